@@ -1,0 +1,26 @@
+# Logic libraries link Qt Core and Sql only; the check below keeps widgets
+# out of them, so every rule stays testable without a screen.
+function(korvel_logic_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  foreach(lib IN LISTS ARG_LINKS)
+    if(lib MATCHES "Qt6::(Gui|Widgets|PrintSupport)")
+      message(FATAL_ERROR "${name} is a logic library and may not link ${lib}")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KORVEL_LOGIC_LIBRARIES ${name})
+endfunction()
+
+# One GoogleTest program per subsystem (or finer), registered with ctest.
+# Widget tests run on the offscreen platform.
+function(korvel_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} korvel_testsupport GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE KORVEL_TESTDATA="${CMAKE_SOURCE_DIR}/testdata")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,65 @@
+#include "app/cp1252.h"
+
+namespace {
+
+// 0x80..0x9F: the bytes where Windows-1252 differs from Latin-1. Zero marks
+// the five bytes that Windows-1252 leaves undefined; they decode as the C1
+// control of the same value, as Windows itself does.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+int byteFor(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i) {
+        const char16_t mapped = kHigh[i] ? kHigh[i] : char16_t(0x80 + i);
+        if (mapped == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString decodeCp1252(const QByteArray &bytes)
+{
+    QString out;
+    out.resize(bytes.size());
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80])
+            d[i] = QChar(kHigh[b - 0x80]);
+        else
+            d[i] = QChar(char16_t(b));
+    }
+    return out;
+}
+
+char cp1252Byte(QChar c)
+{
+    const int b = byteFor(c.unicode());
+    return b < 0 ? '?' : static_cast<char>(b);
+}
+
+QByteArray encodeCp1252(const QString &text)
+{
+    QByteArray out;
+    out.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = cp1252Byte(text[i]);
+    return out;
+}
+
+bool fitsCp1252(const QString &text)
+{
+    for (QChar c : text)
+        if (byteFor(c.unicode()) < 0)
+            return false;
+    return true;
+}

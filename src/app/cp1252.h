@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Files that enter or leave the system (UDP files, settings files, calculator
+// records, printed lists) are Windows-1252 bytes. Text is decoded when it is
+// read and encoded when it is written; in between every character of such a
+// file is exactly one QChar, so fixed-width positions stay as they are.
+
+QString decodeCp1252(const QByteArray &bytes);
+
+// Characters that Windows-1252 cannot hold become '?', as the clubs' own
+// Windows programs write them.
+QByteArray encodeCp1252(const QString &text);
+
+// The Windows-1252 byte of one character ('?' when it has none).
+char cp1252Byte(QChar c);
+
+// True when every character of the text has a Windows-1252 byte.
+bool fitsCp1252(const QString &text);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Windows ignores the case of file names and the clubs' files come from
+// Windows: a file that comes from outside (a user's pick, an outside program,
+// an archive, an old data folder) is found without regard to case.
+
+// The path of the entry of folder whose name equals name ignoring case,
+// preferring an exact match; an empty string when there is none.
+QString findIgnoringCase(const QString &folder, const QString &name);
+
+// folder + "/" + name, for the entry found ignoring case when it exists,
+// otherwise with name as given (the path a new file gets).
+QString resolveIgnoringCase(const QString &folder, const QString &name);
+
+// True when name is a plain file name that stays inside its folder: not
+// empty, no folder separator, no drive, not "." or "..".
+bool isPlainFileName(const QString &name);
+
+// True when the relative path stays inside the folder it is taken from (no
+// absolute path, no drive letter, no ".." step out).
+bool staysInside(const QString &relativePath);

@@ -1,0 +1,359 @@
+#pragma once
+
+#include "app/errors.h"
+#include "app/tabledef.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+class Table;
+
+// A table could not be opened, read or written. The text names the file.
+class TableError : public KorvelError
+{
+public:
+    explicit TableError(const QString &message) : KorvelError(message) {}
+};
+
+// A post whose primary key exists already.
+class DuplicateKeyError : public TableError
+{
+public:
+    using TableError::TableError;
+};
+
+// Binds detail tables to the current row of a master table; a detail shows
+// only the rows whose link fields equal the master's while the source is
+// enabled. Code that fills or scans detail tables in bulk disables it.
+class DataSource
+{
+public:
+    explicit DataSource(Table *table = nullptr) : m_table(table) {}
+    Table *table() const { return m_table; }
+    void setTable(Table *table) { m_table = table; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+
+private:
+    Table *m_table;
+    bool m_enabled = true;
+};
+
+// One field of the current row of a table, by position. Reading follows the
+// old engine's conversions: a null number reads as 0 and as the empty text.
+class Field
+{
+public:
+    Field(Table *table, int index) : m_table(table), m_index(index) {}
+
+    const QString &name() const;
+    FieldType type() const;
+    int size() const;
+    bool isCalculated() const;
+
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    int asInteger() const;
+    double asFloat() const;
+    bool asBoolean() const;
+
+    void setValue(const QVariant &value);
+    void setAsString(const QString &text);
+    void setAsInteger(int value);
+    void setAsFloat(double value);
+    void setAsBoolean(bool value);
+    void clear();
+
+private:
+    Table *m_table;
+    int m_index;
+};
+
+// A condition of a table filter; values are always bound, never spliced.
+struct FilterCondition
+{
+    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, StartsWith };
+    QString field;
+    Op op = Op::Equal;
+    QVariant value;
+    bool caseInsensitive = false;
+};
+
+// Options of Table::locate.
+struct LocateOptions
+{
+    bool caseInsensitive = false;
+    bool partialKey = false; // a text value matches the start of the field
+};
+
+// A table object: a folder plus a file name, one SQLite database file holding
+// one table. It carries its structure as data, walks its rows in key order
+// (or in the order of a named index) through a cursor, and edits one row at a
+// time with insert / edit / post / cancel / delete, as the program's
+// algorithms are written.
+class Table
+{
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    // A calculated or lookup field: computed for the current row on reading.
+    using Compute = std::function<QVariant(const Table &)>;
+
+    Table() = default;
+    Table(const QString &folder, const QString &fileName, const TableDef &definition = {});
+    ~Table();
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+
+    // ----- addressing -----
+    // An empty folder is the program folder (the current folder).
+    void setFolder(const QString &folder);
+    const QString &folder() const { return m_folder; }
+    // A name without extension gets ".db".
+    void setFileName(const QString &fileName);
+    const QString &fileName() const { return m_fileName; }
+    // The file's path: found without regard to case when it exists.
+    QString filePath() const;
+
+    void setDefinition(const TableDef &definition);
+    const TableDef &definition() const { return m_definition; }
+    void addCalculatedField(const FieldDef &field, Compute compute);
+
+    // ----- the file -----
+    bool exists() const;
+    // Creates the table from its definition. An existing file is replaced
+    // only with overwrite set (else a TableError); the new file is built
+    // beside it and renamed, so a failed create leaves the old file whole.
+    void create(bool overwrite = true);
+    // Removes every row.
+    void emptyTable();
+    // Removes the file; a missing file is no error.
+    void deleteTable();
+    // Renames the file to "~" + its name, replacing an older "~" copy;
+    // returns the new path.
+    QString moveAside();
+    // Copies the file to another path, replacing it.
+    void copyFileTo(const QString &path) const;
+    // Rebuilds the indexes and checks the file.
+    void reindex();
+    // Appends every row of source, and replaces rows whose key exists, taking
+    // fields by name; fields the source lacks stay empty. Returns the number
+    // of rows copied. Runs in one transaction.
+    int copyRowsFrom(Table &source);
+
+    // ----- opening -----
+    // Opens the file and reads its structure from it. Throws TableError when
+    // the file is missing, is not a table or is damaged; nothing is changed.
+    void open();
+    void close();
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    // The structure of the open table (from its file) or else the definition.
+    const QList<FieldDef> &fields() const;
+    bool hasField(const QString &name) const;
+    int fieldIndex(const QString &name) const; // -1 when absent
+    Field field(const QString &name);
+    Field operator[](const QString &name) { return field(name); }
+    Field fieldAt(int index) { return Field(this, index); }
+    int fieldCount() const;
+
+    // Convenience: the current row's value of a field.
+    QString str(const QString &name) const;
+    int integer(const QString &name) const;
+    double number(const QString &name) const;
+    bool boolean(const QString &name) const;
+    QVariant value(const QString &name) const;
+    void setValue(const QString &name, const QVariant &value);
+
+    // ----- order and selection -----
+    // The index that gives the order; empty for the primary key.
+    void setIndexName(const QString &name);
+    const QString &indexName() const { return m_indexName; }
+    // Limits the rows to those whose leading index fields lie between start
+    // and end (inclusive). Partial keys compare on the fields given.
+    void setRange(const QVariantList &start, const QVariantList &end);
+    void cancelRange();
+    void setFilter(const QList<FilterCondition> &conditions);
+    // A filter in code for what a condition list cannot say.
+    void setFilterFunction(std::function<bool(const Table &)> accept);
+    void clearFilter();
+    // Makes this table a detail of the source's table: only rows whose
+    // detailFields equal the master's masterFields (the same names when
+    // empty) are seen while the source is enabled.
+    void setMasterSource(DataSource *source, const QStringList &detailFields,
+                         const QStringList &masterFields = {});
+    DataSource *masterSource() const { return m_master; }
+
+    // ----- cursor -----
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty();
+    bool hasRow() const { return m_hasRow; }
+    qint64 recordCount();
+    // Moves to the first row (in the current order) whose fields equal the
+    // values; returns false and stays put when there is none.
+    bool locate(const QStringList &fields, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = {})
+    {
+        return locate(QStringList{field}, QVariantList{value}, options);
+    }
+    // Moves to the row whose leading index fields equal the values; returns
+    // false and stays put when there is none.
+    bool findKey(const QVariantList &values);
+    // Moves to the first row whose leading index fields are at or after the
+    // values (the last row when none is).
+    void findNearest(const QVariantList &values);
+    // A value of another row found by key fields, without moving the cursor;
+    // a null value when no row matches.
+    QVariant lookup(const QStringList &keyFields, const QVariantList &keyValues, const QString &resultField);
+    // Re-reads the current row and the rows around it.
+    void refresh();
+
+    // A place in the table to return to.
+    struct Bookmark
+    {
+        QVariantList order;
+        bool valid = false;
+    };
+    Bookmark bookmark() const;
+    // Returns to the bookmarked row; false when it no longer exists.
+    bool gotoBookmark(const Bookmark &bookmark);
+
+    // ----- editing -----
+    void insert();
+    void append() { insert(); }
+    void edit();
+    // Writes the row. A duplicate key throws DuplicateKeyError, any other
+    // failure TableError; the table's post-error rule runs first and the
+    // row stays in editing unless that rule cancels it.
+    void post();
+    void cancel();
+    // Deletes the current row; the cursor moves to the next row (or the
+    // prior one at the end).
+    void del();
+
+    // ----- rules of the table -----
+    std::function<void(Table &, const TableError &)> onPostError;
+    std::function<void(Table &)> afterPost;
+
+    // ----- transactions -----
+    // Bulk work (reading a flight, an import) runs in one transaction per
+    // table file; nested calls are counted and only the outermost commits.
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+    // One open database file, shared by the table objects on it.
+    struct Connection;
+
+private:
+    friend class Field;
+    friend class TableTransaction;
+    struct Order;
+
+    void requireOpen(const char *what) const;
+    void requireClosed(const char *what) const;
+    void readStructure();
+    QString quotedName() const;
+    QString columnList() const;
+    Order currentOrder() const;
+    QString whereClause(QVariantList &params, const QString &extra = {}) const;
+    bool masterValues(QVariantList &values) const;
+    void syncMaster();
+    bool fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, int limit,
+                 QList<QVariantList> &rows, const QString &extraWhere = {}, const QVariantList &extraParams = {});
+    void setCurrentRow(const QVariantList &row);
+    void clearCurrent();
+    bool positionAtOrderKey(const QVariantList &orderKey, bool inclusive, bool forward);
+    QVariantList orderKeyOf(const QVariantList &row) const;
+    QVariantList normalizeForIndex(const QStringList &fields, const QVariantList &values) const;
+    QVariant normalizeValue(int fieldIndex, const QVariant &value) const;
+    bool passesFunctionFilter(const QVariantList &row);
+    QVariant fieldValue(int index) const;
+    void setFieldValue(int index, const QVariant &value);
+    void invalidateBuffer();
+    void ensureBufferCurrent();
+    QVariantList primaryKeyValues(const QVariantList &row) const;
+    bool keyExists(const QVariantList &pkValues);
+    void reportPostError(const TableError &error);
+    QSqlQuery &prepared(const QString &sql);
+    void clearPrepared();
+    void checkBrowseMode();
+    void rebuildClosedFields();
+    TableError sqlError(const QString &what, const QString &detail) const;
+
+    QString m_folder;
+    QString m_fileName;
+    TableDef m_definition;
+
+    struct Calculated
+    {
+        FieldDef def;
+        Compute compute;
+    };
+    QList<Calculated> m_calculated;
+
+    // Open state.
+    State m_state = State::Inactive;
+    std::shared_ptr<Connection> m_conn;
+    QString m_sqlTable;      // the table's name inside its file
+    QList<FieldDef> m_fields; // data fields from the file, then calculated ones
+    int m_dataFieldCount = 0;
+    QStringList m_primaryKey;
+    QList<IndexDef> m_indexes;
+    bool m_hasRowid = false; // a table without primary key keeps insertion order
+    mutable QHash<QString, int> m_fieldPos;
+
+    // Order and selection.
+    QString m_indexName;
+    QVariantList m_rangeStart;
+    QVariantList m_rangeEnd;
+    bool m_hasRange = false;
+    QList<FilterCondition> m_filter;
+    std::function<bool(const Table &)> m_filterFunction;
+    DataSource *m_master = nullptr;
+    QStringList m_detailFields;
+    QStringList m_masterFields;
+    QVariantList m_appliedMaster;
+    bool m_masterApplied = false;
+
+    // Cursor.
+    QVariantList m_current;   // the current row as stored (data fields, rowid last)
+    QVariantList m_editRow;   // the row being edited or inserted
+    bool m_hasRow = false;
+    bool m_eof = true;
+    bool m_bof = true;
+    QList<QVariantList> m_ahead; // rows after the current one, fetched ahead
+    quint64 m_bufferGeneration = 0;
+    bool m_modified = false;
+    QHash<QString, QSqlQuery *> m_queries; // prepared statements by text
+};
+
+// Runs a block of bulk work in one transaction on each of the tables; rolls
+// back unless commit() was called.
+class TableTransaction
+{
+public:
+    explicit TableTransaction(std::initializer_list<Table *> tables);
+    explicit TableTransaction(const QList<Table *> &tables);
+    ~TableTransaction();
+    void commit();
+
+private:
+    QList<Table *> m_tables;
+    bool m_done = false;
+};

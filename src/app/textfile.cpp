@@ -1,0 +1,77 @@
+#include "app/textfile.h"
+
+#include "app/cp1252.h"
+#include "app/errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet lezen: %2").arg(path, f.errorString()));
+    return f.readAll();
+}
+
+QStringList splitLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (bytes[i] == '\n') {
+            qsizetype end = i;
+            if (end > start && bytes[end - 1] == '\r')
+                --end;
+            lines.append(decodeCp1252(bytes.mid(start, end - start)));
+            start = i + 1;
+        }
+    }
+    if (start < n) {
+        qsizetype end = n;
+        if (bytes[end - 1] == '\r')
+            --end;
+        lines.append(decodeCp1252(bytes.mid(start, end - start)));
+    }
+    return lines;
+}
+
+QStringList readLines(const QString &path)
+{
+    return splitLines(readBytes(path));
+}
+
+void writeBytesAtomic(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+}
+
+static QByteArray joinLines(const QStringList &lines, const QByteArray &lineEnd)
+{
+    QByteArray out;
+    for (const QString &line : lines) {
+        out += encodeCp1252(line);
+        out += lineEnd;
+    }
+    return out;
+}
+
+void writeLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
+{
+    writeBytesAtomic(path, joinLines(lines, lineEnd));
+}
+
+void appendLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+    const QByteArray bytes = joinLines(lines, lineEnd);
+    if (f.write(bytes) != bytes.size())
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+}

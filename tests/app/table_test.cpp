@@ -1,0 +1,356 @@
+#include "app/table.h"
+
+#include "tempfolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TableDef membersDef()
+{
+    TableDef d;
+    d.fields = {textField("Vernr", 4), textField("Lidnr", 4), textField("Naam", 20),
+                smallIntField("Aantal"), floatField("Bedrag"), logicalField("Actief")};
+    d.primaryKey = {"Vernr", "Lidnr"};
+    d.indexes = {IndexDef{"OpNaam", {"Naam"}, true}};
+    return d;
+}
+
+void add(Table &t, const QString &vernr, const QString &lidnr, const QString &naam, int aantal = 0)
+{
+    t.insert();
+    t["Vernr"].setAsString(vernr);
+    t["Lidnr"].setAsString(lidnr);
+    t["Naam"].setAsString(naam);
+    t["Aantal"].setAsInteger(aantal);
+    t.post();
+}
+
+QStringList walk(Table &t, const QString &field)
+{
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << t.str(field);
+    return out;
+}
+
+struct TableTest : ::testing::Test
+{
+    TempProgramFolder folder;
+    Table t{QString(), "Leden", membersDef()};
+    void SetUp() override
+    {
+        t.create();
+        t.open();
+    }
+};
+
+TEST_F(TableTest, CreatesOneFilePerTableAndReadsItsStructureBack)
+{
+    EXPECT_TRUE(QFile::exists(folder.file("Leden.db")));
+    Table again(QString(), "leden.DB");
+    again.open(); // found without regard to case, structure from the file
+    ASSERT_EQ(again.fields().size(), 6);
+    EXPECT_EQ(again.fields()[2], textField("Naam", 20));
+    EXPECT_EQ(again.fields()[3].type, FieldType::SmallInt);
+}
+
+TEST_F(TableTest, TextIsCutToSizeAndTrailingBlanksDropped)
+{
+    add(t, "1234", "0001", "Jansen met een veel te lange naam");
+    add(t, "1234", "0002", "   ");
+    add(t, "1234", "0003", "  Piet  ");
+    t.findKey({"1234", "0001"});
+    EXPECT_EQ(t.str("Naam"), "Jansen met een veel"); // cut to 20, then the blank dropped
+    t.findKey({"1234", "0002"});
+    EXPECT_EQ(t.str("Naam"), "");
+    EXPECT_TRUE(t["Naam"].isNull());
+    t.findKey({"1234", "0003"});
+    EXPECT_EQ(t.str("Naam"), "  Piet");
+}
+
+TEST_F(TableTest, CursorWalksInKeyOrderBothWays)
+{
+    add(t, "2000", "0001", "c");
+    add(t, "1000", "0002", "b");
+    add(t, "1000", "0001", "a");
+    EXPECT_EQ(walk(t, "Naam"), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.str("Naam"), "c"); // eof keeps the last row
+    t.prior();
+    EXPECT_EQ(t.str("Naam"), "b");
+    t.prior();
+    t.prior();
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.str("Naam"), "a");
+    t.last();
+    EXPECT_EQ(t.str("Naam"), "c");
+    EXPECT_EQ(t.recordCount(), 3);
+}
+
+TEST_F(TableTest, WalksManyRowsAcrossFetchWindows)
+{
+    TableTransaction tx{&t};
+    for (int i = 999; i >= 0; --i)
+        add(t, "1000", QString::number(i).rightJustified(4, '0'), QString::number(i));
+    tx.commit();
+    int n = 0;
+    QString previous;
+    for (t.first(); !t.eof(); t.next(), ++n) {
+        EXPECT_LT(previous, t.str("Lidnr"));
+        previous = t.str("Lidnr");
+    }
+    EXPECT_EQ(n, 1000);
+}
+
+TEST_F(TableTest, FindKeyMatchesBlankPaddedValues)
+{
+    add(t, "1234", "", "leeg lidnummer");
+    EXPECT_TRUE(t.findKey({"1234", "    "}));
+    EXPECT_EQ(t.str("Naam"), "leeg lidnummer");
+    EXPECT_FALSE(t.findKey({"9999", "0001"}));
+    EXPECT_EQ(t.str("Naam"), "leeg lidnummer"); // a failed search does not move
+}
+
+TEST_F(TableTest, FindNearestTakesTheFirstKeyAtOrAfter)
+{
+    add(t, "1000", "0001", "a");
+    add(t, "1000", "0005", "b");
+    add(t, "2000", "0001", "c");
+    t.findNearest({"1000", "0003"});
+    EXPECT_EQ(t.str("Naam"), "b");
+    t.findNearest({"1500"});
+    EXPECT_EQ(t.str("Naam"), "c");
+    t.findNearest({"9000"});
+    EXPECT_EQ(t.str("Naam"), "c");
+}
+
+TEST_F(TableTest, DuplicateKeyIsTypedAndKeepsTheRowInEditing)
+{
+    add(t, "1234", "0001", "eerste");
+    bool ruleRan = false;
+    t.onPostError = [&](Table &, const TableError &e) { ruleRan = dynamic_cast<const DuplicateKeyError *>(&e); };
+    t.insert();
+    t["Vernr"].setAsString("1234");
+    t["Lidnr"].setAsString("0001");
+    t["Naam"].setAsString("tweede");
+    EXPECT_THROW(t.post(), DuplicateKeyError);
+    EXPECT_TRUE(ruleRan);
+    EXPECT_EQ(t.state(), Table::State::Insert);
+    t["Lidnr"].setAsString("0002");
+    t.post();
+    EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST_F(TableTest, ChangingAKeyToAnExistingOneIsADuplicate)
+{
+    add(t, "1234", "0001", "a");
+    add(t, "1234", "0002", "b");
+    t.findKey({"1234", "0002"});
+    t.edit();
+    t["Lidnr"].setAsString("0001");
+    EXPECT_THROW(t.post(), DuplicateKeyError);
+    t.cancel();
+    t.findKey({"1234", "0001"});
+    EXPECT_EQ(t.str("Naam"), "a");
+}
+
+TEST_F(TableTest, EditMovesTheCursorWithTheRow)
+{
+    add(t, "1000", "0001", "a");
+    add(t, "1000", "0002", "b");
+    t.findKey({"1000", "0001"});
+    t.edit();
+    t["Lidnr"].setAsString("0009");
+    t.post();
+    EXPECT_EQ(t.str("Lidnr"), "0009");
+    t.prior();
+    EXPECT_EQ(t.str("Lidnr"), "0002");
+}
+
+TEST_F(TableTest, ValuesWithQuotesAreJustCharacters)
+{
+    add(t, "1000", "0001", "d'Hondt");
+    add(t, "1000", "0002", "x\" OR 1=1 --");
+    t.setFilter({FilterCondition{"Naam", FilterCondition::Op::Equal, "d'Hondt"}});
+    EXPECT_EQ(walk(t, "Lidnr"), QStringList{"0001"});
+    t.clearFilter();
+    EXPECT_TRUE(t.locate("Naam", "x\" OR 1=1 --"));
+    EXPECT_EQ(t.str("Lidnr"), "0002");
+}
+
+TEST_F(TableTest, FiltersRangesAndLocateOptions)
+{
+    add(t, "1000", "0001", "Jansen", 3);
+    add(t, "1000", "0002", "jacobs", 5);
+    add(t, "2000", "0001", "Pieters", 7);
+    t.setRange({"1000"}, {"1000"});
+    EXPECT_EQ(walk(t, "Naam"), (QStringList{"Jansen", "jacobs"}));
+    t.cancelRange();
+    t.setFilter({FilterCondition{"Aantal", FilterCondition::Op::Greater, 4}});
+    EXPECT_EQ(t.recordCount(), 2);
+    t.setFilterFunction([](const Table &r) { return r.str("Naam").endsWith("s"); });
+    EXPECT_EQ(walk(t, "Naam"), (QStringList{"jacobs", "Pieters"}));
+    t.clearFilter();
+    EXPECT_FALSE(t.locate("Naam", "JANSEN"));
+    EXPECT_TRUE(t.locate("Naam", "JANSEN", {true, false}));
+    EXPECT_TRUE(t.locate("Naam", "Pie", {false, true}));
+    EXPECT_EQ(t.str("Vernr"), "2000");
+}
+
+TEST_F(TableTest, CaseInsensitiveIndexOrdersAndFinds)
+{
+    add(t, "1000", "0001", "bakker");
+    add(t, "1000", "0002", "Aarts");
+    add(t, "1000", "0003", "Bos");
+    t.setIndexName("OpNaam");
+    EXPECT_EQ(walk(t, "Naam"), (QStringList{"Aarts", "bakker", "Bos"}));
+    EXPECT_TRUE(t.findKey({"BOS"}));
+    EXPECT_EQ(t.str("Lidnr"), "0003");
+}
+
+TEST_F(TableTest, DeleteMovesToTheNextRowOrThePriorAtTheEnd)
+{
+    add(t, "1000", "0001", "a");
+    add(t, "1000", "0002", "b");
+    add(t, "1000", "0003", "c");
+    t.findKey({"1000", "0002"});
+    t.del();
+    EXPECT_EQ(t.str("Naam"), "c");
+    t.del();
+    EXPECT_EQ(t.str("Naam"), "a");
+    t.del();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_TRUE(t.eof());
+}
+
+TEST_F(TableTest, FieldConversionsFollowTheOldEngine)
+{
+    t.insert();
+    t["Vernr"].setAsString("1");
+    t["Bedrag"].setAsString("12,5");
+    t["Actief"].setAsBoolean(true);
+    t.post();
+    EXPECT_EQ(t.str("Bedrag"), "12,5");
+    EXPECT_DOUBLE_EQ(t.number("Bedrag"), 12.5);
+    EXPECT_EQ(t.str("Actief"), "True");
+    EXPECT_EQ(t.str("Aantal"), "");  // a null number reads as the empty text
+    EXPECT_EQ(t.integer("Aantal"), 0); // and as 0
+    t.edit();
+    EXPECT_THROW(t["Aantal"].setAsString("12a"), TableError);
+    EXPECT_THROW(t["Aantal"].setAsInteger(40000), TableError);
+    t.cancel();
+}
+
+TEST_F(TableTest, CalculatedFieldsAreComputedPerRow)
+{
+    t.close();
+    t.addCalculatedField(textField("Sleutel", 9), [](const Table &r) { return r.str("Vernr") + "." + r.str("Lidnr"); });
+    t.open();
+    add(t, "1234", "0001", "a");
+    EXPECT_EQ(t.str("Sleutel"), "1234.0001");
+}
+
+TEST_F(TableTest, DetailFollowsItsMasterWhileTheSourceIsEnabled)
+{
+    TableDef md;
+    md.fields = {textField("Lidnummer", 8)};
+    md.primaryKey = {"Lidnummer"};
+    TableDef dd;
+    dd.fields = {textField("Lidnummer", 8), smallIntField("Getekende")};
+    dd.primaryKey = {"Lidnummer", "Getekende"};
+    Table master(QString(), "M", md), detail(QString(), "D", dd);
+    master.create();
+    detail.create();
+    master.open();
+    detail.open();
+    for (QString l : {"A", "B"}) {
+        master.insert();
+        master["Lidnummer"].setAsString(l);
+        master.post();
+        for (int g = 1; g <= 2; ++g) {
+            detail.insert();
+            detail["Lidnummer"].setAsString(l);
+            detail["Getekende"].setAsInteger(g);
+            detail.post();
+        }
+    }
+    DataSource ds(&master);
+    detail.setMasterSource(&ds, {"Lidnummer"});
+    master.findKey({"A"});
+    EXPECT_EQ(walk(detail, "Lidnummer"), (QStringList{"A", "A"}));
+    master.findKey({"B"});
+    detail.insert(); // the link field is filled in
+    detail["Getekende"].setAsInteger(3);
+    detail.post();
+    EXPECT_EQ(detail.recordCount(), 3);
+    EXPECT_EQ(walk(detail, "Lidnummer"), (QStringList{"B", "B", "B"}));
+    ds.setEnabled(false);
+    EXPECT_EQ(detail.recordCount(), 5);
+}
+
+TEST_F(TableTest, MoveAsideAndCopyRowsByFieldName)
+{
+    add(t, "1000", "0001", "a", 4);
+    t.close();
+    const QString aside = t.moveAside();
+    EXPECT_TRUE(aside.endsWith("~Leden.db"));
+    EXPECT_FALSE(t.exists());
+
+    TableDef newer = membersDef();
+    newer.fields.insert(2, textField("Nieuw", 5));
+    newer.fields.removeAt(4); // Aantal is gone
+    Table fresh(QString(), "Leden", newer);
+    fresh.create();
+    Table old(QString(), "~Leden");
+    EXPECT_EQ(fresh.copyRowsFrom(old), 1);
+    fresh.open();
+    EXPECT_EQ(fresh.str("Naam"), "a");
+    EXPECT_EQ(fresh.str("Nieuw"), "");
+    EXPECT_FALSE(fresh.hasField("Aantal"));
+}
+
+TEST_F(TableTest, TransactionRollsBackUnlessCommitted)
+{
+    add(t, "1000", "0001", "blijft");
+    {
+        TableTransaction tx{&t};
+        add(t, "1000", "0002", "weg");
+    }
+    EXPECT_EQ(walk(t, "Naam"), QStringList{"blijft"});
+}
+
+TEST(TableFile, DamagedFileGivesAClearMessageAndStaysAsItWas)
+{
+    TempProgramFolder folder;
+    QFile f(folder.file("Leden.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray junk(4096, 'x');
+    f.write(junk);
+    f.close();
+    Table t(QString(), "Leden.db", membersDef());
+    try {
+        t.open();
+        FAIL() << "a damaged table opened";
+    } catch (const TableError &e) {
+        EXPECT_TRUE(e.message().contains("Leden.db"));
+        EXPECT_TRUE(e.message().contains("beschadigd"));
+    }
+    QFile g(folder.file("Leden.db"));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), junk);
+}
+
+TEST(TableFile, MissingTableIsAnErrorAndCreateWithoutOverwriteRefuses)
+{
+    TempProgramFolder folder;
+    Table t(QString(), "Losplts", membersDef());
+    EXPECT_THROW(t.open(), TableError);
+    t.create();
+    EXPECT_THROW(t.create(false), TableError);
+    t.deleteTable();
+    EXPECT_FALSE(t.exists());
+}
+
+} // namespace
