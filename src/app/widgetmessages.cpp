@@ -1,0 +1,71 @@
+#include "app/widgetmessages.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButtons toStandard(MessageService::Buttons buttons)
+{
+    QMessageBox::StandardButtons out;
+    if (buttons & MessageService::Ok) out |= QMessageBox::Ok;
+    if (buttons & MessageService::Cancel) out |= QMessageBox::Cancel;
+    if (buttons & MessageService::Yes) out |= QMessageBox::Yes;
+    if (buttons & MessageService::No) out |= QMessageBox::No;
+    if (buttons & MessageService::Abort) out |= QMessageBox::Abort;
+    if (buttons & MessageService::Retry) out |= QMessageBox::Retry;
+    if (buttons & MessageService::Ignore) out |= QMessageBox::Ignore;
+    return out ? out : QMessageBox::StandardButtons(QMessageBox::Ok);
+}
+
+MessageService::Button fromStandard(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return MessageService::Ok;
+    case QMessageBox::Cancel: return MessageService::Cancel;
+    case QMessageBox::Yes: return MessageService::Yes;
+    case QMessageBox::No: return MessageService::No;
+    case QMessageBox::Abort: return MessageService::Abort;
+    case QMessageBox::Retry: return MessageService::Retry;
+    case QMessageBox::Ignore: return MessageService::Ignore;
+    default: return MessageService::Cancel;
+    }
+}
+
+QMessageBox::Icon toIcon(MessageService::Kind kind)
+{
+    switch (kind) {
+    case MessageService::Kind::Information: return QMessageBox::Information;
+    case MessageService::Kind::Warning: return QMessageBox::Warning;
+    case MessageService::Kind::Error: return QMessageBox::Critical;
+    case MessageService::Kind::Question: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+void WidgetMessages::showMessage(const QString &text)
+{
+    ask(text, QApplication::applicationName(), Kind::Plain, Ok, Ok);
+}
+
+MessageService::Button WidgetMessages::ask(const QString &text, const QString &title, Kind kind, Buttons buttons,
+                                           Button defaultButton)
+{
+    QMessageBox box(toIcon(kind), title, text, toStandard(buttons), m_parent);
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != NoButton)
+        box.setDefaultButton(static_cast<QMessageBox::StandardButton>(toStandard(defaultButton).toInt()));
+    return fromStandard(box.exec());
+}
+
+bool WidgetMessages::input(const QString &title, const QString &prompt, QString &value)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = typed;
+    return ok;
+}
