@@ -1,12 +1,19 @@
-#include <QCoreApplication>
-#include <QDir>
-#include <QTextStream>
+#include "app/datmod.h"
+#include "app/widgetmessages.h"
+
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Korvel"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Tordel"));
-    QTextStream(stdout) << "Korvel 25.06 in " << QDir::currentPath() << '\n';
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvel"));
+    QApplication::setOrganizationName(QStringLiteral("Tordel"));
+    WidgetMessages messages;
+    try {
+        TDM dm(messages);
+    } catch (const KorvelError &e) {
+        messages.inform(e.message(), QStringLiteral("Programma fout"), MessageService::Kind::Error);
+        return 1;
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/table.h"
 
+#include "app/numberformat.h"
 #include "app/paths.h"
 
 #include <QDate>
@@ -240,6 +241,21 @@ void Table::addCalculatedField(const FieldDef &field, Compute compute)
         m_fields.append(field);
         m_fieldPos.clear();
     }
+}
+
+void Table::setFieldDisplay(const QString &field, const FieldDisplay &display)
+{
+    m_display.insert(field.toLower(), display);
+}
+
+FieldDisplay Table::fieldDisplay(const QString &field) const
+{
+    return m_display.value(field.toLower());
+}
+
+void Table::addFieldCheck(const QString &field, std::function<bool(const QVariant &)> accept, const QString &message)
+{
+    m_checks.insert(field.toLower(), {std::move(accept), message});
 }
 
 void Table::rebuildClosedFields()
@@ -685,6 +701,9 @@ Field Table::field(const QString &name)
 
 QVariant Table::fieldValue(int index) const
 {
+    // A detail read after its master moved shows the new master's rows.
+    if (m_master && m_state == State::Browse)
+        const_cast<Table *>(this)->syncMaster();
     if (index >= m_dataFieldCount) {
         const Calculated &c = m_calculated[index - m_dataFieldCount];
         return c.compute ? c.compute(*this) : QVariant();
@@ -702,7 +721,13 @@ void Table::setFieldValue(int index, const QVariant &value)
         throw TableError(QStringLiteral("Tabel \"%1\" staat niet in bewerkmodus.").arg(m_fileName));
     if (index >= m_dataFieldCount)
         throw TableError(QStringLiteral("Veld \"%1\" is berekend en kan niet worden gewijzigd.").arg(m_fields[index].name));
-    m_editRow[index] = normalizeValue(index, value);
+    const QVariant normalized = normalizeValue(index, value);
+    if (!m_checks.isEmpty()) {
+        auto it = m_checks.constFind(m_fields[index].name.toLower());
+        if (it != m_checks.constEnd() && !normalized.isNull() && !it->accept(normalized))
+            throw TableError(it->message);
+    }
+    m_editRow[index] = normalized;
     m_modified = true;
 }
 
@@ -934,6 +959,16 @@ bool Field::asBoolean() const
     return v.toLongLong() != 0;
 }
 
+QString Field::displayText() const
+{
+    const FieldDisplay d = m_table->fieldDisplay(name());
+    if (type() == FieldType::Logical && !(d.trueText.isEmpty() && d.falseText.isEmpty()))
+        return isNull() ? QString() : (asBoolean() ? d.trueText : d.falseText);
+    if (!d.format.isEmpty() && (type() == FieldType::SmallInt || type() == FieldType::Integer || type() == FieldType::Float))
+        return isNull() ? QString() : FormatFloat(d.format, asFloat());
+    return asString();
+}
+
 void Field::setValue(const QVariant &value) { m_table->setFieldValue(m_index, value); }
 void Field::setAsString(const QString &text) { m_table->setFieldValue(m_index, text); }
 void Field::setAsInteger(int value) { m_table->setFieldValue(m_index, qlonglong(value)); }
@@ -1072,27 +1107,41 @@ bool Table::masterValues(QVariantList &values) const
     return true;
 }
 
-// True when the master moved (or the link was switched on or off) since the
-// rows were last selected.
-void Table::syncMaster()
+// Follows the master: when it moved (or the link was switched on or off)
+// since the rows were last selected, the detail stands on its first row
+// again and true is returned.
+bool Table::syncMaster()
 {
+    if (!m_master && !m_masterApplied)
+        return false;
     QVariantList values;
     const bool active = masterValues(values);
     if (!active) {
-        if (m_masterApplied) {
-            m_masterApplied = false;
-            m_appliedMaster.clear();
-            invalidateBuffer();
-            m_hasRow = false;
-        }
-        return;
-    }
-    if (!m_masterApplied || values != m_appliedMaster) {
+        if (!m_masterApplied)
+            return false;
+        m_masterApplied = false;
+        m_appliedMaster.clear();
+    } else {
+        if (m_masterApplied && values == m_appliedMaster)
+            return false;
         m_masterApplied = true;
         m_appliedMaster = values;
-        invalidateBuffer();
-        m_hasRow = false;
     }
+    loadFirst();
+    return true;
+}
+
+void Table::loadFirst()
+{
+    QList<QVariantList> rows;
+    if (fetchAt(nullptr, true, true, kFetchAhead, rows)) {
+        setCurrentRow(rows.takeFirst());
+        m_ahead = rows;
+        m_eof = false;
+    } else {
+        clearCurrent();
+    }
+    m_bof = true;
 }
 
 QVariantList Table::normalizeForIndex(const QStringList &fields, const QVariantList &values) const
@@ -1362,16 +1411,8 @@ void Table::first()
 {
     requireOpen("naar het begin te gaan");
     checkBrowseMode();
-    syncMaster();
-    QList<QVariantList> rows;
-    if (fetchAt(nullptr, true, true, kFetchAhead, rows)) {
-        setCurrentRow(rows.takeFirst());
-        m_ahead = rows;
-        m_eof = false;
-    } else {
-        clearCurrent();
-    }
-    m_bof = true;
+    if (!syncMaster())
+        loadFirst();
 }
 
 void Table::last()
@@ -1394,13 +1435,8 @@ void Table::next()
 {
     requireOpen("verder te gaan");
     checkBrowseMode();
-    const bool hadMaster = m_masterApplied;
-    const QVariantList before = m_appliedMaster;
-    syncMaster();
-    if (hadMaster != m_masterApplied || before != m_appliedMaster) {
-        first();
+    if (syncMaster())
         return;
-    }
     if (!m_hasRow) {
         m_eof = true;
         return;
@@ -1423,13 +1459,8 @@ void Table::prior()
 {
     requireOpen("terug te gaan");
     checkBrowseMode();
-    const bool hadMaster = m_masterApplied;
-    const QVariantList before = m_appliedMaster;
-    syncMaster();
-    if (hadMaster != m_masterApplied || before != m_appliedMaster) {
-        first();
+    if (syncMaster())
         return;
-    }
     if (!m_hasRow) {
         m_bof = true;
         return;

@@ -47,6 +47,17 @@ private:
     bool m_enabled = true;
 };
 
+// How a field is shown in grids and lists; the stored value is not changed.
+struct FieldDisplay
+{
+    QString format;    // number picture, see FormatFloat
+    QString trueText;  // a logical field shown as text ("X", "J") when true
+    QString falseText; // ... and when false
+    QString editMask;
+    int width = 0;     // characters
+    bool centred = false;
+};
+
 // One field of the current row of a table, by position. Reading follows the
 // old engine's conversions: a null number reads as 0 and as the empty text.
 class Field
@@ -65,6 +76,8 @@ public:
     int asInteger() const;
     double asFloat() const;
     bool asBoolean() const;
+    // The value as grids and lists show it (display format, logical texts).
+    QString displayText() const;
 
     void setValue(const QVariant &value);
     void setAsString(const QString &text);
@@ -127,6 +140,11 @@ public:
     void setDefinition(const TableDef &definition);
     const TableDef &definition() const { return m_definition; }
     void addCalculatedField(const FieldDef &field, Compute compute);
+    void setFieldDisplay(const QString &field, const FieldDisplay &display);
+    FieldDisplay fieldDisplay(const QString &field) const;
+    // A check on values set into a field; a value it refuses throws a
+    // TableError with the message and is not set.
+    void addFieldCheck(const QString &field, std::function<bool(const QVariant &)> accept, const QString &message);
 
     // ----- the file -----
     bool exists() const;
@@ -273,7 +291,8 @@ private:
     Order currentOrder() const;
     QString whereClause(QVariantList &params, const QString &extra = {}) const;
     bool masterValues(QVariantList &values) const;
-    void syncMaster();
+    bool syncMaster();
+    void loadFirst();
     bool fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, int limit,
                  QList<QVariantList> &rows, const QString &extraWhere = {}, const QVariantList &extraParams = {});
     void setCurrentRow(const QVariantList &row);
@@ -306,6 +325,13 @@ private:
         Compute compute;
     };
     QList<Calculated> m_calculated;
+    QHash<QString, FieldDisplay> m_display; // by lower-case field name
+    struct Check
+    {
+        std::function<bool(const QVariant &)> accept;
+        QString message;
+    };
+    QHash<QString, Check> m_checks; // by lower-case field name
 
     // Open state.
     State m_state = State::Inactive;
