@@ -5,6 +5,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 folder=${KORVEL_MAP:-$HOME/Korvel}
-"$root/build/src/app/korvel-prepare" "$folder"
+"$root/build/bin/korvel-prepare" "$folder"
 cd "$folder"
-exec "$root/build/src/app/korvel" "$@"
+exec "$root/build/bin/korvel" "$@"

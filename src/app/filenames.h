@@ -10,9 +10,47 @@ namespace FileNames {
 
 inline const QString DataFolder = QStringLiteral("Data");
 
+// The frame: installation data, season marker, club lists, outside programs.
+inline const QString Installatie = QStringLiteral("Installatie.cfg");   // in Data
+inline const QString VerAfd = QStringLiteral("VerAfd.cfg");             // in Data
+inline const QString AfdSec = QStringLiteral("AfdSec.cfg");             // in Data
+inline const QString LabelCtr = QStringLiteral("LabelCtr.cfg");         // in Data
+inline const QString Label = QStringLiteral("Label.txt");               // in Data
+inline const QString Veren = QStringLiteral("Veren.cfg");               // in a mode folder
+inline const QString KorvelCfg = QStringLiteral("Korvel.cfg");          // in a mode folder
+inline const QString TstUdpBestand = QStringLiteral("TstUdpBestand");
+inline const QString ZLUNeut2017 = QStringLiteral("ZLUNeut2017");
+inline const QString NuwerVersie = QStringLiteral("Nuwer/Versie.txt");
+inline const QString KRVersie = QStringLiteral("KRVersie");
+inline const QString KRVers2 = QStringLiteral("KRVers2");
+inline const QString SeizoenMarkeringPrefix = QStringLiteral("Ctrl"); // + the year
+// Flight files of a mode folder: "QXDN" + the flight code.
+inline const QString VluchtbestandPrefix = QStringLiteral("QXDN");
+
 // Exchange with the calculator, in the program folder.
 inline const QString RekIn = QStringLiteral("~RekIn");
 inline const QString RekUit = QStringLiteral("~RekUit");
 inline const QString RekInCfg = QStringLiteral("RekIn.cfg");
+// The calculator's own files, in the program folder.
+inline const QString HerleiCfg = QStringLiteral("Herlei.CFG");
+inline const QString KortsteAfst = QStringLiteral("KortsteAfst.txt");
+// The yearly neutralisation table of the international ZLU rule set: this
+// name followed by the four digits of the year, found ignoring case.
+inline const QString ZLUNeutPrefix = QStringLiteral("ZLUNeut");
+
+// The template archive and the settings files of the frame.
+inline const QString EmptFilRes = QStringLiteral("EmptFil.Res");       // in the program folder
+inline const QString LabelWr = QStringLiteral("LabelWr.cfg");           // in Data
+inline const QString KostenCfg = QStringLiteral("Kosten.cfg");          // in Data
+inline const QString PoulOmCfg = QStringLiteral("QXPOULOM.CFG");        // in Data
+inline const QString PoulOmZLUCfg = QStringLiteral("QXPOULOM_ZLU.CFG"); // in Data
+inline const QString PoulUitCfg = QStringLiteral("PoulUit.cfg");        // in Data, mode S in its folder
+inline const QString GavrentCfg = QStringLiteral("Gavrent.cfg");        // in the program folder
+
+// The clock-file engine's files, in the program folder.
+inline const QString Foutlst = QStringLiteral("Foutlst.txt");   // errors and changes of the last read
+inline const QString FoutLst2 = QStringLiteral("FoutLst2.txt"); // errors of the last write
+inline const QString UdpRest = QStringLiteral("~UDP_Rest");     // rest lines of the last read
+inline const QString CrcLog = QStringLiteral("~CRC_Log");       // lines whose check field was wrong
 
 } // namespace FileNames

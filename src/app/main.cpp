@@ -1,7 +1,29 @@
+#include "app/appcontext.h"
 #include "app/datmod.h"
+#include "app/errors.h"
+#include "app/hoofd.h"
+#include "app/instellingen.h"
+#include "app/launcher.h"
+#include "app/ui/fmhoofd.h"
 #include "app/widgetmessages.h"
 
 #include <QApplication>
+
+namespace {
+
+// The settings follow the main window's mode.
+class HoofdModus : public Modusbron
+{
+public:
+    explicit HoofdModus(const Hoofd &hoofd) : m_hoofd(hoofd) {}
+    QString GetGroep() const override { return m_hoofd.GetGroep(); }
+    QString GetDatamap() const override { return m_hoofd.GetDatamap(); }
+
+private:
+    const Hoofd &m_hoofd;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -10,10 +32,30 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tordel"));
     WidgetMessages messages;
     try {
+        // The main window's state first, then the data module, then the
+        // settings, which load and write back their files at once.
+        Hoofd hoofd;
+        if (!hoofd.LeesInstallatie())
+            messages.inform(QStringLiteral("Het bestand met de verenigingsgegevens (Data/Installatie.cfg) ontbreekt.\n\n"
+                                           "Het programma werkt zonder verenigingsnummer, -naam en -plaats."),
+                            QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
         TDM dm(messages);
+        HoofdModus modus(hoofd);
+        Instellingen instellingen(dm, messages, modus);
+        instellingen.LaadEnBewaarBijStart();
+        Launcher launcher;
+        AppContext context{messages, dm, hoofd, instellingen, launcher};
+
+        MuiswielFilter muiswiel;
+        app.installEventFilter(&muiswiel);
+        TfmHoofd venster(context);
+        messages.setParent(&venster);
+        venster.showMaximized();
+        return app.exec();
     } catch (const KorvelError &e) {
-        messages.inform(e.message(), QStringLiteral("Programma fout"), MessageService::Kind::Error);
+        messages.setParent(nullptr);
+        if (!e.isReported())
+            messages.inform(e.message(), QStringLiteral("Programma fout"), MessageService::Kind::Error);
         return 1;
     }
-    return 0;
 }

@@ -187,6 +187,7 @@ struct Table::Order
     QStringList columns;   // SQL expressions, collation included
     QList<int> positions;  // position of each column in a row
     QStringList plain;     // the bare column names
+    mutable QString columnList; // every data column (and the row id), for SELECT
 };
 
 // ---------------------------------------------------------------------------
@@ -260,6 +261,7 @@ void Table::addFieldCheck(const QString &field, std::function<bool(const QVarian
 
 void Table::rebuildClosedFields()
 {
+    m_order.reset();
     m_fields = m_definition.fields;
     m_dataFieldCount = int(m_fields.size());
     for (const Calculated &c : m_calculated)
@@ -628,6 +630,7 @@ void Table::readStructure()
         indexes << idx;
     }
 
+    m_order.reset();
     m_fields = fields;
     m_dataFieldCount = int(fields.size());
     for (const Calculated &c : m_calculated)
@@ -644,6 +647,7 @@ void Table::readStructure()
             found = found || i.name.compare(m_indexName, Qt::CaseInsensitive) == 0;
         if (!found)
             m_indexName.clear();
+        m_order.reset();
     }
 }
 
@@ -985,17 +989,25 @@ QString Table::quotedName() const
 
 QString Table::columnList() const
 {
+    // Kept with the walk order: both change only with the structure.
+    const Order &o = currentOrder();
+    if (!o.columnList.isEmpty())
+        return o.columnList;
     QStringList cols;
     for (int i = 0; i < m_dataFieldCount; ++i)
         cols << quoted(m_fields[i].name);
     if (m_hasRowid)
         cols << QStringLiteral("rowid");
-    return cols.join(QStringLiteral(", "));
+    o.columnList = cols.join(QStringLiteral(", "));
+    return o.columnList;
 }
 
-Table::Order Table::currentOrder() const
+const Table::Order &Table::currentOrder() const
 {
-    Order o;
+    if (m_order)
+        return *m_order;
+    m_order = std::make_shared<Order>();
+    Order &o = *m_order;
     auto add = [&](const QString &name, bool nocase) {
         for (const QString &p : o.plain)
             if (p.compare(name, Qt::CaseInsensitive) == 0)
@@ -1031,6 +1043,7 @@ void Table::setIndexName(const QString &name)
             throw TableError(QStringLiteral("Tabel \"%1\" heeft geen index \"%2\".").arg(m_fileName, name));
     }
     m_indexName = name;
+    m_order.reset();
     m_hasRange = false;
     if (isOpen()) {
         checkBrowseMode();
@@ -1170,7 +1183,7 @@ QString Table::whereClause(QVariantList &params, const QString &extra) const
 {
     QStringList parts;
     if (m_hasRange) {
-        const Order o = currentOrder();
+        const Order &o = currentOrder();
         auto bound = [&](const QVariantList &values, const QString &op) {
             const int k = int(std::min<qsizetype>(values.size(), o.columns.size()));
             if (k == 0)
@@ -1290,7 +1303,7 @@ bool Table::passesFunctionFilter(const QVariantList &row)
 
 QVariantList Table::orderKeyOf(const QVariantList &row) const
 {
-    const Order o = currentOrder();
+    const Order &o = currentOrder();
     QVariantList key;
     for (int p : o.positions)
         key << row.value(p);
@@ -1301,7 +1314,7 @@ bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, 
                     QList<QVariantList> &rows, const QString &extraWhere, const QVariantList &extraParams)
 {
     rows.clear();
-    const Order o = currentOrder();
+    const Order &o = currentOrder();
     QVariantList key = orderKey ? *orderKey : QVariantList();
     const QString dir = forward ? QString() : QStringLiteral(" DESC");
     QStringList orderBy;
@@ -1558,7 +1571,7 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Locate
 
 bool Table::findKey(const QVariantList &values)
 {
-    const Order o = currentOrder();
+    const Order &o = currentOrder();
     const int k = int(std::min<qsizetype>(values.size(), o.plain.size()));
     bool nocase = false;
     if (!m_indexName.isEmpty())
@@ -1575,7 +1588,7 @@ void Table::findNearest(const QVariantList &values)
     requireOpen("te zoeken");
     checkBrowseMode();
     syncMaster();
-    const Order o = currentOrder();
+    const Order &o = currentOrder();
     const int k = int(std::min<qsizetype>(values.size(), o.columns.size()));
     QVariantList params = normalizeForIndex(o.plain.mid(0, k), values.mid(0, k));
     QString cond;

@@ -288,7 +288,7 @@ private:
     void readStructure();
     QString quotedName() const;
     QString columnList() const;
-    Order currentOrder() const;
+    const Order &currentOrder() const;
     QString whereClause(QVariantList &params, const QString &extra = {}) const;
     bool masterValues(QVariantList &values) const;
     bool syncMaster();
@@ -367,6 +367,7 @@ private:
     quint64 m_bufferGeneration = 0;
     bool m_modified = false;
     QHash<QString, QSqlQuery *> m_queries; // prepared statements by text
+    mutable std::shared_ptr<Order> m_order; // the walk order, made when first needed
 };
 
 // Runs a block of bulk work in one transaction on each of the tables; rolls

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starts the outside programs: always by their full path, with the arguments
+// as a list, never through a shell. The exit code is not looked at.
+class Launcher
+{
+public:
+    virtual ~Launcher() = default;
+
+    // Starts the program and waits for its end. False when it could not be
+    // started at all.
+    virtual bool runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder = {});
+
+    // Starts the program beside this one and returns at once. False when it
+    // could not be started.
+    virtual bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder = {});
+};
+
+// The file name of an outside program on this platform: "Nuwer" becomes
+// "Nuwer.exe" on Windows and stays "Nuwer" elsewhere.
+QString programmaBestand(const QString &name);

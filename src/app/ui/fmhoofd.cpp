@@ -1,0 +1,407 @@
+#include "app/ui/fmhoofd.h"
+
+#include "app/datmod.h"
+#include "app/errors.h"
+#include "app/hoofd.h"
+#include "app/messages.h"
+#include "masterdata/ui/fmoudevluchten.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+// A click on the read-only flight box chooses the flight, as the button does.
+class KlikbaarVeld : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mousePressEvent(event);
+        if (onClick)
+            onClick();
+    }
+};
+
+} // namespace
+
+TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
+    : QMainWindow(parent), m_ctx(context), m_bediening(context)
+{
+    setObjectName(QStringLiteral("fmHoofd"));
+    setWindowTitle(QStringLiteral("Verenigingsprogramma Tordel"));
+    bouwMenu();
+    bouwWerkbalk();
+    bouwBovenpaneel();
+
+    const int widths[5] = {180, 200, 150, 150, 50};
+    for (int i = 0; i < 5; ++i) {
+        statusPanelen[i] = new QLabel(this);
+        statusPanelen[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        statusPanelen[i]->setTextFormat(Qt::PlainText);
+        statusPanelen[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(statusPanelen[i]);
+    }
+
+    m_ctx.hoofd.setKiesGroepHandler([this](const QString &letter) { KiesGroep(letter); });
+    m_toonOudeVluchten = [this]() {
+        TfmOudeVluchten dialog(m_ctx.msg, this);
+        dialog.exec();
+    };
+    pasMenuStatusToe();
+}
+
+TfmHoofd::~TfmHoofd()
+{
+    m_ctx.hoofd.setKiesGroepHandler(nullptr);
+}
+
+QAction *TfmHoofd::maakActie(const QString &name, const QString &caption, const QString &hint)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!hint.isEmpty())
+        a->setToolTip(hint);
+    m_acties.insert(name, a);
+    return a;
+}
+
+void TfmHoofd::bouwMenu()
+{
+    QMenuBar *bar = menuBar();
+    auto menu = [&](QMenu *parent, const QString &name, const QString &caption) {
+        QMenu *m = parent ? parent->addMenu(caption) : bar->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        m_acties.insert(name, m->menuAction());
+        return m;
+    };
+    auto item = [&](QMenu *m, const QString &name, const QString &caption) {
+        QAction *a = maakActie(name, caption);
+        m->addAction(a);
+        return a;
+    };
+
+    QMenu *bestand = menu(nullptr, QStringLiteral("mnBestand"), QStringLiteral("&Bestand"));
+    QMenu *beveiliging = menu(bestand, QStringLiteral("mnBeveiligingGegevens"), QStringLiteral("&Beveiliging gegevens"));
+    item(beveiliging, QStringLiteral("mnBackup"), QStringLiteral("Maken beveiliging"));
+    item(beveiliging, QStringLiteral("mnRestore"), QStringLiteral("Terugzetten beveiliging"));
+    item(bestand, QStringLiteral("mnIndexeren"), QStringLiteral("&Indexeren bestanden"));
+    bestand->addSeparator();
+    item(bestand, QStringLiteral("mnAfsluiten"), QStringLiteral("&Afsluiten"));
+
+    QMenu *basis = menu(nullptr, QStringLiteral("mnBasisGegevens"), QStringLiteral("B&asisgegevens"));
+    item(basis, QStringLiteral("mnLedenadministratie"), QStringLiteral("&Ledenadministratie"));
+    item(basis, QStringLiteral("mnHoklijsten"), QStringLiteral("&Ringenadministratie"));
+    item(basis, QStringLiteral("mnLosplaatsen"), QStringLiteral("L&osplaatsen"));
+    QMenu *kaarten = menu(basis, QStringLiteral("mnAfstandenKaarten"), QStringLiteral("&Afstandenkaarten"));
+    item(kaarten, QStringLiteral("mnAfstandenkaartLiefhebber"), QStringLiteral("per liefhebber"));
+    item(kaarten, QStringLiteral("mnAfstandenkaartLosplaats"), QStringLiteral("per losplaats"));
+    item(basis, QStringLiteral("mnVerenigingen"), QStringLiteral("&Verenigingen"));
+    basis->addSeparator();
+    item(basis, QStringLiteral("mnInstellingen"), QStringLiteral("&Instellingen"));
+
+    QMenu *vluchten = menu(nullptr, QStringLiteral("mnVluchten"), QStringLiteral("&Vluchtgegevens"));
+    item(vluchten, QStringLiteral("mnLossingsgegevens"), QStringLiteral("&Lossingsgegevens"));
+    item(vluchten, QStringLiteral("mnTramon"), QStringLiteral("&Tramon voor Windows"));
+    item(vluchten, QStringLiteral("mnUDP_Inlezen"), QStringLiteral("&UDP inlezen"));
+    item(vluchten, QStringLiteral("mnInkorfLijsten"), QStringLiteral("&Inkorflijsten"));
+
+    QMenu *lijsten = menu(nullptr, QStringLiteral("mnAfdrukken"), QStringLiteral("&Lijsten"));
+    item(lijsten, QStringLiteral("mnUitslag"), QStringLiteral("&Uitslag"));
+    item(lijsten, QStringLiteral("mnKampioenschappen"), QStringLiteral("Kampioenschappen"));
+    lijsten->addSeparator();
+    item(lijsten, QStringLiteral("mnVerzamelstaat"), QStringLiteral("Verzamelstaat"));
+    QMenu *financieel =
+        menu(lijsten, QStringLiteral("mnFinancieleOverzichten"), QStringLiteral("Financiële overzichten"));
+    item(financieel, QStringLiteral("mnTotaalstaatPerNiveau"), QStringLiteral("Totaalstaat per niveau"));
+    item(financieel, QStringLiteral("mnTotaalstaatAlleNiveaus"), QStringLiteral("Totaalstaat alle niveau's"));
+    item(financieel, QStringLiteral("mnTotaalstaatPerLid"), QStringLiteral("Totaalstaat per lid"));
+    item(financieel, QStringLiteral("mnTotaalstaatZLU"), QStringLiteral("Totaalstaat ZLU"));
+
+    QMenu *extra = menu(nullptr, QStringLiteral("mnExtra"), QStringLiteral("&Extra"));
+    item(extra, QStringLiteral("mnUitslagEmail"), QStringLiteral("&Uitslag naar Tordel"));
+    item(extra, QStringLiteral("mnExporterenUDP_D"), QStringLiteral("Exporteren UDP (D-bestand na inkorven)"));
+    item(extra, QStringLiteral("mnExporterenUDP_W"), QStringLiteral("Exporteren UDP (W-bestand na kloklichten)"));
+    extra->addSeparator();
+    item(extra, QStringLiteral("mnHerrekenUitslagen"), QStringLiteral("&Herreken alle vluchten"));
+    item(extra, QStringLiteral("mnUitslagMetGroepen"), QStringLiteral("Selecteren en &berekenen groepen"));
+    item(extra, QStringLiteral("mnHandmatigeExtraPunten"), QStringLiteral("Handmatig toekennen &kampioenspunten"));
+    item(extra, QStringLiteral("mnSplitsVlucht"), QStringLiteral("Splits vlucht in oud en jong"));
+    item(extra, QStringLiteral("mnCopieerVlucht"), QStringLiteral("Kopieer vlucht naar andere vluchtcode"));
+    extra->addSeparator();
+    QMenu *prestaties = menu(extra, QStringLiteral("mnPrestatieOverzichten"), QStringLiteral("&Prestatie-overzichten"));
+    item(prestaties, QStringLiteral("mnPrestatieOverzichtenSamenvoegen"),
+         QStringLiteral("&Samenvoegen gegevens voor prestatie-overzichten"));
+    item(prestaties, QStringLiteral("mnAfdrukkenPrestatieOverzichten"), QStringLiteral("&Prestatie-overzicht per lid"));
+    item(extra, QStringLiteral("mnSeizoensafsluiting"), QStringLiteral("&Seizoensafsluiting"));
+
+    QMenu *help = menu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("&Help"));
+    item(help, QStringLiteral("mnHelpBestand"), QStringLiteral("Verenigingsprogramma help"));
+    help->addSeparator();
+    item(help, QStringLiteral("mnUpdateControle"), QStringLiteral("Controleren op updates"));
+    help->addSeparator();
+    item(help, QStringLiteral("mnInfo"), QStringLiteral("Info"));
+
+    connect(actie(QStringLiteral("mnAfsluiten")), &QAction::triggered, this, &QWidget::close);
+    connect(actie(QStringLiteral("mnTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
+    connect(actie(QStringLiteral("mnUpdateControle")), &QAction::triggered, this, &TfmHoofd::mnUpdateControleClick);
+}
+
+void TfmHoofd::bouwWerkbalk()
+{
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->setIconSize(QSize(32, 32));
+    QStyle *s = style();
+    struct Knop
+    {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        QStyle::StandardPixmap icon;
+    };
+    const Knop knoppen[] = {
+        {"ToolButton1", "Leden", "Onderhoud ledenadministratie", QStyle::SP_DirHomeIcon},
+        {"ToolButton8", "Instellingen", "Instellingen", QStyle::SP_FileDialogDetailedView},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {"toolbutLossingen", "Lossingen", "Onderhoud lossingsgegevens", QStyle::SP_FileDialogListView},
+        {"toolbutTramon", "Tramon", "Tramon voor Windows (indien geinstalleerd)", QStyle::SP_ComputerIcon},
+        {"toolbutUDPlezen", "UDP lezen", "UDP inlezen", QStyle::SP_DialogOpenButton},
+        {"toolbutUDPuitNIC", "UDP uit Nic", "UDP overnemen van NIC-module", QStyle::SP_DriveNetIcon},
+        {"toolbutInkorfLijsten", "Inkorflijsten", "Inkorflijsten", QStyle::SP_FileIcon},
+        {"toolbutMeldingen", "Meldingen", "", QStyle::SP_MessageBoxInformation},
+        {"toolbutGroepen", "Selecteer", "Selecteer gegevens van deze vlucht voor deze groep", QStyle::SP_DialogApplyButton},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {"ToolButton7", "Uitslag", "Berekenen uitslag", QStyle::SP_FileDialogContentsView},
+        {"toolbutKampioenschappen", "Kampioen", "Kampioenschappen", QStyle::SP_DialogYesButton},
+        {"toolbutVerzenden", "Verzenden", "Uitslag naar Tordel", QStyle::SP_ArrowRight},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {"ToolButton11", "Sluiten", "Afsluiten programma", QStyle::SP_DialogCloseButton},
+    };
+    for (const Knop &k : knoppen) {
+        if (!k.name) {
+            ToolBar1->addSeparator();
+            continue;
+        }
+        QAction *a = maakActie(QString::fromLatin1(k.name), QString::fromUtf8(k.caption), QString::fromUtf8(k.hint));
+        a->setIcon(s->standardIcon(k.icon));
+        ToolBar1->addAction(a);
+    }
+    connect(actie(QStringLiteral("ToolButton11")), &QAction::triggered, this, &QWidget::close);
+    connect(actie(QStringLiteral("toolbutTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
+    connect(actie(QStringLiteral("toolbutGroepen")), &QAction::triggered, this, &TfmHoofd::toolbutGroepenClick);
+}
+
+void TfmHoofd::bouwBovenpaneel()
+{
+    auto *centraal = new QWidget(this);
+    auto *layout = new QVBoxLayout(centraal);
+    auto *rij = new QHBoxLayout;
+
+    auto *vluchtBox = new QGroupBox(QStringLiteral("Actuele vlucht"), centraal);
+    auto *vluchtLayout = new QHBoxLayout(vluchtBox);
+    auto *veld = new KlikbaarVeld(vluchtBox);
+    edVlucht = veld;
+    edVlucht->setObjectName(QStringLiteral("edVlucht"));
+    edVlucht->setReadOnly(true);
+    edVlucht->setMinimumWidth(320);
+    bbSelecteerVlucht = new QPushButton(QStringLiteral("Selecteer vlucht"), vluchtBox);
+    bbSelecteerVlucht->setObjectName(QStringLiteral("bbSelecteerVlucht"));
+    vluchtLayout->addWidget(edVlucht);
+    vluchtLayout->addWidget(bbSelecteerVlucht);
+    rij->addWidget(vluchtBox);
+
+    auto *gbGroepen = new QGroupBox(QStringLiteral("Programma"), centraal);
+    gbGroepen->setObjectName(QStringLiteral("gbGroepen"));
+    auto *modusLayout = new QHBoxLayout(gbGroepen);
+    m_modusGroep = new QButtonGroup(this);
+    m_modusGroep->setExclusive(true);
+    struct Modus
+    {
+        const char *name;
+        const char *letter;
+        const char *caption;
+        const char *hint;
+    };
+    const Modus modi[] = {
+        {"spbVereniging", "V", "Vereniging", "Totale vereniging"},
+        {"spbGroepA", "A", "Groep A", "Groep A"},
+        {"spbGroepB", "B", "Groep B", "Groep B"},
+        {"spbGroepC", "C", "Groep C", "Groep C"},
+        {"spbGroepD", "D", "Groep D", "Groep D"},
+        {"spbInko", "N", "Inkorf", "Nationaal inkorfcentrum"},
+        {"spbSamenspel", "S", "Samenspel", "Samenspel"},
+        {"spbZLU", "Z", "ZLU", "ZLU inkorfcentrum"},
+    };
+    for (const Modus &m : modi) {
+        auto *knop = new QToolButton(gbGroepen);
+        knop->setObjectName(QString::fromLatin1(m.name));
+        knop->setText(QString::fromLatin1(m.caption));
+        knop->setToolTip(QString::fromLatin1(m.hint));
+        knop->setCheckable(true);
+        knop->setAutoRaise(true);
+        m_modusGroep->addButton(knop);
+        modusLayout->addWidget(knop);
+        m_modusKnoppen.insert(knop->objectName(), knop);
+        const QString letter = QString::fromLatin1(m.letter);
+        connect(knop, &QToolButton::clicked, this, [this, letter]() { KiesGroep(letter); });
+    }
+    m_modusKnoppen.value(QStringLiteral("spbVereniging"))->setChecked(true);
+    rij->addWidget(gbGroepen);
+    rij->addStretch();
+    layout->addLayout(rij);
+    layout->addStretch();
+    setCentralWidget(centraal);
+}
+
+void TfmHoofd::setCommando(const QString &name, std::function<void()> command)
+{
+    QAction *a = actie(name);
+    if (!a)
+        return;
+    connect(a, &QAction::triggered, this, [command = std::move(command)]() { command(); });
+}
+
+void TfmHoofd::pasMenuStatusToe()
+{
+    const MenuStatus &status = m_bediening.GetMenuStatus();
+    for (auto it = status.enabled.cbegin(); it != status.enabled.cend(); ++it) {
+        if (QAction *a = actie(it.key()))
+            a->setEnabled(it.value());
+        if (QToolButton *k = modusKnop(it.key()))
+            k->setEnabled(it.value());
+    }
+    for (auto it = status.visible.cbegin(); it != status.visible.cend(); ++it) {
+        if (QAction *a = actie(it.key()))
+            a->setVisible(it.value());
+        if (QToolButton *k = modusKnop(it.key()))
+            k->setVisible(it.value());
+    }
+    if (ToolBar1)
+        ToolBar1->update();
+}
+
+void TfmHoofd::KiesGroep(const QString &letter)
+{
+    try {
+        m_bediening.KiesGroep(letter);
+    } catch (const KorvelError &e) {
+        if (!e.isReported())
+            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+    }
+    pasMenuStatusToe();
+}
+
+void TfmHoofd::toonVlucht()
+{
+    edVlucht->setText(m_bediening.GetVluchtTekst());
+    edVlucht->update();
+    bbSelecteerVlucht->setFocus();
+}
+
+void TfmHoofd::vensterTeksten()
+{
+    Hoofd &h = m_ctx.hoofd;
+    statusPanelen[0]->setText(QStringLiteral("Versie ") + h.GetVersie());
+    statusPanelen[1]->setText(h.GetVerenigingsnaam());
+    statusPanelen[2]->setText(h.GetVerenigingsplaats());
+    setWindowTitle(QStringLiteral("Tordel Verenigingsprogramma Versie: ") + h.GetVersie() + QString(14, QLatin1Char(' ')) +
+                   h.GetVerenigingsnummer() + QStringLiteral("  ") + h.GetVerenigingsnaam() + QStringLiteral("  ") +
+                   h.GetVerenigingsplaats());
+}
+
+void TfmHoofd::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_geactiveerd) {
+        m_geactiveerd = true;
+        // After the window is on screen, as its first activation.
+        QTimer::singleShot(0, this, &TfmHoofd::FormActivate);
+    }
+}
+
+void TfmHoofd::FormActivate()
+{
+    m_geactiveerd = true;
+    vensterTeksten();
+    try {
+        m_eindeGevraagd = m_bediening.Opstarten(m_toonOudeVluchten) || m_eindeGevraagd;
+    } catch (const KorvelError &e) {
+        if (!e.isReported())
+            m_ctx.msg.inform(e.message(), QStringLiteral("Programma fout"), MessageService::Kind::Error);
+    }
+    pasMenuStatusToe();
+    toonVlucht();
+    if (m_eindeGevraagd)
+        QTimer::singleShot(0, this, &TfmHoofd::beeindig);
+}
+
+void TfmHoofd::beeindig()
+{
+    // The end asked for by the start-up or the update check: the program
+    // ends without the window's own close handling.
+    m_eindeGevraagd = true;
+    close();
+}
+
+void TfmHoofd::closeEvent(QCloseEvent *event)
+{
+    if (!m_eindeGevraagd)
+        m_ctx.hoofd.SchrijfActieveVlucht();
+    event->accept();
+    QApplication::quit();
+}
+
+void TfmHoofd::toolbutGroepenClick()
+{
+    if (m_ctx.hoofd.GetVluchtcode().isEmpty()) {
+        m_ctx.msg.showMessage(QStringLiteral("Er is geen vlucht geselecteerd!!"));
+        return;
+    }
+    // The group selection dialog takes it from here once it exists.
+}
+
+void TfmHoofd::mnUpdateControleClick()
+{
+    if (m_bediening.ControleerOpUpdates())
+        QTimer::singleShot(0, this, &TfmHoofd::beeindig);
+}
+
+bool MuiswielFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel)
+        return QObject::eventFilter(watched, event);
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    QWidget *focus = QApplication::focusWidget();
+    auto *grid = qobject_cast<QAbstractItemView *>(focus);
+    const int distance = wheel->angleDelta().y();
+    if (!grid || distance == 0)
+        return QObject::eventFilter(watched, event);
+    QKeyEvent key(QEvent::KeyPress, distance > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(grid, &key);
+    return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/appcontext.h"
+#include "app/hoofdbediening.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+// The main window: every function of the program is reached from its menu,
+// tool bar, mode buttons and flight box. It runs the start-up sequence when
+// it is first shown and ends the program when it closes.
+class TfmHoofd : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfmHoofd(AppContext &context, QWidget *parent = nullptr);
+    ~TfmHoofd() override;
+
+    HoofdBediening &bediening() { return m_bediening; }
+
+    // The mode switch with the menus of the new mode.
+    void KiesGroep(const QString &letter);
+
+    // A menu item or tool button by its control name (for the dialogs that
+    // later hang their command on it, and for tests).
+    QAction *actie(const QString &name) const { return m_acties.value(name); }
+    QToolButton *modusKnop(const QString &name) const { return m_modusKnoppen.value(name); }
+    // Hangs a command on a menu item or tool button.
+    void setCommando(const QString &name, std::function<void()> command);
+
+    // The dialog that the season-start check shows (replaced in tests).
+    void setToonOudeVluchten(std::function<void()> show) { m_toonOudeVluchten = std::move(show); }
+
+    // Runs the start-up sequence now (the first showing does it by itself).
+    void FormActivate();
+    bool IsEindeGevraagd() const { return m_eindeGevraagd; }
+
+    QLineEdit *edVlucht;
+    QPushButton *bbSelecteerVlucht;
+    QLabel *statusPanelen[5];
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void bouwMenu();
+    void bouwWerkbalk();
+    void bouwBovenpaneel();
+    QAction *maakActie(const QString &name, const QString &caption, const QString &hint = {});
+    void pasMenuStatusToe();
+    void toonVlucht();
+    void vensterTeksten();
+    void toolbutGroepenClick();
+    void mnUpdateControleClick();
+    void beeindig();
+
+    AppContext &m_ctx;
+    HoofdBediening m_bediening;
+    QHash<QString, QAction *> m_acties;
+    QHash<QString, QToolButton *> m_modusKnoppen;
+    QButtonGroup *m_modusGroep = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    bool m_geactiveerd = false;
+    bool m_eindeGevraagd = false;
+    std::function<void()> m_toonOudeVluchten;
+};
+
+// Turns a wheel notch over a data grid that has the focus into an arrow key,
+// so the grid moves one row per notch instead of scrolling.
+class MuiswielFilter : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class MessageService;
+
+// Small stateless helpers for taking apart and building the fixed-width text
+// records of the system (UDP lines, calculator records, settings files,
+// printed lists). Positions are 1-based, as in the record formats. Callers in
+// every subsystem rely on the edge behaviour (empty text, blanks, a width
+// shorter than the text), so each contract below is exact.
+
+// Not empty and every character a digit "0".."9" (no blank, sign or separator).
+bool IsNumeriek(QStringView tekst);
+
+// The decimal value of the text after its leading blanks, when that rest is
+// all digits; otherwise 0 ("-5", "+1", "42 " and the empty text give 0).
+// Throws KorvelError when the digits do not fit a 32-bit signed integer.
+int TekstNaarGetal(const QString &tekst);
+
+// The system's strict integer conversion: leading blanks, an optional sign,
+// then digits and nothing after them. No value for any other text or one that
+// does not fit a 32-bit signed integer; the callers choose their fallback.
+std::optional<int> StriktGetal(QStringView tekst);
+
+// A decimal number with the Dutch decimal comma; a decimal point is taken as
+// well, because files of other programs write one. White space around it,
+// a sign and an exponent are allowed, thousands separators are not. The empty
+// text gives 0; any other text that is not such a number throws KorvelError.
+// Never uses the process locale.
+double TekstNaarDouble(const QString &tekst);
+// The same, rounded to single precision.
+float TekstNaarFloat(const QString &tekst);
+
+// Every "0" before the first other character becomes a blank; the length
+// stays ("00120" gives two blanks and "120").
+QString VoorloopnullenWeg(const QString &tekst);
+
+// A text of digits without its leading zeros, the empty text for the value 0;
+// any other text unchanged. Throws KorvelError when the digits do not fit a
+// 32-bit signed integer.
+QString ZonderVoorloopnullen(const QString &tekst);
+
+// The text cut to width characters, then filled up to width with fill:
+// prefix + text + fill... (left-aligned). A width of 0 or less gives prefix.
+QString VulRechts(const QString &prefix, const QString &tekst, int breedte, const QString &vul);
+// As VulRechts, right-aligned: prefix + fill... + text.
+QString VulLinks(const QString &prefix, const QString &tekst, int breedte, const QString &vul);
+// VulLinks without a prefix.
+QString VulLinksAan(const QString &tekst, int breedte, const QString &vul);
+
+// Writes deel over tekst from the 1-based position: the text before it, deel,
+// then what follows the overwritten stretch. The result grows when deel runs
+// past the end; a position past the end appends deel to the whole text. A
+// position below 1 counts as 1.
+QString VervangDeel(const QString &tekst, const QString &deel, int positie);
+
+// After trailing white space, exactly 8 characters, each "0".."9" or "A".."F".
+bool IsHexCode8(const QString &tekst);
+
+// The file name of a path without drive, folder and extension (which starts
+// at the last full stop of the name); empty when the path ends in a folder
+// separator. Both "\" and "/" separate folders.
+QString GetBestandsnaam(const QString &pad);
+
+// The year of vandaag as four digits.
+QString GetHuidigJaar(const QDate &vandaag = QDate::currentDate());
+
+// The two-digit ring year for a typed year: empty gives the current year's
+// two digits, two characters are returned as they are, one digit d gives the
+// most recent year ending in d that is not after the current one (in 2024:
+// "4" gives "24", "5" gives "15"); any other length gives the empty text.
+// Throws KorvelError for one character that is not a digit.
+QString BepaalJaar2(const QString &jaar, const QDate &vandaag = QDate::currentDate());
+
+// Checks a typed coordinate DDMMSSt (its sign apart, "-" negative) against
+// whole-degree bounds. The empty text passes. Each failure shows its message
+// and gives false; only the first failure is reported.
+bool ControleerCoordinaat(const QString &teken, const QString &coordinaat, int minGraden, int maxGraden,
+                          MessageService &messages);
+
+// Makes the file writable for its owner and keeps its other permissions; a
+// missing file is left alone.
+void MaakSchrijfbaar(const QString &pad);
+
+// Writes the calculator's method file "RekIn.cfg" in map (the current folder,
+// which is the program folder, when map is empty): one line "OL" (kind 1),
+// "ML" (kind 2), "ZLU" + the shortest distance padded with zeros in front to at
+// least 7 characters (kind 3), "NVT" (any other kind). Written whole or not
+// at all; throws FileError when it cannot be written.
+void SchrijfRekIn(int soort, const QString &kortsteAfstand, const QString &map = QString());

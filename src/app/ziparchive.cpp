@@ -1,0 +1,216 @@
+#include "app/ziparchive.h"
+
+#include "app/errors.h"
+#include "app/paths.h"
+#include "app/textfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+QString zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+QString archiveErrorText(zip_t *archive)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(zip_get_error(archive)));
+}
+
+struct ArchiveCloser
+{
+    void operator()(zip_t *archive) const
+    {
+        if (archive)
+            zip_discard(archive);
+    }
+};
+using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
+
+ArchivePtr openForReading(const QString &archivePath)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!archive)
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2").arg(archivePath, zipErrorText(code)));
+    return ArchivePtr(archive);
+}
+
+QString memberName(zip_t *archive, zip_uint64_t index)
+{
+    const char *raw = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    QString name = raw ? QString::fromUtf8(raw) : QString();
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return name;
+}
+
+bool isFolderEntry(const QString &name)
+{
+    return name.endsWith(QLatin1Char('/'));
+}
+
+// Glob match of one pattern against the whole name, case ignored.
+bool globMatch(QStringView pattern, QStringView name)
+{
+    qsizetype p = 0, n = 0;
+    qsizetype starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == QLatin1Char('?') || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+// The path a member is written to: each folder and the file found without
+// regard to case when it exists, so an older copy is replaced rather than
+// joined by a second file that differs only in case.
+QString targetPathFor(const QString &targetFolder, const QString &name)
+{
+    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString folder = targetFolder.isEmpty() ? QStringLiteral(".") : targetFolder;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts[i] == QLatin1String("."))
+            continue;
+        folder = resolveIgnoringCase(folder, parts[i]);
+    }
+    return folder;
+}
+
+} // namespace
+
+bool zipNameMatches(const QString &name, const QString &patterns)
+{
+    QString normalised = name;
+    normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (const QString &pattern : patterns.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        QString p = pattern.trimmed();
+        p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!p.isEmpty() && globMatch(p, normalised))
+            return true;
+    }
+    return false;
+}
+
+void writeZip(const QString &archivePath, const QList<ZipMember> &members)
+{
+    // libzip writes the archive to a temporary file of its own and renames it
+    // over the target only when zip_close succeeds.
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, zipErrorText(code)));
+    ArchivePtr guard(archive);
+
+    // 1 June 2025, noon UTC: a fixed stamp keeps the archive the same from build to build.
+    const time_t stamp = QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
+    for (const ZipMember &member : members) {
+        if (!staysInside(member.name))
+            throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, archivePath));
+        // The buffer is owned by the caller's list, which outlives zip_close.
+        zip_source_t *source = zip_source_buffer(archive, member.data.constData(), zip_uint64_t(member.data.size()), 0);
+        if (!source)
+            throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+        const zip_int64_t index =
+            zip_file_add(archive, member.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+        }
+        zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+    }
+    if (zip_close(archive) != 0)
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+    guard.release();
+}
+
+QStringList zipMemberNames(const QString &archivePath)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = memberName(archive.get(), zip_uint64_t(i));
+        if (!name.isEmpty() && !isFolderEntry(name))
+            names << name;
+    }
+    return names;
+}
+
+ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    ZipExtraction result;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = memberName(archive.get(), zip_uint64_t(i));
+        if (name.isEmpty() || isFolderEntry(name) || !zipNameMatches(name, patterns))
+            continue;
+        if (!staysInside(name)) {
+            result.refused << name;
+            continue;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                                .arg(name, archivePath, archiveErrorText(archive.get())));
+        zip_file_t *file = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
+        if (!file)
+            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                                .arg(name, archivePath, archiveErrorText(archive.get())));
+        QByteArray data;
+        data.resize(qsizetype(st.size));
+        qsizetype done = 0;
+        bool failed = false;
+        while (done < data.size()) {
+            const zip_int64_t n = zip_fread(file, data.data() + done, zip_uint64_t(data.size() - done));
+            if (n <= 0) {
+                failed = true;
+                break;
+            }
+            done += qsizetype(n);
+        }
+        // A read past the end lets libzip check the member's CRC.
+        char probe;
+        if (!failed && zip_fread(file, &probe, 1) != 0)
+            failed = true;
+        const QString reason = failed ? QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file))) : QString();
+        zip_fclose(file);
+        if (failed)
+            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3").arg(name, archivePath, reason));
+
+        const QString target = targetPathFor(targetFolder, name);
+        const QString folder = QFileInfo(target).path();
+        if (!QDir().mkpath(folder))
+            throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(folder));
+        writeBytesAtomic(target, data);
+        result.written << target;
+    }
+    return result;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// ZIP archives through libzip: the template archive of default files and
+// empty tables, and any other archive that is written whole from memory or
+// extracted by member name.
+
+struct ZipMember
+{
+    QString name; // path inside the archive, "/" between folders
+    QByteArray data;
+};
+
+// Writes the archive with the members in the order given, replacing the
+// file; the archive is written whole or not at all. Members get a fixed
+// time stamp, so the same members always give the same archive.
+// Throws FileError.
+void writeZip(const QString &archivePath, const QList<ZipMember> &members);
+
+// The names of the file members of the archive, in archive order (folder
+// entries left out). Throws FileError when the archive cannot be read.
+QStringList zipMemberNames(const QString &archivePath);
+
+// True when name matches one of the patterns of a "|" list. "*" stands for
+// any run of characters (also across "/"), "?" for one character; case is
+// ignored, as on the system the archives come from. "\" in a name counts as
+// "/".
+bool zipNameMatches(const QString &name, const QString &patterns);
+
+struct ZipExtraction
+{
+    QStringList written; // paths of the files written, in archive order
+    QStringList refused; // member names that would leave the target folder
+};
+
+// Extracts the members whose names match the patterns into the folder,
+// keeping the folders stored in the archive and replacing older copies (an
+// older copy whose name differs only in case is the one replaced). Each file
+// is written whole or not at all. A member whose name would leave the folder
+// (absolute, a drive, a ".." step out) is refused and not written. Throws
+// FileError when the archive cannot be read or a file cannot be written; the
+// files written before the failure stay.
+ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+struct HerleiState;
+
+// Coordinates of a request and the distance between loft and release site.
+
+// Judges one coordinate text (sign, DDMMSS, comma, tenths) of field index
+// 0 loft latitude, 1 loft longitude, 2 site latitude, 3 site longitude and
+// sets the answer code: 0, or 22 + index out of range, 29 + index empty or a
+// bad character, 34 + index minutes or seconds above 59.
+void CheckGPS(HerleiState &state, const QString &coordinaat, int index);
+
+// A coordinate text in decimal degrees, negative for south and west; the
+// seconds are taken to two decimals. Any text gives a number.
+double geodec(QString coordinaat);
+
+// Distance in metres between point 1 and point 2 (decimal degrees) on the
+// ellipsoid. Throws RekenFout when the formula has no value (coinciding
+// points can give that).
+double simpel_distance(double long1, double lat1, double long2, double lat2);
+
+// The distance between the loft of TxtEin(0), TxtEin(1) and the site of
+// TxtEin(6), TxtEin(7) into TxtAfstand (km, six decimals, decimal comma).
+// Answer code 27 while it works, 0 when done; a RekenFout leaves 27 and
+// TxtAfstand as it was.
+void BerekenAfstand(HerleiState &state);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "calculator/rekrecords.h"
+
+#include <QString>
+
+#include <array>
+#include <exception>
+
+// The working values of the calculator: every field of its window FrmHerlei,
+// with the field names of that window. The batch fills them from each
+// request, the steps read and write them, the answer record is built from
+// them, and the window only shows and edits this object.
+
+// The rule sets, by their option index OptMethode(i) in the window.
+namespace Methode {
+inline constexpr int ImssNf14 = 2;     // "IMSS/NF14"
+inline constexpr int NvtTm2017 = 3;    // "NVT tm 2017"
+inline constexpr int Nfo18 = 7;        // "NFO18"
+inline constexpr int IntZlu2017 = 10;  // "INT ZLU 2017"
+inline constexpr int Zlu = 11;         // "ZLU"
+} // namespace Methode
+
+// The clock types, by their option index OptKlok(i).
+namespace Kloktype {
+inline constexpr int Mechanisch = 0;   // "Mechanische kl."
+inline constexpr int Computer = 1;     // "Computerkl."
+inline constexpr int Elektronisch = 2; // "Elec. systseem"
+} // namespace Kloktype
+
+inline constexpr int kAantalDagen = 8;   // the release day and the seven days after it
+inline const QString kGeenKortsteAfstand = QStringLiteral("9999,999999");
+
+struct HerleiState
+{
+    HerleiState()
+    {
+        TxtEin[1] = QStringLiteral("520000");
+        TxtEin[3] = QStringLiteral("30");
+        TxtEin[4] = QStringLiteral("30");
+    }
+
+    // TxtEin(0), (1): loft latitude and longitude; (6), (7): site latitude
+    // and longitude; (2): release date DD-MM-YYYY; (3), (4): minutes of the
+    // night window after sunset and before sunrise; (5), (8), (9), (10),
+    // (11): release, master clock set, master clock unset, the clock's own
+    // unset reading, arrival, each DD-MM-YYYY HH:MM:SS; (26), (27), (28):
+    // clock deviation, its allowance, the deviation after the penalty.
+    std::array<QString, 29> TxtEin;
+
+    QString TxtAfstand;                          // km, decimal comma, six decimals
+    QString TxtKorsteAfstand = kGeenKortsteAfstand;  // the ZLU race's shortest distance in km
+
+    // The eight day rows of the sun and night windows; row 7 is not shown.
+    std::array<QString, kAantalDagen> TxtDatumNeut;    // DD-MM-YYYY
+    std::array<QString, kAantalDagen> TxtZonOp;        // HH:MM:SS
+    std::array<QString, kAantalDagen> TxtZonOnder;
+    std::array<QString, kAantalDagen> TxtEindeNeut;    // end of the night window in the morning
+    std::array<QString, kAantalDagen> TxtStartNeut;    // start of the night window in the evening
+    std::array<QString, kAantalDagen> TxtNeutVerschil; // neutralised seconds of night i (0..6)
+
+    QString TxtZuivTijd;            // net arrival DD-MM-YYYY HH:MM:SS
+    QString TxtZuivTijd2;
+    QString TxtZuivereTijd;         // net arrival DDMMYYYYHHMMSS.ffffff
+    QString TxtSnelheid;            // speed 1, "#000.0000000" with a decimal comma
+    QString TxtSnelheid2;
+    QString TxtSnelheidMetNeut;
+    QString TxtSnelheidZonderNeut;
+
+    // The highest speeds of the batch before and inside the neutralisation
+    // (the window shows them in TxtSnelhVoorNeut and TxtSnelhInNeut).
+    double SnelhVoorNeut = 0;
+    double SnelhInNeut = 0;
+
+    int OptMethode = Methode::ImssNf14;
+    int OptKlok = Kloktype::Mechanisch;
+    bool ChkMiddagLossing = false;
+    bool ChkZLUvlucht = false;
+    bool ChkNF = false;
+
+    // Buttons and the window itself.
+    bool Command5Enabled = false;    // "Volgende record"
+    bool Command6Enabled = true;     // "Start"
+    bool Zichtbaar = false;
+
+    // The request in hand and the answer built last; the window's "Volgende
+    // record" changes the request's kind.
+    RekInRecord Verzoek;
+    RekUitRecord Antwoord;
+    bool HeeftAntwoord = false;      // an answer was built in this run
+    int Foutcode = 0;                // answer code of the request in hand
+};
+
+// A step failed on its data (a text that is no date, a formula without a
+// value); the batch ends the request with the answer code set last.
+class RekenFout : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "rekenfout"; }
+};
+
+// The calculator ends at once, without answering the remaining requests.
+class HerleiEinde : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "einde"; }
+};

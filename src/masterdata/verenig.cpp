@@ -1,0 +1,87 @@
+#include "masterdata/verenig.h"
+
+#include "app/datmod.h"
+#include "app/filenames.h"
+#include "app/hoofd.h"
+#include "app/textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Every field left-aligned, cut to its width or filled with blanks.
+QString veld(const QString &text, int width)
+{
+    return text.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+} // namespace
+
+QString Verenigingen::VerenigingenBestand(const QString &letter)
+{
+    if (letter != QLatin1String("N") && letter != QLatin1String("Z") && letter != QLatin1String("S"))
+        return {};
+    return QDir(Hoofd::Datamap(letter)).filePath(FileNames::Veren);
+}
+
+void Verenigingen::MaakVerenigingenTabel()
+{
+    Table &t = m_dm.tbVerenigingen;
+    m_dm.dsVerenigingen.setEnabled(false);
+    t.close();
+    t.setDefinition(TableDefs::verenigingen());
+    t.create(true);
+    m_dm.dsVerenigingen.setEnabled(true);
+    t.open();
+}
+
+void Verenigingen::LeesVerenigingen(const QString &file, int overwrite)
+{
+    Table &t = m_dm.tbVerenigingen;
+    if (!t.isOpen())
+        t.open();
+    QStringList regels;
+    if (QFileInfo::exists(file))
+        regels = readLines(file);
+    const QString groep = m_hoofd.GetGroep();
+    TableTransaction tx{&t};
+    for (const QString &regel : regels) {
+        const QString nummer = regel.mid(0, 4);
+        const bool doetMee = (groep == QLatin1String("N") && m_hoofd.IsInkorfVereniging(nummer)) ||
+                             (groep == QLatin1String("S") && m_hoofd.IsSamenspelVereniging(nummer)) ||
+                             (groep == QLatin1String("Z") && m_hoofd.IsZLUVereniging(nummer));
+        if (!doetMee)
+            continue;
+        if (t.findKey({nummer})) {
+            if (overwrite != 1)
+                continue;
+            t.del();
+        }
+        t.insert();
+        t[QStringLiteral("Verenigingsnummer")].setAsString(nummer);
+        t[QStringLiteral("Verenigingsnaam")].setAsString(regel.mid(5, 24));
+        t[QStringLiteral("Verenigingsplaats")].setAsString(regel.mid(29, 19));
+        t[QStringLiteral("Organisatie")].setAsString(regel.mid(48, 20));
+        t.post();
+    }
+    tx.commit();
+    t.first();
+    m_dm.dsVerenigingen.setEnabled(true);
+}
+
+void Verenigingen::SchrijfVerenigingen()
+{
+    Table &t = m_dm.tbVerenigingen;
+    if (!t.isOpen())
+        t.open();
+    QStringList regels;
+    for (t.first(); !t.eof(); t.next())
+        regels << veld(t.str(QStringLiteral("Verenigingsnummer")), 4) + QLatin1Char(' ') +
+                      veld(t.str(QStringLiteral("Verenigingsnaam")), 24) +
+                      veld(t.str(QStringLiteral("Verenigingsplaats")), 19) +
+                      veld(t.str(QStringLiteral("Organisatie")), 20);
+    const QString file = VerenigingenBestand(m_hoofd.GetGroep());
+    if (!file.isEmpty())
+        writeLines(file, regels);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class Hoofd;
+class TDM;
+
+// The club list of the modes N, Z and S: "Veren.cfg" in the mode folder,
+// one club per 68-character line, held while the program runs in the table
+// "~Veren.db". Only clubs on the current mode's participating list are ever
+// loaded.
+class Verenigingen
+{
+public:
+    Verenigingen(TDM &dm, Hoofd &hoofd) : m_dm(dm), m_hoofd(hoofd) {}
+
+    // Recreates "~Veren.db" empty and opens it.
+    void MaakVerenigingenTabel();
+    // Reads the club lines of a file into "~Veren.db". With overwrite 1 a
+    // club already there is replaced by the line; otherwise it keeps its
+    // values. A missing file adds nothing.
+    void LeesVerenigingen(const QString &file, int overwrite);
+    // Writes "~Veren.db" to the current mode's "Veren.cfg" (nothing in the
+    // other modes).
+    void SchrijfVerenigingen();
+
+    // The file of a mode ("Data/Inkorf/Veren.cfg"), empty for modes without one.
+    static QString VerenigingenBestand(const QString &letter);
+
+private:
+    TDM &m_dm;
+    Hoofd &m_hoofd;
+};

@@ -1,0 +1,42 @@
+#include "udp/udpbestand.h"
+
+#include "app/errors.h"
+#include "app/filenames.h"
+#include "app/paths.h"
+#include "app/verutil2.h"
+
+namespace {
+
+constexpr int kCentrumOpslag = 5000;
+
+QString alsBestandsnaam(const QString &naam)
+{
+    if (!isPlainFileName(naam))
+        throw KorvelError(QStringLiteral("Ongeldige bestandsnaam: \"%1\"").arg(naam));
+    return naam;
+}
+
+} // namespace
+
+QString UdpClubnummerInNaam(const QString &vernr, const QString &moduleLetter)
+{
+    const bool centrum = moduleLetter == QLatin1String("N") || moduleLetter == QLatin1String("Z");
+    if (!centrum || !IsNumeriek(vernr))
+        return vernr;
+    const std::optional<int> nummer = StriktGetal(vernr);
+    if (!nummer || *nummer >= kCentrumOpslag)
+        return vernr;
+    return QString::number(*nummer + kCentrumOpslag);
+}
+
+QString UdpBestandsnaam(const QString &soortLetter, const QString &vluchtcode, const QString &vernr,
+                        const QString &moduleLetter)
+{
+    return alsBestandsnaam(soortLetter + vluchtcode + UdpClubnummerInNaam(vernr, moduleLetter)
+                           + QStringLiteral(".UDP"));
+}
+
+QString VluchtbestandNaam(const QString &vluchtcode)
+{
+    return alsBestandsnaam(FileNames::VluchtbestandPrefix + vluchtcode);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Names of the UDP clock-data files.
+//
+// D- and W-files are named kind letter + flight code + club number + ".UDP"
+// (DA121234.UDP: the D-file of flight A12 of club 1234). For the national and
+// the ZLU basketing centre (module letters "N" and "Z") a numeric club number
+// below 5000 is raised by 5000 in the name (1234 becomes 6234); record 0
+// keeps the plain number. The club's stored flight file is "QXDN" + flight
+// code, without extension, in the mode's data folder.
+
+// The club number as it appears in a D- or W-file name.
+QString UdpClubnummerInNaam(const QString &vernr, const QString &moduleLetter);
+
+// "D" or "W" + flight code + club number in the name + ".UDP". Throws
+// KorvelError when the parts do not make a plain file name (a flight code
+// with a folder separator, say), so that no name can lead out of its folder.
+QString UdpBestandsnaam(const QString &soortLetter, const QString &vluchtcode, const QString &vernr,
+                        const QString &moduleLetter);
+
+// FileNames::VluchtbestandPrefix ("QXDN") + flight code; throws KorvelError as UdpBestandsnaam does.
+QString VluchtbestandNaam(const QString &vluchtcode);

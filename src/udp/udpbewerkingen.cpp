@@ -1,0 +1,257 @@
+// The flight operations of the clock-file engine: the flight-code check, the
+// level totals, removing a participant and the level completion.
+#include "udp/verutil.h"
+
+#include "app/datmod.h"
+#include "app/messages.h"
+#include "app/verutil2.h"
+#include "udp/udpintern.h"
+#include "udp/udprec.h"
+
+#include <QFileInfo>
+
+#include <bitset>
+
+namespace {
+
+constexpr int kPoules = 32;
+constexpr int kHoogsteNiveau = 9;
+const QString kTotaalregel = QStringLiteral("99999999");
+
+QString poule(int i)
+{
+    return QStringLiteral("P%1").arg(i);
+}
+
+} // namespace
+
+// ---- Flight code -----------------------------------------------------------------
+
+bool TUdp::ControleerVluchtcode(const QString &vluchtcode) const
+{
+    return ControleerVluchtcode(vluchtcode, m_msg);
+}
+
+bool TUdp::ControleerVluchtcode(const QString &vluchtcode, MessageService &messages)
+{
+    const auto binnen = [](QChar c, char van, char tot) { return c >= QLatin1Char(van) && c <= QLatin1Char(tot); };
+    const bool geldig = vluchtcode.size() == 3 && binnen(vluchtcode[0].toUpper(), 'A', 'Z') &&
+                        binnen(vluchtcode[1], '0', '9') && binnen(vluchtcode[2], '0', '9');
+    if (!geldig)
+        messages.inform(QStringLiteral("Vluchtcode moet uit 1 letter + 2 cijfers bestaan!"),
+                        QStringLiteral("Ongeldige vluchtcode"), MessageService::Kind::Plain);
+    return geldig;
+}
+
+bool IsSpeciaalVluchtcode(const QString &bestandsnaam)
+{
+    static const QStringList speciaal = {
+        QStringLiteral("A23"), QStringLiteral("A24"), QStringLiteral("A27"), QStringLiteral("A29"),
+        QStringLiteral("A30"), QStringLiteral("M22"), QStringLiteral("M24"), QStringLiteral("E27"),
+        QStringLiteral("E29"), QStringLiteral("F34"), QStringLiteral("F36"), QStringLiteral("J34"),
+        QStringLiteral("J36"),
+    };
+    // Behind the code of a D- or W-file stand the club number and ".UDP";
+    // in the old format the extension is the code.
+    const bool udp = bestandsnaam.endsWith(QLatin1String(".UDP"), Qt::CaseInsensitive);
+    const QString code = udp ? bestandsnaam.mid(qMax<qsizetype>(0, bestandsnaam.size() - 11), 3)
+                             : bestandsnaam.right(3);
+    return speciaal.contains(code);
+}
+
+// ---- Level totals ----------------------------------------------------------------
+
+int TUdp::GetPouleTotaal(int p) const
+{
+    return p >= 1 && p <= kPoules ? m_pouleTotaal[p] : 0;
+}
+
+void TUdp::BerekenTotalen(int niveau)
+{
+    Bulk bulk(*this);
+    m_totaalMee = 0;
+    m_totaalUitslagen = 0;
+    m_aantalDeelnemers = 0;
+    m_pouleTotaal.fill(0);
+
+    TDM &dm = m_dm;
+    Table &totalen = dm.tbTotalen;
+    if (totalen.isOpen())
+        totalen.close();
+    totalen.create(true);
+    totalen.open();
+
+    UdpIntern::OpenAlle({&dm.tbUDP1, &dm.tbUDP2});
+    for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+        ds->setEnabled(false);
+
+    Table &udp1 = dm.tbUDP1;
+    Table &udp2 = dm.tbUDP2;
+    TableTransaction transactie{&totalen};
+    for (udp2.first(); !udp2.eof(); udp2.next()) {
+        if (udp2.integer(QStringLiteral("Niveau")) != niveau)
+            continue;
+        // Fly-in participants do not compete.
+        const QString lidnummer = udp2.str(QStringLiteral("Lidnummer"));
+        if (!udp1.findKey({lidnummer}) || udp1.str(QStringLiteral("Invliegduiven")) != QLatin1String("0"))
+            continue;
+        const int mee = udp2.integer(QStringLiteral("Mee"));
+        const int uitslagen = udp2.integer(QStringLiteral("Uitslagen"));
+        totalen.insert();
+        totalen.setValue(QStringLiteral("Lidnummer"), lidnummer);
+        totalen.setValue(QStringLiteral("Mee"), mee);
+        totalen.setValue(QStringLiteral("Uitslagen"), uitslagen);
+        for (int i = 1; i <= kPoules; ++i) {
+            const int aantal = udp2.integer(poule(i));
+            totalen.setValue(poule(i), aantal);
+            m_pouleTotaal[i] += aantal;
+        }
+        totalen.post();
+        m_totaalMee += mee;
+        m_totaalUitslagen += uitslagen;
+        if (mee > 0)
+            ++m_aantalDeelnemers;
+    }
+    totalen.insert();
+    totalen.setValue(QStringLiteral("Lidnummer"), kTotaalregel);
+    totalen.setValue(QStringLiteral("Mee"), m_totaalMee);
+    totalen.setValue(QStringLiteral("Uitslagen"), m_totaalUitslagen);
+    for (int i = 1; i <= kPoules; ++i)
+        totalen.setValue(poule(i), m_pouleTotaal[i]);
+    totalen.post();
+    transactie.commit();
+
+    for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+        ds->setEnabled(true);
+}
+
+// ---- Removing a participant --------------------------------------------------------
+
+void TUdp::VerwijderDeelnemer()
+{
+    TDM &dm = m_dm;
+    for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+        ds->setEnabled(true);
+    Table &udp1 = dm.tbUDP1;
+    if (!udp1.isOpen() || !udp1.hasRow())
+        return;
+    TableTransaction transactie{&udp1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4};
+    // With the link on, each detail table shows only this participant's rows.
+    for (Table *detail : {&dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4}) {
+        if (!detail->isOpen())
+            continue;
+        while (!detail->isEmpty()) {
+            detail->last();
+            detail->del();
+        }
+    }
+    udp1.del();
+    transactie.commit();
+}
+
+// ---- Level completion --------------------------------------------------------------
+
+void TUdp::NiveausAanvullen(const QString &pad)
+{
+    Bulk bulk(*this);
+    const bool speciaal = IsSpeciaalVluchtcode(QFileInfo(pad).fileName());
+    QStringList regels = UdpIntern::LeesRegels(pad);
+    TUDPRec::SorteerUDP(regels);
+
+    TDM &dm = m_dm;
+    Table &udp1 = dm.tbUDP1;
+    Table &udp2 = dm.tbUDP2;
+    UdpIntern::OpenAlle({&udp1, &udp2});
+    // Both tables are searched over all participants.
+    UdpIntern::DataSourceStand bronnen({&dm.dsUDP1}, false);
+    TableTransaction transactie{&udp1, &udp2};
+
+    // The participant being collected from his record-2 lines.
+    struct Deelnemer
+    {
+        QString lidnummer;
+        QString inkorfcentrum;
+        int mee = 0;
+        std::bitset<kHoogsteNiveau + 1> gezien;
+        bool invlieger = false;
+    };
+    std::optional<Deelnemer> huidig;
+    TUDP1Rec laatsteRecord1;
+    int record1Mee = 0;
+
+    const auto vulAan = [&](const Deelnemer &d) {
+        for (int niveau = 1; niveau <= kHoogsteNiveau; ++niveau) {
+            const bool heeftRij = udp2.findKey({d.lidnummer, niveau});
+            if (d.invlieger) {
+                // A fly-in participant's pigeons do not compete at any level.
+                if (!d.gezien[niveau] || !heeftRij)
+                    continue;
+                udp2.edit();
+                udp2.setValue(QStringLiteral("Mee"), 0);
+                udp2.setValue(QStringLiteral("Uitslagen"), 0);
+                for (int i = 1; i <= kPoules; ++i)
+                    udp2.setValue(poule(i), 0);
+                udp2.post();
+                continue;
+            }
+            const bool niveau7of8 = niveau == 7 || niveau == 8;
+            if (d.gezien[niveau] && heeftRij) {
+                const int mee = udp2.integer(QStringLiteral("Mee"));
+                // Levels 7 and 8 are lowered to level 1, never raised.
+                if (mee != d.mee && (!niveau7of8 || mee > d.mee)) {
+                    udp2.edit();
+                    udp2.setValue(QStringLiteral("Mee"), d.mee);
+                    udp2.post();
+                }
+            } else if (!d.gezien[niveau] && !niveau7of8 && !heeftRij) {
+                udp2.insert();
+                udp2.setValue(QStringLiteral("Lidnummer"), d.lidnummer);
+                udp2.setValue(QStringLiteral("Inkorfcentrum"), d.inkorfcentrum);
+                udp2.setValue(QStringLiteral("Niveau"), niveau);
+                udp2.setValue(QStringLiteral("Mee"), d.mee);
+                udp2.setValue(QStringLiteral("Uitslagen"), 0);
+                for (int i = 1; i <= kPoules; ++i)
+                    udp2.setValue(poule(i), 0);
+                udp2.post();
+            }
+        }
+    };
+
+    for (const QString &regel : regels) {
+        if (regel.startsWith(QLatin1Char('1'))) {
+            laatsteRecord1.SetRecord(regel);
+            record1Mee = TekstNaarGetal(laatsteRecord1.GetMee());
+            if (speciaal && laatsteRecord1.HeeftInvliegduiven() && udp1.findKey({laatsteRecord1.GetLidnummer()})) {
+                // On a special flight fly-in participants compete.
+                udp1.edit();
+                udp1.setValue(QStringLiteral("Invliegduiven"), QStringLiteral("0"));
+                udp1.post();
+                laatsteRecord1.SetInvliegduiven(false);
+            }
+        } else if (regel.startsWith(QLatin1Char('2'))) {
+            const TUDP2Rec rec(regel);
+            const QString lidnummer = rec.GetLidnummer();
+            if (!huidig || huidig->lidnummer != lidnummer) {
+                if (huidig)
+                    vulAan(*huidig);
+                huidig = Deelnemer{};
+                huidig->lidnummer = lidnummer;
+                huidig->inkorfcentrum = rec.GetInkorfcentrum();
+                huidig->invlieger =
+                    laatsteRecord1.GetLidnummer() == lidnummer && laatsteRecord1.HeeftInvliegduiven();
+            }
+            const int niveau = TekstNaarGetal(rec.GetNiveau());
+            if (niveau == 1) {
+                huidig->mee = udp2.findKey({lidnummer, 1}) ? udp2.integer(QStringLiteral("Mee"))
+                                                           : TekstNaarGetal(rec.GetMee());
+                if (speciaal && huidig->mee < record1Mee)
+                    huidig->mee = record1Mee;
+            }
+            if (niveau >= 1 && niveau <= kHoogsteNiveau)
+                huidig->gezien[niveau] = true;
+        }
+    }
+    if (huidig)
+        vulAan(*huidig);
+    transactie.commit();
+}

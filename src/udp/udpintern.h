@@ -1,0 +1,58 @@
+#pragma once
+
+// Helpers shared by the reader, the writer and the flight operations of the
+// clock-file engine; not for use outside src/udp.
+
+#include "app/table.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+#include <initializer_list>
+
+namespace UdpIntern {
+
+// The lines of a clock file as the engine takes them: a line ends at CR LF,
+// at a lone CR or at a lone LF; a NUL byte ends the text; a line end at the
+// very end makes no empty last line. Windows-1252 decoded.
+QStringList SplitsRegels(const QByteArray &bytes);
+
+// The file's lines as SplitsRegels gives them; throws FileError when the
+// file cannot be read.
+QStringList LeesRegels(const QString &pad);
+
+// Sets the data sources to a state while it lives and puts back the state
+// each had before.
+class DataSourceStand
+{
+public:
+    DataSourceStand(std::initializer_list<DataSource *> bronnen, bool aan)
+    {
+        for (DataSource *b : bronnen) {
+            m_oud.append({b, b->isEnabled()});
+            b->setEnabled(aan);
+        }
+    }
+    ~DataSourceStand()
+    {
+        for (const auto &[bron, aan] : m_oud)
+            bron->setEnabled(aan);
+    }
+    DataSourceStand(const DataSourceStand &) = delete;
+    DataSourceStand &operator=(const DataSourceStand &) = delete;
+
+private:
+    QList<std::pair<DataSource *, bool>> m_oud;
+};
+
+// Opens each table that is closed.
+inline void OpenAlle(std::initializer_list<Table *> tabellen)
+{
+    for (Table *t : tabellen) {
+        if (!t->isOpen())
+            t->open();
+    }
+}
+
+} // namespace UdpIntern

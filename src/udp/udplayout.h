@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The record layouts of the UDP clock-data files as this program writes them,
+// each written once as a table of fields. Knip cuts a line by a table, Maak
+// builds the data part of a line from values, each padded or cut to its
+// field; no other code holds a column of these records.
+//
+// Lines are Windows-1252 text held one character per byte, so columns are
+// character positions. Every line ends in an 8-character check field (the
+// CRC-32 of the data part, TUdp::BerekenCRC) that is not among the fields.
+namespace UdpLayout {
+
+// How a value shorter than its field is filled. A longer value is cut to its
+// first characters, whatever the filling.
+enum class Vulling {
+    Tekst,        // left-aligned, blanks appended ("ab" -> "ab    ")
+    Getal,        // right-aligned, zeros put in front ("12" -> "000012")
+    NullenAchter, // left-aligned, zeros appended ("12" -> "120000")
+};
+
+struct Veld
+{
+    QString naam;
+    int positie = 0; // first column, 1-based
+    int breedte = 0;
+    Vulling vulling = Vulling::Tekst;
+    // Content that Maak writes when no value is given (record type, version,
+    // marks and zero fields of the format).
+    QString vast;
+
+    int einde() const { return positie + breedte - 1; }
+};
+
+inline constexpr int kControleveldBreedte = 8;
+
+struct Record
+{
+    QChar soort;        // the record type, column 1
+    QString versie;     // the version this program writes
+    QList<Veld> velden; // in column order from column 1, without gaps
+
+    // Last column of the data part, and the length of a whole line.
+    int dataLengte() const;
+    int regelLengte() const { return dataLengte() + kControleveldBreedte; }
+    // The field of that name; throws KorvelError for an unknown name, which
+    // is a fault in the calling code.
+    const Veld &veld(QStringView naam) const;
+    bool heeftVeld(QStringView naam) const;
+};
+
+// Release (version 05, 142 characters).
+const Record &Record0();
+// Participant (07, 403).
+const Record &Record1();
+// Participant per level with the poules P1..P32 (02, 136).
+const Record &Record2();
+// Clock (05, 87).
+const Record &Record3();
+// Pigeon (07, 165); columns 1-35 are the pigeon's identity that the
+// basketing control covers, see kInkorfcontroleLengte.
+const Record &Record4();
+// The program's own record 7 (02, 53).
+const Record &Record7();
+// Closing record with the control totals (04, 174).
+const Record &Record9();
+
+// The layout of a record type (0, 1, 2, 3, 4, 7, 9), or nullptr.
+const Record *RecordVoorSoort(QChar soort);
+
+// ---- Older versions, only read.
+//
+// The layout by which the reader takes a line of record type 0 to 4 of the
+// given version: where each field stands in that version. A field that the
+// version does not carry is missing from its layout. Version "00" is the old
+// 128-character format, whose lines have no check field. nullptr for a
+// version the reader does not know (record 0: "00", "01", "02", "04", "05";
+// record 1: "00" to "07"; record 2: "00" to "02"; record 3: "00" to "05";
+// record 4: "00" to "07"). In records 3 and 4 of versions 03 to 06 the field
+// KlokHandmatig stands where the reader looks for the mark "KRH".
+const Record *LeesLayout(QChar soort, QStringView versie);
+
+// The closing record of the old 128-character format: the control totals of
+// the record types 0 to 4 at columns 8-22 .. 68-82, no basketing control.
+const Record &OudRecord9();
+
+// Record 4 columns 1..35: the part of a pigeon line that the basketing
+// control number adds up.
+inline constexpr int kInkorfcontroleLengte = 35;
+
+// The value filled or cut to the width.
+QString Vul(Vulling vulling, const QString &waarde, int breedte);
+
+// The characters of the field in the line; shorter or empty when the line
+// ends earlier. No trimming, no conversion.
+QString Lees(const Veld &veld, const QString &regel);
+
+// Every field of the line by name.
+QHash<QString, QString> Knip(const Record &record, const QString &regel);
+
+// The data part of a line (without check field): every field gets its value
+// from waarden, filled or cut to the field, or its fixed content, or empty
+// filled. A name that is not a field of the record throws KorvelError.
+QString Maak(const Record &record, const QHash<QString, QString> &waarden);
+
+// The last 8 characters of a line, and what stands before them; a line of 8
+// characters or fewer has an empty data part.
+QString Controleveld(const QString &regel);
+QString Datadeel(const QString &regel);
+
+} // namespace UdpLayout

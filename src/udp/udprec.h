@@ -1,0 +1,97 @@
+#pragma once
+
+#include "udp/recordalgemeen.h"
+
+#include <QString>
+#include <QStringList>
+
+// Named access to single fields of one UDP line, for code that reads or
+// changes a field without going through the flight tables. Getters return
+// the characters as they stand (no trimming), or the part that exists on a
+// short line. Columns come from the record layouts (udp/udplayout.h).
+//
+// TUDPRec shares the line and its get and put helpers with TAlgemeenRec.
+class TUDPRec : public TAlgemeenRec
+{
+public:
+    using TAlgemeenRec::TAlgemeenRec;
+
+    // Columns 4-7, the basketing centre, at the same place in records 1 to 4.
+    QString GetInkorfcentrum() const;
+
+    // Sorts the lines of a UDP file into participant order: record 0 first;
+    // then per participant (by member number) its record 1, its record-2
+    // lines by level, its record-3 lines by clock number and its record-4
+    // lines by Getekende; then the other record types by their type digit,
+    // lines of one type in text order. Letter case is ignored; equal lines
+    // stay.
+    static void SorteerUDP(QStringList &regels);
+
+protected:
+    // Zeros in front up to 4 characters, over columns 4-7; a longer code is
+    // cut to 4.
+    void zetInkorfcentrum(const QString &code);
+};
+
+// Record 1: participant.
+class TUDP1Rec : public TUDPRec
+{
+public:
+    using TUDPRec::TUDPRec;
+    QString GetVernr() const;      // club number, the first 4 of Lidnummer
+    QString GetLidnummer() const;
+    QString GetMee() const;        // pigeons basketed, 3 digits as written
+    // GetMee with its leading zeros as blanks, right-aligned in 3 ("007"
+    // gives two blanks and "7", "000" three blanks).
+    QString GetMeeTekst() const;
+    bool HeeftInvliegduiven() const;
+    void SetInvliegduiven(bool invliegduiven);
+    void SetInkorfcentrum(const QString &code) { zetInkorfcentrum(code); }
+};
+
+// Record 2: participant per level.
+class TUDP2Rec : public TUDPRec
+{
+public:
+    using TUDPRec::TUDPRec;
+    QString GetLidnummer() const;
+    QString GetNiveau() const;
+    QString GetMee() const;
+    void SetInkorfcentrum(const QString &code) { zetInkorfcentrum(code); }
+};
+
+// Record 3: clock.
+class TUDP3Rec : public TUDPRec
+{
+public:
+    using TUDPRec::TUDPRec;
+    QString GetLidnummer() const;
+    QString GetKloknummer() const;
+    QString GetMKAfslag() const; // master clock stop, day and time (DDMMhhmmss)
+    QString GetLKAfslag() const; // participant's clock stop, day and time
+    QString GetMKAfslagdag() const;
+    QString GetMKAfslagtijd() const;
+    QString GetLKAfslagdag() const;
+    QString GetLKAfslagtijd() const;
+    void SetInkorfcentrum(const QString &code) { zetInkorfcentrum(code); }
+};
+
+// Record 4: pigeon.
+class TUDP4Rec : public TUDPRec
+{
+public:
+    using TUDPRec::TUDPRec;
+    QString GetLidnummer() const;
+    QString GetGetekende() const;
+    QString GetKloknummer() const;
+    QString GetVaknummer() const;
+    QString GetAankomstdag() const;
+    QString GetAankomsttijd() const;
+    QString GetControletijd() const;
+    QString GetControleklok() const;
+    QString GetMerkspecifiekeGegevens() const;
+    void SetInkorfcentrum(const QString &code) { zetInkorfcentrum(code); }
+    // Blanks after it up to 8 characters, over its columns; a longer text is
+    // cut to 8.
+    void SetMerkspecifiekeGegevens(const QString &gegevens);
+};

@@ -1,0 +1,484 @@
+// The writer of the clock-file engine: MaakUDP and MaakUDPW.
+#include "udp/verutil.h"
+
+#include "app/cp1252.h"
+#include "app/datmod.h"
+#include "app/errors.h"
+#include "app/filenames.h"
+#include "app/hoofd.h"
+#include "app/messages.h"
+#include "app/textfile.h"
+#include "app/verutil2.h"
+#include "udp/crc32.h"
+#include "udp/udpbestand.h"
+#include "udp/udpintern.h"
+#include "udp/udplayout.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+using UdpLayout::Vulling;
+
+// Part of the authenticity number of the own record 7: a fixed text of this
+// program, so that another program's record 7 with the same flight, club and
+// date carries another number.
+const QString kEchtheidSuffix = QStringLiteral("Tordel Korvel C0101KR");
+
+// The own record 7 is built with this in place of its check field; the rest
+// lines lose their last 8 characters before they get a fresh one.
+const QString kPlaatshouder(UdpLayout::kControleveldBreedte, QLatin1Char('0'));
+
+const QString kKopFoutLst2 = QStringLiteral("Het UDP-bestand kan niet worden aangemaakt vanwege volgende fouten:");
+
+QString nullenAchter(const QString &waarde, int breedte)
+{
+    return UdpLayout::Vul(Vulling::NullenAchter, waarde, breedte);
+}
+
+// A coordinate DDMMSSt of the tables as the records spread it: sign, DDMMSS,
+// point, tenths and a trailing "0".
+QString coordinaat(const QString &teken, const QString &waarde)
+{
+    return teken + waarde.left(6) + QLatin1Char('.') + waarde.mid(6, 1) + QLatin1Char('0');
+}
+
+// A one-character flag that is written as it stands when it is a digit.
+QString cijferOfNul(const QString &waarde)
+{
+    return IsNumeriek(waarde) ? waarde : QStringLiteral("0");
+}
+
+// The most pigeons a level may count, by the flight's category (the first
+// letter of its code).
+int meeGrens(const QString &vluchtcode)
+{
+    const QChar categorie = vluchtcode.isEmpty() ? QChar() : vluchtcode[0].toUpper();
+    switch (categorie.unicode()) {
+    case 'J':
+    case 'F':
+    case 'L':
+    case 'N':
+        return 250;
+    case 'C':
+        return 400;
+    default:
+        return 150;
+    }
+}
+
+bool isJongeDuivenvlucht(const QString &vluchtcode)
+{
+    const QChar categorie = vluchtcode.isEmpty() ? QChar() : vluchtcode[0].toUpper();
+    return categorie == QLatin1Char('J') || categorie == QLatin1Char('F') || categorie == QLatin1Char('L');
+}
+
+// A date ddmmyy as yymmdd, for comparing; empty unless exactly 6 characters.
+QString alsJJMMDD(const QString &ddmmjj)
+{
+    if (ddmmjj.size() != 6)
+        return QString();
+    return ddmmjj.mid(4, 2) + ddmmjj.mid(2, 2) + ddmmjj.left(2);
+}
+
+QString zonderSlotspaties(const QString &tekst)
+{
+    qsizetype n = tekst.size();
+    while (n > 0 && tekst[n - 1] == QLatin1Char(' '))
+        --n;
+    return tekst.left(n);
+}
+
+} // namespace
+
+bool TUdp::MaakUDPW(const QString &pad, const QString &vluchtcode)
+{
+    return MaakUDP(pad, vluchtcode, QStringLiteral("W"), QStringLiteral("V"));
+}
+
+bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString &soort, const QString &module)
+{
+    m_foutLijst2.clear();
+    m_schrijfSoort = soort;
+    m_schrijfModule = module;
+    m_aantalConstateringen = 0;
+    Bulk bulk(*this);
+    m_regels.clear();
+
+    TDM &dm = m_dm;
+    UdpIntern::OpenAlle({&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbHoklijsten, &dm.tbUDP1,
+                         &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
+    if (!dm.tbLossingen.findKey({vluchtcode})) {
+        m_msg.showMessage(QStringLiteral("Geen lossingsgegevens gevonden"));
+        return false;
+    }
+    for (double &c : m_controle)
+        c = 0;
+    m_inkorfcontrole = 0;
+    m_aantalRecords = 0;
+
+    // The changes to the club's tables (release, site, loft list) stand or
+    // fall with the write.
+    TableTransaction transactie{&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbHoklijsten};
+    bouwRecord0(soort, module);
+    bouwDeelnemers(dm.tbLossingen.str(QStringLiteral("Vluchtcode")));
+    bouwRestRegels(vluchtcode);
+    bouwRecord9();
+
+    writeLines(inProgrammamap(FileNames::FoutLst2), m_foutLijst2);
+    // The club's own stored flight file is always written; a file that
+    // leaves the club is never written with errors.
+    const bool vluchtbestand =
+        QFileInfo(pad).fileName().startsWith(FileNames::VluchtbestandPrefix, Qt::CaseInsensitive);
+    if (vluchtbestand || m_foutLijst2.isEmpty())
+        writeLines(pad, m_regels);
+    transactie.commit();
+    return true;
+}
+
+void TUdp::voegRegelToe(QString regel, double &controle)
+{
+    ControleerTekens(regel, m_aantalRecords, m_msg);
+    regel += BerekenCRC(regel, m_msg);
+    controle += Tekensom(regel);
+    m_regels.append(regel);
+    ++m_aantalRecords;
+}
+
+// ---- Record 0 --------------------------------------------------------------------
+
+void TUdp::bouwRecord0(const QString &soort, const QString &module)
+{
+    Table &lossing = m_dm.tbLossingen;
+    // One-digit release parts are stored with a "0" in front.
+    for (const char *naam : {"LosDag", "LosMaand", "LosUur", "LosMinuut"}) {
+        const QString veld = QString::fromLatin1(naam);
+        const QString waarde = lossing.str(veld);
+        if (waarde.size() == 1) {
+            lossing.edit();
+            lossing.setValue(veld, QLatin1Char('0') + waarde);
+            lossing.post();
+        }
+    }
+    const QString dag = lossing.str(QStringLiteral("LosDag"));
+    const QString maand = lossing.str(QStringLiteral("LosMaand"));
+    const QString jaar2 = lossing.str(QStringLiteral("LosJaar")).mid(2, 2);
+    m_rec0.Losdatum = dag + maand + jaar2;
+
+    QHash<QString, QString> w;
+    w.insert(QStringLiteral("Losdatum"), nullenAchter(dag, 2) + nullenAchter(maand, 2) + nullenAchter(jaar2, 2));
+    w.insert(QStringLiteral("Lostijd"), nullenAchter(lossing.str(QStringLiteral("LosUur")), 2) +
+                                            nullenAchter(lossing.str(QStringLiteral("LosMinuut")), 2));
+    const QString losplaats = lossing.str(QStringLiteral("Losplaats"));
+    w.insert(QStringLiteral("Losplaatsnaam"), losplaats);
+
+    Table &plaatsen = m_dm.tbLosplaatsen;
+    if (!plaatsen.findKey({losplaats})) {
+        m_msg.showMessage(QStringLiteral("Losplaats niet bekend!"));
+        w.insert(QStringLiteral("Losplaatscode"), QStringLiteral("0000"));
+        w.insert(QStringLiteral("LosplaatsX"), QStringLiteral("0000000"));
+        w.insert(QStringLiteral("LosplaatsY"), QStringLiteral("0000000"));
+        w.insert(QStringLiteral("LosplaatsLatitude"), QStringLiteral("+000000.0"));
+        w.insert(QStringLiteral("LosplaatsLongitude"), QStringLiteral("+000000.0"));
+    } else {
+        const QString code = plaatsen.str(QStringLiteral("Losplaatscode"));
+        if (!IsNumeriek(code) || code.size() < 4) {
+            plaatsen.edit();
+            plaatsen.setValue(QStringLiteral("Losplaatscode"), QStringLiteral("0000"));
+            plaatsen.post();
+        }
+        w.insert(QStringLiteral("Losplaatscode"), plaatsen.str(QStringLiteral("Losplaatscode")));
+        for (const char *as : {"X", "Y"}) {
+            QString waarde = plaatsen.str(QStringLiteral("%1Coord").arg(QLatin1String(as)));
+            if (waarde.size() == 5)
+                waarde.prepend(QLatin1Char('0'));
+            w.insert(QStringLiteral("Losplaats%1").arg(QLatin1String(as)), waarde);
+        }
+        const QString lengteTeken =
+            plaatsen.str(QStringLiteral("LongitudePlusMin")) == QLatin1String("-") ? QStringLiteral("-") : QStringLiteral("+");
+        w.insert(QStringLiteral("LosplaatsLatitude"), coordinaat(QStringLiteral("+"), plaatsen.str(QStringLiteral("Latitude"))));
+        w.insert(QStringLiteral("LosplaatsLongitude"), coordinaat(lengteTeken, plaatsen.str(QStringLiteral("Longitude"))));
+    }
+
+    m_geschrevenUDPNaam = soort + lossing.str(QStringLiteral("Vluchtcode")) +
+                          UdpClubnummerInNaam(m_hoofd.GetVerenigingsnummer(), module) + QStringLiteral(".UDP");
+    w.insert(QStringLiteral("UDPNaam"), m_geschrevenUDPNaam);
+    w.insert(QStringLiteral("Verenigingsnummer"), m_hoofd.GetVerenigingsnummer());
+    w.insert(QStringLiteral("Weer"), lossing.str(QStringLiteral("Weer")).left(10));
+    const QDateTime nu = m_klok();
+    w.insert(QStringLiteral("Aanmaakdatum"), nu.toString(QStringLiteral("ddMMyy")));
+    w.insert(QStringLiteral("Aanmaaktijd"), nu.toString(QStringLiteral("HHmmss")));
+    voegRegelToe(UdpLayout::Maak(UdpLayout::Record0(), w), m_controle[0]);
+}
+
+// ---- Records 1 to 4 ----------------------------------------------------------------
+
+void TUdp::bouwDeelnemers(const QString &vluchtcode)
+{
+    TDM &dm = m_dm;
+    Table &udp1 = dm.tbUDP1;
+    Table &udp2 = dm.tbUDP2;
+    Table &udp3 = dm.tbUDP3;
+    Table &udp4 = dm.tbUDP4;
+    // The detail tables follow the participant; grids on them do not.
+    dm.dsUDP1.setEnabled(true);
+    for (DataSource *ds : {&dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+        ds->setEnabled(false);
+
+    const QString eigen = m_hoofd.GetVerenigingsnummer();
+    const int grens = meeGrens(vluchtcode);
+    const bool jongeDuiven = isJongeDuivenvlucht(vluchtcode);
+    const QString losjaar2 = dm.tbLossingen.str(QStringLiteral("LosJaar")).right(2);
+
+    for (udp1.first(); !udp1.eof(); udp1.next()) {
+        const QString lidnummer = udp1.str(QStringLiteral("Lidnummer"));
+        const QString vernr = lidnummer.left(4);
+        const QString lidnr = lidnummer.mid(4, 4);
+        const QString inkorfcentrum = udp1.str(QStringLiteral("Inkorfcentrum"));
+        const QString naam = udp1.str(QStringLiteral("Naam"));
+        const int deelnemerMee = udp1.integer(QStringLiteral("Mee"));
+
+        // Record 1: the entry from the flight, the address from the members.
+        QHash<QString, QString> w;
+        w.insert(QStringLiteral("Inkorfcentrum"), inkorfcentrum.isEmpty() ? eigen : inkorfcentrum);
+        w.insert(QStringLiteral("Lidnummer"), lidnummer);
+        for (const char *veld : {"ZondagSpeler", "Mee", "Invliegduiven", "Spelsoort", "Telefoon", "Email"})
+            w.insert(QString::fromLatin1(veld), udp1.str(QString::fromLatin1(veld)));
+        if (m_dm.ZoekLid(vernr, lidnr)) {
+            Table &lid = dm.tbLeden;
+            w.insert(QStringLiteral("XCoord"), lid.str(QStringLiteral("XCoord")));
+            w.insert(QStringLiteral("YCoord"), lid.str(QStringLiteral("YCoord")));
+            const QString lat = lid.str(QStringLiteral("Latitude"));
+            const QString lon = lid.str(QStringLiteral("Longitude"));
+            if (!lat.isEmpty())
+                w.insert(QStringLiteral("Latitude"), coordinaat(QStringLiteral("+"), lat));
+            if (!lon.isEmpty())
+                w.insert(QStringLiteral("Longitude"), coordinaat(QStringLiteral("+"), lon));
+            const QString lidNaam = lid.str(QStringLiteral("Naam"));
+            w.insert(QStringLiteral("Naam"), lidNaam);
+            w.insert(QStringLiteral("Naam2"), lidNaam);
+            w.insert(QStringLiteral("Adres"), lid.str(QStringLiteral("Adres")));
+            w.insert(QStringLiteral("Postcode"), lid.str(QStringLiteral("Postcode")));
+            w.insert(QStringLiteral("Woonplaats"), lid.str(QStringLiteral("Plaats")));
+            for (const char *rol : {"Voorzitter", "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig"})
+                w.insert(QString::fromLatin1(rol), lid.boolean(QString::fromLatin1(rol)) ? QStringLiteral("1")
+                                                                                        : QStringLiteral("0"));
+            const QString spelerSoort = lid.str(QStringLiteral("SpelerSoort"));
+            if (spelerSoort >= QLatin1String("1") && spelerSoort <= QLatin1String("3"))
+                w.insert(QStringLiteral("SpelerSoort"), spelerSoort);
+            const QString llNaam = lid.str(QStringLiteral("LL_Naam"));
+            if (!IsHexCode8(zonderSlotspaties(llNaam)))
+                w.insert(QStringLiteral("LL_Naam"), llNaam);
+        } else {
+            m_msg.showMessage(lidnummer + QStringLiteral(": Lidnummer niet bekend in ledenbestand verenigingsprogramma"));
+        }
+        voegRegelToe(UdpLayout::Maak(UdpLayout::Record1(), w), m_controle[1]);
+
+        // Record 2 per level.
+        for (udp2.first(); !udp2.eof(); udp2.next()) {
+            QHash<QString, QString> w2;
+            w2.insert(QStringLiteral("Inkorfcentrum"), inkorfcentrum);
+            for (const char *veld : {"Lidnummer", "Niveau", "Uitslagen", "Poulebedrag", "Spelverband"})
+                w2.insert(QString::fromLatin1(veld), udp2.str(QString::fromLatin1(veld)));
+            for (int i = 1; i <= 32; ++i) {
+                const QString p = QStringLiteral("P%1").arg(i);
+                w2.insert(p, udp2.str(p));
+            }
+            const QString meeTekst = udp2.str(QStringLiteral("Mee"));
+            w2.insert(QStringLiteral("Mee"), QString::number(qMin(TekstNaarGetal(meeTekst), grens)));
+            if (udp2.integer(QStringLiteral("Mee")) > deelnemerMee) {
+                m_msg.ask(QStringLiteral("Lidnummer: ") + lidnummer + QStringLiteral("\n\nHet aantal gezette duiven voor niveau ") +
+                              udp2.str(QStringLiteral("Niveau")) + QStringLiteral(" is: ") + meeTekst +
+                              QStringLiteral("\n\nHet aantal ingekorde duiven is echter maar: ") +
+                              QString::number(deelnemerMee),
+                          QStringLiteral("Waarschuwing niveau-aantal"), MessageService::Kind::Warning,
+                          MessageService::Ok, MessageService::Ok);
+            }
+            voegRegelToe(UdpLayout::Maak(UdpLayout::Record2(), w2), m_controle[2]);
+        }
+
+        // Record 3 per clock.
+        for (udp3.first(); !udp3.eof(); udp3.next()) {
+            QHash<QString, QString> w3;
+            w3.insert(QStringLiteral("Inkorfcentrum"), inkorfcentrum);
+            for (const char *veld : {"Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
+                                     "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd",
+                                     "Kloktype", "SerienummerKlok", "ControlegetalEC"})
+                w3.insert(QString::fromLatin1(veld), udp3.str(QString::fromLatin1(veld)));
+            w3.insert(QStringLiteral("GewijzigdSindsLezenEC"), cijferOfNul(udp3.str(QStringLiteral("GewijzigdSindsLezenEC"))));
+            voegRegelToe(UdpLayout::Maak(UdpLayout::Record3(), w3), m_controle[3]);
+        }
+
+        // Record 4 per pigeon.
+        for (udp4.first(); !udp4.eof(); udp4.next()) {
+            const QString getekende = udp4.str(QStringLiteral("Getekende"));
+            const QString ringJaar = udp4.str(QStringLiteral("RingJaar"));
+            const QString ringNummer = udp4.str(QStringLiteral("RingNummer"));
+            QHash<QString, QString> w4;
+            w4.insert(QStringLiteral("Inkorfcentrum"), inkorfcentrum);
+            for (const char *veld : {"Lidnummer", "Geslacht", "Landcode", "RingJaar", "RingVoorloop", "RingNummer",
+                                     "Getekende", "Gummi1", "Gummi2", "Kloknummer", "Vaknummer", "Aankomstdag",
+                                     "Aankomsttijd", "Vleugelmerk", "Controletijd", "Controleklok",
+                                     "GetekendeDuivin", "Chipring", "InkorfDag", "InkorfTijd", "KlokControle",
+                                     "ControlegetalEC", "WCS_Code", "SerienrInkorfantenne",
+                                     "MerkspecifiekeGegevens", "SerienrDatalogger", "SerienrAankomstantenne",
+                                     "KlokHandmatig"})
+                w4.insert(QString::fromLatin1(veld), udp4.str(QString::fromLatin1(veld)));
+            w4.insert(QStringLiteral("GewijzigdSindsLezenEC"), cijferOfNul(udp4.str(QStringLiteral("GewijzigdSindsLezenEC"))));
+            // An old pigeon's arrival does not count in a young pigeons' flight.
+            if (jongeDuiven && ringJaar != losjaar2) {
+                w4.insert(QStringLiteral("Aankomstdag"), QStringLiteral("0000"));
+                w4.insert(QStringLiteral("Aankomsttijd"), QStringLiteral("000000"));
+                m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') +
+                                    getekende + QStringLiteral("e getekende constatering van oude duif verwijderd!"));
+            }
+            w4.insert(QStringLiteral("EntingsDatum"),
+                      EntingsDatum(lidnummer, udp4.str(QStringLiteral("EntingsDatum")), ringJaar, ringNummer));
+            voegRegelToe(UdpLayout::Maak(UdpLayout::Record4(), w4), m_controle[4]);
+            m_inkorfcontrole += Tekensom(QStringView(m_regels.last()).left(UdpLayout::kInkorfcontroleLengte));
+            if (!udp4.str(QStringLiteral("Aankomsttijd")).isEmpty())
+                ++m_aantalConstateringen;
+
+            const bool ringFout = ringNummer == QLatin1String("0000000") || ringNummer.isEmpty();
+            if (ringFout || ringJaar == QLatin1String("00")) {
+                if (m_foutLijst2.isEmpty())
+                    m_foutLijst2 << kKopFoutLst2 << QString();
+                if (ringFout)
+                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') +
+                                        getekende + QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar +
+                                        QLatin1Char('-') + ringNummer);
+                else
+                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QLatin1Char(' ') + getekende +
+                                        QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar + QLatin1Char('-') +
+                                        ringNummer);
+            }
+        }
+    }
+    for (DataSource *ds : {&dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+        ds->setEnabled(true);
+    udp1.first();
+}
+
+// The vaccination date of an own-club pigeon agrees with the loft list: the
+// later of the two wins. A later date of the flight goes into the loft list
+// (a pigeon it lacks is added); a later date of the loft list goes into the
+// line only, the flight's row stays.
+QString TUdp::EntingsDatum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
+                           const QString &ringNummer)
+{
+    const QString vernr = lidnummer.left(4);
+    if (vernr != m_hoofd.GetVerenigingsnummer())
+        return entingsDatum;
+    Table &hok = m_dm.tbHoklijsten;
+    const QString lidnr = lidnummer.mid(4, 4);
+    const QString u = alsJJMMDD(zonderSlotspaties(entingsDatum));
+    const bool gevonden = hok.findKey({vernr, lidnr, ringJaar, QString(), ringNummer});
+    QString l;
+    if (gevonden) {
+        const QString jjjj = hok.str(QStringLiteral("Entdatum_JJJJ"));
+        if (!jjjj.isEmpty()) {
+            const QString datum = jjjj.mid(2, 2) + hok.str(QStringLiteral("Entdatum_MM")) + hok.str(QStringLiteral("Entdatum_DD"));
+            if (zonderSlotspaties(datum).size() == 6)
+                l = datum;
+        }
+    }
+    if (!u.isEmpty() && (l.isEmpty() || u > l)) {
+        if (gevonden)
+            hok.edit();
+        else
+            hok.insert();
+        hok.setValue(QStringLiteral("Vernr"), vernr);
+        hok.setValue(QStringLiteral("Lidnr"), lidnr);
+        hok.setValue(QStringLiteral("RingJaar"), ringJaar);
+        hok.setValue(QStringLiteral("RingVoorloop"), QString());
+        hok.setValue(QStringLiteral("RingNummer"), ringNummer);
+        hok.setValue(QStringLiteral("Entdatum_DD"), entingsDatum.left(2));
+        hok.setValue(QStringLiteral("Entdatum_MM"), entingsDatum.mid(2, 2));
+        hok.setValue(QStringLiteral("Entdatum_JJJJ"), QStringLiteral("20") + entingsDatum.mid(4, 2));
+        try {
+            hok.post();
+        } catch (const DuplicateKeyError &) {
+            // The loft list's own rule has cancelled the row without a word.
+        }
+        return entingsDatum;
+    }
+    if (!l.isEmpty() && (u.isEmpty() || l > u)) {
+        return hok.str(QStringLiteral("Entdatum_DD")) + hok.str(QStringLiteral("Entdatum_MM")) +
+               hok.str(QStringLiteral("Entdatum_JJJJ")).mid(2, 2);
+    }
+    return entingsDatum;
+}
+
+// ---- Rest lines, own record 7 and record 9 ---------------------------------------
+
+QString TUdp::Echtheidsgetal(const QString &vluchtcode) const
+{
+    // CRC-32 of flight code, own club number and the program's suffix, times
+    // a million, plus the release date ddmmyy as a number; 15 digits at most.
+    const QByteArray invoer = encodeCp1252(vluchtcode + QLatin1Char('|') + m_hoofd.GetVerenigingsnummer() +
+                                           QLatin1Char('|') + kEchtheidSuffix);
+    const quint64 crc = BerekenCRC32(invoer);
+    const QString datum = m_rec0.Losdatum.isEmpty() ? QStringLiteral("000000") : m_rec0.Losdatum;
+    const quint64 datumGetal = IsNumeriek(datum) ? datum.toULongLong() : 0;
+    return QString::number((crc * 1000000ULL + datumGetal) % 1000000000000000ULL);
+}
+
+void TUdp::laadRestBestand(const QString &vlucht)
+{
+    // The rest lines travel from the last read to the next write, but only
+    // within one flight: lines of another flight never reach this file.
+    const QString pad = inProgrammamap(FileNames::UdpRest);
+    if (QFileInfo::exists(pad)) {
+        QStringList regels = readLines(pad);
+        QString bestandVlucht;
+        if (!regels.isEmpty() && regels.first().startsWith(RestKop()))
+            bestandVlucht = regels.takeFirst().mid(RestKop().size());
+        if (!bestandVlucht.isEmpty() && bestandVlucht == vlucht) {
+            m_restRegels.wis();
+            for (const QString &regel : regels)
+                m_restRegels.voegToe(regel);
+            m_restVlucht = vlucht;
+            return;
+        }
+    }
+    if (m_restVlucht != vlucht) {
+        m_restRegels.wis();
+        m_restVlucht = vlucht;
+    }
+}
+
+void TUdp::bouwRestRegels(const QString &vluchtcode)
+{
+    laadRestBestand(vluchtVan(vluchtcode));
+    QHash<QString, QString> w;
+    w.insert(QStringLiteral("Programmaversie"), m_hoofd.GetVersie());
+    w.insert(QStringLiteral("Echtheidsgetal"), Echtheidsgetal(m_dm.tbLossingen.str(QStringLiteral("Vluchtcode"))));
+    m_restRegels.voegToe(UdpLayout::Maak(UdpLayout::Record7(), w) + kPlaatshouder);
+
+    for (QString regel : m_restRegels.regels()) {
+        ++m_aantalRecords;
+        if (regel.mid(1, 2) < QLatin1String("02"))
+            regel = regel.left(1) + QStringLiteral("02") + regel.mid(3);
+        else
+            regel.chop(UdpLayout::kControleveldBreedte);
+        regel += BerekenCRC(regel, m_msg);
+        m_regels.append(regel);
+    }
+}
+
+void TUdp::bouwRecord9()
+{
+    ++m_aantalRecords;
+    const auto getal = [](double waarde) { return QString::number(qint64(waarde)); };
+    QHash<QString, QString> w;
+    w.insert(QStringLiteral("AantalRecords"), QString::number(m_aantalRecords));
+    for (int i = 0; i < 5; ++i)
+        w.insert(QStringLiteral("Controle%1").arg(i), getal(m_controle[i]));
+    w.insert(QStringLiteral("Inkorfcontrole"), getal(m_inkorfcontrole));
+    w.insert(QStringLiteral("UDPNaam"), m_geschrevenUDPNaam);
+    w.insert(QStringLiteral("Programmaversie"), m_hoofd.GetVersie());
+    QString regel = UdpLayout::Maak(UdpLayout::Record9(), w);
+    regel += BerekenCRC(regel, m_msg);
+    m_regels.append(regel);
+}

@@ -1,0 +1,329 @@
+#include "app/errors.h"
+#include "app/textfile.h"
+#include "app/verutil2.h"
+
+#include "recordingmessages.h"
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+TEST(Verutil2, IsNumeriekWantsDigitsOnly)
+{
+    struct Case { const char *name; QString text; bool numeric; };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"zero", "0", true},
+        {"long digits", "000123456789012345678901234567890", true},
+        {"leading blank", " 1", false},
+        {"trailing letter", "12a", false},
+        {"sign", "-5", false},
+        {"decimal comma", "1,5", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsNumeriek(c.text), c.numeric);
+    }
+}
+
+TEST(Verutil2, TekstNaarGetalDropsOnlyLeadingBlanks)
+{
+    struct Case { const char *name; QString text; int value; };
+    const Case cases[] = {
+        {"leading blanks", "  42", 42},
+        {"trailing blank", "42 ", 0},
+        {"blank inside", "4 2", 0},
+        {"empty", "", 0},
+        {"only blanks", "   ", 0},
+        {"plus sign", "+1", 0},
+        {"minus sign", "-5", 0},
+        {"leading zeros", "007", 7},
+        {"largest", "2147483647", 2147483647},
+        {"many zeros before", "0000000000000012", 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TekstNaarGetal(c.text), c.value);
+    }
+}
+
+TEST(Verutil2, DigitsBeyondThirtyTwoBitsAreAConversionError)
+{
+    EXPECT_THROW(TekstNaarGetal("2147483648"), KorvelError);
+    EXPECT_THROW(TekstNaarGetal(" 99999999999"), KorvelError);
+    EXPECT_THROW(ZonderVoorloopnullen("99999999999"), KorvelError);
+    try {
+        TekstNaarGetal("2147483648");
+    } catch (const KorvelError &e) {
+        EXPECT_TRUE(e.message().contains("2147483648"));
+    }
+}
+
+TEST(Verutil2, StriktGetalAllowsBlanksAndSignBeforeTheDigitsOnly)
+{
+    struct Case { const char *name; QString text; std::optional<int> value; };
+    const Case cases[] = {
+        {"plain", "12", 12},
+        {"leading blanks", "  7", 7},
+        {"signs", "-3", -3},
+        {"plus", "+3", 3},
+        {"trailing blank", "3 ", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"sign alone", "-", std::nullopt},
+        {"letter", "1a", std::nullopt},
+        {"smallest", "-2147483648", std::numeric_limits<int>::min()},
+        {"too large", "2147483648", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StriktGetal(c.text), c.value);
+    }
+}
+
+TEST(Verutil2, DecimalTextsTakeTheDutchCommaWhateverTheProcessLocale)
+{
+    // A process locale with a decimal comma must not change the reading.
+    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    std::setlocale(LC_NUMERIC, "nl_NL.UTF-8");
+
+    struct Case { const char *name; QString text; double value; };
+    const Case cases[] = {
+        {"empty", "", 0.0},
+        {"comma", "12,345", 12.345},
+        {"point", "12.5", 12.5},
+        {"blanks around, as in fixed columns", "  234,567 ", 234.567},
+        {"negative", "-0,5", -0.5},
+        {"leading comma", ",25", 0.25},
+        {"exponent", "1,5E3", 1500.0},
+        {"whole", "42", 42.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(TekstNaarDouble(c.text), c.value);
+    }
+    EXPECT_EQ(TekstNaarFloat("0,1"), 0.1f);
+    EXPECT_NE(double(TekstNaarFloat("0,1")), 0.1); // rounded to single precision
+
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Verutil2, TextThatIsNoNumberIsAConversionError)
+{
+    for (const QString &text : {QStringLiteral("abc"), QStringLiteral("1.234,5"), QStringLiteral("1,2,3"),
+                                QStringLiteral(" "), QStringLiteral(","), QStringLiteral("12a"),
+                                QStringLiteral("1e")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_THROW(TekstNaarDouble(text), KorvelError);
+        EXPECT_THROW(TekstNaarFloat(text), KorvelError);
+    }
+    EXPECT_THROW(TekstNaarFloat("1e300"), KorvelError);
+}
+
+TEST(Verutil2, LeadingZeros)
+{
+    EXPECT_EQ(VoorloopnullenWeg("00120"), "  120");
+    EXPECT_EQ(VoorloopnullenWeg("0000"), "    ");
+    EXPECT_EQ(VoorloopnullenWeg("1000"), "1000");
+    EXPECT_EQ(VoorloopnullenWeg(" 010"), " 010");
+    EXPECT_EQ(VoorloopnullenWeg(""), "");
+
+    EXPECT_EQ(ZonderVoorloopnullen("007"), "7");
+    EXPECT_EQ(ZonderVoorloopnullen("0"), "");
+    EXPECT_EQ(ZonderVoorloopnullen("000"), "");
+    EXPECT_EQ(ZonderVoorloopnullen("0100"), "100");
+    EXPECT_EQ(ZonderVoorloopnullen("A01"), "A01");
+    EXPECT_EQ(ZonderVoorloopnullen(" 01"), " 01");
+    EXPECT_EQ(ZonderVoorloopnullen(""), "");
+}
+
+TEST(Verutil2, FillingCutsOnTheRightAndFillsToTheWidth)
+{
+    struct Case { const char *name; QString got; QString expected; };
+    const Case cases[] = {
+        {"VulRechts pads", VulRechts("X", "AB", 4, kBlank), "XAB  "},
+        {"VulRechts cuts", VulRechts("X", "ABCDEF", 4, kBlank), "XABCD"},
+        {"VulRechts width 0", VulRechts("X", "AB", 0, kBlank), "X"},
+        {"VulRechts negative width", VulRechts("X", "AB", -3, kBlank), "X"},
+        {"VulLinks zeros", VulLinks("", "7", 3, "0"), "007"},
+        {"VulLinks prefix", VulLinks("P", "12", 4, kBlank), "P  12"},
+        {"VulLinks cuts on the right", VulLinks("", "12345", 3, "0"), "123"},
+        {"VulLinksAan cuts", VulLinksAan("12345", 3, "0"), "123"},
+        {"VulLinksAan pads", VulLinksAan("5", 3, kBlank), "  5"},
+        {"VulLinksAan width 0", VulLinksAan("5", 0, kBlank), ""},
+        {"exact width", VulRechts("", "ABC", 3, kBlank), "ABC"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got, c.expected);
+    }
+}
+
+TEST(Verutil2, VervangDeelOverwritesFromThePosition)
+{
+    struct Case { const char *name; int position; QString expected; };
+    const Case cases[] = {
+        {"inside", 2, "AxyDE"},
+        {"one character left behind", 3, "ABxyE"},
+        {"ends at the end", 4, "ABCxy"},
+        {"runs past the end", 5, "ABCDxy"},
+        {"just after the end", 6, "ABCDExy"},
+        {"far beyond the end is appended directly", 9, "ABCDExy"},
+        {"first position", 1, "xyCDE"},
+        {"position below 1 counts as 1", 0, "xyCDE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VervangDeel("ABCDE", "xy", c.position), c.expected);
+    }
+    EXPECT_EQ(VervangDeel("", "xy", 1), "xy");
+}
+
+TEST(Verutil2, IsHexCode8)
+{
+    EXPECT_TRUE(IsHexCode8("0A1B2C3D   "));
+    EXPECT_TRUE(IsHexCode8("01234567"));
+    EXPECT_FALSE(IsHexCode8("0a1b2c3d"));
+    EXPECT_FALSE(IsHexCode8("0A1B2C3"));
+    EXPECT_FALSE(IsHexCode8(" 0A1B2C3D"));
+    EXPECT_FALSE(IsHexCode8("0A1B2C3G"));
+    EXPECT_FALSE(IsHexCode8("0A1B2C3D0"));
+}
+
+TEST(Verutil2, GetBestandsnaam)
+{
+    struct Case { const char *name; QString path; QString expected; };
+    const Case cases[] = {
+        {"windows path", "C:\\Korvel\\Data\\DA121234.UDP", "DA121234"},
+        {"linux path", "/home/club/Data/QXDNA12", "QXDNA12"},
+        {"last full stop", "D.A01.UDP", "D.A01"},
+        {"drive only", "C:bestand.txt", "bestand"},
+        {"ends in separator", "Data/", ""},
+        {"ends in backslash", "Data\\", ""},
+        {"empty", "", ""},
+        {"folder with a full stop", "oud.map/QXDNA12", "QXDNA12"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetBestandsnaam(c.path), c.expected);
+    }
+}
+
+TEST(Verutil2, YearsFollowTheGivenDay)
+{
+    const QDate in2024(2024, 6, 1);
+    EXPECT_EQ(GetHuidigJaar(in2024), "2024");
+
+    struct Case { const char *name; QString input; QString expected; };
+    const Case cases[] = {
+        {"empty gives this year", "", "24"},
+        {"this year's digit", "4", "24"},
+        {"digit below", "3", "23"},
+        {"digit above goes back ten years", "5", "15"},
+        {"nine", "9", "19"},
+        {"zero", "0", "20"},
+        {"two characters unchanged", "05", "05"},
+        {"two characters unvalidated", "x1", "x1"},
+        {"three characters", "123", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BepaalJaar2(c.input, in2024), c.expected);
+    }
+    EXPECT_EQ(BepaalJaar2("", QDate(2003, 1, 1)), "03");
+    EXPECT_EQ(BepaalJaar2("5", QDate(2003, 1, 1)), "95");
+    EXPECT_THROW(BepaalJaar2("x", in2024), KorvelError);
+    EXPECT_THROW(BepaalJaar2(" ", in2024), KorvelError);
+}
+
+TEST(Verutil2, ControleerCoordinaatReportsTheFirstFault)
+{
+    struct Case {
+        const char *name;
+        QString sign, coordinate;
+        int min, max;
+        bool ok;
+        QString message;
+    };
+    const Case cases[] = {
+        {"empty passes silently", "+", "", 50, 53, true, ""},
+        {"negative longitude", "-", "0400000", -4, 16, true, ""},
+        {"upper bound with its minutes", "+", "5359599", 50, 53, true, ""},
+        {"too short", "+", "520000", 50, 53, false, "Ongeldig coördinaat"},
+        {"letter", "+", "52A0000", 50, 53, false, "Ongeldig teken in coördinaat"},
+        {"blank", "+", "52 0000", 50, 53, false, "Ongeldig teken in coördinaat"},
+        {"minutes", "+", "0460000", 2, 9, false, "Fout: minuten is groter dan 59"},
+        {"seconds", "+", "0459600", 2, 9, false, "Fout: seconden is groter dan 59"},
+        {"minutes before seconds", "+", "0470700", 2, 9, false, "Fout: minuten is groter dan 59"},
+        {"too high", "+", "5400000", 50, 53, false, "De waarde voor dit coördinaat is te hoog"},
+        {"too low", "+", "4900000", 50, 53, false, "De waarde voor dit coördinaat is te laag"},
+        {"sign makes it low", "-", "0500000", -4, 16, false, "De waarde voor dit coördinaat is te laag"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages messages;
+        if (!c.message.isEmpty())
+            messages.expect(c.message);
+        EXPECT_EQ(ControleerCoordinaat(c.sign, c.coordinate, c.min, c.max, messages), c.ok);
+        messages.verify();
+        EXPECT_EQ(messages.shown().size(), c.message.isEmpty() ? 0 : 1);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages.shown().first().text, c.message);
+        }
+    }
+}
+
+TEST(Verutil2, MaakSchrijfbaarKeepsOtherPermissions)
+{
+    TempProgramFolder folder;
+    const QString path = folder.file("Leden.db");
+    writeBytesAtomic(path, "x");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+    MaakSchrijfbaar(path);
+    const QFile::Permissions p = QFile::permissions(path);
+    EXPECT_TRUE(p & QFile::WriteOwner);
+    EXPECT_TRUE(p & QFile::ReadGroup);
+    EXPECT_FALSE(p & QFile::WriteGroup);
+    MaakSchrijfbaar(folder.file("bestaatniet.db")); // no error
+    EXPECT_FALSE(QFileInfo::exists(folder.file("bestaatniet.db")));
+}
+
+TEST(Verutil2, SchrijfRekInWritesOneLineWithCrLf)
+{
+    TempProgramFolder folder;
+    struct Case { const char *name; int kind; QString distance; QByteArray content; };
+    const Case cases[] = {
+        {"morning release", 1, "", "OL\r\n"},
+        {"afternoon release", 2, "", "ML\r\n"},
+        {"ZLU", 3, "910000", "ZLU0910000\r\n"},
+        {"ZLU empty distance", 3, "", "ZLU0000000\r\n"},
+        {"ZLU long distance stays whole", 3, "123456789", "ZLU123456789\r\n"},
+        {"no overnight stay", 0, "910000", "NVT\r\n"},
+        {"unknown kind", 7, "", "NVT\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SchrijfRekIn(c.kind, c.distance); // the current folder is the program folder
+        EXPECT_EQ(readBytes(folder.file("RekIn.cfg")), c.content);
+    }
+}
+
+TEST(Verutil2, SchrijfRekInInAGivenFolderAndFailure)
+{
+    TempProgramFolder folder;
+    QDir(folder.path()).mkdir("sub");
+    SchrijfRekIn(2, "", folder.file("sub"));
+    EXPECT_EQ(readBytes(folder.file("sub/RekIn.cfg")), QByteArray("ML\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("RekIn.cfg")));
+    EXPECT_THROW(SchrijfRekIn(1, "", folder.file("ontbreekt/dieper")), FileError);
+}
+
+} // namespace

@@ -1,0 +1,532 @@
+#include "calculator/herleibatch.h"
+
+#include "calculator/getallen.h"
+#include "herleitest.h"
+#include "recordingmessages.h"
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPrompt = QStringLiteral("VUL HIER DE KORSTE AFSTAND IN VOOR DEZE ZLU VLUCHT IN KM.");
+const QString kKlaar = QStringLiteral("Klaar met rekenen!!");
+
+struct BatchTest : ::testing::Test
+{
+    TempProgramFolder folder;
+    RecordingMessages messages;
+    std::unique_ptr<HerleiBatch> batch;
+
+    const HerleiState &draai()
+    {
+        batch = std::make_unique<HerleiBatch>(messages);
+        batch->Form_Load();
+        EXPECT_TRUE(batch->isBeeindigd());
+        return batch->state();
+    }
+};
+
+Verzoek afstandVerzoek(const QString &lidnummer = QStringLiteral("12340001"))
+{
+    Verzoek v;
+    v.soort = QStringLiteral("2");
+    v.lidnummer = lidnummer;
+    return v;
+}
+
+TEST_F(BatchTest, RequestFileSizes)
+{
+    const QByteArray record = afstandVerzoek().record().regel();
+    const struct
+    {
+        const char *naam;
+        QByteArray inhoud;
+        bool melding;
+        int antwoorden;
+    } gevallen[] = {
+        {"113 bytes", record.left(113), true, -1},
+        {"114 bytes", record.left(114), false, 0},
+        {"one record without its line end", record.left(115), false, 0},
+        {"116 bytes", record.left(116), false, 0},
+        {"one whole record", record, false, 1},
+        {"two records and a part", record + record + record.left(60), false, 2},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        TempProgramFolder map;
+        schrijfBestand(QStringLiteral("~RekIn"), g.inhoud);
+        schrijfBestand(QStringLiteral("~RekUit"), "oude antwoorden");
+        RecordingMessages m;
+        if (g.melding)
+            m.expect(QStringLiteral("Invoerbestand is onvolledig of niet gevonden."));
+        HerleiBatch b(m);
+        b.Form_Load();
+        if (g.melding) {
+            EXPECT_EQ(m.shown()[0].title, QStringLiteral("Fout met laden bestand."));
+            EXPECT_EQ(m.shown()[0].kind, MessageService::Kind::Error);
+            EXPECT_EQ(leesBestand(QStringLiteral("~RekUit")), QByteArray("oude antwoorden"));
+        } else {
+            EXPECT_EQ(leesAntwoorden().size(), g.antwoorden);
+        }
+    }
+}
+
+TEST_F(BatchTest, MissingRequestFile)
+{
+    messages.expect(QStringLiteral("Invoerbestand is onvolledig of niet gevonden."));
+    draai();
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("~RekIn")));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("~RekUit")));
+    EXPECT_EQ(QFileInfo(QStringLiteral("~RekUit")).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("Herlei.CFG")));
+    EXPECT_EQ(QFileInfo(QStringLiteral("Herlei.CFG")).size(), 0);
+}
+
+TEST_F(BatchTest, WorkedCaseFile)
+{
+    schrijfBestand(QStringLiteral("~RekIn"), leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
+    schrijfMethode(QStringLiteral("OL"));
+    const HerleiState &s = draai();
+    EXPECT_EQ(leesBestand(QStringLiteral("~RekUit")),
+              leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekuit")));
+    EXPECT_EQ(leesBestand(QStringLiteral("KortsteAfst.txt")), QByteArray("9999,999999\r\n"));
+    EXPECT_EQ(leesBestand(QStringLiteral("RekIn.cfg")), QByteArray("OL\r\n"));
+
+    // The windows of the release day at 52°N 5°E.
+    EXPECT_EQ(s.TxtDatumNeut[0], QStringLiteral("05-08-2017"));
+    EXPECT_EQ(s.TxtZonOp[0], QStringLiteral("06:07:00"));
+    EXPECT_EQ(s.TxtZonOnder[0], QStringLiteral("21:24:00"));
+    EXPECT_EQ(s.TxtEindeNeut[0], QStringLiteral("05:37:00"));
+    EXPECT_EQ(s.TxtStartNeut[0], QStringLiteral("21:54:00"));
+}
+
+TEST_F(BatchTest, MethodLine)
+{
+    const struct
+    {
+        const char *regel;
+        int methode;
+        bool middag;
+        bool zlu;
+        const char *avond, *ochtend;
+        const char *kortste;
+    } gevallen[] = {
+        {"OL", Methode::ImssNf14, false, false, "30", "30", "9999,999999"},
+        {"ML", Methode::ImssNf14, true, false, "30", "30", "9999,999999"},
+        {"nat", Methode::ImssNf14, true, false, "30", "30", "9999,999999"},
+        {"NVT", Methode::NvtTm2017, false, false, "30", "30", "9999,999999"},
+        {"NFO18", Methode::Nfo18, false, false, "30", "30", "9999,999999"},
+        {"INT0910000", Methode::IntZlu2017, false, false, "00", "00", "0910,000000"},
+        {"zlu0795000 rest of the line", Methode::Zlu, false, true, "60", "30", "0795,000000"},
+        {"ZLU1234567", Methode::Zlu, false, true, "60", "30", "1234,000000"},
+        {"", Methode::ImssNf14, false, false, "30", "30", "9999,999999"},
+        {"iets anders", Methode::ImssNf14, false, false, "30", "30", "9999,999999"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.regel);
+        TempProgramFolder map;
+        schrijfVerzoeken({afstandVerzoek()});
+        schrijfMethode(QString::fromLatin1(g.regel));
+        RecordingMessages m;
+        HerleiBatch b(m);
+        b.Form_Load();
+        const HerleiState &s = b.state();
+        EXPECT_EQ(s.OptMethode, g.methode);
+        EXPECT_EQ(s.ChkMiddagLossing, g.middag);
+        EXPECT_EQ(s.ChkZLUvlucht, g.zlu);
+        EXPECT_EQ(s.TxtEin[3], QString::fromLatin1(g.avond));
+        EXPECT_EQ(s.TxtEin[4], QString::fromLatin1(g.ochtend));
+        EXPECT_EQ(s.TxtKorsteAfstand, QString::fromLatin1(g.kortste));
+        EXPECT_EQ(leesBestand(QStringLiteral("KortsteAfst.txt")), QByteArray(g.kortste) + "\r\n");
+        EXPECT_EQ(leesAntwoorden().size(), 1);
+    }
+}
+
+TEST_F(BatchTest, ShortestDistancePromptRepeatsUntilAccepted)
+{
+    schrijfVerzoeken({afstandVerzoek()});
+    schrijfMethode(QStringLiteral("zlu"));
+    messages.expectInput(kPrompt, QString())
+        .expect(QStringLiteral("FOUTIEVE INVOER OF GEEN INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW"))
+        .expectInput(kPrompt, QString(), true)
+        .expect(QStringLiteral("FOUTIEVE INVOER OF GEEN INVOER"))
+        .expectInput(kPrompt, QStringLiteral("79"))
+        .expect(QStringLiteral("FOUTIEVE INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW"))
+        .expectInput(kPrompt, QStringLiteral("12345"))
+        .expect(QStringLiteral("FOUTIEVE INVOER (MAX 4 POS."))
+        .expectInput(kPrompt, QStringLiteral("900"))
+        .expect(QStringLiteral("ONGELDIGE AFSTAND VOOR ZLU (910, 795, 1065, 905, 860, EN 920 ZIJN GELDIG). PROBEER OPNIEUW"))
+        .expectInput(kPrompt, QStringLiteral("0795"));
+    const HerleiState &s = draai();
+    EXPECT_EQ(s.TxtKorsteAfstand, QStringLiteral("0795,000000"));
+    EXPECT_EQ(leesBestand(QStringLiteral("KortsteAfst.txt")), QByteArray("0795,000000\r\n"));
+
+    const auto &shown = messages.shown();
+    ASSERT_EQ(shown.size(), 11);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Kortste Afstand ZLU invoeren!"));
+    EXPECT_EQ(shown[0].text, kPrompt + QStringLiteral("\n\nPAU         910  KM\nBARCELONA   1065 KM\nST. VINCENT 905  KM\n"
+                                                      "MARSEILLE   860  KM\nNARBONNE    860  KM\nPERPIGNAN   920  KM"));
+    EXPECT_EQ(shown[1].title, QStringLiteral("FOUTE INVOER"));
+    EXPECT_EQ(shown[1].kind, MessageService::Kind::Error);
+    EXPECT_EQ(shown[9].title, QStringLiteral("FOUTE AFSTAND."));
+}
+
+TEST_F(BatchTest, ShortestDistanceOfZeroIsAskedFor)
+{
+    for (const char *regel : {"ZLU", "ZLU0000000", "ZLU0000950", "INT", "INT0000000"}) {
+        SCOPED_TRACE(regel);
+        TempProgramFolder map;
+        schrijfVerzoeken({afstandVerzoek()});
+        schrijfMethode(QString::fromLatin1(regel));
+        RecordingMessages m;
+        m.expectInput(kPrompt, QStringLiteral("910"));
+        HerleiBatch b(m);
+        b.Form_Load();
+        EXPECT_EQ(b.state().TxtKorsteAfstand, QStringLiteral("910,000000"));
+    }
+}
+
+TEST_F(BatchTest, CompletionMessageOnlyForTheExactLine)
+{
+    const struct
+    {
+        const char *naam;
+        const char *inhoud;
+        bool melding;
+    } gevallen[] = {
+        {"exact line", "ORGANISATIE=REKENAFDELING\r\nrest\r\n", true},
+        {"lower case", "organisatie=rekenafdeling\r\n", false},
+        {"trailing blank", "ORGANISATIE=REKENAFDELING \r\n", false},
+        {"empty", "", false},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        TempProgramFolder map;
+        schrijfVerzoeken({afstandVerzoek()});
+        schrijfBestand(QStringLiteral("Herlei.CFG"), g.inhoud);
+        RecordingMessages m;
+        if (g.melding)
+            m.expect(kKlaar);
+        HerleiBatch b(m);
+        b.Form_Load();
+        if (g.melding) {
+            EXPECT_EQ(m.shown()[0].title, QStringLiteral("Klaar"));
+            EXPECT_EQ(m.shown()[0].kind, MessageService::Kind::Information);
+        }
+        EXPECT_EQ(leesBestand(QStringLiteral("Herlei.CFG")), QByteArray(g.inhoud));
+    }
+}
+
+TEST_F(BatchTest, OneMemberIsCheckedOnceAndKeepsItsDistance)
+{
+    Verzoek eerste;
+    Verzoek tweede = eerste;
+    tweede.aankomst = QStringLiteral("0508103000");
+    tweede.latLosplaats = QStringLiteral("+52A512,3");   // not checked again
+    Verzoek derde = eerste;
+    derde.lonLiefhebber = QStringLiteral("+990000,0");
+    schrijfVerzoeken({eerste, tweede, derde});
+    draai();
+    const auto antwoorden = leesAntwoorden();
+    ASSERT_EQ(antwoorden.size(), 3);
+    for (const RekUitRecord &a : antwoorden) {
+        EXPECT_EQ(a.veld(RekUit::Afstand), QStringLiteral("0140,960688"));
+        EXPECT_EQ(a.veld(RekUit::Foutcode), QStringLiteral("000"));
+    }
+}
+
+TEST_F(BatchTest, AFailedCheckLeavesTheNextRequestOfTheMemberWithoutDistance)
+{
+    Verzoek fout;
+    fout.latLiefhebber = QStringLiteral("+520000,x");
+    Verzoek volgende;
+    Verzoek ander;
+    ander.lidnummer = QStringLiteral("12340002");
+    schrijfVerzoeken({fout, volgende, ander});
+    draai();
+    const auto a = leesAntwoorden();
+    ASSERT_EQ(a.size(), 3);
+    EXPECT_EQ(a[0].veld(RekUit::Foutcode), QStringLiteral("029"));
+    EXPECT_EQ(a[0].veld(RekUit::Afstand), QStringLiteral("0000,000000"));
+    EXPECT_EQ(a[0].veld(RekUit::Snelheid1), QStringLiteral("0000,000000"));
+    EXPECT_EQ(a[0].veld(RekUit::ZuivereTijd1).trimmed(), QString());
+    EXPECT_EQ(a[1].veld(RekUit::Foutcode), QStringLiteral("033"));
+    EXPECT_EQ(a[2].veld(RekUit::Foutcode), QStringLiteral("000"));
+}
+
+TEST_F(BatchTest, DistanceRequestsAreAlwaysChecked)
+{
+    Verzoek a = afstandVerzoek();
+    Verzoek b = a;
+    b.lonLosplaats = QStringLiteral("-042100,0");
+    Verzoek c = a;
+    c.latLosplaats = QStringLiteral("+52A512,3");
+    schrijfVerzoeken({a, b, c});
+    draai();
+    const auto antwoorden = leesAntwoorden();
+    ASSERT_EQ(antwoorden.size(), 3);
+    EXPECT_EQ(antwoorden[0].veld(RekUit::Afstand), QStringLiteral("0140,960688"));
+    EXPECT_NE(antwoorden[1].veld(RekUit::Afstand), antwoorden[0].veld(RekUit::Afstand));
+    EXPECT_EQ(antwoorden[1].veld(RekUit::Foutcode), QStringLiteral("000"));
+    EXPECT_EQ(antwoorden[2].veld(RekUit::Foutcode), QStringLiteral("024"));
+    for (const RekUitRecord &r : antwoorden) {
+        EXPECT_EQ(r.veld(RekUit::Snelheid1), QStringLiteral("0000,000000"));
+        EXPECT_EQ(r.veld(RekUit::ZuivereTijd1).trimmed(), QString());
+        EXPECT_EQ(r.veld(RekUit::ZuivereTijd2).trimmed(), QString());
+    }
+}
+
+TEST_F(BatchTest, InvalidMomentsStopTheRequestOnly)
+{
+    const struct
+    {
+        const char *naam;
+        QString Verzoek::*veld;
+        const char *waarde;
+        const char *code;
+    } gevallen[] = {
+        {"blank release", &Verzoek::lossing, "          ", "019"},
+        {"release time invalid", &Verzoek::lossing, "0508250000", "020"},
+        {"master set invalid", &Verzoek::mkAanslag, "3102200000", "006"},
+        {"master unset invalid", &Verzoek::mkAfslag, "05082000xx", "007"},
+        {"clock's own unset invalid", &Verzoek::lkAfslag, "0508206000", "021"},
+        {"arrival invalid", &Verzoek::aankomst, "0508100060", "005"},
+        {"year blank", &Verzoek::jaar, "    ", "019"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        TempProgramFolder map;
+        Verzoek fout;
+        fout.*(g.veld) = QString::fromLatin1(g.waarde);
+        Verzoek goed;
+        goed.lidnummer = QStringLiteral("12340002");
+        schrijfVerzoeken({fout, goed});
+        RecordingMessages m;
+        HerleiBatch b(m);
+        b.Form_Load();
+        const auto a = leesAntwoorden();
+        ASSERT_EQ(a.size(), 2);
+        EXPECT_EQ(a[0].veld(RekUit::Foutcode), QString::fromLatin1(g.code));
+        EXPECT_EQ(a[0].veld(RekUit::Snelheid1), QStringLiteral("0000,000000"));
+        EXPECT_EQ(a[1].veld(RekUit::Foutcode), QStringLiteral("000"));
+    }
+}
+
+TEST_F(BatchTest, KindsShownInTheWindow)
+{
+    // Without a window a request of kind "1" or "3" goes on at once, as
+    // after "Volgende record".
+    Verzoek gaatDoor;
+    gaatDoor.soort = QStringLiteral("1");
+    Verzoek stopt = gaatDoor;
+    stopt.lidnummer = QStringLiteral("12340002");
+    stopt.lossing = QStringLiteral("          ");
+    Verzoek afstand = afstandVerzoek(QStringLiteral("12340003"));
+    afstand.soort = QStringLiteral("3");
+    Verzoek coordinaat = gaatDoor;
+    coordinaat.lidnummer = QStringLiteral("12340004");
+    coordinaat.latLiefhebber = QStringLiteral("+600000,0");
+    schrijfVerzoeken({gaatDoor, stopt, afstand, coordinaat});
+    messages.expect(QStringLiteral("Ongeldige losdatum"));
+    draai();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Ongeldige losdatum").leftJustified(46));
+    EXPECT_EQ(messages.shown()[0].what, RecordingMessages::Shown::What::Message);
+
+    const auto a = leesAntwoorden();
+    ASSERT_EQ(a.size(), 4);
+    EXPECT_EQ(a[0].veld(RekUit::Verzoek).left(1), QStringLiteral("0"));
+    EXPECT_EQ(a[0].veld(RekUit::Foutcode), QStringLiteral("000"));
+    EXPECT_EQ(a[0].veld(RekUit::Snelheid1), QStringLiteral("0783,326480"));
+    EXPECT_EQ(a[1].veld(RekUit::Verzoek).left(1), QStringLiteral("1"));   // stopped: keeps its kind
+    EXPECT_EQ(a[1].veld(RekUit::Foutcode), QStringLiteral("019"));
+    EXPECT_EQ(a[2].veld(RekUit::Verzoek).left(1), QStringLiteral("2"));
+    EXPECT_EQ(a[2].veld(RekUit::Afstand), QStringLiteral("0140,960688"));
+    EXPECT_EQ(a[3].veld(RekUit::Foutcode), QStringLiteral("022"));   // no message for a coordinate
+}
+
+// A window whose user looks once, then presses "Volgende record", and
+// closes the window at the next request.
+class Venster : public HerleiVenster
+{
+public:
+    void toon(bool zichtbaar) override { getoond << zichtbaar; }
+    void wachtOpGebruiker(HerleiBatch &batch) override
+    {
+        ++keren;
+        if (keren == 2)
+            batch.Command5_Click();
+        else if (keren == 3)
+            batch.Form_Unload();
+    }
+    QList<bool> getoond;
+    int keren = 0;
+};
+
+TEST_F(BatchTest, ClosingTheWindowEndsTheRun)
+{
+    Verzoek eerste;
+    eerste.soort = QStringLiteral("1");
+    Verzoek tweede = eerste;
+    tweede.lidnummer = QStringLiteral("12340002");
+    schrijfVerzoeken({eerste, tweede, Verzoek()});
+    Venster venster;
+    HerleiBatch b(messages, &venster);
+    b.Form_Load();
+    EXPECT_TRUE(b.isBeeindigd());
+    EXPECT_EQ(venster.keren, 3);
+    EXPECT_EQ(venster.getoond, QList<bool>({true, true}));
+    const auto a = leesAntwoorden();
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a[0].veld(RekUit::Verzoek).left(1), QStringLiteral("0"));
+    EXPECT_EQ(a[0].veld(RekUit::Foutcode), QStringLiteral("000"));
+}
+
+TEST(HerleiFoutTekst, PaddedAsShown)
+{
+    EXPECT_EQ(HerleiFoutTekst(5), QStringLiteral("Ongeldige kloktijd").leftJustified(47));
+    EXPECT_EQ(HerleiFoutTekst(16), QStringLiteral("extreem verloop   > 3600 sec").leftJustified(46));
+    EXPECT_EQ(HerleiFoutTekst(17), QStringLiteral("er zijn meer dan 7 dagen tussen lossingsdag en constateringsdag "));
+    EXPECT_EQ(HerleiFoutTekst(35), QStringLiteral("minuten of seconde groter dan 59 in veld LH Longitude"));
+    EXPECT_EQ(HerleiFoutTekst(0), QStringLiteral("Onverwachte fout in rekenprocedure.").leftJustified(45));
+    EXPECT_EQ(HerleiFoutTekst(38), HerleiFoutTekst(0));
+    EXPECT_EQ(HerleiFoutTekst(18), QString());
+    EXPECT_EQ(HerleiFoutTekst(1), QString());
+}
+
+// One bird arriving at 23:10 in the first night under "OL": nobody arrived
+// before the night, so the batch runs again under "NFO18".
+Verzoek nachtVogel(const QString &lidnummer, const QString &aankomst)
+{
+    Verzoek v;
+    v.lidnummer = lidnummer;
+    v.lkAfslag = v.mkAfslag = QStringLiteral("0608200000");
+    v.aankomst = aankomst;
+    return v;
+}
+
+TEST_F(BatchTest, SecondPassUnderNfo18)
+{
+    schrijfVerzoeken({nachtVogel(QStringLiteral("12340001"), QStringLiteral("0508231000"))});
+    schrijfMethode(QStringLiteral("OL"));
+    schrijfBestand(QStringLiteral("Herlei.CFG"), "ORGANISATIE=REKENAFDELING\r\n");
+    messages.expect(kKlaar);
+    const HerleiState &s = draai();
+    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(leesBestand(QStringLiteral("RekIn.cfg")), QByteArray("NFO18\r\n"));
+    EXPECT_EQ(s.OptMethode, Methode::Nfo18);
+    EXPECT_EQ(s.SnelhInNeut, 0);
+
+    // The night of arrival weighted: 1 h 16 min after the start of the
+    // night counts for 20 % + 80 % * e^(-0.75 * hours).
+    const auto a = leesAntwoorden();
+    ASSERT_EQ(a.size(), 1);
+    const double totStart = 14 * 3600 + 54 * 60;
+    const double erna = 76 * 60;
+    const double geteld = totStart + erna * (20 + 80 * std::exp(-0.75 * erna / 3600)) / 100;
+    // The answer takes the speed from its field text of seven decimals.
+    const QString tekst = vastFormaat(140960688 / geteld * 60 / 1000, 3, 7);
+    EXPECT_EQ(a[0].veld(RekUit::Snelheid1), vastFormaat(getalOf0(tekst), 4, 6));
+    EXPECT_EQ(a[0].veld(RekUit::NFVlag), QStringLiteral("N"));
+    EXPECT_EQ(a[0].veld(RekUit::ZuivereTijd1), QStringLiteral("0508231000.000000"));
+}
+
+TEST_F(BatchTest, NoSecondPass)
+{
+    const struct
+    {
+        const char *naam;
+        const char *methode;
+        QList<Verzoek> verzoeken;
+    } gevallen[] = {
+        {"midday release", "ML", {nachtVogel(QStringLiteral("12340001"), QStringLiteral("0508231000"))}},
+        // A bird at the very start of the night window is timed as the night
+        // bird is: equal highest speeds.
+        {"equal highest speeds", "OL",
+         {nachtVogel(QStringLiteral("12340001"), QStringLiteral("0508215400")),
+          nachtVogel(QStringLiteral("12340002"), QStringLiteral("0508231000"))}},
+        {"rule set without highest speeds", "NVT", {nachtVogel(QStringLiteral("12340001"), QStringLiteral("0508231000"))}},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        TempProgramFolder map;
+        schrijfVerzoeken(g.verzoeken);
+        schrijfMethode(QString::fromLatin1(g.methode));
+        RecordingMessages m;
+        HerleiBatch b(m);
+        b.Form_Load();
+        EXPECT_EQ(leesBestand(QStringLiteral("RekIn.cfg")), QByteArray(g.methode) + "\r\n");
+        EXPECT_EQ(leesAntwoorden().size(), g.verzoeken.size());
+    }
+}
+
+TEST_F(BatchTest, MissingYearlyTableEndsWithTheAnswersSoFar)
+{
+    Verzoek afstand = afstandVerzoek();
+    Verzoek snelheid;
+    snelheid.lidnummer = QStringLiteral("12340002");
+    schrijfVerzoeken({afstand, snelheid, afstand});
+    schrijfMethode(QStringLiteral("INT0910000"));
+    messages.expect(QStringLiteral("geen geldige ZLU Neutralisatie tabel aanwezig"));
+    draai();
+    EXPECT_EQ(leesAntwoorden().size(), 1);
+}
+
+TEST_F(BatchTest, AnswerThatCannotBeWrittenIsReported)
+{
+    schrijfVerzoeken({afstandVerzoek()});
+    QDir().mkdir(QStringLiteral("~RekUit"));
+    messages.expect(QStringLiteral("Kan bestand \"~RekUit\" niet schrijven"));
+    draai();
+    EXPECT_EQ(messages.shown()[0].kind, MessageService::Kind::Error);
+}
+
+TEST_F(BatchTest, AnswerFields)
+{
+    HerleiBatch b(messages);
+    HerleiState &s = b.state();
+    Verzoek v;
+    s.Verzoek = v.record();
+    s.TxtAfstand = QStringLiteral("12345,600000");
+    s.TxtSnelheid = QStringLiteral("1234,5678901");
+    s.TxtSnelheid2 = QStringLiteral("-012,3456789");
+    s.TxtZuivTijd = QStringLiteral("04-08-2017 21:30:15");
+    s.TxtZuivereTijd = QStringLiteral("04082017213015.250000");
+    s.Foutcode = 16;
+    s.ChkNF = true;
+    b.VulUitvoerRecord();
+    const RekUitRecord &a = s.Antwoord;
+    EXPECT_EQ(a.veld(RekUit::Verzoek), v.record().tekst());
+    EXPECT_EQ(a.veld(RekUit::Afstand), QStringLiteral("9999,000000"));
+    EXPECT_EQ(a.veld(RekUit::Snelheid1), QStringLiteral("1234,567890"));
+    EXPECT_EQ(a.veld(RekUit::ZuivereTijd1), QStringLiteral("0408213015.250000"));
+    EXPECT_EQ(a.veld(RekUit::Foutcode), QStringLiteral("016"));
+    EXPECT_EQ(a.veld(RekUit::Snelheid2), QStringLiteral("-0012,34567"));
+    EXPECT_EQ(a.veld(RekUit::ZuivereTijd2), QStringLiteral("0408213015.250000"));
+    EXPECT_EQ(a.veld(RekUit::NFVlag), QStringLiteral("N"));
+    EXPECT_EQ(a.regel().size(), RekUitRecord::kRecordBytes);
+
+    s.TxtSnelheid = QStringLiteral("-012,3456789");
+    s.ChkNF = false;
+    b.VulUitvoerRecord();
+    EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd1), QStringLiteral("0408213015.749999"));
+    EXPECT_EQ(s.Antwoord.veld(RekUit::NFVlag), QStringLiteral(" "));
+
+    s.TxtAfstand.clear();
+    s.TxtSnelheid.clear();
+    s.TxtZuivTijd.clear();
+    s.TxtZuivereTijd.clear();
+    b.VulUitvoerRecord();
+    EXPECT_EQ(s.Antwoord.veld(RekUit::Afstand), QStringLiteral("0000,000000"));
+    EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd1), QString(17, QLatin1Char(' ')));
+    EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd2), QString(17, QLatin1Char(' ')));
+}
+
+} // namespace

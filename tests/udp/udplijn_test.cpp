@@ -1,0 +1,134 @@
+#include "udp/crc32.h"
+#include "udp/udplayout.h"
+#include "udp/verutil.h"
+
+#include "recordingmessages.h"
+#include "udpfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Crc32, KnownValues)
+{
+    struct Case { const char *name; QByteArray bytes; quint32 crc; };
+    const Case cases[] = {
+        {"check value", "123456789", 0xCBF43926u},
+        {"empty", "", 0u},
+        {"one letter", "a", 0xE8B7BE43u},
+        {"sentence", "The quick brown fox jumps over the lazy dog", 0x414FA339u},
+        {"high byte", "\xe9", 0x0BD4B551u},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BerekenCRC32(c.bytes), c.crc);
+        quint32 running = 0xFFFFFFFFu;
+        for (char b : c.bytes)
+            running = UpdateCRC32(running, quint8(b));
+        EXPECT_EQ(~running, c.crc);
+    }
+}
+
+TEST(TUdpLijn, BerekenCRCWritesEightUpperCaseDigits)
+{
+    RecordingMessages messages;
+    EXPECT_EQ(TUdp::BerekenCRC("123456789", messages), "CBF43926");
+    EXPECT_EQ(TUdp::BerekenCRC("", messages), "00000000");
+    EXPECT_EQ(TUdp::BerekenCRC("x31", messages), "001685F0"); // leading zeros kept
+    // A line is Windows-1252 bytes: "é" is the single byte E9.
+    EXPECT_EQ(TUdp::BerekenCRC(QStringLiteral("é"), messages), "0BD4B551");
+    // Nothing after a NUL counts.
+    EXPECT_EQ(TUdp::BerekenCRC(QStringLiteral("123456789") + QChar(0) + QStringLiteral("abc"), messages),
+              "CBF43926");
+}
+
+TEST(TUdpLijn, OnlyTheFirst749CharactersAreCovered)
+{
+    RecordingMessages messages;
+    const QString kort(749, QLatin1Char('A'));
+    const QString crc = TUdp::BerekenCRC(kort, messages); // no message
+    EXPECT_EQ(messages.shown().size(), 0);
+
+    messages.expect("Record is langer dan maximaal toegestane lengte!");
+    const QString lang = kort + QStringLiteral("B");
+    EXPECT_EQ(TUdp::BerekenCRC(lang, messages), crc);
+    EXPECT_EQ(lang.size(), 750); // the caller's line is not changed
+    messages.verify();
+}
+
+TEST(TUdpLijn, TekensomCountsBytesAsSigned)
+{
+    struct Case { const char *name; QString regel; double som; };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"plain", "AB", 65 + 66},
+        {"e acute counts -23", QStringLiteral("é"), -23},
+        {"mixed", QStringLiteral("Hé"), 72 - 23},
+        {"euro sign is byte 80", QStringLiteral("€"), -128},
+        {"y diaeresis is byte FF", QStringLiteral("ÿ"), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TUdp::Tekensom(c.regel), c.som);
+    }
+}
+
+TEST(TUdpLijn, TekensomGivesTheControlTotalsOfTheSample)
+{
+    double controle[5] = {};
+    double inkorf = 0;
+    QString sluitrecord;
+    for (const QString &regel : voorbeeldDBestand()) {
+        const int soort = regel[0].digitValue();
+        if (soort >= 0 && soort <= 4)
+            controle[soort] += TUdp::Tekensom(regel);
+        if (soort == 4)
+            inkorf += TUdp::Tekensom(QStringView(regel).left(UdpLayout::kInkorfcontroleLengte));
+        if (soort == 9)
+            sluitrecord = regel;
+    }
+    const QHash<QString, QString> r9 = UdpLayout::Knip(UdpLayout::Record9(), sluitrecord);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(controle[i], r9[QStringLiteral("Controle%1").arg(i)].toDouble()) << i;
+    EXPECT_EQ(inkorf, r9["Inkorfcontrole"].toDouble());
+}
+
+TEST(TUdpLijn, ControleerTekensReplacesControlCharactersOneByOne)
+{
+    RecordingMessages messages;
+    messages.expect(QStringLiteral("Ongeldig teken in record: 3  positie: 5  Ascii-waarde: 9\n\n\t gewijzigd in *"));
+    messages.expect(QStringLiteral("Ongeldig teken in record: 3  positie: 7  Ascii-waarde: 0\n\n"));
+    QString regel = QStringLiteral("0005\tA") + QChar(0) + QStringLiteral("é~");
+    TUdp::ControleerTekens(regel, 3, messages);
+    EXPECT_EQ(regel, QStringLiteral("0005*A*é~"));
+    messages.verify();
+    EXPECT_EQ(messages.shown().size(), 2);
+}
+
+TEST(TUdpLijn, ControleerTekensNamesTheMemberOfARecord1)
+{
+    RecordingMessages messages;
+    messages.expect(QStringLiteral("  positie: 20  Ascii-waarde: 13\n\n\r gewijzigd in *\n\n"
+                                   "(Zie ledenbestand lidnummer: 1234.0056)"));
+    QString regel = QStringLiteral("1071234123400561234") + QChar(13) + QStringLiteral("0");
+    TUdp::ControleerTekens(regel, 12, messages);
+    EXPECT_EQ(regel, QStringLiteral("1071234123400561234*0"));
+    messages.verify();
+
+    QString schoon = voorbeeldRegel('1');
+    const QString voor = schoon;
+    TUdp::ControleerTekens(schoon, 1, messages); // high characters pass silently
+    EXPECT_EQ(schoon, voor);
+}
+
+TEST(TUdpLijn, NumeriekeWaarde)
+{
+    EXPECT_EQ(TUdp::NumeriekeWaarde("00123", "Aantal mee"), 123);
+    EXPECT_EQ(TUdp::NumeriekeWaarde("999999999999999", "Controle"), 999999999999999.0);
+    EXPECT_EQ(TUdp::NumeriekeWaarde("12 3", "Kloknummer"), 0);
+    EXPECT_EQ(TUdp::NumeriekeWaarde(" 12", "Kloknummer"), 0);
+    EXPECT_EQ(TUdp::NumeriekeWaarde("", "Kloknummer"), 0);
+    EXPECT_EQ(TUdp::NumeriekeWaarde("-1", "Kloknummer"), 0);
+}
+
+} // namespace
