@@ -370,13 +370,8 @@ void HoofdBediening::ControleerSeizoensstart(const std::function<void()> &toonOu
 QString HoofdBediening::RekenprogrammaPad() const
 {
     const QString naam = programmaBestand(QStringLiteral("Herlei"));
-    const QString hier = findIgnoringCase(m_ctx.hoofd.GetProgrammamap(), naam);
-    if (!hier.isEmpty() && QFileInfo(hier).isFile())
-        return QFileInfo(hier).absoluteFilePath();
-    const QString ernaast = findIgnoringCase(m_programmaBestandenMap, naam);
-    if (!ernaast.isEmpty() && QFileInfo(ernaast).isFile())
-        return QFileInfo(ernaast).absoluteFilePath();
-    return {};
+    const QString hier = vindProgramma(m_ctx.hoofd.GetProgrammamap(), naam);
+    return hier.isEmpty() ? vindProgramma(m_programmaBestandenMap, naam) : hier;
 }
 
 bool HoofdBediening::ControleerRekenprogramma()
@@ -403,7 +398,7 @@ QString HoofdBediening::ZoekTramon()
     m_ctx.hoofd.SetTramon(m_ctx.hoofd.GetTramonInstallatiemap(), QDir(folder).filePath(QStringLiteral("Sichern")),
                           QDir(folder).filePath(QStringLiteral("Stamm")), m_ctx.hoofd.IsTramonAanwezig());
     const QString naam = programmaBestand(QStringLiteral("Tramon"));
-    const QString found = findIgnoringCase(folder, naam);
+    const QString found = vindProgramma(folder, naam);
     return found.isEmpty() ? QDir(folder).filePath(naam) : found;
 }
 
@@ -446,15 +441,15 @@ void HoofdBediening::StartTramon()
     if (map.isEmpty())
         return; // never found: the start fails without a word
     const QString naam = programmaBestand(QStringLiteral("Tramon"));
-    const QString pad = findIgnoringCase(map, naam);
-    m_ctx.launcher.startDetached(pad.isEmpty() ? QDir(map).filePath(naam) : QFileInfo(pad).absoluteFilePath(), {}, map);
+    const QString pad = vindProgramma(map, naam);
+    m_ctx.launcher.startDetached(pad.isEmpty() ? QDir(map).filePath(naam) : pad, {}, map);
     m_ctx.hoofd.HerstelWerkmap();
 }
 
 bool HoofdBediening::StartNuwer()
 {
     const QString nuwer = programmaBestand(QStringLiteral("Nuwer"));
-    const QString nuwerPad = findIgnoringCase(m_ctx.hoofd.GetProgrammamap(), nuwer);
+    const QString nuwerPad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), nuwer);
     if (nuwerPad.isEmpty()) {
         m_ctx.msg.ask(regels(QStringLiteral("Het bestand \"%1\" ontbreekt! \r\rVoer de laatste update van het "
                                             "programma uit.")
@@ -465,7 +460,7 @@ bool HoofdBediening::StartNuwer()
     }
     const QString installer = inProgrammamap(programmaBestand(QStringLiteral("KRUpdate")));
     const Bestandsstempel voor = Bestandsstempel::van(installer);
-    if (!m_ctx.launcher.runAndWait(QFileInfo(nuwerPad).absoluteFilePath(),
+    if (!m_ctx.launcher.runAndWait(nuwerPad,
                                    {QStringLiteral("korvel"), m_ctx.hoofd.GetVerenigingsnummer(),
                                     m_ctx.hoofd.GetVersie()},
                                    m_ctx.hoofd.GetProgrammamap())) {
@@ -508,8 +503,8 @@ bool HoofdBediening::ControleerOpUpdates()
 
     const QString ophaler = programmaBestand(QStringLiteral("Ophaler"));
     auto haalOp = [&](const QString &argument) {
-        const QString pad = findIgnoringCase(m_ctx.hoofd.GetProgrammamap(), ophaler);
-        const bool gestart = !pad.isEmpty() && m_ctx.launcher.runAndWait(QFileInfo(pad).absoluteFilePath(), {argument},
+        const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), ophaler);
+        const bool gestart = !pad.isEmpty() && m_ctx.launcher.runAndWait(pad, {argument},
                                                                         m_ctx.hoofd.GetProgrammamap());
         if (!gestart)
             m_ctx.msg.ask(QStringLiteral("Fout bij opstarten van %1").arg(ophaler), QStringLiteral("Ophaler fout"),
@@ -545,7 +540,7 @@ bool HoofdBediening::ControleerOpUpdates()
                       MessageService::Yes) != MessageService::Yes)
         return false;
     const Bestandsstempel voor = Bestandsstempel::van(installer);
-    haalOp(programmaBestand(QStringLiteral("krupdate")));
+    haalOp(programmaBestand(QStringLiteral("krupdate")).toLower());
     const Bestandsstempel na = Bestandsstempel::van(installer);
     if (na.bestaat && !(na == voor)) {
         m_ctx.launcher.startDetached(installer, {}, m_ctx.hoofd.GetProgrammamap());

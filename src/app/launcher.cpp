@@ -1,5 +1,7 @@
 #include "app/launcher.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 bool Launcher::runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder)
@@ -27,6 +29,21 @@ QString programmaBestand(const QString &name)
 #ifdef Q_OS_WIN
     return name + QStringLiteral(".exe");
 #else
-    return name;
+    if (name == QLatin1String("Herlei"))
+        return name;
+    return name.toLower();
 #endif
+}
+
+QString vindProgramma(const QString &folder, const QString &file)
+{
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QFileInfo exact(dir.filePath(file));
+    if (exact.isFile())
+        return exact.absoluteFilePath();
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries)
+        if (entry.fileName().compare(file, Qt::CaseInsensitive) == 0)
+            return entry.absoluteFilePath();
+    return {};
 }

@@ -20,5 +20,12 @@ public:
 };
 
 // The file name of an outside program on this platform: "Nuwer" becomes
-// "Nuwer.exe" on Windows and stays "Nuwer" elsewhere.
+// "Nuwer.exe" on Windows and "nuwer" elsewhere, where a program file and the
+// folder of the same name that some of these programs keep beside it
+// ("Nuwer/Versie.txt") cannot share one name. The calculator is this
+// system's own program and keeps its name: "Herlei" (Windows "Herlei.exe").
 QString programmaBestand(const QString &name);
+
+// The full path of the program file in the folder, found without regard to
+// case and never a folder; empty when the folder does not hold it.
+QString vindProgramma(const QString &folder, const QString &file);

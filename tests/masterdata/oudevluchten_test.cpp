@@ -3,6 +3,7 @@
 
 #include "app/textfile.h"
 
+#include "guiapp.h"
 #include "recordingmessages.h"
 #include "tempfolder.h"
 
@@ -14,16 +15,6 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "test";
-char *argv[] = {arg0, nullptr};
-
-QApplication &app()
-{
-    static QApplication a(argc, argv);
-    return a;
-}
-
 TEST(OudeVluchten, MarkerCarriesTheYearAndHoldsIt)
 {
     TempProgramFolder folder;
@@ -34,7 +25,7 @@ TEST(OudeVluchten, MarkerCarriesTheYearAndHoldsIt)
 
 TEST(OudeVluchten, WarningWritesTheMarkerOnlyWhenTicked)
 {
-    app();
+    guiApp();
     TempProgramFolder folder;
     RecordingMessages msg;
     const QString marker = OudeVluchtenMarkering();

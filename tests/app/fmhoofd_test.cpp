@@ -1,0 +1,143 @@
+#include "app/ui/fmhoofd.h"
+
+#include "app/datmod.h"
+#include "app/filenames.h"
+#include "app/hoofd.h"
+#include "app/instellingen.h"
+#include "app/launcher.h"
+#include "app/sjabloon.h"
+#include "app/textfile.h"
+
+#include "guiapp.h"
+#include "recordingmessages.h"
+#include "tempfolder.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HoofdModus : public Modusbron
+{
+public:
+    explicit HoofdModus(const Hoofd &hoofd) : m_hoofd(hoofd) {}
+    QString GetGroep() const override { return m_hoofd.GetGroep(); }
+    QString GetDatamap() const override { return m_hoofd.GetDatamap(); }
+
+private:
+    const Hoofd &m_hoofd;
+};
+
+struct MainWindowTest : ::testing::Test
+{
+    TempProgramFolder folder;
+    RecordingMessages msg;
+    Hoofd hoofd;
+    HoofdModus modus{hoofd};
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<Instellingen> inst;
+    Launcher launcher;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<TfmHoofd> venster;
+
+    void SetUp() override
+    {
+        guiApp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file("instellingen"));
+        QDir().mkpath("Data");
+        QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
+        EmptFil().PakUit("Leden.*|Losplts.*|Lossing.*", "Data");
+        writeLines(QString("Ctrl%1").arg(QDate::currentDate().year()), {"x"});
+        hoofd.SetVereniging("1234", "De Zwaluw", "Aalten");
+        dm = std::make_unique<TDM>(msg);
+        inst = std::make_unique<Instellingen>(*dm, msg, modus);
+        inst->LaadEnBewaarBijStart();
+        ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, launcher});
+        venster = std::make_unique<TfmHoofd>(*ctx);
+        venster->bediening().setProgrammaBestandenMap(folder.file("elders"));
+    }
+};
+
+TEST_F(MainWindowTest, StartUpShowsTheClubAndEndsWithoutTheCalculator)
+{
+    msg.expect("Het bestand \"Herlei\" ontbreekt!").expect("Het bestand \"nuwer\" ontbreekt!");
+    EXPECT_EQ(venster->windowTitle(), "Verenigingsprogramma Tordel");
+    venster->FormActivate();
+    EXPECT_EQ(venster->windowTitle(), "Tordel Verenigingsprogramma Versie: 25.06" + QString(14, ' ') +
+                                          "1234  De Zwaluw  Aalten");
+    EXPECT_EQ(venster->statusPanelen[0]->text(), "Versie 25.06");
+    EXPECT_EQ(venster->statusPanelen[1]->text(), "De Zwaluw");
+    EXPECT_EQ(venster->statusPanelen[2]->text(), "Aalten");
+    EXPECT_TRUE(venster->IsEindeGevraagd());
+    EXPECT_EQ(venster->edVlucht->text(), "");
+    EXPECT_TRUE(dm->tbLeden.isOpen());
+    // Mode V: the clubs item is off, the group button hidden.
+    EXPECT_FALSE(venster->actie("mnVerenigingen")->isEnabled());
+    EXPECT_FALSE(venster->actie("toolbutGroepen")->isVisible());
+    EXPECT_TRUE(venster->actie("toolbutUDPuitNIC")->isVisible());
+}
+
+TEST_F(MainWindowTest, ModeButtonsSwitchTheMenus)
+{
+    msg.allowAll();
+    venster->FormActivate();
+    venster->modusKnop("spbGroepA")->click();
+    EXPECT_EQ(hoofd.GetGroep(), "A");
+    EXPECT_FALSE(venster->actie("mnVluchten")->isVisible());
+    EXPECT_TRUE(venster->actie("toolbutGroepen")->isVisible());
+    // The group results form switches the mode through the program state.
+    hoofd.KiesGroep("V");
+    EXPECT_TRUE(venster->actie("mnVluchten")->isVisible());
+    EXPECT_TRUE(venster->actie("mnTramon")->isEnabled());
+    // Only a ZLU club sees the ZLU mode.
+    EXPECT_FALSE(venster->modusKnop("spbZLU")->isVisibleTo(venster.get()));
+    EXPECT_FALSE(venster->actie("mnTotaalstaatZLU")->isVisible());
+}
+
+TEST_F(MainWindowTest, GroupSelectionWithoutAFlightSaysSo)
+{
+    msg.expect("Er is geen vlucht geselecteerd!!");
+    venster->actie("toolbutGroepen")->trigger();
+}
+
+TEST_F(MainWindowTest, WheelOverAFocusedGridMovesOneRow)
+{
+    QStandardItemModel model(5, 1);
+    QTableView grid;
+    grid.setModel(&model);
+    QLineEdit edit;
+    grid.show();
+    edit.show();
+    MuiswielFilter filter;
+    QApplication::instance()->installEventFilter(&filter);
+    grid.setCurrentIndex(model.index(2, 0));
+    grid.setFocus();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+
+    auto wheel = [&](QWidget *target, int delta) {
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    };
+    wheel(grid.viewport(), -120);
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    wheel(grid.viewport(), 120);
+    wheel(grid.viewport(), 120);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    wheel(grid.viewport(), 0);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    QApplication::instance()->removeEventFilter(&filter);
+}
+
+} // namespace
