@@ -13,11 +13,17 @@ function(korvel_logic_library name)
 endfunction()
 
 # One GoogleTest program per subsystem (or finer), registered with ctest.
-# Widget tests run on the offscreen platform.
+# Widget tests run on the offscreen platform; a program with GUI gets a main
+# that makes the application object.
 function(korvel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} korvel_testsupport GTest::gtest GTest::gtest_main)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINKS" ${ARGN})
+  if(ARG_GUI)
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/gui_main.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} korvel_testsupport GTest::gtest Qt6::Widgets)
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} korvel_testsupport GTest::gtest GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE KORVEL_TESTDATA="${CMAKE_SOURCE_DIR}/testdata")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -2,28 +2,13 @@
 #include "app/datmod.h"
 #include "app/errors.h"
 #include "app/hoofd.h"
+#include "app/hoofdmodus.h"
 #include "app/instellingen.h"
 #include "app/launcher.h"
 #include "app/ui/fmhoofd.h"
 #include "app/widgetmessages.h"
 
 #include <QApplication>
-
-namespace {
-
-// The settings follow the main window's mode.
-class HoofdModus : public Modusbron
-{
-public:
-    explicit HoofdModus(const Hoofd &hoofd) : m_hoofd(hoofd) {}
-    QString GetGroep() const override { return m_hoofd.GetGroep(); }
-    QString GetDatamap() const override { return m_hoofd.GetDatamap(); }
-
-private:
-    const Hoofd &m_hoofd;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

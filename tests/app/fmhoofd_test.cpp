@@ -3,6 +3,7 @@
 #include "app/datmod.h"
 #include "app/filenames.h"
 #include "app/hoofd.h"
+#include "app/hoofdmodus.h"
 #include "app/instellingen.h"
 #include "app/launcher.h"
 #include "app/sjabloon.h"
@@ -27,16 +28,6 @@
 
 namespace {
 
-class HoofdModus : public Modusbron
-{
-public:
-    explicit HoofdModus(const Hoofd &hoofd) : m_hoofd(hoofd) {}
-    QString GetGroep() const override { return m_hoofd.GetGroep(); }
-    QString GetDatamap() const override { return m_hoofd.GetDatamap(); }
-
-private:
-    const Hoofd &m_hoofd;
-};
 
 struct MainWindowTest : ::testing::Test
 {

@@ -3,6 +3,7 @@
 #include "app/datmod.h"
 #include "app/filenames.h"
 #include "app/hoofd.h"
+#include "app/hoofdmodus.h"
 #include "app/instellingen.h"
 #include "app/launcher.h"
 #include "app/sjabloon.h"
@@ -24,16 +25,6 @@
 
 namespace {
 
-class HoofdModus : public Modusbron
-{
-public:
-    explicit HoofdModus(const Hoofd &hoofd) : m_hoofd(hoofd) {}
-    QString GetGroep() const override { return m_hoofd.GetGroep(); }
-    QString GetDatamap() const override { return m_hoofd.GetDatamap(); }
-
-private:
-    const Hoofd &m_hoofd;
-};
 
 // A stand-in for an outside program: a shell script in the program folder.
 void standIn(const QString &name, const QString &body)

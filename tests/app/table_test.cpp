@@ -3,6 +3,8 @@
 #include "tempfolder.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -319,6 +321,37 @@ TEST_F(TableTest, TransactionRollsBackUnlessCommitted)
         add(t, "1000", "0002", "weg");
     }
     EXPECT_EQ(walk(t, "Naam"), QStringList{"blijft"});
+}
+
+TEST_F(TableTest, AnyOtherFailedPostIsReportedAndKeepsTheRowInEditing)
+{
+    // A trigger in the file stands in for a refusal of the disk (full, locked).
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "trigger");
+        db.setDatabaseName(folder.file("Leden.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TRIGGER weiger BEFORE INSERT ON Leden BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+    }
+    QSqlDatabase::removeDatabase("trigger");
+    t.close();
+    t.open();
+    QString reported;
+    t.onPostError = [&](Table &, const TableError &e) { reported = e.message(); };
+    t.insert();
+    t["Vernr"].setAsString("1234");
+    try {
+        t.post();
+        FAIL() << "the post went through";
+    } catch (const DuplicateKeyError &) {
+        FAIL() << "reported as a duplicate key";
+    } catch (const TableError &e) {
+        EXPECT_TRUE(e.isReported());
+        EXPECT_TRUE(e.message().contains("Leden.db"));
+    }
+    EXPECT_TRUE(reported.contains("geweigerd"));
+    EXPECT_EQ(t.state(), Table::State::Insert);
+    EXPECT_EQ(t.str("Vernr"), "1234");
 }
 
 TEST(TableFile, DamagedFileGivesAClearMessageAndStaysAsItWas)

@@ -2,12 +2,9 @@
 
 #include <QApplication>
 
-// The one application object of a dialog test program (offscreen platform).
+// The application object of a dialog test program; the program's main
+// (gui_main.cpp, chosen with GUI in korvel_add_test) made it.
 inline QApplication &guiApp()
 {
-    static int argc = 1;
-    static char name[] = "korvel-test";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *static_cast<QApplication *>(QCoreApplication::instance());
 }

@@ -224,9 +224,9 @@ TEST_F(UdpLezenTest, Record0Versions)
     };
     struct Case { const char *name; QString regel; QString losdatum; QString lostijd; QString naam; };
     const Case cases[] = {
-        {"05 without date", r0("05", "000000", "0730", "Quievrain"), "      ", "0730", "Quievrain"},
-        {"05 without time", r0("05", "150624", "0000", "Quievrain"), "150624", "    ", "Quievrain"},
-        {"04 keeps zeros", r0("04", "000000", "0000", "Quievrain"), "000000", "0000", "Quievrain"},
+        {"05 without date", r0("05", "000000", "0730", "Quievrain"), "      ", "0730", "Quievrain           "},
+        {"05 without time", r0("05", "150624", "0000", "Quievrain"), "150624", "    ", "Quievrain           "},
+        {"04 keeps zeros", r0("04", "000000", "0000", "Quievrain"), "000000", "0000", "Quievrain           "},
         {"03 is unknown", r0("03", "150624", "0730", "Quievrain"), "", "", ""},
     };
     for (const Case &c : cases) {
@@ -271,9 +271,13 @@ TEST_F(UdpLezenTest, TwoReadsAfterOneInitLezenShareTheCrcLog)
     udp->InitLezen();
     ASSERT_TRUE(udp->LeesUDP(bestand("QXDNA12", vlucht)));
     ASSERT_TRUE(udp->LeesUDP(bestand("WA121234.UDP", w)));
-    EXPECT_EQ(programmabestand(FileNames::CrcLog), (QStringList{"Regelnummers met onjuiste CRC-code:", "3", "2"}));
-    EXPECT_EQ(udp->GetAantalCRCFouten(), 1);
-    EXPECT_EQ(udp->GetStatus(), "Bestand is correct"); // of the W-file
+    // Line 13 of the W-file is a rest line that differs from another only in
+    // letter case, its check field included.
+    EXPECT_EQ(programmabestand(FileNames::CrcLog),
+              (QStringList{"Regelnummers met onjuiste CRC-code:", "3", "2", "13"}));
+    EXPECT_EQ(udp->GetAantalCRCFouten(), 2);
+    // The status is the W-file's: its changed check field is in its totals.
+    EXPECT_EQ(udp->GetStatus(), "\nControle UDP1 niet correct!");
     EXPECT_EQ(programmabestand(FileNames::Foutlst).size(), 4); // of the W-file
 
     // A lower-case w names a W-file as well; a folder named W does not.
@@ -329,11 +333,11 @@ TEST_F(UdpLezenTest, ABadNumberAbandonsTheWholeRead)
     const QString klok02 = QStringLiteral("302123412340056021406200000140620000115061800001506180003 ");
     const QStringList gevallen[] = {
         {duif, "503Nieuw", klok02},                                   // blank clock type in version 02
-        {duif, "503Nieuw", readLines(fixture("QXDNA12")).last().replace(30, 5, "     ")}, // blank total
+        {duif, "503Nieuw", readLines(fixture("QXDNA12")).last().replace(24, 15, QString(15, ' '))}, // blank total
     };
     const QString teksten[] = {
         "Inlezen afgebroken in regel 3: Kloktype \" \" is geen geldig getal. Het bestand is niet ingelezen.",
-        "Inlezen afgebroken in regel 3: Controle1 \"0000000000     \" is geen geldig getal. Het bestand is niet "
+        "Inlezen afgebroken in regel 3: Controle1 \"               \" is geen geldig getal. Het bestand is niet "
         "ingelezen.",
     };
     for (int i = 0; i < 2; ++i) {

@@ -1,0 +1,78 @@
+#include "app/cp1252.h"
+#include "app/errors.h"
+#include "app/paths.h"
+#include "app/textfile.h"
+
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(Cp1252, EveryByteDecodesToOneCharacterAndBack)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = decodeCp1252(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(encodeCp1252(text), all);
+    EXPECT_EQ(text[0x80], QChar(0x20AC)); // euro sign
+    EXPECT_EQ(text[0xE9], QChar(0xE9));   // é
+    EXPECT_EQ(encodeCp1252(QString::fromUtf8("Ŝ€")), QByteArray("?\x80"));
+    EXPECT_FALSE(fitsCp1252(QString::fromUtf8("Ŝ")));
+    EXPECT_TRUE(fitsCp1252(QString::fromUtf8("Müller €")));
+}
+
+TEST(TextFile, LinesEndInCrLfAndReadBackWithEitherEnding)
+{
+    TempProgramFolder folder;
+    writeLines("a.txt", {QString::fromUtf8("één"), "", "drie"});
+    EXPECT_EQ(readBytes("a.txt"), QByteArray("\xE9\xE9n\r\n\r\ndrie\r\n"));
+    EXPECT_EQ(readLines("a.txt"), (QStringList{QString::fromUtf8("één"), "", "drie"}));
+    EXPECT_EQ(splitLines("x\ny\r\nz"), (QStringList{"x", "y", "z"}));
+    EXPECT_EQ(splitLines("x\r\n\r\n"), (QStringList{"x", ""}));
+    EXPECT_TRUE(splitLines("").isEmpty());
+    appendLines("a.txt", {"vier"});
+    EXPECT_EQ(readLines("a.txt").last(), "vier");
+}
+
+TEST(TextFile, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays)
+{
+    TempProgramFolder folder;
+    writeLines("b.txt", {"oud"});
+    QDir().mkpath("map");
+    // Writing over a folder fails; a missing folder as well.
+    EXPECT_THROW(writeLines("map", {"x"}), FileError);
+    EXPECT_THROW(writeLines("geen/map/c.txt", {"x"}), FileError);
+    EXPECT_THROW(readLines("bestaat-niet.txt"), FileError);
+    EXPECT_EQ(readLines("b.txt"), QStringList{"oud"});
+}
+
+TEST(Paths, FilesFromOutsideAreFoundWithoutRegardToCase)
+{
+    TempProgramFolder folder;
+    writeLines("Data.TXT", {"x"});
+    EXPECT_EQ(QFileInfo(findIgnoringCase(folder.path(), "data.txt")).fileName(), "Data.TXT");
+    EXPECT_EQ(findIgnoringCase(folder.path(), "ander.txt"), "");
+    EXPECT_TRUE(resolveIgnoringCase(folder.path(), "nieuw.txt").endsWith("/nieuw.txt"));
+}
+
+TEST(Paths, NamesThatWouldLeaveTheirFolder)
+{
+    const struct
+    {
+        const char *name;
+        bool plain, inside;
+    } cases[] = {
+        {"Leden.db", true, true},   {"sub/Leden.db", false, true}, {"../x", false, false},
+        {"a/../../x", false, false}, {"/etc/passwd", false, false}, {"C:\\x", false, false},
+        {"..\\x", false, false},    {"", false, false},            {"..", false, false},
+        {"a/./b", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isPlainFileName(c.name), c.plain);
+        EXPECT_EQ(staysInside(c.name), c.inside);
+    }
+}
