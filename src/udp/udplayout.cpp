@@ -31,10 +31,11 @@ public:
     }
     // Goes on from the fields of another layout up to and including the
     // field laatste (older versions are mostly the start of a newer one).
-    Bouwer &tot(const Record &record, QStringView laatste)
+    Bouwer &tot(const Record &record, QStringView laatste, const QStringList &weglaten = {})
     {
         for (const Veld &v : record.velden) {
-            veld(v.naam, v.breedte, v.vulling, v.vast);
+            if (!weglaten.contains(v.naam))
+                veld(v.naam, v.breedte, v.vulling, v.vast);
             if (v.naam == laatste)
                 break;
         }
@@ -216,92 +217,13 @@ Record maakRecord9()
 
 // ---- Older versions, as the reader takes them.
 
-// Version "00" is the old 128-character format: one column less for the
-// version, other widths, and no check field.
-Record maakOudRecord0()
+// Version "00" is the old 128-character format: the fields of today at the
+// widths of today, without the version and without what came later, and no
+// check field.
+Record oudeVersie(const Record &nieuwste, QStringView laatste, const QStringList &weglaten)
 {
-    Bouwer b(QLatin1Char('0'), QStringLiteral("00"));
-    b.veld("Recordsoort", 1, V::Tekst, "0")
-        .veld("Losdatum", 6, V::NullenAchter)
-        .veld("Lostijd", 4, V::NullenAchter)
-        .veld("Losplaatscode", 4, V::NullenAchter)
-        .veld("Losplaatsnaam", 20, V::Tekst)
-        .veld("Vrijetekst", 20, V::Tekst)
-        .veld("LosplaatsX", 7, V::NullenAchter)
-        .veld("LosplaatsY", 7, V::NullenAchter)
-        .veld("UDPNaam", 12, V::Tekst);
-    return b.klaar();
-}
-
-Record maakOudRecord1()
-{
-    Bouwer b(QLatin1Char('1'), QStringLiteral("00"));
-    b.veld("Recordsoort", 1, V::Tekst, "1")
-        .veld("Inkorfcentrum", 4, V::Tekst)
-        .veld("Lidnummer", 8, V::Tekst)
-        .veld("XCoord", 7, V::NullenAchter)
-        .veld("YCoord", 7, V::NullenAchter)
-        .veld("ZondagSpeler", 1, V::NullenAchter)
-        .veld("Naam", 20, V::Tekst)
-        .veld("Adres", 30, V::Tekst)
-        .veld("Postcode", 7, V::Tekst)
-        .veld("Landcode", 4, V::Tekst)
-        .veld("Woonplaats", 22, V::Tekst)
-        .veld("Mee", 3, V::Getal)
-        .veld("Invliegduiven", 1, V::NullenAchter);
-    return b.klaar();
-}
-
-Record maakOudRecord2()
-{
-    Bouwer b(QLatin1Char('2'), QStringLiteral("00"));
-    b.veld("Recordsoort", 1, V::Tekst, "2")
-        .veld("Inkorfcentrum", 4, V::Tekst)
-        .veld("Lidnummer", 8, V::Tekst)
-        .veld("Niveau", 2, V::Getal)
-        .veld("Uitslagen", 2, V::Getal)
-        .veld("Mee", 3, V::Getal);
-    for (int poule = 1; poule <= 32; ++poule)
-        b.veld(QStringLiteral("P%1").arg(poule), 3, V::Getal);
-    return b.klaar();
-}
-
-Record maakOudRecord3()
-{
-    Bouwer b(QLatin1Char('3'), QStringLiteral("00"));
-    b.veld("Recordsoort", 1, V::Tekst, "3")
-        .veld("Inkorfcentrum", 4, V::Tekst)
-        .veld("Lidnummer", 8, V::Tekst)
-        .veld("Kloknummer", 2, V::Getal)
-        .veld("MKAanslagdag", 4, V::NullenAchter)
-        .veld("MKAanslagtijd", 6, V::NullenAchter)
-        .veld("LKAanslagdag", 4, V::NullenAchter)
-        .veld("LKAanslagtijd", 6, V::NullenAchter)
-        .veld("MKAfslagdag", 4, V::NullenAchter)
-        .veld("MKAfslagtijd", 6, V::NullenAchter)
-        .veld("LKAfslagdag", 4, V::NullenAchter)
-        .veld("LKAfslagtijd", 6, V::NullenAchter);
-    return b.klaar();
-}
-
-Record maakOudRecord4()
-{
-    Bouwer b(QLatin1Char('4'), QStringLiteral("00"));
-    b.veld("Recordsoort", 1, V::Tekst, "4")
-        .veld("Inkorfcentrum", 4, V::Tekst)
-        .veld("Lidnummer", 8, V::Tekst)
-        .veld("Geslacht", 1, V::Tekst)
-        .veld("Landcode", 4, V::Tekst)
-        .veld("RingJaar", 2, V::NullenAchter)
-        .veld("RingVoorloop", 3, V::Getal)
-        .veld("RingNummer", 7, V::Getal)
-        .veld("Getekende", 3, V::Getal)
-        .veld("Gummi1", 6, V::NullenAchter)
-        .veld("Gummi2", 6, V::NullenAchter)
-        .veld("Kloknummer", 2, V::Getal)
-        .veld("Vaknummer", 3, V::Getal)
-        .veld("Aankomstdag", 4, V::NullenAchter)
-        .veld("Aankomsttijd", 6, V::NullenAchter);
+    Bouwer b(nieuwste.soort, QStringLiteral("00"));
+    b.tot(nieuwste, laatste, QStringList{QStringLiteral("Versie")} + weglaten);
     return b.klaar();
 }
 
@@ -388,11 +310,11 @@ struct Layouts
     Record r7 = maakRecord7();
     Record r9 = maakRecord9();
 
-    Record oud0 = maakOudRecord0();
-    Record oud1 = maakOudRecord1();
-    Record oud2 = maakOudRecord2();
-    Record oud3 = maakOudRecord3();
-    Record oud4 = maakOudRecord4();
+    Record oud0 = oudeVersie(r0, u"UDPNaam", {"Formaatcode", "LosplaatsLatitude", "LosplaatsLongitude"});
+    Record oud1 = oudeVersie(r1, u"Invliegduiven", {"Latitude", "Longitude"});
+    Record oud2 = oudeVersie(r2, u"P32", {});
+    Record oud3 = oudeVersie(r3, u"LKAfslagtijd", {});
+    Record oud4 = oudeVersie(r4, u"Aankomsttijd", {});
     Record oud9 = maakOudRecord9();
     Record r0v01 = versieTot(r0, QStringLiteral("01"), u"UDPNaam");
     Record r1v01 = versieTot(r1, QStringLiteral("01"), u"Email");

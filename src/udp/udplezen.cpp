@@ -117,10 +117,6 @@ int alsGetal(const QString &tekst, int standaard = 0)
     return StriktGetal(tekst).value_or(standaard);
 }
 
-QString versieMelding(int soort, const QString &extra, int n)
-{
-    return QStringLiteral("Onbekend versienummer voor UDP recordsoort %1%2\n\nin regel %3").arg(soort).arg(extra).arg(n);
-}
 
 } // namespace
 
@@ -287,9 +283,7 @@ bool TUdp::LeesUDP(const QString &pad)
             case '3':
             case '4': {
                 telRecord(regel);
-                const Record &formaat =
-                    isOudFormaat() ? *UdpLayout::LeesLayout(soort, kOudeVersie) : *UdpLayout::RecordVoorSoort(soort);
-                const QString club = lees(formaat, u"Lidnummer", regel).left(4);
+                const QString club = lees(formaatLayout(soort), u"Lidnummer", regel).left(4);
                 if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club))
                     break;
                 switch (soort.unicode()) {
@@ -353,6 +347,24 @@ bool TUdp::LeesUDP(const QString &pad)
         throw;
     }
     return true;
+}
+
+const UdpLayout::Record &TUdp::formaatLayout(QChar soort) const
+{
+    return isOudFormaat() ? *UdpLayout::LeesLayout(soort, kOudeVersie) : *UdpLayout::RecordVoorSoort(soort);
+}
+
+const UdpLayout::Record *TUdp::leesLayout(QChar soort, const QString &versie, int n)
+{
+    const Record *layout = UdpLayout::LeesLayout(soort, versie);
+    if (!layout)
+        m_msg.showMessage(QStringLiteral("Onbekend versienummer voor UDP recordsoort %1\n\nin regel %2").arg(soort).arg(n));
+    return layout;
+}
+
+QString TUdp::versieVan(const QString &regel) const
+{
+    return isOudFormaat() ? kOudeVersie : regel.mid(1, 2);
 }
 
 void TUdp::schrijfLeesBestanden()
@@ -434,9 +446,9 @@ void TUdp::LeesRecord0(const QString &regel, int n)
 
 void TUdp::LeesRecord1(const QString &regel, int n)
 {
-    const Record &formaat = isOudFormaat() ? *UdpLayout::LeesLayout(QLatin1Char('1'), kOudeVersie) : UdpLayout::Record1();
+    const Record &formaat = formaatLayout(QLatin1Char('1'));
     const QString lidnummer = lees(formaat, u"Lidnummer", regel);
-    m_versie1 = isOudFormaat() ? kOudeVersie : regel.mid(1, 2);
+    m_versie1 = versieVan(regel);
     const Record *layout = UdpLayout::LeesLayout(QLatin1Char('1'), m_versie1);
     if (!layout) {
         m_msg.showMessage(QStringLiteral("Onbekend versienummer voor UDP recordsoort 1: %1\n\nin regel %2")
@@ -485,15 +497,13 @@ void TUdp::LeesRecord1(const QString &regel, int n)
 
 void TUdp::LeesRecord2(const QString &regel, int n)
 {
-    const Record &formaat = isOudFormaat() ? *UdpLayout::LeesLayout(QLatin1Char('2'), kOudeVersie) : UdpLayout::Record2();
+    const Record &formaat = formaatLayout(QLatin1Char('2'));
     const QString lidnummer = lees(formaat, u"Lidnummer", regel);
     const int niveau = alsGetal(lees(formaat, u"Niveau", regel));
-    m_versie2 = isOudFormaat() ? kOudeVersie : regel.mid(1, 2);
-    const Record *layout = UdpLayout::LeesLayout(QLatin1Char('2'), m_versie2);
-    if (!layout) {
-        m_msg.showMessage(versieMelding(2, QString(), n));
+    m_versie2 = versieVan(regel);
+    const Record *layout = leesLayout(QLatin1Char('2'), m_versie2, n);
+    if (!layout)
         return;
-    }
     const bool versie02 = m_versie2 == QLatin1String("02");
     const QString data = versie02 ? zonderControleveld(regel) : regel;
 
@@ -556,15 +566,13 @@ void TUdp::LeesRecord2(const QString &regel, int n)
 
 void TUdp::LeesRecord3(const QString &regel, int n)
 {
-    const Record &formaat = isOudFormaat() ? *UdpLayout::LeesLayout(QLatin1Char('3'), kOudeVersie) : UdpLayout::Record3();
+    const Record &formaat = formaatLayout(QLatin1Char('3'));
     const QString lidnummer = lees(formaat, u"Lidnummer", regel);
     const int kloknummer = alsGetal(lees(formaat, u"Kloknummer", regel));
-    m_versie3 = isOudFormaat() ? kOudeVersie : regel.mid(1, 2);
-    const Record *layout = UdpLayout::LeesLayout(QLatin1Char('3'), m_versie3);
-    if (!layout) {
-        m_msg.showMessage(versieMelding(3, QString(), n));
+    m_versie3 = versieVan(regel);
+    const Record *layout = leesLayout(QLatin1Char('3'), m_versie3, n);
+    if (!layout)
         return;
-    }
     // Versions 01 to 03 convert the clock type strictly; a bad one ends the
     // read before the row is touched.
     std::optional<int> kloktype;
@@ -634,15 +642,13 @@ void zetAankomst(Table &t, const Record &layout, const QString &data)
 
 void TUdp::DuifToevoegen(const QString &regel, int n)
 {
-    const Record &formaat = isOudFormaat() ? *UdpLayout::LeesLayout(QLatin1Char('4'), kOudeVersie) : UdpLayout::Record4();
+    const Record &formaat = formaatLayout(QLatin1Char('4'));
     const QString lidnummer = lees(formaat, u"Lidnummer", regel);
     const int getekende = alsGetal(lees(formaat, u"Getekende", regel));
-    m_versie4 = isOudFormaat() ? kOudeVersie : regel.mid(1, 2);
-    const Record *layout = UdpLayout::LeesLayout(QLatin1Char('4'), m_versie4);
-    if (!layout) {
-        m_msg.showMessage(versieMelding(4, QString(), n));
+    m_versie4 = versieVan(regel);
+    const Record *layout = leesLayout(QLatin1Char('4'), m_versie4, n);
+    if (!layout)
         return;
-    }
     // Without the check field a field that reaches past the data reads short
     // instead of taking check characters.
     const QString data = m_versie4 >= QLatin1String("02") ? zonderControleveld(regel) : regel;
@@ -677,10 +683,10 @@ void TUdp::DuifToevoegen(const QString &regel, int n)
 void TUdp::DuifBijwerken(const QString &regel, int n)
 {
     const QString data = zonderControleveld(regel);
-    const Record &formaat = isOudFormaat() ? *UdpLayout::LeesLayout(QLatin1Char('4'), kOudeVersie) : UdpLayout::Record4();
+    const Record &formaat = formaatLayout(QLatin1Char('4'));
     const QString lidnummer = lees(formaat, u"Lidnummer", data);
     const QString getekendeTekst = lees(formaat, u"Getekende", data);
-    m_versie4 = isOudFormaat() ? kOudeVersie : data.mid(1, 2);
+    m_versie4 = versieVan(data);
 
     Table &t = m_dm.tbUDP4;
     if (!t.findKey({lidnummer, alsGetal(getekendeTekst)})) {
@@ -726,7 +732,7 @@ void TUdp::LeesSluitrecord(const QString &regel, int n)
 {
     Q_UNUSED(n);
     const bool oud = isOudFormaat();
-    m_versie9 = oud ? kOudeVersie : regel.mid(1, 2);
+    m_versie9 = versieVan(regel);
     const Record &layout = oud ? UdpLayout::OudRecord9() : UdpLayout::Record9();
     qint64 totaal[5];
     for (int i = 0; i < 5; ++i) {

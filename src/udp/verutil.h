@@ -11,6 +11,9 @@
 
 class Hoofd;
 class MessageService;
+namespace UdpLayout {
+struct Record;
+}
 class TDM;
 struct AppContext;
 
@@ -92,7 +95,8 @@ public:
     // or a row the tables refuse abandons the whole read: the tables are as
     // before the call, "Foutlst.txt" names the line, the status says that
     // nothing was read, and the result is false. A file that cannot be read
-    // throws FileError before any line is taken.
+    // throws FileError before any line is taken. The data sources of the
+    // flight tables are off while it runs and as before afterwards.
     bool LeesUDP(const QString &pad);
 
     // The file name stored in the last record 0 read.
@@ -125,7 +129,8 @@ public:
     // is always written; any other file, which leaves the club, is not
     // written when "FoutLst2.txt" is not empty. Files are written whole or
     // not at all. Returns false, writing nothing, only when the flight is not
-    // in "Lossing.db".
+    // in "Lossing.db". Leaves the data sources of the flight tables on and
+    // tbUDP1 on its first row.
     bool MaakUDP(const QString &pad, const QString &vluchtcode, const QString &soort, const QString &module);
     // MaakUDP with kind letter "W" and module letter "V": the write-back of
     // the stored flight file.
@@ -204,6 +209,14 @@ private:
     void telRecord(const QString &regel);
     bool isOudFormaat() const { return m_formaat == QLatin1String("99"); }
     bool isWBestand() const { return m_bestandssoort == QLatin1String("W"); }
+    // Where the key fields of a line stand: by the file's format, whatever
+    // the line's version.
+    const UdpLayout::Record &formaatLayout(QChar soort) const;
+    // The version of a line; every line of the old format counts as "00".
+    QString versieVan(const QString &regel) const;
+    // The layout of a line of record type 2, 3 or 4 of that version; for a
+    // version the reader does not know the message naming line n, and nullptr.
+    const UdpLayout::Record *leesLayout(QChar soort, const QString &versie, int n);
     void schrijfLeesBestanden();
 
     // Writing.

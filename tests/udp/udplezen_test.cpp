@@ -1,4 +1,5 @@
 #include "udp/udpintern.h"
+#include "udp/udplayout.h"
 
 #include "udpmotor.h"
 
@@ -12,15 +13,7 @@ const QStringList kRestVanVlucht = {
     QStringLiteral("705ANDERPROGRAMMAF48BEFA4"),
 };
 
-class UdpLezenTest : public UdpMotorTest
-{
-protected:
-    void leesVlucht()
-    {
-        udp->InitLezen();
-        ASSERT_TRUE(udp->LeesUDP(kopie(QStringLiteral("QXDNA12"))));
-    }
-};
+using UdpLezenTest = UdpMotorTest;
 
 TEST(UdpRegels, LinesEndAtCrLfCrOrLfAndNulEndsTheText)
 {
@@ -38,6 +31,50 @@ TEST(UdpRegels, LinesEndAtCrLfCrOrLfAndNulEndsTheText)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(UdpIntern::SplitsRegels(c.bytes), c.regels);
     }
+}
+
+TEST(UdpLeesLayout, OlderVersionsTakeTheirFieldsAtTheirOwnColumns)
+{
+    struct Case { QChar soort; const char *versie; const char *veld; int positie; int breedte; };
+    const Case cases[] = {
+        {'0', "00", "Losdatum", 2, 6},          {'0', "00", "UDPNaam", 70, 12},
+        {'0', "01", "LosplaatsLongitude", 84, 10}, {'0', "04", "Weer", 113, 10},
+        {'1', "00", "Lidnummer", 6, 8},         {'1', "00", "Mee", 112, 3},
+        {'1', "00", "Invliegduiven", 115, 1},   {'1', "01", "Email", 163, 48},
+        {'1', "03", "SpelerSoort", 375, 1},     {'2', "00", "P1", 21, 3},
+        {'2', "00", "P32", 114, 3},             {'2', "01", "Poulebedrag", 119, 6},
+        {'3', "00", "LKAfslagtijd", 50, 6},     {'3', "02", "Kloktype", 58, 1},
+        {'3', "03", "SerienummerKlok", 59, 12}, {'3', "05", "ControlegetalEC", 72, 8},
+        {'4', "00", "Getekende", 31, 3},        {'4', "00", "Aankomsttijd", 55, 6},
+        {'4', "02", "Chipring", 80, 8},         {'4', "03", "KlokHandmatig", 110, 3},
+        {'4', "04", "ControlegetalEC", 111, 4}, {'4', "04", "KlokHandmatig", 115, 3},
+        {'4', "06", "GetekendeDuivin", 77, 3},  {'4', "05", "KlokHandmatig", 149, 3},
+        {'4', "07", "KlokHandmatig", 155, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.soort.unicode())) + " " + c.versie + " " + c.veld);
+        const UdpLayout::Record *layout = UdpLayout::LeesLayout(c.soort, QString::fromLatin1(c.versie));
+        ASSERT_NE(layout, nullptr);
+        const UdpLayout::Veld &v = layout->veld(QString::fromLatin1(c.veld));
+        EXPECT_EQ(v.positie, c.positie);
+        EXPECT_EQ(v.breedte, c.breedte);
+    }
+    struct Ontbreekt { QChar soort; const char *versie; const char *veld; };
+    const Ontbreekt zonder[] = {
+        {'0', "00", "LosplaatsLatitude"}, {'0', "01", "Weer"},         {'1', "00", "Latitude"},
+        {'1', "01", "Voorzitter"},        {'3', "00", "Kloktype"},     {'3', "02", "SerienummerKlok"},
+        {'4', "02", "GetekendeDuivin"},   {'4', "02", "KlokHandmatig"}, {'4', "06", "EntingsDatum"},
+    };
+    for (const Ontbreekt &c : zonder) {
+        SCOPED_TRACE(std::string(c.versie) + " " + c.veld);
+        EXPECT_FALSE(UdpLayout::LeesLayout(c.soort, QString::fromLatin1(c.versie))->heeftVeld(QString::fromLatin1(c.veld)));
+    }
+    for (const auto &[soort, versie] : {std::pair{'0', "03"}, {'1', "08"}, {'2', "03"}, {'3', "06"}, {'4', "08"},
+                                        {'5', "02"}}) {
+        SCOPED_TRACE(versie);
+        EXPECT_EQ(UdpLayout::LeesLayout(QLatin1Char(soort), QString::fromLatin1(versie)), nullptr);
+    }
+    EXPECT_EQ(UdpLayout::OudRecord9().veld(u"Controle4").positie, 68);
 }
 
 TEST(UdpRegels, FlightCodeFromAFileName)

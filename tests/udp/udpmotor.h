@@ -55,6 +55,15 @@ struct UdpMotorTest : ::testing::Test
         return pad;
     }
 
+    // The stored flight file of testdata/udp read into fresh flight tables.
+    QString leesVlucht(const QString &doel = QStringLiteral("QXDNA12"))
+    {
+        const QString pad = kopie(QStringLiteral("QXDNA12"), doel);
+        udp->InitLezen();
+        EXPECT_TRUE(udp->LeesUDP(pad));
+        return pad;
+    }
+
     // A file of the given lines (Windows-1252, CR LF) in the program folder.
     QString bestand(const QString &naam, const QStringList &regels)
     {
