@@ -29,7 +29,8 @@ public:
     bool input(const QString &, const QString &, QString &) override { return false; }
 };
 
-constexpr int kDeelnemers = 2000;
+// KORVEL_BENCH_DEELNEMERS overrides the size, for profiling.
+const int kDeelnemers = qEnvironmentVariableIsSet("KORVEL_BENCH_DEELNEMERS") ? qEnvironmentVariableIntValue("KORVEL_BENCH_DEELNEMERS") : 2000;
 constexpr int kDuivenPerDeelnemer = 25;
 constexpr int kNiveaus = 3;
 

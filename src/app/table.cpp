@@ -188,6 +188,18 @@ struct Table::Order
     QList<int> positions;  // position of each column in a row
     QStringList plain;     // the bare column names
     mutable QString columnList; // every data column (and the row id), for SELECT
+    mutable std::shared_ptr<Statements> statements;
+    mutable QHash<QString, QString> locateSql; // by the search's conditions
+};
+
+// The statements that write one row, made once per structure.
+struct Table::Statements
+{
+    QString insert;
+    QString update;
+    QString remove;
+    QString keyExists;
+    QVector<bool> keyOrIndex; // per data field: part of the key or an index
 };
 
 // ---------------------------------------------------------------------------
@@ -683,10 +695,17 @@ int Table::fieldCount() const
 
 int Table::fieldIndex(const QString &name) const
 {
+    // Names as written are found at once; other spellings through the
+    // lower-case entries.
     if (m_fieldPos.isEmpty()) {
-        for (int i = 0; i < m_fields.size(); ++i)
+        for (int i = 0; i < m_fields.size(); ++i) {
+            m_fieldPos.insert(m_fields[i].name, i);
             m_fieldPos.insert(m_fields[i].name.toLower(), i);
+        }
     }
+    const auto it = m_fieldPos.constFind(name);
+    if (it != m_fieldPos.constEnd())
+        return *it;
     return m_fieldPos.value(name.toLower(), -1);
 }
 
@@ -733,6 +752,7 @@ void Table::setFieldValue(int index, const QVariant &value)
     }
     m_editRow[index] = normalized;
     m_modified = true;
+    ++m_rowSerial;
 }
 
 QVariant Table::value(const QString &name) const
@@ -987,6 +1007,40 @@ QString Table::quotedName() const
     return quoted(m_sqlTable);
 }
 
+const Table::Statements &Table::statements() const
+{
+    const Order &o = currentOrder();
+    if (o.statements)
+        return *o.statements;
+    auto st = std::make_shared<Statements>();
+    QStringList cols, marks, sets, conds;
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const QString q = quoted(m_fields[i].name);
+        cols << q;
+        marks << QStringLiteral("?");
+        sets << q + QStringLiteral(" = ?");
+        bool keyOrIndex = m_primaryKey.contains(m_fields[i].name, Qt::CaseInsensitive);
+        for (const IndexDef &idx : m_indexes)
+            keyOrIndex = keyOrIndex || idx.fields.contains(m_fields[i].name, Qt::CaseInsensitive);
+        st->keyOrIndex << keyOrIndex;
+    }
+    if (m_primaryKey.isEmpty())
+        conds << QStringLiteral("rowid = ?");
+    else
+        for (const QString &k : m_primaryKey)
+            conds << quoted(k) + QStringLiteral(" = ?");
+    st->insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(quotedName(), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!m_primaryKey.isEmpty())
+        st->insert += QStringLiteral(" ON CONFLICT DO NOTHING");
+    st->update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                     .arg(quotedName(), sets.join(QStringLiteral(", ")), conds.join(QStringLiteral(" AND ")));
+    st->remove = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(), conds.join(QStringLiteral(" AND ")));
+    st->keyExists = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quotedName(), conds.join(QStringLiteral(" AND ")));
+    o.statements = st;
+    return *st;
+}
+
 QString Table::columnList() const
 {
     // Kept with the walk order: both change only with the structure.
@@ -1127,6 +1181,16 @@ bool Table::syncMaster()
 {
     if (!m_master && !m_masterApplied)
         return false;
+    MasterSeen seen;
+    if (m_master) {
+        seen.table = m_master->table();
+        seen.enabled = m_master->isEnabled();
+        seen.open = seen.table && seen.table->isOpen();
+        seen.serial = seen.table ? seen.table->m_rowSerial : 0;
+    }
+    if (seen == m_masterSeen && (m_master || !m_masterApplied))
+        return false;
+    m_masterSeen = seen;
     QVariantList values;
     const bool active = masterValues(values);
     if (!active) {
@@ -1386,10 +1450,12 @@ void Table::setCurrentRow(const QVariantList &row)
 {
     m_current = row;
     m_hasRow = true;
+    ++m_rowSerial;
 }
 
 void Table::clearCurrent()
 {
+    ++m_rowSerial;
     m_current.clear();
     m_hasRow = false;
     m_ahead.clear();
@@ -1560,8 +1626,38 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Locate
         }
     }
     QList<QVariantList> rows;
-    if (!fetchAt(nullptr, true, true, 1, rows, conds.join(QStringLiteral(" AND ")), params))
+    const bool plainSelection = !m_hasRange && m_filter.isEmpty() && !m_filterFunction && !m_masterApplied;
+    if (plainSelection) {
+        // The common search of bulk work: no range, filter or master, so the
+        // statement depends on the searched fields alone and is made once.
+        const Order &o = currentOrder();
+        QString &sql = o.locateSql[conds.join(QStringLiteral(" AND "))];
+        if (sql.isEmpty())
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                      .arg(columnList(), quotedName(), conds.join(QStringLiteral(" AND ")),
+                           o.columns.join(QStringLiteral(", ")));
+        QSqlQuery &q = prepared(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params[i]);
+        if (!q.exec()) {
+            const QString err = describeSqlite(q.lastError());
+            q.finish();
+            throw sqlError(QStringLiteral("het zoeken"), err);
+        }
+        if (q.next()) {
+            QVariantList row;
+            const int columnCount = m_dataFieldCount + (m_hasRowid ? 1 : 0);
+            row.reserve(columnCount);
+            for (int i = 0; i < columnCount; ++i)
+                row << q.value(i);
+            rows << row;
+        }
+        q.finish();
+        if (rows.isEmpty())
+            return false;
+    } else if (!fetchAt(nullptr, true, true, 1, rows, conds.join(QStringLiteral(" AND ")), params)) {
         return false;
+    }
     setCurrentRow(rows.first());
     m_ahead.clear();
     m_eof = false;
@@ -1743,6 +1839,7 @@ void Table::insert()
     if (m_hasRowid)
         m_editRow << QVariant();
     m_state = State::Insert;
+    ++m_rowSerial;
     m_modified = false;
     if (m_masterApplied && !(m_appliedMaster.size() == 1 && m_appliedMaster[0].toString() == QStringLiteral("\x01no-master-row")))
         for (int i = 0; i < m_detailFields.size(); ++i)
@@ -1761,6 +1858,7 @@ void Table::edit()
     }
     m_editRow = m_current;
     m_state = State::Edit;
+    ++m_rowSerial;
     m_modified = false;
 }
 
@@ -1774,10 +1872,7 @@ QVariantList Table::primaryKeyValues(const QVariantList &row) const
 
 bool Table::keyExists(const QVariantList &pkValues)
 {
-    QStringList conds;
-    for (const QString &k : m_primaryKey)
-        conds << quoted(k) + QStringLiteral(" = ?");
-    QSqlQuery &q = prepared(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quotedName(), conds.join(QStringLiteral(" AND "))));
+    QSqlQuery &q = prepared(statements().keyExists);
     for (int i = 0; i < pkValues.size(); ++i)
         q.bindValue(i, pkValues[i]);
     if (!q.exec()) {
@@ -1801,6 +1896,7 @@ void Table::post()
     requireOpen("een rij op te slaan");
     if (m_state != State::Edit && m_state != State::Insert)
         return;
+    const Statements &st = statements();
 
     // Key fields and text fields never hold null, so that key order and
     // comparisons stay total.
@@ -1809,13 +1905,9 @@ void Table::post()
         if (!row[i].isNull() && !(row[i].typeId() == QMetaType::QString && row[i].toString().isNull()))
             continue;
         const FieldType t = m_fields[i].type;
-        const bool inKey = m_primaryKey.contains(m_fields[i].name, Qt::CaseInsensitive);
-        bool inIndex = false;
-        for (const IndexDef &idx : m_indexes)
-            inIndex = inIndex || idx.fields.contains(m_fields[i].name, Qt::CaseInsensitive);
         if (t == FieldType::Text || t == FieldType::Memo)
             row[i] = emptyText();
-        else if (inKey || inIndex)
+        else if (st.keyOrIndex[i])
             row[i] = qlonglong(0);
     }
 
@@ -1834,19 +1926,12 @@ void Table::post()
         throw error;
     };
 
-    QStringList cols;
-    for (int i = 0; i < m_dataFieldCount; ++i)
-        cols << quoted(m_fields[i].name);
-
-    if (m_state == State::Insert) {
-        QStringList marks;
-        for (int i = 0; i < m_dataFieldCount; ++i)
-            marks << QStringLiteral("?");
-        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quotedName(), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        if (!m_primaryKey.isEmpty())
-            sql += QStringLiteral(" ON CONFLICT DO NOTHING");
-        QSqlQuery &q = prepared(sql);
+    const bool inserting = m_state == State::Insert;
+    // An edit that leaves the row's place alone keeps the rows fetched ahead.
+    const bool keepAhead = !inserting && m_bufferGeneration == m_conn->generation &&
+                           orderKeyOf(row) == orderKeyOf(m_current);
+    if (inserting) {
+        QSqlQuery &q = prepared(st.insert);
         for (int i = 0; i < m_dataFieldCount; ++i)
             q.bindValue(i, row[i]);
         if (!q.exec()) {
@@ -1869,17 +1954,7 @@ void Table::post()
             if (newKey != oldKey && keyExists(newKey))
                 duplicate();
         }
-        QStringList sets;
-        for (const QString &c : cols)
-            sets << c + QStringLiteral(" = ?");
-        QStringList conds;
-        if (m_primaryKey.isEmpty())
-            conds << QStringLiteral("rowid = ?");
-        else
-            for (const QString &k : m_primaryKey)
-                conds << quoted(k) + QStringLiteral(" = ?");
-        QSqlQuery &q = prepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                    .arg(quotedName(), sets.join(QStringLiteral(", ")), conds.join(QStringLiteral(" AND "))));
+        QSqlQuery &q = prepared(st.update);
         int b = 0;
         for (int i = 0; i < m_dataFieldCount; ++i)
             q.bindValue(b++, row[i]);
@@ -1892,13 +1967,15 @@ void Table::post()
         }
         q.finish();
     }
-
     m_conn->generation++;
     m_state = State::Browse;
     m_modified = false;
     m_editRow.clear();
     setCurrentRow(row);
-    m_ahead.clear();
+    if (keepAhead)
+        m_bufferGeneration = m_conn->generation;
+    else
+        m_ahead.clear();
     m_eof = false;
     m_bof = false;
     if (afterPost)
@@ -1909,6 +1986,7 @@ void Table::cancel()
 {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
+    ++m_rowSerial;
     m_state = State::Browse;
     m_modified = false;
     m_editRow.clear();
@@ -1924,17 +2002,10 @@ void Table::del()
     cancel();
     if (!m_hasRow)
         throw TableError(QStringLiteral("Tabel \"%1\" heeft geen rij om te verwijderen.").arg(m_fileName));
-    QStringList conds;
-    QVariantList params;
-    if (m_primaryKey.isEmpty()) {
-        conds << QStringLiteral("rowid = ?");
-        params << m_current.value(m_dataFieldCount);
-    } else {
-        for (const QString &k : m_primaryKey)
-            conds << quoted(k) + QStringLiteral(" = ?");
-        params = primaryKeyValues(m_current);
-    }
-    QSqlQuery &q = prepared(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(), conds.join(QStringLiteral(" AND "))));
+    const QVariantList params = m_primaryKey.isEmpty() ? QVariantList{m_current.value(m_dataFieldCount)}
+                                                        : primaryKeyValues(m_current);
+    const bool aheadCurrent = m_bufferGeneration == m_conn->generation;
+    QSqlQuery &q = prepared(statements().remove);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
     if (!q.exec()) {
@@ -1944,6 +2015,14 @@ void Table::del()
     }
     q.finish();
     m_conn->generation++;
+    // The next row is the first one fetched ahead, when those are still good.
+    if (aheadCurrent && !m_ahead.isEmpty()) {
+        setCurrentRow(m_ahead.takeFirst());
+        m_bufferGeneration = m_conn->generation;
+        m_eof = false;
+        m_bof = false;
+        return;
+    }
     const QVariantList key = orderKeyOf(m_current);
     m_ahead.clear();
     if (positionAtOrderKey(key, false, true))

@@ -282,6 +282,8 @@ private:
     friend class Field;
     friend class TableTransaction;
     struct Order;
+    struct Statements;
+    const Statements &statements() const;
 
     void requireOpen(const char *what) const;
     void requireClosed(const char *what) const;
@@ -356,6 +358,18 @@ private:
     QStringList m_masterFields;
     QVariantList m_appliedMaster;
     bool m_masterApplied = false;
+    // What the detail last looked at of its master; unchanged means the
+    // master did not move and its values need not be read again.
+    struct MasterSeen
+    {
+        const Table *table = nullptr;
+        bool enabled = false;
+        bool open = false;
+        quint64 serial = 0;
+        bool operator==(const MasterSeen &) const = default;
+    };
+    MasterSeen m_masterSeen;
+    quint64 m_rowSerial = 1; // changes whenever the current row or its values do
 
     // Cursor.
     QVariantList m_current;   // the current row as stored (data fields, rowid last)
