@@ -106,6 +106,36 @@ TEST_F(TableTest, WalksManyRowsAcrossFetchWindows)
     EXPECT_EQ(n, 1000);
 }
 
+TEST_F(TableTest, EditingAndDeletingWhileWalkingVisitEveryRowOnce)
+{
+    TableTransaction tx{&t};
+    for (int i = 0; i < 700; ++i)
+        add(t, "1000", QString::number(i).rightJustified(4, '0'), "x", i);
+    tx.commit();
+    int visited = 0;
+    for (t.first(); !t.eof();) {
+        ++visited;
+        if (t.integer("Aantal") % 2 == 0) {
+            t.del(); // stands on the next row afterwards
+            continue;
+        }
+        t.edit();
+        t["Naam"].setAsString("oneven");
+        t.post();
+        t.next();
+    }
+    EXPECT_EQ(visited, 700);
+    EXPECT_EQ(t.recordCount(), 350);
+    EXPECT_EQ(walk(t, "Naam"), QStringList(350, "oneven"));
+    // A key changed while walking moves the row; the walk goes on from there.
+    t.first();
+    t.edit();
+    t["Lidnr"].setAsString("9999");
+    t.post();
+    t.next();
+    EXPECT_TRUE(t.eof());
+}
+
 TEST_F(TableTest, FindKeyMatchesBlankPaddedValues)
 {
     add(t, "1234", "", "leeg lidnummer");
