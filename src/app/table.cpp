@@ -1365,6 +1365,16 @@ bool Table::passesFunctionFilter(const QVariantList &row)
     return ok;
 }
 
+QVariantList Table::readRow(const QSqlQuery &q) const
+{
+    const int columnCount = m_dataFieldCount + (m_hasRowid ? 1 : 0);
+    QVariantList row;
+    row.reserve(columnCount);
+    for (int i = 0; i < columnCount; ++i)
+        row << q.value(i);
+    return row;
+}
+
 QVariantList Table::orderKeyOf(const QVariantList &row) const
 {
     const Order &o = currentOrder();
@@ -1384,7 +1394,6 @@ bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, 
     QStringList orderBy;
     for (const QString &c : o.columns)
         orderBy << c + dir;
-    const int columnCount = m_dataFieldCount + (m_hasRowid ? 1 : 0);
 
     while (true) {
         QVariantList params;
@@ -1427,10 +1436,7 @@ bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, 
         int fetched = 0;
         QVariantList last;
         while (q.next()) {
-            QVariantList row;
-            row.reserve(columnCount);
-            for (int i = 0; i < columnCount; ++i)
-                row << q.value(i);
+            const QVariantList row = readRow(q);
             ++fetched;
             last = row;
             if (passesFunctionFilter(row))
@@ -1644,14 +1650,8 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Locate
             q.finish();
             throw sqlError(QStringLiteral("het zoeken"), err);
         }
-        if (q.next()) {
-            QVariantList row;
-            const int columnCount = m_dataFieldCount + (m_hasRowid ? 1 : 0);
-            row.reserve(columnCount);
-            for (int i = 0; i < columnCount; ++i)
-                row << q.value(i);
-            rows << row;
-        }
+        if (q.next())
+            rows << readRow(q);
         q.finish();
         if (rows.isEmpty())
             return false;
@@ -1750,9 +1750,7 @@ QVariant Table::lookup(const QStringList &keyFields, const QVariantList &keyValu
         return v;
     }
     // A calculated field of the found row.
-    QVariantList row;
-    for (int i = 0; i < m_dataFieldCount + (m_hasRowid ? 1 : 0); ++i)
-        row << q.value(i);
+    const QVariantList row = readRow(q);
     q.finish();
     const QVariantList saved = m_current;
     const bool savedHas = m_hasRow;

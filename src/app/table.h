@@ -301,6 +301,8 @@ private:
     void clearCurrent();
     bool positionAtOrderKey(const QVariantList &orderKey, bool inclusive, bool forward);
     QVariantList orderKeyOf(const QVariantList &row) const;
+    // The current result row of a query over columnList().
+    QVariantList readRow(const QSqlQuery &q) const;
     QVariantList normalizeForIndex(const QStringList &fields, const QVariantList &values) const;
     QVariant normalizeValue(int fieldIndex, const QVariant &value) const;
     bool passesFunctionFilter(const QVariantList &row);

@@ -10,8 +10,7 @@
 #include "app/textfile.h"
 
 #include "guiapp.h"
-#include "recordingmessages.h"
-#include "tempfolder.h"
+#include "programmamap_fixture.h"
 
 #include <QAction>
 #include <QDate>
@@ -28,32 +27,15 @@
 
 namespace {
 
-
-struct MainWindowTest : ::testing::Test
+struct MainWindowTest : ProgrammamapTest
 {
-    TempProgramFolder folder;
-    RecordingMessages msg;
-    Hoofd hoofd;
-    HoofdModus modus{hoofd};
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<Instellingen> inst;
-    Launcher launcher;
-    std::unique_ptr<AppContext> ctx;
     std::unique_ptr<TfmHoofd> venster;
 
     void SetUp() override
     {
-        guiApp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file("instellingen"));
-        QDir().mkpath("Data");
-        QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
-        EmptFil().PakUit("Leden.*|Losplts.*|Lossing.*", "Data");
+        ProgrammamapTest::SetUp();
+        // The season's marker is there: no old-flights warning.
         writeLines(QString("Ctrl%1").arg(QDate::currentDate().year()), {"x"});
-        hoofd.SetVereniging("1234", "De Zwaluw", "Aalten");
-        dm = std::make_unique<TDM>(msg);
-        inst = std::make_unique<Instellingen>(*dm, msg, modus);
-        inst->LaadEnBewaarBijStart();
-        ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, launcher});
         venster = std::make_unique<TfmHoofd>(*ctx);
         venster->bediening().setProgrammaBestandenMap(folder.file("elders"));
     }

@@ -9,8 +9,7 @@
 #include "app/sjabloon.h"
 #include "app/textfile.h"
 
-#include "recordingmessages.h"
-#include "tempfolder.h"
+#include "programmamap_fixture.h"
 
 #include <QDate>
 #include <QDir>
@@ -42,32 +41,14 @@ bool wachtOp(const QString &path)
     return QFileInfo::exists(path);
 }
 
-// A program folder made as an installation makes it: the template archive,
-// the club tables taken from it and an own club.
-struct FrameTest : ::testing::Test
+struct FrameTest : ProgrammamapTest
 {
-    TempProgramFolder folder;
-    RecordingMessages msg;
-    Hoofd hoofd;
-    HoofdModus modus{hoofd};
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<Instellingen> inst;
-    Launcher launcher;
-    std::unique_ptr<AppContext> ctx;
     std::unique_ptr<HoofdBediening> b;
     const QString jaar = QString::number(QDate::currentDate().year());
 
     void SetUp() override
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file("instellingen"));
-        QDir().mkpath("Data");
-        QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
-        EmptFil().PakUit("Leden.*|Losplts.*|Lossing.*", "Data");
-        hoofd.SetVereniging("1234", "De Zwaluw", "Aalten");
-        dm = std::make_unique<TDM>(msg);
-        inst = std::make_unique<Instellingen>(*dm, msg, modus);
-        inst->LaadEnBewaarBijStart();
-        ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, launcher});
+        ProgrammamapTest::SetUp();
         b = std::make_unique<HoofdBediening>(*ctx);
         b->setProgrammaBestandenMap(folder.file("elders"));
     }
