@@ -36,6 +36,23 @@ QString installatiePad()
     return resolveIgnoringCase(FileNames::DataFolder, FileNames::Installatie);
 }
 
+// The Key=Value lines of the installation data in file order; found is
+// false when the file is missing.
+QList<std::pair<QString, QString>> installatieRegels(bool &found)
+{
+    QList<std::pair<QString, QString>> regels;
+    const QString path = installatiePad();
+    found = QFileInfo::exists(path);
+    if (!found)
+        return regels;
+    for (const QString &line : readLines(path)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            regels.append({line.left(eq), line.mid(eq + 1)});
+    }
+    return regels;
+}
+
 } // namespace
 
 Hoofd::Hoofd() : m_programmamap(QDir::currentPath()) {}
@@ -96,34 +113,23 @@ QString Hoofd::GetAfdruknaam()
 
 QStringList Hoofd::leesInstallatieLijst(const QString &key, bool &found) const
 {
-    found = false;
-    const QString path = installatiePad();
-    if (!QFileInfo::exists(path))
-        return {};
-    found = true;
     QStringList list;
-    for (const QString &line : readLines(path)) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq) == key)
-            list << line.mid(eq + 1);
-    }
+    for (const auto &[k, value] : installatieRegels(found))
+        if (k == key)
+            list << value;
     return list;
 }
 
 bool Hoofd::LeesInstallatie()
 {
-    const QString path = installatiePad();
-    if (!QFileInfo::exists(path))
+    bool found = false;
+    const auto regels = installatieRegels(found);
+    if (!found)
         return false;
     QString nummer, naam, plaats, afdruk;
     bool zlu = false;
     QStringList inkorf, samenspel;
-    for (const QString &line : readLines(path)) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq);
-        const QString value = line.mid(eq + 1);
+    for (const auto &[key, value] : regels) {
         if (key == QLatin1String("Verenigingsnummer"))
             nummer = value;
         else if (key == QLatin1String("Verenigingsnaam"))

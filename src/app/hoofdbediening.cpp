@@ -11,6 +11,7 @@
 #include "app/sjabloon.h"
 #include "app/textfile.h"
 #include "app/upgrades.h"
+#include "app/verutil2.h"
 #include "masterdata/oudevlu.h"
 #include "masterdata/verenig.h"
 
@@ -95,7 +96,7 @@ void HoofdBediening::OpenTabellen()
     dm.tbLossingen.open();
     dm.dsLossingen.setEnabled(true);
 
-    if (findIgnoringCase(FileNames::DataFolder, QStringLiteral("Hoklijst.db")).isEmpty()) {
+    if (!dm.tbHoklijsten.exists()) {
         dm.tbHoklijsten.close();
         dm.tbHoklijsten.setDefinition(TableDefs::hoklijsten());
         dm.tbHoklijsten.create(true);
@@ -222,11 +223,12 @@ void HoofdBediening::zetMenu(const QString &letter)
 void HoofdBediening::kopieerLedenNaar(const QString &folder)
 {
     // A copy only where the mode has no members of its own yet.
-    if (!findIgnoringCase(folder, QStringLiteral("Leden.db")).isEmpty())
+    const QString leden = m_ctx.dm.tbLeden.fileName();
+    if (!findIgnoringCase(folder, leden).isEmpty())
         return;
-    const QString bron = findIgnoringCase(FileNames::DataFolder, QStringLiteral("Leden.db"));
+    const QString bron = findIgnoringCase(FileNames::DataFolder, leden);
     if (!bron.isEmpty())
-        QFile::copy(bron, QDir(folder).filePath(QStringLiteral("Leden.db")));
+        QFile::copy(bron, QDir(folder).filePath(leden));
 }
 
 void HoofdBediening::verplaatsLeden(const QString &folder)
@@ -285,9 +287,9 @@ void HoofdBediening::KiesGroep(const QString &letter)
     } else if (letter == QLatin1String("S")) {
         zorgVoorMap();
         inst.LeesInstellingen(cfg);
-        const QString poulUit = QDir(folder).filePath(QStringLiteral("PoulUit.cfg"));
-        if (findIgnoringCase(folder, QStringLiteral("PoulUit.cfg")).isEmpty()) {
-            const QString bron = findIgnoringCase(FileNames::DataFolder, QStringLiteral("PoulUit.cfg"));
+        const QString poulUit = QDir(folder).filePath(FileNames::PoulUitCfg);
+        if (findIgnoringCase(folder, FileNames::PoulUitCfg).isEmpty()) {
+            const QString bron = findIgnoringCase(FileNames::DataFolder, FileNames::PoulUitCfg);
             if (!bron.isEmpty())
                 QFile::copy(bron, poulUit);
         }
@@ -332,7 +334,7 @@ bool HoofdBediening::HeeftOudeVluchtbestanden(const QString &folder) const
 
 void HoofdBediening::ControleerSeizoensstart(const std::function<void()> &toonOudeVluchten, const QDate &today)
 {
-    const QString jaar = QString::number(today.year());
+    const QString jaar = GetHuidigJaar(today);
     if (!QFileInfo::exists(OudeVluchtenMarkering(today))) {
         bool oud = false;
         Table &lossingen = m_ctx.dm.tbLossingen;

@@ -1315,6 +1315,19 @@ QString Table::whereClause(QVariantList &params, const QString &extra) const
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
+QSqlQuery &Table::execute(const QString &sql, const QVariantList &params, const QString &what)
+{
+    QSqlQuery &q = prepared(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        const QString err = describeSqlite(q.lastError());
+        q.finish();
+        throw sqlError(what, err);
+    }
+    return q;
+}
+
 QSqlQuery &Table::prepared(const QString &sql)
 {
     auto it = m_queries.find(sql);
@@ -1425,14 +1438,7 @@ bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, 
         const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
                                 .arg(columnList(), quotedName(), where, orderBy.join(QStringLiteral(", ")))
                                 .arg(limit);
-        QSqlQuery &q = prepared(sql);
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params[i]);
-        if (!q.exec()) {
-            const QString err = describeSqlite(q.lastError());
-            q.finish();
-            throw sqlError(QStringLiteral("het lezen"), err);
-        }
+        QSqlQuery &q = execute(sql, params, QStringLiteral("het lezen"));
         int fetched = 0;
         QVariantList last;
         while (q.next()) {
@@ -1589,15 +1595,8 @@ qint64 Table::recordCount()
     }
     QVariantList params;
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quotedName(), whereClause(params));
-    QSqlQuery &q = prepared(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!q.exec() || !q.next()) {
-        const QString err = describeSqlite(q.lastError());
-        q.finish();
-        throw sqlError(QStringLiteral("het tellen"), err);
-    }
-    const qint64 n = q.value(0).toLongLong();
+    QSqlQuery &q = execute(sql, params, QStringLiteral("het tellen"));
+    const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     return n;
 }
@@ -1642,14 +1641,7 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Locate
             sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
                       .arg(columnList(), quotedName(), conds.join(QStringLiteral(" AND ")),
                            o.columns.join(QStringLiteral(", ")));
-        QSqlQuery &q = prepared(sql);
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params[i]);
-        if (!q.exec()) {
-            const QString err = describeSqlite(q.lastError());
-            q.finish();
-            throw sqlError(QStringLiteral("het zoeken"), err);
-        }
+        QSqlQuery &q = execute(sql, params, QStringLiteral("het zoeken"));
         if (q.next())
             rows << readRow(q);
         q.finish();
@@ -1732,14 +1724,7 @@ QVariant Table::lookup(const QStringList &keyFields, const QVariantList &keyValu
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
                             .arg(columnList(), quotedName(), conds.join(QStringLiteral(" AND ")));
-    QSqlQuery &q = prepared(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!q.exec()) {
-        const QString err = describeSqlite(q.lastError());
-        q.finish();
-        throw sqlError(QStringLiteral("het opzoeken"), err);
-    }
+    QSqlQuery &q = execute(sql, params, QStringLiteral("het opzoeken"));
     if (!q.next()) {
         q.finish();
         return {};
@@ -1870,14 +1855,7 @@ QVariantList Table::primaryKeyValues(const QVariantList &row) const
 
 bool Table::keyExists(const QVariantList &pkValues)
 {
-    QSqlQuery &q = prepared(statements().keyExists);
-    for (int i = 0; i < pkValues.size(); ++i)
-        q.bindValue(i, pkValues[i]);
-    if (!q.exec()) {
-        const QString err = describeSqlite(q.lastError());
-        q.finish();
-        throw sqlError(QStringLiteral("het zoeken"), err);
-    }
+    QSqlQuery &q = execute(statements().keyExists, pkValues, QStringLiteral("het zoeken"));
     const bool found = q.next();
     q.finish();
     return found;
@@ -2003,14 +1981,7 @@ void Table::del()
     const QVariantList params = m_primaryKey.isEmpty() ? QVariantList{m_current.value(m_dataFieldCount)}
                                                         : primaryKeyValues(m_current);
     const bool aheadCurrent = m_bufferGeneration == m_conn->generation;
-    QSqlQuery &q = prepared(statements().remove);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!q.exec()) {
-        const QString err = describeSqlite(q.lastError());
-        q.finish();
-        throw sqlError(QStringLiteral("het verwijderen van een rij"), err);
-    }
+    QSqlQuery &q = execute(statements().remove, params, QStringLiteral("het verwijderen van een rij"));
     q.finish();
     m_conn->generation++;
     // The next row is the first one fetched ahead, when those are still good.

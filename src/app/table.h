@@ -314,6 +314,9 @@ private:
     bool keyExists(const QVariantList &pkValues);
     void reportPostError(const TableError &error);
     QSqlQuery &prepared(const QString &sql);
+    // Runs a prepared statement with its values bound; a failure throws a
+    // TableError naming what was being done.
+    QSqlQuery &execute(const QString &sql, const QVariantList &params, const QString &what);
     void clearPrepared();
     void checkBrowseMode();
     void rebuildClosedFields();
