@@ -3,7 +3,7 @@
 // program pays for every arrival time that is typed.
 //
 //   herlei_bench [path of the Herlei program]
-#include "app/messages.h"
+#include "base/messages.h"
 #include "calculator/herleibatch.h"
 #include "calculator/rekrecords.h"
 

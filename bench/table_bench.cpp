@@ -1,7 +1,7 @@
 // Posts 100,000 pigeon rows into the flight table through the table layer in
 // one transaction, then locates 100,000 keys, and prints rows per second.
 #include "app/datmod.h"
-#include "app/messages.h"
+#include "base/messages.h"
 
 #include <QCoreApplication>
 #include <QDir>

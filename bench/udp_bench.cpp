@@ -4,8 +4,8 @@
 // times.
 #include "app/datmod.h"
 #include "app/hoofd.h"
-#include "app/messages.h"
-#include "app/textfile.h"
+#include "base/messages.h"
+#include "base/textfile.h"
 #include "udp/verutil.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/datmod.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 
 namespace {
 

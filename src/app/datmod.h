@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/table.h"
+#include "base/table.h"
 
 class MessageService;
 

@@ -1,9 +1,9 @@
 #include "app/hoofd.h"
 
-#include "app/errors.h"
-#include "app/filenames.h"
-#include "app/paths.h"
-#include "app/textfile.h"
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/paths.h"
+#include "base/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>

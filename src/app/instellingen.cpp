@@ -1,11 +1,11 @@
 #include "app/instellingen.h"
 
-#include "app/errors.h"
-#include "app/filenames.h"
-#include "app/messages.h"
-#include "app/paths.h"
-#include "app/textfile.h"
-#include "app/verutil2.h"
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 //
 //   korvel-maakemptfil <archive> <folder of default files>
 #include "app/datmod.h"
-#include "app/errors.h"
-#include "app/textfile.h"
-#include "app/ziparchive.h"
+#include "base/errors.h"
+#include "base/textfile.h"
+#include "base/ziparchive.h"
 
 #include <QCoreApplication>
 #include <QDir>

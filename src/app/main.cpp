@@ -1,12 +1,12 @@
 #include "app/appcontext.h"
 #include "app/datmod.h"
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/hoofd.h"
 #include "app/hoofdmodus.h"
 #include "app/instellingen.h"
-#include "app/launcher.h"
+#include "base/launcher.h"
 #include "app/ui/fmhoofd.h"
-#include "app/widgetmessages.h"
+#include "base/ui/widgetmessages.h"
 
 #include <QApplication>
 

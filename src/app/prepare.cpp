@@ -3,10 +3,10 @@
 // club with a few members, release sites and a release. A folder that holds
 // these already is left as it is.
 #include "app/datmod.h"
-#include "app/errors.h"
-#include "app/filenames.h"
+#include "base/errors.h"
+#include "base/filenames.h"
 #include "app/sjabloon.h"
-#include "app/textfile.h"
+#include "base/textfile.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ziparchive.h"
+#include "base/ziparchive.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,9 @@
 
 #include "app/datmod.h"
 #include "app/sjabloon.h"
-#include "app/errors.h"
-#include "app/messages.h"
-#include "app/paths.h"
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/paths.h"
 
 #include <QDir>
 #include <QFileInfo>

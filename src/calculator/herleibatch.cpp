@@ -1,9 +1,9 @@
 #include "calculator/herleibatch.h"
 
-#include "app/errors.h"
-#include "app/filenames.h"
-#include "app/messages.h"
-#include "app/textfile.h"
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/textfile.h"
 #include "calculator/afstand.h"
 #include "calculator/getallen.h"
 #include "calculator/snelheid.h"

@@ -1,6 +1,6 @@
 // Herlei, the calculator: one batch over ~RekIn in the current folder, then
 // the end. No arguments.
-#include "app/widgetmessages.h"
+#include "base/ui/widgetmessages.h"
 #include "calculator/herleibatch.h"
 #include "calculator/stderrmessages.h"
 

@@ -1,7 +1,7 @@
 #include "calculator/rekrecords.h"
 
-#include "app/cp1252.h"
-#include "app/textfile.h"
+#include "base/cp1252.h"
+#include "base/textfile.h"
 
 VasteRecord::VasteRecord(std::span<const RecordVeld> velden, int lengte)
     : m_velden(velden), m_tekst(lengte, QLatin1Char(' '))

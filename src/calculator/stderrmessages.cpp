@@ -1,6 +1,6 @@
 #include "calculator/stderrmessages.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 #include <QTextStream>
 

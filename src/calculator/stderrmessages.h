@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/messages.h"
+#include "base/messages.h"
 
 // The message service of a run without a display: every text goes to the
 // standard error stream, a box is taken as answered with its default (or

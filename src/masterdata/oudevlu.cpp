@@ -1,8 +1,8 @@
 #include "masterdata/oudevlu.h"
 
-#include "app/filenames.h"
-#include "app/textfile.h"
-#include "app/verutil2.h"
+#include "base/filenames.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
 
 QString OudeVluchtenMarkering(const QDate &today)
 {

@@ -1,9 +1,9 @@
 #include "masterdata/verenig.h"
 
 #include "app/datmod.h"
-#include "app/filenames.h"
+#include "base/filenames.h"
 #include "app/hoofd.h"
-#include "app/textfile.h"
+#include "base/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "udp/recordalgemeen.h"
 
-#include "app/verutil2.h"
+#include "base/verutil2.h"
 
 QString TAlgemeenRec::GetVeld(int positie, int lengte) const
 {

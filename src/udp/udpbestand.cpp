@@ -1,9 +1,9 @@
 #include "udp/udpbestand.h"
 
-#include "app/errors.h"
-#include "app/filenames.h"
-#include "app/paths.h"
-#include "app/verutil2.h"
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/paths.h"
+#include "base/verutil2.h"
 
 namespace {
 

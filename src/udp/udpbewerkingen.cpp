@@ -3,8 +3,8 @@
 #include "udp/verutil.h"
 
 #include "app/datmod.h"
-#include "app/messages.h"
-#include "app/verutil2.h"
+#include "base/messages.h"
+#include "base/verutil2.h"
 #include "udp/udpintern.h"
 #include "udp/udprec.h"
 

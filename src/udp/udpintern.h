@@ -3,7 +3,7 @@
 // Helpers shared by the reader, the writer and the flight operations of the
 // clock-file engine; not for use outside src/udp.
 
-#include "app/table.h"
+#include "base/table.h"
 
 #include <QByteArray>
 #include <QList>

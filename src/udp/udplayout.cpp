@@ -1,6 +1,6 @@
 #include "udp/udplayout.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace UdpLayout {
 

@@ -1,8 +1,8 @@
 #include "udp/verutil.h"
 
-#include "app/cp1252.h"
-#include "app/messages.h"
-#include "app/verutil2.h"
+#include "base/cp1252.h"
+#include "base/messages.h"
+#include "base/verutil2.h"
 #include "udp/crc32.h"
 #include "udp/udplayout.h"
 

@@ -1,6 +1,6 @@
 #include "udp/udprec.h"
 
-#include "app/verutil2.h"
+#include "base/verutil2.h"
 #include "udp/udplayout.h"
 
 #include <algorithm>

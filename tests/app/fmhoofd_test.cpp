@@ -1,13 +1,13 @@
 #include "app/ui/fmhoofd.h"
 
 #include "app/datmod.h"
-#include "app/filenames.h"
+#include "base/filenames.h"
 #include "app/hoofd.h"
 #include "app/hoofdmodus.h"
 #include "app/instellingen.h"
-#include "app/launcher.h"
+#include "base/launcher.h"
 #include "app/sjabloon.h"
-#include "app/textfile.h"
+#include "base/textfile.h"
 
 #include "guiapp.h"
 #include "programmamap_fixture.h"

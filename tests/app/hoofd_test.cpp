@@ -1,5 +1,5 @@
 #include "app/hoofd.h"
-#include "app/textfile.h"
+#include "base/textfile.h"
 
 #include "tempfolder.h"
 

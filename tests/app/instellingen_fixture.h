@@ -3,7 +3,7 @@
 #include "app/datmod.h"
 #include "app/sjabloon.h"
 #include "app/instellingen.h"
-#include "app/textfile.h"
+#include "base/textfile.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"

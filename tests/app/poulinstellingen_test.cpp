@@ -1,6 +1,6 @@
 #include "instellingen_fixture.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace {
 

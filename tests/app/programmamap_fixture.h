@@ -2,11 +2,11 @@
 
 #include "app/appcontext.h"
 #include "app/datmod.h"
-#include "app/filenames.h"
+#include "base/filenames.h"
 #include "app/hoofd.h"
 #include "app/hoofdmodus.h"
 #include "app/instellingen.h"
-#include "app/launcher.h"
+#include "base/launcher.h"
 #include "app/sjabloon.h"
 
 #include "recordingmessages.h"

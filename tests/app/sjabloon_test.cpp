@@ -1,8 +1,8 @@
 #include "app/datmod.h"
 #include "app/sjabloon.h"
-#include "app/errors.h"
-#include "app/textfile.h"
-#include "app/ziparchive.h"
+#include "base/errors.h"
+#include "base/textfile.h"
+#include "base/ziparchive.h"
 
 #include "qtprint.h"
 #include "tempfolder.h"

@@ -1,8 +1,8 @@
 #include "app/datmod.h"
 #include "app/sjabloon.h"
-#include "app/textfile.h"
+#include "base/textfile.h"
 #include "app/upgrades.h"
-#include "app/ziparchive.h"
+#include "base/ziparchive.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"

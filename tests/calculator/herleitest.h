@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cp1252.h"
+#include "base/cp1252.h"
 #include "calculator/rekrecords.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "masterdata/oudevlu.h"
 #include "masterdata/ui/fmoudevluchten.h"
 
-#include "app/textfile.h"
+#include "base/textfile.h"
 
 #include "guiapp.h"
 #include "recordingmessages.h"

@@ -2,7 +2,7 @@
 
 #include "app/datmod.h"
 #include "app/hoofd.h"
-#include "app/textfile.h"
+#include "base/textfile.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"

@@ -1,6 +1,6 @@
 #include "udp/udpbestand.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "qtprint.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // and one clock-file engine, for the tests of reading, writing and the flight
 // operations.
 
-#include "app/cp1252.h"
+#include "base/cp1252.h"
 #include "app/datmod.h"
-#include "app/filenames.h"
+#include "base/filenames.h"
 #include "app/hoofd.h"
-#include "app/textfile.h"
+#include "base/textfile.h"
 #include "udp/verutil.h"
 
 #include "recordingmessages.h"

@@ -1,9 +1,9 @@
 #include "app/ui/fmhoofd.h"
 
 #include "app/datmod.h"
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/hoofd.h"
-#include "app/messages.h"
+#include "base/messages.h"
 #include "masterdata/ui/fmoudevluchten.h"
 
 #include <QAbstractItemView>

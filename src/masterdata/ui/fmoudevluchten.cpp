@@ -2,8 +2,8 @@
 
 #include "masterdata/oudevlu.h"
 
-#include "app/errors.h"
-#include "app/messages.h"
+#include "base/errors.h"
+#include "base/messages.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

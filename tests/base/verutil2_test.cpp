@@ -1,6 +1,6 @@
-#include "app/errors.h"
-#include "app/textfile.h"
-#include "app/verutil2.h"
+#include "base/errors.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"

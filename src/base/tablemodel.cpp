@@ -1,6 +1,6 @@
-#include "app/tablemodel.h"
+#include "base/tablemodel.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/verutil2.h"
+#include "base/verutil2.h"
 
-#include "app/errors.h"
-#include "app/filenames.h"
-#include "app/messages.h"
-#include "app/textfile.h"
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/textfile.h"
 
 #include <QDir>
 #include <QFile>

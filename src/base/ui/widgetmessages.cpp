@@ -1,4 +1,4 @@
-#include "app/widgetmessages.h"
+#include "base/ui/widgetmessages.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,8 +1,8 @@
-#include "app/ziparchive.h"
+#include "base/ziparchive.h"
 
-#include "app/errors.h"
-#include "app/paths.h"
-#include "app/textfile.h"
+#include "base/errors.h"
+#include "base/paths.h"
+#include "base/textfile.h"
 
 #include <QDateTime>
 #include <QDir>

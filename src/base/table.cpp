@@ -1,7 +1,7 @@
-#include "app/table.h"
+#include "base/table.h"
 
-#include "app/numberformat.h"
-#include "app/paths.h"
+#include "base/numberformat.h"
+#include "base/paths.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/tablemodel.h"
+#include "base/tablemodel.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"

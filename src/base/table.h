@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/errors.h"
-#include "app/tabledef.h"
+#include "base/errors.h"
+#include "base/tabledef.h"
 
 #include <QHash>
 #include <QList>

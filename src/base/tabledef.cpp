@@ -1,4 +1,4 @@
-#include "app/tabledef.h"
+#include "base/tabledef.h"
 
 #include <QRegularExpression>
 

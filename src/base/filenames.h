@@ -5,7 +5,7 @@
 // Every fixed file name of the system, spelled once. Windows ignores the case
 // of file names and the old program spelled some of them two ways; here each
 // has one spelling, and files that come from outside are found ignoring case
-// (app/paths.h).
+// (base/paths.h).
 namespace FileNames {
 
 inline const QString DataFolder = QStringLiteral("Data");

@@ -1,4 +1,4 @@
-#include "app/snelh.h"
+#include "base/snelh.h"
 
 #include "qtprint.h"
 

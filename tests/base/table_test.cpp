@@ -1,4 +1,4 @@
-#include "app/table.h"
+#include "base/table.h"
 
 #include "tempfolder.h"
 

@@ -1,7 +1,7 @@
-#include "app/cp1252.h"
-#include "app/errors.h"
-#include "app/paths.h"
-#include "app/textfile.h"
+#include "base/cp1252.h"
+#include "base/errors.h"
+#include "base/paths.h"
+#include "base/textfile.h"
 
 #include "tempfolder.h"
 

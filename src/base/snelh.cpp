@@ -1,6 +1,6 @@
-#include "app/snelh.h"
+#include "base/snelh.h"
 
-#include "app/verutil2.h"
+#include "base/verutil2.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/jtstring.h"
+#include "base/jtstring.h"
 
 #include "recordingmessages.h"
 

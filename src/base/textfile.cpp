@@ -1,7 +1,7 @@
-#include "app/textfile.h"
+#include "base/textfile.h"
 
-#include "app/cp1252.h"
-#include "app/errors.h"
+#include "base/cp1252.h"
+#include "base/errors.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "app/jtstring.h"
+#include "base/jtstring.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 
 QString JTstring::Deel(int start, int aantal, MessageService &messages) const
 {
