@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
+#include "app/ui/fminfo.h"
 #include "masterdata/ui/fmoudevluchten.h"
 
 #include <QAbstractItemView>
@@ -167,6 +168,10 @@ void TfmHoofd::bouwMenu()
     connect(actie(QStringLiteral("mnAfsluiten")), &QAction::triggered, this, &QWidget::close);
     connect(actie(QStringLiteral("mnTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
     connect(actie(QStringLiteral("mnUpdateControle")), &QAction::triggered, this, &TfmHoofd::mnUpdateControleClick);
+    connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
+        TfmInfo info(m_ctx.hoofd, this);
+        info.exec();
+    });
 }
 
 void TfmHoofd::bouwWerkbalk()
