@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
+#include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmoudevluchten.h"
 
 #include <QAbstractItemView>
@@ -69,6 +70,7 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         TfmOudeVluchten dialog(m_ctx.msg, this);
         dialog.exec();
     };
+    VerbindOnderhoud(*this, m_ctx);
     pasMenuStatusToe();
 }
 
