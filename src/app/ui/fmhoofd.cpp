@@ -1,9 +1,11 @@
 #include "app/ui/fmhoofd.h"
 
+#include "app/ui/afdrukdiensten.h"
 #include "app/datmod.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
+#include "app/ui/fminfo.h"
 #include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmoudevluchten.h"
 
@@ -48,7 +50,8 @@ protected:
 } // namespace
 
 TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
-    : QMainWindow(parent), m_ctx(context), m_bediening(context)
+    : QMainWindow(parent), m_ctx(context), m_bediening(context),
+      m_afdrukdiensten(std::make_unique<Afdrukdiensten>(context.msg, this))
 {
     setObjectName(QStringLiteral("fmHoofd"));
     setWindowTitle(QStringLiteral("Verenigingsprogramma Tordel"));
@@ -169,6 +172,10 @@ void TfmHoofd::bouwMenu()
     connect(actie(QStringLiteral("mnAfsluiten")), &QAction::triggered, this, &QWidget::close);
     connect(actie(QStringLiteral("mnTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
     connect(actie(QStringLiteral("mnUpdateControle")), &QAction::triggered, this, &TfmHoofd::mnUpdateControleClick);
+    connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
+        TfmInfo info(m_ctx.hoofd, this);
+        info.exec();
+    });
 }
 
 void TfmHoofd::bouwWerkbalk()

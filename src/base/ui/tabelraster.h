@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class MessageService;
+class QTableView;
+class Table;
+class TableModel;
+
+// A grid bound to a table: the grid shows the table through a TableModel,
+// and the grid's current row and the table's cursor move together (a row
+// chosen in the grid moves the table; volg() shows where the table went).
+// Unbinding drops the model, so walks over the table repaint nothing.
+class TabelRaster : public QObject
+{
+    Q_OBJECT
+public:
+    TabelRaster(QTableView *grid, MessageService *messages);
+    ~TabelRaster() override;
+
+    // Binds the grid to the table with these columns, read-only, and shows
+    // the table's current row. The table must be open.
+    TableModel *koppel(Table &table, const QStringList &columns);
+    void ontkoppel();
+    TableModel *model() const { return m_model; }
+
+    // Reads the rows again and shows the table's current row.
+    void herlaad();
+    // Selects the table's current row in the grid.
+    void volg();
+
+private:
+    void rijGekozen();
+
+    QTableView *m_grid;
+    MessageService *m_messages;
+    TableModel *m_model = nullptr;
+};
