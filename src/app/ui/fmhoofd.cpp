@@ -6,6 +6,7 @@
 #include "app/hoofd.h"
 #include "base/messages.h"
 #include "app/ui/fminfo.h"
+#include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
 #include "masterdata/ui/fmoudevluchten.h"
@@ -74,6 +75,7 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         TfmOudeVluchten dialog(m_ctx.msg, this);
         dialog.exec();
     };
+    VerbindOnderhoud(*this, m_ctx);
     pasMenuStatusToe();
 }
 
