@@ -2,6 +2,7 @@
 
 #include "app/ui/afdrukdiensten.h"
 #include "app/datmod.h"
+#include "entry/ui/fminkorflijst.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
@@ -76,6 +77,13 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         dialog.exec();
     };
     VerbindOnderhoud(*this, m_ctx);
+    for (const char *naam : {"mnInkorfLijsten", "toolbutInkorfLijsten"})
+        setCommando(QString::fromLatin1(naam), [this]() {
+            TfmInkorfLijst &lijst = fmInkorfLijst();
+            lijst.SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+            lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
+            lijst.exec();
+        });
     pasMenuStatusToe();
 }
 
@@ -91,6 +99,13 @@ TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
     if (!m_fmAfstandenLiefhebber)
         m_fmAfstandenLiefhebber = std::make_unique<TfmAfstandenLiefhebber>(m_ctx, *m_afdrukdiensten, this);
     return *m_fmAfstandenLiefhebber;
+}
+
+TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
+{
+    if (!m_fmInkorfLijst)
+        m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
+    return *m_fmInkorfLijst;
 }
 
 TfmHoofd::~TfmHoofd()
