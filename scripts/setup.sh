@@ -11,6 +11,7 @@ packages=(
   libzip-dev zipcmp
   libgtest-dev libbenchmark-dev
   fonts-liberation
+  poppler-utils
 )
 
 missing=()

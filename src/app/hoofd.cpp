@@ -196,6 +196,13 @@ bool Hoofd::IsVerenigingVanGroep(const QString &vernr) const
     return vernr == m_verenigingsnummer;
 }
 
+bool Hoofd::IsToegelatenVereniging(const QString &vernr) const
+{
+    return vernr == m_verenigingsnummer || (m_groep == QLatin1String("N") && IsInkorfVereniging(vernr)) ||
+           (m_groep == QLatin1String("Z") && IsZLUVereniging(vernr)) ||
+           (m_groep == QLatin1String("S") && IsSamenspelVereniging(vernr));
+}
+
 void Hoofd::BouwZLULijst()
 {
     m_verAfdRegels.clear();

@@ -86,6 +86,9 @@ public:
     // Whether a club takes part in the current mode: the own club in V and
     // A to D, the mode's list in N, Z and S.
     bool IsVerenigingVanGroep(const QString &vernr) const;
+    // Whether members of a club are admitted in the current mode: the own
+    // club always, and in N, Z and S also the clubs on the mode's list.
+    bool IsToegelatenVereniging(const QString &vernr) const;
     // Rebuilds the mode-Z list from "Data/VerAfd.cfg".
     void BouwZLULijst();
     QStringList VerAfdRegels() const { return m_verAfdRegels; }
@@ -102,6 +105,7 @@ public:
                        const QString &afdruknaam = {}, bool zluClub = false);
     void SetInkorfVerenigingen(const QStringList &list) { m_inkorf = list; }
     void SetSamenspelVerenigingen(const QStringList &list) { m_samenspel = list; }
+    void SetZLUVerenigingen(const QStringList &list) { m_zlu = list; }
 
 private:
     QStringList leesInstallatieLijst(const QString &key, bool &found) const;

@@ -1,6 +1,7 @@
 #include "app/hoofdbediening.h"
 
 #include "app/datmod.h"
+#include "base/calculatorclient.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "app/hoofd.h"
@@ -388,9 +389,7 @@ void HoofdBediening::ControleerSeizoensstart(const std::function<void()> &toonOu
 
 QString HoofdBediening::RekenprogrammaPad() const
 {
-    const QString naam = programmaBestand(QStringLiteral("Herlei"));
-    const QString hier = vindProgramma(m_ctx.hoofd.GetProgrammamap(), naam);
-    return hier.isEmpty() ? vindProgramma(m_programmaBestandenMap, naam) : hier;
+    return CalculatorClient::ZoekRekenprogramma(m_ctx.hoofd.GetProgrammamap(), m_programmaBestandenMap);
 }
 
 bool HoofdBediening::ControleerRekenprogramma()

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -81,6 +83,20 @@ TEST_F(MainWindowTest, GroupSelectionWithoutAFlightSaysSo)
 {
     msg.expect("Er is geen vlucht geselecteerd!!");
     venster->actie("toolbutGroepen")->trigger();
+}
+
+TEST_F(MainWindowTest, InfoShowsTheAboutBox)
+{
+    QString versie;
+    QTimer::singleShot(0, [&]() {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Info");
+        versie = box->findChild<QLabel *>("lbVersie")->text();
+        box->findChild<QPushButton *>("bbOK")->click();
+    });
+    venster->actie("mnInfo")->trigger();
+    EXPECT_EQ(versie, "Versie 25.06");
 }
 
 TEST_F(MainWindowTest, WheelOverAFocusedGridMovesOneRow)

@@ -1,6 +1,7 @@
 #include "masterdata/ui/fmvlusel.h"
 #include "masterdata/vlusel.h"
 
+#include "base/tablemodel.h"
 #include "base/ui/tabelraster.h"
 
 #include "guiapp.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -34,7 +36,7 @@ struct VluchtselectieTest : LossingTest
     QStringList getoond(TfmVluSel &dlg)
     {
         QStringList out;
-        const TableModel &m = dlg.DBGrid1->model();
+        const TableModel &m = *dlg.raster()->model();
         for (int r = 0; r < m.rowCount(); ++r)
             out << m.data(m.index(r, 0)).toString();
         return out;
@@ -127,7 +129,7 @@ TEST_F(VluchtselectieTest, ClosingWithoutOkStillRemembersTheTypedTextAndLeavesTh
     dlg.edVlucode->clear();
     QTest::keyClicks(dlg.edVlucode, "C03");
     // A click takes a row, as OK does, without closing.
-    dlg.DBGrid1->model().setCurrentRow(0);
+    dlg.raster()->model()->setCurrentRow(0);
     dlg.close();
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(onthouden(), "C03");

@@ -1,9 +1,12 @@
 #include "app/ui/fmhoofd.h"
 
+#include "app/ui/afdrukdiensten.h"
 #include "app/datmod.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
+#include "app/ui/fminfo.h"
+#include "app/ui/fmviewer.h"
 #include "masterdata/ui/fmlosplaatsen.h"
 #include "masterdata/ui/fmlossingen.h"
 #include "masterdata/ui/fmoudevluchten.h"
@@ -54,7 +57,8 @@ protected:
 } // namespace
 
 TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
-    : QMainWindow(parent), m_ctx(context), m_bediening(context)
+    : QMainWindow(parent), m_ctx(context), m_bediening(context),
+      m_afdrukdiensten(std::make_unique<Afdrukdiensten>(context.msg, this))
 {
     setObjectName(QStringLiteral("fmHoofd"));
     setWindowTitle(QStringLiteral("Verenigingsprogramma Tordel"));
@@ -179,8 +183,11 @@ void TfmHoofd::ExporteerUDP(const QString &soort)
 
 void TfmHoofd::toonFoutlijst(const QStringList &fouten)
 {
-    // The writer's error list ("FoutLst2.txt"); the file was not made.
-    m_ctx.msg.inform(fouten.join(QLatin1Char('\n')), QStringLiteral("FoutLst2.txt"), MessageService::Kind::Warning);
+    // The writer's error list, as "FoutLst2.txt" holds it; the file was not
+    // made.
+    TfmViewer &viewer = afdrukdiensten().viewer();
+    viewer.SetTekst(fouten);
+    viewer.exec();
 }
 
 TfmHoofd::~TfmHoofd()
@@ -278,6 +285,10 @@ void TfmHoofd::bouwMenu()
     connect(actie(QStringLiteral("mnAfsluiten")), &QAction::triggered, this, &QWidget::close);
     connect(actie(QStringLiteral("mnTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
     connect(actie(QStringLiteral("mnUpdateControle")), &QAction::triggered, this, &TfmHoofd::mnUpdateControleClick);
+    connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
+        TfmInfo info(m_ctx.hoofd, this);
+        info.exec();
+    });
 }
 
 void TfmHoofd::bouwWerkbalk()

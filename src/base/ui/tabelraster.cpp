@@ -1,52 +1,63 @@
 #include "base/ui/tabelraster.h"
 
-#include <QHeaderView>
+#include "base/tablemodel.h"
+
 #include <QItemSelectionModel>
+#include <QTableView>
 
-TabelRaster::TabelRaster(Table &table, const QStringList &columns, const QStringList &titles, QWidget *parent)
-    : QTableView(parent), m_table(table), m_model(new TableModel(table, columns, nullptr, this))
+TabelRaster::TabelRaster(QTableView *grid, MessageService *messages)
+    : QObject(grid), m_grid(grid), m_messages(messages)
 {
+}
+
+TabelRaster::~TabelRaster() = default;
+
+TableModel *TabelRaster::koppel(Table &table, const QStringList &columns)
+{
+    ontkoppel();
+    m_model = new TableModel(table, columns, m_messages, this);
     m_model->setReadOnly(true);
-    for (int i = 0; i < titles.size(); ++i)
-        if (!titles[i].isEmpty())
-            m_model->setColumnTitle(i, titles[i]);
-    setModel(m_model);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { rijGekozen(current); });
-    Volg();
+    m_grid->setModel(m_model);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TabelRaster::rijGekozen);
+    volg();
+    return m_model;
 }
 
-void TabelRaster::rijGekozen(const QModelIndex &current)
+void TabelRaster::ontkoppel()
 {
-    if (m_volgen || !current.isValid())
+    if (!m_model)
         return;
-    m_model->setCurrentRow(current.row());
+    m_grid->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
 }
 
-void TabelRaster::Vernieuw()
+void TabelRaster::herlaad()
 {
-    m_volgen = true;
+    if (!m_model)
+        return;
     m_model->reload();
-    m_volgen = false;
-    Volg();
+    volg();
 }
 
-void TabelRaster::Volg()
+void TabelRaster::volg()
 {
+    if (!m_model)
+        return;
     const int row = m_model->currentRow();
-    m_volgen = true;
+    const QSignalBlocker blocker(m_grid->selectionModel());
     if (row < 0) {
-        selectionModel()->clearSelection();
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    } else {
-        const QModelIndex index = m_model->index(row, 0);
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(index);
+        m_grid->clearSelection();
+        return;
     }
-    m_volgen = false;
+    const QModelIndex index = m_model->index(row, 0);
+    m_grid->setCurrentIndex(index);
+    m_grid->selectRow(row);
+    m_grid->scrollTo(index);
+}
+
+void TabelRaster::rijGekozen()
+{
+    if (m_model)
+        m_model->setCurrentRow(m_grid->currentIndex().row());
 }

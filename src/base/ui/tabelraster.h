@@ -1,35 +1,39 @@
 #pragma once
 
-#include "base/tablemodel.h"
+#include <QObject>
+#include <QStringList>
 
-#include <QTableView>
+class MessageService;
+class QTableView;
+class Table;
+class TableModel;
 
-// A read-only grid over a table, one whole row selected, as the forms' data
-// grids: the row chosen in the grid (by click or arrow keys) becomes the
-// table's current row, and Volg shows the table's current row after the
-// program moved it.
-class TabelRaster : public QTableView
+// A grid bound to a table: the grid shows the table through a TableModel,
+// and the grid's current row and the table's cursor move together (a row
+// chosen in the grid moves the table; volg() shows where the table went).
+// Unbinding drops the model, so walks over the table repaint nothing.
+class TabelRaster : public QObject
 {
     Q_OBJECT
 public:
-    // columns and titles in display order; a title left empty shows the
-    // field name.
-    TabelRaster(Table &table, const QStringList &columns, const QStringList &titles = {},
-                QWidget *parent = nullptr);
+    TabelRaster(QTableView *grid, MessageService *messages);
+    ~TabelRaster() override;
 
-    TableModel &model() const { return *m_model; }
-    Table &table() const { return m_table; }
+    // Binds the grid to the table with these columns, read-only, and shows
+    // the table's current row. The table must be open.
+    TableModel *koppel(Table &table, const QStringList &columns);
+    void ontkoppel();
+    TableModel *model() const { return m_model; }
 
-    // Reads the rows again (after the table was changed elsewhere) and shows
-    // the table's current row.
-    void Vernieuw();
-    // Selects the table's current row without reading the rows again.
-    void Volg();
+    // Reads the rows again and shows the table's current row.
+    void herlaad();
+    // Selects the table's current row in the grid.
+    void volg();
 
 private:
-    void rijGekozen(const QModelIndex &current);
+    void rijGekozen();
 
-    Table &m_table;
-    TableModel *m_model;
-    bool m_volgen = false;
+    QTableView *m_grid;
+    MessageService *m_messages;
+    TableModel *m_model = nullptr;
 };

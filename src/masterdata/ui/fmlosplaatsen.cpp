@@ -5,7 +5,9 @@
 #include "app/hoofd.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
+#include "base/tablemodel.h"
 #include "base/ui/tabelraster.h"
+#include "base/ui/vormgeving.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/veldverlaten.h"
 
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -201,13 +204,9 @@ TfmLosplaatsen::TfmLosplaatsen(AppContext &context, QWidget *parent)
     mnAfstandenkaartenUit->setObjectName(QStringLiteral("mnAfstandenkaartenUit"));
     layout->setMenuBar(balk);
 
-    DBGrid1 = new TabelRaster(context.dm.tbLosplaatsen,
-                              {QStringLiteral("Losplaatscode"), QStringLiteral("Losplaats"),
-                               QStringLiteral("LatitudeDisp"), QStringLiteral("LongitudeDisp"),
-                               QStringLiteral("OpAfstandenkaart")},
-                              {QStringLiteral("Code"), QString(), QStringLiteral("Latitude"),
-                               QStringLiteral("Longitude"), QStringLiteral("Afst.k")},
-                              this);
+    DBGrid1 = new QTableView(this);
+    Vormgeving::RijRaster(DBGrid1);
+    m_raster = new TabelRaster(DBGrid1, &context.msg);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *pmGoogleMaps = new QAction(QStringLiteral("Google Maps"), DBGrid1);
@@ -248,18 +247,26 @@ TfmLosplaatsen::TfmLosplaatsen(AppContext &context, QWidget *parent)
 void TfmLosplaatsen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    Probeer(m_ctx.msg, [this]() {
-        if (!m_ctx.dm.tbLosplaatsen.isOpen())
-            m_ctx.dm.tbLosplaatsen.open();
-    });
-    DBGrid1->Vernieuw();
+    Table &t = m_ctx.dm.tbLosplaatsen;
+    if (!Probeer(m_ctx.msg, [&t]() {
+            if (!t.isOpen())
+                t.open();
+        }))
+        return;
+    TableModel *model = m_raster->koppel(t, {QStringLiteral("Losplaatscode"), QStringLiteral("Losplaats"),
+                                             QStringLiteral("LatitudeDisp"), QStringLiteral("LongitudeDisp"),
+                                             QStringLiteral("OpAfstandenkaart")});
+    model->setColumnTitle(0, QStringLiteral("Code"));
+    model->setColumnTitle(2, QStringLiteral("Latitude"));
+    model->setColumnTitle(3, QStringLiteral("Longitude"));
+    model->setColumnTitle(4, QStringLiteral("Afst.k"));
 }
 
 void TfmLosplaatsen::bbToevoegenClick()
 {
     fmLosplaatsenOnd->SetModus(0);
     fmLosplaatsenOnd->exec();
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLosplaatsen::DBGrid1DblClick()
@@ -268,7 +275,7 @@ void TfmLosplaatsen::DBGrid1DblClick()
         return;
     fmLosplaatsenOnd->SetModus(1);
     fmLosplaatsenOnd->exec();
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLosplaatsen::bbVerwijderenClick()
@@ -281,7 +288,7 @@ void TfmLosplaatsen::bbVerwijderenClick()
                       MessageService::No) != MessageService::Yes)
         return;
     Probeer(m_ctx.msg, [&]() { t.del(); });
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLosplaatsen::mnVerwijderLosplaatsenClick()
@@ -292,7 +299,7 @@ void TfmLosplaatsen::mnVerwijderLosplaatsenClick()
                       MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
         return;
     Probeer(m_ctx.msg, [&]() { m_beheer.VerwijderAlle(); });
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLosplaatsen::mnImporterenLosplaatsenClick()
@@ -307,13 +314,13 @@ void TfmLosplaatsen::mnImporterenLosplaatsenClick()
         m_beheer.ImporteerLosplaatsen(bestand, overschrijven);
     }
     m_ctx.hoofd.HerstelWerkmap();
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLosplaatsen::zetOpAfstandenkaart(bool waarde)
 {
     Probeer(m_ctx.msg, [&]() { m_beheer.ZetOpAfstandenkaart(waarde); });
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLosplaatsen::bbGoogleClick()

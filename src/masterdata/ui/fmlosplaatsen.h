@@ -11,6 +11,7 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class TabelRaster;
 class VeldKoppelingen;
 class VeldVerlaten;
@@ -71,7 +72,8 @@ public:
     // Shows the current site on the web map.
     void setKaart(std::function<void()> toon) { m_kaart = std::move(toon); }
 
-    TabelRaster *DBGrid1;
+    QTableView *DBGrid1;
+    TabelRaster *raster() const { return m_raster; }
     QPushButton *bbToevoegen;
     QPushButton *bbVerwijderen;
     QPushButton *bbGoogle;
@@ -98,6 +100,7 @@ private:
 
     AppContext &m_ctx;
     Losplaatsenbeheer m_beheer;
+    TabelRaster *m_raster;
     Bestandskiezer m_kiesBestand;
     std::function<void()> m_kaart;
 };

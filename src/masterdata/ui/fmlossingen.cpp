@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
+#include "base/ui/vormgeving.h"
 #include "masterdata/ui/fmlossingond.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 TfmLossingen::TfmLossingen(AppContext &context, QWidget *parent)
@@ -44,10 +46,10 @@ TfmLossingen::TfmLossingen(AppContext &context, QWidget *parent)
     knoppen->addStretch();
     layout->addLayout(knoppen);
 
-    DBGrid1 = new TabelRaster(context.dm.tbLossingen,
-                              {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"), QStringLiteral("Losdatum")},
-                              {}, this);
+    DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    Vormgeving::RijRaster(DBGrid1);
+    m_raster = new TabelRaster(DBGrid1, &context.msg);
     layout->addWidget(DBGrid1);
     resize(420, 480);
 
@@ -68,11 +70,12 @@ TfmLossingen::TfmLossingen(AppContext &context, QWidget *parent)
 void TfmLossingen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    Probeer(m_ctx.msg, [this]() {
-        if (!m_ctx.dm.tbLossingen.isOpen())
-            m_ctx.dm.tbLossingen.open();
-    });
-    DBGrid1->Vernieuw();
+    Table &t = m_ctx.dm.tbLossingen;
+    if (Probeer(m_ctx.msg, [&t]() {
+            if (!t.isOpen())
+                t.open();
+        }))
+        m_raster->koppel(t, {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"), QStringLiteral("Losdatum")});
 }
 
 void TfmLossingen::bbToevoegenClick()
@@ -81,7 +84,7 @@ void TfmLossingen::bbToevoegenClick()
         return;
     fmLossingOnd->SetModus(0);
     fmLossingOnd->exec();
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLossingen::bbBewerkenClick()
@@ -93,13 +96,13 @@ void TfmLossingen::bbBewerkenClick()
         return;
     fmLossingOnd->SetModus(1);
     fmLossingOnd->exec();
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLossingen::bbVerwijderenClick()
 {
     Probeer(m_ctx.msg, [&]() { m_beheer.Verwijder(); });
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLossingen::mnImporterenUDPClick()
@@ -110,7 +113,7 @@ void TfmLossingen::mnImporterenUDPClick()
     if (!bestand.isEmpty())
         m_beheer.ImporteerLossing(bestand, 0);
     m_ctx.hoofd.HerstelWerkmap();
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmLossingen::mnCopieerVluchtClick()
@@ -122,5 +125,5 @@ void TfmLossingen::mnCopieerVluchtClick()
     }
     const Table &t = m_ctx.dm.tbLossingen;
     m_kopieer(t.isOpen() && t.hasRow() ? t.str(QStringLiteral("Vluchtcode")) : QString());
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }

@@ -10,6 +10,7 @@
 struct AppContext;
 class QAction;
 class QPushButton;
+class QTableView;
 class TabelRaster;
 class TfmLossingOnd;
 
@@ -31,7 +32,8 @@ public:
     // Copies the flight of the given code to another code.
     void setKopieerVlucht(std::function<void(const QString &vluchtcode)> kopieer) { m_kopieer = std::move(kopieer); }
 
-    TabelRaster *DBGrid1;
+    QTableView *DBGrid1;
+    TabelRaster *raster() const { return m_raster; }
     QPushButton *bbToevoegen;
     QPushButton *bbVerwijderen;
     QPushButton *bbBewerken;
@@ -52,6 +54,7 @@ private:
 
     AppContext &m_ctx;
     Lossingenbeheer m_beheer;
+    TabelRaster *m_raster;
     Bestandskiezer m_kiesBestand;
     std::function<void(const QString &)> m_kopieer;
 };

@@ -6,6 +6,7 @@
 #include "base/ui/knoppen.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/veldverlaten.h"
+#include "base/ui/vormgeving.h"
 #include "masterdata/ui/fmlosplaatsen.h"
 
 #include <QButtonGroup>
@@ -53,14 +54,7 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     auto *gbLossing = new QGroupBox(QStringLiteral("Lossing"), this);
     auto *lossing = new QGridLayout(gbLossing);
     dbeVluchtcode = maakEdit(gbLossing, QStringLiteral("dbeVluchtcode"), 60);
-    {
-        QFont f = dbeVluchtcode->font();
-        f.setBold(true);
-        dbeVluchtcode->setFont(f);
-        QPalette p = dbeVluchtcode->palette();
-        p.setColor(QPalette::Text, Qt::red);
-        dbeVluchtcode->setPalette(p);
-    }
+    Vormgeving::Vet(dbeVluchtcode, "red");
     dbcLosplaats = new QComboBox(gbLossing);
     dbcLosplaats->setObjectName(QStringLiteral("dbcLosplaats"));
     dbcLosplaats->setEditable(true);
@@ -259,9 +253,7 @@ void TfmLossingOnd::FormShow()
     dbeLosjaar->setEnabled(true);
     const bool toevoegen = m_modus == 0;
     dbeVluchtcode->setReadOnly(!toevoegen);
-    QPalette p = dbeVluchtcode->palette();
-    p.setColor(QPalette::Base, toevoegen ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
-    dbeVluchtcode->setPalette(p);
+    Vormgeving::Grijs(dbeVluchtcode, !toevoegen);
     m_velden->Toon();
     toonZLU();
     if (toevoegen)

@@ -3,14 +3,17 @@
 #include "app/appcontext.h"
 #include "app/datmod.h"
 #include "base/ui/tabelraster.h"
+#include "base/ui/vormgeving.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
-TfmVluSel::TfmVluSel(AppContext &context, QWidget *parent) : QDialog(parent), m_selectie(context.dm)
+TfmVluSel::TfmVluSel(AppContext &context, QWidget *parent)
+    : QDialog(parent), m_ctx(context), m_selectie(context.dm)
 {
     setObjectName(QStringLiteral("fmVluSel"));
     setWindowTitle(QStringLiteral("Selecteer vluchtcode"));
@@ -30,11 +33,11 @@ TfmVluSel::TfmVluSel(AppContext &context, QWidget *parent) : QDialog(parent), m_
     paneel->addWidget(bbOK);
     layout->addLayout(paneel);
 
-    // The release table is opened at activation; the grid reads it then.
-    DBGrid1 = new TabelRaster(context.dm.tbLossingen, {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"),
-                                          QStringLiteral("Losdatum")},
-                              {}, this);
+    DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    Vormgeving::RijRaster(DBGrid1);
+    // Bound when the release table has been opened at activation.
+    m_raster = new TabelRaster(DBGrid1, &context.msg);
     layout->addWidget(DBGrid1);
     resize(360, 420);
 
@@ -58,14 +61,15 @@ void TfmVluSel::FormActivate()
     bbOK->setFocus();
     m_selectie.SetTekst(edVlucode->text());
     m_selectie.Activeer();
-    DBGrid1->Vernieuw();
+    m_raster->koppel(m_ctx.dm.tbLossingen,
+                     {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"), QStringLiteral("Losdatum")});
     edVlucode->setText(m_selectie.GetVluchtcode());
 }
 
 void TfmVluSel::edVlucodeChange(const QString &text)
 {
     m_selectie.Filter(text);
-    DBGrid1->Vernieuw();
+    m_raster->herlaad();
 }
 
 void TfmVluSel::neemRij()
@@ -85,5 +89,6 @@ void TfmVluSel::done(int result)
     // OK, the close box and Escape all end here.
     m_selectie.SetTekst(edVlucode->text());
     m_selectie.Sluit();
+    m_raster->ontkoppel();
     QDialog::done(result);
 }

@@ -7,6 +7,7 @@
 struct AppContext;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class TabelRaster;
 
 // The flight selector "Selecteer vluchtcode" that every dialog working on one
@@ -26,7 +27,8 @@ public:
 
     QLineEdit *edVlucode;
     QPushButton *bbOK;
-    TabelRaster *DBGrid1;
+    QTableView *DBGrid1;
+    TabelRaster *raster() const { return m_raster; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -38,5 +40,7 @@ private:
     void neemRij();
     void bbOKClick();
 
+    AppContext &m_ctx;
     Vluchtselectie m_selectie;
+    TabelRaster *m_raster;
 };

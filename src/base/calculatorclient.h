@@ -1,0 +1,83 @@
+#pragma once
+
+#include "base/errors.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Launcher;
+
+// The calculator gave no usable answers: it is missing, could not be
+// started, left no answer file or fewer answers than it was asked for. The
+// text says which, in Dutch, for a message box or an error-report line.
+class CalculatorError : public KorvelError
+{
+public:
+    using KorvelError::KorvelError;
+};
+
+// The one way in which Korvel asks the calculator Herlei for distances and
+// speeds. Both programs meet only through files in the program folder:
+// "~RekIn" (requests of 115 characters), "RekIn.cfg" (the rule set of a
+// speed calculation) and "~RekUit" (answers of 186 characters, one per
+// request, in request order).
+//
+// Every call starts clean: "~RekIn" and "~RekUit" of an earlier call are
+// removed first, so an answer file that the calculator did not write in this
+// call is never read. The calculator ends by itself; its exit code means
+// nothing, so the answers are judged by their file alone. A calculator that
+// was stopped halfway leaves only whole records, so their number is the only
+// sign of it.
+class CalculatorClient
+{
+public:
+    // The rule set of a speed calculation: the release kind and the race's
+    // shortest distance, written to "RekIn.cfg" as SchrijfRekIn does.
+    struct Methode
+    {
+        int soort = 0;
+        QString kortsteAfstand;
+    };
+
+    // programmamap: the program folder, which holds the exchange files and is
+    // the calculator's working folder. programmaBestanden: the folder of the
+    // running program's own executables (empty: that of the running program),
+    // where the calculator is looked for when the program folder lacks it.
+    CalculatorClient(Launcher &launcher, const QString &programmamap, const QString &programmaBestanden = QString());
+
+    // The calculator's full path as the start-up check finds it: the program
+    // folder first, then beside the running program; empty when neither
+    // holds it.
+    static QString ZoekRekenprogramma(const QString &programmamap, const QString &programmaBestanden);
+    QString Rekenprogramma() const { return ZoekRekenprogramma(m_programmamap, m_programmaBestanden); }
+
+    // One call of the calculator. Each request must be exactly 115
+    // characters. Writes "RekIn.cfg" first when a method is given (the
+    // distance-only callers leave it as it is). Returns the answers, one per
+    // request in the same order, each 186 characters. No request: nothing is
+    // started and nothing is returned.
+    //
+    // Throws CalculatorError when the calculator is missing, cannot be
+    // started, leaves no "~RekUit" or a different number of answers than
+    // requests; FileError when an exchange file cannot be removed or written.
+    QStringList Reken(const QStringList &verzoeken, const std::optional<Methode> &methode = std::nullopt);
+
+    static constexpr int kVerzoekLengte = 115;
+    static constexpr int kAntwoordLengte = 186;
+
+private:
+    QString pad(const QString &naam) const;
+
+    Launcher &m_launcher;
+    QString m_programmamap;
+    QString m_programmaBestanden;
+};
+
+// The Dutch texts of the calculator's answer codes, as Korvel shows them
+// beside a pigeon or writes them into an error report: index = answer code,
+// 40 slots (0..39), leading and trailing blanks kept as they stand. Codes
+// without a text (0, 4, 9, 38, 39) give the empty text, and so does any code
+// outside 0..39.
+QString RekenFoutTekst(int code);

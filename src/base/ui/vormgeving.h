@@ -1,0 +1,20 @@
+#pragma once
+
+class QAbstractItemView;
+class QTableView;
+class QWidget;
+
+// The looks the dialogs share, set in one place.
+namespace Vormgeving {
+
+// A key field as the club dialogs show it: bold blue text.
+void BlauwVet(QWidget *widget);
+// Bold text in the given colour (red for a fixed key, for example).
+void Vet(QWidget *widget, const char *colour);
+// A field that cannot be typed into, greyed like a button face, or back to
+// the normal window colour.
+void Grijs(QWidget *widget, bool grijs);
+// A read-only grid that selects whole rows, one at a time.
+void RijRaster(QTableView *grid);
+
+} // namespace Vormgeving

@@ -1,0 +1,151 @@
+#include "base/calculatorclient.h"
+#include "base/filenames.h"
+#include "base/launcher.h"
+#include "base/textfile.h"
+
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stand-in calculator: a shell script with the calculator's name.
+void standIn(const QString &folder, const QString &body)
+{
+    QDir().mkpath(folder);
+    const QString name = QDir(folder).filePath(programmaBestand(QStringLiteral("Herlei")));
+    writeBytesAtomic(name, ("#!/bin/sh\n" + body + "\n").toUtf8());
+    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Answers every request in the working folder: the request followed by 71
+// characters, as the calculator's records are.
+const QString kBeantwoord = QStringLiteral(
+    "while IFS= read -r r; do r=${r%?}; printf '%s%071d\\r\\n' \"$r\" 0; done < '~RekIn' > '~RekUit'");
+
+QString verzoek(int n)
+{
+    return QStringLiteral("0%1").arg(n, 8, 10, QLatin1Char('0')).leftJustified(CalculatorClient::kVerzoekLengte, QLatin1Char(' '));
+}
+
+struct CalculatorClientTest : ::testing::Test
+{
+    TempProgramFolder werkmap;   // the current folder differs from the program folder
+    const QString programmamap = werkmap.file("programma");
+    const QString naast = werkmap.file("bin");
+    Launcher launcher;
+    CalculatorClient client{launcher, programmamap, naast};
+
+    void SetUp() override { QDir().mkpath(programmamap); }
+    QString inProgrammamap(const QString &naam) const { return QDir(programmamap).filePath(naam); }
+};
+
+TEST_F(CalculatorClientTest, WritesRequestsAndMethodRunsInProgramFolderAndReadsAnswers)
+{
+    standIn(programmamap, kBeantwoord);
+    const QStringList verzoeken{verzoek(1), verzoek(2), verzoek(3)};
+    const QStringList antwoorden = client.Reken(verzoeken, CalculatorClient::Methode{3, QStringLiteral("795000")});
+
+    ASSERT_EQ(antwoorden.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(antwoorden[i], verzoeken[i] + QString(71, QLatin1Char('0')));
+    EXPECT_EQ(readBytes(inProgrammamap(FileNames::RekIn)), (verzoeken.join("\r\n") + "\r\n").toLatin1());
+    EXPECT_EQ(readLines(inProgrammamap(FileNames::RekInCfg)), QStringList{"ZLU0795000"});
+}
+
+TEST_F(CalculatorClientTest, DistanceCallLeavesMethodFileAlone)
+{
+    standIn(programmamap, kBeantwoord);
+    writeLines(inProgrammamap(FileNames::RekInCfg), {QStringLiteral("NFO18")});
+    EXPECT_EQ(client.Reken({verzoek(1)}).size(), 1);
+    EXPECT_EQ(readLines(inProgrammamap(FileNames::RekInCfg)), QStringList{"NFO18"});
+}
+
+TEST_F(CalculatorClientTest, FindsProgramFolderFirstThenBesideTheProgram)
+{
+    standIn(naast, kBeantwoord);
+    EXPECT_EQ(client.Rekenprogramma(), QDir(naast).filePath(programmaBestand("Herlei")));
+    EXPECT_EQ(client.Reken({verzoek(1)}).size(), 1);
+
+    standIn(programmamap, kBeantwoord);
+    EXPECT_EQ(client.Rekenprogramma(), QDir(programmamap).filePath(programmaBestand("Herlei")));
+}
+
+TEST_F(CalculatorClientTest, NoRequestStartsNothing)
+{
+    EXPECT_TRUE(client.Reken({}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(inProgrammamap(FileNames::RekIn)));
+}
+
+// Each failure is an error with its own words; a stale answer file is never
+// taken for the answers of this call.
+TEST_F(CalculatorClientTest, FailuresAreClearErrors)
+{
+    const struct
+    {
+        const char *naam;
+        const char *script; // nullptr: no calculator at all
+        bool uitvoerbaar;
+        const char *tekst;
+    } gevallen[] = {
+        {"missing program", nullptr, true, "is niet gevonden in de programmamap"},
+        {"cannot start", "exit 0", false, "kon niet worden gestart!"},
+        {"no answer file, stale one removed", "exit 0", true, "het bestand ~RekUit ontbreekt"},
+        {"fewer answers", "head -n 1 '~RekIn' | sed 's/\\r$//' | while IFS= read -r r; do printf '%s%071d\\r\\n' \"$r\" 0; done > '~RekUit'",
+         true, "gaf 1 antwoorden op 2 verzoeken"},
+        {"last record cut", "printf '%0186d\\r\\n%0100d' 0 0 > '~RekUit'", true, "gaf 1 antwoorden op 2 verzoeken"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove(inProgrammamap(programmaBestand("Herlei")));
+        if (g.script) {
+            standIn(programmamap, QString::fromUtf8(g.script));
+            if (!g.uitvoerbaar)
+                QFile::setPermissions(inProgrammamap(programmaBestand("Herlei")), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        // An answer file of an earlier call, with enough records.
+        writeLines(inProgrammamap(FileNames::RekUit), {QString(186, QLatin1Char('9')), QString(186, QLatin1Char('9'))});
+        try {
+            client.Reken({verzoek(1), verzoek(2)});
+            ADD_FAILURE() << "no error";
+        } catch (const CalculatorError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(g.tekst))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(CalculatorClientTest, RequestOfWrongWidthIsRefusedBeforeAnythingRuns)
+{
+    standIn(programmamap, kBeantwoord);
+    EXPECT_THROW(client.Reken({verzoek(1), verzoek(2).left(114)}), KorvelError);
+    EXPECT_FALSE(QFileInfo::exists(inProgrammamap(FileNames::RekIn)));
+}
+
+TEST(RekenFoutTekst, TextsKeepTheirBlanksAndEmptySlotsAreEmpty)
+{
+    const struct
+    {
+        int code;
+        const char *tekst;
+    } gevallen[] = {
+        {0, ""},
+        {4, ""},
+        {5, " ongeldige kloktijd "},
+        {7, " ongeldige afslagtijdtijd "},
+        {17, " er zijn meer dan 7 dagen tussen lossingsdag en constateringsdag "},
+        {19, " Ongeldige losdatum  "},
+        {24, " Ongeldige Latitude losplaats  "},
+        {37, " Fout in Longitude losplaats: minuten of seconden groter dan 59 "},
+        {38, ""},
+        {39, ""},
+        {40, ""},
+        {-1, ""},
+    };
+    for (const auto &g : gevallen)
+        EXPECT_EQ(RekenFoutTekst(g.code), QString::fromUtf8(g.tekst)) << g.code;
+}
+
+} // namespace
