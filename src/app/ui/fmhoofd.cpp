@@ -9,6 +9,8 @@
 #include "app/ui/fmviewer.h"
 #include "masterdata/ui/fmlosplaatsen.h"
 #include "masterdata/ui/fmlossingen.h"
+#include "masterdata/ui/fmafstandenliefhebber.h"
+#include "masterdata/ui/fmafstandenlosplaats.h"
 #include "masterdata/ui/fmoudevluchten.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/verutil.h"
@@ -190,6 +192,20 @@ void TfmHoofd::toonFoutlijst(const QStringList &fouten)
     viewer.exec();
 }
 
+TfmAfstandenLosplaats &TfmHoofd::fmAfstandenLosplaats()
+{
+    if (!m_fmAfstandenLosplaats)
+        m_fmAfstandenLosplaats = std::make_unique<TfmAfstandenLosplaats>(m_ctx, *m_afdrukdiensten, this);
+    return *m_fmAfstandenLosplaats;
+}
+
+TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
+{
+    if (!m_fmAfstandenLiefhebber)
+        m_fmAfstandenLiefhebber = std::make_unique<TfmAfstandenLiefhebber>(m_ctx, *m_afdrukdiensten, this);
+    return *m_fmAfstandenLiefhebber;
+}
+
 TfmHoofd::~TfmHoofd()
 {
     m_ctx.hoofd.setKiesGroepHandler(nullptr);
@@ -285,6 +301,10 @@ void TfmHoofd::bouwMenu()
     connect(actie(QStringLiteral("mnAfsluiten")), &QAction::triggered, this, &QWidget::close);
     connect(actie(QStringLiteral("mnTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
     connect(actie(QStringLiteral("mnUpdateControle")), &QAction::triggered, this, &TfmHoofd::mnUpdateControleClick);
+    connect(actie(QStringLiteral("mnAfstandenkaartLiefhebber")), &QAction::triggered, this,
+            [this]() { fmAfstandenLiefhebber().exec(); });
+    connect(actie(QStringLiteral("mnAfstandenkaartLosplaats")), &QAction::triggered, this,
+            [this]() { fmAfstandenLosplaats().exec(); });
     connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
         TfmInfo info(m_ctx.hoofd, this);
         info.exec();
