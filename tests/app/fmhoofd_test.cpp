@@ -47,7 +47,8 @@ struct MainWindowTest : ProgrammamapTest
 
 TEST_F(MainWindowTest, StartUpShowsTheClubAndEndsWithoutTheCalculator)
 {
-    msg.expect("Het bestand \"Herlei\" ontbreekt!").expect("Het bestand \"nuwer\" ontbreekt!");
+    // The missing update program is silent where the platform has none.
+    msg.expect("Het bestand \"Herlei\" ontbreekt!");
     EXPECT_EQ(venster->windowTitle(), "Verenigingsprogramma Tordel");
     venster->FormActivate();
     EXPECT_EQ(venster->windowTitle(), "Tordel Verenigingsprogramma Versie: 25.06" + QString(14, ' ') +

@@ -9,6 +9,7 @@
 #include "app/ui/fmviewer.h"
 #include "masterdata/ui/fmlosplaatsen.h"
 #include "masterdata/ui/fmlossingen.h"
+#include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
 #include "masterdata/ui/fmoudevluchten.h"
@@ -97,6 +98,7 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmHoofd::KiesActieveVlucht);
     // Every change of the flight box keeps the code for the next run.
     connect(edVlucht, &QLineEdit::textChanged, this, [this]() { m_ctx.hoofd.SchrijfActieveVlucht(); });
+    VerbindOnderhoud(*this, m_ctx);
     pasMenuStatusToe();
 }
 
