@@ -6,6 +6,9 @@
 #include "app/hoofd.h"
 #include "base/messages.h"
 #include "app/ui/fminfo.h"
+#include "app/ui/fmonderhoud.h"
+#include "masterdata/ui/fmafstandenliefhebber.h"
+#include "masterdata/ui/fmafstandenlosplaats.h"
 #include "masterdata/ui/fmoudevluchten.h"
 
 #include <QAbstractItemView>
@@ -72,7 +75,22 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         TfmOudeVluchten dialog(m_ctx.msg, this);
         dialog.exec();
     };
+    VerbindOnderhoud(*this, m_ctx);
     pasMenuStatusToe();
+}
+
+TfmAfstandenLosplaats &TfmHoofd::fmAfstandenLosplaats()
+{
+    if (!m_fmAfstandenLosplaats)
+        m_fmAfstandenLosplaats = std::make_unique<TfmAfstandenLosplaats>(m_ctx, *m_afdrukdiensten, this);
+    return *m_fmAfstandenLosplaats;
+}
+
+TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
+{
+    if (!m_fmAfstandenLiefhebber)
+        m_fmAfstandenLiefhebber = std::make_unique<TfmAfstandenLiefhebber>(m_ctx, *m_afdrukdiensten, this);
+    return *m_fmAfstandenLiefhebber;
 }
 
 TfmHoofd::~TfmHoofd()
@@ -170,6 +188,10 @@ void TfmHoofd::bouwMenu()
     connect(actie(QStringLiteral("mnAfsluiten")), &QAction::triggered, this, &QWidget::close);
     connect(actie(QStringLiteral("mnTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
     connect(actie(QStringLiteral("mnUpdateControle")), &QAction::triggered, this, &TfmHoofd::mnUpdateControleClick);
+    connect(actie(QStringLiteral("mnAfstandenkaartLiefhebber")), &QAction::triggered, this,
+            [this]() { fmAfstandenLiefhebber().exec(); });
+    connect(actie(QStringLiteral("mnAfstandenkaartLosplaats")), &QAction::triggered, this,
+            [this]() { fmAfstandenLosplaats().exec(); });
     connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
         TfmInfo info(m_ctx.hoofd, this);
         info.exec();

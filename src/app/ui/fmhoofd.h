@@ -10,6 +10,8 @@
 #include <memory>
 
 class Afdrukdiensten;
+class TfmAfstandenLiefhebber;
+class TfmAfstandenLosplaats;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -32,6 +34,10 @@ public:
     HoofdBediening &bediening() { return m_bediening; }
     // The printer object and the shared print dialogs of the run.
     Afdrukdiensten &afdrukdiensten() { return *m_afdrukdiensten; }
+    // The distance cards, made on first use and kept (the card stays in view
+    // between openings).
+    TfmAfstandenLosplaats &fmAfstandenLosplaats();
+    TfmAfstandenLiefhebber &fmAfstandenLiefhebber();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -73,6 +79,8 @@ private:
     AppContext &m_ctx;
     HoofdBediening m_bediening;
     std::unique_ptr<Afdrukdiensten> m_afdrukdiensten;
+    std::unique_ptr<TfmAfstandenLosplaats> m_fmAfstandenLosplaats;
+    std::unique_ptr<TfmAfstandenLiefhebber> m_fmAfstandenLiefhebber;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QToolButton *> m_modusKnoppen;
     QButtonGroup *m_modusGroep = nullptr;
