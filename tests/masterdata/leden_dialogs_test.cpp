@@ -105,7 +105,7 @@ TEST_F(LedenDialoogTest, AddEditAndDeleteThroughTheDialogs)
         EXPECT_FALSE(d->bbLidnummerBewerken->isVisible());
         QTest::keyClicks(d->DBEdit2, "0009");
         QTest::keyClicks(d->DBEdit3, "Nieuw lid");
-        d->vinkje("B_Groep")->setChecked(true);
+        d->vinkje("B_Groep")->click();
         d->BitBtn1->click();
     });
     lijst->bbToevoegen->click();
@@ -120,7 +120,7 @@ TEST_F(LedenDialoogTest, AddEditAndDeleteThroughTheDialogs)
         EXPECT_EQ(d->windowTitle(), "Lidgegevens bewerken");
         EXPECT_FALSE(d->dbcVernr->isEnabled());
         d->DBEdit7->setFocus();
-        QApplication::processEvents();
+        d->DBEdit7->setCursorPosition(0);
         QTest::keyClicks(d->DBEdit7, "4900000");
         msg.expect("De waarde voor dit coördinaat is te laag");
         d->DBEdit8->setFocus(Qt::TabFocusReason);

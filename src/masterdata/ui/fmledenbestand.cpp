@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 #include "masterdata/ui/verenigingskeuze.h"
@@ -74,9 +75,7 @@ TfmLedenBestand::TfmLedenBestand(AppContext &context, QWidget *parent)
         boven->addWidget(e);
     }
     auto knop = [this, boven](const char *naam, const char *tekst) {
-        auto *b = new QPushButton(QString::fromUtf8(tekst), this);
-        b->setObjectName(QString::fromLatin1(naam));
-        b->setAutoDefault(false);
+        QPushButton *b = MaakKnop(this, QString::fromLatin1(naam), QString::fromUtf8(tekst));
         boven->addWidget(b);
         return b;
     };
@@ -148,16 +147,6 @@ void TfmLedenBestand::bouwMenu(QMenuBar *balk)
     item(bewerken, "mnVerwijderen", "&Verwijderen", &TfmLedenBestand::bbVerwijderenClick);
 }
 
-void TfmLedenBestand::veilig(const std::function<void()> &werk)
-{
-    try {
-        werk();
-    } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
-    }
-}
-
 void TfmLedenBestand::koppel()
 {
     TableModel *model = m_raster->koppel(m_ctx.dm.tbLeden, kKolommen);
@@ -170,7 +159,7 @@ void TfmLedenBestand::koppel()
 void TfmLedenBestand::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    veilig([this]() {
+    Probeer(m_ctx.msg, [this]() {
         Table &leden = m_ctx.dm.tbLeden;
         if (!leden.isOpen())
             leden.open();
@@ -195,7 +184,7 @@ void TfmLedenBestand::done(int result)
 {
     Table &leden = m_ctx.dm.tbLeden;
     if (leden.state() == Table::State::Edit || leden.state() == Table::State::Insert)
-        veilig([&leden]() { leden.post(); });
+        Probeer(m_ctx.msg, [&leden]() { leden.post(); });
     QDialog::done(result);
 }
 
@@ -216,7 +205,7 @@ bool TfmLedenBestand::eventFilter(QObject *watched, QEvent *event)
 
 void TfmLedenBestand::positioneer()
 {
-    veilig([this]() {
+    Probeer(m_ctx.msg, [this]() {
         m_engine.Positioneer(edVernum->text(), edLidnum->text());
         m_raster->volg();
     });
@@ -237,7 +226,7 @@ void TfmLedenBestand::bbZoekenClick()
 {
     m_raster->ontkoppel();
     const bool gekozen = fmZoekLid->exec() == QDialog::Accepted;
-    veilig([&]() {
+    Probeer(m_ctx.msg, [&]() {
         if (gekozen)
             m_engine.GaNaarLid(fmZoekLid->GetLidnummer());
         koppel();
@@ -249,11 +238,11 @@ void TfmLedenBestand::bbToevoegenClick()
     // The grid reads its rows through the table's cursor, which would end
     // the edit; it is detached while the member is edited.
     m_raster->ontkoppel();
-    veilig([this]() {
+    Probeer(m_ctx.msg, [this]() {
         fmLedenOnderhoud->VoorbereidenNieuw();
         fmLedenOnderhoud->exec();
     });
-    veilig([this]() { koppel(); });
+    Probeer(m_ctx.msg, [this]() { koppel(); });
 }
 
 void TfmLedenBestand::BewerkLid()
@@ -261,11 +250,11 @@ void TfmLedenBestand::BewerkLid()
     if (!m_ctx.dm.tbLeden.isOpen() || !m_ctx.dm.tbLeden.hasRow())
         return;
     m_raster->ontkoppel();
-    veilig([this]() {
+    Probeer(m_ctx.msg, [this]() {
         if (fmLedenOnderhoud->VoorbereidenBewerken())
             fmLedenOnderhoud->exec();
     });
-    veilig([this]() { koppel(); });
+    Probeer(m_ctx.msg, [this]() { koppel(); });
 }
 
 void TfmLedenBestand::bbVerwijderenClick()
@@ -275,7 +264,7 @@ void TfmLedenBestand::bbVerwijderenClick()
     if (m_ctx.msg.ask(QStringLiteral("Verwijderen?"), m_engine.VerwijderTitel(), MessageService::Kind::Question,
                       MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
         return;
-    veilig([this]() {
+    Probeer(m_ctx.msg, [this]() {
         m_engine.VerwijderLid();
         m_raster->herlaad();
     });
@@ -288,7 +277,7 @@ void TfmLedenBestand::mnVerwijderenAlleLedenClick()
                       MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
         return;
     Vormgeving::WachtCursor wacht;
-    veilig([this]() {
+    Probeer(m_ctx.msg, [this]() {
         m_engine.VerwijderAlleLeden();
         m_raster->herlaad();
     });
@@ -298,17 +287,17 @@ void TfmLedenBestand::ZetOpLedenlijst(bool aan)
 {
     Vormgeving::WachtCursor wacht;
     m_raster->ontkoppel();
-    veilig([this, aan]() { m_engine.ZetOpLedenlijst(aan); });
-    veilig([this]() { koppel(); });
+    Probeer(m_ctx.msg, [this, aan]() { m_engine.ZetOpLedenlijst(aan); });
+    Probeer(m_ctx.msg, [this]() { koppel(); });
 }
 
 void TfmLedenBestand::ImporteerLeden(const QString &bestand, bool overschrijven)
 {
     Vormgeving::WachtCursor wacht;
     m_raster->ontkoppel();
-    veilig([&]() { LedenImport(m_ctx.dm.tbLeden, m_ctx.hoofd, m_ctx.msg).ImporteerLeden(bestand, overschrijven); });
+    Probeer(m_ctx.msg, [&]() { LedenImport(m_ctx.dm.tbLeden, m_ctx.hoofd, m_ctx.msg).ImporteerLeden(bestand, overschrijven); });
     if (isVisible())
-        veilig([this]() { koppel(); });
+        Probeer(m_ctx.msg, [this]() { koppel(); });
 }
 
 void TfmLedenBestand::mnImporterenUDPClick()
@@ -330,8 +319,8 @@ void TfmLedenBestand::mnExporterenUDPClick()
     LedenExport exporteur(m_ctx.dm.tbLeden, m_ctx.hoofd);
     QStringList regels;
     m_raster->ontkoppel();
-    veilig([&]() { regels = exporteur.MaakRegels(); });
-    veilig([this]() { koppel(); });
+    Probeer(m_ctx.msg, [&]() { regels = exporteur.MaakRegels(); });
+    Probeer(m_ctx.msg, [this]() { koppel(); });
     const QString bestand = m_kiesOpslagbestand(QStringLiteral("Opslaan naar bestand"), exporteur.Bestandsnaam(), {});
     if (!bestand.isEmpty()) {
         bool gelukt = true;
@@ -351,7 +340,7 @@ void TfmLedenBestand::mnExporterenUDPClick()
 
 void TfmLedenBestand::AfdrukkenLeden()
 {
-    veilig([this]() { m_engine.AfdrukkenLeden(); });
+    Probeer(m_ctx.msg, [this]() { m_engine.AfdrukkenLeden(); });
 }
 
 void TfmLedenBestand::bbGoogleClick()

@@ -74,8 +74,6 @@ private:
     void mnExporterenUDPClick();
     void AfdrukkenLeden();
     void bbGoogleClick();
-    // Runs work that may fail and shows its error.
-    void veilig(const std::function<void()> &werk);
 
     AppContext &m_ctx;
     Ledenbestand m_engine;

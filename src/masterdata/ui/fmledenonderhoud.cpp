@@ -2,23 +2,23 @@
 
 #include "app/appcontext.h"
 #include "app/datmod.h"
+#include "base/messages.h"
+#include "base/ui/knoppen.h"
+#include "base/ui/veldkoppeling.h"
+#include "base/ui/veldverlaten.h"
 #include "base/ui/vormgeving.h"
 #include "masterdata/ui/fmlidnummerwijzigingen.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,63 +26,60 @@ namespace {
 // Coordinates are typed as 99:99:99,9; the colons and the comma are not stored.
 const QString kCoordinaatMasker = QStringLiteral("99:99:99,9;_");
 
-QString zonderScheiding(const QString &tekst)
-{
-    QString s = tekst;
-    s.remove(QLatin1Char(':')).remove(QLatin1Char(',')).remove(QLatin1Char(' ')).remove(QLatin1Char('_'));
-    return s;
-}
-
 } // namespace
 
 TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
-      m_ctx(context), m_engine(context.dm.tbLeden, context.hoofd, context.msg)
+      m_ctx(context), m_engine(context.dm.tbLeden, context.hoofd, context.msg),
+      m_velden(new VeldKoppelingen(context.dm.tbLeden, context.msg, this)), m_verlaten(new VeldVerlaten(this))
 {
     setObjectName(QStringLiteral("fmLedenOnderhoud"));
     fmLidnummerWijzigingen = new TfmLidnummerWijzigingen(context, verSel, this);
 
-    auto edit = [this](const char *naam, const char *veld, int lengte) {
+    auto edit = [this](const char *naam, const char *veld, int lengte = 0) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(naam));
-        e->setMaxLength(lengte);
-        m_tekstvelden.append({QString::fromLatin1(veld), e, lengte});
+        m_velden->koppel(e, QString::fromLatin1(veld));
+        if (lengte > 0)
+            e->setMaxLength(lengte); // what the dialog lets one type
         return e;
     };
     dbcVernr = new QComboBox(this);
     dbcVernr->setObjectName(QStringLiteral("dbcVernr"));
     dbcVernr->setMinimumWidth(80);
-    DBEdit2 = new QLineEdit(this);
-    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    DBEdit2->setMaxLength(4);
+    DBEdit2 = edit("DBEdit2", "Lidnr");
     DBEdit2->setFixedWidth(60);
-    DBEdit3 = edit("DBEdit3", "Naam", 20);
+    DBEdit3 = edit("DBEdit3", "Naam");
     DBEdit4 = edit("DBEdit4", "Adres", 25);
-    DBEdit5 = edit("DBEdit5", "Postcode", 7);
+    DBEdit5 = edit("DBEdit5", "Postcode");
     DBEdit6 = edit("DBEdit6", "Plaats", 20);
-    DBEdit13 = edit("DBEdit13", "Email", 50);
-    DBEdit7 = edit("DBEdit7", "Latitude", 10);
-    DBEdit8 = edit("DBEdit8", "Longitude", 10);
-    DBEdit15 = edit("DBEdit15", "LL_Naam", 20);
-    DBEdit9 = edit("DBEdit9", "Telefoon1", 20);
-    DBEdit10 = edit("DBEdit10", "Telefoon2", 20);
-    DBEdit11 = edit("DBEdit11", "Mobiel", 20);
-    DBEdit12 = edit("DBEdit12", "Fax", 20);
-    DBEdit14 = edit("DBEdit14", "Rekeningnr", 15);
+    DBEdit13 = edit("DBEdit13", "Email");
+    DBEdit15 = edit("DBEdit15", "LL_Naam");
     DBEdit15->setToolTip(QStringLiteral("LadiesLeague naam"));
-    for (QLineEdit *e : {DBEdit7, DBEdit8}) {
-        e->setInputMask(kCoordinaatMasker);
-        e->installEventFilter(this);
-    }
+    DBEdit9 = edit("DBEdit9", "Telefoon1");
+    DBEdit10 = edit("DBEdit10", "Telefoon2");
+    DBEdit11 = edit("DBEdit11", "Mobiel");
+    DBEdit12 = edit("DBEdit12", "Fax");
+    DBEdit14 = edit("DBEdit14", "Rekeningnr");
+    DBEdit7 = new QLineEdit(this);
+    DBEdit7->setObjectName(QStringLiteral("DBEdit7"));
+    DBEdit8 = new QLineEdit(this);
+    DBEdit8->setObjectName(QStringLiteral("DBEdit8"));
+    m_velden->koppelMasker(DBEdit7, QStringLiteral("Latitude"), kCoordinaatMasker);
+    m_velden->koppelMasker(DBEdit8, QStringLiteral("Longitude"), kCoordinaatMasker);
+    m_verlaten->bij(DBEdit7, [this]() {
+        return m_engine.ControleerLatitude(m_ctx.dm.tbLeden.str(QStringLiteral("Latitude")));
+    });
+    m_verlaten->bij(DBEdit8, [this]() {
+        return m_engine.ControleerLongitude(m_ctx.dm.tbLeden.str(QStringLiteral("Longitude")));
+    });
 
     auto *velden = new QFormLayout;
     auto *sleutel = new QHBoxLayout;
     sleutel->addWidget(dbcVernr);
     sleutel->addWidget(DBEdit2);
-    bbLidnummerBewerken = new QPushButton(QStringLiteral("..."), this);
-    bbLidnummerBewerken->setObjectName(QStringLiteral("bbLidnummerBewerken"));
+    bbLidnummerBewerken = MaakKnop(this, QStringLiteral("bbLidnummerBewerken"), QStringLiteral("..."));
     bbLidnummerBewerken->setToolTip(QStringLiteral("Lidnummer wijzigen"));
-    bbLidnummerBewerken->setAutoDefault(false);
     sleutel->addWidget(bbLidnummerBewerken);
     sleutel->addStretch();
     velden->addRow(QStringLiteral("Ver/lidnummer"), sleutel);
@@ -117,6 +114,7 @@ TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWi
     auto vink = [this](QWidget *ouder, const char *veld, const char *tekst) {
         auto *box = new QCheckBox(QString::fromUtf8(tekst), ouder);
         box->setObjectName(QStringLiteral("chk") + QString::fromLatin1(veld));
+        m_velden->koppel(box, QString::fromLatin1(veld));
         m_vinkvelden.append({QString::fromLatin1(veld), box});
         return box;
     };
@@ -144,6 +142,7 @@ TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWi
         rgSpelerSoort->addButton(knop, i);
         soortLayout->addWidget(knop);
     }
+    m_velden->koppel(rgSpelerSoort, QStringLiteral("SpelerSoort"));
 
     auto *rechts = new QVBoxLayout;
     rechts->addWidget(groepen);
@@ -156,24 +155,15 @@ TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWi
     auto *midden = new QHBoxLayout;
     midden->addLayout(velden, 2);
     midden->addLayout(rechts, 1);
-
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Annuleren"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    // Annuleren drops the row anyway: leaving a coordinate field for it
-    // should not check that field first.
-    BitBtn2->setFocusPolicy(Qt::NoFocus);
-    auto *knoppen = new QHBoxLayout;
-    knoppen->addStretch();
-    knoppen->addWidget(BitBtn1);
-    knoppen->addWidget(BitBtn2);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(midden);
-    layout->addLayout(knoppen);
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout);
+    BitBtn1 = knoppen.ok;
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = knoppen.annuleren;
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    m_verlaten->okKnop(BitBtn1);
+    m_verlaten->annuleerKnop(BitBtn2);
 
     connect(dbcVernr, &QComboBox::currentTextChanged, this, [this]() { DBEdit2->setFocus(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TfmLedenOnderhoud::BitBtn1Click);
@@ -196,15 +186,26 @@ void TfmLedenOnderhoud::VulVerenigingen()
     dbcVernr->addItems(m_engine.VulVerenigingen());
 }
 
+void TfmLedenOnderhoud::toon()
+{
+    m_velden->Toon();
+    DBMemo1->setPlainText(m_ctx.dm.tbLeden.str(QStringLiteral("Aantekeningen")));
+    if (dbcVernr->isEditable()) {
+        const QSignalBlocker blocker(dbcVernr);
+        dbcVernr->setEditText(m_ctx.dm.tbLeden.str(QStringLiteral("Vernr")));
+    }
+}
+
 void TfmLedenOnderhoud::VoorbereidenNieuw()
 {
     setWindowTitle(QStringLiteral("Nieuw lid invoeren"));
+    m_verlaten->Vergeet();
     dbcVernr->setEditable(false);
     dbcVernr->setEnabled(true);
     Vormgeving::Grijs(dbcVernr, false);
     m_engine.NieuwLid();
-    laadVelden();
     VulVerenigingen();
+    toon();
     dbcVernr->setFocus();
     if (dbcVernr->count() > 0) {
         const QSignalBlocker blocker(dbcVernr);
@@ -222,72 +223,25 @@ bool TfmLedenOnderhoud::VoorbereidenBewerken()
     if (!m_ctx.dm.tbLeden.isOpen() || !m_ctx.dm.tbLeden.hasRow())
         return false;
     setWindowTitle(QStringLiteral("Lidgegevens bewerken"));
+    m_verlaten->Vergeet();
     VulVerenigingen();
     // The club of an existing member is shown, not changed here.
     dbcVernr->setEditable(true);
     dbcVernr->setEnabled(false);
     Vormgeving::Grijs(dbcVernr, true);
     m_engine.BewerkLid();
-    laadVelden();
+    toon();
     DBEdit2->setFocus();
     bbLidnummerBewerken->show();
     return true;
 }
 
-void TfmLedenOnderhoud::laadSleutel()
-{
-    const Table &t = m_ctx.dm.tbLeden;
-    if (dbcVernr->isEditable()) {
-        const QSignalBlocker blocker(dbcVernr);
-        dbcVernr->setEditText(t.str(QStringLiteral("Vernr")));
-    }
-    DBEdit2->setText(t.str(QStringLiteral("Lidnr")));
-}
-
-void TfmLedenOnderhoud::laadVelden()
-{
-    const Table &t = m_ctx.dm.tbLeden;
-    laadSleutel();
-    for (const Tekstveld &v : m_tekstvelden) {
-        const QString waarde = t.str(v.veld);
-        // A longer value stored by an import is shown and kept whole; the
-        // limit is on typing.
-        if (v.edit->inputMask().isEmpty())
-            v.edit->setMaxLength(std::max<int>(v.lengte, waarde.size()));
-        v.edit->setText(waarde);
-    }
-    DBMemo1->setPlainText(t.str(QStringLiteral("Aantekeningen")));
-    for (const Vinkveld &v : m_vinkvelden)
-        v.box->setChecked(t.boolean(v.veld));
-    // No kind chosen yet: no button on.
-    rgSpelerSoort->setExclusive(false);
-    for (QAbstractButton *b : rgSpelerSoort->buttons())
-        b->setChecked(false);
-    rgSpelerSoort->setExclusive(true);
-    Table &rij = m_ctx.dm.tbLeden;
-    if (!rij.field(QStringLiteral("SpelerSoort")).isNull())
-        if (QAbstractButton *b = rgSpelerSoort->button(rij.integer(QStringLiteral("SpelerSoort"))))
-            b->setChecked(true);
-}
-
-void TfmLedenOnderhoud::schrijfVelden()
-{
-    Table &t = m_ctx.dm.tbLeden;
-    t.setValue(QStringLiteral("Lidnr"), DBEdit2->text());
-    for (const Tekstveld &v : m_tekstvelden) {
-        const bool coordinaat = v.edit == DBEdit7 || v.edit == DBEdit8;
-        t.setValue(v.veld, coordinaat ? zonderScheiding(v.edit->text()) : v.edit->text());
-    }
-    t.setValue(QStringLiteral("Aantekeningen"), DBMemo1->toPlainText());
-    for (const Vinkveld &v : m_vinkvelden)
-        t.setValue(v.veld, v.box->isChecked());
-    if (rgSpelerSoort->checkedId() >= 0)
-        t.setValue(QStringLiteral("SpelerSoort"), rgSpelerSoort->checkedId());
-}
-
 void TfmLedenOnderhoud::BitBtn1Click()
 {
-    schrijfVelden();
+    // Leaving a coordinate field for OK checks it here.
+    if (!m_verlaten->Verlaat())
+        return;
+    bewaarMemo();
     if (m_engine.Opslaan(dbcVernr->currentText()) == LidOnderhoud::Uitkomst::Opgeslagen)
         accept();
 }
@@ -298,39 +252,14 @@ void TfmLedenOnderhoud::reject()
     QDialog::reject();
 }
 
+void TfmLedenOnderhoud::bewaarMemo()
+{
+    m_ctx.dm.tbLeden.setValue(QStringLiteral("Aantekeningen"), DBMemo1->toPlainText());
+}
+
 void TfmLedenOnderhoud::bbLidnummerBewerkenClick()
 {
-    // What was typed so far stays in the row while the key changes.
-    schrijfVelden();
+    bewaarMemo(); // the fields are shown again from the row afterwards
     fmLidnummerWijzigingen->exec();
-    laadSleutel();
-}
-
-bool TfmLedenOnderhoud::controleerCoordinaat(QLineEdit *edit)
-{
-    const QString waarde = zonderScheiding(edit->text());
-    return edit == DBEdit7 ? m_engine.ControleerLatitude(waarde) : m_engine.ControleerLongitude(waarde);
-}
-
-bool TfmLedenOnderhoud::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == DBEdit7 || watched == DBEdit8) && event->type() == QEvent::FocusIn) {
-        // An empty coordinate is typed from its first digit on.
-        auto *edit = static_cast<QLineEdit *>(watched);
-        if (zonderScheiding(edit->text()).isEmpty())
-            QTimer::singleShot(0, edit, [edit]() { edit->setCursorPosition(0); });
-    }
-    if ((watched == DBEdit7 || watched == DBEdit8) && event->type() == QEvent::FocusOut && !m_controleert) {
-        const Qt::FocusReason reden = static_cast<QFocusEvent *>(event)->reason();
-        // Only leaving the field within the dialog checks it, not another
-        // window coming to the front.
-        if (reden != Qt::ActiveWindowFocusReason && reden != Qt::PopupFocusReason && isVisible()) {
-            auto *edit = static_cast<QLineEdit *>(watched);
-            m_controleert = true;
-            if (!controleerCoordinaat(edit))
-                QTimer::singleShot(0, edit, [edit]() { edit->setFocus(); });
-            m_controleert = false;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    toon();
 }

@@ -14,6 +14,8 @@ class QPlainTextEdit;
 class QPushButton;
 class TfmLidnummerWijzigingen;
 class TfmVerSel;
+class VeldKoppelingen;
+class VeldVerlaten;
 
 // The member edit dialog: one row of the members table, edited in place.
 // The opener prepares it for a new member or for the current member and
@@ -56,16 +58,7 @@ public:
 public Q_SLOTS:
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    struct Tekstveld
-    {
-        QString veld;
-        QLineEdit *edit;
-        int lengte; // what can be typed
-    };
     struct Vinkveld
     {
         QString veld;
@@ -73,16 +66,14 @@ private:
     };
 
     void VulVerenigingen();
-    void laadVelden();
-    void schrijfVelden();
-    void laadSleutel();
+    void toon();
+    void bewaarMemo();
     void BitBtn1Click();
     void bbLidnummerBewerkenClick();
-    bool controleerCoordinaat(QLineEdit *edit);
 
     AppContext &m_ctx;
     LidOnderhoud m_engine;
-    QList<Tekstveld> m_tekstvelden;
+    VeldKoppelingen *m_velden;
+    VeldVerlaten *m_verlaten;
     QList<Vinkveld> m_vinkvelden;
-    bool m_controleert = false;
 };

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 
@@ -64,15 +65,9 @@ TfmVerenigingen::TfmVerenigingen(AppContext &context, QWidget *parent)
     velden->addRow(QStringLiteral("Organisatie"), DBEdit4);
     layout->addLayout(velden);
 
-    auto knop = [this](const char *naam, const char *tekst) {
-        auto *b = new QPushButton(QString::fromUtf8(tekst), this);
-        b->setObjectName(QString::fromLatin1(naam));
-        b->setAutoDefault(false);
-        return b;
-    };
-    bbToevoegen = knop("bbToevoegen", "Vereniging toevoegen");
-    bbVerwijderen = knop("bbVerwijderen", "Vereniging verwijderen");
-    BitBtn1 = knop("BitBtn1", "OK");
+    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Vereniging toevoegen"));
+    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("Vereniging verwijderen"));
+    BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"));
     auto *knoppen = new QHBoxLayout;
     knoppen->addWidget(bbToevoegen);
     knoppen->addWidget(bbVerwijderen);
@@ -87,16 +82,6 @@ TfmVerenigingen::TfmVerenigingen(AppContext &context, QWidget *parent)
     connect(bbToevoegen, &QPushButton::clicked, this, &TfmVerenigingen::bbToevoegenClick);
     connect(bbVerwijderen, &QPushButton::clicked, this, &TfmVerenigingen::bbVerwijderenClick);
     connect(mnImporterenVerenigingen, &QAction::triggered, this, &TfmVerenigingen::mnImporterenVerenigingenClick);
-}
-
-void TfmVerenigingen::veilig(const std::function<void()> &werk)
-{
-    try {
-        werk();
-    } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
-    }
 }
 
 void TfmVerenigingen::koppel()
@@ -136,13 +121,13 @@ void TfmVerenigingen::bewaar()
 {
     if (m_geladen.isEmpty())
         return;
-    veilig([this]() { m_engine.BewaarVelden(m_geladen, DBEdit2->text(), DBEdit3->text(), DBEdit4->text()); });
+    Probeer(m_ctx.msg, [this]() { m_engine.BewaarVelden(m_geladen, DBEdit2->text(), DBEdit3->text(), DBEdit4->text()); });
 }
 
 void TfmVerenigingen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    veilig([this]() {
+    Probeer(m_ctx.msg, [this]() {
         m_engine.VulVerenigingSelectie();
         koppel();
     });
@@ -153,7 +138,7 @@ void TfmVerenigingen::done(int result)
     bewaar();
     m_raster->ontkoppel();
     m_geladen.clear();
-    veilig([this]() { m_engine.SchrijfVerenigingen(); });
+    Probeer(m_ctx.msg, [this]() { m_engine.SchrijfVerenigingen(); });
     QDialog::done(result);
 }
 
@@ -161,7 +146,7 @@ void TfmVerenigingen::bbToevoegenClick()
 {
     bewaar();
     const QString nummer = fmVerSel->exec() == QDialog::Accepted ? fmVerSel->GetVernum() : QString();
-    veilig([&]() {
+    Probeer(m_ctx.msg, [&]() {
         switch (m_engine.VoegToe(nummer)) {
         case Verenigingen::Toevoeging::OngeldigNummer:
             m_ctx.msg.showMessage(QStringLiteral("Ongeldig verenigingsnummer!"));
@@ -188,7 +173,7 @@ void TfmVerenigingen::bbVerwijderenClick()
                       QStringLiteral("Verwijderen?"), MessageService::Kind::Question,
                       MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
         return;
-    veilig([this]() {
+    Probeer(m_ctx.msg, [this]() {
         m_engine.Verwijder();
         m_raster->herlaad();
         laad();
@@ -200,7 +185,7 @@ void TfmVerenigingen::mnImporterenVerenigingenClick()
     bewaar();
     const QString bestand = m_kiesBestand(QStringLiteral("Importeren verenigingsbestand"), QString());
     if (!bestand.isEmpty())
-        veilig([&]() {
+        Probeer(m_ctx.msg, [&]() {
             m_engine.Importeer(bestand);
             m_raster->herlaad();
             laad();

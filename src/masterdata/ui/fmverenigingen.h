@@ -48,7 +48,6 @@ private:
     void bbToevoegenClick();
     void bbVerwijderenClick();
     void mnImporterenVerenigingenClick();
-    void veilig(const std::function<void()> &werk);
 
     AppContext &m_ctx;
     Verenigingen m_engine;

@@ -2,9 +2,9 @@
 
 #include "app/appcontext.h"
 #include "app/datmod.h"
-#include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 
@@ -64,9 +64,7 @@ TfmZoekLid::TfmZoekLid(AppContext &context, QWidget *parent)
     velden->addRow(QStringLiteral("Adres"), edAdres);
     velden->addRow(QStringLiteral("Postcode"), edPostcode);
     velden->addRow(QStringLiteral("Woonplaats"), edWoonplaats);
-    bbStartZoeken = new QPushButton(QStringLiteral("Start zoeken"), this);
-    bbStartZoeken->setObjectName(QStringLiteral("bbStartZoeken"));
-    bbStartZoeken->setAutoDefault(false);
+    bbStartZoeken = MaakKnop(this, QStringLiteral("bbStartZoeken"), QStringLiteral("Start zoeken"));
     auto *boven = new QHBoxLayout;
     boven->addLayout(velden);
     boven->addWidget(bbStartZoeken, 0, Qt::AlignBottom);
@@ -135,12 +133,7 @@ void TfmZoekLid::ZoekLeden()
         StatusBar1[0]->setText(QStringLiteral("Bezig met zoeken ..."));
         StatusBar1[0]->repaint();
         Teller teller(StatusBar1[1]);
-        try {
-            m_engine.ZoekLeden(zoek, teller);
-        } catch (const KorvelError &e) {
-            if (!e.isReported())
-                m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
-        }
+        Probeer(m_ctx.msg, [&]() { m_engine.ZoekLeden(zoek, teller); });
         koppel();
         StatusBar1[0]->setText(QStringLiteral("Zoeken voltooid!"));
     }
