@@ -8,6 +8,7 @@
 #include "entry/ui/fmduiftoevoegen.h"
 #include "entry/ui/fmklokkenond.h"
 #include "entry/ui/fmondinko2.h"
+#include "masterdata/ui/fmvlusel.h"
 #include "udp/ui/fmzoekudp.h"
 #include "udp/verutil.h"
 
@@ -19,6 +20,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -340,6 +342,37 @@ TEST_F(InkorfSchermTest, ChangingTheNumberDeletingAndSearching)
     msg.expect("De afrekenstrook (totaalstaat per lid) is nog geen onderdeel van deze versie.");
     lijst->bbAfrekenstrook->click();
     EXPECT_TRUE(QFile::exists("Data/QXDNA01"));
+}
+
+TEST_F(InkorfSchermTest, AnotherFlightIsChosenAfterTheOpenOneIsSaved)
+{
+    Table &l = dm->tbLossingen;
+    l.insert();
+    for (const auto &[veld, waarde] : {std::pair{"Vluchtcode", "B01"}, {"LosDag", "09"}, {"LosMaand", "05"},
+                                       {"LosUur", "08"}, {"LosMinuut", "00"}, {"Losplaats", "Duffel"}})
+        l.setValue(veld, waarde);
+    l.setValue("LosJaar", QString::number(QDate::currentDate().year()));
+    l.post();
+    toon();
+    voegDeelnemerToe(*lijst, "0001", "4", {});
+
+    opModaal<TfmVluSel>([](TfmVluSel &s) {
+        s.edVlucode->selectAll();
+        QTest::keyClicks(s.edVlucode, "B01");
+        s.bbOK->click();
+    });
+    lijst->bbZoekVlucht->click();
+    EXPECT_TRUE(QFile::exists("Data/QXDNA01"));
+    EXPECT_EQ(lijst->edVlucht->text(), "B01 Duffel 09-05-" + QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(lijst->DBGrid1->model()->rowCount(), 0);
+
+    // A cancelled choice keeps the flight, which was saved all the same.
+    voegDeelnemerToe(*lijst, "0002", "3", {});
+    opModaal<TfmVluSel>([](TfmVluSel &s) { s.reject(); });
+    lijst->bbZoekVlucht->click();
+    EXPECT_TRUE(QFile::exists("Data/QXDNB01"));
+    EXPECT_EQ(lijst->edVlucht->text().left(3), "B01");
+    EXPECT_EQ(lijst->DBGrid1->model()->rowCount(), 1);
 }
 
 // ---- The participant dialog on its own -----------------------------------------------------

@@ -227,8 +227,10 @@ TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
 
 TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
 {
-    if (!m_fmInkorfLijst)
+    if (!m_fmInkorfLijst) {
         m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
+        m_fmInkorfLijst->SetVluchtKiezer([this]() { return TfmInkorfLijst::KiesVlucht(*fmVluSel()); });
+    }
     return *m_fmInkorfLijst;
 }
 

@@ -9,6 +9,7 @@
 #include "entry/ui/fmduiftoevoegen.h"
 #include "entry/ui/fmklokkenond.h"
 #include "entry/ui/fmondinko2.h"
+#include "masterdata/ui/fmvlusel.h"
 #include "udp/ui/fmzoekudp.h"
 
 #include <QAction>
@@ -130,11 +131,11 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
     StringGrid1->installEventFilter(this);
     edVlucht->installEventFilter(this);
 
-    // Until the flight selector is part of the program, choosing a flight
-    // says so; the flight of the main window opens all the same.
+    // A selector of its own until the opener hands over the program's one.
     SetVluchtKiezer([this]() -> std::optional<VluchtKeuze> {
-        nogNiet(QStringLiteral("Het kiezen van een andere vlucht in dit scherm"));
-        return std::nullopt;
+        if (!m_fmVluSel)
+            m_fmVluSel = new TfmVluSel(m_ctx, this);
+        return KiesVlucht(*m_fmVluSel);
     });
     int wachtend = 0;
     m_lijst.SetBezig([wachtend](bool aan) mutable {
@@ -392,6 +393,13 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     onder->addWidget(panel4, 1);
     duiven->addLayout(onder, 1);
     PageControl1->addTab(tbDuiven, QStringLiteral("Duiven"));
+}
+
+std::optional<VluchtKeuze> TfmInkorfLijst::KiesVlucht(TfmVluSel &selector)
+{
+    if (selector.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return VluchtKeuze{selector.GetVluchtcode(), selector.GetLosplaats(), selector.GetLosdatum()};
 }
 
 void TfmInkorfLijst::SetVluchtKiezer(std::function<std::optional<VluchtKeuze>()> kiezer)

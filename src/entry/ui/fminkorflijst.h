@@ -24,6 +24,7 @@ class TabelRaster;
 class TfmDuifToevoegen;
 class TfmKlokkenOnd;
 class TfmOndInko2;
+class TfmVluSel;
 class TfmZoekUDP;
 
 // "Inkorflijsten": the basketing list of one flight. It opens the flight
@@ -46,6 +47,8 @@ public:
     void SetStartLidnummer(const QString &lidnummer) { m_lijst.SetStartLidnummer(lidnummer); }
     // The flight selector; the form asks it whenever a flight is chosen.
     void SetVluchtKiezer(std::function<std::optional<VluchtKeuze>()> kiezer);
+    // The choice of a flight selector shown modally.
+    static std::optional<VluchtKeuze> KiesVlucht(TfmVluSel &selector);
 
     InkorfLijst &Lijst() { return m_lijst; }
     // True once the activation of this showing has run.
@@ -146,6 +149,7 @@ private:
     // Set while the form moves the participant list itself, so that the
     // move does not show the participant a second time.
     bool m_onderdrukDeelnemerWissel = false;
+    TfmVluSel *m_fmVluSel = nullptr;
     std::unique_ptr<TfmOndInko2> m_fmOndInko2;
     std::unique_ptr<TfmZoekUDP> m_fmZoekUDP;
     std::unique_ptr<TfmKlokkenOnd> m_fmKlokkenOnd;
