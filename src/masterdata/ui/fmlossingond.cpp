@@ -61,6 +61,7 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     dbcLosplaats->setInsertPolicy(QComboBox::NoInsert);
     bbOnderhoudLosplaatsen = MaakKnop(gbLossing, QStringLiteral("bbOnderhoudLosplaatsen"), QStringLiteral("..."));
     bbOnderhoudLosplaatsen->setToolTip(QStringLiteral("Bewerken losplaatsentabel"));
+    bbOnderhoudLosplaatsen->setMaximumWidth(32);
     DBText1 = label(QString(), gbLossing);
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText2 = label(QString(), gbLossing);
