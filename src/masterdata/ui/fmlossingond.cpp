@@ -349,7 +349,9 @@ void TfmLossingOnd::bbOKClick()
 
 void TfmLossingOnd::done(int result)
 {
-    // Whatever closed the dialog, a change still pending is dropped.
+    // Whatever closed the dialog, a change still pending is dropped, and no
+    // field is checked any more.
+    m_verlaten->Vergeet();
     m_bewerking.Annuleer();
     QDialog::done(result);
 }
