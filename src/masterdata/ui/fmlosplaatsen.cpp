@@ -177,7 +177,8 @@ void TfmLosplaatsenOnd::bbOKClick()
 
 void TfmLosplaatsenOnd::done(int result)
 {
-    // Annuleren and Escape drop what was typed.
+    // Annuleren and Escape drop what was typed; no field is checked any more.
+    m_verlaten->Vergeet();
     Table &t = m_ctx.dm.tbLosplaatsen;
     if (result != QDialog::Accepted && t.isOpen() && inBewerking(t))
         t.cancel();
