@@ -154,6 +154,9 @@ public:
     // changed; callers upper-case it themselves.
     bool ControleerVluchtcode(const QString &vluchtcode) const;
     static bool ControleerVluchtcode(const QString &vluchtcode, MessageService &messages);
+    // The same test without a message, for code that builds a file name
+    // from a flight code.
+    static bool IsGeldigeVluchtcode(QStringView vluchtcode);
 
     // The totals of one level: recreates "~TmpTot" (tbTotalen) with one row
     // per participant of the level that is not a fly-in participant, and the
