@@ -4,6 +4,7 @@
 #include "app/datmod.h"
 #include "app/hoofd.h"
 #include "base/calculatorclient.h"
+#include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
@@ -16,6 +17,17 @@ namespace {
 QString coordinaat(const QString &teken, const QString &waarde)
 {
     return teken + waarde.left(6) + QLatin1Char(',') + waarde.mid(6, 1);
+}
+
+// The calculator's records hold Windows-1252 bytes.
+std::string bytes(const QString &tekst)
+{
+    return encodeCp1252(tekst).toStdString();
+}
+
+QString tekst(const std::string &bytes)
+{
+    return decodeCp1252(QByteArray::fromStdString(bytes));
 }
 
 } // namespace
@@ -32,22 +44,22 @@ QString DuifSnelheid::MaakVerzoek(const Coordinaten &losplaats, const Coordinate
     const auto k = [&](const char *veld) { return klok.str(QString::fromLatin1(veld)); };
 
     RekInRecord r;
-    r.zetVeld(RekIn::Soort, metSnelheid ? u"0" : u"2");
-    r.zetVeld(RekIn::Lidnummer, duif.str(QStringLiteral("Lidnummer")));
-    r.zetVeld(RekIn::Jaar, QStringLiteral("20") + l("LosJaar").mid(2, 2));
-    r.zetVeld(RekIn::LatLiefhebber, coordinaat(QStringLiteral("+"), lid.latitude));
-    r.zetVeld(RekIn::LonLiefhebber, coordinaat(QStringLiteral("+"), lid.longitude));
-    r.zetVeld(RekIn::LatLosplaats, coordinaat(QStringLiteral("+"), losplaats.latitude));
-    r.zetVeld(RekIn::LonLosplaats,
-              coordinaat(losplaats.teken == QLatin1String("-") ? QStringLiteral("-") : QStringLiteral("+"),
-                         losplaats.longitude));
-    r.zetVeld(RekIn::Lossing, l("LosDag") + l("LosMaand") + l("LosUur") + l("LosMinuut") + QStringLiteral("00"));
-    r.zetVeld(RekIn::MKAanslag, k("MKAanslagdag") + k("MKAanslagtijd"));
-    r.zetVeld(RekIn::MKAfslag, k("MKAfslagdag") + k("MKAfslagtijd"));
-    r.zetVeld(RekIn::LKAfslag, k("LKAfslagdag") + k("LKAfslagtijd"));
-    r.zetVeld(RekIn::Aankomst, duif.str(QStringLiteral("Aankomstdag")) + duif.str(QStringLiteral("Aankomsttijd")));
-    r.zetVeld(RekIn::Kloktype, QString::number(klok.integer(QStringLiteral("Kloktype"))));
-    return r.tekst();
+    const auto zet = [&](RekIn::Veld veld, const QString &waarde) { r.zetVeld(veld, bytes(waarde)); };
+    zet(RekIn::Soort, metSnelheid ? QStringLiteral("0") : QStringLiteral("2"));
+    zet(RekIn::Lidnummer, duif.str(QStringLiteral("Lidnummer")));
+    zet(RekIn::Jaar, QStringLiteral("20") + l("LosJaar").mid(2, 2));
+    zet(RekIn::LatLiefhebber, coordinaat(QStringLiteral("+"), lid.latitude));
+    zet(RekIn::LonLiefhebber, coordinaat(QStringLiteral("+"), lid.longitude));
+    zet(RekIn::LatLosplaats, coordinaat(QStringLiteral("+"), losplaats.latitude));
+    zet(RekIn::LonLosplaats, coordinaat(losplaats.teken == QLatin1String("-") ? QStringLiteral("-") : QStringLiteral("+"),
+                                        losplaats.longitude));
+    zet(RekIn::Lossing, l("LosDag") + l("LosMaand") + l("LosUur") + l("LosMinuut") + QStringLiteral("00"));
+    zet(RekIn::MKAanslag, k("MKAanslagdag") + k("MKAanslagtijd"));
+    zet(RekIn::MKAfslag, k("MKAfslagdag") + k("MKAfslagtijd"));
+    zet(RekIn::LKAfslag, k("LKAfslagdag") + k("LKAfslagtijd"));
+    zet(RekIn::Aankomst, duif.str(QStringLiteral("Aankomstdag")) + duif.str(QStringLiteral("Aankomsttijd")));
+    zet(RekIn::Kloktype, QString::number(klok.integer(QStringLiteral("Kloktype"))));
+    return tekst(r.tekst());
 }
 
 QString DuifSnelheid::ControleerVroegste(const Table &lossing, const QString &aankomstdag,
@@ -101,16 +113,16 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
         msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
         return resultaat;
     }
-    const RekUitRecord antwoord(antwoorden.value(0));
-    QString code = antwoord.veld(RekUit::Foutcode);
+    const RekUitRecord antwoord(bytes(antwoorden.value(0)));
+    QString code = tekst(antwoord.veld(RekUit::Foutcode));
     if (code == QLatin1String("000") && vroegste)
         code = ControleerVroegste(lossing, duif.str(QStringLiteral("Aankomstdag")),
                                   duif.str(QStringLiteral("Aankomsttijd")));
     if (code == QLatin1String("000")) {
         resultaat.uitkomst = Uitkomst::Correct;
-        resultaat.afstand = VoorloopnullenWeg(antwoord.veld(RekUit::Afstand));
+        resultaat.afstand = VoorloopnullenWeg(tekst(antwoord.veld(RekUit::Afstand)));
         if (metSnelheid)
-            resultaat.snelheid = VoorloopnullenWeg(antwoord.veld(RekUit::Snelheid1));
+            resultaat.snelheid = VoorloopnullenWeg(tekst(antwoord.veld(RekUit::Snelheid1)));
         return resultaat;
     }
     resultaat.uitkomst = Uitkomst::Fout;
