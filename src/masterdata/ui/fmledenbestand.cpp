@@ -12,12 +12,11 @@
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 #include "masterdata/ui/verenigingskeuze.h"
-#include "masterdata/kaartlink.h"
 #include "masterdata/ledenudp.h"
 #include "masterdata/ui/fmledenonderhoud.h"
 #include "masterdata/ui/fmzoeklid.h"
+#include "masterdata/ui/kaartknop.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -100,7 +99,7 @@ TfmLedenBestand::TfmLedenBestand(AppContext &context, QWidget *parent)
     m_kiesOpslagbestand = [this](const QString &titel, const QString &voorstel, const QString &filter) {
         return QFileDialog::getSaveFileName(this, titel, voorstel, filter);
     };
-    m_openAdres = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    m_openAdres = OpenInBrowser;
 
     connect(edVernum, &QLineEdit::textChanged, this, [this]() { edLidnum->setFocus(); });
     connect(edLidnum, &QLineEdit::textChanged, this, [this]() {
@@ -345,17 +344,8 @@ void TfmLedenBestand::AfdrukkenLeden()
 
 void TfmLedenBestand::bbGoogleClick()
 {
+    // A loft lies east: its longitude has no sign of its own.
     const Table &t = m_ctx.dm.tbLeden;
-    const QString basis = m_ctx.hoofd.GetKaartAdres();
-    const Kaartlink::Adres adres =
-        Kaartlink::MaakAdres(basis, t.hasRow() ? t.str(QStringLiteral("Latitude")) : QString(),
-                             t.hasRow() ? t.str(QStringLiteral("Longitude")) : QString(), false);
-    if (!adres.isGeldig()) {
-        m_ctx.msg.inform(Kaartlink::FoutTekst(adres.fout, basis), QStringLiteral("Korvel"),
-                         MessageService::Kind::Error);
-        return;
-    }
-    if (!m_openAdres(adres.url))
-        m_ctx.msg.showMessage(QStringLiteral("Bestand niet gevonden!\n\n") +
-                              adres.url.toString(QUrl::FullyEncoded));
+    ToonOpKaart(m_ctx.msg, m_ctx.hoofd.GetKaartAdres(), t.hasRow() ? t.str(QStringLiteral("Latitude")) : QString(),
+                t.hasRow() ? t.str(QStringLiteral("Longitude")) : QString(), false, m_openAdres);
 }
