@@ -1,11 +1,20 @@
 // Timings of the calculator Herlei (not a test): the batches that the main
 // program sends it, and the start of the program itself, which the main
-// program pays for every arrival time that is typed.
+// program pays for every arrival time that is typed. Each figure is set
+// against a limit measured in the same run on the same machine:
+//
+// - kind "0" requests in process, against the target of 500,000 requests a
+//   second and against a plain loop that does the same reading, distance,
+//   clock correction, speed, formatting and file work without any of the
+//   calculator's rules;
+// - one single-request run of the whole program, against /bin/true started
+//   the same way (the target is 5x at most).
 //
 //   herlei_bench [path of the Herlei program]
-#include "base/messages.h"
 #include "calculator/herleibatch.h"
 #include "calculator/rekrecords.h"
+
+#include "base/messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,12 +26,17 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int kLeden = 2000;
 constexpr int kPerLid = 50;
+constexpr double kDoelPerSeconde = 500000;
+constexpr double kDoelStartFactor = 5;
 
 // Answers nothing and shows nothing: a benchmark cannot click.
 class StilleMeldingen : public MessageService
@@ -117,6 +131,145 @@ double batch(const QByteArray &invoer, const QString &methode)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// ---------------------------------------------------------------------------
+// The plain loop: what any program answering these requests must do at the
+// least. No rule of the calculator's, no checks, no neutralisation.
+
+int getal(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+long long dagen(int j, int m, int d)
+{
+    j -= m <= 2;
+    const long long era = j / 400;
+    const long long yoe = j - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
+}
+
+long long moment(const char *p, int jaar)
+{
+    return dagen(jaar, getal(p + 2, 2), getal(p, 2)) * 86400 + getal(p + 4, 2) * 3600 + getal(p + 6, 2) * 60 + getal(p + 8, 2);
+}
+
+double graden(const char *p)
+{
+    const double g = getal(p + 1, 2) + getal(p + 3, 2) / 60.0 + (getal(p + 5, 2) + getal(p + 8, 1) / 10.0) / 3600;
+    return p[0] == '-' ? -g : g;
+}
+
+double afstand(const char *r)
+{
+    constexpr double k = 3.14159265358979 / 180;
+    const double lat1 = graden(r + 46), lon1 = graden(r + 55), lat2 = graden(r + 28), lon2 = graden(r + 37);
+    const double v = std::sqrt(1 + 0.0067394967422767 * std::pow(std::cos((lat1 + lat2) / 2 * k), 2));
+    const double b1 = std::atan(0.99664718933525 * std::tan(lat1 * k));
+    const double b2 = std::atan(0.99664718933525 * std::tan(lat2 * k));
+    const double c = std::sin(b1) * std::sin(b2) + std::cos(b1) * std::cos(b2) * std::cos(v * (lon2 - lon1) * k);
+    return std::acos(c) * 6378137 / v / 1000;
+}
+
+void cijfers(char *p, long long v, int n)
+{
+    for (int i = n - 1; i >= 0; --i, v /= 10)
+        p[i] = char('0' + v % 10);
+}
+
+// Millionths as "0123,456789".
+void getalTekst(char *p, long long miljoensten)
+{
+    cijfers(p, miljoensten / 1000000 % 10000, 4);
+    p[4] = ',';
+    cijfers(p + 5, miljoensten % 1000000, 6);
+}
+
+double eenvoudig(const QByteArray &invoer)
+{
+    QElapsedTimer t;
+    t.start();
+    const qsizetype n = invoer.size() / RekInRecord::kRecordBytes;
+    std::string uit;
+    uit.reserve(size_t(n) * RekUitRecord::kRecordBytes);
+    char vorigLid[8] = {};
+    double km = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char *r = invoer.constData() + i * RekInRecord::kRecordBytes;
+        if (std::memcmp(vorigLid, r + 1, 8) != 0) {
+            std::memcpy(vorigLid, r + 1, 8);
+            km = afstand(r);
+        }
+        const int jaar = getal(r + 24, 4);
+        const long long los = moment(r + 64, jaar), aan = moment(r + 74, jaar), af = moment(r + 84, jaar);
+        const long long lk = moment(r + 94, jaar), aankomst = moment(r + 104, jaar);
+        const double perSec = af > aan ? double((lk - aan) - (af - aan)) / double(af - aan) : 0;
+        const double vliegSec = double(aankomst - los) - perSec * double(aankomst - aan);
+        const double snelheid = vliegSec > 0 ? km * 1e6 / vliegSec * 60 / 1000 : 0;
+        const long long zuiver = los + (long long)vliegSec;
+        const long long s = zuiver % 86400;
+        const long long fractie = (long long)((vliegSec - std::floor(vliegSec)) * 1e6);
+        char a[RekUitRecord::kRecordBytes];
+        std::memcpy(a, r, RekInRecord::kLengte);
+        getalTekst(a + 115, (long long)std::llround(km * 1e6));
+        getalTekst(a + 126, (long long)std::llround(snelheid * 1e6));
+        for (char *nt : {a + 137, a + 168}) {
+            std::memcpy(nt, r + 104, 4);
+            cijfers(nt + 4, s / 3600, 2);
+            cijfers(nt + 6, s / 60 % 60, 2);
+            cijfers(nt + 8, s % 60, 2);
+            nt[10] = '.';
+            cijfers(nt + 11, fractie, 6);
+        }
+        std::memcpy(a + 154, "000", 3);
+        std::memcpy(a + 157, a + 126, 11);
+        a[185] = ' ';
+        a[186] = '\r';
+        a[187] = '\n';
+        uit.append(a, RekUitRecord::kRecordBytes);
+    }
+    std::FILE *f = std::fopen("~RekUitEenvoudig", "wb");
+    std::fwrite(uit.data(), 1, uit.size(), f);
+    std::fclose(f);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// ---------------------------------------------------------------------------
+
+// The median time in ms of runs of a program without arguments in the
+// current folder, started as the main program starts the calculator.
+double mediaan(const QString &programma, int runs, bool &gelukt)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    std::vector<double> tijden;
+    gelukt = true;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        p.start(programma, {});
+        if (!p.waitForFinished(30000)) {
+            gelukt = false;
+            return 0;
+        }
+        tijden.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(tijden.begin(), tijden.end());
+    return tijden[tijden.size() / 2];
+}
+
+const char *gehaald(bool ja)
+{
+    return ja ? "target met" : "TARGET NOT MET";
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -132,38 +285,43 @@ int main(int argc, char *argv[])
         << telling() << "\n";
 
     const QByteArray snelheden = verzoeken(QStringLiteral("0"));
+    double perSeconde = 0;
     for (const QString &methode : {QStringLiteral("OL"), QStringLiteral("NVT"), QStringLiteral("ML"),
                                    QStringLiteral("ZLU0910000"), QStringLiteral("INT0910000")}) {
         const double ms = batch(snelheden, methode);
         QFile cfg(QStringLiteral("RekIn.cfg"));
         cfg.open(QIODevice::ReadOnly);
-        const QByteArray regel = cfg.readLine().trimmed();
+        const bool tweedePas = cfg.readLine().trimmed() == "NFO18";
         out << "100000 requests of kind \"0\" under " << methode << ": " << ms << " ms"
-            << (regel == "NFO18" ? " (with the second pass under NFO18)" : "") << telling() << "\n";
+            << (tweedePas ? " (with the second pass under NFO18)" : "") << telling() << "\n";
+        if (methode == QLatin1String("OL"))
+            perSeconde = double(kLeden) * kPerLid * (tweedePas ? 2 : 1) / (ms / 1000);
     }
+    const double msEenvoudig = eenvoudig(snelheden);
+    out << "\nkind \"0\" in process under OL: " << qint64(perSeconde) << " requests/s = " << perSeconde / kDoelPerSeconde
+        << " x the target of " << qint64(kDoelPerSeconde) << "/s: " << gehaald(perSeconde >= kDoelPerSeconde) << "\n";
+    const double perSecondeEenvoudig = double(kLeden) * kPerLid / (msEenvoudig / 1000);
+    out << "the plain loop doing the same file, distance, speed and format work: " << qint64(perSecondeEenvoudig)
+        << " requests/s; Herlei takes " << perSecondeEenvoudig / perSeconde << " x as long\n";
 
-    QString programma = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HERLEI_PROGRAMMA);
+    const QString programma = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HERLEI_PROGRAMMA);
     schrijf(QStringLiteral("~RekIn"), snelheden.left(RekInRecord::kRecordBytes));
     schrijf(QStringLiteral("RekIn.cfg"), "OL\r\n");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    std::vector<double> tijden;
-    for (int i = 0; i < 30; ++i) {
-        QProcess herlei;
-        herlei.setProcessEnvironment(env);
-        QElapsedTimer t;
-        t.start();
-        herlei.start(programma, {});
-        if (!herlei.waitForFinished(30000)) {
+    bool gelukt = false;
+    // Alternating, so that both see the same load of the machine.
+    double herlei = 0, waar = 0;
+    for (int ronde = 0; ronde < 3; ++ronde) {
+        herlei += mediaan(programma, 20, gelukt);
+        if (!gelukt) {
             out << "Herlei did not finish: " << programma << "\n";
             return 1;
         }
-        tijden.push_back(double(t.nsecsElapsed()) / 1e6);
+        waar += mediaan(QStringLiteral("/bin/true"), 20, gelukt);
     }
-    std::sort(tijden.begin(), tijden.end());
-    out << "one single-request run of the program (30 runs): median " << tijden[tijden.size() / 2] << " ms, fastest "
-        << tijden.front() << " ms, slowest " << tijden.back() << " ms\n";
+    herlei /= 3;
+    waar /= 3;
+    out << "one single-request run of the program: median " << herlei << " ms; /bin/true: " << waar << " ms; ratio "
+        << herlei / waar << " (target at most " << kDoelStartFactor << "): " << gehaald(herlei / waar <= kDoelStartFactor)
+        << "\n";
     return 0;
 }

@@ -1,5 +1,6 @@
-# Logic libraries link Qt Core and Sql only; the check below keeps widgets
-# out of them, so every rule stays testable without a screen.
+# Logic libraries link Qt Core, SQLite and the libraries below them only; the
+# check below keeps widgets out of them, so every rule stays testable without
+# a screen.
 function(korvel_logic_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

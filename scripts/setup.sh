@@ -7,10 +7,12 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  libsqlite3-dev
   libzip-dev zipcmp
   libgtest-dev libbenchmark-dev
   fonts-liberation
+  poppler-utils
 )
 
 missing=()

@@ -85,9 +85,14 @@ QString Hoofd::Datamap(const QString &letter)
     return data;
 }
 
+bool Hoofd::IsVerenigingenModus(const QString &letter)
+{
+    return letter == QLatin1String("N") || letter == QLatin1String("Z") || letter == QLatin1String("S");
+}
+
 QString Hoofd::Ledenmap(const QString &letter)
 {
-    if (letter == QLatin1String("N") || letter == QLatin1String("Z") || letter == QLatin1String("S"))
+    if (IsVerenigingenModus(letter))
         return Datamap(letter);
     return FileNames::DataFolder;
 }
@@ -144,6 +149,8 @@ bool Hoofd::LeesInstallatie()
             inkorf << value;
         else if (key == QLatin1String("SamenspelVereniging"))
             samenspel << value;
+        else if (key == QLatin1String("KaartAdres"))
+            m_kaartAdres = value;
     }
     SetVereniging(nummer, naam, plaats, afdruk, zlu);
     m_inkorf = inkorf;

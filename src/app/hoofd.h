@@ -38,6 +38,10 @@ public:
     // The folder of the members table of a mode: the mode folder in N, Z and
     // S, the data folder otherwise.
     static QString Ledenmap(const QString &letter);
+    // The modes N, Z and S work for several clubs at once: they keep their
+    // own members table and a list of participating clubs.
+    static bool IsVerenigingenModus(const QString &letter);
+    bool IsVerenigingenModus() const { return IsVerenigingenModus(m_groep); }
 
     // ----- current flight -----
     QString GetVluchtcode() const { return m_vluchtcode; }
@@ -53,11 +57,15 @@ public:
     // The print name, or the club name when no print name is given.
     QString GetAfdruknaam();
     bool IsZLUClub() const { return m_zluClub; }
+    // Scheme and host of the public web map service that shows a loft or a
+    // release site (installation key "KaartAdres").
+    QString GetKaartAdres() const { return m_kaartAdres; }
+    void SetKaartAdres(const QString &adres) { m_kaartAdres = adres; }
 
     // Reads the installation data ("Data/Installatie.cfg"): club number,
-    // name, place, print name, ZLU-club flag and the club lists of the modes
-    // N and S. Returns false when the file is missing (the identity then
-    // stays empty).
+    // name, place, print name, ZLU-club flag, the club lists of the modes
+    // N and S and the web map's address (kept when the key is absent).
+    // Returns false when the file is missing (the identity then stays empty).
     bool LeesInstallatie();
     // Only the club lists of the modes N and S, brought up to date when the
     // mode switches to them.
@@ -112,6 +120,7 @@ private:
     QString m_verenigingsplaats;
     QString m_afdruknaam;
     bool m_zluClub = false;
+    QString m_kaartAdres = QStringLiteral("https://maps.google.com");
     QStringList m_inkorf;
     QStringList m_zlu;
     QStringList m_samenspel;

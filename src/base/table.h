@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class QSqlQuery;
+struct sqlite3_stmt;
 class Table;
 
 // A table could not be opened, read or written. The text names the file.
@@ -121,7 +121,7 @@ public:
     // A calculated or lookup field: computed for the current row on reading.
     using Compute = std::function<QVariant(const Table &)>;
 
-    Table() = default;
+    Table();
     Table(const QString &folder, const QString &fileName, const TableDef &definition = {});
     ~Table();
     Table(const Table &) = delete;
@@ -235,6 +235,10 @@ public:
     // Moves to the first row whose leading index fields are at or after the
     // values (the last row when none is).
     void findNearest(const QVariantList &values);
+    // True when a row with this primary key is in the file (range, filter and
+    // master link are not looked at); the cursor does not move and no row is
+    // read.
+    bool hasKey(const QVariantList &primaryKey);
     // A value of another row found by key fields, without moving the cursor;
     // a null value when no row matches.
     QVariant lookup(const QStringList &keyFields, const QVariantList &keyValues, const QString &resultField);
@@ -269,11 +273,17 @@ public:
     std::function<void(Table &)> afterPost;
 
     // ----- transactions -----
-    // Bulk work (reading a flight, an import) runs in one transaction per
-    // table file; nested calls are counted and only the outermost commits.
+    // Bulk work (reading a flight, an import) runs in one transaction; nested
+    // calls are counted and only the outermost commits. A table whose file
+    // is in a TableTransaction over several files shares that transaction.
+    // A commit that fails rolls everything back and throws a TableError.
     void beginTransaction();
     void commit();
     void rollback();
+
+    // How long a table waits for a file that another program has locked
+    // before it gives up (milliseconds); for files opened afterwards.
+    static void setBusyTimeout(int milliseconds);
 
     // One open database file, shared by the table objects on it.
     struct Connection;
@@ -283,44 +293,47 @@ private:
     friend class TableTransaction;
     struct Order;
     struct Statements;
-    const Statements &statements() const;
+    class Query;
 
     void requireOpen(const char *what) const;
     void requireClosed(const char *what) const;
     void readStructure();
     QString quotedName() const;
-    QString columnList() const;
     const Order &currentOrder() const;
+    void resetOrder();
+    const Statements &statements();
     QString whereClause(QVariantList &params, const QString &extra = {}) const;
+    bool plainSelection() const;
     bool masterValues(QVariantList &values) const;
     bool syncMaster();
     void loadFirst();
     bool fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, int limit,
                  QList<QVariantList> &rows, const QString &extraWhere = {}, const QVariantList &extraParams = {});
+    bool fetchOne(const QString &sql, const QVariantList &params, const QString &what, QVariantList &row);
     void setCurrentRow(const QVariantList &row);
     void clearCurrent();
     bool positionAtOrderKey(const QVariantList &orderKey, bool inclusive, bool forward);
     QVariantList orderKeyOf(const QVariantList &row) const;
-    // The current result row of a query over columnList().
-    QVariantList readRow(const QSqlQuery &q) const;
+    // The current result row of a statement over the data columns.
+    QVariantList readRow(sqlite3_stmt *statement) const;
     QVariantList normalizeForIndex(const QStringList &fields, const QVariantList &values) const;
     QVariant normalizeValue(int fieldIndex, const QVariant &value) const;
     bool passesFunctionFilter(const QVariantList &row);
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant &value);
-    void invalidateBuffer();
     void ensureBufferCurrent();
     QVariantList primaryKeyValues(const QVariantList &row) const;
     bool keyExists(const QVariantList &pkValues);
     void reportPostError(const TableError &error);
-    QSqlQuery &prepared(const QString &sql);
-    // Runs a prepared statement with its values bound; a failure throws a
-    // TableError naming what was being done.
-    QSqlQuery &execute(const QString &sql, const QVariantList &params, const QString &what);
+    // The statement of this SQL text on the file's current handle, prepared
+    // once and kept.
+    sqlite3_stmt *prepared(const QString &sql);
+    void followRoute();
     void clearPrepared();
     void checkBrowseMode();
     void rebuildClosedFields();
     TableError sqlError(const QString &what, const QString &detail) const;
+    TableError sqlError(const QString &what, int code) const;
 
     QString m_folder;
     QString m_fileName;
@@ -347,6 +360,7 @@ private:
     QList<FieldDef> m_fields; // data fields from the file, then calculated ones
     int m_dataFieldCount = 0;
     QStringList m_primaryKey;
+    QList<int> m_primaryKeyPos; // positions of the key fields in a row
     QList<IndexDef> m_indexes;
     bool m_hasRowid = false; // a table without primary key keeps insertion order
     mutable QHash<QString, int> m_fieldPos;
@@ -385,21 +399,36 @@ private:
     QList<QVariantList> m_ahead; // rows after the current one, fetched ahead
     quint64 m_bufferGeneration = 0;
     bool m_modified = false;
-    QHash<QString, QSqlQuery *> m_queries; // prepared statements by text
+
+    // Statements, for the handle and schema of m_route; made again when the
+    // file is reached another way (attached to a transaction over several
+    // files, or back on its own).
+    quint64 m_route = 0;
+    QHash<QString, sqlite3_stmt *> m_queries; // prepared statements by text
+    std::unique_ptr<Statements> m_statements;
+    QHash<QString, QString> m_searchSql; // key searches by their conditions
     mutable std::shared_ptr<Order> m_order; // the walk order, made when first needed
 };
 
-// Runs a block of bulk work in one transaction on each of the tables; rolls
-// back unless commit() was called.
+// Runs a block of bulk work in one transaction over the files of the tables;
+// rolls back unless commit() was called. The files are committed together
+// or not at all: when the commit fails (a file locked by another program, a
+// full disk) every file stays as it was, the tables are read again and a
+// TableError says what happened. Files already in a transaction stay in it
+// (the block is nested in that one).
 class TableTransaction
 {
 public:
     explicit TableTransaction(std::initializer_list<Table *> tables);
     explicit TableTransaction(const QList<Table *> &tables);
     ~TableTransaction();
+    TableTransaction(const TableTransaction &) = delete;
+    TableTransaction &operator=(const TableTransaction &) = delete;
     void commit();
 
 private:
+    void rollbackAll() noexcept;
     QList<Table *> m_tables;
+    QList<std::shared_ptr<Table::Connection>> m_owners; // the transactions this block counts in
     bool m_done = false;
 };

@@ -3,6 +3,7 @@
 #include "app/datmod.h"
 #include "base/filenames.h"
 #include "app/hoofd.h"
+#include "app/versel.h"
 #include "base/textfile.h"
 
 #include <QDir>
@@ -84,4 +85,50 @@ void Verenigingen::SchrijfVerenigingen()
     const QString file = VerenigingenBestand(m_hoofd.GetGroep());
     if (!file.isEmpty())
         writeLines(file, regels);
+}
+
+void Verenigingen::VulVerenigingSelectie()
+{
+    VerSelectie selectie(m_dm);
+    selectie.MaakTabel();
+    if (m_hoofd.IsVerenigingenModus())
+        selectie.Vul(VerSelectie::ModusVerenigingen(m_hoofd));
+}
+
+Verenigingen::Toevoeging Verenigingen::VoegToe(const QString &nummer)
+{
+    Table &t = m_dm.tbVerenigingen;
+    if (!t.isOpen())
+        t.open();
+    if (nummer.size() != 4)
+        return Toevoeging::OngeldigNummer;
+    if (t.findKey({nummer}))
+        return Toevoeging::BestaatAl;
+    t.insert();
+    t[QStringLiteral("Verenigingsnummer")].setAsString(nummer);
+    t.post();
+    t.findKey({nummer});
+    return Toevoeging::Toegevoegd;
+}
+
+void Verenigingen::BewaarVelden(const QString &naam, const QString &plaats, const QString &organisatie)
+{
+    Table &t = m_dm.tbVerenigingen;
+    if (!t.isOpen() || !t.hasRow())
+        return;
+    if (t.str(QStringLiteral("Verenigingsnaam")) == naam && t.str(QStringLiteral("Verenigingsplaats")) == plaats &&
+        t.str(QStringLiteral("Organisatie")) == organisatie)
+        return;
+    t.edit();
+    t[QStringLiteral("Verenigingsnaam")].setAsString(naam);
+    t[QStringLiteral("Verenigingsplaats")].setAsString(plaats);
+    t[QStringLiteral("Organisatie")].setAsString(organisatie);
+    t.post();
+}
+
+void Verenigingen::Verwijder()
+{
+    Table &t = m_dm.tbVerenigingen;
+    if (t.isOpen() && t.hasRow())
+        t.del();
 }

@@ -27,6 +27,20 @@ public:
     // The file of a mode ("Data/Inkorf/Veren.cfg"), empty for modes without one.
     static QString VerenigingenBestand(const QString &letter);
 
+    // ----- the dialog's work -----
+    // Each showing: the club picker's table offers the current mode's clubs.
+    void VulVerenigingSelectie();
+    enum class Toevoeging { Toegevoegd, OngeldigNummer, BestaatAl };
+    // Adds a club picked from the picker (empty when none was picked); the
+    // table then stands on the new row.
+    Toevoeging VoegToe(const QString &nummer);
+    // Name, place and organisation of the current club, as typed.
+    void BewaarVelden(const QString &naam, const QString &plaats, const QString &organisatie);
+    void Verwijder();
+    // The participating clubs of a file that are not listed yet are added;
+    // listed ones keep their values.
+    void Importeer(const QString &file) { LeesVerenigingen(file, 0); }
+
 private:
     TDM &m_dm;
     Hoofd &m_hoofd;

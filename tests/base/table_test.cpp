@@ -3,9 +3,8 @@
 #include "tempfolder.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -357,13 +356,13 @@ TEST_F(TableTest, AnyOtherFailedPostIsReportedAndKeepsTheRowInEditing)
 {
     // A trigger in the file stands in for a refusal of the disk (full, locked).
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "trigger");
-        db.setDatabaseName(folder.file("Leden.db"));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("CREATE TRIGGER weiger BEFORE INSERT ON Leden BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.file("Leden.db").toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TRIGGER weiger BEFORE INSERT ON Leden BEGIN SELECT RAISE(ABORT, 'geweigerd'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
     }
-    QSqlDatabase::removeDatabase("trigger");
     t.close();
     t.open();
     QString reported;

@@ -1,5 +1,6 @@
 #include "app/ui/fmhoofd.h"
 
+#include "app/ui/afdrukdiensten.h"
 #include "app/datmod.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
@@ -48,7 +49,8 @@ protected:
 } // namespace
 
 TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
-    : QMainWindow(parent), m_ctx(context), m_bediening(context)
+    : QMainWindow(parent), m_ctx(context), m_bediening(context),
+      m_afdrukdiensten(std::make_unique<Afdrukdiensten>(context.msg, this))
 {
     setObjectName(QStringLiteral("fmHoofd"));
     setWindowTitle(QStringLiteral("Verenigingsprogramma Tordel"));

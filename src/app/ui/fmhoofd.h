@@ -7,7 +7,9 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
+class Afdrukdiensten;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -28,6 +30,8 @@ public:
     ~TfmHoofd() override;
 
     HoofdBediening &bediening() { return m_bediening; }
+    // The printer object and the shared print dialogs of the run.
+    Afdrukdiensten &afdrukdiensten() { return *m_afdrukdiensten; }
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -68,6 +72,7 @@ private:
 
     AppContext &m_ctx;
     HoofdBediening m_bediening;
+    std::unique_ptr<Afdrukdiensten> m_afdrukdiensten;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QToolButton *> m_modusKnoppen;
     QButtonGroup *m_modusGroep = nullptr;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class Afdrukdiensten;
+class MessageService;
+class QPlainTextEdit;
+class QPushButton;
+
+// The print preview: shows a prepared text read-only (always as plain
+// text), prints it with its first lines as heading lines, or saves it as a
+// ".txt" file. Callers fill RichEdit1, set the heading lines and the job
+// title, and show it.
+class TfmAfdrukScherm : public QDialog
+{
+    Q_OBJECT
+public:
+    TfmAfdrukScherm(Afdrukdiensten &diensten, MessageService &messages, QWidget *parent = nullptr);
+
+    void SetKopRegels(int aantal) { m_kopRegels = aantal; }
+    void SetAfdrukTitel(const QString &titel) { m_titel = titel; }
+    void SetTekst(const QStringList &regels);
+    QStringList Regels() const;
+
+    // Prints the lines once, as one job on the current printer.
+    void AfdrukkenTekst();
+    // Asks for a file name and saves the lines (".txt" added when missing).
+    void OpslaanTekst();
+
+    // The save dialog; replaced in tests.
+    void setBestandKiezer(std::function<QString(QWidget *)> kiezer) { m_bestandKiezer = std::move(kiezer); }
+
+    QPushButton *bbAfdrukken;
+    QPlainTextEdit *RichEdit1;
+
+private:
+    void bbAfdrukkenClick();
+
+    Afdrukdiensten &m_diensten;
+    MessageService &m_messages;
+    int m_kopRegels = 0;
+    QString m_titel;
+    std::function<QString(QWidget *)> m_bestandKiezer;
+};

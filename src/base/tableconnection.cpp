@@ -1,0 +1,535 @@
+// The table layer's ground: SQLite handles, statements, values crossing into
+// SQLite and back, and transactions over one file or several.
+#include "base/tableintern.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+using namespace TableIntern;
+
+// ---- Values and texts ------------------------------------------------------------
+
+namespace TableIntern {
+
+QString quoted(const QString &identifier)
+{
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString trimTrailingBlanks(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    if (n == 0)
+        return emptyText();
+    return n == s.size() ? s : s.left(n);
+}
+
+QString formatFloat(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        QString mant = s.left(e);
+        QString exp = s.mid(e + 1);
+        const bool neg = exp.startsWith(QLatin1Char('-'));
+        if (exp.startsWith(QLatin1Char('+')) || neg)
+            exp.remove(0, 1);
+        while (exp.size() > 1 && exp.startsWith(QLatin1Char('0')))
+            exp.remove(0, 1);
+        s = mant + QLatin1Char('E') + (neg ? QStringLiteral("-") : QString()) + exp;
+    }
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+bool parseFloat(const QString &text, double &out)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (t.contains(QLatin1Char(',')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok && std::isfinite(out);
+}
+
+bool parseBool(const QString &text, bool &out)
+{
+    const QString t = text.trimmed().toLower();
+    static const QStringList yes{QStringLiteral("true"), QStringLiteral("t"), QStringLiteral("j"),
+                                 QStringLiteral("ja"), QStringLiteral("y"), QStringLiteral("yes"),
+                                 QStringLiteral("1")};
+    static const QStringList no{QStringLiteral("false"), QStringLiteral("f"), QStringLiteral("n"),
+                                QStringLiteral("nee"), QStringLiteral("no"), QStringLiteral("0")};
+    if (yes.contains(t)) {
+        out = true;
+        return true;
+    }
+    if (no.contains(t)) {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+QString describeSqlite(int code, sqlite3 *db)
+{
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("het bestand is in gebruik door een ander programma");
+    case SQLITE_READONLY:
+        return QStringLiteral("het bestand is alleen-lezen");
+    case SQLITE_IOERR:
+        return QStringLiteral("lees- of schrijffout op de schijf");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("het bestand is geen geldige tabel of is beschadigd");
+    case SQLITE_FULL:
+        return QStringLiteral("de schijf is vol");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("het bestand kan niet worden geopend");
+    default:
+        break;
+    }
+    const char *text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return QString::fromUtf8(text ? text : sqlite3_errstr(code));
+}
+
+QString absolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void bindValue(sqlite3_stmt *statement, int position, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        sqlite3_bind_null(statement, position);
+        return;
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (text.isNull())
+            sqlite3_bind_null(statement, position);
+        else
+            sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                SQLITE_STATIC);
+        return;
+    }
+    case QMetaType::Bool:
+        sqlite3_bind_int64(statement, position, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(statement, position, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, position, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
+        sqlite3_bind_blob(statement, position, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        return;
+    }
+    default:
+        break;
+    }
+    if (value.isNull()) {
+        sqlite3_bind_null(statement, position);
+        return;
+    }
+    const QByteArray text = value.toString().toUtf8();
+    sqlite3_bind_text(statement, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int bytes = sqlite3_column_bytes(statement, column);
+        return QVariant(bytes == 0 ? emptyText() : QString::fromUtf8(text, bytes));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return {};
+    }
+}
+
+int execOnce(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+quint64 newRoute()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+} // namespace TableIntern
+
+// ---- Connections -------------------------------------------------------------------
+
+namespace {
+
+int g_busyTimeout = 5000;
+
+} // namespace
+
+void Table::setBusyTimeout(int milliseconds)
+{
+    g_busyTimeout = milliseconds;
+}
+
+Table::Connection::~Connection()
+{
+    // Statements a table still holds keep the handle until they are finalized.
+    if (db)
+        sqlite3_close_v2(db);
+}
+
+QString Table::Connection::qualified(const QString &table) const
+{
+    return quoted(QString::fromLatin1(schema)) + QLatin1Char('.') + quoted(table);
+}
+
+namespace TableIntern {
+
+QHash<QString, std::weak_ptr<Table::Connection>> &registry()
+{
+    static QHash<QString, std::weak_ptr<Table::Connection>> r;
+    return r;
+}
+
+bool connectionAlive(const QString &path)
+{
+    auto it = registry().find(absolutePath(path));
+    return it != registry().end() && !it->expired();
+}
+
+// The open connection to the file, or a new one; throws TableError.
+std::shared_ptr<Table::Connection> connect(const QString &path)
+{
+    const QString key = absolutePath(path);
+    if (std::shared_ptr<Table::Connection> conn = registry().value(key).lock())
+        return conn;
+    auto conn = std::make_shared<Table::Connection>();
+    conn->path = key;
+    const int rc = sqlite3_open_v2(key.toUtf8().constData(), &conn->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const QString err = describeSqlite(rc, conn->db);
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden geopend: %2").arg(path, err));
+    }
+    sqlite3_extended_result_codes(conn->db, 1);
+    sqlite3_busy_timeout(conn->db, g_busyTimeout);
+    registry().insert(key, conn);
+    return conn;
+}
+
+} // namespace TableIntern
+
+// ---- Statements --------------------------------------------------------------------
+
+void Table::followRoute()
+{
+    if (m_route == m_conn->route)
+        return;
+    clearPrepared();
+    m_route = m_conn->route;
+}
+
+sqlite3_stmt *Table::prepared(const QString &sql)
+{
+    followRoute();
+    auto it = m_queries.constFind(sql);
+    if (it != m_queries.constEnd())
+        return *it;
+    if (m_queries.size() > 64) {
+        for (sqlite3_stmt *s : std::as_const(m_queries))
+            sqlite3_finalize(s);
+        m_queries.clear();
+    }
+    sqlite3_stmt *s = nullptr;
+    sqlite3 *db = m_conn->handle();
+    const int rc = sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString err = describeSqlite(rc, db);
+        sqlite3_finalize(s);
+        throw sqlError(QStringLiteral("het lezen"), err);
+    }
+    m_queries.insert(sql, s);
+    return s;
+}
+
+void Table::clearPrepared()
+{
+    for (sqlite3_stmt *s : std::as_const(m_queries))
+        sqlite3_finalize(s);
+    m_queries.clear();
+    m_statements.reset();
+    m_searchSql.clear();
+}
+
+TableError Table::sqlError(const QString &what, const QString &detail) const
+{
+    return TableError(QStringLiteral("Fout bij %1 van tabel \"%2\": %3").arg(what, filePath(), detail));
+}
+
+TableError Table::sqlError(const QString &what, int code) const
+{
+    return sqlError(what, describeSqlite(code, m_conn ? m_conn->handle() : nullptr));
+}
+
+// ---- Transactions ------------------------------------------------------------------
+
+namespace {
+
+using Conn = Table::Connection;
+
+// Ends the transaction of the owner's handle: the attached files go back to
+// their own handles, and after a rollback every file's rows are read anew.
+void endTransaction(Conn &owner, bool rolledBack)
+{
+    owner.txDepth = 0;
+    if (rolledBack)
+        owner.generation++;
+    for (const std::shared_ptr<Conn> &m : std::as_const(owner.members)) {
+        execOnce(owner.db, QStringLiteral("DETACH DATABASE ") + quoted(QString::fromLatin1(m->schema)));
+        m->host = nullptr;
+        m->schema = "main";
+        m->route = newRoute();
+        if (rolledBack)
+            m->generation++;
+    }
+    owner.members.clear();
+}
+
+} // namespace
+
+void TableIntern::rollbackTransaction(Conn &owner) noexcept
+{
+    if (owner.txDepth == 0)
+        return;
+    if (!sqlite3_get_autocommit(owner.db))
+        execOnce(owner.db, QStringLiteral("ROLLBACK"));
+    endTransaction(owner, true);
+}
+
+namespace {
+
+void rollbackOwner(Conn &owner) noexcept
+{
+    rollbackTransaction(owner);
+}
+
+QString fileList(const Conn &owner)
+{
+    QStringList names{QFileInfo(owner.path).fileName()};
+    for (const std::shared_ptr<Conn> &m : owner.members)
+        names << QFileInfo(m->path).fileName();
+    return names.join(QStringLiteral(", "));
+}
+
+// Commits the outermost level of the owner's transaction; a failure rolls
+// every file back and throws.
+void commitOwner(Conn &owner)
+{
+    if (owner.txDepth == 0)
+        return;
+    if (--owner.txDepth > 0)
+        return;
+    const int rc = execOnce(owner.db, QStringLiteral("COMMIT"));
+    if (rc == SQLITE_OK) {
+        endTransaction(owner, false);
+        return;
+    }
+    const QString reason = describeSqlite(rc, owner.db);
+    const QString files = fileList(owner);
+    owner.txDepth = 1;
+    rollbackOwner(owner);
+    throw TableError(QStringLiteral("De wijzigingen zijn niet opgeslagen: %1. De tabellen (%2) zijn ongewijzigd gebleven.")
+                         .arg(reason, files));
+}
+
+void beginOwner(Conn &owner)
+{
+    if (owner.txDepth++ > 0)
+        return;
+    const int rc = execOnce(owner.db, QStringLiteral("BEGIN"));
+    if (rc != SQLITE_OK) {
+        const QString reason = describeSqlite(rc, owner.db);
+        endTransaction(owner, false);
+        throw TableError(QStringLiteral("Er kan geen transactie worden begonnen op tabel \"%1\": %2")
+                             .arg(owner.path, reason));
+    }
+}
+
+// SQLite attaches at most this many files to one handle.
+constexpr int kMostAttached = 10;
+
+// Attaches the file to the host's handle; false when SQLite refuses.
+bool attach(Conn &host, const std::shared_ptr<Conn> &file)
+{
+    static quint64 counter = 0;
+    const QByteArray schema = "bestand" + QByteArray::number(++counter);
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(host.db, "ATTACH DATABASE ? AS ?", -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return false;
+    }
+    const QByteArray path = file->path.toUtf8();
+    sqlite3_bind_text(s, 1, path.constData(), int(path.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, schema.constData(), int(schema.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        return false;
+    file->host = &host;
+    file->schema = schema;
+    file->route = newRoute();
+    host.members.append(file);
+    return true;
+}
+
+} // namespace
+
+void Table::beginTransaction()
+{
+    requireOpen("een transactie te beginnen");
+    beginOwner(m_conn->owner());
+}
+
+void Table::commit()
+{
+    requireOpen("een transactie af te sluiten");
+    Conn &owner = m_conn->owner();
+    if (owner.txDepth == 0)
+        return;
+    commitOwner(owner);
+}
+
+void Table::rollback()
+{
+    if (!isOpen() || m_conn->owner().txDepth == 0)
+        return;
+    rollbackOwner(m_conn->owner());
+    cancel();
+    refresh();
+}
+
+TableTransaction::TableTransaction(std::initializer_list<Table *> tables) : TableTransaction(QList<Table *>(tables)) {}
+
+TableTransaction::TableTransaction(const QList<Table *> &tables)
+{
+    QList<std::shared_ptr<Conn>> files;
+    for (Table *t : tables) {
+        if (!t || !t->isOpen())
+            continue;
+        m_tables << t;
+        if (!files.contains(t->m_conn))
+            files << t->m_conn;
+    }
+    // A file in a transaction already counts one level deeper in it; the
+    // others are attached to the first of them and share one transaction.
+    QList<std::shared_ptr<Conn>> free;
+    try {
+        for (const std::shared_ptr<Conn> &f : std::as_const(files)) {
+            Conn &owner = f->owner();
+            if (owner.txDepth == 0) {
+                free << f;
+                continue;
+            }
+            std::shared_ptr<Conn> ref = owner.shared_from_this();
+            if (!m_owners.contains(ref)) {
+                beginOwner(owner);
+                m_owners << ref;
+            }
+        }
+        while (!free.isEmpty()) {
+            std::shared_ptr<Conn> host = free.takeFirst();
+            while (!free.isEmpty() && host->members.size() < kMostAttached && attach(*host, free.first()))
+                free.removeFirst();
+            try {
+                beginOwner(*host);
+            } catch (...) {
+                endTransaction(*host, false);
+                throw;
+            }
+            m_owners << host;
+        }
+    } catch (...) {
+        rollbackAll();
+        throw;
+    }
+}
+
+TableTransaction::~TableTransaction()
+{
+    if (!m_done)
+        rollbackAll();
+}
+
+void TableTransaction::rollbackAll() noexcept
+{
+    m_done = true;
+    for (const std::shared_ptr<Conn> &owner : std::as_const(m_owners))
+        rollbackOwner(*owner);
+    m_owners.clear();
+    for (Table *t : std::as_const(m_tables)) {
+        try {
+            if (t->isOpen()) {
+                t->cancel();
+                t->refresh();
+            }
+        } catch (...) {
+        }
+    }
+}
+
+void TableTransaction::commit()
+{
+    try {
+        for (qsizetype i = m_owners.size() - 1; i >= 0; --i)
+            commitOwner(*m_owners[i]);
+    } catch (...) {
+        rollbackAll();
+        throw;
+    }
+    m_done = true;
+    m_owners.clear();
+}

@@ -1,0 +1,535 @@
+// The cursor: reading rows in the walk order, a window of rows fetched ahead,
+// moving, searching and bookmarks.
+#include "base/tableintern.h"
+
+using namespace TableIntern;
+
+namespace {
+
+constexpr int kFetchAhead = 256;
+
+} // namespace
+
+QVariantList Table::readRow(sqlite3_stmt *statement) const
+{
+    const int columnCount = m_dataFieldCount + (m_hasRowid ? 1 : 0);
+    QVariantList row;
+    row.reserve(columnCount);
+    for (int i = 0; i < columnCount; ++i)
+        row.append(columnValue(statement, i));
+    return row;
+}
+
+QVariantList Table::orderKeyOf(const QVariantList &row) const
+{
+    const Order &o = currentOrder();
+    QVariantList key;
+    key.reserve(o.positions.size());
+    for (int p : o.positions)
+        key << row.value(p);
+    return key;
+}
+
+bool Table::passesFunctionFilter(const QVariantList &row)
+{
+    if (!m_filterFunction)
+        return true;
+    // The filter reads the candidate row through the table's own accessors.
+    const QVariantList savedCurrent = m_current;
+    const bool savedHasRow = m_hasRow;
+    const State savedState = m_state;
+    m_current = row;
+    m_hasRow = true;
+    m_state = State::Browse;
+    bool ok = false;
+    try {
+        ok = m_filterFunction(*this);
+    } catch (...) {
+        m_current = savedCurrent;
+        m_hasRow = savedHasRow;
+        m_state = savedState;
+        throw;
+    }
+    m_current = savedCurrent;
+    m_hasRow = savedHasRow;
+    m_state = savedState;
+    return ok;
+}
+
+bool Table::fetchOne(const QString &sql, const QVariantList &params, const QString &what, QVariantList &row)
+{
+    Query q(*this, sql, params, what);
+    if (!q.next())
+        return false;
+    row = readRow(q.statement());
+    return true;
+}
+
+bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, int limit,
+                    QList<QVariantList> &rows, const QString &extraWhere, const QVariantList &extraParams)
+{
+    rows.clear();
+    const Order &o = currentOrder();
+    QVariantList key = orderKey ? *orderKey : QVariantList();
+
+    while (true) {
+        QVariantList params;
+        QString cursorCond;
+        if (!key.isEmpty()) {
+            const QString op = forward ? (inclusive ? QStringLiteral(" >= ") : QStringLiteral(" > "))
+                                       : (inclusive ? QStringLiteral(" <= ") : QStringLiteral(" < "));
+            if (o.columns.size() == 1) {
+                cursorCond = o.columns[0] + op + QLatin1Char('?');
+            } else {
+                // The bound on the leading column alone lets SQLite seek in the index.
+                QString marks = QStringLiteral("?");
+                for (int i = 1; i < o.columns.size(); ++i)
+                    marks += QStringLiteral(", ?");
+                cursorCond = o.columns[0] + (forward ? QStringLiteral(" >= ? AND (") : QStringLiteral(" <= ? AND (")) +
+                             o.ascending + QLatin1Char(')') + op + QLatin1Char('(') + marks + QLatin1Char(')');
+            }
+        }
+        QString extra = extraWhere;
+        if (!cursorCond.isEmpty())
+            extra = extra.isEmpty() ? cursorCond : extra + QStringLiteral(" AND ") + cursorCond;
+        const QString where = whereClause(params, extra);
+        params << extraParams;
+        if (!key.isEmpty()) {
+            if (o.columns.size() > 1)
+                params << key.value(0);
+            params << key;
+        }
+        const QString sql = QStringLiteral("SELECT ") + o.columnList + QStringLiteral(" FROM ") + quotedName() + where +
+                            QStringLiteral(" ORDER BY ") + (forward ? o.ascending : o.descending) +
+                            QStringLiteral(" LIMIT ") + QString::number(limit);
+        // The rows are read whole before any filter runs, so that a filter
+        // may search other tables while no statement is half read.
+        QList<QVariantList> batch;
+        {
+            Query q(*this, sql, params, QStringLiteral("het lezen"));
+            while (q.next())
+                batch.append(readRow(q.statement()));
+        }
+        m_bufferGeneration = m_conn->generation;
+        const qsizetype fetched = batch.size();
+        if (!m_filterFunction) {
+            rows = std::move(batch);
+            return !rows.isEmpty();
+        }
+        for (const QVariantList &row : std::as_const(batch))
+            if (passesFunctionFilter(row))
+                rows << row;
+        if (!rows.isEmpty() || fetched < limit)
+            return !rows.isEmpty();
+        // Every fetched row was filtered out: continue after the last one.
+        key = orderKeyOf(batch.last());
+        inclusive = false;
+    }
+}
+
+void Table::setCurrentRow(const QVariantList &row)
+{
+    m_current = row;
+    m_hasRow = true;
+    ++m_rowSerial;
+}
+
+void Table::clearCurrent()
+{
+    ++m_rowSerial;
+    m_current.clear();
+    m_hasRow = false;
+    m_ahead.clear();
+    m_eof = true;
+    m_bof = true;
+}
+
+void Table::ensureBufferCurrent()
+{
+    if (m_conn && m_bufferGeneration != m_conn->generation)
+        m_ahead.clear();
+}
+
+void Table::loadFirst()
+{
+    QList<QVariantList> rows;
+    if (fetchAt(nullptr, true, true, kFetchAhead, rows)) {
+        setCurrentRow(rows.takeFirst());
+        m_ahead = std::move(rows);
+        m_eof = false;
+    } else {
+        clearCurrent();
+    }
+    m_bof = true;
+}
+
+void Table::first()
+{
+    requireOpen("naar het begin te gaan");
+    checkBrowseMode();
+    if (!syncMaster())
+        loadFirst();
+}
+
+void Table::last()
+{
+    requireOpen("naar het einde te gaan");
+    checkBrowseMode();
+    syncMaster();
+    QList<QVariantList> rows;
+    m_ahead.clear();
+    if (fetchAt(nullptr, false, true, 1, rows)) {
+        setCurrentRow(rows.first());
+        m_bof = false;
+    } else {
+        clearCurrent();
+    }
+    m_eof = true;
+}
+
+void Table::next()
+{
+    requireOpen("verder te gaan");
+    checkBrowseMode();
+    if (syncMaster())
+        return;
+    if (!m_hasRow) {
+        m_eof = true;
+        return;
+    }
+    ensureBufferCurrent();
+    if (m_ahead.isEmpty()) {
+        const QVariantList key = orderKeyOf(m_current);
+        fetchAt(&key, true, false, kFetchAhead, m_ahead);
+    }
+    if (m_ahead.isEmpty()) {
+        m_eof = true;
+        return;
+    }
+    setCurrentRow(m_ahead.takeFirst());
+    m_eof = false;
+    m_bof = false;
+}
+
+void Table::prior()
+{
+    requireOpen("terug te gaan");
+    checkBrowseMode();
+    if (syncMaster())
+        return;
+    if (!m_hasRow) {
+        m_bof = true;
+        return;
+    }
+    const QVariantList key = orderKeyOf(m_current);
+    QList<QVariantList> rows;
+    if (!fetchAt(&key, false, false, 1, rows)) {
+        m_bof = true;
+        return;
+    }
+    ensureBufferCurrent();
+    m_ahead.prepend(m_current);
+    setCurrentRow(rows.first());
+    m_bof = false;
+    m_eof = false;
+}
+
+bool Table::isEmpty()
+{
+    requireOpen("te tellen");
+    syncMaster();
+    QList<QVariantList> rows;
+    return !fetchAt(nullptr, true, true, 1, rows);
+}
+
+qint64 Table::recordCount()
+{
+    requireOpen("te tellen");
+    syncMaster();
+    if (m_filterFunction) {
+        qint64 n = 0;
+        QList<QVariantList> rows;
+        QVariantList key;
+        bool more = fetchAt(nullptr, true, true, 1024, rows);
+        while (more) {
+            n += rows.size();
+            key = orderKeyOf(rows.last());
+            more = fetchAt(&key, true, false, 1024, rows);
+        }
+        return n;
+    }
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + quotedName() + whereClause(params);
+    Query q(*this, sql, params, QStringLiteral("het tellen"));
+    return q.next() ? sqlite3_column_int64(q.statement(), 0) : 0;
+}
+
+bool Table::locate(const QStringList &fields, const QVariantList &values, LocateOptions options)
+{
+    requireOpen("te zoeken");
+    checkBrowseMode();
+    syncMaster();
+    followRoute();
+    QStringList conds;
+    QVariantList params;
+    for (int i = 0; i < fields.size(); ++i) {
+        const int pos = fieldIndex(fields[i]);
+        if (pos < 0 || pos >= m_dataFieldCount)
+            throw TableError(QStringLiteral("Tabel \"%1\" heeft geen veld \"%2\".").arg(m_fileName, fields[i]));
+        QVariant v;
+        try {
+            v = normalizeValue(pos, values.value(i));
+        } catch (const TableError &) {
+            return false; // a value the field cannot hold matches no row
+        }
+        const bool text = isTextType(m_fields[pos].type);
+        const QString coll = options.caseInsensitive && text ? QStringLiteral(" COLLATE NOCASE") : QString();
+        if (v.isNull() && !text) {
+            conds << quoted(fields[i]) + QStringLiteral(" IS NULL");
+        } else if (options.partialKey && text) {
+            conds << QStringLiteral("substr(") + quoted(fields[i]) + QStringLiteral(", 1, ?) = ?") + coll;
+            params << qlonglong(v.toString().size()) << v.toString();
+        } else {
+            conds << quoted(fields[i]) + coll + QStringLiteral(" = ?");
+            params << v;
+        }
+    }
+    const QString condition = conds.join(QStringLiteral(" AND "));
+    QList<QVariantList> rows;
+    if (plainSelection()) {
+        // The common search of bulk work: no range, filter or master, so the
+        // statement depends on the searched fields alone and is made once.
+        QString &sql = m_searchSql[condition];
+        if (sql.isEmpty()) {
+            const Order &o = currentOrder();
+            sql = QStringLiteral("SELECT ") + o.columnList + QStringLiteral(" FROM ") + quotedName() +
+                  QStringLiteral(" WHERE ") + condition + QStringLiteral(" ORDER BY ") + o.ascending +
+                  QStringLiteral(" LIMIT 1");
+        }
+        QVariantList row;
+        if (!fetchOne(QString(sql), params, QStringLiteral("het zoeken"), row))
+            return false;
+        rows << row;
+    } else if (!fetchAt(nullptr, true, true, 1, rows, condition, params)) {
+        return false;
+    }
+    setCurrentRow(rows.first());
+    m_ahead.clear();
+    m_eof = false;
+    m_bof = false;
+    return true;
+}
+
+bool Table::findKey(const QVariantList &values)
+{
+    requireOpen("te zoeken");
+    checkBrowseMode();
+    syncMaster();
+    followRoute();
+    const Order &o = currentOrder();
+    const int k = int(std::min<qsizetype>(values.size(), o.plain.size()));
+    LocateOptions options;
+    options.caseInsensitive = o.caseInsensitive;
+    if (!plainSelection() || k == 0)
+        return locate(o.plain.mid(0, k), values.mid(0, k), options);
+
+    // The search of bulk work: the statement is made once per number of key
+    // fields; the values are only converted to the fields' types.
+    QVariantList params;
+    params.reserve(k);
+    for (int i = 0; i < k; ++i) {
+        const int pos = o.positions[i];
+        if (pos < 0 || pos >= m_dataFieldCount)
+            return locate(o.plain.mid(0, k), values.mid(0, k), options);
+        QVariant v;
+        try {
+            v = normalizeValue(pos, values[i]);
+        } catch (const TableError &) {
+            return false; // a value the field cannot hold matches no row
+        }
+        if (v.isNull() && !isTextType(m_fields[pos].type))
+            return locate(o.plain.mid(0, k), values.mid(0, k), options);
+        params << v;
+    }
+    QString &sql = m_searchSql[QString(QChar(1)) + QString::number(k)];
+    if (sql.isEmpty()) {
+        QString condition;
+        for (int i = 0; i < k; ++i) {
+            const bool nocase = o.caseInsensitive && isTextType(m_fields[o.positions[i]].type);
+            condition += (i ? QStringLiteral(" AND ") : QString()) + quoted(o.plain[i]) +
+                         (nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) + QStringLiteral(" = ?");
+        }
+        sql = QStringLiteral("SELECT ") + o.columnList + QStringLiteral(" FROM ") + quotedName() +
+              QStringLiteral(" WHERE ") + condition + QStringLiteral(" ORDER BY ") + o.ascending +
+              QStringLiteral(" LIMIT 1");
+    }
+    QVariantList row;
+    if (!fetchOne(QString(sql), params, QStringLiteral("het zoeken"), row))
+        return false;
+    setCurrentRow(row);
+    m_ahead.clear();
+    m_eof = false;
+    m_bof = false;
+    return true;
+}
+
+bool Table::hasKey(const QVariantList &primaryKey)
+{
+    requireOpen("te zoeken");
+    if (m_primaryKey.isEmpty() || primaryKey.size() != m_primaryKey.size())
+        throw TableError(QStringLiteral("Tabel \"%1\": een sleutel heeft %2 waarden.").arg(m_fileName).arg(m_primaryKey.size()));
+    QVariantList values;
+    values.reserve(primaryKey.size());
+    for (int i = 0; i < primaryKey.size(); ++i) {
+        const int pos = m_primaryKeyPos[i];
+        QVariant v;
+        try {
+            v = normalizeValue(pos, primaryKey[i]);
+        } catch (const TableError &) {
+            return false;
+        }
+        if (v.isNull())
+            v = isNumberType(m_fields[pos].type) ? QVariant(qlonglong(0)) : QVariant(emptyText());
+        values << v;
+    }
+    return keyExists(values);
+}
+
+bool Table::keyExists(const QVariantList &pkValues)
+{
+    Query q(*this, statements().keyExists, pkValues, QStringLiteral("het zoeken"));
+    return q.next();
+}
+
+void Table::findNearest(const QVariantList &values)
+{
+    requireOpen("te zoeken");
+    checkBrowseMode();
+    syncMaster();
+    const Order &o = currentOrder();
+    const int k = int(std::min<qsizetype>(values.size(), o.columns.size()));
+    QVariantList params = normalizeForIndex(o.plain.mid(0, k), values.mid(0, k));
+    QString cond;
+    if (k == 1) {
+        cond = o.columns[0] + QStringLiteral(" >= ?");
+    } else if (k > 1) {
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < k; ++i)
+            marks += QStringLiteral(", ?");
+        cond = QLatin1Char('(') + o.columns.mid(0, k).join(QStringLiteral(", ")) + QStringLiteral(") >= (") + marks +
+               QLatin1Char(')');
+    }
+    QList<QVariantList> rows;
+    if (fetchAt(nullptr, true, true, kFetchAhead, rows, cond, params)) {
+        setCurrentRow(rows.takeFirst());
+        m_ahead = std::move(rows);
+        m_eof = false;
+        m_bof = false;
+    } else {
+        last();
+    }
+}
+
+QVariant Table::lookup(const QStringList &keyFields, const QVariantList &keyValues, const QString &resultField)
+{
+    if (!isOpen())
+        return {};
+    followRoute();
+    const int resultPos = fieldIndex(resultField);
+    if (resultPos < 0)
+        throw TableError(QStringLiteral("Tabel \"%1\" heeft geen veld \"%2\".").arg(m_fileName, resultField));
+    QStringList conds;
+    QVariantList params;
+    for (int i = 0; i < keyFields.size(); ++i) {
+        const int pos = fieldIndex(keyFields[i]);
+        if (pos < 0 || pos >= m_dataFieldCount)
+            throw TableError(QStringLiteral("Tabel \"%1\" heeft geen veld \"%2\".").arg(m_fileName, keyFields[i]));
+        QVariant v;
+        try {
+            v = normalizeValue(pos, keyValues.value(i));
+        } catch (const TableError &) {
+            return {};
+        }
+        conds << quoted(keyFields[i]) + QStringLiteral(" = ?");
+        params << v;
+    }
+    const QString condition = conds.join(QStringLiteral(" AND "));
+    QString &sql = m_searchSql[QString(QChar(2)) + condition];
+    if (sql.isEmpty())
+        sql = QStringLiteral("SELECT ") + currentOrder().columnList + QStringLiteral(" FROM ") + quotedName() +
+              QStringLiteral(" WHERE ") + condition + QStringLiteral(" LIMIT 1");
+    QVariantList row;
+    if (!fetchOne(QString(sql), params, QStringLiteral("het opzoeken"), row))
+        return {};
+    if (resultPos < m_dataFieldCount)
+        return row.value(resultPos);
+    // A calculated field of the found row.
+    const QVariantList saved = m_current;
+    const bool savedHas = m_hasRow;
+    const State savedState = m_state;
+    m_current = row;
+    m_hasRow = true;
+    m_state = State::Browse;
+    const QVariant v = fieldValue(resultPos);
+    m_current = saved;
+    m_hasRow = savedHas;
+    m_state = savedState;
+    return v;
+}
+
+bool Table::positionAtOrderKey(const QVariantList &orderKey, bool inclusive, bool forward)
+{
+    QList<QVariantList> rows;
+    if (!fetchAt(&orderKey, forward, inclusive, forward ? kFetchAhead : 1, rows))
+        return false;
+    setCurrentRow(rows.takeFirst());
+    m_ahead = forward ? std::move(rows) : QList<QVariantList>();
+    m_eof = false;
+    m_bof = false;
+    return true;
+}
+
+void Table::refresh()
+{
+    requireOpen("te verversen");
+    checkBrowseMode();
+    syncMaster();
+    m_ahead.clear();
+    if (!m_hasRow) {
+        first();
+        return;
+    }
+    const QVariantList key = orderKeyOf(m_current);
+    if (!positionAtOrderKey(key, true, true)) {
+        if (!positionAtOrderKey(key, false, false))
+            first();
+    }
+}
+
+Table::Bookmark Table::bookmark() const
+{
+    Bookmark b;
+    if (m_hasRow) {
+        b.order = orderKeyOf(m_current);
+        b.valid = true;
+    }
+    return b;
+}
+
+bool Table::gotoBookmark(const Bookmark &bookmark)
+{
+    requireOpen("een plaats terug te vinden");
+    checkBrowseMode();
+    if (!bookmark.valid)
+        return false;
+    QList<QVariantList> rows;
+    if (!fetchAt(&bookmark.order, true, true, kFetchAhead, rows))
+        return false;
+    if (orderKeyOf(rows.first()) != bookmark.order)
+        return false;
+    setCurrentRow(rows.takeFirst());
+    m_ahead = std::move(rows);
+    m_eof = false;
+    m_bof = false;
+    return true;
+}

@@ -1,0 +1,437 @@
+// The table's file: create, empty, delete, move aside, copy, re-index, copy
+// rows from another table, and opening and closing.
+#include "base/tableintern.h"
+
+#include "base/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <filesystem>
+
+using namespace TableIntern;
+
+bool Table::exists() const
+{
+    return !findIgnoringCase(m_folder, m_fileName).isEmpty();
+}
+
+void Table::create(bool overwrite)
+{
+    requireClosed("hem aan te maken");
+    const QString path = filePath();
+    if (QFileInfo::exists(path) && !overwrite)
+        throw TableError(QStringLiteral("Tabel \"%1\" bestaat al.").arg(path));
+    if (connectionAlive(path))
+        throw TableError(QStringLiteral("Tabel \"%1\" is nog in gebruik en kan niet opnieuw worden aangemaakt.").arg(path));
+    if (m_definition.fields.isEmpty())
+        throw TableError(QStringLiteral("Tabel \"%1\" heeft geen velden om aan te maken.").arg(path));
+
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw TableError(QStringLiteral("Map \"%1\" kan niet worden aangemaakt.").arg(folder));
+
+    const QString tmp = path + QStringLiteral(".new~");
+    QFile::remove(tmp);
+    const QString tableName = QFileInfo(path).completeBaseName();
+    QStringList columns;
+    for (const FieldDef &f : m_definition.fields) {
+        QString col = quoted(f.name) + QLatin1Char(' ') + sqlTypeFor(f);
+        const bool inKey = m_definition.primaryKey.contains(f.name, Qt::CaseInsensitive);
+        if (isTextType(f.type))
+            col += QStringLiteral(" NOT NULL DEFAULT ''");
+        else if (inKey)
+            col += QStringLiteral(" NOT NULL DEFAULT 0");
+        columns << col;
+    }
+    QStringList statements;
+    QString table = QStringLiteral("CREATE TABLE ") + quoted(tableName) + QStringLiteral(" (") +
+                    columns.join(QStringLiteral(", "));
+    if (!m_definition.primaryKey.isEmpty()) {
+        QStringList keys;
+        for (const QString &k : m_definition.primaryKey)
+            keys << quoted(k);
+        table += QStringLiteral(", PRIMARY KEY (") + keys.join(QStringLiteral(", ")) + QStringLiteral(")) WITHOUT ROWID");
+    } else {
+        table += QLatin1Char(')');
+    }
+    statements << table;
+    for (const IndexDef &idx : m_definition.indexes) {
+        QStringList cols;
+        for (const QString &f : idx.fields)
+            cols << quoted(f) + (idx.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
+        statements << QStringLiteral("CREATE INDEX ") + quoted(idx.name) + QStringLiteral(" ON ") + quoted(tableName) +
+                          QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+
+    QString failure;
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        for (const QString &s : std::as_const(statements)) {
+            rc = execOnce(db, s);
+            if (rc != SQLITE_OK)
+                break;
+        }
+    }
+    if (rc != SQLITE_OK)
+        failure = describeSqlite(rc, db);
+    sqlite3_close_v2(db);
+    if (!failure.isEmpty()) {
+        QFile::remove(tmp);
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden aangemaakt: %2").arg(path, failure));
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp.toStdString(), path.toStdString(), ec);
+    if (ec) {
+        QFile::remove(tmp);
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden aangemaakt: %2")
+                             .arg(path, QString::fromLocal8Bit(ec.message().c_str())));
+    }
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+void Table::emptyTable()
+{
+    const bool wasOpen = isOpen();
+    if (!wasOpen)
+        open();
+    checkBrowseMode();
+    int rc = SQLITE_OK;
+    {
+        Run run(prepared(QStringLiteral("DELETE FROM ") + quotedName()));
+        rc = run.step();
+    }
+    const QString err = rc == SQLITE_DONE ? QString() : describeSqlite(rc, m_conn->handle());
+    m_conn->generation++;
+    clearCurrent();
+    if (!wasOpen)
+        close();
+    if (!err.isEmpty())
+        throw sqlError(QStringLiteral("het leegmaken"), err);
+}
+
+void Table::deleteTable()
+{
+    requireClosed("hem te verwijderen");
+    const QString path = findIgnoringCase(m_folder, m_fileName);
+    if (path.isEmpty())
+        return;
+    if (connectionAlive(path))
+        throw TableError(QStringLiteral("Tabel \"%1\" is nog in gebruik en kan niet worden verwijderd.").arg(path));
+    if (!QFile::remove(path))
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden verwijderd.").arg(path));
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+QString Table::moveAside()
+{
+    requireClosed("hem opzij te zetten");
+    const QString path = findIgnoringCase(m_folder, m_fileName);
+    if (path.isEmpty())
+        throw TableError(QStringLiteral("Tabel \"%1\" bestaat niet.").arg(QDir(m_folder).filePath(m_fileName)));
+    if (connectionAlive(path))
+        throw TableError(QStringLiteral("Tabel \"%1\" is nog in gebruik.").arg(path));
+    const QString asideName = QLatin1Char('~') + QFileInfo(path).fileName();
+    const QString folder = QFileInfo(path).path();
+    const QString old = findIgnoringCase(folder, asideName);
+    if (!old.isEmpty()) {
+        if (connectionAlive(old))
+            throw TableError(QStringLiteral("Tabel \"%1\" is nog in gebruik.").arg(old));
+        QFile::remove(old);
+        QFile::remove(old + QStringLiteral("-journal"));
+    }
+    const QString target = QDir(folder).filePath(asideName);
+    if (!QFile::rename(path, target))
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden hernoemd naar \"%2\".").arg(path, target));
+    return target;
+}
+
+void Table::copyFileTo(const QString &path) const
+{
+    const QString source = findIgnoringCase(m_folder, m_fileName);
+    if (source.isEmpty())
+        throw TableError(QStringLiteral("Tabel \"%1\" bestaat niet.").arg(QDir(m_folder).filePath(m_fileName)));
+    QFile::remove(path);
+    if (!QFile::copy(source, path))
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden gekopieerd naar \"%2\".").arg(source, path));
+}
+
+void Table::reindex()
+{
+    const bool wasOpen = isOpen();
+    if (!wasOpen)
+        open();
+    checkBrowseMode();
+    clearPrepared(); // VACUUM wants no statements of its own handle
+    sqlite3 *db = m_conn->handle();
+    const QString schema = quoted(QString::fromLatin1(m_conn->schema));
+    QString failure;
+    int rc = execOnce(db, QStringLiteral("REINDEX ") + quotedName());
+    if (rc != SQLITE_OK) {
+        failure = describeSqlite(rc, db);
+    } else {
+        sqlite3_stmt *s = nullptr;
+        rc = sqlite3_prepare_v2(db, (QStringLiteral("PRAGMA ") + schema + QStringLiteral(".integrity_check")).toUtf8(),
+                                -1, &s, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            const QString answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+            if (answer != QLatin1String("ok"))
+                failure = QStringLiteral("het bestand is beschadigd (%1)").arg(answer);
+        } else {
+            failure = describeSqlite(rc, db);
+        }
+        sqlite3_finalize(s);
+    }
+    if (failure.isEmpty() && m_conn->owner().txDepth == 0) {
+        rc = execOnce(db, QStringLiteral("VACUUM ") + schema);
+        if (rc != SQLITE_OK)
+            failure = describeSqlite(rc, db);
+    }
+    m_conn->generation++;
+    if (!wasOpen)
+        close();
+    if (!failure.isEmpty())
+        throw sqlError(QStringLiteral("het herindexeren"), failure);
+}
+
+int Table::copyRowsFrom(Table &source)
+{
+    const bool sourceWasOpen = source.isOpen();
+    const bool wasOpen = isOpen();
+    if (!sourceWasOpen)
+        source.open();
+    if (!wasOpen)
+        open();
+    checkBrowseMode();
+
+    // Destination fields taken from source fields of the same name.
+    QList<int> from;
+    QStringList cols;
+    QStringList marks;
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        from << -1;
+        for (int j = 0; j < source.m_dataFieldCount; ++j)
+            if (source.m_fields[j].name.compare(m_fields[i].name, Qt::CaseInsensitive) == 0)
+                from.last() = j;
+        cols << quoted(m_fields[i].name);
+        marks << QStringLiteral("?");
+    }
+    const QString verb = m_primaryKey.isEmpty() ? QStringLiteral("INSERT") : QStringLiteral("INSERT OR REPLACE");
+    const QString sql = verb + QStringLiteral(" INTO ") + quotedName() + QStringLiteral(" (") +
+                        cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+
+    int count = 0;
+    const auto closeBoth = [&]() {
+        if (!wasOpen)
+            close();
+        if (!sourceWasOpen)
+            source.close();
+    };
+    beginTransaction();
+    try {
+        const QString read = QStringLiteral("SELECT ") + source.currentOrder().columnList + QStringLiteral(" FROM ") +
+                             source.quotedName();
+        Query rows(source, read, {}, QStringLiteral("het lezen"));
+        QVariantList values(m_dataFieldCount);
+        while (rows.next()) {
+            for (int i = 0; i < m_dataFieldCount; ++i) {
+                QVariant v;
+                if (from[i] >= 0) {
+                    try {
+                        v = normalizeValue(i, columnValue(rows.statement(), from[i]));
+                    } catch (const TableError &) {
+                        v = QVariant(); // a value the new type cannot hold stays empty
+                    }
+                }
+                const bool inKey = m_primaryKey.contains(m_fields[i].name, Qt::CaseInsensitive);
+                if (v.isNull() && (inKey || isTextType(m_fields[i].type)))
+                    v = isNumberType(m_fields[i].type) ? QVariant(qlonglong(0)) : QVariant(emptyText());
+                values[i] = v;
+            }
+            Query write(*this, sql, values, QStringLiteral("het kopiëren naar"));
+            write.next();
+            ++count;
+        }
+        commit();
+    } catch (...) {
+        rollback();
+        closeBoth();
+        throw;
+    }
+    m_conn->generation++;
+    closeBoth();
+    return count;
+}
+
+// ----- opening -------------------------------------------------------------
+
+void Table::open()
+{
+    if (isOpen())
+        return;
+    const QString path = findIgnoringCase(m_folder, m_fileName);
+    if (path.isEmpty())
+        throw TableError(QStringLiteral("Tabel \"%1\" bestaat niet.").arg(QDir(m_folder).filePath(m_fileName)));
+    m_conn = connect(path);
+    try {
+        readStructure();
+    } catch (...) {
+        clearPrepared();
+        m_conn.reset();
+        throw;
+    }
+    m_state = State::Browse;
+    m_hasRange = false;
+    m_masterApplied = false;
+    first();
+}
+
+namespace {
+
+// The rows of a statement on the structure of a file; a failure throws the
+// table's message that the file cannot be opened.
+class StructureQuery
+{
+public:
+    StructureQuery(sqlite3 *db, const QString &sql, const QString &path) : m_db(db), m_path(path)
+    {
+        const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+    ~StructureQuery() { sqlite3_finalize(m_statement); }
+    bool next()
+    {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail(rc);
+        return false;
+    }
+    QString text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)));
+    }
+    int integer(int column) const { return sqlite3_column_int(m_statement, column); }
+
+private:
+    [[noreturn]] void fail(int rc)
+    {
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden geopend: %2").arg(m_path, describeSqlite(rc, m_db)));
+    }
+    sqlite3 *m_db;
+    QString m_path;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+} // namespace
+
+void Table::readStructure()
+{
+    sqlite3 *db = m_conn->handle();
+    const QString path = m_conn->path;
+    const QString schema = quoted(QString::fromLatin1(m_conn->schema));
+    bool withoutRowid = false;
+    {
+        StructureQuery q(db, QStringLiteral("SELECT name, sql FROM ") + schema +
+                                 QStringLiteral(".sqlite_master WHERE type = 'table' "
+                                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+                         path);
+        if (!q.next())
+            throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden geopend: het bestand bevat geen tabel.").arg(path));
+        m_sqlTable = q.text(0);
+        withoutRowid = q.text(1).contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive);
+    }
+
+    QList<FieldDef> fields;
+    QMap<int, QString> keyByPos;
+    {
+        StructureQuery q(db, QStringLiteral("PRAGMA ") + schema + QStringLiteral(".table_info(") + quoted(m_sqlTable) +
+                                 QLatin1Char(')'),
+                         path);
+        while (q.next()) {
+            const QString name = q.text(1);
+            fields << fieldFromSqlType(name, q.text(2));
+            const int pk = q.integer(5);
+            if (pk > 0)
+                keyByPos.insert(pk, name);
+        }
+    }
+    if (fields.isEmpty())
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden geopend: de tabel heeft geen velden.").arg(path));
+
+    QList<IndexDef> indexes;
+    QStringList indexNames;
+    {
+        StructureQuery q(db, QStringLiteral("PRAGMA ") + schema + QStringLiteral(".index_list(") + quoted(m_sqlTable) +
+                                 QLatin1Char(')'),
+                         path);
+        while (q.next())
+            if (q.text(3) == QLatin1String("c"))
+                indexNames << q.text(1);
+    }
+    for (const QString &name : std::as_const(indexNames)) {
+        IndexDef idx;
+        idx.name = name;
+        StructureQuery q(db, QStringLiteral("PRAGMA ") + schema + QStringLiteral(".index_xinfo(") + quoted(name) +
+                                 QLatin1Char(')'),
+                         path);
+        while (q.next()) {
+            if (q.integer(5) != 1)
+                continue; // not a key column of the index
+            idx.fields << q.text(2);
+            if (q.text(4).compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+                idx.caseInsensitive = true;
+        }
+        indexes << idx;
+    }
+
+    resetOrder();
+    clearPrepared();
+    m_route = m_conn->route;
+    m_fields = fields;
+    m_dataFieldCount = int(fields.size());
+    for (const Calculated &c : m_calculated)
+        m_fields.append(c.def);
+    m_fieldPos.clear();
+    m_primaryKey = keyByPos.values();
+    m_primaryKeyPos.clear();
+    for (const QString &k : std::as_const(m_primaryKey))
+        m_primaryKeyPos << fieldIndex(k);
+    m_indexes = indexes;
+    // A table without a key keeps insertion order by its row id; a foreign
+    // file with a row id and a key is ordered by the key.
+    m_hasRowid = !withoutRowid && m_primaryKey.isEmpty();
+    if (!m_indexName.isEmpty() && !m_definition.index(m_indexName)) {
+        bool found = false;
+        for (const IndexDef &i : std::as_const(m_indexes))
+            found = found || i.name.compare(m_indexName, Qt::CaseInsensitive) == 0;
+        if (!found)
+            m_indexName.clear();
+        resetOrder();
+    }
+}
+
+void Table::close()
+{
+    if (!isOpen())
+        return;
+    m_state = State::Browse;
+    clearCurrent();
+    clearPrepared();
+    if (m_conn && m_conn->txDepth > 0 && m_conn.use_count() == 1) {
+        // The last user of the file closes inside a transaction: keep nothing half done.
+        rollbackTransaction(*m_conn);
+    }
+    m_conn.reset();
+    m_state = State::Inactive;
+    m_masterApplied = false;
+    rebuildClosedFields();
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+// What the parts of the table layer (table*.cpp) share: SQLite's handles,
+// value conversions and the open files. Not for use outside the table layer.
+
+#include "base/table.h"
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace TableIntern {
+
+// A name in SQL text, quoted; never a value.
+QString quoted(const QString &identifier);
+
+// An empty text that binds as '' rather than as NULL.
+inline QString emptyText()
+{
+    return QStringLiteral("");
+}
+
+QString trimTrailingBlanks(const QString &s);
+
+inline bool isNumberType(FieldType t)
+{
+    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::Float || t == FieldType::Logical;
+}
+
+inline bool isTextType(FieldType t)
+{
+    return t == FieldType::Text || t == FieldType::Memo;
+}
+
+// Float text as the old engine shows it: up to 15 significant digits, the
+// Dutch decimal comma, an exponent only for very large or small values.
+QString formatFloat(double v);
+bool parseFloat(const QString &text, double &out);
+bool parseBool(const QString &text, bool &out);
+
+// What an SQLite result code means for the user, in Dutch; SQLite's own text
+// for codes without one.
+QString describeSqlite(int code, sqlite3 *db);
+
+QString absolutePath(const QString &path);
+
+// Values cross into SQLite by type and position: a null QString or an
+// invalid QVariant binds NULL, text binds without a copy (the value must
+// live until the statement is reset), numbers as numbers.
+void bindValue(sqlite3_stmt *statement, int position, const QVariant &value);
+// A column of the current result row: integer, float, text, blob or null.
+QVariant columnValue(sqlite3_stmt *statement, int column);
+
+// The master values of a detail whose master has no row: it shows no rows.
+inline const QString &noMasterRow()
+{
+    static const QString marker = QStringLiteral("\x01no-master-row");
+    return marker;
+}
+
+inline bool isNoMasterRow(const QVariantList &values)
+{
+    return values.size() == 1 && values[0].typeId() == QMetaType::QString && values[0].toString() == noMasterRow();
+}
+
+// One run of a prepared statement: it is reset when the run ends, whatever
+// way it ends, so a statement never holds a read lock between calls.
+class Run
+{
+public:
+    explicit Run(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~Run() { sqlite3_reset(m_statement); }
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+    sqlite3_stmt *statement() const { return m_statement; }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() { return sqlite3_step(m_statement); }
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+// Prepares, runs to its end and finalizes a statement without values; the
+// result code of the first failure, or SQLITE_OK.
+int execOnce(sqlite3 *db, const QString &sql);
+
+// A new number for a route (below); never used twice in a run.
+quint64 newRoute();
+
+} // namespace TableIntern
+
+// One open database file, shared by every table object on it, so that two
+// objects on one file (a participant table and its search copy) see each
+// other's writes and share a transaction.
+//
+// While a transaction over several files runs, the files are attached to the
+// connection of the first one (the host) and every table on them works
+// through the host's handle under the file's schema name: SQLite then
+// commits all files at once through its super-journal, or none. The route
+// number changes whenever the handle or schema a file is reached by changes,
+// so that tables know to prepare their statements again.
+struct Table::Connection : std::enable_shared_from_this<Table::Connection>
+{
+    QString path;
+    sqlite3 *db = nullptr;
+    quint64 generation = 1; // bumped by every write; fetched-ahead rows check it
+    quint64 route = TableIntern::newRoute();
+    int txDepth = 0;        // on this handle, when it holds the transaction
+
+    Connection *host = nullptr; // while attached to another file's handle
+    QByteArray schema = "main"; // the file's name on the handle in use
+    QList<std::shared_ptr<Connection>> members; // on a host: the files attached to it
+
+    ~Connection();
+
+    sqlite3 *handle() const { return host ? host->db : db; }
+    // The connection whose handle holds the file's transaction.
+    Connection &owner() { return host ? *host : *this; }
+    // The file's table name qualified by its schema, for SQL text.
+    QString qualified(const QString &table) const;
+};
+
+namespace TableIntern {
+
+// True while some table object has the file open.
+bool connectionAlive(const QString &path);
+// The open connection to the file, or a new one; throws TableError.
+std::shared_ptr<Table::Connection> connect(const QString &path);
+// Rolls back the transaction the connection's handle holds, over every file
+// attached to it, and sends those files back to their own handles.
+void rollbackTransaction(Table::Connection &owner) noexcept;
+
+} // namespace TableIntern
+
+// The order the cursor walks: the index's fields, then the primary key's
+// fields that the index lacks (or the row id), so that every row has one
+// place. Made once per structure and index.
+struct Table::Order
+{
+    QStringList columns;  // SQL expressions, collation included
+    QList<int> positions; // position of each column in a row
+    QStringList plain;    // the bare column names
+    QString columnList;   // every data column (and the row id), for SELECT
+    QString ascending;    // ORDER BY text, both ways
+    QString descending;
+    bool caseInsensitive = false; // the index compares text without case
+};
+
+// The statements that write one row or test a key, made once per structure
+// and per way the file is reached.
+struct Table::Statements
+{
+    QString insert;
+    QString update;
+    QString remove;
+    QString keyExists;
+    QList<bool> keyOrIndex; // per data field: part of the key or an index
+};
+
+// A statement run for a table: values bound by position, a failure thrown as
+// the table's error naming what was being done.
+class Table::Query : public TableIntern::Run
+{
+public:
+    Query(Table &table, const QString &sql, const QVariantList &params, const QString &what)
+        : Run(table.prepared(sql)), m_table(table), m_what(what)
+    {
+        for (int i = 0; i < params.size(); ++i)
+            TableIntern::bindValue(statement(), i + 1, params[i]);
+    }
+    // True for a row, false at the end; throws on failure.
+    bool next()
+    {
+        const int rc = step();
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw m_table.sqlError(m_what, rc);
+    }
+
+private:
+    Table &m_table;
+    QString m_what;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class PagePainter;
+
+// The printouts of a plain text (the print preview, the distance cards, the
+// text viewer): no columns, just lines, one job per call. Both return false
+// when the painter could not make the job (its lastError says why).
+
+// Portrait, 55 lines a page, 4.5 units apart, the left edge at 10 units and
+// the first line 14.5 units below the top. The first kopregels lines are in
+// Courier New 12 points bold and are not repeated on later pages; the rest in
+// Courier New 10 points regular.
+bool DrukTekstAf(PagePainter &painter, const QStringList &regels, int kopregels, const QString &titel);
+
+// The viewer's printout: portrait, job title "Korvel", Courier New 8 points
+// regular, 70 lines a page, 4 units apart from 5 units down, left edge at 5.
+bool DrukViewerTekstAf(PagePainter &painter, const QStringList &regels);
+
+// The copies of the printer dialog's "Aantal exemplaren": the whole number
+// typed, 1 for a text that is no whole number; 0 or less prints nothing.
+int AantalExemplaren(const QString &tekst);
+
+// The name under which a printout is saved as text: ".txt" is added unless
+// the name already ends in it (in any case).
+QString MetTxtExtensie(const QString &naam);

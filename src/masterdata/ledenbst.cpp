@@ -1,0 +1,105 @@
+#include "masterdata/ledenbst.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "app/versel.h"
+#include "base/launcher.h"
+#include "base/messages.h"
+
+#include <QDir>
+
+Ledenbestand::Ledenbestand(AppContext &context)
+    : m_ctx(context), m_zoeker(context.dm.tbLeden, context.hoofd)
+{
+}
+
+Table &Ledenbestand::leden()
+{
+    Table &t = m_ctx.dm.tbLeden;
+    if (!t.isOpen())
+        t.open();
+    return t;
+}
+
+bool Ledenbestand::IsVerenigingVast() const
+{
+    return !m_ctx.hoofd.IsVerenigingenModus();
+}
+
+QString Ledenbestand::Voorbereiden()
+{
+    VerSelectie selectie(m_ctx.dm);
+    selectie.MaakTabel();
+    m_verenigingen.clear();
+    if (IsVerenigingVast())
+        return m_ctx.hoofd.GetVerenigingsnummer();
+    m_verenigingen = VerSelectie::ModusVerenigingen(m_ctx.hoofd);
+    selectie.Vul(m_verenigingen);
+    return {};
+}
+
+void Ledenbestand::Positioneer(const QString &vernr, const QString &lidnr)
+{
+    m_zoeker.ZoekDichtstbij(vernr, lidnr);
+}
+
+void Ledenbestand::ZetOpLedenlijst(bool aan)
+{
+    Table &t = leden();
+    const int veld = t.fieldIndex(QStringLiteral("OpLedenlijst"));
+    {
+        TableTransaction tx{&t};
+        for (t.first(); !t.eof(); t.next()) {
+            t.edit();
+            t.fieldAt(veld).setAsBoolean(aan);
+            t.post();
+        }
+        tx.commit();
+    }
+    t.first();
+}
+
+QString Ledenbestand::VerwijderTitel() const
+{
+    const Table &t = m_ctx.dm.tbLeden;
+    return QLatin1Char('"') + t.str(QStringLiteral("Vernr")) + QLatin1Char('.') + t.str(QStringLiteral("Lidnr")) +
+           QLatin1Char(' ') + t.str(QStringLiteral("Naam")) + QLatin1Char('"');
+}
+
+void Ledenbestand::VerwijderLid()
+{
+    Table &t = leden();
+    if (t.hasRow())
+        t.del();
+}
+
+void Ledenbestand::VerwijderAlleLeden()
+{
+    Table &t = leden();
+    t.emptyTable();
+    t.first();
+}
+
+bool Ledenbestand::GaNaarLid(const QString &lidnummer)
+{
+    return leden().findKey({lidnummer.mid(0, 4), lidnummer.mid(4, 4)});
+}
+
+QString Ledenbestand::RolvakArgument() const
+{
+    return QDir::toNativeSeparators(Hoofd::Ledenmap(m_ctx.hoofd.GetGroep()) + QLatin1Char('/'));
+}
+
+void Ledenbestand::AfdrukkenLeden()
+{
+    const QString naam = programmaBestand(QStringLiteral("Rolvak"));
+    const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), naam);
+    if (pad.isEmpty()) {
+        m_ctx.msg.showMessage(QStringLiteral("Het bestand \"%1\" ontbreekt!").arg(naam));
+        return;
+    }
+    if (!m_ctx.launcher.runAndWait(pad, {RolvakArgument()}, m_ctx.hoofd.GetProgrammamap()))
+        m_ctx.msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(naam), QStringLiteral("PrintFout!"),
+                         MessageService::Kind::Error);
+}
