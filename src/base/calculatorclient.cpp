@@ -13,10 +13,10 @@
 #include <array>
 
 CalculatorClient::CalculatorClient(Launcher &launcher, const QString &programmamap, const QString &programmaBestanden)
-    : m_launcher(launcher),
-      m_programmamap(programmamap),
-      m_programmaBestanden(programmaBestanden.isEmpty() ? QCoreApplication::applicationDirPath() : programmaBestanden)
+    : m_launcher(launcher), m_programmamap(programmamap), m_programmaBestanden(programmaBestanden)
 {
+    if (m_programmaBestanden.isEmpty() && QCoreApplication::instance())
+        m_programmaBestanden = QCoreApplication::applicationDirPath();
 }
 
 QString CalculatorClient::ZoekRekenprogramma(const QString &programmamap, const QString &programmaBestanden)

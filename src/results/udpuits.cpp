@@ -118,17 +118,29 @@ void voegToe(QString &regel, QStringView tekst, int breedte, QChar vul = QLatin1
         regel += vul;
 }
 
-// A value in millionths (or thousandths) as fixed-decimal text with the
-// decimal comma, right-aligned with blanks. Exact: the value is already a
-// whole number of the smallest unit.
-QString vasteKomma(qint64 eenheden, int decimalen, int breedte)
+// Appends a value in millionths (or thousandths) as fixed-decimal text with
+// the decimal comma, right-aligned with blanks in the width and cut to it
+// as every field of the line is. Exact: the value is already a whole number
+// of the smallest unit.
+void voegVasteKommaToe(QString &regel, qint64 eenheden, int decimalen, int breedte)
 {
+    char16_t omgekeerd[32];
+    int n = 0;
     const bool negatief = eenheden < 0;
-    const QString cijfers = QString::number(negatief ? -eenheden : eenheden).rightJustified(decimalen + 1, QLatin1Char('0'));
-    QString tekst = cijfers.left(cijfers.size() - decimalen) + QLatin1Char(',') + cijfers.right(decimalen);
+    quint64 v = negatief ? quint64(-eenheden) : quint64(eenheden);
+    for (int i = 0; i < decimalen; ++i, v /= 10)
+        omgekeerd[n++] = char16_t(u'0' + v % 10);
+    omgekeerd[n++] = u',';
+    do {
+        omgekeerd[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
     if (negatief)
-        tekst.prepend(QLatin1Char('-'));
-    return tekst.rightJustified(breedte, QLatin1Char(' '));
+        omgekeerd[n++] = u'-';
+    for (int i = n; i < breedte; ++i)
+        regel += QLatin1Char(' ');
+    for (int i = n - 1; i >= 0 && n - 1 - i < breedte; --i)
+        regel += QChar(omgekeerd[i]);
 }
 
 // Millionths rounded to thousandths, a half upwards: floor(x * 1000 + 0.5).
@@ -136,6 +148,22 @@ qint64 opDuizendsten(qint64 miljoensten)
 {
     const qint64 t = miljoensten + 500;
     return t >= 0 ? t / 1000 : -((-t + 999) / 1000);
+}
+
+// Compares the pieces, taken as one text, with a text; no text is built.
+int vergelijk(std::initializer_list<QStringView> delen, QStringView tekst)
+{
+    qsizetype i = 0;
+    for (QStringView deel : delen) {
+        for (QChar c : deel) {
+            if (i >= tekst.size())
+                return 1;
+            if (c != tekst[i])
+                return c < tekst[i] ? -1 : 1;
+            ++i;
+        }
+    }
+    return i < tekst.size() ? -1 : 0;
 }
 
 enum class Klasse { Goed, Waarschuwing, Fataal, Afgewezen };
@@ -320,6 +348,8 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
         return;
     }
 
+    for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
+        QFile::remove(pad(naam));
     MaakRekIn(selectie);
     writeLines(pad(FileNames::Duivinnen), m_duivinnen);
     if (m_verzoeken.isEmpty()) {
@@ -353,12 +383,15 @@ void UdpNaarUits::MaakRekIn(int selectie)
     const QString jaar = QStringLiteral("20") + m_losdatum.mid(4, 2);
     const QString lossing = m_losdatum.left(4) + m_lostijd + QStringLiteral("00");
 
-    QString vorigLid;
+    QString lidnummer;
     bool overslaan = false;
     QString deelnemer;
     QString mee;
+    QString klokSleutel;
+    const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
+    const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
     for (const QString &duif : m_duiven) {
-        const QString lidnummer = deel(duif, v.lid4).toString();
+        const QStringView lid = deel(duif, v.lid4);
         const QStringView klok = deel(duif, v.klok4);
         const QStringView ringjaar = deel(duif, v.ringjaar);
         const QStringView getekende = deel(duif, v.getekende);
@@ -368,13 +401,15 @@ void UdpNaarUits::MaakRekIn(int selectie)
         const QStringView aankomstdag = deel(duif, v.aankomstdag);
         const QStringView aankomsttijd = deel(duif, v.aankomsttijd);
         // A hen is listed whatever the checks below decide of her.
-        if (deel(duif, v.geslacht).toString().toUpper() == QLatin1String("V"))
-            m_duivinnen.append(lidnummer + teken(duif, v.ringjaar.positie + 1) + QLatin1Char('-') + ring);
+        if (teken(duif, v.geslacht.positie).toUpper() == QLatin1Char('V'))
+            m_duivinnen.append(plak(lid, teken(duif, v.ringjaar.positie + 1), QLatin1Char('-'), ring));
 
-        if (lidnummer != vorigLid) {
-            vorigLid = lidnummer;
+        // Each member is judged once, at his first pigeon.
+        if (lid != lidnummer) {
+            lidnummer = lid.toString();
             overslaan = false;
             mee.clear();
+            klokSleutel.clear();
             const auto it = m_deelnemers.constFind(lidnummer);
             if (it == m_deelnemers.constEnd()) {
                 m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen lidgegevens gevonden"));
@@ -388,7 +423,7 @@ void UdpNaarUits::MaakRekIn(int selectie)
                     m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen geldige coördinaten"));
                     overslaan = true;
                 } else {
-                    const auto niv = m_niveaus.constFind(lidnummer + QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0')));
+                    const auto niv = m_niveaus.constFind(lidnummer + niveauTekst);
                     if (niv != m_niveaus.constEnd())
                         mee = deel(*niv, v.mee).toString();
                 }
@@ -398,41 +433,60 @@ void UdpNaarUits::MaakRekIn(int selectie)
             continue;
         if (aankomstdag == u"0000" || aankomstdag == u"    " || aankomsttijd == u"      ")
             continue;
-        const QString duifnaam = plak(lidnummer, QLatin1Char('.'), getekende);
         if (klok.trimmed().isEmpty()) {
             m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" kloknummer ontbreekt"));
             continue;
         }
         if (klok == u"00") {
-            m_fouten.append(duifnaam + QStringLiteral("    ") + QStringLiteral(" ongeldig kloknummer \"0\""));
+            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "),
+                                 QLatin1String(" ongeldig kloknummer \"0\"")));
             continue;
         }
-        const auto k = m_klokken.constFind(plak(lidnummer, klok));
-        if (k == m_klokken.constEnd()) {
-            m_fouten.append(duifnaam + QStringLiteral("    ") + QStringLiteral(" geen aan/afslaggegevens gevonden"));
+        // The clock is looked up for every pigeon; the member's pigeons come
+        // by clock, so the last lookup mostly answers.
+        if (klokSleutel.isEmpty() || QStringView(klokSleutel).mid(8) != klok) {
+            klokSleutel = plak(lidnummer, klok);
+            const auto k = m_klokken.constFind(klokSleutel);
+            klokregelVan = k == m_klokken.constEnd() ? nullptr : &*k;
+        }
+        if (!klokregelVan) {
+            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "),
+                                 QLatin1String(" geen aan/afslaggegevens gevonden")));
             continue;
         }
-        const QString &klokregel = *k;
+        const QString &klokregel = *klokregelVan;
 
-        RekInRecord r;
-        r.zetVeld(RekIn::Soort, u"0");
-        r.zetVeld(RekIn::Lidnummer, lidnummer);
-        r.zetVeld(RekIn::Kenmerk1, getekende);
-        r.zetVeld(RekIn::Kenmerk2, vak);
-        r.zetVeld(RekIn::Kenmerk3, ringjaar.toString().leftJustified(2, QLatin1Char(' ')) + ring);
-        r.zetVeld(RekIn::Jaar, jaar);
-        r.zetVeld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
-        r.zetVeld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
-        r.zetVeld(RekIn::LatLosplaats, m_losLat);
-        r.zetVeld(RekIn::LonLosplaats, m_losLon);
-        r.zetVeld(RekIn::Lossing, lossing);
-        r.zetVeld(RekIn::MKAanslag, plak(deel(klokregel, v.mkAanslagdag), deel(klokregel, v.mkAanslagtijd)));
-        r.zetVeld(RekIn::MKAfslag, plak(deel(klokregel, v.mkAfslagdag), deel(klokregel, v.mkAfslagtijd)));
-        r.zetVeld(RekIn::LKAfslag, plak(deel(klokregel, v.lkAfslagdag), deel(klokregel, v.lkAfslagtijd)));
-        r.zetVeld(RekIn::Aankomst, plak(aankomstdag, aankomsttijd));
-        r.zetVeld(RekIn::Kloktype, deel(klokregel, v.kloktype));
-        if (selectie == Meldingslijst || getekende.toString().leftJustified(3, QLatin1Char(' ')) <= mee)
-            m_verzoeken.append(r.tekst());
+        // Under the standard selection a pigeon marked above the member's number
+        // basketed in the level gets no request; the numbers compare as text.
+        if (selectie != Meldingslijst && (getekende.size() == 3 ? getekende.compare(mee) > 0
+                                                                 : getekende.toString().leftJustified(3, QLatin1Char(' ')) > mee))
+            continue;
+        // The request's fields follow each other in the layout's order.
+        QString r;
+        r.reserve(CalculatorClient::kVerzoekLengte);
+        auto veld = [&r](RekIn::Veld veld, QStringView waarde) { voegToe(r, waarde, kRekInVelden[veld].breedte); };
+        veld(RekIn::Soort, u"0");
+        veld(RekIn::Lidnummer, lidnummer);
+        veld(RekIn::Kenmerk1, getekende);
+        veld(RekIn::Kenmerk2, vak);
+        voegToe(r, ringjaar, 2);
+        voegToe(r, ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
+        veld(RekIn::Jaar, jaar);
+        veld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
+        veld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
+        veld(RekIn::LatLosplaats, m_losLat);
+        veld(RekIn::LonLosplaats, m_losLon);
+        veld(RekIn::Lossing, lossing);
+        voegToe(r, deel(klokregel, v.mkAanslagdag), 4);
+        voegToe(r, deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
+        voegToe(r, deel(klokregel, v.mkAfslagdag), 4);
+        voegToe(r, deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
+        voegToe(r, deel(klokregel, v.lkAfslagdag), 4);
+        voegToe(r, deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
+        voegToe(r, aankomstdag, 4);
+        voegToe(r, aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
+        veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
+        m_verzoeken.append(std::move(r));
     }
 }
 
@@ -450,6 +504,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
     }
 
     const RecordVeld &aankomst = kRekInVelden[RekIn::Aankomst];
+    const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
     QString vorigLid, naam, plaats, inkorfcentrum, mee;
     bool eerste = false;
     bool fataal = false;
@@ -459,23 +514,23 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
     try {
         for (const QString &antwoord : antwoorden) {
             ++regelnummer;
-            const QString lidnummer = verzoekveld(antwoord, RekIn::Lidnummer).toString();
+            const QStringView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
             if (lidnummer != vorigLid) {
                 if (!vorigLid.isEmpty())
                     VoegLiefhebberToe();
                 m_liefhebber.clear();
-                vorigLid = lidnummer;
+                vorigLid = lidnummer.toString();
                 naam.clear();
                 plaats.clear();
                 inkorfcentrum.clear();
                 mee = QStringLiteral("000");
-                const auto it = m_deelnemers.constFind(lidnummer);
+                const auto it = m_deelnemers.constFind(vorigLid);
                 if (it != m_deelnemers.constEnd()) {
                     naam = deel(*it, v.naam).toString();
                     plaats = deel(*it, v.woonplaats).toString();
                     inkorfcentrum = deel(*it, v.inkorfcentrum).toString();
                 }
-                const auto niv = m_niveaus.constFind(lidnummer + QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0')));
+                const auto niv = m_niveaus.constFind(vorigLid + niveauTekst);
                 if (niv != m_niveaus.constEnd())
                     mee = deel(*niv, v.mee).toString();
                 eerste = true;
@@ -485,22 +540,24 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
             const QStringView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
             const QStringView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
             const QStringView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
-            QString code = antwoordveld(antwoord, RekUit::Foutcode).toString();
+            QStringView code = antwoordveld(antwoord, RekUit::Foutcode);
             // An arrival before the earliest allowed one (month, day, time).
-            if (code == QLatin1String("000") &&
-                plak(deel(antwoord, aankomst.positie + 2, 2), deel(antwoord, aankomst.positie, 2), aankomsttijd) <
-                    vroegste)
-                code = QStringLiteral("018");
+            if (code == u"000" &&
+                vergelijk({deel(antwoord, aankomst.positie + 2, 2), deel(antwoord, aankomst.positie, 2), aankomsttijd},
+                          vroegste) < 0)
+                code = u"018";
 
             const Klasse k = klasse(code);
-            const QString duifnaam = plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "));
-            if (k == Klasse::Waarschuwing || k == Klasse::Afgewezen) {
-                QString regel = duifnaam + codeTekst(code);
-                if (code == QLatin1String("014") && aankomsttijd == u"000000")
-                    regel += QStringLiteral("  (controleer aankomstdag)");
-                m_fouten.append(regel);
-            } else if (k == Klasse::Fataal) {
-                m_fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
+            if (k == Klasse::Waarschuwing || k == Klasse::Afgewezen || k == Klasse::Fataal) {
+                const QString duifnaam = plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "));
+                if (k == Klasse::Fataal) {
+                    m_fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
+                } else {
+                    QString regel = duifnaam + codeTekst(code);
+                    if (code == u"014" && aankomsttijd == u"000000")
+                        regel += QStringLiteral("  (controleer aankomstdag)");
+                    m_fouten.append(regel);
+                }
             }
 
             if (k != Klasse::Afgewezen) {
@@ -542,7 +599,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
                 QString regel;
                 regel.reserve(152);
                 regel += QLatin1Char('<');
-                voegToe(regel, vasteKomma(qint64(9999) * 1000000 - snelheid1, 6, 11), 11);
+                voegVasteKommaToe(regel, qint64(9999) * 1000000 - snelheid1, 6, 11);
                 voegToe(regel, tiebreak, 13, QLatin1Char('0'));
                 const QStringView eerstVolgend = sortering == Vaknummer ? vak : getekende;
                 const QStringView tweedeVolgend = sortering == Vaknummer ? getekende : vak;
@@ -563,11 +620,20 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
                 regel += QLatin1Char('-');
                 voegToe(regel, kenmerk3.mid(2, 7), 7, QLatin1Char('0'));
                 regel += QLatin1Char(' ');
-                voegToe(regel, plak(uur, QLatin1Char('.'), minuut, QLatin1Char('.'), seconde), 8);
+                regel += uur;
+                regel += QLatin1Char('.');
+                regel += minuut;
+                regel += QLatin1Char('.');
+                regel += seconde;
+                for (qsizetype i = uur.size() + minuut.size() + seconde.size() + 2; i < 8; ++i)
+                    regel += QLatin1Char(' ');
                 regel += QLatin1Char(' ');
-                voegToe(regel, verschillend ? QString(8, QLatin1Char(' ')) : vasteKomma(opDuizendsten(snelheid1), 3, 8), 8);
+                if (verschillend)
+                    regel += QLatin1String("        ");
+                else
+                    voegVasteKommaToe(regel, opDuizendsten(snelheid1), 3, 8);
                 regel += QLatin1Char(' ');
-                voegToe(regel, vasteKomma(opDuizendsten(afstand), 3, 8), 8);
+                voegVasteKommaToe(regel, opDuizendsten(afstand), 3, 8);
                 regel += QLatin1Char(' ');
                 voegToe(regel, mee, 3, QLatin1Char('0'));
                 regel += QLatin1Char(' ');
@@ -575,7 +641,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
                 regel += QLatin1Char(' ');
                 voegToe(regel, antwoordveld(antwoord, RekUit::NFVlag), 1);
                 regel += QLatin1Char(' ');
-                voegToe(regel, vasteKomma(opDuizendsten(snelheid2), 3, 8), 8);
+                voegVasteKommaToe(regel, opDuizendsten(snelheid2), 3, 8);
                 m_liefhebber.append(regel);
                 if (eerste) {
                     afstandSom += opDuizendsten(afstand);
@@ -614,6 +680,13 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
 void UdpNaarUits::VoegLiefhebberToe()
 {
     std::sort(m_liefhebber.begin(), m_liefhebber.end());
-    for (qsizetype k = 0; k < m_liefhebber.size(); ++k)
-        m_uitslag.append(m_liefhebber[k] + QLatin1Char(' ') + QString::number(k + 1).rightJustified(3, QLatin1Char(' ')));
+    for (qsizetype k = 0; k < m_liefhebber.size(); ++k) {
+        QString &regel = m_liefhebber[k];
+        regel += QLatin1Char(' ');
+        const QString volgorde = QString::number(k + 1);
+        for (qsizetype i = volgorde.size(); i < 3; ++i)
+            regel += QLatin1Char(' ');
+        regel += volgorde;
+        m_uitslag.append(std::move(regel));
+    }
 }

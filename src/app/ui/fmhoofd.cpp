@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "app/ui/fminfo.h"
 #include "masterdata/ui/fmoudevluchten.h"
+#include "results/ui/fmuitslag.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -72,6 +73,8 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         TfmOudeVluchten dialog(m_ctx.msg, this);
         dialog.exec();
     };
+    for (const char *naam : {"mnUitslag", "ToolButton7"})
+        setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
     pasMenuStatusToe();
 }
 
@@ -390,6 +393,15 @@ void TfmHoofd::toolbutGroepenClick()
         return;
     }
     // The group selection dialog takes it from here once it exists.
+}
+
+void TfmHoofd::mnUitslagClick()
+{
+    if (!m_fmUitslag)
+        m_fmUitslag = new TfmUitslag(m_ctx, this);
+    m_fmUitslag->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    m_fmUitslag->edVlucht->clear();
+    m_fmUitslag->exec();
 }
 
 void TfmHoofd::mnUpdateControleClick()

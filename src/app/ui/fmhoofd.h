@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmUitslag;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -68,6 +69,7 @@ private:
     void vensterTeksten();
     void toolbutGroepenClick();
     void mnUpdateControleClick();
+    void mnUitslagClick();
     void beeindig();
 
     AppContext &m_ctx;
@@ -80,6 +82,8 @@ private:
     bool m_geactiveerd = false;
     bool m_eindeGevraagd = false;
     std::function<void()> m_toonOudeVluchten;
+    // The result window keeps its last computation between showings.
+    TfmUitslag *m_fmUitslag = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,
