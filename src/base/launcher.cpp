@@ -6,6 +6,12 @@
 
 bool Launcher::runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
+    return runAndWait(program, arguments, workingFolder, std::function<void()>());
+}
+
+bool Launcher::runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                          const std::function<void()> &meanwhile)
+{
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -15,6 +21,13 @@ bool Launcher::runAndWait(const QString &program, const QStringList &arguments, 
     process.start();
     if (!process.waitForStarted(-1))
         return false;
+    try {
+        if (meanwhile)
+            meanwhile();
+    } catch (...) {
+        process.waitForFinished(-1);
+        throw;
+    }
     process.waitForFinished(-1);
     return true;
 }

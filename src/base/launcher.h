@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Starts the outside programs: always by their full path, with the arguments
 // as a list, never through a shell. The exit code is not looked at.
 class Launcher
@@ -13,6 +15,12 @@ public:
     // Starts the program and waits for its end. False when it could not be
     // started at all.
     virtual bool runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder = {});
+
+    // As above, running meanwhile in this program while the other one works
+    // (never when it could not be started). The wait for the end comes after
+    // meanwhile, also when meanwhile throws.
+    virtual bool runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                            const std::function<void()> &meanwhile);
 
     // Starts the program beside this one and returns at once. False when it
     // could not be started.

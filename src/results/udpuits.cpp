@@ -258,13 +258,14 @@ QString UdpNaarUits::Ringnummer(QStringView landcode, QStringView voorloopEnNumm
     return tien.mid(4 - voor, voor) + staart;
 }
 
-void UdpNaarUits::BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode)
+void UdpNaarUits::BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
+                             const std::function<void()> &intussen)
 {
     // Nothing of an earlier computation may pass for this one's.
     for (const QString &naam : {FileNames::Uitslag, FileNames::Fouten, FileNames::GemAfst, FileNames::Duivinnen})
         QFile::remove(pad(naam));
     LeesUdp();
-    RekenVlucht(selectie, sortering, methode);
+    RekenVlucht(selectie, sortering, methode, intussen);
 }
 
 void UdpNaarUits::LeesUdp()
@@ -334,7 +335,8 @@ void UdpNaarUits::LeesKopregel(const QString &regel)
     m_losLon = deel(regel, v.losLon).left(9).toString();
 }
 
-void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode)
+void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
+                              const std::function<void()> &intussen)
 {
     auto decimaalteken = [](const QString &coordinaat) {
         const QChar c = teken(coordinaat, 8);
@@ -362,7 +364,7 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
 
     QStringList antwoorden;
     try {
-        antwoorden = m_client.Reken(m_verzoeken, methode);
+        antwoorden = m_client.Reken(m_verzoeken, methode, intussen);
     } catch (const CalculatorError &e) {
         m_msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
         m_fouten.append(e.message());

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,7 +44,10 @@ public:
     // answers become lines of the report; a stop (an invalid release site,
     // the calculator failing, a net time that is no time) shows its message
     // and ends with a report line, writing no "~uitslag".
-    void BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode = std::nullopt);
+    // intussen, when given, runs while the calculator works (work of the
+    // caller that does not need the answers).
+    void BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode = std::nullopt,
+                    const std::function<void()> &intussen = {});
 
     // True when this run wrote "~uitslag".
     bool IsUitslagGeschreven() const { return m_uitslagGeschreven; }
@@ -63,7 +67,8 @@ public:
 private:
     void LeesUdp();
     void LeesKopregel(const QString &regel);
-    void RekenVlucht(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode);
+    void RekenVlucht(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
+                     const std::function<void()> &intussen);
     void MaakRekIn(int selectie);
     void LeesRekUit(int sortering, const QStringList &antwoorden);
     void VoegLiefhebberToe();

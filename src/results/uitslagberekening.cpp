@@ -203,14 +203,23 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     const CalculatorClient::Methode methode{lossingen.integer(QStringLiteral("LossingsSoort")),
                                             lossingen.str(QStringLiteral("ZLU_KortsteAfstand"))};
 
+    // The level's totals and the empty work tables need no answer of the
+    // calculator: they are made while it works.
+    bool getotaliseerd = false;
+    auto totaliseer = [this, &getotaliseerd]() {
+        status(QStringLiteral("Totaliseren aantallen ..."));
+        m_udp.BerekenTotalen(m_niveau);
+        maakWerktabellen();
+        getotaliseerd = true;
+    };
     CalculatorClient client(m_ctx.launcher, m_ctx.hoofd.GetProgrammamap(), m_programmaBestanden);
     UdpNaarUits rekenaar(m_ctx.msg, client, m_ctx.hoofd.GetProgrammamap());
     rekenaar.SetBestand(bestand, m_niveau);
-    rekenaar.BerekenUdp(m_ctx.instellingen.rgUitslagDuifSelectie, m_ctx.instellingen.rgSorteringVakGet, methode);
+    rekenaar.BerekenUdp(m_ctx.instellingen.rgUitslagDuifSelectie, m_ctx.instellingen.rgSorteringVakGet, methode,
+                        totaliseer);
     m_engineFouten = rekenaar.GetFouten();
-
-    status(QStringLiteral("Totaliseren aantallen ..."));
-    m_udp.BerekenTotalen(m_niveau);
+    if (!getotaliseerd)
+        totaliseer();
 
     status(QStringLiteral("Laden uitslag ..."));
     LaadUitslag(rekenaar.GetUitslag(), rekenaar.IsUitslagGeschreven(), rekenaar.GetDuivinnen());
@@ -253,6 +262,22 @@ bool UitslagBerekening::PortieGeldtVoor(const QString &eigenVereniging, const QS
     return true;
 }
 
+void UitslagBerekening::maakWerktabellen()
+{
+    Table &uitslag = m_ctx.dm.tbUitslag;
+    m_ctx.dm.dsUitslag.setEnabled(false);
+    if (!uitslag.isOpen()) {
+        uitslag.create(true);
+        uitslag.open();
+    }
+    uitslag.emptyTable();
+    Table &plaatsCijfers = m_ctx.dm.tbPlaatsCijfers;
+    plaatsCijfers.close();
+    plaatsCijfers.create(true);
+    plaatsCijfers.open();
+    m_plaatsCijfers.clear();
+}
+
 void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerekend, const QStringList &duivinnen)
 {
     const Instellingen &inst = m_ctx.instellingen;
@@ -278,19 +303,6 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             gestopt = true;
         }
     }
-
-    Table &uitslag = m_ctx.dm.tbUitslag;
-    m_ctx.dm.dsUitslag.setEnabled(false);
-    if (!uitslag.isOpen()) {
-        uitslag.create(true);
-        uitslag.open();
-    }
-    uitslag.emptyTable();
-    Table &plaatsCijfers = m_ctx.dm.tbPlaatsCijfers;
-    plaatsCijfers.close();
-    plaatsCijfers.create(true);
-    plaatsCijfers.open();
-    m_plaatsCijfers.clear();
 
     if (!gestopt) {
         m_aantalDuiven = m_udp.GetTotaalMee();

@@ -103,6 +103,8 @@ private:
     };
 
     void pijplijn(bool &gelezen);
+    // "TmpUitsl.db" emptied and "~PlaatsCijfers.db" made anew.
+    void maakWerktabellen();
     void LaadUitslag(const QStringList &regels, bool uitslagBerekend, const QStringList &duivinnen);
     void BerekenPunten(std::vector<UitslagRij> &rijen);
     void schrijfRijen(const std::vector<UitslagRij> &rijen);
