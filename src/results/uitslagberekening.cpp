@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,9 +35,23 @@ QString kolommen(const QString &regel, int van, int tot)
     return regel.mid(van - 1, tot - van + 1);
 }
 
-QString plaatsSleutel(const QString &lidnummer, int snelste)
+QStringView kolom(const QString &regel, int van, int tot)
 {
-    return lidnummer + QLatin1Char('/') + QString::number(snelste);
+    return QStringView(regel).mid(van - 1, tot - van + 1);
+}
+
+// Association and member number of a result line.
+QString plakKolommen(const QString &regel)
+{
+    QString lid = kolom(regel, 34, 37).toString();
+    lid += kolom(regel, 39, 42);
+    return lid;
+}
+
+// A number of a result line: leading blanks, then digits; 0 otherwise.
+int getal(QStringView tekst)
+{
+    return StriktGetal(tekst).value_or(0);
 }
 
 } // namespace
@@ -318,9 +333,11 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
 
     const bool meldingslijst = inst.rgUitslagDuifSelectie == UdpNaarUits::Meldingslijst;
     if (!meldingslijst) {
+        QStringList gekozen;
+        gekozen.reserve(lijnen.size());
         for (qsizetype i = lijnen.size() - 1; i >= 0; --i) {
-            const QString get = kolommen(lijnen[i], 88, 90);
-            const QString mee = kolommen(lijnen[i], 130, 132);
+            const QStringView get = kolom(lijnen[i], 88, 90);
+            const QStringView mee = kolom(lijnen[i], 130, 132);
             if (!IsNumeriek(get) || !IsNumeriek(mee)) {
                 stop(QStringLiteral("Ongeldige waarde voor %1 in bestand ~uitslag\n\nRegel %2 pos. %3")
                          .arg(IsNumeriek(get) ? QStringLiteral("Mee") : QStringLiteral("Get"))
@@ -328,9 +345,11 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                          .arg(IsNumeriek(get) ? 130 : 88));
                 return;
             }
-            if (mee.toInt() < get.toInt())
-                lijnen.removeAt(i);
+            if (mee.toInt() >= get.toInt())
+                gekozen.append(lijnen[i]);
         }
+        std::reverse(gekozen.begin(), gekozen.end());
+        lijnen = std::move(gekozen);
     }
 
     std::vector<UitslagRij> rijen;
@@ -344,21 +363,23 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
 
         auto voegToe = [&](const QString &regel, int plaats, const Groepsplaats &gp) {
             UitslagRij r;
-            r.Sleutel = kolommen(regel, 2, 25) + kolommen(regel, 26, 31) + kolommen(regel, 34, 37) + kolommen(regel, 39, 42);
+            r.Sleutel = kolommen(regel, 2, 31);
+            r.Sleutel += kolom(regel, 34, 37);
+            r.Sleutel += kolom(regel, 39, 42);
             r.Plaatscijfer = plaats;
             r.Vernr = kolommen(regel, 34, 37);
             r.Lidnr = kolommen(regel, 39, 42);
             r.Naam = kolommen(regel, 44, 63);
             r.Plaats = kolommen(regel, 65, 86);
-            r.Getekende = TekstNaarGetal(kolommen(regel, 88, 90));
-            r.Mee = TekstNaarGetal(kolommen(regel, 130, 132));
+            r.Getekende = getal(kolom(regel, 88, 90));
+            r.Mee = getal(kolom(regel, 130, 132));
             r.Ringnummer = kolommen(regel, 93, 101);
             r.Tijd = kolommen(regel, 103, 110);
             r.Snelheid = kolommen(regel, 112, 119);
-            const QString volgorde = kolommen(regel, 150, 152);
+            const QStringView volgorde = kolom(regel, 150, 152);
             r.Afstand2 = kolommen(regel, 121, 128);
-            r.Afstand = volgorde == QLatin1String("001") || volgorde == QLatin1String("  1") ? r.Afstand2 : volgorde;
-            r.Snelste = TekstNaarGetal(volgorde);
+            r.Afstand = volgorde == u"001" || volgorde == u"  1" ? r.Afstand2 : volgorde.toString();
+            r.Snelste = getal(volgorde);
             r.Inkorfcentrum = kolommen(regel, 134, 137);
             r.NeutralisatieFaktor = kolommen(regel, 139, 139);
             r.SnelheidWerkelijk = kolommen(regel, 141, 148);
@@ -367,22 +388,22 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             r.PlaatscijferGroep = gp.plaats > 0 ? gp.plaats : 0;
             r.PuntenGroep = gp.punten > 0 ? gp.punten * 0.1 : 0;
             if (plaats != 0 && r.Snelste > 1)
-                m_plaatsCijfers.insert(plaatsSleutel(r.Lidnummer(), r.Snelste), plaats);
+                m_plaatsCijfers.insert({r.Lidnummer(), r.Snelste}, plaats);
             rijen.push_back(std::move(r));
         };
 
         for (const QString &regel : lijnen) {
-            const int mee = TekstNaarGetal(kolommen(regel, 130, 132));
-            const int volgorde = TekstNaarGetal(kolommen(regel, 150, 152));
-            const QString lidnummer = kolommen(regel, 34, 37) + kolommen(regel, 39, 42);
             bool binnen = true;
-            if (portie && PortieGeldtVoor(eigen, lidnummer))
-                binnen = BinnenPortie(volgorde, mee);
+            if (portie) {
+                const QString lidnummer = plakKolommen(regel);
+                if (PortieGeldtVoor(eigen, lidnummer))
+                    binnen = BinnenPortie(getal(kolom(regel, 150, 152)), getal(kolom(regel, 130, 132)));
+            }
             const int plaats = binnen ? ++telling : 0;
 
             Groepsplaats gp;
             if (m_groepsplaatsenOvernemen)
-                gp = m_groepsplaatsen.value(kolommen(regel, 93, 101).trimmed());
+                gp = m_groepsplaatsen.value(kolom(regel, 93, 101).trimmed().toString());
 
             if (meldingslijst) {
                 voegToe(regel, plaats, gp);
@@ -394,6 +415,8 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                 m_snelheidLaatstePrijs = kolommen(regel, 141, 148);
             } else if (m_groepsplaatsenOvernemen && gp.plaats > 0) {
                 voegToe(regel, 0, gp);
+            } else if (!m_groepsplaatsenOvernemen) {
+                break; // after the prizes only a group place could still add a row
             }
         }
     }
@@ -413,7 +436,7 @@ void UitslagBerekening::BerekenPunten(std::vector<UitslagRij> &rijen)
     invoer.aantalDuiven = m_aantalDuiven;
     invoer.snelheidLaatstePrijs = m_snelheidLaatstePrijs;
     invoer.volgendePlaatscijfer = [this](const UitslagRij &r) {
-        return m_plaatsCijfers.value(plaatsSleutel(r.Lidnummer(), r.Snelste + 1), 0);
+        return m_plaatsCijfers.value({r.Lidnummer(), r.Snelste + 1}, 0);
     };
     if (m_ctx.instellingen.chkPlusAfstand) {
         // Without this flight's own average distance no points are given:

@@ -132,7 +132,7 @@ private:
     QString m_groepDuiven;
     QHash<QString, Groepsplaats> m_groepsplaatsen; // by ring
     // The fancier's birds with a place beyond his fastest: member and order.
-    QHash<QString, int> m_plaatsCijfers;
+    QHash<std::pair<QString, int>, int> m_plaatsCijfers;
     QHash<QString, int> m_prijzenPerLid;
 
     QStringList m_engineFouten; // the ranking's own report lines

@@ -24,6 +24,27 @@ std::optional<QString> nullen(qint64 waarde, int breedte)
     return tekst.rightJustified(breedte, QLatin1Char('0'));
 }
 
+// Appends the number with zeros in front to the width; false, appending
+// nothing, when it does not fit.
+bool voegNullenToe(QString &regel, qint64 waarde, int breedte)
+{
+    if (waarde < 0)
+        return false;
+    char16_t cijfers[24];
+    int n = 0;
+    do {
+        cijfers[n++] = char16_t(u'0' + waarde % 10);
+        waarde /= 10;
+    } while (waarde);
+    if (n > breedte)
+        return false;
+    for (int i = n; i < breedte; ++i)
+        regel += QLatin1Char('0');
+    while (n > 0)
+        regel += QChar(cijfers[--n]);
+    return true;
+}
+
 // Points as tenths, a whole number.
 qint64 tienden(double punten)
 {
@@ -71,10 +92,11 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     m_fouten.clear();
     m_foutDK = m_foutPT = m_foutPH = m_foutPL = false;
 
-    auto waarde = [this](qint64 w, int breedte, const QString &bestand, const QString &wie, bool &fout) {
-        const std::optional<QString> tekst = nullen(w, breedte);
-        if (tekst)
-            return *tekst;
+    // Appends a value with zeros in front to its column; one too wide for it
+    // is an error line of its file, which is then not written.
+    auto waarde = [this](QString &regel, qint64 w, int breedte, const QString &bestand, const QString &wie, bool &fout) {
+        if (voegNullenToe(regel, w, breedte))
+            return;
         if (!fout)
             m_fouten.append(QStringLiteral("%1%2: de waarde %3 van %4 past niet in %5 posities; het bestand is niet geschreven.")
                                 .arg(bestand, m_vluchtcode)
@@ -82,15 +104,15 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
                                 .arg(wie)
                                 .arg(breedte));
         fout = true;
-        return QString(breedte, QLatin1Char('0'));
+        regel += QString(breedte, QLatin1Char('0'));
     };
 
-    if (m_groepsmodus)
-        m_groepsPlaatsRegels.append(QLatin1Char('#') +
-                                    waarde(invoer.aantalDeelnemers, 5, FileNames::GroepPlaatsenPrefix,
-                                           QStringLiteral("het aantal deelnemers"), m_foutPL) +
-                                    waarde(invoer.aantalDuiven, 5, FileNames::GroepPlaatsenPrefix,
-                                           QStringLiteral("het aantal duiven"), m_foutPL));
+    if (m_groepsmodus) {
+        QString kop(QLatin1Char('#'));
+        waarde(kop, invoer.aantalDeelnemers, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal deelnemers"), m_foutPL);
+        waarde(kop, invoer.aantalDuiven, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal duiven"), m_foutPL);
+        m_groepsPlaatsRegels.append(kop);
+    }
 
     const int systeem = m_inst.rgPuntenaftrek;
     int S = getal(m_inst.edStartpunten);
@@ -113,7 +135,7 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     double W = 0;
     double factor = 0;
     std::set<QString> aangewezen;
-    std::set<QString> puntenRegels; // sorted, a line already there is not added again
+    QStringList puntenRegels; // sorted at the end, a line already there counted once
 
     for (UitslagRij &rij : rijen) {
         if (rij.Plaatscijfer <= 0)
@@ -189,27 +211,39 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
 
         const QString sleutel = rij.Lidnummer();
         if (std::lround(rij.Punten) >= 1 || std::lround(rij.PuntenAang) >= 1) {
-            bool fout = false; // the work line is internal: its width is checked where it is written
-            puntenRegels.insert(sleutel + waarde(rij.Plaatscijfer, 5, FileNames::LidPuntenPrefix, sleutel, fout) +
-                                waarde(rij.Getekende, 3, FileNames::LidPuntenPrefix, sleutel, fout) +
-                                waarde(rij.Mee, 3, FileNames::LidPuntenPrefix, sleutel, fout) +
-                                waarde(tienden(rij.Punten), 7, FileNames::LidPuntenPrefix, sleutel, m_foutPT) +
-                                waarde(tienden(rij.PuntenAang), 7, FileNames::LidPuntenPrefix, sleutel, m_foutPT));
-            if (fout)
+            // The work line is internal: its widths are checked where its
+            // values are written.
+            bool intern = false;
+            QString regel = sleutel;
+            regel.reserve(33);
+            waarde(regel, rij.Plaatscijfer, 5, FileNames::LidPuntenPrefix, sleutel, intern);
+            waarde(regel, rij.Getekende, 3, FileNames::LidPuntenPrefix, sleutel, intern);
+            waarde(regel, rij.Mee, 3, FileNames::LidPuntenPrefix, sleutel, intern);
+            waarde(regel, tienden(rij.Punten), 7, FileNames::LidPuntenPrefix, sleutel, m_foutPT);
+            waarde(regel, tienden(rij.PuntenAang), 7, FileNames::LidPuntenPrefix, sleutel, m_foutPT);
+            if (intern)
                 m_foutPT = true;
+            puntenRegels.append(regel);
         }
-        m_duifPuntenRegels.append(sleutel + rij.Ringnummer.leftJustified(9, QLatin1Char(' ')) +
-                                  waarde(tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), 7,
-                                         FileNames::DuifPuntenPrefix, sleutel + QLatin1Char(' ') + rij.Ringnummer, m_foutDK) +
-                                  (rij.Geslacht == QLatin1String("V") ? QStringLiteral("V") : QStringLiteral(" ")));
-        if (m_groepsmodus)
-            m_groepsPlaatsRegels.append(rij.Ringnummer.leftJustified(9, QLatin1Char(' ')) + invoer.groep +
-                                        waarde(rij.Plaatscijfer, 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL) +
-                                        waarde(tienden(rij.Punten), 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL));
+        QString dk = sleutel;
+        dk.reserve(25);
+        dk += rij.Ringnummer.leftJustified(9, QLatin1Char(' '));
+        waarde(dk, tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), 7, FileNames::DuifPuntenPrefix,
+               sleutel + QLatin1Char(' ') + rij.Ringnummer, m_foutDK);
+        dk += rij.Geslacht == QLatin1String("V") ? QLatin1Char('V') : QLatin1Char(' ');
+        m_duifPuntenRegels.append(dk);
+        if (m_groepsmodus) {
+            QString pl = rij.Ringnummer.leftJustified(9, QLatin1Char(' ')) + invoer.groep;
+            waarde(pl, rij.Plaatscijfer, 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
+            waarde(pl, tienden(rij.Punten), 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
+            m_groepsPlaatsRegels.append(pl);
+        }
         rij.VolgendePlaatscijfer = invoer.volgendePlaatscijfer ? invoer.volgendePlaatscijfer(rij) : 0;
     }
 
-    SchrijfPuntenbestanden(QStringList(puntenRegels.begin(), puntenRegels.end()));
+    std::sort(puntenRegels.begin(), puntenRegels.end());
+    puntenRegels.erase(std::unique(puntenRegels.begin(), puntenRegels.end()), puntenRegels.end());
+    SchrijfPuntenbestanden(puntenRegels);
 }
 
 void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
