@@ -131,8 +131,17 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
     for (const ZipMember &member : members) {
         if (!staysInside(member.name))
             throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, archivePath));
-        // The buffer is owned by the caller's list, which outlives zip_close.
-        zip_source_t *source = zip_source_buffer(archive, member.data.constData(), zip_uint64_t(member.data.size()), 0);
+        if (isFolderEntry(member.name)) {
+            if (zip_dir_add(archive, member.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+                throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+            continue;
+        }
+        // The buffer is owned by the caller's list, which outlives zip_close;
+        // a file is read by zip_close.
+        zip_source_t *source =
+            member.sourceFile.isEmpty()
+                ? zip_source_buffer(archive, member.data.constData(), zip_uint64_t(member.data.size()), 0)
+                : zip_source_file(archive, QFile::encodeName(member.sourceFile).constData(), 0, -1);
         if (!source)
             throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
         const zip_int64_t index =
@@ -141,7 +150,8 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
             zip_source_free(source);
             throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
         }
-        zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
+        if (member.sourceFile.isEmpty())
+            zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
     }
     if (zip_close(archive) != 0)
@@ -169,10 +179,16 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
-        if (name.isEmpty() || isFolderEntry(name) || !zipNameMatches(name, patterns))
+        if (name.isEmpty() || !zipNameMatches(name, patterns))
             continue;
         if (!staysInside(name)) {
             result.refused << name;
+            continue;
+        }
+        if (isFolderEntry(name)) {
+            const QString folder = targetPathFor(targetFolder, name);
+            if (!QDir().mkpath(folder))
+                throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(folder));
             continue;
         }
         zip_stat_t st;

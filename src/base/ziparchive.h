@@ -11,14 +11,17 @@
 
 struct ZipMember
 {
-    QString name; // path inside the archive, "/" between folders
+    QString name; // path inside the archive, "/" between folders; ending in "/" a folder
     QByteArray data;
+    // When set, the member's data is this file's, read as the archive is
+    // written (so a whole folder need not be held in memory).
+    QString sourceFile = {};
 };
 
 // Writes the archive with the members in the order given, replacing the
-// file; the archive is written whole or not at all. Members get a fixed
-// time stamp, so the same members always give the same archive.
-// Throws FileError.
+// file; the archive is written whole or not at all. Members from memory get
+// a fixed time stamp, so the same members always give the same archive;
+// members from a file keep its time. Throws FileError.
 void writeZip(const QString &archivePath, const QList<ZipMember> &members);
 
 // The names of the file members of the archive, in archive order (folder
@@ -38,7 +41,7 @@ struct ZipExtraction
 };
 
 // Extracts the members whose names match the patterns into the folder,
-// keeping the folders stored in the archive and replacing older copies (an
+// keeping the folders stored in the archive (empty ones too) and replacing older copies (an
 // older copy whose name differs only in case is the one replaced). Each file
 // is written whole or not at all. A member whose name would leave the folder
 // (absolute, a drive, a ".." step out) is refused and not written. Throws

@@ -6,6 +6,7 @@
 #include "base/textfile.h"
 
 #include "guiapp.h"
+#include "pdftekst.h"
 #include "recordingmessages.h"
 #include "tempfolder.h"
 
@@ -15,11 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -230,18 +229,13 @@ TEST_F(AfdrukDialogen, WithoutPrintersTheTextGoesToAPdfFile)
     ASSERT_TRUE(QFile::exists(pad));
     EXPECT_TRUE(readBytes(pad).startsWith("%PDF"));
 
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
+    const std::optional<QString> tekst = pdfTekst(pad);
+    if (!tekst)
         GTEST_SKIP() << "pdftotext is not installed";
-    QProcess p;
-    p.start(pdftotext, {"-layout", pad, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString tekst = QString::fromUtf8(p.readAllStandardOutput());
-    const QString woorden = tekst.simplified(); // the layout of the extracted text varies
     // Two copies of two pages each, one after the other in the file.
-    EXPECT_EQ(woorden.count("Afstandenkaart voor Quievrain"), 2);
-    EXPECT_EQ(woorden.count("1234.0060 Jansen 0060"), 2);
-    EXPECT_EQ(tekst.count('\f'), 4);
+    EXPECT_EQ(tekst->count("Afstandenkaart voor Quievrain"), 2);
+    EXPECT_EQ(tekst->count("1234.0060 Jansen 0060"), 2);
+    EXPECT_EQ(tekst->count('\f'), 4);
 }
 
 TEST_F(AfdrukDialogen, UnwritablePdfFileIsReported)

@@ -1,4 +1,5 @@
 #include "app/ui/fmhoofd.h"
+#include "masterdata/ui/fmafstandenliefhebber.h"
 
 #include "app/datmod.h"
 #include "base/filenames.h"
@@ -13,6 +14,7 @@
 #include "programmamap_fixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -45,7 +47,8 @@ struct MainWindowTest : ProgrammamapTest
 
 TEST_F(MainWindowTest, StartUpShowsTheClubAndEndsWithoutTheCalculator)
 {
-    msg.expect("Het bestand \"Herlei\" ontbreekt!").expect("Het bestand \"nuwer\" ontbreekt!");
+    // The missing update program is silent where the platform has none.
+    msg.expect("Het bestand \"Herlei\" ontbreekt!");
     EXPECT_EQ(venster->windowTitle(), "Verenigingsprogramma Tordel");
     venster->FormActivate();
     EXPECT_EQ(venster->windowTitle(), "Tordel Verenigingsprogramma Versie: 25.06" + QString(14, ' ') +
@@ -97,6 +100,28 @@ TEST_F(MainWindowTest, InfoShowsTheAboutBox)
     });
     venster->actie("mnInfo")->trigger();
     EXPECT_EQ(versie, "Versie 25.06");
+}
+
+TEST_F(MainWindowTest, DistanceCardsOpenFromTheirMenu)
+{
+    const std::pair<const char *, const char *> kaarten[] = {
+        {"mnAfstandenkaartLosplaats", "Afstandenkaart per losplaats"},
+        {"mnAfstandenkaartLiefhebber", "Afstandenkaart per liefhebber"}};
+    for (const auto &[menu, titel] : kaarten) {
+        SCOPED_TRACE(menu);
+        QString getoond;
+        QTimer::singleShot(0, [&]() {
+            QWidget *dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            getoond = dlg->windowTitle();
+            dlg->close();
+        });
+        venster->actie(menu)->trigger();
+        EXPECT_EQ(getoond, titel);
+    }
+    QComboBox *clubs = venster->fmAfstandenLiefhebber().findChild<QComboBox *>("cbVernum");
+    ASSERT_NE(clubs, nullptr);
+    EXPECT_EQ(clubs->currentText(), "1234");
 }
 
 TEST_F(MainWindowTest, WheelOverAFocusedGridMovesOneRow)

@@ -4,6 +4,7 @@
 #include "app/hoofdmodus.h"
 #include "app/instellingen.h"
 #include "app/ui/fmhoofd.h"
+#include "masterdata/ui/fmvlusel.h"
 #include "base/filenames.h"
 
 #include "guiapp.h"
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -128,7 +130,11 @@ TEST_F(VensterTest, ReportFirstAndWhatComesLater)
 
         msg.expect("Het afdrukken en opslaan van de uitslag hoort nog niet bij deze versie van Korvel.");
         u.bbAfdrukken->click();
-        msg.expect("Het kiezen van een vlucht in dit venster hoort nog niet bij deze versie van Korvel.");
+        // Cancelling the flight selector leaves the grid empty.
+        QTimer::singleShot(0, []() {
+            if (auto *kiezer = qobject_cast<TfmVluSel *>(QApplication::activeModalWidget()))
+                kiezer->reject();
+        });
         u.bbSelecteerVlucht->click();
         EXPECT_EQ(u.DBGrid1->model(), nullptr);
     });
@@ -136,21 +142,29 @@ TEST_F(VensterTest, ReportFirstAndWhatComesLater)
     EXPECT_TRUE(gezien);
 }
 
-TEST_F(VensterTest, ChosenFlightIsComputed)
+TEST_F(VensterTest, FlightChosenInTheSelectorIsComputed)
 {
     TfmUitslag venster(*ctx);
-    int gekozen = 0;
-    venster.SetVluchtKiezer([&gekozen]() -> std::optional<QString> {
-        ++gekozen;
-        return QStringLiteral("B01");
-    });
     // The national basketing centre: no poules in this mode.
     hoofd.SetGroep("N");
     hoofd.SetInkorfVerenigingen({"1234"});
     QDir().mkpath("Data/Inkorf");
     QFile::copy("Data/QXDNB01", "Data/Inkorf/QXDNB01");
+    // No flight set: the window opens the selector, where B01 is typed.
+    bool gekozen = false;
+    auto *kies = new QTimer(&venster);
+    QObject::connect(kies, &QTimer::timeout, [&]() {
+        auto *kiezer = qobject_cast<TfmVluSel *>(QApplication::activeModalWidget());
+        if (!kiezer)
+            return;
+        kies->stop();
+        gekozen = true;
+        QTest::keyClicks(kiezer->edVlucode, "B01");
+        kiezer->bbOK->click();
+    });
+    kies->start(20);
     naBerekening(nullptr, [&](TfmUitslag &u) {
-        EXPECT_EQ(gekozen, 1);
+        EXPECT_TRUE(gekozen);
         EXPECT_EQ(u.edVlucht->text(), "B01 Quievrain 14-06-2025");
         EXPECT_FALSE(u.PageControl1->isTabVisible(u.PageControl1->indexOf(u.tbPrijsverdeling)));
     });

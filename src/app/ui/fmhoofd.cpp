@@ -6,7 +6,15 @@
 #include "app/hoofd.h"
 #include "base/messages.h"
 #include "app/ui/fminfo.h"
+#include "app/ui/fmviewer.h"
+#include "masterdata/ui/fmlosplaatsen.h"
+#include "masterdata/ui/fmlossingen.h"
+#include "app/ui/fmonderhoud.h"
+#include "masterdata/ui/fmafstandenliefhebber.h"
+#include "masterdata/ui/fmafstandenlosplaats.h"
 #include "masterdata/ui/fmoudevluchten.h"
+#include "masterdata/ui/fmvlusel.h"
+#include "udp/verutil.h"
 #include "results/ui/fmuitslag.h"
 
 #include <QAbstractItemView>
@@ -14,6 +22,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -73,9 +84,133 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         TfmOudeVluchten dialog(m_ctx.msg, this);
         dialog.exec();
     };
+    m_kiesDoel = [this](const QString &titel, const QString &pad) {
+        return QFileDialog::getSaveFileName(this, titel, pad, QStringLiteral("UDP (*.UDP *.udp)"));
+    };
+
+    // The releases and the current flight.
+    setCommando(QStringLiteral("mnLosplaatsen"), [this]() { fmLosplaatsen()->exec(); });
+    setCommando(QStringLiteral("mnLossingsgegevens"), [this]() { mnLossingsgegevensClick(); });
+    setCommando(QStringLiteral("toolbutLossingen"), [this]() { mnLossingsgegevensClick(); });
+    setCommando(QStringLiteral("mnExporterenUDP_D"), [this]() { ExporteerUDP(QStringLiteral("D")); });
+    setCommando(QStringLiteral("mnExporterenUDP_W"), [this]() { ExporteerUDP(QStringLiteral("W")); });
+    setCommando(QStringLiteral("toolbutUDPuitNIC"), [this]() { Vluchtexport(m_ctx).UdpUitNic(); });
+    static_cast<KlikbaarVeld *>(edVlucht)->onClick = [this]() { KiesActieveVlucht(); };
+    connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmHoofd::KiesActieveVlucht);
+    // Every change of the flight box keeps the code for the next run.
+    connect(edVlucht, &QLineEdit::textChanged, this, [this]() { m_ctx.hoofd.SchrijfActieveVlucht(); });
+    VerbindOnderhoud(*this, m_ctx);
     for (const char *naam : {"mnUitslag", "ToolButton7"})
         setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
+    // The W export refuses a flight whose result does not compute cleanly.
+    m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     pasMenuStatusToe();
+}
+
+TfmVluSel *TfmHoofd::fmVluSel()
+{
+    if (!m_vluSel)
+        m_vluSel = new TfmVluSel(m_ctx, this);
+    return m_vluSel;
+}
+
+TfmLossingen *TfmHoofd::fmLossingen()
+{
+    if (!m_lossingen)
+        m_lossingen = new TfmLossingen(m_ctx, this);
+    return m_lossingen;
+}
+
+TfmLosplaatsen *TfmHoofd::fmLosplaatsen()
+{
+    if (!m_losplaatsen)
+        m_losplaatsen = new TfmLosplaatsen(m_ctx, this);
+    return m_losplaatsen;
+}
+
+void TfmHoofd::mnLossingsgegevensClick()
+{
+    fmLossingen()->exec();
+    m_bediening.NeemVluchtVanLossingen();
+    toonVlucht();
+}
+
+void TfmHoofd::KiesActieveVlucht()
+{
+    TfmVluSel *selectie = fmVluSel();
+    if (selectie->exec() != QDialog::Accepted)
+        return;
+    m_bediening.ZetActieveVlucht(selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum());
+    toonVlucht();
+}
+
+void TfmHoofd::ExporteerUDP(const QString &soort)
+{
+    const QString map = Vluchtexport::LeesUitvoermap();
+    TfmVluSel *selectie = fmVluSel();
+    if (selectie->exec() != QDialog::Accepted)
+        return;
+    const QString code = selectie->GetVluchtcode();
+    // The code becomes part of the file names.
+    if (!TUdp::ControleerVluchtcode(code, m_ctx.msg))
+        return;
+    Hoofd &h = m_ctx.hoofd;
+    const Vluchtexport::Doel doel = Vluchtexport::Standaardnaam(soort, code, h.GetGroep(), h.GetVerenigingsnummer());
+
+    if (soort == QLatin1String("W")) {
+        if (m_uitslagcontrole) {
+            const QStringList rapport = m_uitslagcontrole(code);
+            QApplication::restoreOverrideCursor();
+            if (!rapport.isEmpty()) {
+                m_ctx.msg.inform(Vluchtexport::WFoutmelding(code, rapport), QStringLiteral("Waarschuwing!"),
+                                 MessageService::Kind::Error);
+                return;
+            }
+        } else {
+            m_ctx.msg.showMessage(QStringLiteral("De controle van de uitslag voordat een W-bestand wordt geschreven "
+                                                 "is nog geen onderdeel van deze versie van het programma.\n\n"
+                                                 "Het W-bestand wordt zonder die controle geschreven."));
+        }
+    }
+
+    const QString bestand = m_kiesDoel(QStringLiteral("Opslaan UDP-bestand"),
+                                       map.isEmpty() ? doel.bestandsnaam : QDir(map).filePath(doel.bestandsnaam));
+    h.HerstelWerkmap();
+    if (bestand.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Vluchtexport::SchrijfUitvoermap(QFileInfo(bestand).absolutePath());
+    const std::optional<QStringList> fouten = Vluchtexport(m_ctx).Schrijf(bestand, code, soort, doel.module);
+    QApplication::restoreOverrideCursor();
+    if (!fouten)
+        return;
+    if (!fouten->isEmpty())
+        toonFoutlijst(*fouten);
+    else
+        m_ctx.msg.showMessage(QStringLiteral("Aanmaken UDP-bestand voltooid"));
+}
+
+void TfmHoofd::toonFoutlijst(const QStringList &fouten)
+{
+    // The writer's error list, as "FoutLst2.txt" holds it; the file was not
+    // made.
+    TfmViewer &viewer = afdrukdiensten().viewer();
+    viewer.SetTekst(fouten);
+    viewer.exec();
+}
+
+TfmAfstandenLosplaats &TfmHoofd::fmAfstandenLosplaats()
+{
+    if (!m_fmAfstandenLosplaats)
+        m_fmAfstandenLosplaats = std::make_unique<TfmAfstandenLosplaats>(m_ctx, *m_afdrukdiensten, this);
+    return *m_fmAfstandenLosplaats;
+}
+
+TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
+{
+    if (!m_fmAfstandenLiefhebber)
+        m_fmAfstandenLiefhebber = std::make_unique<TfmAfstandenLiefhebber>(m_ctx, *m_afdrukdiensten, this);
+    return *m_fmAfstandenLiefhebber;
 }
 
 TfmHoofd::~TfmHoofd()
@@ -173,6 +308,10 @@ void TfmHoofd::bouwMenu()
     connect(actie(QStringLiteral("mnAfsluiten")), &QAction::triggered, this, &QWidget::close);
     connect(actie(QStringLiteral("mnTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
     connect(actie(QStringLiteral("mnUpdateControle")), &QAction::triggered, this, &TfmHoofd::mnUpdateControleClick);
+    connect(actie(QStringLiteral("mnAfstandenkaartLiefhebber")), &QAction::triggered, this,
+            [this]() { fmAfstandenLiefhebber().exec(); });
+    connect(actie(QStringLiteral("mnAfstandenkaartLosplaats")), &QAction::triggered, this,
+            [this]() { fmAfstandenLosplaats().exec(); });
     connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
         TfmInfo info(m_ctx.hoofd, this);
         info.exec();

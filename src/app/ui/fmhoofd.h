@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/hoofdbediening.h"
+#include "app/vluchtexport.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -10,6 +11,8 @@
 #include <memory>
 
 class Afdrukdiensten;
+class TfmAfstandenLiefhebber;
+class TfmAfstandenLosplaats;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -18,6 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmLosplaatsen;
+class TfmLossingen;
+class TfmVluSel;
 class TfmUitslag;
 
 // The main window: every function of the program is reached from its menu,
@@ -33,6 +39,10 @@ public:
     HoofdBediening &bediening() { return m_bediening; }
     // The printer object and the shared print dialogs of the run.
     Afdrukdiensten &afdrukdiensten() { return *m_afdrukdiensten; }
+    // The distance cards, made on first use and kept (the card stays in view
+    // between openings).
+    TfmAfstandenLosplaats &fmAfstandenLosplaats();
+    TfmAfstandenLiefhebber &fmAfstandenLiefhebber();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -46,6 +56,27 @@ public:
 
     // The dialog that the season-start check shows (replaced in tests).
     void setToonOudeVluchten(std::function<void()> show) { m_toonOudeVluchten = std::move(show); }
+
+    // The current flight chosen in the flight selector (the flight box and
+    // the button beside it).
+    void KiesActieveVlucht();
+    // The export of a flight as a D-file ("D") or W-file ("W").
+    void ExporteerUDP(const QString &soort);
+
+    // The dialogs of the releases, kept for the whole run.
+    TfmVluSel *fmVluSel();
+    TfmLossingen *fmLossingen();
+    TfmLosplaatsen *fmLosplaatsen();
+
+    // The save dialog of the export: caption, proposed path; the chosen
+    // path or the empty text (replaced in tests).
+    void setOpslaanKiezer(std::function<QString(const QString &, const QString &)> kies)
+    {
+        m_kiesDoel = std::move(kies);
+    }
+    // The result computation without a screen, which refuses a W-file of a
+    // flight whose result has errors.
+    void setUitslagcontrole(Vluchtexport::Uitslagcontrole controle) { m_uitslagcontrole = std::move(controle); }
 
     // Runs the start-up sequence now (the first showing does it by itself).
     void FormActivate();
@@ -68,6 +99,8 @@ private:
     void toonVlucht();
     void vensterTeksten();
     void toolbutGroepenClick();
+    void mnLossingsgegevensClick();
+    void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
     void mnUitslagClick();
     void beeindig();
@@ -75,6 +108,8 @@ private:
     AppContext &m_ctx;
     HoofdBediening m_bediening;
     std::unique_ptr<Afdrukdiensten> m_afdrukdiensten;
+    std::unique_ptr<TfmAfstandenLosplaats> m_fmAfstandenLosplaats;
+    std::unique_ptr<TfmAfstandenLiefhebber> m_fmAfstandenLiefhebber;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QToolButton *> m_modusKnoppen;
     QButtonGroup *m_modusGroep = nullptr;
@@ -82,6 +117,11 @@ private:
     bool m_geactiveerd = false;
     bool m_eindeGevraagd = false;
     std::function<void()> m_toonOudeVluchten;
+    std::function<QString(const QString &, const QString &)> m_kiesDoel;
+    Vluchtexport::Uitslagcontrole m_uitslagcontrole;
+    TfmVluSel *m_vluSel = nullptr;
+    TfmLossingen *m_lossingen = nullptr;
+    TfmLosplaatsen *m_losplaatsen = nullptr;
     // The result window keeps its last computation between showings.
     TfmUitslag *m_fmUitslag = nullptr;
 };

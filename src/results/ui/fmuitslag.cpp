@@ -5,6 +5,7 @@
 #include "base/tablemodel.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
+#include "masterdata/ui/fmvlusel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -239,14 +240,11 @@ void TfmUitslag::SelecteerVlucht()
 {
     m_raster->ontkoppel();
     m_berekening.InitUitslagModule();
-    if (!m_vluchtKiezer) {
-        nogNiet(QStringLiteral("Het kiezen van een vlucht in dit venster"));
-        return;
-    }
-    const std::optional<QString> code = m_vluchtKiezer();
-    if (!code)
+    if (!m_vluSel)
+        m_vluSel = new TfmVluSel(m_ctx, this);
+    if (m_vluSel->exec() != QDialog::Accepted)
         return; // the grid stays empty
-    m_berekening.SetVluchtcode(*code);
+    m_berekening.SetVluchtcode(m_vluSel->GetVluchtcode());
     HerberekenUitslag();
 }
 

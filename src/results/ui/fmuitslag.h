@@ -5,8 +5,6 @@
 
 #include <QDialog>
 
-#include <functional>
-#include <optional>
 
 struct AppContext;
 class QButtonGroup;
@@ -19,6 +17,7 @@ class QStatusBar;
 class QTabWidget;
 class QTableView;
 class TabelRaster;
+class TfmVluSel;
 
 // The result window: computes the chosen flight each time it is shown and
 // shows its ranked result and its error report. The computation itself is
@@ -33,11 +32,6 @@ public:
     // The flight that the next showing computes.
     void SetVluchtcode(const QString &code) { m_berekening.SetVluchtcode(code); }
     UitslagBerekening &berekening() { return m_berekening; }
-
-    // The flight selector that "Selecteer vlucht" opens: the chosen code, or
-    // nothing after Cancel. Without one the window says that choosing a
-    // flight here is not part of this version yet.
-    void SetVluchtKiezer(std::function<std::optional<QString>()> kiezer) { m_vluchtKiezer = std::move(kiezer); }
 
     // The window's activation: computes the flight, or lets the user choose
     // one when none is set.
@@ -86,6 +80,6 @@ private:
     AppContext &m_ctx;
     UitslagBerekening m_berekening;
     TabelRaster *m_raster;
-    std::function<std::optional<QString>()> m_vluchtKiezer;
+    TfmVluSel *m_vluSel = nullptr;
     bool m_berekend = false;
 };

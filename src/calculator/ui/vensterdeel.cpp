@@ -1,0 +1,38 @@
+// The part of Herlei that a run with a display loads at its first message:
+// the desktop's message boxes.
+#include "base/ui/widgetmessages.h"
+#include "calculator/herleideel.h"
+#include "calculator/meldingen/meldingenvia.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+class VensterDeel : public HerleiDeel
+{
+public:
+    VensterDeel(int *argc, char **argv)
+    {
+        if (!QCoreApplication::instance()) {
+            m_app = std::make_unique<QApplication>(*argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("Herlei"));
+        }
+    }
+
+    HerleiMeldingen &meldingen() override { return m_meldingen; }
+    HerleiVenster *venster() override { return nullptr; }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+    WidgetMessages m_messages;
+    MeldingenVia m_meldingen{m_messages};
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT HerleiDeel *HerleiDeelMaken(int *argc, char **argv)
+{
+    return new VensterDeel(argc, argv);
+}

@@ -1,0 +1,101 @@
+#include "masterdata/afstlosp.h"
+
+#include "app/datmod.h"
+#include "base/calculatorclient.h"
+#include "base/verutil2.h"
+
+namespace {
+
+// A value padded with blanks to width characters, never cut (names and
+// places on the cards).
+QString opBreedte(const QString &tekst, int breedte)
+{
+    return tekst.leftJustified(breedte, QLatin1Char(' '), false);
+}
+
+} // namespace
+
+QString RekenCoordinaat(const QString &waarde, bool west)
+{
+    return (west ? QStringLiteral("-") : QStringLiteral("+")) + waarde.left(6) + QLatin1Char(',') + waarde.mid(6, 1);
+}
+
+QString AfstandVerzoek(const QString &vernr, const QString &lidnr, const QString &hokLatitude,
+                       const QString &hokLongitude, const QString &losLatitude, const QString &losLongitude)
+{
+    const QString leeg;
+    const QString spatie = QStringLiteral(" ");
+    return QStringLiteral("2") + VulRechts(leeg, vernr, 4, spatie) + VulRechts(leeg, lidnr, 4, spatie) +
+           QString(19, QLatin1Char(' ')) + VulRechts(leeg, hokLatitude, 9, spatie) +
+           VulRechts(leeg, hokLongitude, 9, spatie) + VulRechts(leeg, losLatitude, 9, spatie) +
+           VulRechts(leeg, losLongitude, 9, spatie) + QString(51, QLatin1Char(' '));
+}
+
+int AntwoordCode(const QString &antwoord)
+{
+    const QString code = antwoord.mid(154, 3);
+    return IsNumeriek(code) ? code.toInt() : -1;
+}
+
+QString AfstandCel(const QString &antwoord)
+{
+    const int code = AntwoordCode(antwoord);
+    if (code == 0)
+        return VoorloopnullenWeg(antwoord.mid(115, 11));
+    // The calculator writes only its own codes; anything else is shown as it is.
+    if (code < 0 || code > 39)
+        return QStringLiteral(" Onbekende foutcode ") + antwoord.mid(154, 3);
+    return RekenFoutTekst(code);
+}
+
+QString StopMelding(int code)
+{
+    return QStringLiteral("Fout bij berekenen afstanden\n\n") + RekenFoutTekst(code);
+}
+
+Afstandenkaart BerekenKaartLosplaats(TDM &dm, CalculatorClient &client)
+{
+    Table &sites = dm.tbLosplaatsen;
+    Table &leden = dm.tbLeden;
+    const QString losplaats = sites.str(QStringLiteral("Losplaats"));
+    const QString losLat = RekenCoordinaat(sites.str(QStringLiteral("Latitude")));
+    const QString losLong = RekenCoordinaat(sites.str(QStringLiteral("Longitude")),
+                                            sites.str(QStringLiteral("LongitudePlusMin")) == QLatin1String("-"));
+
+    if (!leden.isOpen())
+        leden.open();
+    // Every member is asked for, also one without coordinates: the
+    // calculator answers him with the code of his fault.
+    QStringList verzoeken;
+    for (leden.first(); !leden.eof(); leden.next())
+        verzoeken << AfstandVerzoek(leden.str(QStringLiteral("Vernr")), leden.str(QStringLiteral("Lidnr")),
+                                    RekenCoordinaat(leden.str(QStringLiteral("Latitude"))),
+                                    RekenCoordinaat(leden.str(QStringLiteral("Longitude"))), losLat, losLong);
+    const QStringList antwoorden = client.Reken(verzoeken);
+
+    Afstandenkaart kaart;
+    kaart.regels << QStringLiteral(" Afstandenkaart voor ") + losplaats + QStringLiteral("     Lat: ") + losLat +
+                        QStringLiteral("   Long: ") + losLong
+                 << QString()
+                 << QStringLiteral(" Lidnummer  Naam                 Plaats                      Afstand")
+                 << QString();
+    for (const QString &antwoord : antwoorden) {
+        const QString vernr = antwoord.mid(1, 4);
+        const QString lidnr = antwoord.mid(5, 4);
+        QString naam, plaats;
+        if (dm.ZoekLid(vernr, lidnr)) {
+            naam = leden.str(QStringLiteral("Naam"));
+            plaats = leden.str(QStringLiteral("Plaats"));
+        }
+        kaart.regels << QStringLiteral(" ") + vernr + QLatin1Char('.') + lidnr + QStringLiteral("  ") +
+                            opBreedte(naam, 20) + QLatin1Char(' ') + opBreedte(plaats, 22) + QStringLiteral("  ") +
+                            AfstandCel(antwoord);
+        const int code = AntwoordCode(antwoord);
+        if (code == 24 || code == 25 || code == 31 || code == 32) {
+            kaart.stopCode = code;
+            break;
+        }
+    }
+    leden.first();
+    return kaart;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CalculatorClient;
+class TDM;
+
+// The distance cards: the distances from one release site to every member's
+// loft, and from one member's loft to every marked release site. Both ask
+// the calculator in one run, with distance-only requests (kind "2"), and
+// show its answers as they come: the distance, or the text of its answer
+// code. What the two cards share is declared here.
+
+// A stored coordinate DDMMSSt as the calculator takes it: a sign, the
+// first six characters, a comma and the seventh ("+515506,3"). A shorter
+// value gives a shorter text (the empty one "+,").
+QString RekenCoordinaat(const QString &waarde, bool west = false);
+
+// One distance request of 115 characters: kind "2", the member's club and
+// member number, the loft and the site as request coordinates, the rest
+// blank. Each field is cut to its width.
+QString AfstandVerzoek(const QString &vernr, const QString &lidnr, const QString &hokLatitude,
+                       const QString &hokLongitude, const QString &losLatitude, const QString &losLongitude);
+
+// The answer code of an answer (characters 155-157); -1 when it is no number.
+int AntwoordCode(const QString &antwoord);
+
+// What a card shows for an answer: for code 000 the distance (characters
+// 116-126) with its leading zeros as blanks, else the code's text.
+QString AfstandCel(const QString &antwoord);
+
+// A computed card: its lines, and the code that stopped it (-1 when every
+// answer was shown). A stopping code's line is on the card.
+struct Afstandenkaart
+{
+    QStringList regels;
+    int stopCode = -1;
+};
+
+// "Fout bij berekenen afstanden", an empty line and the code's text.
+QString StopMelding(int code);
+
+// The card of the release site on which tbLosplaatsen stands: four header
+// lines and one line per member of the members table, in key order. The
+// site's coordinate faults (codes 024, 025, 031, 032) hold for every member
+// and stop the card after its first line. tbLeden ends on its first row.
+// Throws CalculatorError or FileError when the calculator gives no answers.
+Afstandenkaart BerekenKaartLosplaats(TDM &dm, CalculatorClient &client);
