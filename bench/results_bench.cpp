@@ -6,7 +6,8 @@
 //   flight file loaded and written back, the requests, the calculator and
 //   the ranking, the level totals, "TmpUitsl.db" and the points files);
 // - its limit: the calculator alone on the same requests, plus the same rows
-//   of "TmpUitsl.db" imported by sqlite3's own ".import".
+//   of "TmpUitsl.db" and "~PlaatsCijfers.db" imported by sqlite3's own
+//   ".import".
 //
 // The ratio is printed for the computation from the stored file on (what the
 // result engine does itself) and for the whole, which includes the
@@ -253,19 +254,26 @@ int main(int argc, char *argv[])
     launcher.runAndWait(QStringLiteral(HERLEI_PROGRAMMA), {}, map.path());
     const double rekenaar = klok.nsecsElapsed() / 1e9;
 
-    // The same rows through sqlite3's own bulk import.
+    // The same rows ("TmpUitsl.db" and "~PlaatsCijfers.db") through sqlite3's
+    // own bulk import, into copies of the same structure.
     dm.tbUitslag.close();
-    QString tabel;
-    draaiSqlite({"TmpUitsl.db", ".tables"}, &tabel);
-    draaiSqlite({"TmpUitsl.db", ".mode csv", ".once rijen.csv", "SELECT * FROM \"" + tabel + "\""});
-    QString schema;
-    draaiSqlite({"TmpUitsl.db", ".schema \"" + tabel + "\""}, &schema);
-    draaiSqlite({"kopie.db", schema});
+    dm.tbPlaatsCijfers.close();
+    QStringList imports{QStringLiteral(".mode csv")};
+    for (const QString &bestand : {QStringLiteral("TmpUitsl.db"), QStringLiteral("~PlaatsCijfers.db")}) {
+        QString tabel;
+        draaiSqlite({bestand, ".tables"}, &tabel);
+        const QString csv = bestand + QStringLiteral(".csv");
+        draaiSqlite({bestand, ".mode csv", ".once '" + csv + "'", "SELECT * FROM \"" + tabel + "\""});
+        QString schema;
+        draaiSqlite({bestand, ".schema \"" + tabel + "\""}, &schema);
+        draaiSqlite({"kopie.db", schema});
+        imports << ".import '" + csv + "' \"" + tabel + "\"";
+    }
     const double leeg = draaiSqlite({"kopie.db", "SELECT 1"});
-    const double import = draaiSqlite({"kopie.db", ".mode csv", ".import rijen.csv \"" + tabel + "\""}) - leeg;
+    const double import = draaiSqlite(QStringList{"kopie.db"} + imports) - leeg;
     const double grens = rekenaar + import;
 
-    uit << "limit: calculator alone " << rekenaar << " s + sqlite3 .import of the rows " << import << " s = " << grens
+    uit << "limit: calculator alone " << rekenaar << " s + sqlite3 .import of the same rows " << import << " s = " << grens
         << " s\n";
     uit << "from the stored file (requests, calculator, ranking, totals, TmpUitsl.db, points files): " << eigen
         << " s, ratio " << eigen / grens << "\n";
