@@ -19,9 +19,11 @@
 #include "app/hoofd.h"
 #include "app/hoofdmodus.h"
 #include "app/instellingen.h"
+#include "base/calculatorclient.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/messages.h"
+#include "results/udpuits.h"
 #include "results/uitslagberekening.h"
 #include "udp/verutil.h"
 
@@ -249,6 +251,20 @@ int main(int argc, char *argv[])
     const double eigen =
         stappen.tijd("Berekenen uitslag ...") + stappen.tijd("Totaliseren aantallen ...") + stappen.tijd("Laden uitslag ...");
 
+    // Where the time goes: the ranking engine alone (requests, calculator,
+    // answers, "~uitslag") and the clock-file engine's level totals alone.
+    klok.restart();
+    {
+        CalculatorClient client(launcher, map.path(), QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
+        UdpNaarUits motor(msg, client, map.path());
+        motor.SetBestand(QStringLiteral("Data/QXDNA01"), 1);
+        motor.BerekenUdp(0, 0, CalculatorClient::Methode{1, QString()});
+    }
+    const double rangschikking = klok.nsecsElapsed() / 1e9;
+    klok.restart();
+    berekening.GetUdp().BerekenTotalen(1);
+    const double totalen = klok.nsecsElapsed() / 1e9;
+
     // The calculator alone on the requests the computation wrote.
     klok.restart();
     launcher.runAndWait(QStringLiteral(HERLEI_PROGRAMMA), {}, map.path());
@@ -277,6 +293,10 @@ int main(int argc, char *argv[])
         << " s\n";
     uit << "from the stored file (requests, calculator, ranking, totals, TmpUitsl.db, points files): " << eigen
         << " s, ratio " << eigen / grens << "\n";
+    uit << "  of which: ranking engine alone (reading the file, requests, calculator, answers, ~uitslag) "
+        << rangschikking << " s, calculator " << rekenaar << " s; level totals of the clock-file engine " << totalen
+        << " s (while the calculator runs); the rest (result rows, ~PlaatsCijfers.db, points and their files) "
+        << eigen - rangschikking - qMax(0.0, totalen - rekenaar) << " s\n";
     uit << "whole computation (with the clock-file engine's read and write-back): " << geheel << " s, ratio "
         << geheel / grens << "\n";
     return 0;

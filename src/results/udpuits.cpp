@@ -113,9 +113,9 @@ QStringView antwoordveld(const QString &antwoord, RekUit::Veld v)
 void voegToe(QString &regel, QStringView tekst, int breedte, QChar vul = QLatin1Char(' '))
 {
     const QStringView stuk = tekst.left(breedte);
-    regel += stuk;
-    for (qsizetype i = stuk.size(); i < breedte; ++i)
-        regel += vul;
+    regel.append(stuk);
+    if (stuk.size() < breedte)
+        regel.resize(regel.size() + breedte - stuk.size(), vul);
 }
 
 // Appends a value in millionths (or thousandths) as fixed-decimal text with
@@ -245,8 +245,11 @@ void UdpNaarUits::SetBestand(const QString &pad, int niveau)
 
 QString UdpNaarUits::Ringnummer(QStringView landcode, QStringView voorloopEnNummer)
 {
+    const bool duits = !landcode.isEmpty() && landcode[0].toUpper() == QLatin1Char('D');
+    if (!duits && voorloopEnNummer.size() == 10)
+        return voorloopEnNummer.mid(3).toString();
     const QString tien = voorloopEnNummer.toString().leftJustified(10, QLatin1Char(' '));
-    if (landcode.left(1).toString().toUpper() != QLatin1String("D"))
+    if (!duits)
         return tien.mid(3, 7);
     // German rings: the zeros after the prefix's first digit of the number are
     // dropped and as much of the prefix put in front as fills seven places.
