@@ -10,8 +10,11 @@
 #include "recordingmessages.h"
 #include "tempfolder.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QSettings>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,3 +80,23 @@ struct LossingTest : ::testing::Test
         return out;
     }
 };
+
+// A dialog shown and made the active window, so that fields take the focus.
+inline void maakActief(QWidget &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// Types into a field as the user does: the focus first, so that leaving it
+// later runs its check, and what was there replaced.
+inline void typIn(QWidget *veld, const QString &tekst)
+{
+    veld->setFocus();
+    QApplication::processEvents();
+    if (auto *edit = qobject_cast<QLineEdit *>(veld))
+        edit->selectAll();
+    QTest::keyClicks(veld, tekst);
+    QApplication::processEvents();
+}

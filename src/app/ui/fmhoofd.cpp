@@ -12,7 +12,9 @@
 #include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
+#include "masterdata/ui/fmledenbestand.h"
 #include "masterdata/ui/fmoudevluchten.h"
+#include "masterdata/ui/fmverenigingen.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/verutil.h"
 #include "results/ui/fmuitslag.h"
@@ -78,6 +80,13 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         statusPanelen[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(statusPanelen[i]);
     }
+
+    // The members list and the club list keep their state between showings.
+    auto toon = [this](auto *dialoog) { return [dialoog]() { dialoog->exec(); }; };
+    auto *ledenbestand = new TfmLedenBestand(m_ctx, this);
+    setCommando(QStringLiteral("mnLedenadministratie"), toon(ledenbestand));
+    setCommando(QStringLiteral("ToolButton1"), toon(ledenbestand));
+    setCommando(QStringLiteral("mnVerenigingen"), toon(new TfmVerenigingen(m_ctx, this)));
 
     m_ctx.hoofd.setKiesGroepHandler([this](const QString &letter) { KiesGroep(letter); });
     m_toonOudeVluchten = [this]() {

@@ -10,6 +10,7 @@
 #include "base/ui/vormgeving.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/veldverlaten.h"
+#include "masterdata/ui/kaartknop.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -176,7 +177,8 @@ void TfmLosplaatsenOnd::bbOKClick()
 
 void TfmLosplaatsenOnd::done(int result)
 {
-    // Annuleren and Escape drop what was typed.
+    // Annuleren and Escape drop what was typed; no field is checked any more.
+    m_verlaten->Vergeet();
     Table &t = m_ctx.dm.tbLosplaatsen;
     if (result != QDialog::Accepted && t.isOpen() && inBewerking(t))
         t.cancel();
@@ -230,6 +232,7 @@ TfmLosplaatsen::TfmLosplaatsen(AppContext &context, QWidget *parent)
     m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
         return QFileDialog::getOpenFileName(this, titel, map, filter);
     };
+    m_openAdres = OpenInBrowser;
 
     connect(bbToevoegen, &QPushButton::clicked, this, &TfmLosplaatsen::bbToevoegenClick);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TfmLosplaatsen::DBGrid1DblClick);
@@ -325,11 +328,10 @@ void TfmLosplaatsen::zetOpAfstandenkaart(bool waarde)
 
 void TfmLosplaatsen::bbGoogleClick()
 {
-    if (m_kaart)
-        m_kaart();
-    else
-        m_ctx.msg.showMessage(QStringLiteral("De kaart (Google Maps) is nog geen onderdeel van deze versie van het "
-                                             "programma."));
+    const Table &t = m_ctx.dm.tbLosplaatsen;
+    ToonOpKaart(m_ctx.msg, m_ctx.hoofd.GetKaartAdres(), t.hasRow() ? t.str(QStringLiteral("Latitude")) : QString(),
+                t.hasRow() ? t.str(QStringLiteral("Longitude")) : QString(),
+                t.hasRow() && t.str(QStringLiteral("LongitudePlusMin")) == QLatin1String("-"), m_openAdres);
 }
 
 void TfmLosplaatsen::done(int result)

@@ -11,6 +11,7 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QUrl;
 class QTableView;
 class TabelRaster;
 class VeldKoppelingen;
@@ -69,8 +70,9 @@ public:
     explicit TfmLosplaatsen(AppContext &context, QWidget *parent = nullptr);
 
     void setBestandskiezer(Bestandskiezer kiezer) { m_kiesBestand = std::move(kiezer); }
-    // Shows the current site on the web map.
-    void setKaart(std::function<void()> toon) { m_kaart = std::move(toon); }
+    // Opens a web address in the desktop's browser; false when nothing could
+    // open it (replaced in tests).
+    void setOpenAdres(std::function<bool(const QUrl &)> open) { m_openAdres = std::move(open); }
 
     QTableView *DBGrid1;
     TabelRaster *raster() const { return m_raster; }
@@ -102,5 +104,5 @@ private:
     Losplaatsenbeheer m_beheer;
     TabelRaster *m_raster;
     Bestandskiezer m_kiesBestand;
-    std::function<void()> m_kaart;
+    std::function<bool(const QUrl &)> m_openAdres;
 };
