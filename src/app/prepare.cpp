@@ -1,8 +1,8 @@
 // Prepares a program folder for a first start: the template archive, the
 // club tables taken empty from it, and the installation data of an example
-// club with a few members, release sites and a release, whose race is stored
-// with its basketed pigeons, clocks and arrivals so that a result can be
-// computed at once. A folder that holds these already is left as it is.
+// club with a few members, release sites and two releases: A01 still to be
+// basketed, A02 flown, whose race is stored with its basketed pigeons, clocks
+// and arrivals so that a result can be computed at once. A folder that holds these already is left as it is.
 #include "app/datmod.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
@@ -89,6 +89,18 @@ void vulLossing(Table &t)
     t[QStringLiteral("Losplaats")].setAsString(QStringLiteral("Quievrain"));
     t[QStringLiteral("LossingsSoort")].setAsInteger(0);
     t.post();
+    // The flight already flown, whose race is stored below.
+    t.insert();
+    t[QStringLiteral("Vluchtcode")].setAsString(QStringLiteral("A02"));
+    t[QStringLiteral("LosJaar")].setAsString(QString::number(dag.year()));
+    t[QStringLiteral("LosMaand")].setAsString(QStringLiteral("04"));
+    t[QStringLiteral("LosDag")].setAsString(QStringLiteral("25"));
+    t[QStringLiteral("LosUur")].setAsString(QStringLiteral("09"));
+    t[QStringLiteral("LosMinuut")].setAsString(QStringLiteral("30"));
+    t[QStringLiteral("Prijsverhouding")].setAsInteger(3);
+    t[QStringLiteral("Losplaats")].setAsString(QStringLiteral("Quievrain"));
+    t[QStringLiteral("LossingsSoort")].setAsInteger(0);
+    t.post();
 }
 
 // Messages of the clock-file writer go to the terminal.
@@ -104,13 +116,13 @@ public:
     bool input(const QString &, const QString &, QString &) override { return false; }
 };
 
-// The race of flight A01 from Quievrain (about 250 to 280 km), released at
-// 09:30 and clocked by electronic systems: each member's basketed pigeons,
+// The race of flight A02 from Quievrain (about 250 to 280 km), released on
+// 25 April at 09:30 and clocked by electronic systems: each member's basketed pigeons,
 // the hens marked "V", the arrivals in the early afternoon; a few birds did
 // not come home in time.
 void schrijfVoorbeeldvlucht()
 {
-    const QString pad = QDir(FileNames::DataFolder).filePath(FileNames::VluchtbestandPrefix + QStringLiteral("A01"));
+    const QString pad = QDir(FileNames::DataFolder).filePath(FileNames::VluchtbestandPrefix + QStringLiteral("A02"));
     if (QFileInfo::exists(pad))
         return;
     TerminalMeldingen meldingen;
@@ -122,7 +134,7 @@ void schrijfVoorbeeldvlucht()
     for (Table *t : {&dm.tbLeden, &dm.tbLosplaatsen, &dm.tbLossingen, &dm.tbHoklijsten})
         t->open();
     // A folder prepared before the example race existed keeps its releases.
-    if (!dm.tbLossingen.findKey({QStringLiteral("A01")}))
+    if (!dm.tbLossingen.findKey({QStringLiteral("A02")}))
         return;
     TUdp udp(meldingen, dm, hoofd);
     udp.InitLezen();
@@ -173,9 +185,9 @@ void schrijfVoorbeeldvlucht()
         u3.setValue(QStringLiteral("Kloknummer"), 1);
         u3.setValue(QStringLiteral("Inkorfcentrum"), QStringLiteral("1234"));
         for (const auto &[veld, waarde] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"MKAanslagdag", "0105"}, {"MKAanslagtijd", "200000"}, {"LKAanslagdag", "0105"},
-                 {"LKAanslagtijd", "200000"}, {"MKAfslagdag", "0205"}, {"MKAfslagtijd", "200000"},
-                 {"LKAfslagdag", "0205"}, {"LKAfslagtijd", "200003"}})
+                 {"MKAanslagdag", "2404"}, {"MKAanslagtijd", "200000"}, {"LKAanslagdag", "2404"},
+                 {"LKAanslagtijd", "200000"}, {"MKAfslagdag", "2504"}, {"MKAfslagtijd", "200000"},
+                 {"LKAfslagdag", "2504"}, {"LKAfslagtijd", "200003"}})
             u3.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
         u3.setValue(QStringLiteral("Kloktype"), 2);
         u3.post();
@@ -195,15 +207,15 @@ void schrijfVoorbeeldvlucht()
             u4.setValue(QStringLiteral("Kloknummer"), 1);
             if (*d.aankomst) {
                 u4.setValue(QStringLiteral("Vaknummer"), ++vak);
-                u4.setValue(QStringLiteral("Aankomstdag"), QStringLiteral("0205"));
+                u4.setValue(QStringLiteral("Aankomstdag"), QStringLiteral("2504"));
                 u4.setValue(QStringLiteral("Aankomsttijd"), QString::fromLatin1(d.aankomst));
             }
             u4.post();
         }
     }
     tx.commit();
-    if (!udp.MaakUDPW(pad, QStringLiteral("A01")))
-        throw KorvelError(QStringLiteral("De voorbeeldvlucht A01 kon niet worden geschreven."));
+    if (!udp.MaakUDPW(pad, QStringLiteral("A02")))
+        throw KorvelError(QStringLiteral("De voorbeeldvlucht A02 kon niet worden geschreven."));
 }
 
 int prepare(const QString &folderPath)

@@ -85,12 +85,12 @@ TEST(Voorbeeldvlucht, ComputedFromTheMainWindow)
     AppContext ctx{msg, dm, hoofd, inst, launcher};
     TfmHoofd venster(ctx);
     venster.bediening().OpenTabellen();
-    hoofd.SetVluchtcode(QStringLiteral("A01"));
+    hoofd.SetVluchtcode(QStringLiteral("A02"));
 
     bool gezien = false;
     naBerekening(&venster, [&](TfmUitslag &u) {
         gezien = true;
-        EXPECT_TRUE(u.edVlucht->text().startsWith("A01 Quievrain 02-05-"));
+        EXPECT_TRUE(u.edVlucht->text().startsWith("A02 Quievrain 25-04-"));
         EXPECT_EQ(u.edAantalDuiven->text(), "19");
         EXPECT_EQ(u.edAantalDeelnemers->text(), "5");
         EXPECT_EQ(u.PageControl1->currentWidget(), u.tbUitslag);
@@ -103,7 +103,7 @@ TEST(Voorbeeldvlucht, ComputedFromTheMainWindow)
     });
     venster.actie(QStringLiteral("ToolButton7"))->trigger();
     EXPECT_TRUE(gezien);
-    EXPECT_EQ(readLines("Data/QXDKA01").size(), 7);
+    EXPECT_EQ(readLines("Data/QXDKA02").size(), 7);
 }
 
 struct VensterTest : VluchtTest
