@@ -25,6 +25,7 @@ class QToolButton;
 class TfmLosplaatsen;
 class TfmLossingen;
 class TfmVluSel;
+class TfmUitslag;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -103,6 +104,7 @@ private:
     void mnLossingsgegevensClick();
     void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
+    void mnUitslagClick();
     void beeindig();
 
     AppContext &m_ctx;
@@ -123,6 +125,8 @@ private:
     TfmVluSel *m_vluSel = nullptr;
     TfmLossingen *m_lossingen = nullptr;
     TfmLosplaatsen *m_losplaatsen = nullptr;
+    // The result window keeps its last computation between showings.
+    TfmUitslag *m_fmUitslag = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,
