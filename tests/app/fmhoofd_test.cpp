@@ -43,6 +43,20 @@ struct MainWindowTest : ProgrammamapTest
         venster = std::make_unique<TfmHoofd>(*ctx);
         venster->bediening().setProgrammaBestandenMap(folder.file("elders"));
     }
+
+    // The title of the dialog that the menu item shows, closed at once.
+    QString titelVan(const char *menu)
+    {
+        QString getoond;
+        QTimer::singleShot(0, [&]() {
+            QWidget *dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            getoond = dlg->windowTitle();
+            dlg->close();
+        });
+        venster->actie(menu)->trigger();
+        return getoond;
+    }
 };
 
 TEST_F(MainWindowTest, StartUpShowsTheClubAndEndsWithoutTheCalculator)
@@ -107,21 +121,23 @@ TEST_F(MainWindowTest, DistanceCardsOpenFromTheirMenu)
     const std::pair<const char *, const char *> kaarten[] = {
         {"mnAfstandenkaartLosplaats", "Afstandenkaart per losplaats"},
         {"mnAfstandenkaartLiefhebber", "Afstandenkaart per liefhebber"}};
-    for (const auto &[menu, titel] : kaarten) {
-        SCOPED_TRACE(menu);
-        QString getoond;
-        QTimer::singleShot(0, [&]() {
-            QWidget *dlg = QApplication::activeModalWidget();
-            ASSERT_NE(dlg, nullptr);
-            getoond = dlg->windowTitle();
-            dlg->close();
-        });
-        venster->actie(menu)->trigger();
-        EXPECT_EQ(getoond, titel);
-    }
+    for (const auto &[menu, titel] : kaarten)
+        EXPECT_EQ(titelVan(menu), titel) << menu;
     QComboBox *clubs = venster->fmAfstandenLiefhebber().findChild<QComboBox *>("cbVernum");
     ASSERT_NE(clubs, nullptr);
     EXPECT_EQ(clubs->currentText(), "1234");
+}
+
+TEST_F(MainWindowTest, SplitAndCopyOpenOnTheCurrentFlight)
+{
+    const std::pair<const char *, const char *> dialogen[] = {
+        {"mnSplitsVlucht", "Splits vlucht in oud en jong"},
+        {"mnCopieerVlucht", "Kopieer vlucht naar nieuwe vluchtcode"}};
+    hoofd.SetVluchtcode("A07");
+    for (const auto &[menu, titel] : dialogen) {
+        msg.expect("Vlucht A07 niet gevonden");
+        EXPECT_EQ(titelVan(menu), titel) << menu;
+    }
 }
 
 TEST_F(MainWindowTest, WheelOverAFocusedGridMovesOneRow)
