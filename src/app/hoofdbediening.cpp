@@ -116,12 +116,29 @@ void HoofdBediening::OpenTabellen()
     m_ctx.hoofd.LeesActieveVlucht();
     const QString code = m_ctx.hoofd.GetVluchtcode();
     if (!code.isEmpty() && dm.tbLossingen.findKey({code})) {
-        m_vluchtTekst = code + QLatin1Char(' ') + dm.tbLossingen.str(QStringLiteral("Losplaats")) + QLatin1Char(' ') +
-                        dm.tbLossingen.str(QStringLiteral("Losdatum"));
+        NeemVluchtVanLossingen();
     } else {
         m_ctx.hoofd.SetVluchtcode(QString());
         m_vluchtTekst.clear();
     }
+}
+
+void HoofdBediening::ZetActieveVlucht(const QString &vluchtcode, const QString &losplaats, const QString &losdatum)
+{
+    m_ctx.hoofd.SetVluchtcode(vluchtcode);
+    m_vluchtTekst = vluchtcode + QLatin1Char(' ') + losplaats + QLatin1Char(' ') + losdatum;
+}
+
+void HoofdBediening::NeemVluchtVanLossingen()
+{
+    Table &lossingen = m_ctx.dm.tbLossingen;
+    if (!lossingen.isOpen() || !lossingen.hasRow()) {
+        m_ctx.hoofd.SetVluchtcode(QString());
+        m_vluchtTekst.clear();
+        return;
+    }
+    ZetActieveVlucht(lossingen.str(QStringLiteral("Vluchtcode")), lossingen.str(QStringLiteral("Losplaats")),
+                     lossingen.str(QStringLiteral("Losdatum")));
 }
 
 void HoofdBediening::SluitTabellen()

@@ -282,7 +282,7 @@ public:
     void rollback();
 
     // How long a table waits for a file that another program has locked
-    // before it gives up (milliseconds); for files opened afterwards.
+    // before it gives up (milliseconds).
     static void setBusyTimeout(int milliseconds);
 
     // One open database file, shared by the table objects on it.

@@ -210,9 +210,16 @@ int g_busyTimeout = 5000;
 
 } // namespace
 
+namespace TableIntern {
+QHash<QString, std::weak_ptr<Table::Connection>> &registry();
+}
+
 void Table::setBusyTimeout(int milliseconds)
 {
     g_busyTimeout = milliseconds;
+    for (const std::weak_ptr<Connection> &w : std::as_const(registry()))
+        if (const std::shared_ptr<Connection> conn = w.lock())
+            sqlite3_busy_timeout(conn->db, milliseconds);
 }
 
 Table::Connection::~Connection()

@@ -32,7 +32,7 @@ bool TUdp::ControleerVluchtcode(const QString &vluchtcode) const
     return ControleerVluchtcode(vluchtcode, m_msg);
 }
 
-bool TUdp::IsGeldigeVluchtcode(const QString &vluchtcode)
+bool TUdp::IsGeldigeVluchtcode(QStringView vluchtcode)
 {
     const auto binnen = [](QChar c, char van, char tot) { return c >= QLatin1Char(van) && c <= QLatin1Char(tot); };
     return vluchtcode.size() == 3 && binnen(vluchtcode[0].toUpper(), 'A', 'Z') && binnen(vluchtcode[1], '0', '9') &&

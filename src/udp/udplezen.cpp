@@ -255,6 +255,13 @@ bool TUdp::LeesUDP(const QString &pad)
     const RestLijst restVoor = m_restRegels;
     const QString restVluchtVoor = m_restVlucht;
     const Record0Gegevens rec0Voor = m_rec0;
+    const QStringList crcLogVoor = m_crcLog;
+    const auto herstel = [&] {
+        m_restRegels = restVoor;
+        m_restVlucht = restVluchtVoor;
+        m_rec0 = rec0Voor;
+        m_crcLog = crcLogVoor;
+    };
     const bool eersteLezing = m_restVlucht.isEmpty();
     if (eersteLezing)
         m_restVlucht = vluchtVan(VluchtcodeUitNaam(bestandsnaam));
@@ -322,9 +329,7 @@ bool TUdp::LeesUDP(const QString &pad)
 
     if (!afbreekreden.isEmpty()) {
         transactie.reset(); // rolls the tables back
-        m_restRegels = restVoor;
-        m_restVlucht = restVluchtVoor;
-        m_rec0 = rec0Voor;
+        herstel();
         m_status = QStringLiteral("Inlezen afgebroken in regel %1: %2. Het bestand is niet ingelezen.")
                        .arg(n)
                        .arg(afbreekreden);
@@ -340,10 +345,17 @@ bool TUdp::LeesUDP(const QString &pad)
     try {
         schrijfLeesBestanden();
         transactie->commit();
-    } catch (...) {
-        m_restRegels = restVoor;
-        m_restVlucht = restVluchtVoor;
-        m_rec0 = rec0Voor;
+    } catch (const KorvelError &e) {
+        // Nothing was stored: the files of the read say so, as after an
+        // abandoned read, and the caller hears why.
+        transactie.reset();
+        herstel();
+        m_status = e.message() + QStringLiteral(" Het bestand is niet ingelezen.");
+        m_foutLijst = QStringList{m_status};
+        try {
+            schrijfLeesBestanden();
+        } catch (const KorvelError &) {
+        }
         throw;
     }
     return true;

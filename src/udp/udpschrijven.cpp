@@ -119,8 +119,10 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     m_aantalRecords = 0;
 
     // The changes to the club's tables (release, site, loft list) stand or
-    // fall with the write.
-    TableTransaction transactie{&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbHoklijsten};
+    // fall with the write; the flight and the members are read in the same
+    // transaction, so that the file shows one state of them.
+    TableTransaction transactie{&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbHoklijsten, &dm.tbLeden,
+                                &dm.tbUDP1,      &dm.tbUDP2,        &dm.tbUDP3,      &dm.tbUDP4};
     bouwRecord0(soort, module);
     bouwDeelnemers(dm.tbLossingen.str(QStringLiteral("Vluchtcode")));
     bouwRestRegels(vluchtcode);

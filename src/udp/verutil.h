@@ -95,7 +95,10 @@ public:
     // or a row the tables refuse abandons the whole read: the tables are as
     // before the call, "Foutlst.txt" names the line, the status says that
     // nothing was read, and the result is false. A file that cannot be read
-    // throws FileError before any line is taken. The data sources of the
+    // throws FileError before any line is taken. A commit that fails (a
+    // flight table locked by another program, a full disk) throws TableError
+    // and leaves the tables, the rest list and the CRC log as before the
+    // call; "Foutlst.txt" and the status say why. The data sources of the
     // flight tables are off while it runs and as before afterwards.
     bool LeesUDP(const QString &pad);
 
@@ -170,8 +173,9 @@ public:
     // changed; callers upper-case it themselves.
     bool ControleerVluchtcode(const QString &vluchtcode) const;
     static bool ControleerVluchtcode(const QString &vluchtcode, MessageService &messages);
-    // The same rule without a message.
-    static bool IsGeldigeVluchtcode(const QString &vluchtcode);
+    // The same test without a message, for code that builds a file name
+    // from a flight code.
+    static bool IsGeldigeVluchtcode(QStringView vluchtcode);
 
     // The totals of one level: recreates "~TmpTot" (tbTotalen) with one row
     // per participant of the level that is not a fly-in participant, and the

@@ -1,5 +1,6 @@
 #include "app/ui/fmhoofd.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
+#include "masterdata/ui/fmlossingen.h"
 
 #include "app/datmod.h"
 #include "base/filenames.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -45,7 +47,8 @@ struct MainWindowTest : ProgrammamapTest
     }
 
     // The title of the dialog that the menu item shows, closed at once.
-    QString titelVan(const char *menu)
+    QString titelVan(const char *menu) { return titelVan(venster->actie(menu)); }
+    QString titelVan(QAction *actie)
     {
         QString getoond;
         QTimer::singleShot(0, [&]() {
@@ -54,7 +57,7 @@ struct MainWindowTest : ProgrammamapTest
             getoond = dlg->windowTitle();
             dlg->close();
         });
-        venster->actie(menu)->trigger();
+        actie->trigger();
         return getoond;
     }
 };
@@ -116,6 +119,36 @@ TEST_F(MainWindowTest, InfoShowsTheAboutBox)
     EXPECT_EQ(versie, "Versie 25.06");
 }
 
+TEST_F(MainWindowTest, MembersAndClubsOpenWhereTheMenuPutsThem)
+{
+    msg.allowAll();
+    venster->FormActivate();
+    for (const char *commando : {"mnLedenadministratie", "ToolButton1"}) {
+        QString titel;
+        QTimer::singleShot(0, [&]() {
+            QWidget *d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            titel = d->windowTitle();
+            static_cast<QDialog *>(d)->accept();
+        });
+        venster->actie(commando)->trigger();
+        EXPECT_EQ(titel, "Ledenbestand") << commando;
+    }
+    QDir().mkpath("Data/Inkorf");
+    venster->KiesGroep("N");
+    ASSERT_TRUE(venster->actie("mnVerenigingen")->isEnabled());
+    QString titel;
+    QTimer::singleShot(0, [&]() {
+        QWidget *d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        titel = d->windowTitle();
+        static_cast<QDialog *>(d)->accept();
+    });
+    venster->actie("mnVerenigingen")->trigger();
+    EXPECT_EQ(titel, "Verenigingen");
+    EXPECT_TRUE(QFile::exists("Data/Inkorf/Veren.cfg")); // written on close
+}
+
 TEST_F(MainWindowTest, DistanceCardsOpenFromTheirMenu)
 {
     const std::pair<const char *, const char *> kaarten[] = {
@@ -138,6 +171,9 @@ TEST_F(MainWindowTest, SplitAndCopyOpenOnTheCurrentFlight)
         msg.expect("Vlucht A07 niet gevonden");
         EXPECT_EQ(titelVan(menu), titel) << menu;
     }
+    // The releases dialog copies through the same dialog.
+    msg.expect("Vlucht  niet gevonden");
+    EXPECT_EQ(titelVan(venster->fmLossingen()->mnCopieerVlucht), "Kopieer vlucht naar nieuwe vluchtcode");
 }
 
 TEST_F(MainWindowTest, WheelOverAFocusedGridMovesOneRow)

@@ -3,6 +3,8 @@
 
 #include "udpmotor.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 // The rest lines of the stored flight file QXDNA12 in the order of the rest
@@ -389,6 +391,58 @@ TEST_F(UdpLezenTest, ABadNumberAbandonsTheWholeRead)
     // The engine goes on as before: the same file without the bad line reads.
     ASSERT_TRUE(udp->LeesUDP(bestand("DA121234.UDP", {duif})));
     EXPECT_EQ(rijen(dm->tbUDP4).size(), voor.udp4.size() + 1);
+}
+
+TEST_F(UdpLezenTest, AMergeRefusedByALockedTableChangesNoFileAndTheRetryStoresTheArrivals)
+{
+    leesVlucht();
+    const Vlucht voor = vlucht();
+    const QStringList tabellen = {"UDP1.db", "UDP2.db", "UDP3.db", "UDP4.db"};
+    QList<QByteArray> bestandenVoor;
+    for (const QString &t : tabellen) {
+        QFile f(folder.file(t));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bestandenVoor << f.readAll();
+    }
+    const QStringList restVoor = programmabestand(FileNames::UdpRest);
+    const QStringList crcVoor = programmabestand(FileNames::CrcLog);
+
+    // Another program reads the pigeons and keeps its read lock.
+    Table::setBusyTimeout(50);
+    sqlite3 *ander = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("UDP4.db").toUtf8().constData(), &ander), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(ander, "BEGIN; SELECT COUNT(*) FROM UDP4;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString w = kopie(QStringLiteral("WA121234.UDP"));
+    try {
+        udp->LeesUDP(w);
+        ADD_FAILURE() << "the merge went through a locked table";
+    } catch (const TableError &e) {
+        EXPECT_TRUE(e.message().contains("in gebruik")) << e.message().toStdString();
+    }
+    EXPECT_EQ(vlucht(), voor);
+    for (int i = 0; i < tabellen.size(); ++i) {
+        QFile f(folder.file(tabellen[i]));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bestandenVoor[i]) << tabellen[i].toStdString();
+    }
+    EXPECT_EQ(programmabestand(FileNames::UdpRest), restVoor);
+    EXPECT_EQ(programmabestand(FileNames::CrcLog), crcVoor);
+
+    sqlite3_exec(ander, "ROLLBACK", nullptr, nullptr, nullptr);
+    ASSERT_TRUE(udp->LeesUDP(w));
+    EXPECT_EQ(udp->GetStatus(), "Bestand is correct");
+    Table::setBusyTimeout(5000);
+    // The arrivals are on the disk, for any program that reads the file.
+    sqlite3_stmt *aankomsten = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(ander, "SELECT Aankomsttijd FROM UDP4 WHERE Lidnummer = '12340056' ORDER BY Getekende",
+                                 -1, &aankomsten, nullptr),
+              SQLITE_OK);
+    QStringList tijden;
+    while (sqlite3_step(aankomsten) == SQLITE_ROW)
+        tijden << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(aankomsten, 0)));
+    sqlite3_finalize(aankomsten);
+    sqlite3_close(ander);
+    EXPECT_EQ(tijden, (QStringList{"120000", "121000", "121500"})); // 1 and 2 from the W-file, 3 as stored
 }
 
 TEST_F(UdpLezenTest, BulkWorkIsAnnouncedOncePerCall)

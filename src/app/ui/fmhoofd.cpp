@@ -6,18 +6,28 @@
 #include "app/hoofd.h"
 #include "base/messages.h"
 #include "app/ui/fminfo.h"
+#include "app/ui/fmviewer.h"
+#include "masterdata/ui/fmlosplaatsen.h"
+#include "masterdata/ui/fmlossingen.h"
 #include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
 #include "masterdata/ui/fmcopieervlucht.h"
+#include "masterdata/ui/fmledenbestand.h"
 #include "masterdata/ui/fmsplitsvlucht.h"
 #include "masterdata/ui/fmoudevluchten.h"
+#include "masterdata/ui/fmverenigingen.h"
+#include "masterdata/ui/fmvlusel.h"
+#include "udp/verutil.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,13 +82,132 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         statusBar()->addWidget(statusPanelen[i]);
     }
 
+    // The members list and the club list keep their state between showings.
+    auto toon = [this](auto *dialoog) { return [dialoog]() { dialoog->exec(); }; };
+    auto *ledenbestand = new TfmLedenBestand(m_ctx, this);
+    setCommando(QStringLiteral("mnLedenadministratie"), toon(ledenbestand));
+    setCommando(QStringLiteral("ToolButton1"), toon(ledenbestand));
+    setCommando(QStringLiteral("mnVerenigingen"), toon(new TfmVerenigingen(m_ctx, this)));
+
     m_ctx.hoofd.setKiesGroepHandler([this](const QString &letter) { KiesGroep(letter); });
     m_toonOudeVluchten = [this]() {
         TfmOudeVluchten dialog(m_ctx.msg, this);
         dialog.exec();
     };
+    m_kiesDoel = [this](const QString &titel, const QString &pad) {
+        return QFileDialog::getSaveFileName(this, titel, pad, QStringLiteral("UDP (*.UDP *.udp)"));
+    };
+
+    // The releases and the current flight.
+    setCommando(QStringLiteral("mnLosplaatsen"), [this]() { fmLosplaatsen()->exec(); });
+    setCommando(QStringLiteral("mnLossingsgegevens"), [this]() { mnLossingsgegevensClick(); });
+    setCommando(QStringLiteral("toolbutLossingen"), [this]() { mnLossingsgegevensClick(); });
+    setCommando(QStringLiteral("mnExporterenUDP_D"), [this]() { ExporteerUDP(QStringLiteral("D")); });
+    setCommando(QStringLiteral("mnExporterenUDP_W"), [this]() { ExporteerUDP(QStringLiteral("W")); });
+    setCommando(QStringLiteral("toolbutUDPuitNIC"), [this]() { Vluchtexport(m_ctx).UdpUitNic(); });
+    static_cast<KlikbaarVeld *>(edVlucht)->onClick = [this]() { KiesActieveVlucht(); };
+    connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmHoofd::KiesActieveVlucht);
+    // Every change of the flight box keeps the code for the next run.
+    connect(edVlucht, &QLineEdit::textChanged, this, [this]() { m_ctx.hoofd.SchrijfActieveVlucht(); });
     VerbindOnderhoud(*this, m_ctx);
     pasMenuStatusToe();
+}
+
+TfmVluSel *TfmHoofd::fmVluSel()
+{
+    if (!m_vluSel)
+        m_vluSel = new TfmVluSel(m_ctx, this);
+    return m_vluSel;
+}
+
+TfmLossingen *TfmHoofd::fmLossingen()
+{
+    if (!m_lossingen) {
+        m_lossingen = new TfmLossingen(m_ctx, this);
+        m_lossingen->setKopieerVlucht([this](const QString &vluchtcode) {
+            fmCopieerVlucht().ZoekVlucht(vluchtcode);
+            fmCopieerVlucht().exec();
+        });
+    }
+    return m_lossingen;
+}
+
+TfmLosplaatsen *TfmHoofd::fmLosplaatsen()
+{
+    if (!m_losplaatsen)
+        m_losplaatsen = new TfmLosplaatsen(m_ctx, this);
+    return m_losplaatsen;
+}
+
+void TfmHoofd::mnLossingsgegevensClick()
+{
+    fmLossingen()->exec();
+    m_bediening.NeemVluchtVanLossingen();
+    toonVlucht();
+}
+
+void TfmHoofd::KiesActieveVlucht()
+{
+    TfmVluSel *selectie = fmVluSel();
+    if (selectie->exec() != QDialog::Accepted)
+        return;
+    m_bediening.ZetActieveVlucht(selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum());
+    toonVlucht();
+}
+
+void TfmHoofd::ExporteerUDP(const QString &soort)
+{
+    const QString map = Vluchtexport::LeesUitvoermap();
+    TfmVluSel *selectie = fmVluSel();
+    if (selectie->exec() != QDialog::Accepted)
+        return;
+    const QString code = selectie->GetVluchtcode();
+    // The code becomes part of the file names.
+    if (!TUdp::ControleerVluchtcode(code, m_ctx.msg))
+        return;
+    Hoofd &h = m_ctx.hoofd;
+    const Vluchtexport::Doel doel = Vluchtexport::Standaardnaam(soort, code, h.GetGroep(), h.GetVerenigingsnummer());
+
+    if (soort == QLatin1String("W")) {
+        if (m_uitslagcontrole) {
+            const QStringList rapport = m_uitslagcontrole(code);
+            QApplication::restoreOverrideCursor();
+            if (!rapport.isEmpty()) {
+                m_ctx.msg.inform(Vluchtexport::WFoutmelding(code, rapport), QStringLiteral("Waarschuwing!"),
+                                 MessageService::Kind::Error);
+                return;
+            }
+        } else {
+            m_ctx.msg.showMessage(QStringLiteral("De controle van de uitslag voordat een W-bestand wordt geschreven "
+                                                 "is nog geen onderdeel van deze versie van het programma.\n\n"
+                                                 "Het W-bestand wordt zonder die controle geschreven."));
+        }
+    }
+
+    const QString bestand = m_kiesDoel(QStringLiteral("Opslaan UDP-bestand"),
+                                       map.isEmpty() ? doel.bestandsnaam : QDir(map).filePath(doel.bestandsnaam));
+    h.HerstelWerkmap();
+    if (bestand.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Vluchtexport::SchrijfUitvoermap(QFileInfo(bestand).absolutePath());
+    const std::optional<QStringList> fouten = Vluchtexport(m_ctx).Schrijf(bestand, code, soort, doel.module);
+    QApplication::restoreOverrideCursor();
+    if (!fouten)
+        return;
+    if (!fouten->isEmpty())
+        toonFoutlijst(*fouten);
+    else
+        m_ctx.msg.showMessage(QStringLiteral("Aanmaken UDP-bestand voltooid"));
+}
+
+void TfmHoofd::toonFoutlijst(const QStringList &fouten)
+{
+    // The writer's error list, as "FoutLst2.txt" holds it; the file was not
+    // made.
+    TfmViewer &viewer = afdrukdiensten().viewer();
+    viewer.SetTekst(fouten);
+    viewer.exec();
 }
 
 TfmAfstandenLosplaats &TfmHoofd::fmAfstandenLosplaats()

@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/hoofdbediening.h"
+#include "app/vluchtexport.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,6 +23,9 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmLosplaatsen;
+class TfmLossingen;
+class TfmVluSel;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -59,6 +63,27 @@ public:
     // The dialog that the season-start check shows (replaced in tests).
     void setToonOudeVluchten(std::function<void()> show) { m_toonOudeVluchten = std::move(show); }
 
+    // The current flight chosen in the flight selector (the flight box and
+    // the button beside it).
+    void KiesActieveVlucht();
+    // The export of a flight as a D-file ("D") or W-file ("W").
+    void ExporteerUDP(const QString &soort);
+
+    // The dialogs of the releases, kept for the whole run.
+    TfmVluSel *fmVluSel();
+    TfmLossingen *fmLossingen();
+    TfmLosplaatsen *fmLosplaatsen();
+
+    // The save dialog of the export: caption, proposed path; the chosen
+    // path or the empty text (replaced in tests).
+    void setOpslaanKiezer(std::function<QString(const QString &, const QString &)> kies)
+    {
+        m_kiesDoel = std::move(kies);
+    }
+    // The result computation without a screen, which refuses a W-file of a
+    // flight whose result has errors.
+    void setUitslagcontrole(Vluchtexport::Uitslagcontrole controle) { m_uitslagcontrole = std::move(controle); }
+
     // Runs the start-up sequence now (the first showing does it by itself).
     void FormActivate();
     bool IsEindeGevraagd() const { return m_eindeGevraagd; }
@@ -80,6 +105,8 @@ private:
     void toonVlucht();
     void vensterTeksten();
     void toolbutGroepenClick();
+    void mnLossingsgegevensClick();
+    void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
     void beeindig();
 
@@ -97,6 +124,11 @@ private:
     bool m_geactiveerd = false;
     bool m_eindeGevraagd = false;
     std::function<void()> m_toonOudeVluchten;
+    std::function<QString(const QString &, const QString &)> m_kiesDoel;
+    Vluchtexport::Uitslagcontrole m_uitslagcontrole;
+    TfmVluSel *m_vluSel = nullptr;
+    TfmLossingen *m_lossingen = nullptr;
+    TfmLosplaatsen *m_losplaatsen = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,

@@ -20,4 +20,15 @@ void Hoofdletters(QLineEdit *edit);
 // A read-only grid that selects whole rows, one at a time.
 void RijRaster(QTableView *grid);
 
+// The hourglass while long work runs; the normal cursor again when it ends,
+// also when the work ends by an error.
+class WachtCursor
+{
+public:
+    WachtCursor();
+    ~WachtCursor();
+    WachtCursor(const WachtCursor &) = delete;
+    WachtCursor &operator=(const WachtCursor &) = delete;
+};
+
 } // namespace Vormgeving
