@@ -6,6 +6,12 @@
 
 bool Launcher::runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
+    return runAndWaitForExitCode(program, arguments, workingFolder).has_value();
+}
+
+std::optional<int> Launcher::runAndWaitForExitCode(const QString &program, const QStringList &arguments,
+                                                   const QString &workingFolder)
+{
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -14,9 +20,9 @@ bool Launcher::runAndWait(const QString &program, const QStringList &arguments, 
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted(-1))
-        return false;
+        return std::nullopt;
     process.waitForFinished(-1);
-    return true;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 bool Launcher::startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // ZIP archives through libzip: the template archive of default files and
 // empty tables, and any other archive that is written whole from memory or
 // extracted by member name.
@@ -48,3 +50,9 @@ struct ZipExtraction
 // FileError when the archive cannot be read or a file cannot be written; the
 // files written before the failure stay.
 ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder);
+
+// The data of the one file member whose whole name (folders included) equals
+// memberName without regard to case; nothing when the archive has none. A
+// member larger than maxSize bytes is refused. Throws FileError when the
+// archive or the member cannot be read or the member is too large.
+std::optional<QByteArray> readZipMember(const QString &archivePath, const QString &memberName, qint64 maxSize);

@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "entry/gebruikersopties.h"
+#include "entry/vluchtlossing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -204,40 +205,9 @@ void InkorfLijst::LaadVlucht()
     m_losdatumBekend = false;
     m_losplaats.reset();
 
-    Table &lossing = dm.tbLossingen;
-    open(lossing);
-    lossing.findKey({m_vluchtcode});
-    const auto veld = [&](const char *naam) { return lossing.str(QString::fromLatin1(naam)); };
-    if (veld("LosJaar").isEmpty() || veld("LosMaand").isEmpty() || veld("LosDag").isEmpty())
-        msg.showMessage(QStringLiteral("Er is geen lossingsdatum ingegeven voor deze vlucht!"));
-    else if (veld("LosUur").isEmpty() || veld("LosMinuut").isEmpty())
-        msg.showMessage(QStringLiteral("Er is geen lossingstijd ingegeven voor deze vlucht!"));
-    else
-        m_losdatumBekend = true;
-
-    // The stored release always has two-digit parts.
-    for (const char *naam : {"LosDag", "LosMaand", "LosUur", "LosMinuut"}) {
-        const QString waarde = veld(naam);
-        if (waarde.size() != 1)
-            continue;
-        lossing.edit();
-        lossing.setValue(QString::fromLatin1(naam), QLatin1Char('0') + waarde);
-        lossing.post();
-    }
-
-    Table &plaatsen = dm.tbLosplaatsen;
-    open(plaatsen);
-    if (!plaatsen.findKey({veld("Losplaats")})) {
-        msg.showMessage(QStringLiteral("Losplaats niet bekend!"));
-    } else {
-        m_losplaats = Coordinaten{plaatsen.str(QStringLiteral("Latitude")), plaatsen.str(QStringLiteral("Longitude")),
-                                  plaatsen.str(QStringLiteral("LongitudePlusMin"))};
-        if (m_losplaats->latitude.isEmpty() || m_losplaats->longitude.isEmpty()) {
-            msg.showMessage(
-                QStringLiteral("Ongeldige coordinaten losplaats in losplaatsentabel verenigingsprogramma"));
-            m_losplaats.reset();
-        }
-    }
+    const LossingBijLaden lossing = LeesLossingBijLaden(dm, msg, m_vluchtcode, false);
+    m_losdatumBekend = lossing.losdatumBekend;
+    m_losplaats = lossing.losplaats;
 
     m_gereed = false;
     const QString bestand = Vluchtbestand();

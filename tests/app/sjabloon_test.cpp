@@ -115,6 +115,16 @@ TEST_F(ZipTest, MembersThatWouldLeaveTheFolderAreRefused)
     EXPECT_THROW(writeZip("nee.zip", {{"../x", "buiten"}}), FileError);
 }
 
+TEST_F(ZipTest, OneMemberIsReadByItsWholeNameUpToASize)
+{
+    writeRawZip("meld.zip", {{"../Meld.mld", "buiten"}, {"sub/meld.mld", "diep"}, {"MELD.MLD", "1234567890"}});
+    EXPECT_EQ(readZipMember("meld.zip", "meld.mld", 10), QByteArray("1234567890"));
+    EXPECT_THROW(readZipMember("meld.zip", "meld.mld", 9), FileError);
+    // A name with folder parts is never taken for the plain name.
+    writeRawZip("kwaad.zip", {{"../x.mld", "buiten"}});
+    EXPECT_FALSE(readZipMember("kwaad.zip", "x.mld", 100));
+}
+
 TEST_F(ZipTest, AnArchiveThatCannotBeReadIsAnError)
 {
     writeBytesAtomic("kapot.zip", "PK\3\4 dit is geen archief");

@@ -33,3 +33,18 @@ inline QList<QVariantMap> tabelRijen(Table &t)
         t.gotoBookmark(hier);
     return out;
 }
+
+// The row whose leading primary-key fields equal the values, compared as
+// text; an empty map when there is none.
+inline QVariantMap tabelRij(Table &t, const QVariantList &sleutel)
+{
+    const QStringList velden = t.definition().primaryKey;
+    for (const QVariantMap &r : tabelRijen(t)) {
+        bool gelijk = true;
+        for (int i = 0; i < sleutel.size(); ++i)
+            gelijk = gelijk && r.value(velden[i]).toString() == sleutel[i].toString();
+        if (gelijk)
+            return r;
+    }
+    return {};
+}

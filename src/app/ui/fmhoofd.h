@@ -15,6 +15,7 @@ class TfmAfstandenLiefhebber;
 class TfmAfstandenLosplaats;
 class TfmCopieerVlucht;
 class TfmSplitsVlucht;
+class TfmInkorfLijst;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -49,6 +50,7 @@ public:
     // the same one.
     TfmSplitsVlucht &fmSplitsVlucht();
     TfmCopieerVlucht &fmCopieerVlucht();
+    TfmInkorfLijst &fmInkorfLijst();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<TfmAfstandenLiefhebber> m_fmAfstandenLiefhebber;
     std::unique_ptr<TfmSplitsVlucht> m_fmSplitsVlucht;
     std::unique_ptr<TfmCopieerVlucht> m_fmCopieerVlucht;
+    std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QToolButton *> m_modusKnoppen;
     QButtonGroup *m_modusGroep = nullptr;
