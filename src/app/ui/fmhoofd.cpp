@@ -2,6 +2,7 @@
 
 #include "app/ui/afdrukdiensten.h"
 #include "app/datmod.h"
+#include "entry/ui/fminkorflijst.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
@@ -108,6 +109,13 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     // Every change of the flight box keeps the code for the next run.
     connect(edVlucht, &QLineEdit::textChanged, this, [this]() { m_ctx.hoofd.SchrijfActieveVlucht(); });
     VerbindOnderhoud(*this, m_ctx);
+    for (const char *naam : {"mnInkorfLijsten", "toolbutInkorfLijsten"})
+        setCommando(QString::fromLatin1(naam), [this]() {
+            TfmInkorfLijst &lijst = fmInkorfLijst();
+            lijst.SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+            lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
+            lijst.exec();
+        });
     pasMenuStatusToe();
 }
 
@@ -215,6 +223,15 @@ TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
     if (!m_fmAfstandenLiefhebber)
         m_fmAfstandenLiefhebber = std::make_unique<TfmAfstandenLiefhebber>(m_ctx, *m_afdrukdiensten, this);
     return *m_fmAfstandenLiefhebber;
+}
+
+TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
+{
+    if (!m_fmInkorfLijst) {
+        m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
+        m_fmInkorfLijst->SetVluchtKiezer([this]() { return TfmInkorfLijst::KiesVlucht(*fmVluSel()); });
+    }
+    return *m_fmInkorfLijst;
 }
 
 TfmHoofd::~TfmHoofd()
