@@ -21,8 +21,10 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmLeesUDP;
 class TfmLosplaatsen;
 class TfmLossingen;
+class TfmMeldingen;
 class TfmVluSel;
 
 // The main window: every function of the program is reached from its menu,
@@ -66,6 +68,9 @@ public:
     TfmVluSel *fmVluSel();
     TfmLossingen *fmLossingen();
     TfmLosplaatsen *fmLosplaatsen();
+    // The clock-file import and the arrival reports, kept for the whole run.
+    TfmLeesUDP *fmLeesUDP();
+    TfmMeldingen *fmMeldingen();
 
     // The save dialog of the export: caption, proposed path; the chosen
     // path or the empty text (replaced in tests).
@@ -99,6 +104,8 @@ private:
     void vensterTeksten();
     void toolbutGroepenClick();
     void mnLossingsgegevensClick();
+    void mnUDP_InlezenClick();
+    void toolbutMeldingenClick();
     void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
     void beeindig();
@@ -120,6 +127,8 @@ private:
     TfmVluSel *m_vluSel = nullptr;
     TfmLossingen *m_lossingen = nullptr;
     TfmLosplaatsen *m_losplaatsen = nullptr;
+    TfmLeesUDP *m_leesUDP = nullptr;
+    TfmMeldingen *m_meldingen = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,
