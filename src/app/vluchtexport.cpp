@@ -1,5 +1,6 @@
 #include "app/vluchtexport.h"
 
+#include "app/datmod.h"
 #include "app/hoofd.h"
 #include "base/errors.h"
 #include "base/filenames.h"
@@ -87,6 +88,8 @@ std::optional<QStringList> Vluchtexport::Schrijf(const QString &doel, const QStr
             msg.inform(udp.GetStatus(), QStringLiteral("Fout!"), MessageService::Kind::Error);
             return std::nullopt;
         }
+        for (DataSource *bron : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})
+            bron->setEnabled(true);
         if (!udp.MaakUDP(doel, vluchtcode, soort, module))
             return std::nullopt;
     } catch (const KorvelError &e) {

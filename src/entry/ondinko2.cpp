@@ -5,29 +5,6 @@
 
 namespace OndInko2 {
 
-void VulVerSel(TDM &dm, const QStringList &verenigingen)
-{
-    Table &t = dm.tbVerSel;
-    dm.dsVerSel.setEnabled(false);
-    if (t.isOpen())
-        t.close();
-    t.create(true);
-    t.open();
-    {
-        TableTransaction transactie{&t};
-        for (const QString &vernr : verenigingen) {
-            if (t.findKey({vernr}))
-                continue;
-            t.insert();
-            t.setValue(QStringLiteral("Vernum"), vernr);
-            t.post();
-        }
-        transactie.commit();
-    }
-    t.first();
-    dm.dsVerSel.setEnabled(true);
-}
-
 void LaadKeuzes(Keuzes &keuzes)
 {
     OptieLezer lezer;

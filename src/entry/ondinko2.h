@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <array>
 
 class TDM;
 
-// What the participant dialog does with tables and the settings store; the
-// dialog itself writes nothing of the flight.
+// What the participant dialog does with the members table and the settings
+// store; the dialog itself writes nothing of the flight. Its club list is
+// the club picker's own (VerSelectie).
 namespace OndInko2 {
 
 // The 14 participation ticks and the 14 result ticks of the levels.
@@ -17,10 +17,6 @@ struct Keuzes
     std::array<bool, 14> mee{};
     std::array<bool, 14> uitslag{};
 };
-
-// Rebuilds the club picker's table "~VerSel.db" empty and adds each club
-// number of the list once, in order; the table stands on its first row.
-void VulVerSel(TDM &dm, const QStringList &verenigingen);
 
 // The ticks remembered in the settings store ("DuifMee1".."DuifMee14", then
 // "Uitslag1".."Uitslag14"); the reading stops at the first value that is

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -100,6 +101,36 @@ TEST_F(MainWindowTest, InfoShowsTheAboutBox)
     });
     venster->actie("mnInfo")->trigger();
     EXPECT_EQ(versie, "Versie 25.06");
+}
+
+TEST_F(MainWindowTest, MembersAndClubsOpenWhereTheMenuPutsThem)
+{
+    msg.allowAll();
+    venster->FormActivate();
+    for (const char *commando : {"mnLedenadministratie", "ToolButton1"}) {
+        QString titel;
+        QTimer::singleShot(0, [&]() {
+            QWidget *d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            titel = d->windowTitle();
+            static_cast<QDialog *>(d)->accept();
+        });
+        venster->actie(commando)->trigger();
+        EXPECT_EQ(titel, "Ledenbestand") << commando;
+    }
+    QDir().mkpath("Data/Inkorf");
+    venster->KiesGroep("N");
+    ASSERT_TRUE(venster->actie("mnVerenigingen")->isEnabled());
+    QString titel;
+    QTimer::singleShot(0, [&]() {
+        QWidget *d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        titel = d->windowTitle();
+        static_cast<QDialog *>(d)->accept();
+    });
+    venster->actie("mnVerenigingen")->trigger();
+    EXPECT_EQ(titel, "Verenigingen");
+    EXPECT_TRUE(QFile::exists("Data/Inkorf/Veren.cfg")); // written on close
 }
 
 TEST_F(MainWindowTest, DistanceCardsOpenFromTheirMenu)

@@ -3,6 +3,8 @@
 #include "app/ui/fmhoofd.h"
 #include "entry/ui/fmmeldingen.h"
 #include "entry/ui/fmmeldlidnr.h"
+#include "entry/ui/fminkorflijst.h"
+#include "entry/ui/fmondinko2.h"
 #include "udp/ui/fmleesudp.h"
 
 #include "app/hoofd.h"
@@ -149,6 +151,43 @@ TEST_F(AankomstenTest, ArrivalReportsAddAPigeonForTheMemberTyped)
     ASSERT_EQ(rijen.size(), 2);
     EXPECT_EQ(rijen[1]["Aankomsttijd"].toString(), "143015");
     EXPECT_EQ(tabelRij(dm->tbUDP1, {"12340001"})["Mee"].toInt(), 2);
+}
+
+TEST_F(AankomstenTest, TheParticipantButtonTakesTheMemberOfTheParticipantDialog)
+{
+    hoofd.SetGroep("N");
+    hoofd.SetInkorfVerenigingen({"1234"});
+    QDir().mkpath("Data/Inkorf");
+    lossing("A01", "02", "05", jaar);
+    hoofd.SetVluchtcode("A01");
+    QStringList deelnemers;
+    opModaal<TfmMeldingen>([&](TfmMeldingen &d) {
+        opModaal<TfmOndInko2>([](TfmOndInko2 &o) {
+            o.edVernum->setText("1234");
+            o.edLidnum->setText("0056");
+            o.bbOK->click();
+        });
+        d.bbInkorflijstToevoegen->click();
+        for (int r = 0; r < d.DBGrid1->model()->rowCount(); ++r)
+            deelnemers << d.DBGrid1->model()->index(r, 0).data().toString();
+        d.bbOK->click();
+    });
+    venster->actie("toolbutMeldingen")->trigger();
+    EXPECT_EQ(deelnemers, QStringList{"12340056"});
+}
+
+TEST_F(AankomstenTest, TheBasketingListStartsTheClockMakersDownloads)
+{
+    lossing("A01", "02", "05", jaar);
+    hoofd.SetVluchtcode("A01");
+    // No participant with pigeons: the Tipes download has no member key.
+    msg.expect("\"\" is geen geldig lidnummer!").expect("Selecteer eerst een liefhebber!");
+    opModaal<TfmInkorfLijst>([](TfmInkorfLijst &l) {
+        l.bbTypes->click();
+        l.bbBenzing->click();
+        l.bbOK->click();
+    });
+    venster->actie("mnInkorfLijsten")->trigger();
 }
 
 } // namespace

@@ -199,14 +199,8 @@ TEST_F(InkorfTest, RememberedTicksStopAtTheFirstMissingValue)
     EXPECT_TRUE(deels.uitslag[0]) << "not read: keeps its state";
 }
 
-TEST_F(InkorfTest, ClubListHoldsEachClubOnceAndTheMemberFilterBindsTheClub)
+TEST_F(InkorfTest, TheMemberFilterBindsTheClub)
 {
-    OndInko2::VulVerSel(*dm, {"1234", "0815", "1234"});
-    QStringList clubs;
-    for (dm->tbVerSel.first(); !dm->tbVerSel.eof(); dm->tbVerSel.next())
-        clubs << dm->tbVerSel.str("Vernum");
-    EXPECT_EQ(clubs, (QStringList{"0815", "1234"}));
-
     for (const auto &[vernr, aantal] : {std::pair{"1234", 3}, {"12' OR '1'='1", 0}, {"0815", 0}}) {
         SCOPED_TRACE(vernr);
         OndInko2::FilterOpVereniging(*dm, vernr);

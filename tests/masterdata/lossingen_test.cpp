@@ -374,6 +374,22 @@ TEST_F(LossingDialoogTest, ZLUDistanceFollowsTheCodeAndTheKindButtons)
     EXPECT_TRUE(codes().isEmpty());
 }
 
+TEST_F(LossingDialoogTest, EscapeInABadCodeCancelsWithoutCheckingIt)
+{
+    guiApp();
+    lossing("A01");
+    TfmLossingOnd dlg(*ctx);
+    beheer->Toevoegen();
+    dlg.SetModus(0);
+    actief(dlg);
+    typ(dlg.dbeVluchtcode, "1A");
+    QTest::keyClick(dlg.dbeVluchtcode, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(t().state(), Table::State::Browse);
+    EXPECT_EQ(codes(), QStringList({"A01"}));
+}
+
 TEST_F(LossingDialoogTest, EditingAnOldReleaseWarnsAndKeepsTheCode)
 {
     guiApp();

@@ -3,6 +3,7 @@
 #include "app/ui/afdrukdiensten.h"
 #include "base/ui/klikveld.h"
 #include "app/datmod.h"
+#include "entry/ui/fminkorflijst.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
@@ -13,7 +14,9 @@
 #include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
+#include "masterdata/ui/fmledenbestand.h"
 #include "masterdata/ui/fmoudevluchten.h"
+#include "masterdata/ui/fmverenigingen.h"
 #include "entry/ui/fmmeldingen.h"
 #include "udp/ui/fmleesudp.h"
 #include "masterdata/ui/fmvlusel.h"
@@ -68,6 +71,13 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         statusBar()->addWidget(statusPanelen[i]);
     }
 
+    // The members list and the club list keep their state between showings.
+    auto toon = [this](auto *dialoog) { return [dialoog]() { dialoog->exec(); }; };
+    auto *ledenbestand = new TfmLedenBestand(m_ctx, this);
+    setCommando(QStringLiteral("mnLedenadministratie"), toon(ledenbestand));
+    setCommando(QStringLiteral("ToolButton1"), toon(ledenbestand));
+    setCommando(QStringLiteral("mnVerenigingen"), toon(new TfmVerenigingen(m_ctx, this)));
+
     m_ctx.hoofd.setKiesGroepHandler([this](const QString &letter) { KiesGroep(letter); });
     m_toonOudeVluchten = [this]() {
         TfmOudeVluchten dialog(m_ctx.msg, this);
@@ -93,6 +103,13 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     // Every change of the flight box keeps the code for the next run.
     connect(edVlucht, &QLineEdit::textChanged, this, [this]() { m_ctx.hoofd.SchrijfActieveVlucht(); });
     VerbindOnderhoud(*this, m_ctx);
+    for (const char *naam : {"mnInkorfLijsten", "toolbutInkorfLijsten"})
+        setCommando(QString::fromLatin1(naam), [this]() {
+            TfmInkorfLijst &lijst = fmInkorfLijst();
+            lijst.SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+            lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
+            lijst.exec();
+        });
     pasMenuStatusToe();
 }
 
@@ -247,6 +264,15 @@ TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
     if (!m_fmAfstandenLiefhebber)
         m_fmAfstandenLiefhebber = std::make_unique<TfmAfstandenLiefhebber>(m_ctx, *m_afdrukdiensten, this);
     return *m_fmAfstandenLiefhebber;
+}
+
+TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
+{
+    if (!m_fmInkorfLijst) {
+        m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
+        m_fmInkorfLijst->SetVluchtKiezer([this]() { return TfmInkorfLijst::KiesVlucht(*fmVluSel()); });
+    }
+    return *m_fmInkorfLijst;
 }
 
 TfmHoofd::~TfmHoofd()

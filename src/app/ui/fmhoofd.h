@@ -13,6 +13,7 @@
 class Afdrukdiensten;
 class TfmAfstandenLiefhebber;
 class TfmAfstandenLosplaats;
+class TfmInkorfLijst;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -44,6 +45,7 @@ public:
     // between openings).
     TfmAfstandenLosplaats &fmAfstandenLosplaats();
     TfmAfstandenLiefhebber &fmAfstandenLiefhebber();
+    TfmInkorfLijst &fmInkorfLijst();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<Afdrukdiensten> m_afdrukdiensten;
     std::unique_ptr<TfmAfstandenLosplaats> m_fmAfstandenLosplaats;
     std::unique_ptr<TfmAfstandenLiefhebber> m_fmAfstandenLiefhebber;
+    std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QToolButton *> m_modusKnoppen;
     QButtonGroup *m_modusGroep = nullptr;

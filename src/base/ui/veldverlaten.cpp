@@ -61,8 +61,11 @@ bool VeldVerlaten::eventFilter(QObject *watched, QEvent *event)
                 m_open = nullptr;
                 m_wachtend.append(veld);
                 QTimer::singleShot(0, this, [this, veld = QPointer<QWidget>(veld)]() {
-                    if (!veld || !m_wachtend.contains(veld.data()))
+                    // A dialog that closed meanwhile checks nothing more.
+                    if (!veld || !m_wachtend.contains(veld.data()) || !veld->isVisible()) {
+                        m_wachtend.removeAll(veld.data());
                         return;
+                    }
                     if (const Veld *v = zoek(veld.data()))
                         voerUit(*v);
                 });

@@ -43,4 +43,14 @@ void RijRaster(QTableView *grid)
     grid->setAlternatingRowColors(false);
 }
 
+WachtCursor::WachtCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WachtCursor::~WachtCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 } // namespace Vormgeving

@@ -17,4 +17,15 @@ void Grijs(QWidget *widget, bool grijs);
 // A read-only grid that selects whole rows, one at a time.
 void RijRaster(QTableView *grid);
 
+// The hourglass while long work runs; the normal cursor again when it ends,
+// also when the work ends by an error.
+class WachtCursor
+{
+public:
+    WachtCursor();
+    ~WachtCursor();
+    WachtCursor(const WachtCursor &) = delete;
+    WachtCursor &operator=(const WachtCursor &) = delete;
+};
+
 } // namespace Vormgeving

@@ -14,6 +14,8 @@
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/vormgeving.h"
 #include "entry/ui/fmmeldlidnr.h"
+#include "entry/ui/fmondinko2.h"
+#include "udp/ui/fmzoekudp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -193,12 +195,24 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
             return std::nullopt;
         return m_fmMeldLidnr->edLidnummer->text();
     });
-    m_meld.SetDeelnemerKiezer([this]() -> std::optional<QString> {
-        if (m_kiesDeelnemer)
-            return m_kiesDeelnemer();
-        nogNiet(QStringLiteral("Het kiezen van een deelnemer in de deelnemerskeuze"));
-        return std::nullopt;
-    });
+    // The participant dialog in its mode for the arrival reports, and the
+    // participant search, both kept with the form.
+    m_kiesDeelnemer = [this]() -> std::optional<QString> {
+        if (!m_fmOndInko2)
+            m_fmOndInko2 = new TfmOndInko2(m_ctx, this);
+        m_fmOndInko2->SetModus(2);
+        if (m_fmOndInko2->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return m_fmOndInko2->GetGekozenLidnummer();
+    };
+    m_zoekDeelnemer = [this]() -> std::optional<QString> {
+        if (!m_fmZoekUDP)
+            m_fmZoekUDP = new TfmZoekUDP(m_ctx, this);
+        if (m_fmZoekUDP->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return m_fmZoekUDP->GetLidnummer();
+    };
+    m_meld.SetDeelnemerKiezer([this]() { return m_kiesDeelnemer(); });
     m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
         return QFileDialog::getOpenFileName(this, titel, map, filter);
     };
@@ -244,11 +258,6 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
 TfmMeldingen::~TfmMeldingen()
 {
     m_meld.SetBulkLuisteraar(nullptr);
-}
-
-void TfmMeldingen::nogNiet(const QString &wat)
-{
-    m_ctx.msg.showMessage(wat + QStringLiteral(" is nog geen onderdeel van deze versie."));
 }
 
 // ---- Showing and closing -----------------------------------------------------------------
@@ -485,10 +494,6 @@ void TfmMeldingen::BitBtn2Click()
 void TfmMeldingen::bbZoekLidInVluchtClick()
 {
     bewaarInvoer();
-    if (!m_zoekDeelnemer) {
-        nogNiet(QStringLiteral("Het zoeken van een deelnemer op deze vlucht"));
-        return;
-    }
     const std::optional<QString> lidnummer = m_zoekDeelnemer();
     if (!lidnummer)
         return;

@@ -17,6 +17,8 @@ class QTableView;
 class QWidget;
 class TabelRaster;
 class TfmMeldLidnr;
+class TfmOndInko2;
+class TfmZoekUDP;
 class VeldKoppelingen;
 
 // "Meldingen": the arrival reports of the national basketing centre. Per
@@ -37,9 +39,10 @@ public:
     using Bestandskiezer = std::function<QString(const QString &titel, const QString &map, const QString &filter)>;
     void setBestandskiezer(Bestandskiezer kiezer) { m_kiesBestand = std::move(kiezer); }
     void setVluchtKiezer(std::function<std::optional<VluchtKeuze>()> kiezer) { m_meld.SetVluchtKiezer(std::move(kiezer)); }
-    // The participant dialog in its mode for this form: the chosen key.
+    // The participant dialog in its mode for this form: the chosen key
+    // (replaced in tests).
     void setDeelnemerKiezer(std::function<std::optional<QString>()> kiezer) { m_kiesDeelnemer = std::move(kiezer); }
-    // The participant search: the key picked.
+    // The participant search: the key picked (replaced in tests).
     void setDeelnemerZoeker(std::function<std::optional<QString>()> zoeker) { m_zoekDeelnemer = std::move(zoeker); }
 
     Meldingen &Meld() { return m_meld; }
@@ -97,12 +100,13 @@ private:
     // Stores what was typed in the pigeon or participant row.
     void bewaarInvoer();
     void verlaten(QWidget *veld);
-    void nogNiet(const QString &wat);
 
     AppContext &m_ctx;
     Afdrukdiensten &m_afdrukdiensten;
     Meldingen m_meld;
     TfmMeldLidnr *m_fmMeldLidnr;
+    TfmOndInko2 *m_fmOndInko2 = nullptr;
+    TfmZoekUDP *m_fmZoekUDP = nullptr;
     TabelRaster *m_deelnemers;
     TabelRaster *m_duiven;
     VeldKoppelingen *m_duifVelden;

@@ -8,13 +8,12 @@
 #include "base/tablemodel.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
-#include "masterdata/kaartlink.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/veldverlaten.h"
+#include "masterdata/ui/kaartknop.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -178,7 +177,8 @@ void TfmLosplaatsenOnd::bbOKClick()
 
 void TfmLosplaatsenOnd::done(int result)
 {
-    // Annuleren and Escape drop what was typed.
+    // Annuleren and Escape drop what was typed; no field is checked any more.
+    m_verlaten->Vergeet();
     Table &t = m_ctx.dm.tbLosplaatsen;
     if (result != QDialog::Accepted && t.isOpen() && inBewerking(t))
         t.cancel();
@@ -232,7 +232,7 @@ TfmLosplaatsen::TfmLosplaatsen(AppContext &context, QWidget *parent)
     m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
         return QFileDialog::getOpenFileName(this, titel, map, filter);
     };
-    m_openAdres = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    m_openAdres = OpenInBrowser;
 
     connect(bbToevoegen, &QPushButton::clicked, this, &TfmLosplaatsen::bbToevoegenClick);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TfmLosplaatsen::DBGrid1DblClick);
@@ -329,19 +329,9 @@ void TfmLosplaatsen::zetOpAfstandenkaart(bool waarde)
 void TfmLosplaatsen::bbGoogleClick()
 {
     const Table &t = m_ctx.dm.tbLosplaatsen;
-    const QString basis = m_ctx.hoofd.GetKaartAdres();
-    const Kaartlink::Adres adres =
-        Kaartlink::MaakAdres(basis, t.hasRow() ? t.str(QStringLiteral("Latitude")) : QString(),
-                             t.hasRow() ? t.str(QStringLiteral("Longitude")) : QString(),
-                             t.hasRow() && t.str(QStringLiteral("LongitudePlusMin")) == QLatin1String("-"));
-    if (!adres.isGeldig()) {
-        m_ctx.msg.inform(Kaartlink::FoutTekst(adres.fout, basis), QStringLiteral("Korvel"),
-                         MessageService::Kind::Error);
-        return;
-    }
-    // The browser is not waited for.
-    if (!m_openAdres(adres.url))
-        m_ctx.msg.showMessage(QStringLiteral("Bestand niet gevonden!\n\n") + adres.url.toString());
+    ToonOpKaart(m_ctx.msg, m_ctx.hoofd.GetKaartAdres(), t.hasRow() ? t.str(QStringLiteral("Latitude")) : QString(),
+                t.hasRow() ? t.str(QStringLiteral("Longitude")) : QString(),
+                t.hasRow() && t.str(QStringLiteral("LongitudePlusMin")) == QLatin1String("-"), m_openAdres);
 }
 
 void TfmLosplaatsen::done(int result)

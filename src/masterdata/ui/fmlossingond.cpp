@@ -61,6 +61,7 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     dbcLosplaats->setInsertPolicy(QComboBox::NoInsert);
     bbOnderhoudLosplaatsen = MaakKnop(gbLossing, QStringLiteral("bbOnderhoudLosplaatsen"), QStringLiteral("..."));
     bbOnderhoudLosplaatsen->setToolTip(QStringLiteral("Bewerken losplaatsentabel"));
+    bbOnderhoudLosplaatsen->setMaximumWidth(32);
     DBText1 = label(QString(), gbLossing);
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText2 = label(QString(), gbLossing);
@@ -348,7 +349,9 @@ void TfmLossingOnd::bbOKClick()
 
 void TfmLossingOnd::done(int result)
 {
-    // Whatever closed the dialog, a change still pending is dropped.
+    // Whatever closed the dialog, a change still pending is dropped, and no
+    // field is checked any more.
+    m_verlaten->Vergeet();
     m_bewerking.Annuleer();
     QDialog::done(result);
 }
