@@ -18,16 +18,11 @@ namespace {
 
 const QString kUitvoermap = QStringLiteral("UDP_Uitvoer_Dir");
 
-bool isNZS(const QString &modus)
-{
-    return modus == QLatin1String("N") || modus == QLatin1String("Z") || modus == QLatin1String("S");
-}
-
 } // namespace
 
 QString Vluchtexport::Bronmap(const QString &modus)
 {
-    return isNZS(modus) ? Hoofd::Datamap(modus) : FileNames::DataFolder;
+    return Hoofd::IsVerenigingenModus(modus) ? Hoofd::Datamap(modus) : FileNames::DataFolder;
 }
 
 Vluchtexport::Doel Vluchtexport::Standaardnaam(const QString &soort, const QString &vluchtcode, const QString &modus,

@@ -21,6 +21,7 @@
 #include "udp/ui/fmleesudp.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/verutil.h"
+#include "results/ui/fmuitslag.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -110,6 +111,10 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
             lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
             lijst.exec();
         });
+    for (const char *naam : {"mnUitslag", "ToolButton7"})
+        setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
+    // The W export refuses a flight whose result does not compute cleanly.
+    m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     pasMenuStatusToe();
 }
 
@@ -594,6 +599,15 @@ void TfmHoofd::toolbutGroepenClick()
         return;
     }
     // The group selection dialog takes it from here once it exists.
+}
+
+void TfmHoofd::mnUitslagClick()
+{
+    if (!m_fmUitslag)
+        m_fmUitslag = new TfmUitslag(m_ctx, this);
+    m_fmUitslag->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    m_fmUitslag->edVlucht->clear();
+    m_fmUitslag->exec();
 }
 
 void TfmHoofd::mnUpdateControleClick()

@@ -27,6 +27,7 @@ class TfmLosplaatsen;
 class TfmLossingen;
 class TfmMeldingen;
 class TfmVluSel;
+class TfmUitslag;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -110,6 +111,7 @@ private:
     void toolbutMeldingenClick();
     void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
+    void mnUitslagClick();
     void beeindig();
 
     AppContext &m_ctx;
@@ -132,6 +134,8 @@ private:
     TfmLosplaatsen *m_losplaatsen = nullptr;
     TfmLeesUDP *m_leesUDP = nullptr;
     TfmMeldingen *m_meldingen = nullptr;
+    // The result window keeps its last computation between showings.
+    TfmUitslag *m_fmUitslag = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,
