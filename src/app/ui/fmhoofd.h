@@ -24,8 +24,10 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmLeesUDP;
 class TfmLosplaatsen;
 class TfmLossingen;
+class TfmMeldingen;
 class TfmVluSel;
 class TfmUitslag;
 
@@ -76,6 +78,9 @@ public:
     TfmVluSel *fmVluSel();
     TfmLossingen *fmLossingen();
     TfmLosplaatsen *fmLosplaatsen();
+    // The clock-file import and the arrival reports, kept for the whole run.
+    TfmLeesUDP *fmLeesUDP();
+    TfmMeldingen *fmMeldingen();
 
     // The save dialog of the export: caption, proposed path; the chosen
     // path or the empty text (replaced in tests).
@@ -109,6 +114,8 @@ private:
     void vensterTeksten();
     void toolbutGroepenClick();
     void mnLossingsgegevensClick();
+    void mnUDP_InlezenClick();
+    void toolbutMeldingenClick();
     void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
     void mnUitslagClick();
@@ -134,6 +141,8 @@ private:
     TfmVluSel *m_vluSel = nullptr;
     TfmLossingen *m_lossingen = nullptr;
     TfmLosplaatsen *m_losplaatsen = nullptr;
+    TfmLeesUDP *m_leesUDP = nullptr;
+    TfmMeldingen *m_meldingen = nullptr;
     // The result window keeps its last computation between showings.
     TfmUitslag *m_fmUitslag = nullptr;
 };
