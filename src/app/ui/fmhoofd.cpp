@@ -13,7 +13,9 @@
 #include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
+#include "masterdata/ui/fmcopieervlucht.h"
 #include "masterdata/ui/fmledenbestand.h"
+#include "masterdata/ui/fmsplitsvlucht.h"
 #include "masterdata/ui/fmoudevluchten.h"
 #include "masterdata/ui/fmverenigingen.h"
 #include "masterdata/ui/fmvlusel.h"
@@ -133,8 +135,13 @@ TfmVluSel *TfmHoofd::fmVluSel()
 
 TfmLossingen *TfmHoofd::fmLossingen()
 {
-    if (!m_lossingen)
+    if (!m_lossingen) {
         m_lossingen = new TfmLossingen(m_ctx, this);
+        m_lossingen->setKopieerVlucht([this](const QString &vluchtcode) {
+            fmCopieerVlucht().ZoekVlucht(vluchtcode);
+            fmCopieerVlucht().exec();
+        });
+    }
     return m_lossingen;
 }
 
@@ -228,6 +235,20 @@ TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
     if (!m_fmAfstandenLiefhebber)
         m_fmAfstandenLiefhebber = std::make_unique<TfmAfstandenLiefhebber>(m_ctx, *m_afdrukdiensten, this);
     return *m_fmAfstandenLiefhebber;
+}
+
+TfmSplitsVlucht &TfmHoofd::fmSplitsVlucht()
+{
+    if (!m_fmSplitsVlucht)
+        m_fmSplitsVlucht = std::make_unique<TfmSplitsVlucht>(m_ctx, this);
+    return *m_fmSplitsVlucht;
+}
+
+TfmCopieerVlucht &TfmHoofd::fmCopieerVlucht()
+{
+    if (!m_fmCopieerVlucht)
+        m_fmCopieerVlucht = std::make_unique<TfmCopieerVlucht>(m_ctx, this);
+    return *m_fmCopieerVlucht;
 }
 
 TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
@@ -338,6 +359,14 @@ void TfmHoofd::bouwMenu()
             [this]() { fmAfstandenLiefhebber().exec(); });
     connect(actie(QStringLiteral("mnAfstandenkaartLosplaats")), &QAction::triggered, this,
             [this]() { fmAfstandenLosplaats().exec(); });
+    connect(actie(QStringLiteral("mnSplitsVlucht")), &QAction::triggered, this, [this]() {
+        fmSplitsVlucht().ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
+        fmSplitsVlucht().exec();
+    });
+    connect(actie(QStringLiteral("mnCopieerVlucht")), &QAction::triggered, this, [this]() {
+        fmCopieerVlucht().ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
+        fmCopieerVlucht().exec();
+    });
     connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
         TfmInfo info(m_ctx.hoofd, this);
         info.exec();

@@ -13,6 +13,8 @@
 class Afdrukdiensten;
 class TfmAfstandenLiefhebber;
 class TfmAfstandenLosplaats;
+class TfmCopieerVlucht;
+class TfmSplitsVlucht;
 class TfmInkorfLijst;
 class QAction;
 class QButtonGroup;
@@ -44,6 +46,11 @@ public:
     // between openings).
     TfmAfstandenLosplaats &fmAfstandenLosplaats();
     TfmAfstandenLiefhebber &fmAfstandenLiefhebber();
+    // Splitting and copying a flight, made on first use and kept (their
+    // choices hold between showings); the releases dialog copies through
+    // the same one.
+    TfmSplitsVlucht &fmSplitsVlucht();
+    TfmCopieerVlucht &fmCopieerVlucht();
     TfmInkorfLijst &fmInkorfLijst();
 
     // The mode switch with the menus of the new mode.
@@ -112,6 +119,8 @@ private:
     std::unique_ptr<Afdrukdiensten> m_afdrukdiensten;
     std::unique_ptr<TfmAfstandenLosplaats> m_fmAfstandenLosplaats;
     std::unique_ptr<TfmAfstandenLiefhebber> m_fmAfstandenLiefhebber;
+    std::unique_ptr<TfmSplitsVlucht> m_fmSplitsVlucht;
+    std::unique_ptr<TfmCopieerVlucht> m_fmCopieerVlucht;
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QToolButton *> m_modusKnoppen;
