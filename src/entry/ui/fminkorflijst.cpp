@@ -16,6 +16,7 @@
 #include "entry/ui/fmduiftoevoegen.h"
 #include "entry/ui/fmklokkenond.h"
 #include "entry/ui/fmondinko2.h"
+#include "entry/klokdownload.h"
 #include "entry/ui/fmringselect.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/ui/fmzoekudp.h"
@@ -190,13 +191,19 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
     // What a later version of the basketing list does.
     connect(bbAfstandenKaart, &QPushButton::clicked, this,
             [this]() { nogNiet(QStringLiteral("De afstandenkaart van deze vlucht")); });
-    const auto download1 = [this]() {
-        nogNiet(QStringLiteral("Het ophalen van klokgegevens van de server van de klokfabrikant"));
+    // The clock makers' downloads of the current participant.
+    const auto tipes = [this]() {
+        KlokDownload(m_ctx, m_lijst).LaadTipesVanServer();
+        vernieuw();
     };
-    connect(bbBenzing, &QPushButton::clicked, this, download1);
-    connect(bbTypes, &QPushButton::clicked, this, download1);
-    connect(mnTipesLadenVanServer, &QAction::triggered, this, download1);
-    connect(mnBenzingLadenVanServer, &QAction::triggered, this, download1);
+    const auto benzing = [this]() {
+        KlokDownload(m_ctx, m_lijst).LaadBenzingVanServer();
+        vernieuw();
+    };
+    connect(bbBenzing, &QPushButton::clicked, this, benzing);
+    connect(bbTypes, &QPushButton::clicked, this, tipes);
+    connect(mnTipesLadenVanServer, &QAction::triggered, this, tipes);
+    connect(mnBenzingLadenVanServer, &QAction::triggered, this, benzing);
 
     PageControl1->setCurrentWidget(tbAantallen);
     chkZondagSpeler->setChecked(false);
