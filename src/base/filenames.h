@@ -37,6 +37,9 @@ inline const QString HerleiCfg = QString::fromLatin1(PlainFileNames::HerleiCfg);
 inline const QString KortsteAfst = QString::fromLatin1(PlainFileNames::KortsteAfst);
 inline const QString ZLUNeutPrefix = QString::fromLatin1(PlainFileNames::ZLUNeutPrefix);
 
+// The distance map of a flight, in the program folder.
+inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");
+
 // The template archive and the settings files of the frame.
 inline const QString EmptFilRes = QStringLiteral("EmptFil.Res");       // in the program folder
 inline const QString LabelWr = QStringLiteral("LabelWr.cfg");           // in Data
