@@ -36,6 +36,17 @@ inline const QString RekInCfg = QString::fromLatin1(PlainFileNames::RekInCfg);
 inline const QString HerleiCfg = QString::fromLatin1(PlainFileNames::HerleiCfg);
 inline const QString KortsteAfst = QString::fromLatin1(PlainFileNames::KortsteAfst);
 inline const QString ZLUNeutPrefix = QString::fromLatin1(PlainFileNames::ZLUNeutPrefix);
+// The result computation's files, in the program folder.
+inline const QString Uitslag = QStringLiteral("~uitslag");     // the ranked result lines
+inline const QString Fouten = QStringLiteral("~fouten");       // the error report of the last computation
+inline const QString GemAfst = QStringLiteral("~GemAfst");     // the flight's average distance
+inline const QString Duivinnen = QStringLiteral("~Duivinnen"); // the rings of the flight's hens
+inline const QString Vroegste = QStringLiteral("~Vroegste");   // the earliest allowed arrival
+// Per-flight points files of a mode folder: the prefix + the flight code.
+inline const QString DuifPuntenPrefix = QStringLiteral("QXDK");   // points per pigeon
+inline const QString LidPuntenPrefix = QStringLiteral("QXPT");    // points per member
+inline const QString HokPuntenPrefix = QStringLiteral("QXPH");    // loft average per member
+inline const QString GroepPlaatsenPrefix = QStringLiteral("QXPL"); // group places (modes A to D)
 
 // The distance map of a flight, in the program folder.
 inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");

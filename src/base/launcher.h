@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Starts the outside programs: always by their full path, with the arguments
@@ -21,6 +22,12 @@ public:
     // could not be started.
     virtual std::optional<int> runAndWaitForExitCode(const QString &program, const QStringList &arguments,
                                                      const QString &workingFolder = {});
+
+    // As runAndWait, running meanwhile in this program while the other one works
+    // (never when it could not be started). The wait for the end comes after
+    // meanwhile, also when meanwhile throws.
+    virtual bool runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                            const std::function<void()> &meanwhile);
 
     // Starts the program beside this one and returns at once. False when it
     // could not be started.

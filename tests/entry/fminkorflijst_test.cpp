@@ -316,7 +316,14 @@ TEST_F(InkorfSchermTest, ChangingTheNumberDeletingAndSearching)
         d.bbOK->click();
     });
     lijst->bbInkorflijstBewerken->click();
+    activeer(lijst.get());
     EXPECT_EQ(lijst->DBGrid1->model()->index(1, 1).data().toString(), "9");
+
+    // A click in the participant list shows that participant.
+    QTest::mouseClick(lijst->DBGrid1->viewport(), Qt::LeftButton, {},
+                      lijst->DBGrid1->visualRect(lijst->DBGrid1->model()->index(0, 0)).center());
+    EXPECT_EQ(lijst->edLiefhebberNaam->text(), "Jansen, H.");
+    EXPECT_EQ(lijst->Lijst().GetLidnummer(), "12340001");
 
     // The search marks and lists; Enter in its grid picks.
     opModaal<TfmZoekUDP>([](TfmZoekUDP &z) {

@@ -1,6 +1,7 @@
 #include "app/ui/fmhoofd.h"
 
 #include "app/ui/afdrukdiensten.h"
+#include "base/ui/klikveld.h"
 #include "app/datmod.h"
 #include "entry/ui/afstkrtvlucht.h"
 #include "entry/ui/fminkorflijst.h"
@@ -19,8 +20,11 @@
 #include "masterdata/ui/fmsplitsvlucht.h"
 #include "masterdata/ui/fmoudevluchten.h"
 #include "masterdata/ui/fmverenigingen.h"
+#include "entry/ui/fmmeldingen.h"
+#include "udp/ui/fmleesudp.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/verutil.h"
+#include "results/ui/fmuitslag.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -48,20 +52,7 @@
 namespace {
 
 // A click on the read-only flight box chooses the flight, as the button does.
-class KlikbaarVeld : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        QLineEdit::mousePressEvent(event);
-        if (onClick)
-            onClick();
-    }
-};
+using KlikbaarVeld = KlikVeld;
 
 } // namespace
 
@@ -107,6 +98,10 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     setCommando(QStringLiteral("mnExporterenUDP_D"), [this]() { ExporteerUDP(QStringLiteral("D")); });
     setCommando(QStringLiteral("mnExporterenUDP_W"), [this]() { ExporteerUDP(QStringLiteral("W")); });
     setCommando(QStringLiteral("toolbutUDPuitNIC"), [this]() { Vluchtexport(m_ctx).UdpUitNic(); });
+    // The clock-file import and the arrival reports.
+    setCommando(QStringLiteral("mnUDP_Inlezen"), [this]() { mnUDP_InlezenClick(); });
+    setCommando(QStringLiteral("toolbutUDPlezen"), [this]() { mnUDP_InlezenClick(); });
+    setCommando(QStringLiteral("toolbutMeldingen"), [this]() { toolbutMeldingenClick(); });
     static_cast<KlikbaarVeld *>(edVlucht)->onClick = [this]() { KiesActieveVlucht(); };
     connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmHoofd::KiesActieveVlucht);
     // Every change of the flight box keeps the code for the next run.
@@ -119,6 +114,10 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
             lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
             lijst.exec();
         });
+    for (const char *naam : {"mnUitslag", "ToolButton7"})
+        setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
+    // The W export refuses a flight whose result does not compute cleanly.
+    m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     pasMenuStatusToe();
 }
 
@@ -146,6 +145,53 @@ TfmLosplaatsen *TfmHoofd::fmLosplaatsen()
     if (!m_losplaatsen)
         m_losplaatsen = new TfmLosplaatsen(m_ctx, this);
     return m_losplaatsen;
+}
+
+TfmLeesUDP *TfmHoofd::fmLeesUDP()
+{
+    if (!m_leesUDP) {
+        m_leesUDP = new TfmLeesUDP(m_ctx, *m_afdrukdiensten, this);
+        m_leesUDP->setTramonZoeker([this]() { m_bediening.ZoekTramon(); });
+        m_leesUDP->setVluchtKiezer([this]() -> std::optional<LossingTekst> {
+            TfmVluSel *selectie = fmVluSel();
+            if (selectie->exec() != QDialog::Accepted)
+                return std::nullopt;
+            return LossingTekst{selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum()};
+        });
+    }
+    return m_leesUDP;
+}
+
+TfmMeldingen *TfmHoofd::fmMeldingen()
+{
+    if (!m_meldingen) {
+        m_meldingen = new TfmMeldingen(m_ctx, *m_afdrukdiensten, this);
+        m_meldingen->setVluchtKiezer([this]() -> std::optional<VluchtKeuze> {
+            TfmVluSel *selectie = fmVluSel();
+            if (selectie->exec() != QDialog::Accepted)
+                return std::nullopt;
+            return VluchtKeuze{selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum()};
+        });
+    }
+    return m_meldingen;
+}
+
+void TfmHoofd::mnUDP_InlezenClick()
+{
+    TfmLeesUDP *dialoog = fmLeesUDP();
+    dialoog->WisVelden();
+    dialoog->ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
+    dialoog->bbStartToevoegen->setEnabled(false);
+    dialoog->exec();
+    m_bediening.NeemVluchtVanLossingen();
+    toonVlucht();
+}
+
+void TfmHoofd::toolbutMeldingenClick()
+{
+    TfmMeldingen *dialoog = fmMeldingen();
+    dialoog->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    dialoog->exec();
 }
 
 void TfmHoofd::mnLossingsgegevensClick()
@@ -586,6 +632,15 @@ void TfmHoofd::toolbutGroepenClick()
         return;
     }
     // The group selection dialog takes it from here once it exists.
+}
+
+void TfmHoofd::mnUitslagClick()
+{
+    if (!m_fmUitslag)
+        m_fmUitslag = new TfmUitslag(m_ctx, this);
+    m_fmUitslag->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    m_fmUitslag->edVlucht->clear();
+    m_fmUitslag->exec();
 }
 
 void TfmHoofd::mnUpdateControleClick()

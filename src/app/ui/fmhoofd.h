@@ -24,9 +24,12 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmLeesUDP;
 class TfmLosplaatsen;
 class TfmLossingen;
+class TfmMeldingen;
 class TfmVluSel;
+class TfmUitslag;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -75,6 +78,9 @@ public:
     TfmVluSel *fmVluSel();
     TfmLossingen *fmLossingen();
     TfmLosplaatsen *fmLosplaatsen();
+    // The clock-file import and the arrival reports, kept for the whole run.
+    TfmLeesUDP *fmLeesUDP();
+    TfmMeldingen *fmMeldingen();
 
     // The save dialog of the export: caption, proposed path; the chosen
     // path or the empty text (replaced in tests).
@@ -108,8 +114,11 @@ private:
     void vensterTeksten();
     void toolbutGroepenClick();
     void mnLossingsgegevensClick();
+    void mnUDP_InlezenClick();
+    void toolbutMeldingenClick();
     void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
+    void mnUitslagClick();
     void beeindig();
 
     AppContext &m_ctx;
@@ -132,6 +141,10 @@ private:
     TfmVluSel *m_vluSel = nullptr;
     TfmLossingen *m_lossingen = nullptr;
     TfmLosplaatsen *m_losplaatsen = nullptr;
+    TfmLeesUDP *m_leesUDP = nullptr;
+    TfmMeldingen *m_meldingen = nullptr;
+    // The result window keeps its last computation between showings.
+    TfmUitslag *m_fmUitslag = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,

@@ -9,6 +9,7 @@
 #include "entry/ui/fmduiftoevoegen.h"
 #include "entry/ui/fmklokkenond.h"
 #include "entry/ui/fmondinko2.h"
+#include "entry/klokdownload.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/ui/fmzoekudp.h"
 
@@ -174,13 +175,19 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
     connect(bbInkorfLijst, &QPushButton::clicked, this,
             [this]() { nogNiet(QStringLiteral("Het afdrukken van de inkorf- en aankomstlijst")); });
     connect(bbAfstandenKaart, &QPushButton::clicked, this, &TfmInkorfLijst::bbAfstandenKaartClick);
-    const auto download1 = [this]() {
-        nogNiet(QStringLiteral("Het ophalen van klokgegevens van de server van de klokfabrikant"));
+    // The clock makers' downloads of the current participant.
+    const auto tipes = [this]() {
+        KlokDownload(m_ctx, m_lijst).LaadTipesVanServer();
+        vernieuw();
     };
-    connect(bbBenzing, &QPushButton::clicked, this, download1);
-    connect(bbTypes, &QPushButton::clicked, this, download1);
-    connect(mnTipesLadenVanServer, &QAction::triggered, this, download1);
-    connect(mnBenzingLadenVanServer, &QAction::triggered, this, download1);
+    const auto benzing = [this]() {
+        KlokDownload(m_ctx, m_lijst).LaadBenzingVanServer();
+        vernieuw();
+    };
+    connect(bbBenzing, &QPushButton::clicked, this, benzing);
+    connect(bbTypes, &QPushButton::clicked, this, tipes);
+    connect(mnTipesLadenVanServer, &QAction::triggered, this, tipes);
+    connect(mnBenzingLadenVanServer, &QAction::triggered, this, benzing);
     connect(bbKlokVerwijderen, &QPushButton::clicked, this,
             [this]() { nogNiet(QStringLiteral("Het verwijderen van een klok")); });
     connect(bbDuifVerwijderen, &QPushButton::clicked, this,
