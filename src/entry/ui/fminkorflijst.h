@@ -50,6 +50,11 @@ public:
     // The choice of a flight selector shown modally.
     static std::optional<VluchtKeuze> KiesVlucht(TfmVluSel &selector);
 
+    // What the button "Afstandenkaart" shows: the distance map of the open
+    // flight (the main window hands it in with the print services).
+    void SetAfstandenKaart(std::function<void()> kaart) { m_afstandenKaart = std::move(kaart); }
+    void bbAfstandenKaartClick();
+
     InkorfLijst &Lijst() { return m_lijst; }
     // True once the activation of this showing has run.
     bool IsGeactiveerd() const { return m_geactiveerd; }
@@ -154,4 +159,5 @@ private:
     std::unique_ptr<TfmZoekUDP> m_fmZoekUDP;
     std::unique_ptr<TfmKlokkenOnd> m_fmKlokkenOnd;
     std::unique_ptr<TfmDuifToevoegen> m_fmDuifToevoegen;
+    std::function<void()> m_afstandenKaart;
 };
