@@ -3,6 +3,7 @@
 #include "app/ui/afdrukdiensten.h"
 #include "base/ui/klikveld.h"
 #include "app/datmod.h"
+#include "entry/ui/afstkrtvlucht.h"
 #include "entry/ui/fminkorflijst.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
@@ -298,6 +299,9 @@ TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
         m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
         m_fmInkorfLijst->SetVluchtKiezer([this]() { return TfmInkorfLijst::KiesVlucht(*fmVluSel()); });
         m_fmInkorfLijst->SetAfdrukdiensten(m_afdrukdiensten.get());
+        m_fmInkorfLijst->SetAfstandenKaart([this]() {
+            ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode());
+        });
     }
     return *m_fmInkorfLijst;
 }

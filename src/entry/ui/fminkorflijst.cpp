@@ -188,9 +188,7 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
     connect(DBGrid2, &QTableView::clicked, this, &TfmInkorfLijst::DBGrid2CellClick);
     koppelDuifvelden();
 
-    // What a later version of the basketing list does.
-    connect(bbAfstandenKaart, &QPushButton::clicked, this,
-            [this]() { nogNiet(QStringLiteral("De afstandenkaart van deze vlucht")); });
+    connect(bbAfstandenKaart, &QPushButton::clicked, this, &TfmInkorfLijst::bbAfstandenKaartClick);
     // The clock makers' downloads of the current participant.
     const auto tipes = [this]() {
         KlokDownload(m_ctx, m_lijst).LaadTipesVanServer();
@@ -659,6 +657,20 @@ void TfmInkorfLijst::ZetLedenScherm(bool groot)
     pnDuiven->setFixedWidth(groot ? 329 : 254);
     bbVergrootScherm->setVisible(!groot);
     bbVerkleinScherm->setVisible(groot);
+}
+
+void TfmInkorfLijst::bbAfstandenKaartClick()
+{
+    if (!m_afstandenKaart) {
+        nogNiet(QStringLiteral("De afstandenkaart van deze vlucht"));
+        return;
+    }
+    // The map walks the participants; the grids follow again afterwards,
+    // on the first participant.
+    ontkoppelRasters();
+    m_afstandenKaart();
+    m_lijst.ToonDeelnemer();
+    vernieuw();
 }
 
 void TfmInkorfLijst::nogNiet(const QString &wat)

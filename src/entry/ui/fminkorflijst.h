@@ -58,6 +58,10 @@ public:
     // The print services of the program (printer, printer dialog); the form
     // makes its own when none is handed over.
     void SetAfdrukdiensten(Afdrukdiensten *diensten) { m_afdrukdiensten = diensten; }
+    // What the button "Afstandenkaart" shows: the distance map of the open
+    // flight (the main window hands it in with the print services).
+    void SetAfstandenKaart(std::function<void()> kaart) { m_afstandenKaart = std::move(kaart); }
+    void bbAfstandenKaartClick();
 
     InkorfLijst &Lijst() { return m_lijst; }
     DuifInvoer &Invoer() { return m_invoer; }
@@ -207,4 +211,5 @@ private:
     std::unique_ptr<TfmKlokkenOnd> m_fmKlokkenOnd;
     std::unique_ptr<TfmDuifToevoegen> m_fmDuifToevoegen;
     std::unique_ptr<TfmRingSelect> m_fmRingSelect;
+    std::function<void()> m_afstandenKaart;
 };
