@@ -310,6 +310,7 @@ TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
     if (!m_fmInkorfLijst) {
         m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
         m_fmInkorfLijst->SetVluchtKiezer([this]() { return TfmInkorfLijst::KiesVlucht(*fmVluSel()); });
+        m_fmInkorfLijst->SetAfdrukdiensten(m_afdrukdiensten.get());
         m_fmInkorfLijst->SetAfstandenKaart([this]() {
             ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode());
         });
