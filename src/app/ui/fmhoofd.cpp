@@ -3,7 +3,9 @@
 #include "app/ui/afdrukdiensten.h"
 #include "base/ui/klikveld.h"
 #include "app/datmod.h"
+#include "entry/ui/afstkrtvlucht.h"
 #include "entry/ui/fminkorflijst.h"
+#include "entry/ui/fmvrachtbrieven.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
@@ -113,6 +115,10 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
             lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
             lijst.exec();
         });
+    setCommando(QStringLiteral("mnVrachtbrief"), [this]() {
+        fmVrachtbrieven().SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+        fmVrachtbrieven().exec();
+    });
     for (const char *naam : {"mnUitslag", "ToolButton7"})
         setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
     // The W export refuses a flight whose result does not compute cleanly.
@@ -293,11 +299,22 @@ TfmCopieerVlucht &TfmHoofd::fmCopieerVlucht()
     return *m_fmCopieerVlucht;
 }
 
+TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()
+{
+    if (!m_fmVrachtbrieven)
+        m_fmVrachtbrieven = std::make_unique<TfmVrachtbrieven>(m_ctx, afdrukdiensten(), this);
+    return *m_fmVrachtbrieven;
+}
+
 TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
 {
     if (!m_fmInkorfLijst) {
         m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
         m_fmInkorfLijst->SetVluchtKiezer([this]() { return TfmInkorfLijst::KiesVlucht(*fmVluSel()); });
+        m_fmInkorfLijst->SetAfdrukdiensten(m_afdrukdiensten.get());
+        m_fmInkorfLijst->SetAfstandenKaart([this]() {
+            ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode());
+        });
     }
     return *m_fmInkorfLijst;
 }
@@ -357,6 +374,7 @@ void TfmHoofd::bouwMenu()
     item(vluchten, QStringLiteral("mnTramon"), QStringLiteral("&Tramon voor Windows"));
     item(vluchten, QStringLiteral("mnUDP_Inlezen"), QStringLiteral("&UDP inlezen"));
     item(vluchten, QStringLiteral("mnInkorfLijsten"), QStringLiteral("&Inkorflijsten"));
+    item(vluchten, QStringLiteral("mnVrachtbrief"), QStringLiteral("Vrachtbrief"));
 
     QMenu *lijsten = menu(nullptr, QStringLiteral("mnAfdrukken"), QStringLiteral("&Lijsten"));
     item(lijsten, QStringLiteral("mnUitslag"), QStringLiteral("&Uitslag"));

@@ -17,6 +17,7 @@ class TfmAfstandenLosplaats;
 class TfmCopieerVlucht;
 class TfmSplitsVlucht;
 class TfmInkorfLijst;
+class TfmVrachtbrieven;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -55,6 +56,9 @@ public:
     TfmSplitsVlucht &fmSplitsVlucht();
     TfmCopieerVlucht &fmCopieerVlucht();
     TfmInkorfLijst &fmInkorfLijst();
+    // The consignment note, also asked for by the results sending before a
+    // D-file leaves.
+    TfmVrachtbrieven &fmVrachtbrieven();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -150,6 +154,7 @@ private:
     std::unique_ptr<TfmSplitsVlucht> m_fmSplitsVlucht;
     std::unique_ptr<TfmCopieerVlucht> m_fmCopieerVlucht;
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
+    std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QMetaObject::Connection> m_commandos;
     std::function<void(const TotaalStaatVoorbereiding &)> m_toonTotaalStaat;
