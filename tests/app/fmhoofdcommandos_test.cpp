@@ -179,6 +179,7 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"mnInkorfLijsten", {Soort::Dialoog, "TfmInkorfLijst"}},
         {"toolbutInkorfLijsten", {Soort::Dialoog, "TfmInkorfLijst"}},
         {"toolbutMeldingen", {Soort::Dialoog, "TfmMeldingen"}},
+        {"mnVrachtbrief", {Soort::Dialoog, "TfmVrachtbrieven"}},
         {"mnUitslag", {Soort::Dialoog, "TfmUitslag"}},
         {"ToolButton7", {Soort::Dialoog, "TfmUitslag"}},
         {"mnKampioenschappen", {Soort::NogNiet, "Kampioenschappen"}},
