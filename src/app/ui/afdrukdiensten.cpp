@@ -39,7 +39,7 @@ TfmViewer &Afdrukdiensten::viewer()
 }
 
 bool Afdrukdiensten::DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel,
-                               int exemplaren)
+                               int exemplaren, bool liggend, int regelsPerPagina)
 {
     if (exemplaren < 1)
         return false;
@@ -47,7 +47,7 @@ bool Afdrukdiensten::DrukTekst(QWidget *parent, const QStringList &regels, int k
     if (!painter)
         return false;
     for (int i = 0; i < exemplaren; ++i) {
-        if (!DrukTekstAf(*painter, regels, kopregels, titel)) {
+        if (!DrukTekstAf(*painter, regels, kopregels, titel, liggend, regelsPerPagina)) {
             m_messages.inform(QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError(),
                               QStringLiteral("Fout!"), MessageService::Kind::Error);
             return false;

@@ -32,8 +32,10 @@ public:
     // Prints the lines as a plain text (the first kopregels large and bold)
     // on the current printer, every copy a job of its own; a failure is
     // shown. False when nothing was printed: no copies, no printer, the PDF
-    // file not chosen, or a failure.
-    bool DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel, int exemplaren);
+    // file not chosen, or a failure. Portrait with 55 lines a page unless
+    // told otherwise.
+    bool DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel, int exemplaren,
+                   bool liggend = false, int regelsPerPagina = 55);
 
 private:
     MessageService &m_messages;
