@@ -51,8 +51,12 @@ QByteArray encodeCp1252(const QString &text)
 {
     QByteArray out;
     out.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = cp1252Byte(text[i]);
+    char *d = out.data();
+    const QChar *s = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        d[i] = u < 0x80 ? char(u) : cp1252Byte(s[i]);
+    }
     return out;
 }
 

@@ -49,6 +49,9 @@ inline const QString HokPuntenPrefix = QStringLiteral("QXPH");    // loft averag
 inline const QString GroepPlaatsenPrefix = QStringLiteral("QXPL"); // group places (modes A to D)
 inline const QString ExtraTekstPrefix = QStringLiteral("QXTX");    // the text under the result lists
 
+// The distance map of a flight, in the program folder.
+inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");
+
 // The template archive and the settings files of the frame.
 inline const QString EmptFilRes = QStringLiteral("EmptFil.Res");       // in the program folder
 inline const QString LabelWr = QStringLiteral("LabelWr.cfg");           // in Data

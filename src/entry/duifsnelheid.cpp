@@ -102,10 +102,11 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
     }
 
     const Table &lossing = dm.tbLossingen;
+    const QString verzoek = MaakVerzoek(losplaats, lid, metSnelheid);
     QStringList antwoorden;
     try {
         CalculatorClient client(m_ctx.launcher, m_ctx.hoofd.GetProgrammamap());
-        antwoorden = client.Reken({MaakVerzoek(losplaats, lid, metSnelheid)},
+        antwoorden = client.Reken({verzoek},
                                   CalculatorClient::Methode{lossing.integer(QStringLiteral("LossingsSoort")),
                                                             lossing.str(QStringLiteral("ZLU_KortsteAfstand"))});
     } catch (const KorvelError &e) {
@@ -114,6 +115,17 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
         return resultaat;
     }
     const RekUitRecord antwoord(bytes(antwoorden.value(0)));
+    // The answer repeats its request: one for another member or arrival is
+    // no answer for this pigeon.
+    const RekInRecord gevraagd(bytes(verzoek));
+    const RekInRecord beantwoord(antwoord.stuk(RekUit::Verzoek));
+    if (beantwoord.stuk(RekIn::Lidnummer) != gevraagd.stuk(RekIn::Lidnummer) ||
+        beantwoord.stuk(RekIn::Aankomst) != gevraagd.stuk(RekIn::Aankomst)) {
+        msg.inform(QStringLiteral("Het rekenprogramma gaf een antwoord dat niet bij deze duif hoort; "
+                                  "afstand en snelheid zijn niet berekend."),
+                   QStringLiteral("Fout!"), MessageService::Kind::Error);
+        return resultaat;
+    }
     QString code = tekst(antwoord.veld(RekUit::Foutcode));
     if (code == QLatin1String("000") && vroegste)
         code = ControleerVroegste(lossing, duif.str(QStringLiteral("Aankomstdag")),

@@ -20,7 +20,7 @@ public:
         GeenKlok,    // the pigeon's clock is not a clock of the participant
         Correct,     // the labels hold the answer
         Fout,        // the calculator gave an error code (its text was shown)
-        NietGerekend // the calculator could not be asked (its reason was shown)
+        NietGerekend // no usable answer: not started, none, or not this pigeon's (the reason was shown)
     };
     struct Resultaat
     {

@@ -180,6 +180,7 @@ public:
     bool IsInvliegduiven() const { return m_invliegduiven; }
     bool IsZondagSpeler() const { return m_zondagSpeler; }
     const QStringList &Ringen() const { return m_ringen; }
+    QStringList &Ringen() { return m_ringen; }
     QString &LaatsteRingJaar() { return m_laatsteRingJaar; }
 
     // The coordinates the distance and speed of a pigeon are computed from:

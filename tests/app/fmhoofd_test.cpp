@@ -1,5 +1,6 @@
 #include "app/ui/fmhoofd.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
+#include "masterdata/ui/fmlossingen.h"
 
 #include "app/datmod.h"
 #include "base/filenames.h"
@@ -43,6 +44,21 @@ struct MainWindowTest : ProgrammamapTest
         writeLines(QString("Ctrl%1").arg(QDate::currentDate().year()), {"x"});
         venster = std::make_unique<TfmHoofd>(*ctx);
         venster->bediening().setProgrammaBestandenMap(folder.file("elders"));
+    }
+
+    // The title of the dialog that the menu item shows, closed at once.
+    QString titelVan(const char *menu) { return titelVan(venster->actie(menu)); }
+    QString titelVan(QAction *actie)
+    {
+        QString getoond;
+        QTimer::singleShot(0, [&]() {
+            QWidget *dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            getoond = dlg->windowTitle();
+            dlg->close();
+        });
+        actie->trigger();
+        return getoond;
     }
 };
 
@@ -138,21 +154,26 @@ TEST_F(MainWindowTest, DistanceCardsOpenFromTheirMenu)
     const std::pair<const char *, const char *> kaarten[] = {
         {"mnAfstandenkaartLosplaats", "Afstandenkaart per losplaats"},
         {"mnAfstandenkaartLiefhebber", "Afstandenkaart per liefhebber"}};
-    for (const auto &[menu, titel] : kaarten) {
-        SCOPED_TRACE(menu);
-        QString getoond;
-        QTimer::singleShot(0, [&]() {
-            QWidget *dlg = QApplication::activeModalWidget();
-            ASSERT_NE(dlg, nullptr);
-            getoond = dlg->windowTitle();
-            dlg->close();
-        });
-        venster->actie(menu)->trigger();
-        EXPECT_EQ(getoond, titel);
-    }
+    for (const auto &[menu, titel] : kaarten)
+        EXPECT_EQ(titelVan(menu), titel) << menu;
     QComboBox *clubs = venster->fmAfstandenLiefhebber().findChild<QComboBox *>("cbVernum");
     ASSERT_NE(clubs, nullptr);
     EXPECT_EQ(clubs->currentText(), "1234");
+}
+
+TEST_F(MainWindowTest, SplitAndCopyOpenOnTheCurrentFlight)
+{
+    const std::pair<const char *, const char *> dialogen[] = {
+        {"mnSplitsVlucht", "Splits vlucht in oud en jong"},
+        {"mnCopieerVlucht", "Kopieer vlucht naar nieuwe vluchtcode"}};
+    hoofd.SetVluchtcode("A07");
+    for (const auto &[menu, titel] : dialogen) {
+        msg.expect("Vlucht A07 niet gevonden");
+        EXPECT_EQ(titelVan(menu), titel) << menu;
+    }
+    // The releases dialog copies through the same dialog.
+    msg.expect("Vlucht  niet gevonden");
+    EXPECT_EQ(titelVan(venster->fmLossingen()->mnCopieerVlucht), "Kopieer vlucht naar nieuwe vluchtcode");
 }
 
 TEST_F(MainWindowTest, WheelOverAFocusedGridMovesOneRow)

@@ -12,8 +12,17 @@
 #include "udp/ui/fmzoekudp.h"
 #include "udp/verutil.h"
 
+#include "app/ui/afdrukdiensten.h"
+#include "app/ui/fmprinterinstellingen.h"
+#include "base/filenames.h"
+#include "base/recordingpainter.h"
+#include "base/textfile.h"
+#include "base/ui/sharedprinter.h"
+#include "entry/ui/fmringselect.h"
+
 #include "contextfixture.h"
 #include "modaal.h"
+#include "standin.h"
 #include "tabelrijen.h"
 
 #include <QAction>
@@ -24,7 +33,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QSettings>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -483,6 +494,228 @@ TEST_F(InkorfSchermTest, AnotherUnsetMomentReplacesTheTypedTime)
     k.cbxMKAfslag->setCurrentIndex(1);
     EXPECT_EQ(k.mskLKAfslag->text(), "21:15:00");
     k.close();
+}
+
+// ---- Clocks, pigeons and arrival times -------------------------------------------------
+
+// A participant of the example club with a clock and pigeons, typed in the
+// window, and a calculator in the program folder that answers every
+// request with 123.456789 km and 1234.56789 m/min.
+struct DuifSchermTest : InkorfSchermTest
+{
+    void SetUp() override
+    {
+        InkorfSchermTest::SetUp();
+        rekenaar();
+    }
+
+    void rekenaar()
+    {
+        maakStandIn(folder.path(), "Herlei",
+                    "while IFS= read -r r; do r=${r%?}; printf '%s0123,4567891234,567890%017d000%011d%017d \\r\\n' "
+                    "\"$r\" 0 0 0; done < '~RekIn' > '~RekUit'");
+    }
+
+    // Participant 1234.0001 with clock 1 (unset on 2 May) and the pigeons,
+    // each added through the add-pigeon dialog.
+    void deelnemerMetDuiven(int duiven)
+    {
+        toon();
+        voegDeelnemerToe(*lijst, "0001", "12", {1});
+        lijst->PageControl1->setCurrentWidget(lijst->tbDuiven);
+        opModaal<TfmKlokkenOnd>([](TfmKlokkenOnd &k) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&k));
+            k.bbOK->click();
+        });
+        QTest::mouseClick(lijst->bbKlokToevoegen, Qt::LeftButton);
+        activeer(lijst.get());
+        for (int i = 0; i < duiven; ++i) {
+            opModaal<TfmDuifToevoegen>([](TfmDuifToevoegen &d) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                QTest::keyClick(d.edGetekende, Qt::Key_Return);
+            });
+            lijst->bbDuifToevoegen->click();
+            activeer(lijst.get());
+        }
+    }
+
+    // Lets focus moves asked for from a field's exit happen.
+    static void rust() { QCoreApplication::processEvents(); }
+
+    QString duif(int getekende, const char *veld)
+    {
+        return dm->tbUDP4.lookup({"Lidnummer", "Getekende"}, {"12340001", getekende}, veld).toString();
+    }
+
+    // Chooses a pigeon in the grid as a user does.
+    void kiesDuif(int rij)
+    {
+        QTableView *g = lijst->DBGrid2;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(rij, 0)).center());
+        rust();
+    }
+};
+
+TEST_F(DuifSchermTest, ATimeTypedInTheWindowIsStoredWithItsClockDayRingAndSpeed)
+{
+    deelnemerMetDuiven(2);
+    kiesDuif(0);
+    lijst->dbeAankomsttijd->setFocus();
+    QTest::keyClicks(lijst->dbeAankomsttijd, "101530");
+    EXPECT_TRUE(lijst->dbeAankomstdag->hasFocus()) << "a full time moves on";
+    EXPECT_EQ(lijst->dbeAankomstdag->text(), "0205") << "the day the clock was unset";
+    EXPECT_EQ(lijst->cbKloknummer->currentText(), "1");
+    QTest::keyClick(lijst->dbeAankomstdag, Qt::Key_Return);
+    rust();
+    EXPECT_EQ(lijst->lbAfstand->text(), " 123,456789");
+    EXPECT_EQ(lijst->lbSnelheid->text(), "1234,567890");
+    EXPECT_TRUE(lijst->dbeRingJaar->hasFocus());
+    EXPECT_EQ(readLines(FileNames::RekIn).value(0).mid(104, 10), "0205101530");
+
+    QTest::keyClicks(lijst->dbeRingJaar, "23");
+    EXPECT_TRUE(lijst->dbeRingNummer->hasFocus());
+    QTest::keyClicks(lijst->dbeRingNummer, "1234567");
+    rust();
+    EXPECT_TRUE(lijst->bbDuifToevoegen->hasFocus());
+    EXPECT_EQ(duif(1, "KlokHandmatig"), "KRH");
+
+    // The second pigeon: "47" after 10:15:30, Enter.
+    kiesDuif(1);
+    EXPECT_EQ(lijst->lbSnelheid->text(), "");
+    lijst->dbeAankomsttijd->setFocus();
+    QTest::keyClicks(lijst->dbeAankomsttijd, "47");
+    QTest::keyClick(lijst->dbeAankomsttijd, Qt::Key_Return);
+    rust();
+    EXPECT_EQ(lijst->dbeAankomsttijd->text(), "101547");
+    EXPECT_TRUE(lijst->dbeRingJaar->hasFocus()) << "on the way the speed was computed";
+    EXPECT_EQ(lijst->lbSnelheid->text(), "1234,567890");
+    EXPECT_EQ(lijst->DBGrid2->model()->index(1, 1).data().toString(), "101547");
+
+    // A calculator that fails leaves nothing of the answer before.
+    maakStandIn(folder.path(), "Herlei", "exit 0");
+    msg.expect("het bestand ~RekUit ontbreekt");
+    kiesDuif(0);
+    EXPECT_EQ(lijst->lbAfstand->text(), "");
+    EXPECT_EQ(lijst->lbSnelheid->text(), "");
+
+    lijst->bbOK->click();
+    TUdp udp(*ctx);
+    udp.InitLezen();
+    ASSERT_TRUE(udp.LeesUDP("Data/QXDNA01"));
+    EXPECT_EQ(duif(1, "Aankomsttijd"), "101530");
+    EXPECT_EQ(duif(1, "Aankomstdag"), "0205");
+    EXPECT_EQ(duif(1, "Kloknummer"), "1");
+    EXPECT_EQ(duif(1, "RingJaar"), "23");
+    EXPECT_EQ(duif(1, "RingNummer"), "1234567");
+    EXPECT_EQ(duif(2, "Aankomsttijd"), "101547");
+    EXPECT_EQ(duif(2, "Aankomstdag"), "0205");
+}
+
+TEST_F(DuifSchermTest, WithTimesOnlyEnterGoesToTheNextPigeon)
+{
+    deelnemerMetDuiven(3);
+    lijst->rgInvoerVelden->button(2)->click();
+    kiesDuif(0);
+    lijst->dbeAankomsttijd->setFocus();
+    QTest::keyClicks(lijst->dbeAankomsttijd, "101530");
+    QTest::keyClick(lijst->dbeAankomstdag, Qt::Key_Return);
+    rust();
+    for (const char *tijd : {"47", "0030"}) {
+        SCOPED_TRACE(tijd);
+        EXPECT_TRUE(lijst->dbeAankomsttijd->hasFocus());
+        QTest::keyClicks(lijst->dbeAankomsttijd, tijd);
+        QTest::keyClick(lijst->dbeAankomsttijd, Qt::Key_Return);
+        rust();
+    }
+    // The last pigeon keeps the focus in its time.
+    EXPECT_TRUE(lijst->dbeAankomsttijd->hasFocus());
+    EXPECT_EQ(lijst->dbeGetekende->text(), "3");
+    EXPECT_EQ(duif(1, "Aankomsttijd"), "101530");
+    EXPECT_EQ(duif(2, "Aankomsttijd"), "101547");
+    EXPECT_EQ(duif(3, "Aankomsttijd"), "100030");
+}
+
+TEST_F(DuifSchermTest, ThreeDigitsOfferTheLoftListRingsInThePicker)
+{
+    Table &hok = dm->tbHoklijsten;
+    if (!hok.isOpen())
+        hok.open();
+    for (const auto &[jaar, nummer, geslacht] :
+         {std::tuple{"23", "1111567", "M"}, {"24", "2222567", ""}, {"24", "3333999", "V"}}) {
+        hok.insert();
+        hok.setValue("Vernr", "1234");
+        hok.setValue("Lidnr", "0001");
+        hok.setValue("RingJaar", jaar);
+        hok.setValue("RingNummer", nummer);
+        hok.setValue("Geslacht", geslacht);
+        hok.post();
+    }
+    deelnemerMetDuiven(2);
+    lijst->rgVerkorteRingInvoer->button(1)->click();
+
+    kiesDuif(0);
+    opModaal<TfmRingSelect>([](TfmRingSelect &kies) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&kies));
+        EXPECT_EQ(kies.windowTitle(), "Selecteer ringnummer");
+        ASSERT_EQ(kies.ListBox1->count(), 2);
+        EXPECT_EQ(kies.ListBox1->item(0)->text(), "23-1111567M");
+        EXPECT_EQ(kies.ListBox1->item(1)->text(), "24-2222567");
+        EXPECT_EQ(kies.ListBox1->currentRow(), 0);
+        QTest::keyClick(kies.ListBox1, Qt::Key_Down);
+        QTest::keyClick(kies.ListBox1, Qt::Key_Return);
+    });
+    lijst->dbeRingNummer->setFocus();
+    QTest::keyClicks(lijst->dbeRingNummer, "567");
+    activeer(lijst.get());
+    rust();
+    EXPECT_EQ(lijst->dbeRingJaar->text(), "24");
+    EXPECT_EQ(lijst->dbeRingNummer->text(), "2222567");
+    EXPECT_TRUE(lijst->bbDuifToevoegen->hasFocus());
+
+    // One match fills year, number and sex at once.
+    kiesDuif(1);
+    lijst->dbeRingNummer->setFocus();
+    QTest::keyClicks(lijst->dbeRingNummer, "999");
+    rust();
+    EXPECT_EQ(lijst->dbeRingJaar->text(), "24");
+    EXPECT_EQ(lijst->dbeRingNummer->text(), "3333999");
+    EXPECT_TRUE(lijst->DBRadioGroup1->button(2)->isChecked());
+
+    msg.expect("\"12340001 2e get verwijderen?\"", MessageService::Yes);
+    lijst->bbDuifVerwijderen->click();
+    EXPECT_EQ(lijst->DBGrid2->model()->rowCount(), 1);
+}
+
+TEST_F(DuifSchermTest, TheListIsPrintedOnceForEveryCopy)
+{
+    RecordingPainter opname;
+    auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{"Kantoor", "", ""}}, 0);
+    printer->setPainterMaker(
+        [&opname](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(opname); });
+    Afdrukdiensten diensten(msg, nullptr, std::move(printer));
+    lijst->SetAfdrukdiensten(&diensten);
+    deelnemerMetDuiven(1);
+
+    opModaal<TfmPrinterInstellingen>([](TfmPrinterInstellingen &dlg) {
+        EXPECT_FALSE(dlg.edLetterGrootte->isVisible());
+        dlg.edAantal->setValue(3);
+        dlg.bbOK->click();
+    });
+    lijst->bbInkorfLijst->click();
+    activeer(lijst.get());
+    ASSERT_EQ(opname.printedJobs().size(), 3);
+    for (const RecordingPainter::Job &job : opname.printedJobs()) {
+        EXPECT_EQ(job.pages, 1);
+        EXPECT_EQ(job.textsOn(1).first().text.trimmed(), "Inkorf-/aankomstlijst  Korvel[" + hoofd.GetVersie() + "]");
+        EXPECT_EQ(std::count_if(job.texts.begin(), job.texts.end(),
+                                [](const RecordingPainter::Text &t) { return t.text.endsWith("   blad: 1"); }),
+                  1);
+    }
+
+    opModaal<TfmPrinterInstellingen>([](TfmPrinterInstellingen &dlg) { dlg.bbAnnuleren->click(); });
+    lijst->bbInkorfLijst->click();
+    activeer(lijst.get());
+    EXPECT_EQ(opname.jobs().size(), 3);
 }
 
 } // namespace

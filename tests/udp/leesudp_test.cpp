@@ -9,6 +9,7 @@
 #include "contextfixture.h"
 #include "standin.h"
 #include "udpmotor.h"
+#include "vluchtgegevens.h"
 
 #include <QFile>
 #include <QSettings>
@@ -33,21 +34,7 @@ struct LeesUdpTest : ContextTest
         }
         lossing("A12", "15", "06", "2024");
         // The writer completes the flight from the site and the members.
-        Table &plaatsen = dm->tbLosplaatsen;
-        plaatsen.insert();
-        plaatsen.setValue("Losplaats", "Quievrain");
-        plaatsen.setValue("Losplaatscode", "0123");
-        plaatsen.setValue("Latitude", "5024160");
-        plaatsen.setValue("Longitude", "0034022");
-        plaatsen.post();
-        for (const char *lidnr : {"0056", "0078", "0099"}) {
-            Table &leden = dm->tbLeden;
-            leden.insert();
-            leden.setValue("Vernr", "1234");
-            leden.setValue("Lidnr", lidnr);
-            leden.setValue("Naam", "Lid");
-            leden.post();
-        }
+        voegLosplaatsEnLedenToe(dm->tbLosplaatsen, dm->tbLeden, {"0056", "0078", "0099"});
         import = std::make_unique<UdpImport>(*ctx);
         import->SetVandaag(QDate(2024, 6, 17));
         import->SetLossingImport([this](const QString &b) { lossingImports << QFileInfo(b).fileName(); });
@@ -59,16 +46,7 @@ struct LeesUdpTest : ContextTest
 
     void lossing(const QString &code, const QString &dag, const QString &maand, const QString &jaar)
     {
-        Table &t = dm->tbLossingen;
-        t.insert();
-        t.setValue("Vluchtcode", code);
-        t.setValue("LosDag", dag);
-        t.setValue("LosMaand", maand);
-        t.setValue("LosJaar", jaar);
-        t.setValue("LosUur", "07");
-        t.setValue("LosMinuut", "30");
-        t.setValue("Losplaats", "Quievrain");
-        t.post();
+        voegLossingToe(dm->tbLossingen, code, dag, maand, jaar);
     }
 
     QString kopie(const QString &naam, const QString &doel)

@@ -1,7 +1,9 @@
 #include "app/ui/fmhoofd.h"
 
 #include "app/ui/afdrukdiensten.h"
+#include "base/ui/klikveld.h"
 #include "app/datmod.h"
+#include "entry/ui/afstkrtvlucht.h"
 #include "entry/ui/fminkorflijst.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
@@ -13,9 +15,13 @@
 #include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
+#include "masterdata/ui/fmcopieervlucht.h"
 #include "masterdata/ui/fmledenbestand.h"
+#include "masterdata/ui/fmsplitsvlucht.h"
 #include "masterdata/ui/fmoudevluchten.h"
 #include "masterdata/ui/fmverenigingen.h"
+#include "entry/ui/fmmeldingen.h"
+#include "udp/ui/fmleesudp.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/verutil.h"
 #include "results/ui/fmgroepselectie.h"
@@ -48,20 +54,7 @@
 namespace {
 
 // A click on the read-only flight box chooses the flight, as the button does.
-class KlikbaarVeld : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        QLineEdit::mousePressEvent(event);
-        if (onClick)
-            onClick();
-    }
-};
+using KlikbaarVeld = KlikVeld;
 
 } // namespace
 
@@ -107,6 +100,10 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     setCommando(QStringLiteral("mnExporterenUDP_D"), [this]() { ExporteerUDP(QStringLiteral("D")); });
     setCommando(QStringLiteral("mnExporterenUDP_W"), [this]() { ExporteerUDP(QStringLiteral("W")); });
     setCommando(QStringLiteral("toolbutUDPuitNIC"), [this]() { Vluchtexport(m_ctx).UdpUitNic(); });
+    // The clock-file import and the arrival reports.
+    setCommando(QStringLiteral("mnUDP_Inlezen"), [this]() { mnUDP_InlezenClick(); });
+    setCommando(QStringLiteral("toolbutUDPlezen"), [this]() { mnUDP_InlezenClick(); });
+    setCommando(QStringLiteral("toolbutMeldingen"), [this]() { toolbutMeldingenClick(); });
     static_cast<KlikbaarVeld *>(edVlucht)->onClick = [this]() { KiesActieveVlucht(); };
     connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmHoofd::KiesActieveVlucht);
     // Every change of the flight box keeps the code for the next run.
@@ -136,8 +133,13 @@ TfmVluSel *TfmHoofd::fmVluSel()
 
 TfmLossingen *TfmHoofd::fmLossingen()
 {
-    if (!m_lossingen)
+    if (!m_lossingen) {
         m_lossingen = new TfmLossingen(m_ctx, this);
+        m_lossingen->setKopieerVlucht([this](const QString &vluchtcode) {
+            fmCopieerVlucht().ZoekVlucht(vluchtcode);
+            fmCopieerVlucht().exec();
+        });
+    }
     return m_lossingen;
 }
 
@@ -146,6 +148,53 @@ TfmLosplaatsen *TfmHoofd::fmLosplaatsen()
     if (!m_losplaatsen)
         m_losplaatsen = new TfmLosplaatsen(m_ctx, this);
     return m_losplaatsen;
+}
+
+TfmLeesUDP *TfmHoofd::fmLeesUDP()
+{
+    if (!m_leesUDP) {
+        m_leesUDP = new TfmLeesUDP(m_ctx, *m_afdrukdiensten, this);
+        m_leesUDP->setTramonZoeker([this]() { m_bediening.ZoekTramon(); });
+        m_leesUDP->setVluchtKiezer([this]() -> std::optional<LossingTekst> {
+            TfmVluSel *selectie = fmVluSel();
+            if (selectie->exec() != QDialog::Accepted)
+                return std::nullopt;
+            return LossingTekst{selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum()};
+        });
+    }
+    return m_leesUDP;
+}
+
+TfmMeldingen *TfmHoofd::fmMeldingen()
+{
+    if (!m_meldingen) {
+        m_meldingen = new TfmMeldingen(m_ctx, *m_afdrukdiensten, this);
+        m_meldingen->setVluchtKiezer([this]() -> std::optional<VluchtKeuze> {
+            TfmVluSel *selectie = fmVluSel();
+            if (selectie->exec() != QDialog::Accepted)
+                return std::nullopt;
+            return VluchtKeuze{selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum()};
+        });
+    }
+    return m_meldingen;
+}
+
+void TfmHoofd::mnUDP_InlezenClick()
+{
+    TfmLeesUDP *dialoog = fmLeesUDP();
+    dialoog->WisVelden();
+    dialoog->ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
+    dialoog->bbStartToevoegen->setEnabled(false);
+    dialoog->exec();
+    m_bediening.NeemVluchtVanLossingen();
+    toonVlucht();
+}
+
+void TfmHoofd::toolbutMeldingenClick()
+{
+    TfmMeldingen *dialoog = fmMeldingen();
+    dialoog->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    dialoog->exec();
 }
 
 void TfmHoofd::mnLossingsgegevensClick()
@@ -228,11 +277,29 @@ TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
     return *m_fmAfstandenLiefhebber;
 }
 
+TfmSplitsVlucht &TfmHoofd::fmSplitsVlucht()
+{
+    if (!m_fmSplitsVlucht)
+        m_fmSplitsVlucht = std::make_unique<TfmSplitsVlucht>(m_ctx, this);
+    return *m_fmSplitsVlucht;
+}
+
+TfmCopieerVlucht &TfmHoofd::fmCopieerVlucht()
+{
+    if (!m_fmCopieerVlucht)
+        m_fmCopieerVlucht = std::make_unique<TfmCopieerVlucht>(m_ctx, this);
+    return *m_fmCopieerVlucht;
+}
+
 TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
 {
     if (!m_fmInkorfLijst) {
         m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
         m_fmInkorfLijst->SetVluchtKiezer([this]() { return TfmInkorfLijst::KiesVlucht(*fmVluSel()); });
+        m_fmInkorfLijst->SetAfdrukdiensten(m_afdrukdiensten.get());
+        m_fmInkorfLijst->SetAfstandenKaart([this]() {
+            ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode());
+        });
     }
     return *m_fmInkorfLijst;
 }
@@ -336,6 +403,14 @@ void TfmHoofd::bouwMenu()
             [this]() { fmAfstandenLiefhebber().exec(); });
     connect(actie(QStringLiteral("mnAfstandenkaartLosplaats")), &QAction::triggered, this,
             [this]() { fmAfstandenLosplaats().exec(); });
+    connect(actie(QStringLiteral("mnSplitsVlucht")), &QAction::triggered, this, [this]() {
+        fmSplitsVlucht().ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
+        fmSplitsVlucht().exec();
+    });
+    connect(actie(QStringLiteral("mnCopieerVlucht")), &QAction::triggered, this, [this]() {
+        fmCopieerVlucht().ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
+        fmCopieerVlucht().exec();
+    });
     connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
         TfmInfo info(m_ctx.hoofd, this);
         info.exec();

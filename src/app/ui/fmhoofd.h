@@ -13,6 +13,8 @@
 class Afdrukdiensten;
 class TfmAfstandenLiefhebber;
 class TfmAfstandenLosplaats;
+class TfmCopieerVlucht;
+class TfmSplitsVlucht;
 class TfmInkorfLijst;
 class QAction;
 class QButtonGroup;
@@ -22,8 +24,10 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmLeesUDP;
 class TfmLosplaatsen;
 class TfmLossingen;
+class TfmMeldingen;
 class TfmVluSel;
 class TfmUitslag;
 class TfmGroepSelectie;
@@ -46,6 +50,11 @@ public:
     // between openings).
     TfmAfstandenLosplaats &fmAfstandenLosplaats();
     TfmAfstandenLiefhebber &fmAfstandenLiefhebber();
+    // Splitting and copying a flight, made on first use and kept (their
+    // choices hold between showings); the releases dialog copies through
+    // the same one.
+    TfmSplitsVlucht &fmSplitsVlucht();
+    TfmCopieerVlucht &fmCopieerVlucht();
     TfmInkorfLijst &fmInkorfLijst();
 
     // The mode switch with the menus of the new mode.
@@ -71,6 +80,9 @@ public:
     TfmVluSel *fmVluSel();
     TfmLossingen *fmLossingen();
     TfmLosplaatsen *fmLosplaatsen();
+    // The clock-file import and the arrival reports, kept for the whole run.
+    TfmLeesUDP *fmLeesUDP();
+    TfmMeldingen *fmMeldingen();
 
     // The save dialog of the export: caption, proposed path; the chosen
     // path or the empty text (replaced in tests).
@@ -105,6 +117,8 @@ private:
     void vensterTeksten();
     void toolbutGroepenClick();
     void mnLossingsgegevensClick();
+    void mnUDP_InlezenClick();
+    void toolbutMeldingenClick();
     void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
     void mnUitslagClick();
@@ -116,6 +130,8 @@ private:
     std::unique_ptr<Afdrukdiensten> m_afdrukdiensten;
     std::unique_ptr<TfmAfstandenLosplaats> m_fmAfstandenLosplaats;
     std::unique_ptr<TfmAfstandenLiefhebber> m_fmAfstandenLiefhebber;
+    std::unique_ptr<TfmSplitsVlucht> m_fmSplitsVlucht;
+    std::unique_ptr<TfmCopieerVlucht> m_fmCopieerVlucht;
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QToolButton *> m_modusKnoppen;
@@ -129,6 +145,8 @@ private:
     TfmVluSel *m_vluSel = nullptr;
     TfmLossingen *m_lossingen = nullptr;
     TfmLosplaatsen *m_losplaatsen = nullptr;
+    TfmLeesUDP *m_leesUDP = nullptr;
+    TfmMeldingen *m_meldingen = nullptr;
     // The result window keeps its last computation between showings.
     TfmUitslag *m_fmUitslag = nullptr;
     TfmGroepSelectie *m_fmGroepSelectie = nullptr;

@@ -2,13 +2,22 @@
 
 #include "app/appcontext.h"
 #include "app/datmod.h"
+#include "app/hoofd.h"
+#include "app/ui/afdrukdiensten.h"
+#include "app/ui/fmprinterinstellingen.h"
 #include "base/messages.h"
+#include "base/pagepainter.h"
 #include "base/tablemodel.h"
+#include "base/ui/sharedprinter.h"
 #include "base/ui/tabelraster.h"
+#include "base/ui/veldkoppeling.h"
 #include "base/ui/vormgeving.h"
+#include "entry/inkorfafdruk.h"
 #include "entry/ui/fmduiftoevoegen.h"
 #include "entry/ui/fmklokkenond.h"
 #include "entry/ui/fmondinko2.h"
+#include "entry/klokdownload.h"
+#include "entry/ui/fmringselect.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/ui/fmzoekudp.h"
 
@@ -17,7 +26,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -91,7 +103,7 @@ bool binnen(const QWidget *gebied, const QWidget *w)
 } // namespace
 
 TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_ctx(context), m_lijst(context)
+    : QDialog(parent), m_ctx(context), m_lijst(context), m_invoer(context, m_lijst)
 {
     setObjectName(QStringLiteral("fmInkorfLijst"));
     setWindowTitle(QStringLiteral("Inkorflijsten"));
@@ -170,22 +182,26 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
     connect(bbKlokToevoegen, &QPushButton::clicked, this, &TfmInkorfLijst::bbKlokToevoegenClick);
     connect(bbDuifToevoegen, &QPushButton::clicked, this, &TfmInkorfLijst::bbDuifToevoegenClick);
 
-    // What a later version of the basketing list does.
-    connect(bbInkorfLijst, &QPushButton::clicked, this,
-            [this]() { nogNiet(QStringLiteral("Het afdrukken van de inkorf- en aankomstlijst")); });
-    connect(bbAfstandenKaart, &QPushButton::clicked, this,
-            [this]() { nogNiet(QStringLiteral("De afstandenkaart van deze vlucht")); });
-    const auto download1 = [this]() {
-        nogNiet(QStringLiteral("Het ophalen van klokgegevens van de server van de klokfabrikant"));
+    connect(bbInkorfLijst, &QPushButton::clicked, this, &TfmInkorfLijst::bbInkorfLijstClick);
+    connect(bbKlokVerwijderen, &QPushButton::clicked, this, &TfmInkorfLijst::bbKlokVerwijderenClick);
+    connect(bbDuifVerwijderen, &QPushButton::clicked, this, &TfmInkorfLijst::bbDuifVerwijderenClick);
+    connect(DBGrid2, &QTableView::clicked, this, &TfmInkorfLijst::DBGrid2CellClick);
+    koppelDuifvelden();
+
+    connect(bbAfstandenKaart, &QPushButton::clicked, this, &TfmInkorfLijst::bbAfstandenKaartClick);
+    // The clock makers' downloads of the current participant.
+    const auto tipes = [this]() {
+        KlokDownload(m_ctx, m_lijst).LaadTipesVanServer();
+        vernieuw();
     };
-    connect(bbBenzing, &QPushButton::clicked, this, download1);
-    connect(bbTypes, &QPushButton::clicked, this, download1);
-    connect(mnTipesLadenVanServer, &QAction::triggered, this, download1);
-    connect(mnBenzingLadenVanServer, &QAction::triggered, this, download1);
-    connect(bbKlokVerwijderen, &QPushButton::clicked, this,
-            [this]() { nogNiet(QStringLiteral("Het verwijderen van een klok")); });
-    connect(bbDuifVerwijderen, &QPushButton::clicked, this,
-            [this]() { nogNiet(QStringLiteral("Het verwijderen van een duif")); });
+    const auto benzing = [this]() {
+        KlokDownload(m_ctx, m_lijst).LaadBenzingVanServer();
+        vernieuw();
+    };
+    connect(bbBenzing, &QPushButton::clicked, this, benzing);
+    connect(bbTypes, &QPushButton::clicked, this, tipes);
+    connect(mnTipesLadenVanServer, &QAction::triggered, this, tipes);
+    connect(mnBenzingLadenVanServer, &QAction::triggered, this, benzing);
 
     PageControl1->setCurrentWidget(tbAantallen);
     chkZondagSpeler->setChecked(false);
@@ -366,12 +382,7 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
         opties->addWidget(c);
     GroupBox1 = new QGroupBox(QStringLiteral("Duifgegevens"), panel4);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *duifgegevens = new QVBoxLayout(GroupBox1);
-    auto *later = new QLabel(QStringLiteral("Het invoeren van aankomsttijden en ringnummers is nog geen onderdeel "
-                                            "van deze versie."),
-                             GroupBox1);
-    later->setWordWrap(true);
-    duifgegevens->addWidget(later);
+    bouwDuifgegevens(GroupBox1);
     opties->addWidget(GroupBox1);
     auto *duifKnoppen = new QHBoxLayout;
     bbDuifToevoegen = knop(panel4, "bbDuifToevoegen", "Duif toevoegen");
@@ -460,6 +471,10 @@ void TfmInkorfLijst::FormActivate()
     if (QAbstractButton *k = rgInvoerVelden->button(o.InvoerVelden))
         k->setChecked(true);
     ZetLedenScherm(o.GrootLedenScherm);
+    const bool zlu = m_lijst.GetGroep() == QLatin1String("Z");
+    dbeGetekendeDuivin->setVisible(zlu);
+    lbGetekendeDuivin->setVisible(zlu);
+    ToonGummies();
     bbAfrekenstrook->show();
     vernieuw();
     edVlucht->setFocus();
@@ -503,6 +518,8 @@ void TfmInkorfLijst::koppelRasters()
     const char *titels[] = {"Get", "Tijd", "Dag", "Klok", "Vak", "Jr", "Ringnummer"};
     for (int i = 0; i < 7; ++i)
         duiven->setColumnTitle(i, QString::fromLatin1(titels[i]));
+    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfmInkorfLijst::duifGekozen);
     m_gekoppeld = true;
 }
 
@@ -525,7 +542,14 @@ void TfmInkorfLijst::ToonDeelnemer()
     chkInvliegduiven->setChecked(m_lijst.IsInvliegduiven());
     chkInvliegduiven->setEnabled(m_lijst.IsInvliegduiven());
     chkZondagSpeler->setChecked(m_lijst.IsZondagSpeler());
-    lbSnelheid->clear();
+    vulKlokkeuze();
+    toonDuif();
+    // The first pigeon's speed when it has an arrival time.
+    m_invoer.WisSnelheid();
+    const QString tijd = dbeAankomsttijd->text();
+    if (tijd.size() == 6 && !tijd.trimmed().isEmpty())
+        m_invoer.BerekenSnelheid();
+    toonSnelheid();
 }
 
 void TfmInkorfLijst::deelnemerGekozen()
@@ -540,6 +564,7 @@ void TfmInkorfLijst::deelnemerGekozen()
 
 void TfmInkorfLijst::focusVeranderd(QWidget *oud, QWidget *nieuw)
 {
+    groepBinnen(oud, nieuw);
     // Leaving the level grid for another control of this form saves it, as
     // does the grid losing the focus while the form stays active (its page
     // was turned); a message box or dialog opening over the form is no
@@ -560,6 +585,29 @@ void TfmInkorfLijst::focusVeranderd(QWidget *oud, QWidget *nieuw)
 
 bool TfmInkorfLijst::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int toets = static_cast<QKeyEvent *>(event)->key();
+        if ((toets == Qt::Key_Return || toets == Qt::Key_Enter) && duifveldToets(watched, toets))
+            return true;
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // A message box or dialog over the form, and the form's own
+        // activation, neither enter nor leave a field.
+        const Qt::FocusReason reden = static_cast<QFocusEvent *>(event)->reason();
+        if (reden == Qt::ActiveWindowFocusReason || reden == Qt::PopupFocusReason || !m_geactiveerd)
+            break;
+        if (event->type() == QEvent::FocusIn)
+            duifveldBinnen(watched);
+        else
+            duifveldVerlaten(watched);
+        break;
+    }
+    default:
+        break;
+    }
     if (watched == edVlucht) {
         if (event->type() == QEvent::MouseButtonRelease) {
             WisselVlucht();
@@ -609,6 +657,20 @@ void TfmInkorfLijst::ZetLedenScherm(bool groot)
     pnDuiven->setFixedWidth(groot ? 329 : 254);
     bbVergrootScherm->setVisible(!groot);
     bbVerkleinScherm->setVisible(groot);
+}
+
+void TfmInkorfLijst::bbAfstandenKaartClick()
+{
+    if (!m_afstandenKaart) {
+        nogNiet(QStringLiteral("De afstandenkaart van deze vlucht"));
+        return;
+    }
+    // The map walks the participants; the grids follow again afterwards,
+    // on the first participant.
+    ontkoppelRasters();
+    m_afstandenKaart();
+    m_lijst.ToonDeelnemer();
+    vernieuw();
 }
 
 void TfmInkorfLijst::nogNiet(const QString &wat)
@@ -681,6 +743,7 @@ void TfmInkorfLijst::bbKlokToevoegenClick()
     }
     m_lijst.VulKloknummers();
     m_klokken->herlaad();
+    vulKlokkeuze();
 }
 
 void TfmInkorfLijst::bbDuifToevoegenClick()
@@ -691,7 +754,8 @@ void TfmInkorfLijst::bbDuifToevoegenClick()
     duif.SetVoorstel(m_lijst.GetAantalIngekorfd(), m_lijst.VolgendeGetekende());
     duif.exec();
     m_lijst.NaDuifToevoegen();
-    m_duiven->herlaad();
+    duifGewijzigd();
+    zetFocus(m_lijst.Opties().InvoerVelden == 1 ? m_invoer.RingVeld() : DuifInvoer::Veld::Aankomsttijd, false);
 }
 
 void TfmInkorfLijst::StringGrid1Click()
@@ -699,4 +763,418 @@ void TfmInkorfLijst::StringGrid1Click()
     if (m_lijst.GetLidnummer().isEmpty())
         bbInkorflijstToevoegen->setFocus();
     m_lijst.RasterGeklikt();
+}
+
+// ---- Clocks, pigeons, rings and arrival times ------------------------------------------
+
+TfmRingSelect &TfmInkorfLijst::fmRingSelect()
+{
+    if (!m_fmRingSelect)
+        m_fmRingSelect = std::make_unique<TfmRingSelect>(this);
+    return *m_fmRingSelect;
+}
+
+void TfmInkorfLijst::bouwDuifgegevens(QWidget *ouder)
+{
+    auto *rooster = new QGridLayout(ouder);
+    const auto veld = [ouder](const char *naam, int breedte) {
+        auto *e = new QLineEdit(ouder);
+        e->setObjectName(QString::fromLatin1(naam));
+        e->setFixedWidth(breedte);
+        Vormgeving::BlauwVet(e);
+        return e;
+    };
+    const auto label = [ouder](const char *tekst) { return new QLabel(QString::fromUtf8(tekst), ouder); };
+
+    dbeGetekende = veld("dbeGetekende", 50);
+    lbGetekendeDuivin = label("Getekende duivin");
+    lbGetekendeDuivin->setObjectName(QStringLiteral("lbGetekendeDuivin"));
+    dbeGetekendeDuivin = veld("dbeGetekendeDuivin", 50);
+    rooster->addWidget(label("Get"), 0, 0);
+    rooster->addWidget(dbeGetekende, 0, 1);
+    rooster->addWidget(lbGetekendeDuivin, 0, 2);
+    rooster->addWidget(dbeGetekendeDuivin, 0, 3);
+
+    cbKloknummer = new QComboBox(ouder);
+    cbKloknummer->setObjectName(QStringLiteral("cbKloknummer"));
+    rooster->addWidget(label("Klok"), 1, 0);
+    rooster->addWidget(cbKloknummer, 1, 1);
+
+    dbeAankomsttijd = veld("dbeAankomsttijd", 70);
+    dbeAankomstdag = veld("dbeAankomstdag", 50);
+    rooster->addWidget(label("Tijd"), 2, 0);
+    rooster->addWidget(dbeAankomsttijd, 2, 1);
+    rooster->addWidget(label("Aankomstdag (ddmm)"), 2, 2);
+    rooster->addWidget(dbeAankomstdag, 2, 3);
+
+    auto *geslacht = new QGroupBox(QStringLiteral("Geslacht"), ouder);
+    geslacht->setObjectName(QStringLiteral("DBRadioGroup1"));
+    auto *knoppen = new QHBoxLayout(geslacht);
+    DBRadioGroup1 = new QButtonGroup(geslacht);
+    int id = 0;
+    for (const char *tekst : {"&X", "&M", "&V"}) {
+        auto *r = new QRadioButton(QString::fromLatin1(tekst), geslacht);
+        DBRadioGroup1->addButton(r, id++);
+        knoppen->addWidget(r);
+    }
+    rooster->addWidget(geslacht, 3, 0, 1, 4);
+
+    dbeRingJaar = veld("dbeRingJaar", 30);
+    dbeRingNummer = veld("dbeRingNummer", 80);
+    DBText1 = new QLabel(ouder);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    auto *ring = new QHBoxLayout;
+    ring->addWidget(dbeRingJaar);
+    ring->addWidget(dbeRingNummer);
+    ring->addWidget(DBText1, 1);
+    rooster->addWidget(label("Ring"), 4, 0);
+    rooster->addLayout(ring, 4, 1, 1, 3);
+
+    lbGummi1 = label("Gummi 1");
+    lbGummi1->setObjectName(QStringLiteral("lbGummi1"));
+    lbGummi2 = label("Gummi 2");
+    lbGummi2->setObjectName(QStringLiteral("lbGummi2"));
+    dbeGummi1 = veld("dbeGummi1", 70);
+    dbeGummi2 = veld("dbeGummi2", 70);
+    rooster->addWidget(lbGummi1, 5, 0);
+    rooster->addWidget(dbeGummi1, 5, 1);
+    rooster->addWidget(lbGummi2, 5, 2);
+    rooster->addWidget(dbeGummi2, 5, 3);
+    dbeGetekendeDuivin->hide();
+    lbGetekendeDuivin->hide();
+}
+
+void TfmInkorfLijst::koppelDuifvelden()
+{
+    m_duifvelden = new VeldKoppelingen(m_ctx.dm.tbUDP4, m_ctx.msg, this);
+    m_duifvelden->koppel(dbeGetekende, QStringLiteral("Getekende"));
+    m_duifvelden->koppel(dbeGetekendeDuivin, QStringLiteral("GetekendeDuivin"));
+    m_duifvelden->koppel(cbKloknummer, QStringLiteral("Kloknummer"));
+    m_duifvelden->koppel(dbeAankomsttijd, QStringLiteral("Aankomsttijd"));
+    m_duifvelden->koppel(dbeAankomstdag, QStringLiteral("Aankomstdag"));
+    m_duifvelden->koppel(dbeRingJaar, QStringLiteral("RingJaar"));
+    m_duifvelden->koppel(dbeRingNummer, QStringLiteral("RingNummer"));
+    m_duifvelden->koppel(DBText1, QStringLiteral("RingNummerDuits"));
+    m_duifvelden->koppel(dbeGummi1, QStringLiteral("Gummi1"));
+    m_duifvelden->koppel(dbeGummi2, QStringLiteral("Gummi2"));
+
+    connect(DBRadioGroup1, &QButtonGroup::idClicked, this, [this](int id) {
+        Table &duif = m_ctx.dm.tbUDP4;
+        if (!duif.isOpen() || !duif.hasRow())
+            return;
+        m_duifvelden->Bewerk();
+        duif.setValue(QStringLiteral("Geslacht"), id == 1   ? QStringLiteral("M")
+                                                  : id == 2 ? QStringLiteral("V")
+                                                            : QString());
+    });
+
+    // What the fields do while they are typed in (after the value is in
+    // the row), on Enter, and when they are entered and left.
+    for (QLineEdit *e : {dbeGetekende, dbeGetekendeDuivin}) {
+        connect(e, &QLineEdit::textEdited, this, [this]() {
+            m_invoer.WisSnelheid();
+            toonSnelheid();
+        });
+    }
+    connect(dbeAankomsttijd, &QLineEdit::textEdited, this, [this](const QString &tekst) {
+        if (!dbeAankomsttijd->hasFocus() || tekst.size() != 6)
+            return;
+        const DuifInvoer::Veld naar = m_invoer.VerwerkAankomsttijd();
+        duifGewijzigd();
+        zetFocus(naar != DuifInvoer::Veld::Geen ? naar : DuifInvoer::Veld::Aankomstdag, false);
+    });
+    connect(dbeRingJaar, &QLineEdit::textEdited, this, [this](const QString &tekst) {
+        if (dbeRingJaar->hasFocus() && tekst.size() == 2)
+            dbeRingNummer->setFocus();
+    });
+    connect(dbeRingNummer, &QLineEdit::textEdited, this, [this](const QString &tekst) {
+        if (!dbeRingNummer->hasFocus())
+            return;
+        if (tekst.size() == 3 && m_lijst.Opties().VerkorteRingInvoer == 1) {
+            m_invoer.ZoekRingInHoklijst(tekst);
+            duifGewijzigd();
+        }
+        if (dbeRingNummer->text().size() == 7)
+            bbDuifToevoegen->setFocus();
+    });
+    connect(dbeGummi1, &QLineEdit::textEdited, this, [this](const QString &tekst) {
+        if (dbeGummi1->hasFocus() && tekst.size() == 6)
+            dbeGummi2->setFocus();
+    });
+    connect(dbeGummi2, &QLineEdit::textEdited, this, [this](const QString &tekst) {
+        if (dbeGummi2->hasFocus() && tekst.size() == 6)
+            bbDuifToevoegen->setFocus();
+    });
+    for (QWidget *w : {static_cast<QWidget *>(dbeGetekende), static_cast<QWidget *>(dbeGetekendeDuivin),
+                       static_cast<QWidget *>(dbeAankomsttijd), static_cast<QWidget *>(dbeAankomstdag),
+                       static_cast<QWidget *>(dbeRingJaar), static_cast<QWidget *>(dbeRingNummer),
+                       static_cast<QWidget *>(dbeGummi1), static_cast<QWidget *>(dbeGummi2)})
+        w->installEventFilter(this);
+
+    // The entry options take effect at once.
+    InkorfOpties &o = m_lijst.Opties();
+    connect(rgVerkorteRingInvoer, &QButtonGroup::idToggled, this, [&o](int id, bool aan) {
+        if (aan)
+            o.VerkorteRingInvoer = id;
+    });
+    connect(rgInvoerVelden, &QButtonGroup::idToggled, this, [&o](int id, bool aan) {
+        if (aan)
+            o.InvoerVelden = id;
+    });
+    connect(chkHoklijstControle, &QCheckBox::toggled, this, [&o](bool aan) { o.HoklijstControleBijInvoer = aan; });
+    connect(chkGummiesInbrengen, &QCheckBox::toggled, this, [&o](bool aan) { o.GummiesInbrengen = aan; });
+    connect(chkGummiesInbrengen, &QCheckBox::clicked, this, [this]() {
+        if (isActiveWindow())
+            ToonGummies();
+    });
+
+    m_invoer.SetRingKiezer([this](const QStringList &regels) { return fmRingSelect().Kies(regels); });
+}
+
+void TfmInkorfLijst::ToonGummies()
+{
+    const bool zichtbaar = chkGummiesInbrengen->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(lbGummi1), static_cast<QWidget *>(lbGummi2),
+                       static_cast<QWidget *>(dbeGummi1), static_cast<QWidget *>(dbeGummi2)})
+        w->setVisible(zichtbaar);
+}
+
+void TfmInkorfLijst::vulKlokkeuze()
+{
+    const QSignalBlocker stil(cbKloknummer);
+    cbKloknummer->clear();
+    for (int nummer : m_lijst.Kloknummers())
+        cbKloknummer->addItem(QString::number(nummer));
+    m_duifvelden->Toon();
+}
+
+void TfmInkorfLijst::toonDuif()
+{
+    const Table &duif = m_ctx.dm.tbUDP4;
+    const bool heeftDuif = duif.isOpen() && (duif.hasRow() || duif.state() == Table::State::Insert);
+    m_duifvelden->Toon();
+    const QString geslacht = heeftDuif ? duif.str(QStringLiteral("Geslacht")) : QString();
+    const int id = geslacht == QLatin1String("M") ? 1 : geslacht == QLatin1String("V") ? 2 : 0;
+    {
+        const QSignalBlocker stil(DBRadioGroup1);
+        DBRadioGroup1->button(id)->setChecked(true);
+    }
+    // Without a pigeon there is nothing to type in; the fields stay where
+    // they are, so the focus does not jump.
+    for (QLineEdit *e : {dbeGetekende, dbeGetekendeDuivin, dbeAankomsttijd, dbeAankomstdag, dbeRingJaar, dbeRingNummer,
+                         dbeGummi1, dbeGummi2})
+        e->setReadOnly(!heeftDuif);
+    cbKloknummer->setEnabled(heeftDuif);
+    for (QAbstractButton *b : DBRadioGroup1->buttons())
+        b->setEnabled(heeftDuif);
+}
+
+void TfmInkorfLijst::duifGewijzigd()
+{
+    // The grid reads its rows again (an edited row is posted on the way).
+    m_duiven->herlaad();
+    toonDuif();
+}
+
+void TfmInkorfLijst::toonSnelheid()
+{
+    lbAfstand->setText(m_invoer.Afstand());
+    lbSnelheid->setText(m_invoer.Snelheid());
+}
+
+void TfmInkorfLijst::zetFocus(DuifInvoer::Veld veld, bool later)
+{
+    QWidget *doel = nullptr;
+    switch (veld) {
+    case DuifInvoer::Veld::Geen:
+        return;
+    case DuifInvoer::Veld::Aankomsttijd:
+        doel = dbeAankomsttijd;
+        break;
+    case DuifInvoer::Veld::Aankomstdag:
+        doel = dbeAankomstdag;
+        break;
+    case DuifInvoer::Veld::RingJaar:
+        doel = dbeRingJaar;
+        break;
+    case DuifInvoer::Veld::RingNummer:
+        doel = dbeRingNummer;
+        break;
+    case DuifInvoer::Veld::Gummi1:
+        doel = dbeGummi1;
+        break;
+    case DuifInvoer::Veld::DuifToevoegen:
+        doel = bbDuifToevoegen;
+        break;
+    case DuifInvoer::Veld::KlokToevoegen:
+        doel = bbKlokToevoegen;
+        break;
+    }
+    if (!later) {
+        doel->setFocus();
+        return;
+    }
+    // Asked for while the focus is moving: it goes there once the move is
+    // done.
+    QTimer::singleShot(0, this, [doel = QPointer<QWidget>(doel), this]() {
+        if (doel && isVisible())
+            doel->setFocus();
+    });
+}
+
+void TfmInkorfLijst::duifGekozen()
+{
+    m_invoer.WisSnelheid();
+    toonDuif();
+    toonSnelheid();
+}
+
+void TfmInkorfLijst::DBGrid2CellClick()
+{
+    m_invoer.WisSnelheid();
+    const QString tijd = dbeAankomsttijd->text();
+    if (tijd.size() == 6 && !tijd.trimmed().isEmpty())
+        m_invoer.BerekenSnelheid();
+    toonDuif();
+    toonSnelheid();
+}
+
+void TfmInkorfLijst::groepBinnen(QWidget *oud, QWidget *nieuw)
+{
+    // Only a move within the form into the pigeon fields: the return from a
+    // message box is no entering.
+    if (!m_geactiveerd || !oud || !nieuw || oud->window() != this || nieuw->window() != this ||
+        binnen(GroupBox1, oud) || !binnen(GroupBox1, nieuw))
+        return;
+    if (!m_lijst.HeeftIngekorfd())
+        zetFocus(DuifInvoer::Veld::DuifToevoegen, true);
+}
+
+bool TfmInkorfLijst::duifveldToets(QObject *veld, int)
+{
+    if (veld == dbeGetekende || veld == dbeGetekendeDuivin) {
+        zetFocus(m_lijst.Opties().InvoerVelden == 1 ? m_invoer.RingVeld() : DuifInvoer::Veld::Aankomsttijd, false);
+    } else if (veld == dbeAankomsttijd) {
+        dbeAankomsttijdEnter();
+    } else if (veld == dbeAankomstdag) {
+        dbeAankomstdagEnter();
+    } else if (veld == dbeRingJaar) {
+        dbeRingNummer->setFocus();
+    } else if (veld == dbeRingNummer || veld == dbeGummi2) {
+        bbDuifToevoegen->setFocus();
+    } else if (veld == dbeGummi1) {
+        dbeGummi2->setFocus();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TfmInkorfLijst::duifveldBinnen(QObject *veld)
+{
+    if (veld == dbeAankomsttijd)
+        m_invoer.AankomsttijdBinnen();
+    else if (veld == dbeRingNummer)
+        m_invoer.RingNummerBinnen();
+}
+
+void TfmInkorfLijst::duifveldVerlaten(QObject *veld)
+{
+    DuifInvoer::Veld naar = DuifInvoer::Veld::Geen;
+    if (veld == dbeAankomsttijd)
+        naar = m_invoer.AankomsttijdVerlaten();
+    else if (veld == dbeAankomstdag)
+        m_invoer.AankomstdagVerlaten();
+    else if (veld == dbeRingJaar)
+        m_invoer.RingJaarVerlaten();
+    else if (veld == dbeRingNummer)
+        naar = m_invoer.RingNummerVerlaten();
+    else
+        return;
+    duifGewijzigd();
+    toonSnelheid();
+    zetFocus(naar, true);
+}
+
+void TfmInkorfLijst::dbeAankomsttijdEnter()
+{
+    if (!dbeAankomsttijd->text().isEmpty()) {
+        const DuifInvoer::Veld naar = m_invoer.VerwerkAankomsttijd();
+        duifGewijzigd();
+        if (naar != DuifInvoer::Veld::Geen) {
+            zetFocus(naar, false);
+            return;
+        }
+        dbeAankomstdag->setFocus();
+    }
+    if (m_lijst.Opties().InvoerVelden != 2) {
+        zetFocus(m_invoer.RingVeld(), false);
+        return;
+    }
+    // Times only: the times of consecutive pigeons are typed one after the
+    // other.
+    const Table &duif = m_ctx.dm.tbUDP4;
+    const int getekende = duif.isOpen() && duif.hasRow() ? duif.integer(QStringLiteral("Getekende")) : 0;
+    m_invoer.VerwerkAankomsttijd();
+    m_invoer.VolgendeDuif(getekende);
+    duifGewijzigd();
+    dbeAankomsttijd->setFocus();
+    m_invoer.AankomsttijdBinnen();
+}
+
+void TfmInkorfLijst::dbeAankomstdagEnter()
+{
+    const DuifInvoer::Veld naar = m_invoer.AankomstdagEnter();
+    duifGewijzigd();
+    toonSnelheid();
+    zetFocus(naar, false);
+}
+
+void TfmInkorfLijst::bbKlokVerwijderenClick()
+{
+    m_invoer.VerwijderKlok();
+    m_klokken->herlaad();
+    vulKlokkeuze();
+}
+
+void TfmInkorfLijst::bbDuifVerwijderenClick()
+{
+    m_invoer.VerwijderDuif();
+    duifGewijzigd();
+}
+
+// ---- The basketing and arrival list ------------------------------------------------------
+
+Afdrukdiensten &TfmInkorfLijst::afdrukdiensten()
+{
+    if (m_afdrukdiensten)
+        return *m_afdrukdiensten;
+    if (!m_eigenAfdrukdiensten)
+        m_eigenAfdrukdiensten = std::make_unique<Afdrukdiensten>(m_ctx.msg, this);
+    return *m_eigenAfdrukdiensten;
+}
+
+void TfmInkorfLijst::bbInkorfLijstClick()
+{
+    Afdrukdiensten &diensten = afdrukdiensten();
+    TfmPrinterInstellingen &dialoog = diensten.printerInstellingen();
+    dialoog.SetAfdrukSoort(3);
+    if (dialoog.exec() != QDialog::Accepted)
+        return;
+    const int exemplaren = dialoog.GetAantal();
+    if (exemplaren < 1)
+        return;
+    std::unique_ptr<PagePainter> painter = diensten.printer().open(this);
+    if (!painter)
+        return;
+    // Every copy is a print job of its own.
+    for (int i = 0; i < exemplaren; ++i) {
+        if (!::DrukInkorfLijst(*painter, m_ctx.dm, m_lijst.GetVluchtcode(), m_ctx.hoofd.GetVersie())) {
+            m_ctx.msg.inform(QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError(),
+                             QStringLiteral("Fout!"), MessageService::Kind::Error);
+            break;
+        }
+    }
+    m_klokken->herlaad();
+    duifGewijzigd();
 }

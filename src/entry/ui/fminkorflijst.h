@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/duifinvoer.h"
 #include "entry/inkrflst.h"
 
 #include <QDialog>
@@ -9,9 +10,11 @@
 #include <optional>
 
 struct AppContext;
+class Afdrukdiensten;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,8 +27,10 @@ class TabelRaster;
 class TfmDuifToevoegen;
 class TfmKlokkenOnd;
 class TfmOndInko2;
+class TfmRingSelect;
 class TfmVluSel;
 class TfmZoekUDP;
+class VeldKoppelingen;
 
 // "Inkorflijsten": the basketing list of one flight. It opens the flight
 // given by SetVluchtcode (or asks for one), shows the participants with
@@ -50,7 +55,16 @@ public:
     // The choice of a flight selector shown modally.
     static std::optional<VluchtKeuze> KiesVlucht(TfmVluSel &selector);
 
+    // The print services of the program (printer, printer dialog); the form
+    // makes its own when none is handed over.
+    void SetAfdrukdiensten(Afdrukdiensten *diensten) { m_afdrukdiensten = diensten; }
+    // What the button "Afstandenkaart" shows: the distance map of the open
+    // flight (the main window hands it in with the print services).
+    void SetAfstandenKaart(std::function<void()> kaart) { m_afstandenKaart = std::move(kaart); }
+    void bbAfstandenKaartClick();
+
     InkorfLijst &Lijst() { return m_lijst; }
+    DuifInvoer &Invoer() { return m_invoer; }
     // True once the activation of this showing has run.
     bool IsGeactiveerd() const { return m_geactiveerd; }
 
@@ -58,10 +72,13 @@ public:
     TfmZoekUDP &fmZoekUDP();
     TfmKlokkenOnd &fmKlokkenOnd();
     TfmDuifToevoegen &fmDuifToevoegen();
+    TfmRingSelect &fmRingSelect();
 
     void WisselVlucht();
     void ToonDeelnemer();
     void ZetLedenScherm(bool groot);
+    // The rubber-ring fields are shown only when they are typed.
+    void ToonGummies();
 
     // Panel1
     QLineEdit *edVlucht;
@@ -102,6 +119,20 @@ public:
     QCheckBox *chkHoklijstControle;
     QCheckBox *chkGummiesInbrengen;
     QGroupBox *GroupBox1;
+    QLineEdit *dbeGetekende;
+    QLineEdit *dbeGetekendeDuivin;
+    QLabel *lbGetekendeDuivin;
+    QComboBox *cbKloknummer;
+    QLineEdit *dbeAankomsttijd;
+    QLineEdit *dbeAankomstdag;
+    QButtonGroup *DBRadioGroup1;
+    QLineEdit *dbeRingJaar;
+    QLineEdit *dbeRingNummer;
+    QLabel *DBText1;
+    QLineEdit *dbeGummi1;
+    QLineEdit *dbeGummi2;
+    QLabel *lbGummi1;
+    QLabel *lbGummi2;
     QPushButton *bbDuifToevoegen;
     QPushButton *bbDuifVerwijderen;
     QLabel *lbAfstand;
@@ -137,8 +168,33 @@ private:
     void bbDuifToevoegenClick();
     void StringGrid1Click();
 
+    // The pigeon fields of the group box "Duifgegevens".
+    void bouwDuifgegevens(QWidget *ouder);
+    void koppelDuifvelden();
+    void vulKlokkeuze();
+    void toonDuif();
+    void duifGewijzigd();
+    void toonSnelheid();
+    void zetFocus(DuifInvoer::Veld veld, bool later);
+    void duifGekozen();
+    bool duifveldToets(QObject *veld, int toets);
+    void duifveldBinnen(QObject *veld);
+    void duifveldVerlaten(QObject *veld);
+    void groepBinnen(QWidget *oud, QWidget *nieuw);
+    void dbeAankomsttijdEnter();
+    void dbeAankomstdagEnter();
+    void DBGrid2CellClick();
+    void bbKlokVerwijderenClick();
+    void bbDuifVerwijderenClick();
+    void bbInkorfLijstClick();
+    Afdrukdiensten &afdrukdiensten();
+
     AppContext &m_ctx;
     InkorfLijst m_lijst;
+    DuifInvoer m_invoer;
+    VeldKoppelingen *m_duifvelden = nullptr;
+    Afdrukdiensten *m_afdrukdiensten = nullptr;
+    std::unique_ptr<Afdrukdiensten> m_eigenAfdrukdiensten;
     TabelRaster *m_deelnemers;
     TabelRaster *m_klokken;
     TabelRaster *m_duiven;
@@ -154,4 +210,6 @@ private:
     std::unique_ptr<TfmZoekUDP> m_fmZoekUDP;
     std::unique_ptr<TfmKlokkenOnd> m_fmKlokkenOnd;
     std::unique_ptr<TfmDuifToevoegen> m_fmDuifToevoegen;
+    std::unique_ptr<TfmRingSelect> m_fmRingSelect;
+    std::function<void()> m_afstandenKaart;
 };
