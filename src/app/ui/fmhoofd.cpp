@@ -5,6 +5,7 @@
 #include "app/datmod.h"
 #include "entry/ui/afstkrtvlucht.h"
 #include "entry/ui/fminkorflijst.h"
+#include "entry/ui/fmvrachtbrieven.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
@@ -116,6 +117,10 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
             lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
             lijst.exec();
         });
+    setCommando(QStringLiteral("mnVrachtbrief"), [this]() {
+        fmVrachtbrieven().SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+        fmVrachtbrieven().exec();
+    });
     for (const char *naam : {"mnUitslag", "ToolButton7"})
         setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
     setCommando(QStringLiteral("mnUitslagMetGroepen"), [this]() { mnUitslagMetGroepenClick(); });
@@ -291,6 +296,13 @@ TfmCopieerVlucht &TfmHoofd::fmCopieerVlucht()
     return *m_fmCopieerVlucht;
 }
 
+TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()
+{
+    if (!m_fmVrachtbrieven)
+        m_fmVrachtbrieven = std::make_unique<TfmVrachtbrieven>(m_ctx, afdrukdiensten(), this);
+    return *m_fmVrachtbrieven;
+}
+
 TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
 {
     if (!m_fmInkorfLijst) {
@@ -359,6 +371,7 @@ void TfmHoofd::bouwMenu()
     item(vluchten, QStringLiteral("mnTramon"), QStringLiteral("&Tramon voor Windows"));
     item(vluchten, QStringLiteral("mnUDP_Inlezen"), QStringLiteral("&UDP inlezen"));
     item(vluchten, QStringLiteral("mnInkorfLijsten"), QStringLiteral("&Inkorflijsten"));
+    item(vluchten, QStringLiteral("mnVrachtbrief"), QStringLiteral("Vrachtbrief"));
 
     QMenu *lijsten = menu(nullptr, QStringLiteral("mnAfdrukken"), QStringLiteral("&Lijsten"));
     item(lijsten, QStringLiteral("mnUitslag"), QStringLiteral("&Uitslag"));

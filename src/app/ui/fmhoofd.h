@@ -16,6 +16,7 @@ class TfmAfstandenLosplaats;
 class TfmCopieerVlucht;
 class TfmSplitsVlucht;
 class TfmInkorfLijst;
+class TfmVrachtbrieven;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -56,6 +57,9 @@ public:
     TfmSplitsVlucht &fmSplitsVlucht();
     TfmCopieerVlucht &fmCopieerVlucht();
     TfmInkorfLijst &fmInkorfLijst();
+    // The consignment note, also asked for by the results sending before a
+    // D-file leaves.
+    TfmVrachtbrieven &fmVrachtbrieven();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -133,6 +137,7 @@ private:
     std::unique_ptr<TfmSplitsVlucht> m_fmSplitsVlucht;
     std::unique_ptr<TfmCopieerVlucht> m_fmCopieerVlucht;
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
+    std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QToolButton *> m_modusKnoppen;
     QButtonGroup *m_modusGroep = nullptr;
