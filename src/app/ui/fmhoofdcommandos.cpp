@@ -131,7 +131,6 @@ void TfmHoofd::bouwCommandos()
         {"mnHandmatigeExtraPunten", nullptr},
         {"mnPrestatieOverzichtenSamenvoegen", nullptr},
         {"mnHerrekenUitslagen", nullptr},
-        {"mnUitslagMetGroepen", nullptr},
     };
     for (const auto &l : later) {
         const QString item = QString::fromLatin1(l.item);
