@@ -13,6 +13,7 @@
 #include "results/ui/fmgroepselectie.h"
 #include "results/ui/fmuitslagmetgroepen.h"
 #include "base/filenames.h"
+#include "base/messages.h"
 
 #include "base/ui/printerpainter.h"
 
@@ -181,6 +182,14 @@ TEST_F(VensterTest, ReportFirstAndWhatComesLater)
         EXPECT_EQ(u.richedSeries->toPlainText().split('\n').value(2),
                   " Specificatie gewonnen series op vlucht: B01 Quievrain 14-06-2025");
         EXPECT_TRUE(u.PageControl1->isTabVisible(u.PageControl1->indexOf(u.tbBetaalstaat)));
+
+        // The lists of a later version say so.
+        for (const auto &[knop, wat] : {std::pair{u.bbTeletekst, "De teletekstuitslag"},
+                                        {u.bbHoklijstControle, "De hoklijstcontrole"},
+                                        {u.bbMeldingslijst, "De meldingslijst"}}) {
+            msg.expect(NogNietTekst(wat));
+            knop->click();
+        }
 
         // Cancelling the flight selector leaves the grid empty.
         QTimer::singleShot(0, []() {
