@@ -136,6 +136,43 @@ TEST_F(PouleTest, EntriesAndSeries)
     }
 }
 
+// Series found in a state the entry rules exclude say so and the filling
+// goes on: a first slot without a speed, a bird beyond the series' size, a
+// full series (whose bird is left out).
+TEST_F(PouleTest, SeriesStatesThatCannotBe)
+{
+    const struct
+    {
+        const char *naam;
+        int soort;
+        QList<int> getekend;
+        QList<double> snelheden;
+        QStringList meldingen;
+        QString serie; // places of the member's first series
+    } gevallen[] = {
+        {"first slot without a speed", 1, {1, 2}, {0, 1400}, {"Fout 1 bij schrijven serie-bestand"}, "1 2 0 0"},
+        {"a third bird in a designated series of two", 4, {1, 2, 2}, {1500, 1400, 1300},
+         {"Fout 2 bij schrijven serie-bestand"}, "1 2 3 0"},
+        {"a fourth bird in a designated series of three", 5, {1, 2, 3, 3}, {1500, 1400, 1300, 1200},
+         {"Fout 3 bij schrijven serie-bestand"}, "1 2 3 4"},
+        {"a fifth bird in a full series of four", 6, {1, 2, 3, 4, 4}, {1500, 1400, 1300, 1200, 1100},
+         {"Fout 3 bij schrijven serie-bestand"}, "1 2 3 4"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        rijen.clear();
+        for (int k = 0; k < g.getekend.size(); ++k)
+            rijen.push_back(rij(k + 1, "12340001", g.getekend[k], k + 1, g.snelheden[k]));
+        inzet("12340001", 1, 9);
+        inst->SerieSoort[1] = g.soort;
+        poule(1, 0, {}, 0, 0);
+        for (const QString &m : g.meldingen)
+            msg.expect(m);
+        const PouleBerekening b = bereken();
+        EXPECT_EQ(series(b).value(0), "1/12340001/1: " + g.serie);
+    }
+}
+
 // A neutralised bird has no shown speed; it still fills its slot with the
 // speed it is ranked by, and its series ranks by the true total.
 TEST_F(PouleTest, NeutralisedBirdCountsInItsSeriesByItsRankingSpeed)

@@ -413,6 +413,11 @@ TfmExtraTekst &TfmUitslag::fmExtraTekst()
 
 void TfmUitslag::bbExtraTekstClick()
 {
+    // Without a flight the text would belong to none.
+    if (m_berekening.GetVluchtcode().isEmpty()) {
+        m_ctx.msg.showMessage(QStringLiteral("Er is geen vlucht geselecteerd!!"));
+        return;
+    }
     const QString map = QDir(m_ctx.hoofd.GetProgrammamap()).filePath(m_berekening.GetDatamap());
     TfmExtraTekst &editor = fmExtraTekst();
     editor.LaadTekstBestand(ExtraTekst::Pad(map, m_berekening.GetVluchtcode()));
