@@ -25,7 +25,9 @@
 #include "udp/ui/fmleesudp.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/verutil.h"
+#include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
+#include "results/ui/krantuitslag.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -41,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -115,6 +118,10 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
             lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
             lijst.exec();
         });
+    setCommando(QStringLiteral("mnHerrekenUitslagen"), [this]() {
+        fmHerrekenVluchten().RichEdit1->clear();
+        fmHerrekenVluchten().exec();
+    });
     setCommando(QStringLiteral("mnVrachtbrief"), [this]() {
         fmVrachtbrieven().SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
         fmVrachtbrieven().exec();
@@ -296,6 +303,13 @@ TfmCopieerVlucht &TfmHoofd::fmCopieerVlucht()
     if (!m_fmCopieerVlucht)
         m_fmCopieerVlucht = std::make_unique<TfmCopieerVlucht>(m_ctx, this);
     return *m_fmCopieerVlucht;
+}
+
+TfmHerrekenVluchten &TfmHoofd::fmHerrekenVluchten()
+{
+    if (!m_fmHerrekenVluchten)
+        m_fmHerrekenVluchten = std::make_unique<TfmHerrekenVluchten>(m_ctx, this);
+    return *m_fmHerrekenVluchten;
 }
 
 TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()
@@ -650,8 +664,10 @@ void TfmHoofd::toolbutGroepenClick()
 
 void TfmHoofd::mnUitslagClick()
 {
-    if (!m_fmUitslag)
+    if (!m_fmUitslag) {
         m_fmUitslag = new TfmUitslag(m_ctx, this);
+        m_fmUitslag->SetKrantUitslag([this]() { ToonKrantUitslag(m_ctx, afdrukdiensten(), *m_fmUitslag); });
+    }
     m_fmUitslag->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
     m_fmUitslag->edVlucht->clear();
     m_fmUitslag->exec();

@@ -30,6 +30,7 @@ class TfmLosplaatsen;
 class TfmLossingen;
 class TfmMeldingen;
 class TfmVluSel;
+class TfmHerrekenVluchten;
 class TfmUitslag;
 
 // The main window: every function of the program is reached from its menu,
@@ -58,6 +59,7 @@ public:
     // The consignment note, also asked for by the results sending before a
     // D-file leaves.
     TfmVrachtbrieven &fmVrachtbrieven();
+    TfmHerrekenVluchten &fmHerrekenVluchten();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<TfmCopieerVlucht> m_fmCopieerVlucht;
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
+    std::unique_ptr<TfmHerrekenVluchten> m_fmHerrekenVluchten;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QToolButton *> m_modusKnoppen;
     QButtonGroup *m_modusGroep = nullptr;

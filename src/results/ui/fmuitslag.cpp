@@ -177,13 +177,13 @@ TfmUitslag::TfmUitslag(AppContext &context, QWidget *parent)
     m_berekening.SetVoortgang(this);
 
     connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmUitslag::SelecteerVlucht);
+    connect(bbKranteUitslag, &QPushButton::clicked, this, &TfmUitslag::bbKranteUitslagClick);
     const struct
     {
         QPushButton *knop;
         const char *onderdeel;
     } later[] = {
         {bbAfdrukken, "Het afdrukken en opslaan van de uitslag"},
-        {bbKranteUitslag, "De uitslag in krantformaat"},
         {bbExtraTekst, "De extra tekst onder de uitslag"},
         {bbTeletekst, "De teletekstuitslag"},
         {bbHoklijstControle, "De hoklijstcontrole"},
@@ -198,6 +198,18 @@ TfmUitslag::TfmUitslag(AppContext &context, QWidget *parent)
 TfmUitslag::~TfmUitslag()
 {
     m_berekening.SetVoortgang(nullptr);
+}
+
+void TfmUitslag::bbKranteUitslagClick()
+{
+    if (!m_krantUitslag) {
+        nogNiet(QStringLiteral("De uitslag in krantformaat"));
+        return;
+    }
+    // The list walks the result table; the grid reads it again afterwards.
+    m_raster->ontkoppel();
+    m_krantUitslag();
+    bindRaster();
 }
 
 void TfmUitslag::nogNiet(const QString &onderdeel)

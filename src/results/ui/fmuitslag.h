@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 
 struct AppContext;
 class QButtonGroup;
@@ -40,6 +42,10 @@ public:
     void HerberekenUitslag();
     // True once a computation of this showing has ended.
     bool IsBerekend() const { return m_berekend; }
+    // What the button "Krant uitslag" shows: the newspaper list (the main
+    // window hands it in with the print services).
+    void SetKrantUitslag(std::function<void()> krant) { m_krantUitslag = std::move(krant); }
+    void bbKranteUitslagClick();
 
     QLineEdit *edVlucht;
     QPushButton *bbSelecteerVlucht;
@@ -82,4 +88,5 @@ private:
     TabelRaster *m_raster;
     TfmVluSel *m_vluSel = nullptr;
     bool m_berekend = false;
+    std::function<void()> m_krantUitslag;
 };
