@@ -2,22 +2,12 @@
 // pigeons: opening the flight (the stored file read into the flight tables)
 // and saving it (write, read back, complete the levels, write again), each
 // timed against its limit of one second; prints the times and the ratios.
-#include "benchvlucht.h"
+#include "benchrun.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/hoofdmodus.h"
-#include "app/instellingen.h"
-#include "base/launcher.h"
-#include "base/messages.h"
 #include "entry/inkrflst.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -29,23 +19,14 @@ constexpr double kLimiet = 1.0; // seconds, for opening and for saving
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    QDir().mkpath(QStringLiteral("Data"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("instellingen")));
     QTextStream out(stdout);
-
-    SilentMessages msg;
-    Hoofd hoofd;
-    hoofd.SetVereniging(QStringLiteral("1234"), QStringLiteral("Bench"), QStringLiteral("Ede"));
-    TDM dm(msg);
+    BenchRun run;
+    SilentMessages &msg = run.msg;
+    TDM &dm = run.dm;
     BenchVlucht grootte;
     grootte.deelnemers = 200;
     grootte.maakClubtabellen(dm);
-    HoofdModus modus(hoofd);
-    Instellingen instellingen(dm, msg, modus);
-    Launcher launcher;
-    AppContext ctx{msg, dm, hoofd, instellingen, launcher};
+    AppContext &ctx = run.ctx;
 
     InkorfLijst lijst(ctx);
     lijst.SetVluchtcode(QStringLiteral("A12"));

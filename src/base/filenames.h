@@ -47,7 +47,7 @@ inline const QString DuifPuntenPrefix = QStringLiteral("QXDK");   // points per 
 inline const QString LidPuntenPrefix = QStringLiteral("QXPT");    // points per member
 inline const QString HokPuntenPrefix = QStringLiteral("QXPH");    // loft average per member
 inline const QString GroepPlaatsenPrefix = QStringLiteral("QXPL"); // group places (modes A to D)
-inline const QString ExtraTekstPrefix = QStringLiteral("QXTX");    // the extra text under a result
+inline const QString ExtraTekstPrefix = QStringLiteral("QXTX");    // the text under the result lists
 
 // The distance map of a flight, in the program folder.
 inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");

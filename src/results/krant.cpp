@@ -2,13 +2,11 @@
 
 #include "app/appcontext.h"
 #include "app/datmod.h"
-#include "app/hoofd.h"
 #include "app/instellingen.h"
-#include "base/filenames.h"
-#include "base/textfile.h"
 #include "base/verutil2.h"
+#include "results/extrtkst.h"
+#include "results/uitslaglijst.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -22,20 +20,7 @@ QString rechts(int getal, int breedte)
 
 } // namespace
 
-QString UitslagKopregel2(Hoofd &hoofd, const QString &groep, const QString &groepsNaam)
-{
-    const QString regel = QStringLiteral(" ") + hoofd.GetVerenigingsnummer() + QStringLiteral("   ") +
-                          hoofd.GetVerenigingsnaam() + QLatin1Char(' ') + hoofd.GetVerenigingsplaats();
-    if (groep.size() == 1 && groep >= QLatin1String("A") && groep <= QLatin1String("D"))
-        return regel + QLatin1Char(' ') + groepsNaam;
-    if (groep == QLatin1String("N") || groep == QLatin1String("Z"))
-        return QStringLiteral(" Inkorfcentrum ") + regel;
-    if (groep == QLatin1String("S"))
-        return QStringLiteral(" Samenspel ") + hoofd.GetAfdruknaam();
-    return regel;
-}
-
-KrantUitslag MaakKrantUitslag(AppContext &context, const KrantInvoer &invoer)
+KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop, const QString &extraTekst)
 {
     TDM &dm = context.dm;
     QString &maximum = context.instellingen.edKranteUitslagMax;
@@ -85,18 +70,9 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const KrantInvoer &invoer)
     dm.dsKrantLeden.setEnabled(true);
 
     KrantUitslag krant;
-    Table &lossingen = dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
-    const bool lossing = lossingen.findKey({invoer.vluchtcode});
-    const auto los = [&](const char *veld) { return lossing ? lossingen.str(QString::fromLatin1(veld)) : QString(); };
-    krant.regels << QStringLiteral(" Uitslag Wedvlucht  ")
-                 << UitslagKopregel2(context.hoofd, invoer.groep, context.instellingen.edGroepsNaam) << QString()
-                 << QStringLiteral(" ") + invoer.vluchtcode + QLatin1Char(' ') + los("Losplaats") + QLatin1Char(' ') +
-                        los("Losdatum") + QStringLiteral("   Los:") + los("LosUur") + QLatin1Char('.') +
-                        los("LosMinuut") + QStringLiteral("   Deelnemers:") + invoer.aantalDeelnemers +
-                        QStringLiteral("   Duiven:") + invoer.aantalDuiven
-                 << QStringLiteral(" Weer: ") + los("Weer") << QString()
+    const QStringList titel = UitslagLijst::Kopregels(kop, true);
+    // The weather alone: the newspaper leaves out the group counts.
+    krant.regels << titel[0] << titel[1] << QString() << titel[2] << QStringLiteral(" Weer: ") + kop.weer << QString()
                  << QStringLiteral(" Naam                 ( AP/Mee)    Plaatscijfers   ") << QString();
 
     for (leden.first(); !leden.eof(); leden.next()) {
@@ -123,10 +99,8 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const KrantInvoer &invoer)
     }
     leden.first();
 
-    const QString extra = QDir(invoer.datamap).filePath(FileNames::ExtraTekstPrefix + invoer.vluchtcode);
-    if (invoer.extraTekst && QFileInfo::exists(extra)) {
-        const QStringList tekst = readLines(extra);
-        krant.regels << QString() << tekst;
-    }
+    // An empty text still adds its empty line.
+    if (!extraTekst.isEmpty() && QFileInfo::exists(extraTekst))
+        krant.regels << QString() << ExtraTekst::Laad(extraTekst);
     return krant;
 }

@@ -4,24 +4,7 @@
 #include <QStringList>
 
 struct AppContext;
-class Hoofd;
-
-// The second title line of the result lists: club number, name and place,
-// with the group's name in the modes A to D, " Inkorfcentrum " in front in
-// the modes N and Z, and " Samenspel " with the print name in its place in
-// mode S. As in the result's text file, the line starts with a blank.
-QString UitslagKopregel2(Hoofd &hoofd, const QString &groep, const QString &groepsNaam);
-
-// What the newspaper list takes of the result window.
-struct KrantInvoer
-{
-    QString vluchtcode;
-    QString datamap;          // of the mode, where the extra text lies
-    QString groep;
-    QString aantalDeelnemers; // as the window shows them
-    QString aantalDuiven;
-    bool extraTekst = true;   // "Extra tekst afdrukken onder uitslag"
-};
+struct UitslagLijstInvoer;
 
 struct KrantUitslag
 {
@@ -31,11 +14,15 @@ struct KrantUitslag
     bool kopregels = false;
 };
 
-// The computed result ("TmpUitsl.db") as a newspaper list: one entry per
-// member whose fastest bird has a place, ordered by that place, with the
-// member's prizes, pigeons and places, at most the settings' limit of
-// places and ten to a line; the flight's extra text under it when asked
-// for. A limit that is not a number becomes "99" in the settings. The
-// work tables "~TmpKra1.db" and "~TmpKra2.db" are made anew; the result
-// table ends on its first row.
-KrantUitslag MaakKrantUitslag(AppContext &context, const KrantInvoer &invoer);
+// The computed result ("TmpUitsl.db") as a newspaper list: the result
+// list's first three title lines (as in its text file) and the weather,
+// then one entry per member whose fastest bird has a place, ordered by that
+// place, with the member's prizes, pigeons and places, at most the
+// settings' limit of places and ten to a line; the flight's extra text
+// under it when one is asked for and its file exists. A limit that is not a
+// number becomes "99" in the settings. The work tables "~TmpKra1.db" and
+// "~TmpKra2.db" are made anew; the result table ends on its first row.
+//
+// kop gives the title lines' club, flight and counts; extraTekst names the
+// extra text's file, empty for none.
+KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop, const QString &extraTekst);

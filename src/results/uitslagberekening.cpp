@@ -9,6 +9,8 @@
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "results/betaalstaat.h"
+#include "results/poules.h"
 #include "results/udpuits.h"
 #include "results/uitslagpunten.h"
 
@@ -128,6 +130,9 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     m_engineFouten.clear();
     m_eigenFouten.clear();
     m_vluchtTekst.clear();
+    m_serieRegels.clear();
+    m_prijsverdelingRegels.clear();
+    m_betaalstaatRegels.clear();
     m_aantalDuiven = m_aantalDeelnemers = m_aantalPrijzen = 0;
     m_snelheidLaatstePrijs.clear();
     // The files of an earlier computation never pass for this one's.
@@ -422,6 +427,8 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
     }
 
     BerekenPunten(rijen);
+    if (HeeftPoules())
+        BerekenPoules(rijen);
     schrijfRijen(rijen);
 }
 
@@ -462,6 +469,67 @@ void UitslagBerekening::BerekenPunten(std::vector<UitslagRij> &rijen)
     telling.SchrijfBestanden(map);
 }
 
+QString UitslagBerekening::GetClubKop() const
+{
+    Hoofd &h = m_ctx.hoofd;
+    if (m_groep == QLatin1String("S"))
+        return QStringLiteral(" Samenspel ") + h.GetAfdruknaam();
+    return QLatin1Char(' ') + h.GetVerenigingsnummer() + QStringLiteral("   ") + h.GetVerenigingsnaam() + QLatin1Char(' ') +
+           h.GetVerenigingsplaats();
+}
+
+void UitslagBerekening::BerekenPoules(std::vector<UitslagRij> &rijen)
+{
+    TDM &dm = m_ctx.dm;
+    status(QStringLiteral("Berekenen poules ..."));
+    Table &lossingen = dm.tbLossingen;
+    const bool los = !m_vluchtcode.isEmpty() && lossingen.findKey({m_vluchtcode});
+    RapportKop kop;
+    kop.groep = m_groep;
+    kop.clubKop = GetClubKop();
+    kop.vluchtcode = m_vluchtcode;
+    kop.losplaats = los ? lossingen.str(QStringLiteral("Losplaats")) : QString();
+    kop.losdatum = los ? lossingen.str(QStringLiteral("Losdatum")) : QString();
+
+    const std::vector<BetaalDeelnemer> deelnemers = LeesDeelnemers(dm, m_niveau);
+    PouleInvoer invoer;
+    invoer.vluchtcode = kop.vluchtcode;
+    invoer.losplaats = kop.losplaats;
+    invoer.losdatum = kop.losdatum;
+    invoer.clubKop = kop.clubKop;
+    for (int i = 1; i <= kAantalPoules; ++i)
+        invoer.pouleTotaal[std::size_t(i)] = m_udp.GetPouleTotaal(i);
+    LeesPouleInleg(dm, m_niveau, invoer);
+    for (const BetaalDeelnemer &d : deelnemers)
+        if (d.heeftNiveau)
+            invoer.deelnames.insert(d.Lidnummer, d.p);
+    invoer.namen = LeesLedennamen(dm);
+
+    status(QStringLiteral("Berekenen prijzen ..."));
+    PouleBerekening poules(m_ctx.instellingen, m_ctx.msg);
+    poules.Bereken(rijen, invoer);
+    SchrijfPouletabellen(dm, poules);
+    m_serieRegels = poules.SerieRegels();
+
+    status(QStringLiteral("Overzicht prijsverdeling ..."));
+    PrijsverdelingInvoer verdeling;
+    verdeling.kop = kop;
+    verdeling.aantalDeelnemers = QString::number(m_aantalDeelnemers);
+    verdeling.aantalDuiven = QString::number(m_aantalDuiven);
+    verdeling.pouleTotaal = invoer.pouleTotaal;
+    verdeling.heeftInlegRij = invoer.heeftInlegRij;
+    verdeling.omschrijving = invoer.omschrijving;
+    m_prijsverdelingRegels = MaakPrijsverdeling(verdeling, poules.Prijzen());
+
+    status(QStringLiteral("Maken betaalstaat ..."));
+    const Kosten kosten = LaadKosten(dm, m_ctx.instellingen, los ? lossingen.integer(QStringLiteral("Vrachtgeld")) : 0);
+    BetaalstaatInvoer staat;
+    staat.kop = kop;
+    staat.niveau = m_niveau;
+    staat.deelnemers = deelnemers;
+    m_betaalstaatRegels = MaakBetaalstaat(staat, kosten, poules.Prijzen());
+}
+
 void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)
 {
     Table &t = m_ctx.dm.tbUitslag;
@@ -492,6 +560,8 @@ void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)
     const int puntenAang = t.fieldIndex(QStringLiteral("PuntenAang"));
     const int puntenDuif = t.fieldIndex(QStringLiteral("PuntenDuif"));
     const int volgende = t.fieldIndex(QStringLiteral("VolgendePlaatscijfer"));
+    const int bedrag = t.fieldIndex(QStringLiteral("Bedrag"));
+    const int poules = t.fieldIndex(QStringLiteral("Poules"));
     for (const UitslagRij &r : rijen) {
         t.insert();
         t.fieldAt(sleutel).setAsString(r.Sleutel);
@@ -522,6 +592,10 @@ void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)
             t.fieldAt(puntenAang).setAsFloat(r.PuntenAang);
             t.fieldAt(puntenDuif).setAsFloat(r.PuntenDuif);
             t.fieldAt(volgende).setAsInteger(r.VolgendePlaatscijfer);
+        }
+        if (r.MetPoules) {
+            t.fieldAt(bedrag).setAsFloat(r.Bedrag);
+            t.fieldAt(poules).setAsString(r.Poules);
         }
         t.post();
         if (r.Plaatscijfer != 0 && r.Snelste > 1) {

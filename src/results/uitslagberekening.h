@@ -68,7 +68,16 @@ public:
     int GetAantalPrijzen() const { return m_aantalPrijzen; }
     const QString &GetSnelheidLaatstePrijs() const { return m_snelheidLaatstePrijs; }
     const QString &GetGroepDuiven() const { return m_groepDuiven; }
+    // Group places and points of the groups are part of this result.
+    bool IsGroepsplaatsenOvernemen() const { return m_groepsplaatsenOvernemen; }
     TUdp &GetUdp() { return m_udp; }
+    // The texts of the tabs "Series", "Prijsverdeling" and "Betaalstaat"
+    // (modes V and S; empty when the computation stopped before the poules).
+    const QStringList &GetSerieRegels() const { return m_serieRegels; }
+    const QStringList &GetPrijsverdelingRegels() const { return m_prijsverdelingRegels; }
+    const QStringList &GetBetaalstaatRegels() const { return m_betaalstaatRegels; }
+    // The heading line of the club on the poule tabs.
+    QString GetClubKop() const;
 
     // ----- the rules, one by one -----
     // floor(pigeons / ratio + a): a is 0.9 in single precision (rounding from
@@ -107,6 +116,8 @@ private:
     void maakWerktabellen();
     void LaadUitslag(const QStringList &regels, bool uitslagBerekend, const QStringList &duivinnen);
     void BerekenPunten(std::vector<UitslagRij> &rijen);
+    // The poules, the prize distribution and the payment statement.
+    void BerekenPoules(std::vector<UitslagRij> &rijen);
     void schrijfRijen(const std::vector<UitslagRij> &rijen);
     void stop(const QString &melding, const QString &titel = QString());
     void status(const QString &tekst);
@@ -138,6 +149,9 @@ private:
     QStringList m_engineFouten; // the ranking's own report lines
     QStringList m_eigenFouten;  // the lines of the steps around it
     QStringList m_rapport;
+    QStringList m_serieRegels;
+    QStringList m_prijsverdelingRegels;
+    QStringList m_betaalstaatRegels;
 };
 
 // The silent check before a flight leaves the program (the W export, the

@@ -36,5 +36,11 @@ struct UitslagRij
     double PuntenDuif = 0;
     int VolgendePlaatscijfer = 0;
 
+    // Poule winnings, set on rows whose place won a poule prize; the other
+    // rows keep empty fields.
+    bool MetPoules = false;
+    double Bedrag = 0;  // euros
+    QString Poules;     // position i the code of poule i when won, else "-"
+
     QString Lidnummer() const { return Vernr + Lidnr; }
 };

@@ -208,13 +208,16 @@ TEST_F(HuidigeVluchtTest, AWFileOfAFlightWithResultErrorsIsRefused)
     EXPECT_EQ(aangeboden.size(), 1);
     EXPECT_TRUE(QDir("uit").isEmpty());
 
-    // Without the result computation the W-file is not checked, and says so.
+    // The window's own check is the result engine's silent computation: a
+    // flight whose computation fails (here its stored file is missing) is
+    // refused with the computation's report.
     venster->setUitslagcontrole(nullptr);
-    msg.expect("nog geen onderdeel van deze versie");
+    msg.expect("Bestand Data/QXDNA12 niet gevonden!");
+    msg.expect("Herstel eerst onderstaande fouten:\n\nBestand Data/QXDNA12 niet gevonden!");
     kiesInSelector("A12");
     venster->actie("mnExporterenUDP_W")->trigger();
-    EXPECT_EQ(aangeboden.size(), 2);
-    EXPECT_EQ(QFileInfo(aangeboden[1]).fileName(), "WA121234.UDP");
+    EXPECT_EQ(msg.shown().last().title, "Waarschuwing!");
+    EXPECT_EQ(aangeboden.size(), 1);
 }
 
 TEST_F(HuidigeVluchtTest, UdpUitNicCopiesTheCentresFileOverTheClubs)

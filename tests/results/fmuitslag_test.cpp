@@ -3,7 +3,10 @@
 #include "app/hoofd.h"
 #include "app/hoofdmodus.h"
 #include "app/instellingen.h"
+#include "app/ui/afdrukdiensten.h"
 #include "app/ui/fmhoofd.h"
+#include "base/recordingpainter.h"
+#include "base/ui/sharedprinter.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "base/filenames.h"
 
@@ -82,6 +85,17 @@ TEST(Voorbeeldvlucht, ComputedFromTheMainWindow)
 
 struct VensterTest : VluchtTest
 {
+    RecordingPainter rec;
+    std::unique_ptr<Afdrukdiensten> diensten;
+
+    void SetUp() override
+    {
+        VluchtTest::SetUp();
+        auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{"Kantoor", "", ""}}, 0);
+        printer->setPainterMaker(
+            [this](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(rec); });
+        diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+    }
 };
 
 // The fixture flight in the window itself: the report tab comes first when
@@ -89,7 +103,7 @@ struct VensterTest : VluchtTest
 // not part of this version yet.
 TEST_F(VensterTest, ReportFirstAndWhatComesLater)
 {
-    TfmUitslag venster(*ctx);
+    TfmUitslag venster(*ctx, *diensten);
     venster.SetVluchtcode(QStringLiteral("B01"));
     bool gezien = false;
     naBerekening(nullptr, [&](TfmUitslag &u) {
@@ -99,11 +113,10 @@ TEST_F(VensterTest, ReportFirstAndWhatComesLater)
         EXPECT_EQ(kolom(u.DBGrid1, 0), (QStringList{"1", "2", "3", "4", "5"}));
         EXPECT_EQ(kolom(u.DBGrid1, 7), (QStringList{"", "", "V", "", ""}));
         EXPECT_EQ(kolom(u.DBGrid1, 9).first(), "  1500,000");
-        EXPECT_TRUE(u.richedSeries->toPlainText().contains("horen nog niet bij deze versie"));
+        EXPECT_EQ(u.richedSeries->toPlainText().split('\n').value(2),
+                  " Specificatie gewonnen series op vlucht: B01 Quievrain 14-06-2025");
         EXPECT_TRUE(u.PageControl1->isTabVisible(u.PageControl1->indexOf(u.tbBetaalstaat)));
 
-        msg.expect("Het afdrukken en opslaan van de uitslag hoort nog niet bij deze versie van Korvel.");
-        u.bbAfdrukken->click();
         // Cancelling the flight selector leaves the grid empty.
         QTimer::singleShot(0, []() {
             if (auto *kiezer = qobject_cast<TfmVluSel *>(QApplication::activeModalWidget()))
@@ -118,7 +131,7 @@ TEST_F(VensterTest, ReportFirstAndWhatComesLater)
 
 TEST_F(VensterTest, FlightChosenInTheSelectorIsComputed)
 {
-    TfmUitslag venster(*ctx);
+    TfmUitslag venster(*ctx, *diensten);
     // The national basketing centre: no poules in this mode.
     hoofd.SetGroep("N");
     hoofd.SetInkorfVerenigingen({"1234"});

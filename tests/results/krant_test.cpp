@@ -1,6 +1,6 @@
 #include "results/krant.h"
+#include "results/uitslaglijst.h"
 
-#include "app/hoofd.h"
 #include "app/instellingen.h"
 #include "base/textfile.h"
 
@@ -46,10 +46,32 @@ struct KrantTest : VluchtTest
         vogel("0006", "Smit, P.", 3, 2, 47);
     }
 
-    KrantUitslag krant(const QString &limiet)
+    // The title of the window's result list: the club, the release B01,
+    // 5 participants with 40 pigeons.
+    UitslagLijstInvoer titel()
+    {
+        UitslagLijstInvoer kop;
+        kop.groep = "V";
+        kop.vernr = "1234";
+        kop.verenigingsnaam = "De Zwaluw";
+        kop.verenigingsplaats = "Aalten";
+        kop.vluchtcode = "B01";
+        kop.losplaats = "Quievrain";
+        kop.losdatum = "14-06-2025";
+        kop.losUur = "08";
+        kop.losMinuut = "00";
+        kop.weer = "Zonnig";
+        kop.aantalDeelnemers = "5";
+        kop.aantalDuiven = "40";
+        // Group counts of the result list are not in the newspaper's title.
+        kop.groepDuiven = "A:12 ";
+        return kop;
+    }
+
+    KrantUitslag krant(const QString &limiet, const QString &extraTekst = "Data/QXTXB01")
     {
         inst->edKranteUitslagMax = limiet;
-        return MaakKrantUitslag(*ctx, KrantInvoer{"B01", "Data", "V", "5", "40", true});
+        return MaakKrantUitslag(*ctx, titel(), extraTekst);
     }
 
     // Places as the list prints them, five characters each.
@@ -65,7 +87,7 @@ struct KrantTest : VluchtTest
                           " 1234   De Zwaluw Aalten",
                           "",
                           " B01 Quievrain 14-06-2025   Los:08.00   Deelnemers:5   Duiven:40",
-                          " Weer: ",
+                          " Weer: Zonnig",
                           "",
                           " Naam                 ( AP/Mee)    Plaatscijfers   ",
                           ""};
@@ -103,22 +125,11 @@ TEST_F(KrantTest, AFlightWithoutPrizesAndTheExtraText)
     const KrantUitslag k = krant("99");
     EXPECT_FALSE(k.kopregels);
     EXPECT_EQ(k.regels, kop + QStringList({"", "Prijsuitreiking zaterdag", "in het clubhuis"}));
-    // Without the tick the text stays out.
-    EXPECT_EQ(MaakKrantUitslag(*ctx, KrantInvoer{"B01", "Data", "V", "5", "40", false}).regels, kop);
-}
-
-TEST_F(KrantTest, TheClubLineByMode)
-{
-    hoofd.SetVereniging("1234", "De Zwaluw", "Aalten", "Combinatie Oost");
-    const std::pair<const char *, const char *> gevallen[] = {
-        {"V", " 1234   De Zwaluw Aalten"},
-        {"B", " 1234   De Zwaluw Aalten Jonge garde"},
-        {"N", " Inkorfcentrum  1234   De Zwaluw Aalten"},
-        {"Z", " Inkorfcentrum  1234   De Zwaluw Aalten"},
-        {"S", " Samenspel Combinatie Oost"},
-    };
-    for (const auto &[groep, regel] : gevallen)
-        EXPECT_EQ(UitslagKopregel2(hoofd, groep, "Jonge garde"), regel) << groep;
+    // Without the tick the window names no file and the text stays out.
+    EXPECT_EQ(krant("99", QString()).regels, kop);
+    // An empty text still adds its line.
+    writeLines("Data/QXTXB01", {});
+    EXPECT_EQ(krant("99").regels, kop + QStringList{""});
 }
 
 } // namespace

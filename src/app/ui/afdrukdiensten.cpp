@@ -39,10 +39,11 @@ TfmViewer &Afdrukdiensten::viewer()
 }
 
 bool Afdrukdiensten::DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel,
-                               int exemplaren)
+                               int exemplaren, bool liggend, int regelsPerPagina)
 {
-    return Druk(parent, exemplaren,
-                [&](PagePainter &painter) { return DrukTekstAf(painter, regels, kopregels, titel); });
+    return Druk(parent, exemplaren, [&](PagePainter &painter) {
+        return DrukTekstAf(painter, regels, kopregels, titel, liggend, regelsPerPagina);
+    });
 }
 
 bool Afdrukdiensten::Druk(QWidget *parent, int exemplaren, const std::function<bool(PagePainter &)> &opmaak)

@@ -25,9 +25,10 @@
 #include "udp/ui/fmleesudp.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/verutil.h"
+#include "results/ui/fmgroepselectie.h"
 #include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
-#include "results/ui/krantuitslag.h"
+#include "results/ui/fmuitslagmetgroepen.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -128,6 +129,7 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     });
     for (const char *naam : {"mnUitslag", "ToolButton7"})
         setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
+    setCommando(QStringLiteral("mnUitslagMetGroepen"), [this]() { mnUitslagMetGroepenClick(); });
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     pasMenuStatusToe();
@@ -236,18 +238,13 @@ void TfmHoofd::ExporteerUDP(const QString &soort)
     const Vluchtexport::Doel doel = Vluchtexport::Standaardnaam(soort, code, h.GetGroep(), h.GetVerenigingsnummer());
 
     if (soort == QLatin1String("W")) {
-        if (m_uitslagcontrole) {
-            const QStringList rapport = m_uitslagcontrole(code);
-            QApplication::restoreOverrideCursor();
-            if (!rapport.isEmpty()) {
-                m_ctx.msg.inform(Vluchtexport::WFoutmelding(code, rapport), QStringLiteral("Waarschuwing!"),
-                                 MessageService::Kind::Error);
-                return;
-            }
-        } else {
-            m_ctx.msg.showMessage(QStringLiteral("De controle van de uitslag voordat een W-bestand wordt geschreven "
-                                                 "is nog geen onderdeel van deze versie van het programma.\n\n"
-                                                 "Het W-bestand wordt zonder die controle geschreven."));
+        // The result is computed silently first; a report line refuses the file.
+        const QStringList rapport = m_uitslagcontrole ? m_uitslagcontrole(code) : ControleerUitslag(m_ctx, code);
+        QApplication::restoreOverrideCursor();
+        if (!rapport.isEmpty()) {
+            m_ctx.msg.inform(Vluchtexport::WFoutmelding(code, rapport), QStringLiteral("Waarschuwing!"),
+                             MessageService::Kind::Error);
+            return;
         }
     }
 
@@ -659,15 +656,36 @@ void TfmHoofd::toolbutGroepenClick()
         m_ctx.msg.showMessage(QStringLiteral("Er is geen vlucht geselecteerd!!"));
         return;
     }
-    // The group selection dialog takes it from here once it exists.
+    if (!m_fmGroepSelectie)
+        m_fmGroepSelectie = new TfmGroepSelectie(m_ctx, this);
+    m_fmGroepSelectie->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    m_fmGroepSelectie->lbVlucht->clear();
+    m_fmGroepSelectie->exec();
+}
+
+void TfmHoofd::mnUitslagMetGroepenClick()
+{
+    if (!m_fmUitslagMetGroepen) {
+        // The mode buttons show the group being done.
+        m_fmUitslagMetGroepen = new TfmUitslagMetGroepen(
+            m_ctx,
+            [this](const QString &letter) {
+                const QString knop = letter == QLatin1String("V") ? QStringLiteral("spbVereniging")
+                                                                  : QStringLiteral("spbGroep") + letter;
+                if (QToolButton *k = modusKnop(knop))
+                    k->setChecked(true);
+                KiesGroep(letter);
+            },
+            this);
+    }
+    m_fmUitslagMetGroepen->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    m_fmUitslagMetGroepen->exec();
 }
 
 void TfmHoofd::mnUitslagClick()
 {
-    if (!m_fmUitslag) {
-        m_fmUitslag = new TfmUitslag(m_ctx, this);
-        m_fmUitslag->SetKrantUitslag([this]() { ToonKrantUitslag(m_ctx, afdrukdiensten(), *m_fmUitslag); });
-    }
+    if (!m_fmUitslag)
+        m_fmUitslag = new TfmUitslag(m_ctx, *m_afdrukdiensten, this);
     m_fmUitslag->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
     m_fmUitslag->edVlucht->clear();
     m_fmUitslag->exec();

@@ -32,6 +32,8 @@ class TfmMeldingen;
 class TfmVluSel;
 class TfmHerrekenVluchten;
 class TfmUitslag;
+class TfmGroepSelectie;
+class TfmUitslagMetGroepen;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -95,7 +97,8 @@ public:
         m_kiesDoel = std::move(kies);
     }
     // The result computation without a screen, which refuses a W-file of a
-    // flight whose result has errors.
+    // flight whose result has errors (the result engine's silent computation
+    // unless replaced).
     void setUitslagcontrole(Vluchtexport::Uitslagcontrole controle) { m_uitslagcontrole = std::move(controle); }
 
     // Runs the start-up sequence now (the first showing does it by itself).
@@ -125,6 +128,7 @@ private:
     void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
     void mnUitslagClick();
+    void mnUitslagMetGroepenClick();
     void beeindig();
 
     AppContext &m_ctx;
@@ -153,6 +157,8 @@ private:
     TfmMeldingen *m_meldingen = nullptr;
     // The result window keeps its last computation between showings.
     TfmUitslag *m_fmUitslag = nullptr;
+    TfmGroepSelectie *m_fmGroepSelectie = nullptr;
+    TfmUitslagMetGroepen *m_fmUitslagMetGroepen = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,

@@ -186,6 +186,7 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
     connect(bbKlokVerwijderen, &QPushButton::clicked, this, &TfmInkorfLijst::bbKlokVerwijderenClick);
     connect(bbDuifVerwijderen, &QPushButton::clicked, this, &TfmInkorfLijst::bbDuifVerwijderenClick);
     connect(DBGrid2, &QTableView::clicked, this, &TfmInkorfLijst::DBGrid2CellClick);
+    DBGrid2->installEventFilter(this);
     koppelDuifvelden();
 
     connect(bbAfstandenKaart, &QPushButton::clicked, this, &TfmInkorfLijst::bbAfstandenKaartClick);
@@ -594,6 +595,11 @@ bool TfmInkorfLijst::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
+        // The pigeon grid's headers show that it has the focus.
+        if (watched == DBGrid2)
+            DBGrid2->horizontalHeader()->setStyleSheet(
+                event->type() == QEvent::FocusIn ? QStringLiteral("QHeaderView::section { background-color: #b4b4b4; }")
+                                                 : QString());
         // A message box or dialog over the form, and the form's own
         // activation, neither enter nor leave a field.
         const Qt::FocusReason reden = static_cast<QFocusEvent *>(event)->reason();

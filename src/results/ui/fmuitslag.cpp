@@ -1,15 +1,28 @@
 #include "results/ui/fmuitslag.h"
+#include "results/ui/krantuitslag.h"
 
 #include "app/appcontext.h"
 #include "app/datmod.h"
+#include "app/hoofd.h"
+#include "app/ui/afdrukdiensten.h"
+#include "app/ui/fmprinterinstellingen.h"
+#include "base/errors.h"
+#include "base/pagepainter.h"
+#include "base/textfile.h"
+#include "base/ui/sharedprinter.h"
 #include "base/tablemodel.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 #include "masterdata/ui/fmvlusel.h"
+#include "results/extrtkst.h"
+#include "results/uitslaglijst.h"
+#include "results/ui/fmextratekst.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,8 +69,8 @@ QWidget *tabblad(QWidget *inhoud, QWidget *extra = nullptr)
 
 } // namespace
 
-TfmUitslag::TfmUitslag(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_ctx(context), m_berekening(context)
+TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWidget *parent)
+    : QDialog(parent), m_ctx(context), m_diensten(afdrukdiensten), m_berekening(context)
 {
     setObjectName(QStringLiteral("fmUitslag"));
     setWindowTitle(QStringLiteral("Uitslag"));
@@ -134,14 +147,9 @@ TfmUitslag::TfmUitslag(AppContext &context, QWidget *parent)
     RichEdit1 = tekstvak(this, QStringLiteral("RichEdit1"));
     tbFouten = tabblad(RichEdit1);
     tbFouten->setObjectName(QStringLiteral("tbFouten"));
-    // The poules come with a later version: their tabs say so.
-    const QString poulesNogNiet =
-        QStringLiteral("De poules (prijsverdeling, series en betaalstaat) horen nog niet bij deze versie van Korvel.");
     richedPrijsverdeling = tekstvak(this, QStringLiteral("richedPrijsverdeling"));
     richedSeries = tekstvak(this, QStringLiteral("richedSeries"));
     richedBetaalstaat = tekstvak(this, QStringLiteral("richedBetaalstaat"));
-    for (QPlainTextEdit *vak : {richedPrijsverdeling, richedSeries, richedBetaalstaat})
-        vak->setPlainText(poulesNogNiet);
     tbPrijsverdeling = tabblad(richedPrijsverdeling);
     tbSeries = tabblad(richedSeries);
     tbBetaalstaat = tabblad(richedBetaalstaat);
@@ -177,14 +185,16 @@ TfmUitslag::TfmUitslag(AppContext &context, QWidget *parent)
     m_berekening.SetVoortgang(this);
 
     connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmUitslag::SelecteerVlucht);
+    // A click on the flight box chooses another flight, as the button does.
+    edVlucht->installEventFilter(this);
+    connect(bbAfdrukken, &QPushButton::clicked, this, &TfmUitslag::bbAfdrukkenClick);
+    connect(bbExtraTekst, &QPushButton::clicked, this, &TfmUitslag::bbExtraTekstClick);
     connect(bbKranteUitslag, &QPushButton::clicked, this, &TfmUitslag::bbKranteUitslagClick);
     const struct
     {
         QPushButton *knop;
         const char *onderdeel;
     } later[] = {
-        {bbAfdrukken, "Het afdrukken en opslaan van de uitslag"},
-        {bbExtraTekst, "De extra tekst onder de uitslag"},
         {bbTeletekst, "De teletekstuitslag"},
         {bbHoklijstControle, "De hoklijstcontrole"},
         {bbMeldingslijst, "De meldingslijst"},
@@ -202,13 +212,9 @@ TfmUitslag::~TfmUitslag()
 
 void TfmUitslag::bbKranteUitslagClick()
 {
-    if (!m_krantUitslag) {
-        nogNiet(QStringLiteral("De uitslag in krantformaat"));
-        return;
-    }
     // The list walks the result table; the grid reads it again afterwards.
     m_raster->ontkoppel();
-    m_krantUitslag();
+    ToonKrantUitslag(m_ctx, m_diensten, *this);
     bindRaster();
 }
 
@@ -301,7 +307,131 @@ void TfmUitslag::toonUitkomst()
     edAantalDeelnemers->setText(QString::number(m_berekening.GetAantalDeelnemers()));
     edAantalDuiven->setText(QString::number(m_berekening.GetAantalDuiven()));
     RichEdit1->setPlainText(m_berekening.GetFoutrapport().join(QLatin1Char('\n')));
+    richedPrijsverdeling->setPlainText(m_berekening.GetPrijsverdelingRegels().join(QLatin1Char('\n')));
+    richedSeries->setPlainText(m_berekening.GetSerieRegels().join(QLatin1Char('\n')));
+    richedBetaalstaat->setPlainText(m_berekening.GetBetaalstaatRegels().join(QLatin1Char('\n')));
     if (m_ctx.dm.tbUitslag.isOpen())
         bindRaster();
     PageControl1->setCurrentWidget(m_berekening.IsFoutenTabActief() ? tbFouten : tbUitslag);
+}
+
+// ----- printing and saving ------------------------------------------------------------------
+
+QStringList TfmUitslag::tekstVan(const QPlainTextEdit *vak) const
+{
+    const QString tekst = vak->toPlainText();
+    return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
+}
+
+void TfmUitslag::bbAfdrukkenClick()
+{
+    TfmPrinterInstellingen &dlg = m_diensten.printerInstellingen();
+    dlg.SetAfdrukSoort(1);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QWidget *blad = PageControl1->currentWidget();
+    if (dlg.IsNaarBestand()) {
+        if (blad == tbUitslag)
+            UitslagNaarBestand();
+        else if (blad == tbFouten)
+            slaOp(tekstVan(RichEdit1));
+        else if (blad == tbPrijsverdeling)
+            slaOp(tekstVan(richedPrijsverdeling));
+        else if (blad == tbSeries)
+            slaOp(tekstVan(richedSeries));
+        else if (blad == tbBetaalstaat)
+            slaOp(tekstVan(richedBetaalstaat));
+        return;
+    }
+    const int exemplaren = dlg.GetAantal();
+    const QString titel = QStringLiteral("Tordel verenigingsprogramma");
+    if (blad == tbUitslag)
+        DrukUitslag(exemplaren);
+    else if (blad == tbFouten)
+        m_diensten.DrukTekst(this, tekstVan(RichEdit1), 0, QStringLiteral("Foutenrapportage"), exemplaren);
+    else if (blad == tbPrijsverdeling)
+        m_diensten.DrukTekst(this, tekstVan(richedPrijsverdeling), 5, titel, exemplaren, false, 55);
+    else if (blad == tbSeries)
+        m_diensten.DrukTekst(this, tekstVan(richedSeries), 3, titel, exemplaren, true, 30);
+    else if (blad == tbBetaalstaat)
+        m_diensten.DrukTekst(this, tekstVan(richedBetaalstaat), 4, titel, exemplaren, true, 30);
+}
+
+void TfmUitslag::DrukUitslag(int exemplaren)
+{
+    if (exemplaren < 1)
+        return;
+    UitslagLijstInvoer lijst;
+    if (!Probeer(m_ctx.msg, [&]() {
+            lijst = UitslagLijst::Verzamel(m_ctx, m_berekening, chkExtraTekstAfdrukken->isChecked());
+        }))
+        return;
+    m_raster->herlaad();
+    std::unique_ptr<PagePainter> painter = m_diensten.printer().open(this);
+    if (!painter)
+        return;
+    // A copy that the page printer refused (the font does not fit) or that
+    // failed stops the copies after it: they would fail the same way.
+    for (int i = 0; i < exemplaren; ++i)
+        if (!UitslagLijst::Druk(*painter, m_ctx.msg, lijst))
+            break;
+}
+
+void TfmUitslag::UitslagNaarBestand()
+{
+    QStringList regels;
+    if (!Probeer(m_ctx.msg, [&]() {
+            regels = UitslagLijst::Tekstbestand(
+                UitslagLijst::Verzamel(m_ctx, m_berekening, chkExtraTekstAfdrukken->isChecked()));
+        }))
+        return;
+    m_raster->herlaad();
+    slaOp(regels);
+}
+
+void TfmUitslag::slaOp(const QStringList &regels)
+{
+    const QString gekozen = m_bestandKiezer ? m_bestandKiezer(this)
+                                            : QFileDialog::getSaveFileName(this, QStringLiteral("Opslaan naar bestand"));
+    m_ctx.hoofd.HerstelWerkmap();
+    if (gekozen.isEmpty())
+        return;
+    bool gelukt = true;
+    {
+        Vormgeving::WachtCursor wacht;
+        try {
+            // Always added, as the lists have always been saved.
+            writeLines(gekozen + QStringLiteral(".txt"), regels);
+        } catch (const KorvelError &) {
+            gelukt = false;
+        }
+    }
+    m_ctx.msg.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
+                                 : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
+}
+
+// ----- the extra text --------------------------------------------------------------------------
+
+TfmExtraTekst &TfmUitslag::fmExtraTekst()
+{
+    if (!m_extraTekst)
+        m_extraTekst = new TfmExtraTekst(m_ctx.msg, this);
+    return *m_extraTekst;
+}
+
+void TfmUitslag::bbExtraTekstClick()
+{
+    const QString map = QDir(m_ctx.hoofd.GetProgrammamap()).filePath(m_berekening.GetDatamap());
+    TfmExtraTekst &editor = fmExtraTekst();
+    editor.LaadTekstBestand(ExtraTekst::Pad(map, m_berekening.GetVluchtcode()));
+    editor.exec();
+}
+
+bool TfmUitslag::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == edVlucht && event->type() == QEvent::MouseButtonPress) {
+        QTimer::singleShot(0, this, &TfmUitslag::SelecteerVlucht);
+        return false;
+    }
+    return QDialog::eventFilter(object, event);
 }

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-
 struct AppContext;
+class Afdrukdiensten;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -19,16 +19,20 @@ class QStatusBar;
 class QTabWidget;
 class QTableView;
 class TabelRaster;
+class TfmExtraTekst;
 class TfmVluSel;
 
 // The result window: computes the chosen flight each time it is shown and
-// shows its ranked result and its error report. The computation itself is
-// UitslagBerekening; the window reads its results.
+// shows its ranked result, its error report and, in the modes V and S, the
+// prize distribution, the won series and the payment statement; it prints
+// or saves the tab in view and edits the flight's extra text. The
+// computation itself is UitslagBerekening, the lists UitslagLijst; the
+// window reads their results.
 class TfmUitslag : public QDialog, private ProgressSink
 {
     Q_OBJECT
 public:
-    explicit TfmUitslag(AppContext &context, QWidget *parent = nullptr);
+    TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWidget *parent = nullptr);
     ~TfmUitslag() override;
 
     // The flight that the next showing computes.
@@ -42,10 +46,20 @@ public:
     void HerberekenUitslag();
     // True once a computation of this showing has ended.
     bool IsBerekend() const { return m_berekend; }
-    // What the button "Krant uitslag" shows: the newspaper list (the main
-    // window hands it in with the print services).
-    void SetKrantUitslag(std::function<void()> krant) { m_krantUitslag = std::move(krant); }
+    // "Krant uitslag": the newspaper list in the print preview.
     void bbKranteUitslagClick();
+
+    // "Afdrukken": the printer dialog, then the tab in view printed (every
+    // copy a job of its own) or saved as a text file.
+    void bbAfdrukkenClick();
+    void DrukUitslag(int exemplaren);
+    void UitslagNaarBestand();
+    // The extra text of the flight in its editor.
+    void bbExtraTekstClick();
+    TfmExtraTekst &fmExtraTekst();
+
+    // The save dialog: the chosen name or the empty text (replaced in tests).
+    void setBestandKiezer(std::function<QString(QWidget *)> kiezer) { m_bestandKiezer = std::move(kiezer); }
 
     QLineEdit *edVlucht;
     QPushButton *bbSelecteerVlucht;
@@ -75,6 +89,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     void status(const QString &tekst) override;
@@ -82,11 +97,16 @@ private:
     void bindRaster();
     void toonUitkomst();
     void nogNiet(const QString &onderdeel);
+    // Writes the lines under the chosen name with ".txt" added.
+    void slaOp(const QStringList &regels);
+    QStringList tekstVan(const QPlainTextEdit *vak) const;
 
     AppContext &m_ctx;
+    Afdrukdiensten &m_diensten;
     UitslagBerekening m_berekening;
+    TfmExtraTekst *m_extraTekst = nullptr;
+    std::function<QString(QWidget *)> m_bestandKiezer;
     TabelRaster *m_raster;
     TfmVluSel *m_vluSel = nullptr;
     bool m_berekend = false;
-    std::function<void()> m_krantUitslag;
 };

@@ -1,25 +1,35 @@
 #include "results/ui/krantuitslag.h"
 
 #include "app/appcontext.h"
+#include "app/hoofd.h"
 #include "app/ui/afdrukdiensten.h"
 #include "app/ui/fmafdrukscherm.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "results/extrtkst.h"
 #include "results/krant.h"
+#include "results/uitslaglijst.h"
 #include "results/ui/fmuitslag.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 void ToonKrantUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, TfmUitslag &uitslag)
 {
-    const UitslagBerekening &b = uitslag.berekening();
+    UitslagBerekening &b = uitslag.berekening();
     KrantUitslag krant;
     try {
-        krant = MaakKrantUitslag(context, KrantInvoer{b.GetVluchtcode(), b.GetDatamap(), b.GetGroep(),
-                                                      uitslag.edAantalDeelnemers->text(), uitslag.edAantalDuiven->text(),
-                                                      uitslag.chkExtraTekstAfdrukken->isChecked()});
+        // The title's counts as the window shows them.
+        UitslagLijstInvoer kop = UitslagLijst::Verzamel(context, b, false);
+        kop.aantalDeelnemers = uitslag.edAantalDeelnemers->text();
+        kop.aantalDuiven = uitslag.edAantalDuiven->text();
+        const QString extraTekst =
+            uitslag.chkExtraTekstAfdrukken->isChecked() && !b.GetVluchtcode().isEmpty()
+                ? ExtraTekst::Pad(QDir(context.hoofd.GetProgrammamap()).filePath(b.GetDatamap()), b.GetVluchtcode())
+                : QString();
+        krant = MaakKrantUitslag(context, kop, extraTekst);
     } catch (const KorvelError &e) {
         if (!e.isReported())
             context.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
