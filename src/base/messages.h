@@ -53,6 +53,19 @@ inline void ToonFout(MessageService &messages, const KorvelError &error)
         messages.inform(error.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
 }
 
+// What a function says when it is asked for before this version holds it:
+// one text for every such function, worded as "<what> is nog geen onderdeel
+// van deze versie.".
+inline QString NogNietTekst(const QString &wat)
+{
+    return wat + QStringLiteral(" is nog geen onderdeel van deze versie.");
+}
+
+inline void ToonNogNiet(MessageService &messages, const QString &wat)
+{
+    messages.showMessage(NogNietTekst(wat));
+}
+
 // Runs work that may fail; a failure is shown (unless it was already) and
 // gives false.
 template <typename Werk>

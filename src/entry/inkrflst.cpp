@@ -247,8 +247,7 @@ void InkorfLijst::Afrekenstrook()
     const QString lidnummer = GetLidnummer();
     BewaarNiveauRaster();
     BewaarVlucht();
-    m_ctx.msg.showMessage(
-        QStringLiteral("De afrekenstrook (totaalstaat per lid) is nog geen onderdeel van deze versie."));
+    ToonNogNiet(m_ctx.msg, QStringLiteral("De afrekenstrook (totaalstaat per lid)"));
     GaNaarDeelnemer(lidnummer);
 }
 

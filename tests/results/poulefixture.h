@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/instellingen.h"
+#include "base/recordingpainter.h"
 #include "udp/verutil.h"
 
 #include "vluchtfixture.h"
@@ -109,3 +110,20 @@ struct PouleVluchtTest : VluchtTest
         writeBytesAtomic("Data/QXTXB01", "Prijsuitreiking vrijdag 20.00 uur\r\nLokaal De Zwaan\r\n");
     }
 };
+
+// Every text a printed job drew, a line each: page, x, y, font, size, bold,
+// text (the form of the expected files in testdata/results/lijsten).
+inline QStringList Opname(const RecordingPainter::Job &job)
+{
+    QStringList uit;
+    for (const RecordingPainter::Text &t : job.texts)
+        uit << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                   .arg(t.page)
+                   .arg(t.x)
+                   .arg(t.y)
+                   .arg(t.font)
+                   .arg(t.size)
+                   .arg(t.bold ? 1 : 0)
+                   .arg(t.text);
+    return uit;
+}

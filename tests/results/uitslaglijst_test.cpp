@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct LijstTest : PouleVluchtTest
@@ -24,22 +26,6 @@ struct LijstTest : PouleVluchtTest
         b->BerekenUitslag(true);
     }
 };
-
-// Every text a job drew, a line each: page, x, y, font, size, bold, text.
-QStringList opname(const RecordingPainter::Job &job)
-{
-    QStringList uit;
-    for (const RecordingPainter::Text &t : job.texts)
-        uit << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                   .arg(t.page)
-                   .arg(t.x)
-                   .arg(t.y)
-                   .arg(t.font)
-                   .arg(t.size)
-                   .arg(t.bold ? 1 : 0)
-                   .arg(t.text);
-    return uit;
-}
 
 // The poules of the fixture flight through the whole computation, worked
 // out by hand: poule 1 pays 2.00 to places 1 and 2 (pot 4.00); poule 2 pays
@@ -130,10 +116,135 @@ TEST_F(LijstTest, ResultListInEveryLayout)
         ASSERT_EQ(rec.printedJobs().size(), 1);
         EXPECT_EQ(rec.printedJobs()[0].orientation,
                   layout >= 3 ? PagePainter::Orientation::Landscape : PagePainter::Orientation::Portrait);
-        EXPECT_EQ(opname(rec.printedJobs()[0]), readLines(map + QStringLiteral("druk_layout%1").arg(layout)));
+        EXPECT_EQ(Opname(rec.printedJobs()[0]), readLines(map + QStringLiteral("druk_layout%1").arg(layout)));
         EXPECT_EQ(UitslagLijst::Tekstbestand(lijst),
                   readLines(map + (layout <= 1 ? QStringLiteral("tekst_layout01") : QStringLiteral("tekst_layout234"))));
     }
+}
+
+// The column set by mode, points system, layout and settings: the headers
+// on paper (and the body font) and the header line of the text file.
+TEST_F(LijstTest, ColumnsByModeSystemAndSettings)
+{
+    bereken();
+    const UitslagLijstInvoer basis = UitslagLijst::Verzamel(*ctx, *b, false);
+    const QString vast = " Afstand  AD/AP  Get Ring       Tijd     Snelheid   ";
+    const struct
+    {
+        const char *naam;
+        std::function<void(UitslagLijstInvoer &)> zet;
+        QStringList koppen;
+        int letter;
+        QString bestand;
+    } gevallen[] = {
+        {"group places and points; no next place beside them",
+         [](UitslagLijstInvoer &l) {
+             l.groepsplaatsenOvernemen = true;
+             l.plaatscijfersGroepenOvernemen = true;
+             l.volgendePlaatscijferAfdrukken = true;
+         },
+         {"Plc", "Groep", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten", " Groep"}, 9,
+         " PLC Groep Naam                 " + vast + "Punten  Groep"},
+        {"mode A with the group setting ticked: smaller type, no group column",
+         [](UitslagLijstInvoer &l) {
+             l.groep = "A";
+             l.plaatscijfersGroepenOvernemen = true;
+         },
+         {"Plc", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"}, 9,
+         " PLC Naam                 " + vast + "Punten"},
+        {"next place", [](UitslagLijstInvoer &l) { l.volgendePlaatscijferAfdrukken = true; },
+         {"Plc", "VlgP", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"}, 10,
+         " PLC VPl Naam                 " + vast + "Punten"},
+        {"one point per member: not designated and designated, no group points",
+         [](UitslagLijstInvoer &l) {
+             l.puntenaftrek = 5;
+             l.groepsplaatsenOvernemen = true;
+         },
+         {"Plc", "Groep", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", " Onaan", "  Aang"}, 10,
+         " PLC Groep Naam                 " + vast + "Onaan   Aang"},
+        {"layout 1 in mode N: place of residence and club",
+         [](UitslagLijstInvoer &l) {
+             l.groep = "N";
+             l.layout = 1;
+             l.woonplaatsInBestand = true;
+         },
+         {"Plc", "Naam", "Plaats", "Ver", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"}, 9,
+         " PLC Naam                 Woonplaats   Ver  " + vast + "Punten"},
+        {"layout 0 in mode N: the club only",
+         [](UitslagLijstInvoer &l) { l.groep = "N"; },
+         {"Plc", "Naam", "Ver", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"}, 10,
+         " PLC Naam                 Ver  " + vast + "Punten"},
+        {"layout 4: amounts and poules",
+         [](UitslagLijstInvoer &l) { l.layout = 4; },
+         {"Plc", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten", " Bedrag", "Poules"}, 9,
+         " PLC Naam                 " + vast + "Punten  Bedrag Poules                   "},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        UitslagLijstInvoer lijst = basis;
+        g.zet(lijst);
+        RecordingPainter rec;
+        ASSERT_TRUE(UitslagLijst::Druk(rec, msg, lijst));
+        QStringList koppen;
+        int letter = 0;
+        for (const RecordingPainter::Text &t : rec.printedJobs().value(0).texts)
+            if (t.y == 370) {
+                koppen << t.text;
+                letter = t.size;
+            }
+        EXPECT_EQ(koppen, g.koppen);
+        EXPECT_EQ(letter, g.letter);
+        EXPECT_EQ(UitslagLijst::Tekstbestand(lijst).value(6), g.bestand);
+    }
+}
+
+// The title lines by mode; a place of "0" prints as an empty cell.
+TEST_F(LijstTest, TitlesByModeAndRowsWithoutAPlace)
+{
+    bereken();
+    UitslagLijstInvoer lijst = UitslagLijst::Verzamel(*ctx, *b, false);
+    lijst.groepDuiven = "A:12 C:5 ";
+    lijst.groepsNaam = "Jeugd";
+    const struct
+    {
+        const char *groep;
+        QString papier, bestand;
+    } gevallen[] = {
+        {"V", "1234   De Zwaluw Aalten", " 1234   De Zwaluw Aalten"},
+        {"B", "1234   De Zwaluw Aalten Jeugd", " 1234   De Zwaluw Aalten Jeugd"},
+        {"Z", " Inkorfcentrum 1234   De Zwaluw Aalten", " Inkorfcentrum  1234   De Zwaluw Aalten"},
+        {"S", " Samenspel De Zwaluw", " Samenspel De Zwaluw"},
+    };
+    lijst.afdruknaam = "De Zwaluw";
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.groep);
+        lijst.groep = QString::fromLatin1(g.groep);
+        EXPECT_EQ(UitslagLijst::Kopregels(lijst, false).value(1), g.papier);
+        EXPECT_EQ(UitslagLijst::Kopregels(lijst, true).value(1), g.bestand);
+    }
+    EXPECT_EQ(UitslagLijst::Kopregels(lijst, false).value(3), "Weer: Zonnig  Duiven groep A:12 C:5 ");
+
+    lijst.rijen[2].Plaatscijfer = "0";
+    EXPECT_TRUE(UitslagLijst::Tekstbestand(lijst).value(10).startsWith("     Jansen, H."));
+    RecordingPainter rec;
+    ASSERT_TRUE(UitslagLijst::Druk(rec, msg, lijst));
+    for (const RecordingPainter::Text &t : rec.printedJobs()[0].texts)
+        EXPECT_FALSE(t.x == 20 && t.text == "  0");
+}
+
+// Type too wide for the page: the page printer says so on page 1 and
+// drops the job; the list reports the copy as not printed.
+TEST_F(LijstTest, TooWideTypeAbortsTheJob)
+{
+    struct BredeLetters : RecordingPainter
+    {
+        int textWidth(const QString &tekst) const override { return 3 * RecordingPainter::textWidth(tekst); }
+    };
+    bereken();
+    BredeLetters rec;
+    msg.expect("De gekozen lettergrootte is te groot voor deze lijst");
+    EXPECT_FALSE(UitslagLijst::Druk(rec, msg, UitslagLijst::Verzamel(*ctx, *b, false)));
+    EXPECT_TRUE(rec.printedJobs().isEmpty());
 }
 
 } // namespace

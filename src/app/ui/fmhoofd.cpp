@@ -126,6 +126,7 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     setCommando(QStringLiteral("mnUitslagMetGroepen"), [this]() { mnUitslagMetGroepenClick(); });
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
+    bouwCommandos();
     pasMenuStatusToe();
 }
 
@@ -409,22 +410,20 @@ void TfmHoofd::bouwMenu()
     help->addSeparator();
     item(help, QStringLiteral("mnInfo"), QStringLiteral("Info"));
 
-    connect(actie(QStringLiteral("mnAfsluiten")), &QAction::triggered, this, &QWidget::close);
-    connect(actie(QStringLiteral("mnTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
-    connect(actie(QStringLiteral("mnUpdateControle")), &QAction::triggered, this, &TfmHoofd::mnUpdateControleClick);
-    connect(actie(QStringLiteral("mnAfstandenkaartLiefhebber")), &QAction::triggered, this,
-            [this]() { fmAfstandenLiefhebber().exec(); });
-    connect(actie(QStringLiteral("mnAfstandenkaartLosplaats")), &QAction::triggered, this,
-            [this]() { fmAfstandenLosplaats().exec(); });
-    connect(actie(QStringLiteral("mnSplitsVlucht")), &QAction::triggered, this, [this]() {
+    setCommando(QStringLiteral("mnAfsluiten"), [this]() { close(); });
+    setCommando(QStringLiteral("mnTramon"), [this]() { m_bediening.StartTramon(); });
+    setCommando(QStringLiteral("mnUpdateControle"), [this]() { mnUpdateControleClick(); });
+    setCommando(QStringLiteral("mnAfstandenkaartLiefhebber"), [this]() { fmAfstandenLiefhebber().exec(); });
+    setCommando(QStringLiteral("mnAfstandenkaartLosplaats"), [this]() { fmAfstandenLosplaats().exec(); });
+    setCommando(QStringLiteral("mnSplitsVlucht"), [this]() {
         fmSplitsVlucht().ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
         fmSplitsVlucht().exec();
     });
-    connect(actie(QStringLiteral("mnCopieerVlucht")), &QAction::triggered, this, [this]() {
+    setCommando(QStringLiteral("mnCopieerVlucht"), [this]() {
         fmCopieerVlucht().ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
         fmCopieerVlucht().exec();
     });
-    connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
+    setCommando(QStringLiteral("mnInfo"), [this]() {
         TfmInfo info(m_ctx.hoofd, this);
         info.exec();
     });
@@ -472,9 +471,9 @@ void TfmHoofd::bouwWerkbalk()
         a->setIcon(s->standardIcon(k.icon));
         ToolBar1->addAction(a);
     }
-    connect(actie(QStringLiteral("ToolButton11")), &QAction::triggered, this, &QWidget::close);
-    connect(actie(QStringLiteral("toolbutTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
-    connect(actie(QStringLiteral("toolbutGroepen")), &QAction::triggered, this, &TfmHoofd::toolbutGroepenClick);
+    setCommando(QStringLiteral("ToolButton11"), [this]() { close(); });
+    setCommando(QStringLiteral("toolbutTramon"), [this]() { m_bediening.StartTramon(); });
+    setCommando(QStringLiteral("toolbutGroepen"), [this]() { toolbutGroepenClick(); });
 }
 
 void TfmHoofd::bouwBovenpaneel()
@@ -544,7 +543,9 @@ void TfmHoofd::setCommando(const QString &name, std::function<void()> command)
     QAction *a = actie(name);
     if (!a)
         return;
-    connect(a, &QAction::triggered, this, [command = std::move(command)]() { command(); });
+    if (auto oud = m_commandos.find(name); oud != m_commandos.end())
+        disconnect(oud.value());
+    m_commandos.insert(name, connect(a, &QAction::triggered, this, [command = std::move(command)]() { command(); }));
 }
 
 void TfmHoofd::pasMenuStatusToe()

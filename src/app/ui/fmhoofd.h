@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/hoofdbediening.h"
+#include "app/hoofdcommandos.h"
 #include "app/vluchtexport.h"
 
 #include <QHash>
@@ -68,8 +69,21 @@ public:
     // later hang their command on it, and for tests).
     QAction *actie(const QString &name) const { return m_acties.value(name); }
     QToolButton *modusKnop(const QString &name) const { return m_modusKnoppen.value(name); }
-    // Hangs a command on a menu item or tool button.
+    // Hangs a command on a menu item or tool button, in place of the one it
+    // had. Every command of the window goes through here: an item whose
+    // function this version does not hold yet says so (nogNiet), until the
+    // dialog that brings it hangs its own command here.
     void setCommando(const QString &name, std::function<void()> command);
+    bool heeftCommando(const QString &name) const { return m_commandos.contains(name); }
+
+    // The statement dialog and the performance overview per member, shown
+    // by their items once they exist: the first with the preparation of the
+    // item chosen, the second after OpenPrestaties found merged data.
+    void setToonTotaalStaat(std::function<void(const TotaalStaatVoorbereiding &)> toon)
+    {
+        m_toonTotaalStaat = std::move(toon);
+    }
+    void setToonPrestaties(std::function<void(const Prestatiebron &)> toon) { m_toonPrestaties = std::move(toon); }
 
     // The dialog that the season-start check shows (replaced in tests).
     void setToonOudeVluchten(std::function<void()> show) { m_toonOudeVluchten = std::move(show); }
@@ -116,6 +130,13 @@ private:
     void bouwWerkbalk();
     void bouwBovenpaneel();
     QAction *maakActie(const QString &name, const QString &caption, const QString &hint = {});
+    void bouwCommandos();
+    // The control says that the function of the menu item is not part of
+    // this version yet, unless a command hangs on it already.
+    void nogNiet(const QString &name, const QString &item);
+    void mnTotaalStaatClick(const QString &item);
+    void mnAfdrukkenPrestatieOverzichtenClick();
+    void mnHelpBestandClick();
     void pasMenuStatusToe();
     void toonVlucht();
     void vensterTeksten();
@@ -139,6 +160,9 @@ private:
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
     QHash<QString, QAction *> m_acties;
+    QHash<QString, QMetaObject::Connection> m_commandos;
+    std::function<void(const TotaalStaatVoorbereiding &)> m_toonTotaalStaat;
+    std::function<void(const Prestatiebron &)> m_toonPrestaties;
     QHash<QString, QToolButton *> m_modusKnoppen;
     QButtonGroup *m_modusGroep = nullptr;
     QToolBar *ToolBar1 = nullptr;

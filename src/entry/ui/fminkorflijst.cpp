@@ -681,7 +681,7 @@ void TfmInkorfLijst::bbAfstandenKaartClick()
 
 void TfmInkorfLijst::nogNiet(const QString &wat)
 {
-    m_ctx.msg.showMessage(wat + QStringLiteral(" is nog geen onderdeel van deze versie."));
+    ToonNogNiet(m_ctx.msg, wat);
 }
 
 // ---- Commands --------------------------------------------------------------------------

@@ -119,8 +119,7 @@ void TfmLossingen::mnImporterenUDPClick()
 void TfmLossingen::mnCopieerVluchtClick()
 {
     if (!m_kopieer) {
-        m_ctx.msg.showMessage(QStringLiteral("Het kopiëren van een vlucht naar een andere vluchtcode is nog geen "
-                                             "onderdeel van deze versie van het programma."));
+        ToonNogNiet(m_ctx.msg, QStringLiteral("Het kopiëren van een vlucht naar een andere vluchtcode"));
         return;
     }
     const Table &t = m_ctx.dm.tbLossingen;

@@ -6,6 +6,7 @@
 #include "app/ui/afdrukdiensten.h"
 #include "app/ui/fmprinterinstellingen.h"
 #include "base/errors.h"
+#include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/textfile.h"
 #include "base/ui/sharedprinter.h"
@@ -211,7 +212,7 @@ TfmUitslag::~TfmUitslag()
 
 void TfmUitslag::nogNiet(const QString &onderdeel)
 {
-    m_ctx.msg.showMessage(onderdeel + QStringLiteral(" hoort nog niet bij deze versie van Korvel."));
+    ToonNogNiet(m_ctx.msg, onderdeel);
 }
 
 void TfmUitslag::showEvent(QShowEvent *event)
