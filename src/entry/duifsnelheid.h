@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/inkrflst.h"
+#include "entry/geopendevlucht.h"
 
 #include <QString>
 

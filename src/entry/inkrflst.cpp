@@ -3,15 +3,9 @@
 #include "app/appcontext.h"
 #include "app/datmod.h"
 #include "app/hoofd.h"
-#include "base/errors.h"
-#include "base/filenames.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "entry/gebruikersopties.h"
-#include "entry/vluchtlossing.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -22,124 +16,18 @@ void fout(MessageService &messages, const QString &tekst, const QString &titel)
     messages.inform(tekst, titel, MessageService::Kind::Error);
 }
 
-void open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-}
-
 } // namespace
 
-class InkorfLijst::Bulk
+InkorfLijst::InkorfLijst(AppContext &context)
+    : GeopendeVlucht(context, Soort{.losplaatsInMelding = false, .terugLezen = true})
 {
-public:
-    explicit Bulk(InkorfLijst &lijst) : m_lijst(lijst) { m_lijst.BulkBegint(); }
-    ~Bulk() { m_lijst.BulkKlaar(); }
-    Bulk(const Bulk &) = delete;
-    Bulk &operator=(const Bulk &) = delete;
-
-private:
-    InkorfLijst &m_lijst;
-};
-
-InkorfLijst::InkorfLijst(AppContext &context) : m_ctx(context), m_udp(context)
-{
-    m_udp.SetBulkLuisteraar(this);
-    m_raster.Wis();
-}
-
-InkorfLijst::~InkorfLijst()
-{
-    m_udp.SetBulkLuisteraar(nullptr);
-}
-
-void InkorfLijst::BulkBegint()
-{
-    if (m_bulkDiepte++ == 0 && m_luisteraar)
-        m_luisteraar->BulkBegint();
-}
-
-void InkorfLijst::BulkKlaar()
-{
-    if (--m_bulkDiepte == 0 && m_luisteraar)
-        m_luisteraar->BulkKlaar();
-}
-
-Table &InkorfLijst::udp1()
-{
-    Table &t = m_ctx.dm.tbUDP1;
-    open(t);
-    return t;
-}
-
-void InkorfLijst::bezig(bool aan)
-{
-    if (m_bezig)
-        m_bezig(aan);
-}
-
-void InkorfLijst::zetGegevensbronnen(bool aan)
-{
-    TDM &dm = m_ctx.dm;
-    for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
-        ds->setEnabled(aan);
-}
-
-QString InkorfLijst::GetLidnummer() const
-{
-    const Table &t = m_ctx.dm.tbUDP1;
-    return t.isOpen() && t.hasRow() ? t.str(kLidnummer) : QString();
-}
-
-QString InkorfLijst::Vluchtbestand() const
-{
-    return QDir(m_datamap).filePath(FileNames::VluchtbestandPrefix + m_vluchtcode);
-}
-
-// ---- Openers ---------------------------------------------------------------------
-
-void InkorfLijst::SetVluchtcode(const QString &code)
-{
-    m_vluchtcode = code;
-    Table &lossing = m_ctx.dm.tbLossingen;
-    open(lossing);
-    if (!lossing.findKey({code}))
-        m_vluchtcode.clear();
-}
-
-// ---- Activation, choosing, loading and saving --------------------------------------
-
-QString InkorfLijst::lossingsTekst()
-{
-    const Table &l = m_ctx.dm.tbLossingen;
-    return m_vluchtcode + QLatin1Char(' ') + l.str(QStringLiteral("Losplaats")) + QLatin1Char(' ') +
-           l.str(QStringLiteral("Losdatum"));
 }
 
 void InkorfLijst::Activeer()
 {
-    m_gereed = true;
-    m_groep = m_ctx.hoofd.GetGroep();
-    if (m_groep == QLatin1String("V") || m_groep == QLatin1String("N") || m_groep == QLatin1String("Z") ||
-        m_groep == QLatin1String("S"))
-        m_datamap = Hoofd::Datamap(m_groep);
     leesOpties();
     m_opties.AankomstdagOverslaan = false;
-    m_liefhebberNaam.clear();
-    m_vluchtTekst.clear();
-    {
-        Bulk bulk(*this);
-        m_udp.InitLezen();
-    }
-    m_raster.Wis();
-
-    if (m_vluchtcode.isEmpty()) {
-        WisselVlucht();
-    } else {
-        m_vluchtTekst = lossingsTekst();
-        LaadVlucht();
-    }
-    zetGegevensbronnen(true);
+    OpenBijActiveren();
     if (!m_startLidnummer.isEmpty() && m_ctx.dm.tbUDP1.isOpen())
         m_ctx.dm.tbUDP1.findKey({m_startLidnummer});
     ToonDeelnemer();
@@ -162,138 +50,6 @@ void InkorfLijst::jaarWaarschuwing()
          QStringLiteral("Waarschuwing"));
 }
 
-void InkorfLijst::WisselVlucht()
-{
-    BewaarVlucht();
-    if (!m_kiezer)
-        return;
-    const std::optional<VluchtKeuze> keuze = m_kiezer();
-    if (!keuze)
-        return;
-    m_vluchtcode = keuze->vluchtcode;
-    m_vluchtTekst = keuze->vluchtcode + QLatin1Char(' ') + keuze->losplaats + QLatin1Char(' ') + keuze->losdatum;
-    // A choice without a code opens nothing: there is no file to read or
-    // write for it.
-    if (m_vluchtTekst.size() > 2 && !m_vluchtcode.isEmpty()) {
-        LaadVlucht();
-        ToonDeelnemer();
-    } else {
-        sluitVlucht();
-        ToonDeelnemer();
-    }
-}
-
-void InkorfLijst::sluitVlucht()
-{
-    m_vluchtTekst.clear();
-    m_vluchtcode.clear();
-    m_losdatumBekend = false;
-    m_losplaats.reset();
-    {
-        Bulk bulk(*this);
-        m_udp.InitLezen();
-    }
-    zetGegevensbronnen(true);
-    m_raster.Wis();
-}
-
-void InkorfLijst::LaadVlucht()
-{
-    TDM &dm = m_ctx.dm;
-    MessageService &msg = m_ctx.msg;
-    bezig(true);
-    m_losdatumBekend = false;
-    m_losplaats.reset();
-
-    const LossingBijLaden lossing = LeesLossingBijLaden(dm, msg, m_vluchtcode, false);
-    m_losdatumBekend = lossing.losdatumBekend;
-    m_losplaats = lossing.losplaats;
-
-    m_gereed = false;
-    const QString bestand = Vluchtbestand();
-    bool gelezen = true;
-    QString reden;
-    {
-        Bulk bulk(*this);
-        m_udp.InitLezen();
-        m_raster.Wis();
-        if (QFileInfo::exists(bestand)) {
-            try {
-                gelezen = m_udp.LeesUDP(bestand);
-                reden = m_udp.GetStatus();
-            } catch (const KorvelError &e) {
-                gelezen = false;
-                reden = e.message();
-            }
-        }
-    }
-    if (!gelezen) {
-        // A flight that could not be read stays closed, so that closing the
-        // form cannot write the empty tables over its file.
-        bezig(false);
-        fout(msg, reden, QStringLiteral("Fout!"));
-        sluitVlucht();
-        m_gereed = true;
-        return;
-    }
-    zetGegevensbronnen(true);
-    udp1().first();
-    m_gereed = true;
-    bezig(false);
-}
-
-void InkorfLijst::BewaarVlucht()
-{
-    if (m_vluchtTekst.isEmpty())
-        return;
-    MessageService &msg = m_ctx.msg;
-    const QString bestand = Vluchtbestand();
-    Bulk bulk(*this);
-    bezig(true);
-    const auto klaar = [&] {
-        zetGegevensbronnen(true);
-        bezig(false);
-    };
-    // The first write decides: when it fails the tables keep the edits.
-    try {
-        if (!m_udp.MaakUDPW(bestand, m_vluchtcode)) {
-            klaar();
-            return;
-        }
-    } catch (const KorvelError &e) {
-        klaar();
-        fout(msg, QStringLiteral("Het vluchtbestand kon niet worden opgeslagen.\n\n") + e.message(),
-             QStringLiteral("Fout!"));
-        return;
-    }
-    QString reden;
-    bool gelezen = false;
-    try {
-        m_udp.InitLezen();
-        gelezen = m_udp.LeesUDP(bestand);
-        reden = m_udp.GetStatus();
-    } catch (const KorvelError &e) {
-        reden = e.message();
-    }
-    if (!gelezen) {
-        // The tables are empty now; the file written a moment ago holds the
-        // flight, and nothing may be written over it from here.
-        klaar();
-        fout(msg, reden, QStringLiteral("Fout!"));
-        sluitVlucht();
-        return;
-    }
-    try {
-        m_udp.NiveausAanvullen(bestand);
-        m_udp.MaakUDPW(bestand, m_vluchtcode);
-    } catch (const KorvelError &e) {
-        fout(msg, QStringLiteral("Het vluchtbestand kon niet worden opgeslagen.\n\n") + e.message(),
-             QStringLiteral("Fout!"));
-    }
-    udp1().first();
-    klaar();
-}
-
 void InkorfLijst::ToonDeelnemer()
 {
     TDM &dm = m_ctx.dm;
@@ -309,18 +65,9 @@ void InkorfLijst::ToonDeelnemer()
     else
         m_raster.Wis();
 
-    Table &leden = dm.tbLeden;
-    open(leden);
-    const bool gevonden = dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4));
+    toonLid(lidnummer);
     m_invliegduiven = heeftRij && deelnemers.str(QStringLiteral("Invliegduiven")) == QLatin1String("1");
     m_zondagSpeler = heeftRij && deelnemers.str(QStringLiteral("ZondagSpeler")) == QLatin1String("1");
-    if (gevonden) {
-        m_liefhebberNaam = leden.str(QStringLiteral("Naam"));
-        m_lid = Coordinaten{leden.str(QStringLiteral("Latitude")), leden.str(QStringLiteral("Longitude")), QString()};
-    } else {
-        m_liefhebberNaam = QStringLiteral("Onbekend");
-        m_lid.reset();
-    }
 
     m_ringen.clear();
     Table &duiven = dm.tbUDP4;
@@ -404,12 +151,6 @@ bool InkorfLijst::IsDeelnemer(const QString &lidnummer)
     return false;
 }
 
-bool InkorfLijst::BestaatLid(const QString &lidnummer)
-{
-    open(m_ctx.dm.tbLeden);
-    return m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4));
-}
-
 void InkorfLijst::VoegDeelnemerToe(const QString &lidnummer, const DeelnemerInvoer &invoer)
 {
     TDM &dm = m_ctx.dm;
@@ -451,22 +192,6 @@ void InkorfLijst::WijzigAantal(const std::optional<QString> &aantalDuiven)
         t.post();
     }
     BewaarNiveauRaster();
-}
-
-void InkorfLijst::VerwijderDeelnemer()
-{
-    const QString lidnummer = GetLidnummer();
-    if (lidnummer.isEmpty())
-        return;
-    if (m_ctx.msg.ask(QStringLiteral("Lidnummer ") + lidnummer + QStringLiteral(" verwijderen van deze vlucht?"),
-                      QStringLiteral("Deelnemer verwijderen"), MessageService::Kind::Question,
-                      MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
-        return;
-    {
-        Bulk bulk(*this);
-        m_udp.VerwijderDeelnemer();
-    }
-    ToonDeelnemer();
 }
 
 void InkorfLijst::ZetInvliegduiven(bool aan)
@@ -524,15 +249,6 @@ void InkorfLijst::Afrekenstrook()
     BewaarVlucht();
     ToonNogNiet(m_ctx.msg, QStringLiteral("De afrekenstrook (totaalstaat per lid)"));
     GaNaarDeelnemer(lidnummer);
-}
-
-void InkorfLijst::GaNaarDeelnemer(const QString &lidnummer)
-{
-    m_gereed = false;
-    zetGegevensbronnen(true);
-    udp1().findKey({lidnummer});
-    m_gereed = true;
-    ToonDeelnemer();
 }
 
 // ---- Clocks and pigeons ------------------------------------------------------------

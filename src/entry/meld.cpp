@@ -3,15 +3,9 @@
 #include "app/appcontext.h"
 #include "app/datmod.h"
 #include "app/hoofd.h"
-#include "base/errors.h"
-#include "base/filenames.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "entry/gebruikersopties.h"
-#include "entry/vluchtlossing.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -19,12 +13,6 @@ const QString kLidnummer = QStringLiteral("Lidnummer");
 const QString kGrootLedenScherm = QStringLiteral("GrootLedenScherm");
 // The sequence numbers the editor gives to new pigeons.
 constexpr int kHoogsteGetekende = 99;
-
-void open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-}
 
 // A grid cell as a number: empty or not all digits gives 0.
 int celGetal(const QString &tekst)
@@ -40,59 +28,9 @@ bool ongeldigeCoordinaat(const QString &waarde)
 } // namespace
 
 Meldingen::Meldingen(AppContext &context)
-    : m_ctx(context), m_udp(context), m_duifSnelheid(context),
+    : GeopendeVlucht(context, Soort{.losplaatsInMelding = true, .terugLezen = false}), m_duifSnelheid(context),
       m_laatsteAankomstdag(QDate::currentDate().toString(QStringLiteral("ddMM")))
 {
-    m_udp.SetBulkLuisteraar(this);
-    m_raster.Wis();
-}
-
-Meldingen::~Meldingen()
-{
-    m_udp.SetBulkLuisteraar(nullptr);
-}
-
-void Meldingen::BulkBegint()
-{
-    if (m_bulkDiepte++ == 0 && m_luisteraar)
-        m_luisteraar->BulkBegint();
-}
-
-void Meldingen::BulkKlaar()
-{
-    if (--m_bulkDiepte == 0 && m_luisteraar)
-        m_luisteraar->BulkKlaar();
-}
-
-Table &Meldingen::udp1()
-{
-    Table &t = m_ctx.dm.tbUDP1;
-    open(t);
-    return t;
-}
-
-void Meldingen::bezig(bool aan)
-{
-    if (m_bezig)
-        m_bezig(aan);
-}
-
-void Meldingen::zetGegevensbronnen(bool aan)
-{
-    TDM &dm = m_ctx.dm;
-    for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
-        ds->setEnabled(aan);
-}
-
-QString Meldingen::GetLidnummer() const
-{
-    const Table &t = m_ctx.dm.tbUDP1;
-    return t.isOpen() && t.hasRow() ? t.str(kLidnummer) : QString();
-}
-
-QString Meldingen::Vluchtbestand() const
-{
-    return QDir(m_datamap).filePath(FileNames::VluchtbestandPrefix + m_vluchtcode);
 }
 
 QDate Meldingen::losdatum() const
@@ -105,134 +43,17 @@ QDate Meldingen::losdatum() const
 
 // ---- Opening and closing -----------------------------------------------------------
 
-void Meldingen::SetVluchtcode(const QString &code)
-{
-    m_vluchtcode = code;
-    Table &lossing = m_ctx.dm.tbLossingen;
-    open(lossing);
-    if (!lossing.findKey({code}))
-        m_vluchtcode.clear();
-}
-
 void Meldingen::Activeer()
 {
-    m_gereed = true;
-    m_groep = m_ctx.hoofd.GetGroep();
-    m_datamap = Hoofd::IsVerenigingenModus(m_groep) || m_groep == QLatin1String("V") ? Hoofd::Datamap(m_groep)
-                                                                                     : QStringLiteral("Data");
+    // Outside the mode letters the flight lies in the club's own folder.
+    m_datamap = QStringLiteral("Data");
     OptieLezer lezer;
     bool groot = false;
     lezer.lees(kGrootLedenScherm, groot);
     m_grootLedenScherm = groot;
-    m_liefhebberNaam.clear();
     m_lidLabel.clear();
-    m_vluchtTekst.clear();
-    {
-        Bulk bulk(*this);
-        m_udp.InitLezen();
-    }
-    if (m_vluchtcode.isEmpty()) {
-        WisselVlucht();
-    } else {
-        const Table &l = m_ctx.dm.tbLossingen;
-        m_vluchtTekst = m_vluchtcode + QLatin1Char(' ') + l.str(QStringLiteral("Losplaats")) + QLatin1Char(' ') +
-                        l.str(QStringLiteral("Losdatum"));
-        LaadVlucht();
-    }
-    zetGegevensbronnen(true);
+    OpenBijActiveren();
     ToonDeelnemer();
-}
-
-void Meldingen::WisselVlucht()
-{
-    BewaarVlucht();
-    if (!m_kiezer)
-        return;
-    const std::optional<VluchtKeuze> keuze = m_kiezer();
-    if (!keuze)
-        return;
-    m_vluchtcode = keuze->vluchtcode;
-    m_vluchtTekst = keuze->vluchtcode + QLatin1Char(' ') + keuze->losplaats + QLatin1Char(' ') + keuze->losdatum;
-    // A choice without a code opens nothing: there is no file to read or
-    // write for it.
-    if (m_vluchtTekst.size() > 2 && !m_vluchtcode.isEmpty())
-        LaadVlucht();
-    else
-        sluitVlucht();
-    ToonDeelnemer();
-}
-
-void Meldingen::sluitVlucht()
-{
-    m_vluchtTekst.clear();
-    m_vluchtcode.clear();
-    m_losdatumBekend = false;
-    m_losplaats.reset();
-    {
-        Bulk bulk(*this);
-        m_udp.InitLezen();
-    }
-    zetGegevensbronnen(true);
-    m_raster.Wis();
-}
-
-void Meldingen::LaadVlucht()
-{
-    TDM &dm = m_ctx.dm;
-    MessageService &msg = m_ctx.msg;
-    bezig(true);
-    m_losdatumBekend = false;
-    m_losplaats.reset();
-
-    const LossingBijLaden lossing = LeesLossingBijLaden(dm, msg, m_vluchtcode, true);
-    m_losdatumBekend = lossing.losdatumBekend;
-    m_losplaats = lossing.losplaats;
-
-    m_gereed = false;
-    const QString bestand = Vluchtbestand();
-    bool gelezen = true;
-    QString reden;
-    {
-        Bulk bulk(*this);
-        m_udp.InitLezen();
-        m_raster.Wis();
-        if (QFileInfo::exists(bestand)) {
-            try {
-                gelezen = m_udp.LeesUDP(bestand);
-                reden = m_udp.GetStatus();
-            } catch (const KorvelError &e) {
-                gelezen = false;
-                reden = e.message();
-            }
-        }
-    }
-    bezig(false);
-    m_gereed = true;
-    if (!gelezen) {
-        // A flight that could not be read stays closed, so that closing the
-        // form cannot write the empty tables over its file.
-        msg.inform(reden, QStringLiteral("Fout!"), MessageService::Kind::Error);
-        sluitVlucht();
-        return;
-    }
-    zetGegevensbronnen(true);
-    udp1().first();
-}
-
-void Meldingen::BewaarVlucht()
-{
-    if (m_vluchtTekst.isEmpty())
-        return;
-    Bulk bulk(*this);
-    bezig(true);
-    try {
-        m_udp.MaakUDPW(Vluchtbestand(), m_vluchtcode);
-    } catch (const KorvelError &e) {
-        m_ctx.msg.inform(QStringLiteral("Het vluchtbestand kon niet worden opgeslagen.\n\n") + e.message(),
-                         QStringLiteral("Fout!"), MessageService::Kind::Error);
-    }
-    zetGegevensbronnen(true);
-    bezig(false);
 }
 
 void Meldingen::Sluit()
@@ -256,17 +77,9 @@ void Meldingen::ToonDeelnemer()
     const QString lidnummer = GetLidnummer();
     VulNiveauRaster();
 
-    Table &leden = dm.tbLeden;
-    open(leden);
-    if (!lidnummer.isEmpty() && dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4))) {
-        m_liefhebberNaam = leden.str(QStringLiteral("Naam"));
-        m_lidLabel = leden.str(QStringLiteral("Vernr")) + leden.str(QStringLiteral("Lidnr"));
-        m_lid = Coordinaten{leden.str(QStringLiteral("Latitude")), leden.str(QStringLiteral("Longitude")), QString()};
-    } else {
-        m_liefhebberNaam = QStringLiteral("Onbekend");
-        m_lidLabel.clear();
-        m_lid.reset();
-    }
+    const Table &leden = dm.tbLeden;
+    m_lidLabel =
+        toonLid(lidnummer) ? leden.str(QStringLiteral("Vernr")) + leden.str(QStringLiteral("Lidnr")) : QString();
     m_snelheid.clear();
     Table &duiven = dm.tbUDP4;
     open(duiven);
@@ -283,12 +96,6 @@ void Meldingen::toonDuifgegevens()
     Table &duiven = m_ctx.dm.tbUDP4;
     open(duiven);
     m_duifgegevens = !GetLidnummer().isEmpty() && duiven.hasRow();
-}
-
-bool Meldingen::BestaatLid(const QString &lidnummer)
-{
-    open(m_ctx.dm.tbLeden);
-    return m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4));
 }
 
 bool Meldingen::IsDeelnemer(const QString &lidnummer)
@@ -356,29 +163,6 @@ void Meldingen::DeelnemerToevoegen()
         return;
     }
     VoegDeelnemerToe(nr);
-}
-
-void Meldingen::VerwijderDeelnemer()
-{
-    const QString lidnummer = GetLidnummer();
-    if (lidnummer.isEmpty())
-        return;
-    if (m_ctx.msg.ask(QStringLiteral("Lidnummer ") + lidnummer + QStringLiteral(" verwijderen van deze vlucht?"),
-                      QStringLiteral("Deelnemer verwijderen"), MessageService::Kind::Question,
-                      MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
-        return;
-    {
-        Bulk bulk(*this);
-        m_udp.VerwijderDeelnemer();
-    }
-    ToonDeelnemer();
-}
-
-void Meldingen::GaNaarDeelnemer(const QString &lidnummer)
-{
-    zetGegevensbronnen(true);
-    udp1().findKey({lidnummer});
-    ToonDeelnemer();
 }
 
 // ---- Pigeons ---------------------------------------------------------------------
@@ -517,10 +301,11 @@ void Meldingen::BerekenSnelheid(const QString &aankomsttijd)
         return;
     const bool metSnelheid = aankomsttijd.size() == 6 && !aankomsttijd.trimmed().isEmpty();
     const DuifSnelheid::Resultaat r = m_duifSnelheid.Bereken(*m_losplaats, *m_lid, m_liefhebberNaam, metSnelheid, false);
-    if (r.uitkomst == DuifSnelheid::Uitkomst::Correct || r.uitkomst == DuifSnelheid::Uitkomst::Fout) {
-        m_afstand = r.afstand;
-        m_snelheid = r.snelheid;
-    }
+    if (r.uitkomst == DuifSnelheid::Uitkomst::GeenKlok)
+        return;
+    // Whatever the earlier pigeon showed goes: a failed run shows nothing.
+    m_afstand = r.afstand;
+    m_snelheid = r.snelheid;
 }
 
 void Meldingen::DuifGekozen(const QString &aankomsttijd)

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "entry/duifsnelheid.h"
-#include "entry/inkrflst.h"
-#include "entry/niveauraster.h"
-#include "udp/verutil.h"
+#include "entry/geopendevlucht.h"
 
 #include <QDate>
 #include <QString>
@@ -13,13 +11,12 @@
 #include <optional>
 
 struct AppContext;
-class Table;
 
 // The arrival reports of the national basketing centre (mode N): per
 // participant of a flight the pigeons reported as arrived, with their
 // sequence number (Getekende), arrival day and time and ring. What
-// TfmMeldingen does with the flight tables, the stored flight file
-// "QXDN<code>" of the mode folder, the release and the members.
+// TfmMeldingen does with the flight tables, the release and the members; a
+// save writes the flight's file only, without reading it back.
 //
 // Every participant it adds has the own club as basketing centre and starts
 // with no pigeons; every pigeon it adds gets the lowest free sequence number
@@ -29,19 +26,13 @@ class Table;
 // The levels of the current participant are kept in a grid that the user
 // never sees; only the number set of level 1 changes through it (with the
 // number of pigeons), the rest passes through a save unchanged.
-class Meldingen : private UdpBulkLuisteraar
+class Meldingen : public GeopendeVlucht
 {
 public:
     explicit Meldingen(AppContext &context);
-    Meldingen(const Meldingen &) = delete;
-    Meldingen &operator=(const Meldingen &) = delete;
-    ~Meldingen() override;
 
     // ---- What the form supplies.
 
-    // The flight selector: the chosen flight, nothing when cancelled; it
-    // leaves tbLossingen on the chosen flight.
-    void SetVluchtKiezer(std::function<std::optional<VluchtKeuze>()> kiezer) { m_kiezer = std::move(kiezer); }
     // The participant dialog in its mode for this form: the chosen member
     // key, nothing when cancelled.
     void SetDeelnemerKiezer(std::function<std::optional<QString>()> kiezer) { m_deelnemerKiezer = std::move(kiezer); }
@@ -51,35 +42,20 @@ public:
     {
         m_lidnummerVrager = std::move(vrager);
     }
-    // Told when long work starts (true) and ends (false): the hourglass.
-    void SetBezig(std::function<void(bool)> bezig) { m_bezig = std::move(bezig); }
-    // Told once around work that fills or rewrites the flight tables.
-    void SetBulkLuisteraar(UdpBulkLuisteraar *luisteraar) { m_luisteraar = luisteraar; }
 
     // ---- Opening and closing.
 
-    // Keeps the code and puts tbLossingen on its release; a code that is not
-    // a release leaves no flight.
-    void SetVluchtcode(const QString &code);
     // The showing: mode folder, panel width, empty flight tables, the flight
     // of SetVluchtcode loaded (or the selector shown when there is none),
     // the participant shown.
     void Activeer();
-    // Saves the open flight, then lets the user choose another; a cancelled
-    // choice keeps the open flight.
-    void WisselVlucht();
-    void LaadVlucht();
-    // Writes the flight tables to the open flight's stored file; nothing
-    // when no flight is open.
-    void BewaarVlucht();
     // The closing: level 1 set to the number of pigeons, the levels and the
     // flight saved, the panel width stored.
     void Sluit();
 
     // ---- The current participant.
 
-    void ToonDeelnemer();
-    bool BestaatLid(const QString &lidnummer);
+    void ToonDeelnemer() override;
     // True when the member is a participant; the participant list then
     // stands on him, else on its first row.
     bool IsDeelnemer(const QString &lidnummer);
@@ -89,11 +65,6 @@ public:
     bool VoegDeelnemerToe(const QString &lidnummer);
     // The participant button: the participant dialog, then the checks.
     void DeelnemerToevoegen();
-    // Asks, then removes the current participant with all his rows.
-    void VerwijderDeelnemer();
-    // The participant search's choice (the list stays where it is when the
-    // key is not a participant).
-    void GaNaarDeelnemer(const QString &lidnummer);
 
     // ---- Pigeons.
 
@@ -131,7 +102,6 @@ public:
     void VulNiveauRaster();
     void ControleerNiveauRaster();
     void BewaarNiveauRaster();
-    const NiveauRaster &Raster() const { return m_raster; }
 
     // ---- The NPO arrivals import.
 
@@ -149,15 +119,6 @@ public:
 
     // ---- State for the form.
 
-    TUdp &Udp() { return m_udp; }
-    QString GetVluchtcode() const { return m_vluchtcode; }
-    // Code, site and date of the open flight; empty when none is open.
-    QString GetVluchtTekst() const { return m_vluchtTekst; }
-    QString GetDatamap() const { return m_datamap; }
-    bool IsGereed() const { return m_gereed; }
-    bool IsLosdatumBekend() const { return m_losdatumBekend; }
-    QString GetLidnummer() const;
-    QString GetLiefhebberNaam() const { return m_liefhebberNaam; }
     // The member key shown under the name; empty for an unknown member.
     QString GetLidLabel() const { return m_lidLabel; }
     bool IsDuifgegevensZichtbaar() const { return m_duifgegevens; }
@@ -167,29 +128,8 @@ public:
     void SetLaatsteAankomstdag(const QString &dag) { m_laatsteAankomstdag = dag; }
     bool IsGrootLedenScherm() const { return m_grootLedenScherm; }
     void SetGrootLedenScherm(bool groot) { m_grootLedenScherm = groot; }
-    // The stored file of the open flight.
-    QString Vluchtbestand() const;
 
 private:
-    // Announces one piece of the form's own bulk work to the listener.
-    class Bulk
-    {
-    public:
-        explicit Bulk(Meldingen &m) : m_m(m) { m_m.BulkBegint(); }
-        ~Bulk() { m_m.BulkKlaar(); }
-        Bulk(const Bulk &) = delete;
-        Bulk &operator=(const Bulk &) = delete;
-
-    private:
-        Meldingen &m_m;
-    };
-    void BulkBegint() override;
-    void BulkKlaar() override;
-
-    Table &udp1();
-    void bezig(bool aan);
-    void zetGegevensbronnen(bool aan);
-    void sluitVlucht();
     void toonDuifgegevens();
     // The release date of the open flight; invalid when it has none.
     QDate losdatum() const;
@@ -201,34 +141,16 @@ private:
     // the file all the same.
     bool npoPastBijVlucht(const QStringList &regels);
 
-    AppContext &m_ctx;
-    TUdp m_udp;
     DuifSnelheid m_duifSnelheid;
-    NiveauRaster m_raster;
-
-    std::function<std::optional<VluchtKeuze>()> m_kiezer;
     std::function<std::optional<QString>()> m_deelnemerKiezer;
     std::function<std::optional<QString>(const QString &)> m_lidnummerVrager;
-    std::function<void(bool)> m_bezig;
-    UdpBulkLuisteraar *m_luisteraar = nullptr;
-    int m_bulkDiepte = 0;
-
-    QString m_vluchtcode;
-    QString m_vluchtTekst;
-    QString m_groep;
-    QString m_datamap = QStringLiteral("Data");
     QString m_laatsteAankomstdag;
-    bool m_gereed = false;
-    bool m_losdatumBekend = false;
     bool m_grootLedenScherm = false;
 
-    QString m_liefhebberNaam;
     QString m_lidLabel;
     bool m_duifgegevens = false;
     QString m_afstand;
     QString m_snelheid;
-    std::optional<Coordinaten> m_losplaats;
-    std::optional<Coordinaten> m_lid;
 
     QStringList m_foutregels;
     // While the NPO import runs no pigeon is shown, so none is computed.

@@ -1,17 +1,13 @@
 #pragma once
 
 // Flight A01 opened with participant 1234.0001 (10 basketed) on two clocks
-// and three pigeons, the pigeon entry over it, and a stand-in calculator
-// for the speed of a pigeon.
+// and three pigeons, and the pigeon entry over it.
 
 #include "entry/duifinvoer.h"
 
 #include "base/filenames.h"
 #include "base/textfile.h"
 #include "inkorf_fixture.h"
-#include "standin.h"
-
-#include <QFile>
 
 struct DuifTest : InkorfTest
 {
@@ -74,22 +70,6 @@ struct DuifTest : InkorfTest
 
     QString waarde(const QString &veld) { return dm->tbUDP4.str(veld); }
 
-    // A calculator in the program folder that answers each request with a
-    // distance of 123.456789 km, a speed of 1234.56789 m/min and the code,
-    // or runs the given script instead.
-    void rekenaar(const QString &code = "000")
-    {
-        standIn(QStringLiteral("while IFS= read -r r; do r=${r%?}; "
-                               "printf '%s0123,4567891234,567890%017d") +
-                code + QStringLiteral("%011d%017d \\r\\n' \"$r\" 0 0 0; done < '~RekIn' > '~RekUit'"));
-    }
-    void standIn(const QString &script, bool uitvoerbaar = true)
-    {
-        maakStandIn(folder.path(), QStringLiteral("Herlei"), script);
-        if (!uitvoerbaar)
-            QFile::setPermissions(folder.file(programmaBestand(QStringLiteral("Herlei"))),
-                                  QFile::ReadOwner | QFile::WriteOwner);
-    }
     // The request the calculator was given.
     QString verzoek() { return readLines(FileNames::RekIn).value(0); }
 };

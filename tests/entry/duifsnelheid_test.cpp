@@ -98,32 +98,14 @@ TEST_F(SnelheidTest, AnArrivalBeforeTheEarliestReportIsRefused)
 // pigeon is never shown for this one.
 TEST_F(SnelheidTest, NoUsableAnswerClearsTheLabels)
 {
-    const struct
-    {
-        const char *naam;
-        QString script;
-        bool uitvoerbaar;
-        const char *melding;
-    } gevallen[] = {
-        {"cannot start", "exit 0", false, "kon niet worden gestart!"},
-        {"no answer file", "exit 0", true, "het bestand ~RekUit ontbreekt"},
-        {"empty answer file", ": > '~RekUit'", true, "gaf 0 antwoorden op 1 verzoeken"},
-        {"another pigeon's answer",
-         "printf '0123400020000000000000000000%0158d\\r\\n' 0 > '~RekUit'", true, "niet bij deze duif"},
-        {"answer code", "", true, " Ongeldige Latitude liefhebber  "},
-    };
-    for (const auto &g : gevallen) {
+    for (const Mislukt &g : mislukteRekenaars()) {
         SCOPED_TRACE(g.naam);
         rekenaar();
         aankomst(1, 1, "0205", "121530");
         ASSERT_TRUE(invoer->BerekenSnelheid());
         ASSERT_FALSE(invoer->Snelheid().isEmpty());
 
-        if (g.script.isEmpty())
-            rekenaar("022");
-        else
-            standIn(g.script, g.uitvoerbaar);
-        msg.expect(g.melding);
+        misluktRekenaar(g);
         EXPECT_FALSE(invoer->BerekenSnelheid());
         EXPECT_EQ(invoer->Afstand(), "");
         EXPECT_EQ(invoer->Snelheid(), "");

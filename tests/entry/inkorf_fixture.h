@@ -1,14 +1,17 @@
 #pragma once
 
 // A program folder of club 1234 with three members, two release sites and
-// release A01 of this year, and the basketing list's engine over it.
+// release A01 of this year, and the basketing list's engine over it; a
+// stand-in calculator for the speed of a pigeon on request.
 
 #include "entry/inkrflst.h"
 
 #include "programmamap_fixture.h"
+#include "standin.h"
 #include "tabelrijen.h"
 
 #include <QDate>
+#include <QFile>
 #include <QVariantMap>
 
 #include <memory>
@@ -91,4 +94,52 @@ struct InkorfTest : ProgrammamapTest
     }
 
     QList<QVariantMap> rijen(Table &t) { return tabelRijen(t); }
+
+    // A calculator in the program folder that answers each request with a
+    // distance of 123.456789 km, a speed of 1234.56789 m/min and the code,
+    // or runs the given script instead.
+    void rekenaar(const QString &code = "000")
+    {
+        standIn(QStringLiteral("while IFS= read -r r; do r=${r%?}; "
+                               "printf '%s0123,4567891234,567890%017d") +
+                code + QStringLiteral("%011d%017d \\r\\n' \"$r\" 0 0 0; done < '~RekIn' > '~RekUit'"));
+    }
+    void standIn(const QString &script, bool uitvoerbaar = true)
+    {
+        maakStandIn(folder.path(), QStringLiteral("Herlei"), script);
+        if (!uitvoerbaar)
+            QFile::setPermissions(folder.file(programmaBestand(QStringLiteral("Herlei"))),
+                                  QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // Calculators that give no usable answer for the pigeon, each with (part
+    // of) the message it brings; no script stands for an answer with an
+    // error code.
+    struct Mislukt
+    {
+        const char *naam;
+        QString script;
+        bool uitvoerbaar;
+        const char *melding;
+    };
+    static QList<Mislukt> mislukteRekenaars()
+    {
+        return {
+            {"cannot start", "exit 0", false, "kon niet worden gestart!"},
+            {"no answer file", "exit 0", true, "het bestand ~RekUit ontbreekt"},
+            {"empty answer file", ": > '~RekUit'", true, "gaf 0 antwoorden op 1 verzoeken"},
+            {"another pigeon's answer",
+             "printf '0123400020000000000000000000%0158d\\r\\n' 0 > '~RekUit'", true, "niet bij deze duif"},
+            {"answer code", "", true, " Ongeldige Latitude liefhebber  "},
+        };
+    }
+    // Puts the calculator in and expects its message.
+    void misluktRekenaar(const Mislukt &m)
+    {
+        if (m.script.isEmpty())
+            rekenaar("022");
+        else
+            standIn(m.script, m.uitvoerbaar);
+        msg.expect(m.melding);
+    }
 };

@@ -303,4 +303,31 @@ TEST_F(MeldTest, TheLiveSpeedAsksTheCalculatorWithoutTheEarliestRule)
     EXPECT_EQ(meld->GetSnelheid(), "");
 }
 
+// A run that gives no usable answer shows its message and empties both
+// labels: the distance and speed of the pigeon computed before are never
+// shown for this one.
+TEST_F(MeldTest, NoUsableAnswerClearsTheLabels)
+{
+    openMeld();
+    ASSERT_TRUE(duifVoor("12340001"));
+    Table &d = dm->tbUDP4;
+    d.findKey({"12340001", 1});
+    d.edit();
+    d.setValue("Aankomsttijd", "121530");
+    d.post();
+    for (const Mislukt &g : mislukteRekenaars()) {
+        SCOPED_TRACE(g.naam);
+        rekenaar();
+        meld->AankomsttijdVerlaten("121530");
+        ASSERT_EQ(meld->GetAfstand(), " 123,456789");
+        ASSERT_EQ(meld->GetSnelheid(), "1234,567890");
+
+        misluktRekenaar(g);
+        meld->AankomsttijdVerlaten("121530");
+        msg.verify();
+        EXPECT_EQ(meld->GetAfstand(), "");
+        EXPECT_EQ(meld->GetSnelheid(), "");
+    }
+}
+
 } // namespace

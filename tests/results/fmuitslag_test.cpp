@@ -21,6 +21,7 @@
 #include "pdftekst.h"
 #include "recordingmessages.h"
 #include "tempfolder.h"
+#include "naberekening.h"
 #include "poulefixture.h"
 #include "vluchtfixture.h"
 
@@ -44,33 +45,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Waits, inside the window's own event loop, until it has computed, then
-// lets check look at it and closes it.
-void naBerekening(QWidget *ouder, const std::function<void(TfmUitslag &)> &check)
-{
-    auto *klok = new QTimer;
-    auto *tijd = new QElapsedTimer;
-    tijd->start();
-    QObject::connect(klok, &QTimer::timeout, [=]() {
-        auto *venster = ouder ? ouder->findChild<TfmUitslag *>() : qobject_cast<TfmUitslag *>(QApplication::activeModalWidget());
-        const bool klaar = venster && venster->isVisible() && venster->IsBerekend();
-        if (!klaar && tijd->elapsed() < 60000)
-            return;
-        klok->stop();
-        klok->deleteLater();
-        delete tijd;
-        if (!klaar) {
-            ADD_FAILURE() << "the result window did not compute";
-            if (venster)
-                venster->reject();
-            return;
-        }
-        check(*venster);
-        venster->accept();
-    });
-    klok->start(20);
-}
 
 QStringList kolom(QTableView *grid, int k)
 {

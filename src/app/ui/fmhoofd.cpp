@@ -26,6 +26,7 @@
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/verutil.h"
 #include "results/ui/fmgroepselectie.h"
+#include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
 #include "results/ui/fmuitslagmetgroepen.h"
 
@@ -43,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -117,6 +119,10 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
             lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
             lijst.exec();
         });
+    setCommando(QStringLiteral("mnHerrekenUitslagen"), [this]() {
+        fmHerrekenVluchten().RichEdit1->clear();
+        fmHerrekenVluchten().exec();
+    });
     setCommando(QStringLiteral("mnVrachtbrief"), [this]() {
         fmVrachtbrieven().SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
         fmVrachtbrieven().exec();
@@ -295,6 +301,13 @@ TfmCopieerVlucht &TfmHoofd::fmCopieerVlucht()
     if (!m_fmCopieerVlucht)
         m_fmCopieerVlucht = std::make_unique<TfmCopieerVlucht>(m_ctx, this);
     return *m_fmCopieerVlucht;
+}
+
+TfmHerrekenVluchten &TfmHoofd::fmHerrekenVluchten()
+{
+    if (!m_fmHerrekenVluchten)
+        m_fmHerrekenVluchten = std::make_unique<TfmHerrekenVluchten>(m_ctx, this);
+    return *m_fmHerrekenVluchten;
 }
 
 TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()

@@ -31,6 +31,7 @@ class TfmLosplaatsen;
 class TfmLossingen;
 class TfmMeldingen;
 class TfmVluSel;
+class TfmHerrekenVluchten;
 class TfmUitslag;
 class TfmGroepSelectie;
 class TfmUitslagMetGroepen;
@@ -61,6 +62,7 @@ public:
     // The consignment note, also asked for by the results sending before a
     // D-file leaves.
     TfmVrachtbrieven &fmVrachtbrieven();
+    TfmHerrekenVluchten &fmHerrekenVluchten();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -159,6 +161,7 @@ private:
     std::unique_ptr<TfmCopieerVlucht> m_fmCopieerVlucht;
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
+    std::unique_ptr<TfmHerrekenVluchten> m_fmHerrekenVluchten;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QMetaObject::Connection> m_commandos;
     std::function<void(const TotaalStaatVoorbereiding &)> m_toonTotaalStaat;

@@ -1,4 +1,5 @@
 #include "results/ui/fmuitslag.h"
+#include "results/ui/krantuitslag.h"
 
 #include "app/appcontext.h"
 #include "app/datmod.h"
@@ -190,12 +191,12 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edVlucht->installEventFilter(this);
     connect(bbAfdrukken, &QPushButton::clicked, this, &TfmUitslag::bbAfdrukkenClick);
     connect(bbExtraTekst, &QPushButton::clicked, this, &TfmUitslag::bbExtraTekstClick);
+    connect(bbKranteUitslag, &QPushButton::clicked, this, &TfmUitslag::bbKranteUitslagClick);
     const struct
     {
         QPushButton *knop;
         const char *onderdeel;
     } later[] = {
-        {bbKranteUitslag, "De uitslag in krantformaat"},
         {bbTeletekst, "De teletekstuitslag"},
         {bbHoklijstControle, "De hoklijstcontrole"},
         {bbMeldingslijst, "De meldingslijst"},
@@ -209,6 +210,14 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
 TfmUitslag::~TfmUitslag()
 {
     m_berekening.SetVoortgang(nullptr);
+}
+
+void TfmUitslag::bbKranteUitslagClick()
+{
+    // The list walks the result table; the grid reads it again afterwards.
+    m_raster->ontkoppel();
+    ToonKrantUitslag(m_ctx, m_diensten, *this);
+    bindRaster();
 }
 
 void TfmUitslag::nogNiet(const QString &onderdeel)

@@ -46,6 +46,8 @@ public:
     void HerberekenUitslag();
     // True once a computation of this showing has ended.
     bool IsBerekend() const { return m_berekend; }
+    // "Krant uitslag": the newspaper list in the print preview.
+    void bbKranteUitslagClick();
 
     // "Afdrukken": the printer dialog, then the tab in view printed (every
     // copy a job of its own) or saved as a text file.
