@@ -262,13 +262,14 @@ TEST_F(PouleVensterTest, PrintOrSaveTheTabInView)
         EXPECT_EQ(Opname(series).value(0), "1|100|145|Courier New|12|1| 1234   De Zwaluw Aalten");
         EXPECT_TRUE(Opname(series).value(2).startsWith("1|100|325|Courier New|10|0| Poule")); // line 5
 
-        // Saved: ".txt" is added to whatever name was chosen.
+        // Saved: a name that ends in ".txt" keeps it; no second ".txt".
         u.PageControl1->setCurrentWidget(u.tbUitslag);
         gekozen = folder.file("uitslag.txt");
         printerDialoog(1, true);
         msg.expect("Opslaan bestand is voltooid");
         u.bbAfdrukken->click();
-        EXPECT_EQ(readLines("uitslag.txt.txt"), readLines(data + "lijsten/tekst_layout01"));
+        EXPECT_EQ(readLines("uitslag.txt"), readLines(data + "lijsten/tekst_layout01"));
+        EXPECT_FALSE(QFile::exists(folder.file("uitslag.txt.txt")));
 
         u.PageControl1->setCurrentWidget(u.tbBetaalstaat);
         gekozen = folder.file("staat");

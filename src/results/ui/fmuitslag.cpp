@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
+#include "base/tekstafdruk.h"
 #include "base/textfile.h"
 #include "base/ui/sharedprinter.h"
 #include "base/tablemodel.h"
@@ -401,8 +402,7 @@ void TfmUitslag::slaOp(const QStringList &regels)
     {
         Vormgeving::WachtCursor wacht;
         try {
-            // Always added, as the lists have always been saved.
-            writeLines(gekozen + QStringLiteral(".txt"), regels);
+            writeLines(MetTxtExtensie(gekozen), regels);
         } catch (const KorvelError &) {
             gelukt = false;
         }

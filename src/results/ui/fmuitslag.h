@@ -97,7 +97,7 @@ private:
     void bindRaster();
     void toonUitkomst();
     void nogNiet(const QString &onderdeel);
-    // Writes the lines under the chosen name with ".txt" added.
+    // Writes the lines under the chosen name, ".txt" added when missing.
     void slaOp(const QStringList &regels);
     QStringList tekstVan(const QPlainTextEdit *vak) const;
 
