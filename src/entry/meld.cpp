@@ -297,8 +297,15 @@ void Meldingen::BerekenSnelheid(const QString &aankomsttijd)
     if (!m_gereed || !m_losdatumBekend || m_npoBezig)
         return;
     Table &duiven = m_ctx.dm.tbUDP4;
-    if (!duiven.isOpen() || !duiven.hasRow() || !m_losplaats || !m_lid)
+    if (!duiven.isOpen() || !duiven.hasRow())
         return;
+    if (!m_losplaats || !m_lid) {
+        // Without the site's or the loft's coordinates nothing is computed,
+        // and another pigeon's or flight's figures must not stay in view.
+        m_afstand.clear();
+        m_snelheid.clear();
+        return;
+    }
     const bool metSnelheid = aankomsttijd.size() == 6 && !aankomsttijd.trimmed().isEmpty();
     const DuifSnelheid::Resultaat r = m_duifSnelheid.Bereken(*m_losplaats, *m_lid, m_liefhebberNaam, metSnelheid, false);
     if (r.uitkomst == DuifSnelheid::Uitkomst::GeenKlok)

@@ -330,4 +330,28 @@ TEST_F(MeldTest, NoUsableAnswerClearsTheLabels)
     }
 }
 
+TEST_F(MeldTest, AParticipantWithoutAKnownLoftShowsNoFigures)
+{
+    openMeld();
+    ASSERT_TRUE(duifVoor("12340001"));
+    Table &d = dm->tbUDP4;
+    d.findKey({"12340001", 1});
+    d.edit();
+    d.setValue("Aankomsttijd", "121530");
+    d.post();
+    rekenaar();
+    meld->AankomsttijdVerlaten("121530");
+    ASSERT_EQ(meld->GetAfstand(), " 123,456789");
+
+    // The member leaves the members table: his loft is unknown, so the
+    // figures of the earlier run must not stay in view.
+    Table &leden = dm->tbLeden;
+    ASSERT_TRUE(leden.findKey({"1234", "0001"}));
+    leden.del();
+    meld->ToonDeelnemer();
+    meld->AankomsttijdVerlaten("121530");
+    EXPECT_EQ(meld->GetAfstand(), "");
+    EXPECT_EQ(meld->GetSnelheid(), "");
+}
+
 } // namespace
