@@ -14,8 +14,6 @@
 #include "calculator/herleibatch.h"
 #include "calculator/rekrecords.h"
 
-#include "base/messages.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,12 +37,13 @@ constexpr double kDoelPerSeconde = 500000;
 constexpr double kDoelStartFactor = 5;
 
 // Answers nothing and shows nothing: a benchmark cannot click.
-class StilleMeldingen : public MessageService
+class StilleMeldingen : public HerleiMeldingen
 {
 public:
-    void showMessage(const QString &) override {}
-    Button ask(const QString &, const QString &, Kind, Buttons, Button) override { return Ok; }
-    bool input(const QString &, const QString &, QString &) override { return false; }
+    void melding(const std::string &) override {}
+    void toon(const std::string &, const std::string &, Soort) override {}
+    Invoer vraag(const std::string &, const std::string &, std::string &) override { return Invoer::Onmogelijk; }
+    void geenNeutralisatietabel() override {}
 };
 
 QString twee(int n)
@@ -62,26 +61,27 @@ QByteArray verzoeken(const QString &soort)
         const QString lon = QStringLiteral("+0%1%2%3,0").arg(4 + lid % 3).arg(twee(lid * 3 % 60)).arg(twee(lid % 60));
         for (int duif = 0; duif < kPerLid; ++duif) {
             RekInRecord r;
-            r.zetVeld(RekIn::Soort, soort);
-            r.zetVeld(RekIn::Lidnummer, QStringLiteral("1234%1").arg(lid, 4, 10, QLatin1Char('0')));
-            r.zetVeld(RekIn::Kenmerk1, QStringLiteral("%1").arg(duif, 3, 10, QLatin1Char('0')));
-            r.zetVeld(RekIn::Jaar, QStringLiteral("2017"));
-            r.zetVeld(RekIn::LatLiefhebber, lat);
-            r.zetVeld(RekIn::LonLiefhebber, lon);
+            const auto zet = [&r](RekIn::Veld v, const QString &t) { r.zetVeld(v, t.toStdString()); };
+            zet(RekIn::Soort, soort);
+            zet(RekIn::Lidnummer, QStringLiteral("1234%1").arg(lid, 4, 10, QLatin1Char('0')));
+            zet(RekIn::Kenmerk1, QStringLiteral("%1").arg(duif, 3, 10, QLatin1Char('0')));
+            zet(RekIn::Jaar, QStringLiteral("2017"));
+            zet(RekIn::LatLiefhebber, lat);
+            zet(RekIn::LonLiefhebber, lon);
             // Kind "2" asks for distance cards: each request another site.
-            r.zetVeld(RekIn::LatLosplaats, soort == QLatin1String("2") ? QStringLiteral("+49%1%2,0").arg(twee(duif)).arg(twee(lid % 60))
+            zet(RekIn::LatLosplaats, soort == QLatin1String("2") ? QStringLiteral("+49%1%2,0").arg(twee(duif)).arg(twee(lid % 60))
                                                                         : QStringLiteral("+495000,0"));
-            r.zetVeld(RekIn::LonLosplaats, QStringLiteral("+031500,0"));
-            r.zetVeld(RekIn::Lossing, QStringLiteral("0508070000"));
-            r.zetVeld(RekIn::MKAanslag, QStringLiteral("0408200000"));
-            r.zetVeld(RekIn::MKAfslag, QStringLiteral("0708200000"));
-            r.zetVeld(RekIn::LKAfslag, QStringLiteral("0708200004"));
+            zet(RekIn::LonLosplaats, QStringLiteral("+031500,0"));
+            zet(RekIn::Lossing, QStringLiteral("0508070000"));
+            zet(RekIn::MKAanslag, QStringLiteral("0408200000"));
+            zet(RekIn::MKAfslag, QStringLiteral("0708200000"));
+            zet(RekIn::LKAfslag, QStringLiteral("0708200004"));
             // Arrivals from the release day into the second night.
             const int minuten = 120 + (lid * kPerLid + duif) % 2400;
-            r.zetVeld(RekIn::Aankomst, QStringLiteral("%1%2%3%4").arg(twee(5 + (7 * 60 + minuten) / 1440)).arg(QStringLiteral("08"))
+            zet(RekIn::Aankomst, QStringLiteral("%1%2%3%4").arg(twee(5 + (7 * 60 + minuten) / 1440)).arg(QStringLiteral("08"))
                                            .arg(twee((7 * 60 + minuten) % 1440 / 60)).arg(twee(minuten % 60) + QStringLiteral("00")));
-            r.zetVeld(RekIn::Kloktype, QString::number(duif % 3));
-            out += r.regel();
+            zet(RekIn::Kloktype, QString::number(duif % 3));
+            out += QByteArray::fromStdString(r.regel());
         }
     }
     return out;

@@ -15,6 +15,8 @@
 // for 2,000
 // participants with 25 pigeons each (60,003 lines) and for four times as
 // many. Arguments: the numbers of participants to run (default 2000 8000).
+#include "benchvlucht.h"
+
 #include "app/datmod.h"
 #include "app/hoofd.h"
 #include "base/cp1252.h"
@@ -38,119 +40,7 @@
 
 namespace {
 
-class SilentMessages : public MessageService
-{
-public:
-    int shown = 0;
-    void showMessage(const QString &) override { ++shown; }
-    Button ask(const QString &, const QString &, Kind, Buttons, Button) override
-    {
-        ++shown;
-        return Ok;
-    }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-};
-
-constexpr int kDuivenPerDeelnemer = 25;
-constexpr int kNiveaus = 3;
 constexpr int kRondes = 5;
-
-QString lidnummer(int d)
-{
-    return QStringLiteral("1234%1").arg(d, 4, 10, QLatin1Char('0'));
-}
-
-void maakClubtabellen(TDM &dm, int deelnemers)
-{
-    for (Table *t : {&dm.tbLeden, &dm.tbLosplaatsen, &dm.tbLossingen, &dm.tbHoklijsten}) {
-        t->create();
-        t->open();
-    }
-    Table &l = dm.tbLossingen;
-    l.insert();
-    for (const auto &[veld, waarde] : {std::pair{"Vluchtcode", "A12"}, {"LosJaar", "2024"}, {"LosMaand", "06"},
-                                       {"LosDag", "15"}, {"LosUur", "07"}, {"LosMinuut", "30"},
-                                       {"Losplaats", "Quievrain"}, {"Weer", "Zonnig"}})
-        l.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
-    l.post();
-    Table &s = dm.tbLosplaatsen;
-    s.insert();
-    s.setValue("Losplaats", "Quievrain");
-    s.setValue("Losplaatscode", "0123");
-    s.setValue("XCoord", 12345);
-    s.setValue("YCoord", 65432);
-    s.setValue("Latitude", "5023124");
-    s.setValue("Longitude", "0345001");
-    s.post();
-    Table &m = dm.tbLeden;
-    TableTransaction tx{&m};
-    for (int d = 0; d < deelnemers; ++d) {
-        m.insert();
-        m.setValue("Vernr", "1234");
-        m.setValue("Lidnr", lidnummer(d).mid(4));
-        m.setValue("Naam", QStringLiteral("Liefhebber %1").arg(d));
-        m.setValue("Adres", QStringLiteral("Dorpsstraat %1").arg(d));
-        m.setValue("Plaats", "Ede");
-        m.setValue("XCoord", "123456");
-        m.setValue("YCoord", "654321");
-        m.setValue("Latitude", "5201023");
-        m.setValue("Longitude", "0510204");
-        m.post();
-    }
-    tx.commit();
-}
-
-// The flight in the tables; with aankomsten every pigeon has arrived.
-void vulVlucht(TDM &dm, int deelnemers, bool aankomsten)
-{
-    TableTransaction tx{&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4};
-    for (int d = 0; d < deelnemers; ++d) {
-        const QString lid = lidnummer(d);
-        Table &p = dm.tbUDP1;
-        p.insert();
-        p.setValue("Lidnummer", lid);
-        p.setValue("Inkorfcentrum", "1234");
-        p.setValue("ZondagSpeler", "0");
-        p.setValue("Mee", kDuivenPerDeelnemer);
-        p.setValue("Invliegduiven", "0");
-        p.post();
-        for (int n = 1; n <= kNiveaus; ++n) {
-            Table &t = dm.tbUDP2;
-            t.insert();
-            t.setValue("Lidnummer", lid);
-            t.setValue("Niveau", n);
-            t.setValue("Mee", kDuivenPerDeelnemer);
-            for (int i = 1; i <= 8; ++i)
-                t.setValue(QStringLiteral("P%1").arg(i), i);
-            t.post();
-        }
-        Table &k = dm.tbUDP3;
-        k.insert();
-        k.setValue("Lidnummer", lid);
-        k.setValue("Kloknummer", 1);
-        k.setValue("MKAanslagdag", "1406");
-        k.setValue("MKAanslagtijd", "200000");
-        k.setValue("Kloktype", 1);
-        k.post();
-        for (int g = 1; g <= kDuivenPerDeelnemer; ++g) {
-            Table &t = dm.tbUDP4;
-            t.insert();
-            t.setValue("Lidnummer", lid);
-            t.setValue("Getekende", g);
-            t.setValue("Landcode", "NL");
-            t.setValue("RingJaar", "23");
-            t.setValue("RingNummer", QString::number(1000000 + d * kDuivenPerDeelnemer + g));
-            t.setValue("Chipring", "A1B2C3D4");
-            if (aankomsten) {
-                t.setValue("Kloknummer", 1);
-                t.setValue("Aankomstdag", "1506");
-                t.setValue("Aankomsttijd", "113015");
-            }
-            t.post();
-        }
-    }
-    tx.commit();
-}
 
 // Wall-clock and processor time of one piece of work. The wall clock is what
 // a user waits, disk included; the processor time shows the work itself when
@@ -440,10 +330,12 @@ Meting meet(int deelnemers, QTextStream &out)
     Hoofd hoofd;
     hoofd.SetVereniging(QStringLiteral("1234"), QStringLiteral("Bench"), QStringLiteral("Ede"));
     TDM dm(msg);
-    maakClubtabellen(dm, deelnemers);
+    BenchVlucht vlucht;
+    vlucht.deelnemers = deelnemers;
+    vlucht.maakClubtabellen(dm);
     TUdp udp(msg, dm, hoofd);
     udp.InitLezen();
-    vulVlucht(dm, deelnemers, false);
+    vlucht.vulVlucht(dm, false);
     const QString vluchtbestand = QStringLiteral("Data/QXDNA12");
     const QString wBestand = QStringLiteral("WA121234.UDP");
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
@@ -477,7 +369,7 @@ Meting meet(int deelnemers, QTextStream &out)
 
     // The W-file: the same flight after the clocks were read out.
     udp.InitLezen();
-    vulVlucht(dm, deelnemers, true);
+    vlucht.vulVlucht(dm, true);
     udp.MaakUDP(wBestand, QStringLiteral("A12"), QStringLiteral("W"), QStringLiteral("V"));
     for (int ronde = 0; ronde < kRondes; ++ronde) {
         udp.InitLezen();
@@ -520,7 +412,7 @@ int main(int argc, char *argv[])
             out.setRealNumberPrecision(2);
             out << eigen.wand / grens.wand << " (processor " << eigen.processor / grens.processor << ")\n";
         };
-        out << "flight: " << deelnemers << " participants, " << deelnemers * kDuivenPerDeelnemer << " pigeons, "
+        out << "flight: " << deelnemers << " participants, " << deelnemers * BenchVlucht().duivenPerDeelnemer << " pigeons, "
             << m.regels << " lines\n";
         regel("read  (LeesUDP):            ", m.lezen, m.invoegGrens);
         regel("merge (LeesUDP of W-file):  ", m.samenvoegen, m.invoegGrens);

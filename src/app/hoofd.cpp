@@ -97,16 +97,30 @@ QString Hoofd::Ledenmap(const QString &letter)
     return FileNames::DataFolder;
 }
 
-void Hoofd::LeesActieveVlucht()
+std::optional<QString> Hoofd::LeesActieveVluchtcode()
 {
     QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
-    m_vluchtcode = settings.value(QStringLiteral("ActieveVluchtcode")).toString();
+    // The store holds nothing of the program: the key is missing.
+    if (settings.allKeys().isEmpty())
+        return std::nullopt;
+    return settings.value(QStringLiteral("ActieveVluchtcode")).toString();
+}
+
+void Hoofd::SchrijfActieveVluchtcode(const QString &code)
+{
+    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    settings.setValue(QStringLiteral("ActieveVluchtcode"), code);
+}
+
+void Hoofd::LeesActieveVlucht()
+{
+    if (const std::optional<QString> code = LeesActieveVluchtcode())
+        m_vluchtcode = *code;
 }
 
 void Hoofd::SchrijfActieveVlucht() const
 {
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
-    settings.setValue(QStringLiteral("ActieveVluchtcode"), m_vluchtcode);
+    SchrijfActieveVluchtcode(m_vluchtcode);
 }
 
 QString Hoofd::GetAfdruknaam()

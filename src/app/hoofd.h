@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The program-wide state that the main window holds and every subsystem
 // reads: the program folder, the version, the mode, the current flight, the
@@ -47,8 +48,14 @@ public:
     QString GetVluchtcode() const { return m_vluchtcode; }
     void SetVluchtcode(const QString &code) { m_vluchtcode = code; }
     // The current flight kept between runs (the user's settings store).
+    // Reading leaves the code as it was when the store holds nothing of
+    // this program yet; a store without the value gives the empty code.
     void LeesActieveVlucht();
     void SchrijfActieveVlucht() const;
+    // The value "ActieveVluchtcode" itself, which the flight selector reads
+    // and writes too: no value when the program's store is missing.
+    static std::optional<QString> LeesActieveVluchtcode();
+    static void SchrijfActieveVluchtcode(const QString &code);
 
     // ----- club identity -----
     QString GetVerenigingsnummer() const { return m_verenigingsnummer; }

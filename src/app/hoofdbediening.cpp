@@ -116,12 +116,29 @@ void HoofdBediening::OpenTabellen()
     m_ctx.hoofd.LeesActieveVlucht();
     const QString code = m_ctx.hoofd.GetVluchtcode();
     if (!code.isEmpty() && dm.tbLossingen.findKey({code})) {
-        m_vluchtTekst = code + QLatin1Char(' ') + dm.tbLossingen.str(QStringLiteral("Losplaats")) + QLatin1Char(' ') +
-                        dm.tbLossingen.str(QStringLiteral("Losdatum"));
+        NeemVluchtVanLossingen();
     } else {
         m_ctx.hoofd.SetVluchtcode(QString());
         m_vluchtTekst.clear();
     }
+}
+
+void HoofdBediening::ZetActieveVlucht(const QString &vluchtcode, const QString &losplaats, const QString &losdatum)
+{
+    m_ctx.hoofd.SetVluchtcode(vluchtcode);
+    m_vluchtTekst = vluchtcode + QLatin1Char(' ') + losplaats + QLatin1Char(' ') + losdatum;
+}
+
+void HoofdBediening::NeemVluchtVanLossingen()
+{
+    Table &lossingen = m_ctx.dm.tbLossingen;
+    if (!lossingen.isOpen() || !lossingen.hasRow()) {
+        m_ctx.hoofd.SetVluchtcode(QString());
+        m_vluchtTekst.clear();
+        return;
+    }
+    ZetActieveVlucht(lossingen.str(QStringLiteral("Vluchtcode")), lossingen.str(QStringLiteral("Losplaats")),
+                     lossingen.str(QStringLiteral("Losdatum")));
 }
 
 void HoofdBediening::SluitTabellen()
@@ -452,6 +469,11 @@ bool HoofdBediening::StartNuwer()
     const QString nuwer = programmaBestand(QStringLiteral("Nuwer"));
     const QString nuwerPad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), nuwer);
     if (nuwerPad.isEmpty()) {
+#ifndef Q_OS_WIN
+        // The maker's update programs exist for Windows only; elsewhere Korvel
+        // is updated by a new build, and a missing update program is no fault.
+        return false;
+#endif
         m_ctx.msg.ask(regels(QStringLiteral("Het bestand \"%1\" ontbreekt! \r\rVoer de laatste update van het "
                                             "programma uit.")
                                  .arg(nuwer)),
@@ -491,6 +513,14 @@ bool HoofdBediening::StartNuwer()
 bool HoofdBediening::ControleerOpUpdates()
 {
     const QString titel = QStringLiteral("Controleren op updates");
+    const QString ophaler = programmaBestand(QStringLiteral("Ophaler"));
+#ifndef Q_OS_WIN
+    if (vindProgramma(m_ctx.hoofd.GetProgrammamap(), ophaler).isEmpty()) {
+        m_ctx.msg.showMessage(QStringLiteral("Op dit systeem wordt Korvel niet via internet bijgewerkt: updates komen "
+                                             "met een nieuwe build van het programma."));
+        return false;
+    }
+#endif
     if (m_ctx.msg.ask(regels(QStringLiteral("Deze controle is alleen mogelijk als u vanaf deze \r\rpc een verbinding "
                                             "met internet hebt.\r\rWilt u doorgaan?")),
                       titel, MessageService::Kind::Question, MessageService::Yes | MessageService::No,
@@ -502,7 +532,6 @@ bool HoofdBediening::ControleerOpUpdates()
         QFile::remove(inProgrammamap(name));
     QFile::remove(installer);
 
-    const QString ophaler = programmaBestand(QStringLiteral("Ophaler"));
     auto haalOp = [&](const QString &argument) {
         const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), ophaler);
         const bool gestart = !pad.isEmpty() && m_ctx.launcher.runAndWait(pad, {argument},

@@ -36,6 +36,11 @@ public:
     void SluitTabellen();
     // The flight box: code, site and date of the current flight, or empty.
     QString GetVluchtTekst() const { return m_vluchtTekst; }
+    // A flight chosen in the flight selector becomes the current flight.
+    void ZetActieveVlucht(const QString &vluchtcode, const QString &losplaats, const QString &losdatum);
+    // The release on which "Lossing.db" stands becomes the current flight
+    // (none when the table is empty).
+    void NeemVluchtVanLossingen();
 
     // ----- modes -----
     void KiesGroep(const QString &letter);

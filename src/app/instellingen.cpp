@@ -463,3 +463,17 @@ void Instellingen::HaalReplyAdres()
     if (regels.size() >= 4)
         edUplUdpReply1 = rechtsGetrimd(regels[3]);
 }
+
+bool Instellingen::ControleerReplyAdressen(const QString &verenigingsnummer)
+{
+    if (verenigingsnummer == QLatin1String("1540") || verenigingsnummer == QLatin1String("1554"))
+        return false;
+    bool geleegd = false;
+    for (QString *adres : {&edUplUdpReply1, &edUplUdpReply2, &edUplUdpReply3}) {
+        if (adres->contains(QLatin1String("tordel"), Qt::CaseInsensitive)) {
+            adres->clear();
+            geleegd = true;
+        }
+    }
+    return geleegd;
+}

@@ -229,6 +229,16 @@ public:
     // The two place-figure boxes exclude each other.
     void ControleerPlaatscijferOpties();
 
+    // ----- rules of the settings dialog -----------------------------------
+
+    // A new payout kind for a poule number: its five parameters become "0".
+    void ZetUitkeringsSoort(int poule, int soort);
+    // The reply addresses take receipts of an upload only, never the
+    // receivers of UDP files: every address that contains "tordel" in any
+    // mix of case is emptied, except for the clubs 1540 and 1554. True when
+    // one was emptied.
+    bool ControleerReplyAdressen(const QString &verenigingsnummer);
+
     // The folder and path of the payout file of the current mode.
     QString PoulUitkeringsbestand() const;
 

@@ -523,6 +523,17 @@ void Instellingen::SchrijfPoulUitkering()
     writeLines(PoulUitkeringsbestand(), regels);
 }
 
+void Instellingen::ZetUitkeringsSoort(int poule, int soort)
+{
+    if (poule < 1 || poule > AantalPoules)
+        return;
+    const std::size_t i = std::size_t(poule);
+    UitkeringsSoort[i] = soort;
+    for (std::array<QString, 31> *param :
+         {&UitkeringParam1, &UitkeringParam2, &UitkeringParam3, &UitkeringParam4, &UitkeringParam5})
+        (*param)[i] = QStringLiteral("0");
+}
+
 // ----- accessors ---------------------------------------------------------------
 
 int Instellingen::GetUitkeringsSoort(int poule) const { return perPoule(UitkeringsSoort, poule); }

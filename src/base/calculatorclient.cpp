@@ -13,10 +13,10 @@
 #include <array>
 
 CalculatorClient::CalculatorClient(Launcher &launcher, const QString &programmamap, const QString &programmaBestanden)
-    : m_launcher(launcher),
-      m_programmamap(programmamap),
-      m_programmaBestanden(programmaBestanden.isEmpty() ? QCoreApplication::applicationDirPath() : programmaBestanden)
+    : m_launcher(launcher), m_programmamap(programmamap), m_programmaBestanden(programmaBestanden)
 {
+    if (m_programmaBestanden.isEmpty() && QCoreApplication::instance())
+        m_programmaBestanden = QCoreApplication::applicationDirPath();
 }
 
 QString CalculatorClient::ZoekRekenprogramma(const QString &programmamap, const QString &programmaBestanden)
@@ -43,7 +43,8 @@ void verwijder(const QString &pad)
 
 } // namespace
 
-QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::optional<Methode> &methode)
+QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::optional<Methode> &methode,
+                                    const std::function<void()> &intussen)
 {
     if (verzoeken.isEmpty())
         return {};
@@ -70,7 +71,9 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
         SchrijfRekIn(methode->soort, methode->kortsteAfstand, m_programmamap);
     writeLines(rekIn, verzoeken);
 
-    if (!m_launcher.runAndWait(programma, {}, m_programmamap))
+    const bool gestart = intussen ? m_launcher.runAndWait(programma, {}, m_programmamap, intussen)
+                                  : m_launcher.runAndWait(programma, {}, m_programmamap);
+    if (!gestart)
         throw CalculatorError(QStringLiteral("Het programma %1 kon niet worden gestart!")
                                   .arg(programmaBestand(QStringLiteral("Herlei"))));
 

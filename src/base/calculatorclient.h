@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Launcher;
@@ -62,7 +63,11 @@ public:
     // Throws CalculatorError when the calculator is missing, cannot be
     // started, leaves no "~RekUit" or a different number of answers than
     // requests; FileError when an exchange file cannot be removed or written.
-    QStringList Reken(const QStringList &verzoeken, const std::optional<Methode> &methode = std::nullopt);
+    //
+    // intussen, when given, runs in this program while the calculator works;
+    // it runs only when the calculator was started.
+    QStringList Reken(const QStringList &verzoeken, const std::optional<Methode> &methode = std::nullopt,
+                      const std::function<void()> &intussen = {});
 
     static constexpr int kVerzoekLengte = 115;
     static constexpr int kAntwoordLengte = 186;

@@ -48,11 +48,14 @@ char cp1252Byte(QChar c)
 
 QByteArray encodeCp1252(const QString &text)
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
+    QByteArray out;
+    out.resize(text.size());
     char *d = out.data();
-    const auto *s = reinterpret_cast<const char16_t *>(text.utf16());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        d[i] = s[i] < 0x80 ? char(s[i]) : cp1252Byte(QChar(s[i]));
+    const QChar *s = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        d[i] = u < 0x80 ? char(u) : cp1252Byte(s[i]);
+    }
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/plainfilenames.h"
+
 #include <QString>
 
 // Every fixed file name of the system, spelled once. Windows ignores the case
@@ -27,16 +29,28 @@ inline const QString SeizoenMarkeringPrefix = QStringLiteral("Ctrl"); // + the y
 // Flight files of a mode folder: "QXDN" + the flight code.
 inline const QString VluchtbestandPrefix = QStringLiteral("QXDN");
 
-// Exchange with the calculator, in the program folder.
-inline const QString RekIn = QStringLiteral("~RekIn");
-inline const QString RekUit = QStringLiteral("~RekUit");
-inline const QString RekInCfg = QStringLiteral("RekIn.cfg");
-// The calculator's own files, in the program folder.
-inline const QString HerleiCfg = QStringLiteral("Herlei.CFG");
-inline const QString KortsteAfst = QStringLiteral("KortsteAfst.txt");
-// The yearly neutralisation table of the international ZLU rule set: this
-// name followed by the four digits of the year, found ignoring case.
-inline const QString ZLUNeutPrefix = QStringLiteral("ZLUNeut");
+// Exchange with the calculator and its own files (base/plainfilenames.h).
+inline const QString RekIn = QString::fromLatin1(PlainFileNames::RekIn);
+inline const QString RekUit = QString::fromLatin1(PlainFileNames::RekUit);
+inline const QString RekInCfg = QString::fromLatin1(PlainFileNames::RekInCfg);
+inline const QString HerleiCfg = QString::fromLatin1(PlainFileNames::HerleiCfg);
+inline const QString KortsteAfst = QString::fromLatin1(PlainFileNames::KortsteAfst);
+inline const QString ZLUNeutPrefix = QString::fromLatin1(PlainFileNames::ZLUNeutPrefix);
+// The result computation's files, in the program folder.
+inline const QString Uitslag = QStringLiteral("~uitslag");     // the ranked result lines
+inline const QString Fouten = QStringLiteral("~fouten");       // the error report of the last computation
+inline const QString GemAfst = QStringLiteral("~GemAfst");     // the flight's average distance
+inline const QString Duivinnen = QStringLiteral("~Duivinnen"); // the rings of the flight's hens
+inline const QString Vroegste = QStringLiteral("~Vroegste");   // the earliest allowed arrival
+// Per-flight points files of a mode folder: the prefix + the flight code.
+inline const QString DuifPuntenPrefix = QStringLiteral("QXDK");   // points per pigeon
+inline const QString LidPuntenPrefix = QStringLiteral("QXPT");    // points per member
+inline const QString HokPuntenPrefix = QStringLiteral("QXPH");    // loft average per member
+inline const QString GroepPlaatsenPrefix = QStringLiteral("QXPL"); // group places (modes A to D)
+inline const QString ExtraTekstPrefix = QStringLiteral("QXTX");    // the text under the result lists
+
+// The distance map of a flight, in the program folder.
+inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");
 
 // The template archive and the settings files of the frame.
 inline const QString EmptFilRes = QStringLiteral("EmptFil.Res");       // in the program folder

@@ -4,7 +4,12 @@
 #include <QFileInfo>
 #include <QProcess>
 
-bool Launcher::runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder)
+namespace {
+
+// Starts the program, runs meanwhile while it works and waits for its end:
+// its exit code (a crash counts as -1), nothing when it could not be started.
+std::optional<int> draai(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                         const std::function<void()> &meanwhile)
 {
     QProcess process;
     process.setProgram(program);
@@ -14,9 +19,35 @@ bool Launcher::runAndWait(const QString &program, const QStringList &arguments, 
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted(-1))
-        return false;
+        return std::nullopt;
+    try {
+        if (meanwhile)
+            meanwhile();
+    } catch (...) {
+        process.waitForFinished(-1);
+        throw;
+    }
     process.waitForFinished(-1);
-    return true;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+bool Launcher::runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    return runAndWaitForExitCode(program, arguments, workingFolder).has_value();
+}
+
+bool Launcher::runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                          const std::function<void()> &meanwhile)
+{
+    return draai(program, arguments, workingFolder, meanwhile).has_value();
+}
+
+std::optional<int> Launcher::runAndWaitForExitCode(const QString &program, const QStringList &arguments,
+                                                   const QString &workingFolder)
+{
+    return draai(program, arguments, workingFolder, {});
 }
 
 bool Launcher::startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder)

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // Starts the outside programs: always by their full path, with the arguments
 // as a list, never through a shell. The exit code is not looked at.
 class Launcher
@@ -13,6 +16,18 @@ public:
     // Starts the program and waits for its end. False when it could not be
     // started at all.
     virtual bool runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder = {});
+
+    // As runAndWait, for the few callers that go on only after a successful
+    // run: the program's exit code (a crash counts as -1), nothing when it
+    // could not be started.
+    virtual std::optional<int> runAndWaitForExitCode(const QString &program, const QStringList &arguments,
+                                                     const QString &workingFolder = {});
+
+    // As runAndWait, running meanwhile in this program while the other one works
+    // (never when it could not be started). The wait for the end comes after
+    // meanwhile, also when meanwhile throws.
+    virtual bool runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                            const std::function<void()> &meanwhile);
 
     // Starts the program beside this one and returns at once. False when it
     // could not be started.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/errors.h"
+
 #include <QString>
 
 // Every message box, question and input box of the system goes through one
@@ -43,6 +45,40 @@ public:
         ask(text, title, kind, Ok, Ok);
     }
 };
+
+// Shows an error the user has not been told of yet, in a box titled "Fout!".
+inline void ToonFout(MessageService &messages, const KorvelError &error)
+{
+    if (!error.isReported())
+        messages.inform(error.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+}
+
+// What a function says when it is asked for before this version holds it:
+// one text for every such function, worded as "<what> is nog geen onderdeel
+// van deze versie.".
+inline QString NogNietTekst(const QString &wat)
+{
+    return wat + QStringLiteral(" is nog geen onderdeel van deze versie.");
+}
+
+inline void ToonNogNiet(MessageService &messages, const QString &wat)
+{
+    messages.showMessage(NogNietTekst(wat));
+}
+
+// Runs work that may fail; a failure is shown (unless it was already) and
+// gives false.
+template <typename Werk>
+bool Probeer(MessageService &messages, Werk &&werk)
+{
+    try {
+        werk();
+        return true;
+    } catch (const KorvelError &e) {
+        ToonFout(messages, e);
+        return false;
+    }
+}
 
 // Long work reports how far it is and may be stopped by the user.
 class ProgressSink

@@ -9,18 +9,19 @@ const QString kCourier = QStringLiteral("Courier New");
 
 } // namespace
 
-bool DrukTekstAf(PagePainter &painter, const QStringList &regels, int kopregels, const QString &titel)
+bool DrukTekstAf(PagePainter &painter, const QStringList &regels, int kopregels, const QString &titel, bool liggend,
+                 int regelsPerPagina)
 {
-    painter.setOrientation(PagePainter::Orientation::Portrait);
+    painter.setOrientation(liggend ? PagePainter::Orientation::Landscape : PagePainter::Orientation::Portrait);
     if (!painter.beginJob(titel))
         return false;
-    const double vSchaal = painter.pageHeight() / 290.0;
-    const double hSchaal = painter.pageWidth() / 196.0;
+    const double vSchaal = painter.pageHeight() / (liggend ? 196.0 : 290.0);
+    const double hSchaal = painter.pageWidth() / (liggend ? 290.0 : 196.0);
     const double regelHoogte = 4.5 * vSchaal;
     painter.setFont(kCourier, 12, true);
     int teller = 0;
     for (qsizetype j = 0; j < regels.size(); ++j) {
-        if (++teller > 55) {
+        if (++teller > regelsPerPagina) {
             painter.newPage();
             teller = 1;
         }

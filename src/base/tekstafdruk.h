@@ -9,11 +9,12 @@ class PagePainter;
 // text viewer): no columns, just lines, one job per call. Both return false
 // when the painter could not make the job (its lastError says why).
 
-// Portrait, 55 lines a page, 4.5 units apart, the left edge at 10 units and
-// the first line 14.5 units below the top. The first kopregels lines are in
-// Courier New 12 points bold and are not repeated on later pages; the rest in
-// Courier New 10 points regular.
-bool DrukTekstAf(PagePainter &painter, const QStringList &regels, int kopregels, const QString &titel);
+// Portrait (or landscape), 55 lines a page (or regelsPerPagina), 4.5 units
+// apart, the left edge at 10 units and the first line 14.5 units below the
+// top. The first kopregels lines are in Courier New 12 points bold and are
+// not repeated on later pages; the rest in Courier New 10 points regular.
+bool DrukTekstAf(PagePainter &painter, const QStringList &regels, int kopregels, const QString &titel,
+                 bool liggend = false, int regelsPerPagina = 55);
 
 // The viewer's printout: portrait, job title "Korvel", Courier New 8 points
 // regular, 70 lines a page, 4 units apart from 5 units down, left edge at 5.

@@ -24,7 +24,7 @@ QStringList splitLines(const QByteArray &bytes)
             qsizetype end = i;
             if (end > start && bytes[end - 1] == '\r')
                 --end;
-            lines.append(decodeCp1252(bytes.mid(start, end - start)));
+            lines.append(decodeCp1252(QByteArray::fromRawData(bytes.constData() + start, end - start)));
             start = i + 1;
         }
     }
@@ -54,6 +54,10 @@ void writeBytesAtomic(const QString &path, const QByteArray &bytes)
 static QByteArray joinLines(const QStringList &lines, const QByteArray &lineEnd)
 {
     QByteArray out;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + lineEnd.size();
+    out.reserve(size);
     for (const QString &line : lines) {
         out += encodeCp1252(line);
         out += lineEnd;

@@ -89,6 +89,47 @@ bool globMatch(QStringView pattern, QStringView name)
 // The path a member is written to: each folder and the file found without
 // regard to case when it exists, so an older copy is replaced rather than
 // joined by a second file that differs only in case.
+// The data of one file member, checked against its CRC by libzip. A member
+// larger than maxSize (when not negative) is refused before it is read.
+QByteArray readMember(zip_t *archive, zip_uint64_t index, const QString &name, const QString &archivePath,
+                      qint64 maxSize)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                            .arg(name, archivePath, archiveErrorText(archive)));
+    if (maxSize >= 0 && st.size > zip_uint64_t(maxSize))
+        throw FileError(QStringLiteral("\"%1\" in archief \"%2\" is groter dan %3 bytes en wordt niet uitgepakt.")
+                            .arg(name, archivePath)
+                            .arg(maxSize));
+    zip_file_t *file = zip_fopen_index(archive, index, 0);
+    if (!file)
+        throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                            .arg(name, archivePath, archiveErrorText(archive)));
+    QByteArray data;
+    data.resize(qsizetype(st.size));
+    qsizetype done = 0;
+    bool failed = false;
+    while (done < data.size()) {
+        const zip_int64_t n = zip_fread(file, data.data() + done, zip_uint64_t(data.size() - done));
+        if (n <= 0) {
+            failed = true;
+            break;
+        }
+        done += qsizetype(n);
+    }
+    // A read past the end lets libzip check the member's CRC.
+    char probe;
+    if (!failed && zip_fread(file, &probe, 1) != 0)
+        failed = true;
+    const QString reason = failed ? QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file))) : QString();
+    zip_fclose(file);
+    if (failed)
+        throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3").arg(name, archivePath, reason));
+    return data;
+}
+
 QString targetPathFor(const QString &targetFolder, const QString &name)
 {
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -131,8 +172,17 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
     for (const ZipMember &member : members) {
         if (!staysInside(member.name))
             throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, archivePath));
-        // The buffer is owned by the caller's list, which outlives zip_close.
-        zip_source_t *source = zip_source_buffer(archive, member.data.constData(), zip_uint64_t(member.data.size()), 0);
+        if (isFolderEntry(member.name)) {
+            if (zip_dir_add(archive, member.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+                throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+            continue;
+        }
+        // The buffer is owned by the caller's list, which outlives zip_close;
+        // a file is read by zip_close.
+        zip_source_t *source =
+            member.sourceFile.isEmpty()
+                ? zip_source_buffer(archive, member.data.constData(), zip_uint64_t(member.data.size()), 0)
+                : zip_source_file(archive, QFile::encodeName(member.sourceFile).constData(), 0, -1);
         if (!source)
             throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
         const zip_int64_t index =
@@ -141,7 +191,8 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
             zip_source_free(source);
             throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
         }
-        zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
+        if (member.sourceFile.isEmpty())
+            zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
     }
     if (zip_close(archive) != 0)
@@ -169,41 +220,19 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
-        if (name.isEmpty() || isFolderEntry(name) || !zipNameMatches(name, patterns))
+        if (name.isEmpty() || !zipNameMatches(name, patterns))
             continue;
         if (!staysInside(name)) {
             result.refused << name;
             continue;
         }
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                                .arg(name, archivePath, archiveErrorText(archive.get())));
-        zip_file_t *file = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
-        if (!file)
-            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                                .arg(name, archivePath, archiveErrorText(archive.get())));
-        QByteArray data;
-        data.resize(qsizetype(st.size));
-        qsizetype done = 0;
-        bool failed = false;
-        while (done < data.size()) {
-            const zip_int64_t n = zip_fread(file, data.data() + done, zip_uint64_t(data.size() - done));
-            if (n <= 0) {
-                failed = true;
-                break;
-            }
-            done += qsizetype(n);
+        if (isFolderEntry(name)) {
+            const QString folder = targetPathFor(targetFolder, name);
+            if (!QDir().mkpath(folder))
+                throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(folder));
+            continue;
         }
-        // A read past the end lets libzip check the member's CRC.
-        char probe;
-        if (!failed && zip_fread(file, &probe, 1) != 0)
-            failed = true;
-        const QString reason = failed ? QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file))) : QString();
-        zip_fclose(file);
-        if (failed)
-            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3").arg(name, archivePath, reason));
+        const QByteArray data = readMember(archive.get(), zip_uint64_t(i), name, archivePath, -1);
 
         const QString target = targetPathFor(targetFolder, name);
         const QString folder = QFileInfo(target).path();
@@ -213,4 +242,16 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
         result.written << target;
     }
     return result;
+}
+
+std::optional<QByteArray> readZipMember(const QString &archivePath, const QString &wanted, qint64 maxSize)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = memberName(archive.get(), zip_uint64_t(i));
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0 && !isFolderEntry(name))
+            return readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxSize);
+    }
+    return std::nullopt;
 }

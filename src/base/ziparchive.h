@@ -5,20 +5,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // ZIP archives through libzip: the template archive of default files and
 // empty tables, and any other archive that is written whole from memory or
 // extracted by member name.
 
 struct ZipMember
 {
-    QString name; // path inside the archive, "/" between folders
+    QString name; // path inside the archive, "/" between folders; ending in "/" a folder
     QByteArray data;
+    // When set, the member's data is this file's, read as the archive is
+    // written (so a whole folder need not be held in memory).
+    QString sourceFile = {};
 };
 
 // Writes the archive with the members in the order given, replacing the
-// file; the archive is written whole or not at all. Members get a fixed
-// time stamp, so the same members always give the same archive.
-// Throws FileError.
+// file; the archive is written whole or not at all. Members from memory get
+// a fixed time stamp, so the same members always give the same archive;
+// members from a file keep its time. Throws FileError.
 void writeZip(const QString &archivePath, const QList<ZipMember> &members);
 
 // The names of the file members of the archive, in archive order (folder
@@ -38,10 +43,16 @@ struct ZipExtraction
 };
 
 // Extracts the members whose names match the patterns into the folder,
-// keeping the folders stored in the archive and replacing older copies (an
+// keeping the folders stored in the archive (empty ones too) and replacing older copies (an
 // older copy whose name differs only in case is the one replaced). Each file
 // is written whole or not at all. A member whose name would leave the folder
 // (absolute, a drive, a ".." step out) is refused and not written. Throws
 // FileError when the archive cannot be read or a file cannot be written; the
 // files written before the failure stay.
 ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder);
+
+// The data of the one file member whose whole name (folders included) equals
+// memberName without regard to case; nothing when the archive has none. A
+// member larger than maxSize bytes is refused. Throws FileError when the
+// archive or the member cannot be read or the member is too large.
+std::optional<QByteArray> readZipMember(const QString &archivePath, const QString &memberName, qint64 maxSize);

@@ -4,6 +4,7 @@
 #include "calculator/herleistate.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -26,20 +27,33 @@ constexpr double kExcentriciteit2 = 0.0067394967422767;  // second eccentricity 
 constexpr double kAssenVerhouding = 0.99664718933525;    // b / a
 constexpr double kGraad = 3.14159265358979 / 180;
 
-bool isToegestaan(QChar c)
+bool isToegestaan(char c)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-')
-        || c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',');
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '.' || c == ',';
+}
+
+// Degrees, minutes and seconds of the text that the coordinate's leading
+// number gives with its sign, six integer digits and two decimals
+// (+504800.00): the first two digits, the next two, and the rest.
+double uitGradenTekst(std::string_view tekst)
+{
+    const bool negatief = !tekst.empty() && tekst.front() == '-';
+    tekst.remove_prefix(1);
+    const double graden = voorloopGetal(deel(tekst, 0, 2));
+    const double minuten = voorloopGetal(deel(tekst, 2, 2));
+    const double seconden = voorloopGetal(deel(tekst, 4));
+    const double uitkomst = graden + minuten / 60 + seconden / 3600;
+    return negatief ? -uitkomst : uitkomst;
 }
 
 } // namespace
 
-void CheckGPS(HerleiState &state, const QString &coordinaat, int index)
+void CheckGPS(HerleiState &state, std::string_view coordinaat, int index)
 {
     state.Foutcode = 0;
-    if (coordinaat.trimmed().isEmpty())
+    if (isLeegNaBijsnijden(coordinaat))
         state.Foutcode = 29 + index;
-    for (const QChar c : coordinaat)
+    for (const char c : coordinaat)
         if (!isToegestaan(c))
             state.Foutcode = 29 + index;
 
@@ -49,29 +63,34 @@ void CheckGPS(HerleiState &state, const QString &coordinaat, int index)
         return;
     }
     // Minutes and seconds of a text with its sign in front.
-    if (voorloopGetal(QStringView(coordinaat).mid(3, 2)) > 59 || voorloopGetal(QStringView(coordinaat).mid(5, 2)) > 59)
+    if (voorloopGetal(deel(coordinaat, 3, 2)) > 59 || voorloopGetal(deel(coordinaat, 5, 2)) > 59)
         state.Foutcode = 34 + index;
 }
 
-double geodec(QString coordinaat)
+double geodec(std::string_view coordinaat)
 {
-    const qsizetype komma = coordinaat.indexOf(QLatin1Char(','));
-    if (komma >= 0)
-        coordinaat[komma] = QLatin1Char('.');
-    const double getal = voorloopGetal(coordinaat.trimmed());
+    std::string kopie(coordinaat);
+    const std::size_t komma = kopie.find(',');
+    if (komma != std::string::npos)
+        kopie[komma] = '.';
+    const double getal = voorloopGetal(bijgesneden(kopie));
 
-    // Signed, six integer digits and two decimals: +504800.00.
-    QString tekst = vastFormaat(getal, 6, 2, QLatin1Char('.'));
-    if (!tekst.startsWith(QLatin1Char('-')))
-        tekst.prepend(QLatin1Char('+'));
-    const bool negatief = tekst.startsWith(QLatin1Char('-'));
-    tekst.remove(0, 1);
-
-    const double graden = voorloopGetal(QStringView(tekst).mid(0, 2));
-    const double minuten = voorloopGetal(QStringView(tekst).mid(2, 2));
-    const double seconden = voorloopGetal(QStringView(tekst).mid(4));
-    const double uitkomst = graden + minuten / 60 + seconden / 3600;
-    return negatief ? -uitkomst : uitkomst;
+    // Signed, six integer digits and two decimals: +504800.00. A number of
+    // six digits or fewer is taken apart as numbers; a longer one as the
+    // text it makes.
+    if (const auto eenheden = afgerondeEenheden(getal, 2)) {
+        const std::int64_t a = *eenheden < 0 ? -*eenheden : *eenheden;
+        if (a < 100000000) {
+            const std::int64_t heel = a / 100;
+            const double uitkomst = double(heel / 10000) + double(heel / 100 % 100) / 60
+                + (double(heel % 100 * 100 + a % 100) / 100) / 3600;
+            return *eenheden < 0 ? -uitkomst : uitkomst;
+        }
+    }
+    std::string tekst = vastFormaat(getal, 6, 2, '.');
+    if (tekst.front() != '-')
+        tekst.insert(0, 1, '+');
+    return uitGradenTekst(tekst);
 }
 
 double simpel_distance(double long1, double lat1, double long2, double lat2)
@@ -95,13 +114,13 @@ double simpel_distance(double long1, double lat1, double long2, double lat2)
 void BerekenAfstand(HerleiState &state)
 {
     state.Foutcode = 27;
-    const double losplaatsLong = geodec(state.TxtEin[7]);
-    const double losplaatsLat = geodec(state.TxtEin[6]);
-    const double liefhebberLong = geodec(state.TxtEin[1]);
-    const double liefhebberLat = geodec(state.TxtEin[0]);
+    const double losplaatsLong = geodec(state.TxtEin[7].tekst());
+    const double losplaatsLat = geodec(state.TxtEin[6].tekst());
+    const double liefhebberLong = geodec(state.TxtEin[1].tekst());
+    const double liefhebberLat = geodec(state.TxtEin[0].tekst());
     const double km = simpel_distance(losplaatsLong, losplaatsLat, liefhebberLong, liefhebberLat) / 1000;
     if (!std::isfinite(km))
         throw RekenFout();
-    state.TxtAfstand = vastFormaat(km, 3, 6);
+    state.TxtAfstand.zetGetal(km, 3, 6);
     state.Foutcode = 0;
 }

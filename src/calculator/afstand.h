@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string_view>
 
 struct HerleiState;
 
@@ -10,11 +10,11 @@ struct HerleiState;
 // 0 loft latitude, 1 loft longitude, 2 site latitude, 3 site longitude and
 // sets the answer code: 0, or 22 + index out of range, 29 + index empty or a
 // bad character, 34 + index minutes or seconds above 59.
-void CheckGPS(HerleiState &state, const QString &coordinaat, int index);
+void CheckGPS(HerleiState &state, std::string_view coordinaat, int index);
 
 // A coordinate text in decimal degrees, negative for south and west; the
 // seconds are taken to two decimals. Any text gives a number.
-double geodec(QString coordinaat);
+double geodec(std::string_view coordinaat);
 
 // Distance in metres between point 1 and point 2 (decimal degrees) on the
 // ellipsoid. Throws RekenFout when the formula has no value (coinciding

@@ -1,19 +1,19 @@
 #include "calculator/getallen.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string>
 
 namespace {
 
-bool isBlank(QChar c)
+bool isBlanco(char c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool isCijfer(QChar c)
+bool isCijfer(char c)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return c >= '0' && c <= '9';
 }
 
 double naarDouble(std::string s)
@@ -25,28 +25,109 @@ double naarDouble(std::string s)
     return out;
 }
 
+constexpr double kMachtD[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr std::int64_t kGrens = std::int64_t(1) << 53;
+
 } // namespace
 
-double voorloopGetal(QStringView text)
+bool isWit(char c)
 {
-    std::string getal;
+    const auto u = static_cast<unsigned char>(c);
+    return u == 0x20 || (u >= 0x09 && u <= 0x0D) || u == 0xA0;
+}
+
+std::string_view bijgesneden(std::string_view text)
+{
+    std::size_t begin = 0, eind = text.size();
+    while (begin < eind && isWit(text[begin]))
+        ++begin;
+    while (eind > begin && isWit(text[eind - 1]))
+        --eind;
+    return text.substr(begin, eind - begin);
+}
+
+std::string_view deel(std::string_view text, std::size_t pos, std::size_t n)
+{
+    if (pos >= text.size())
+        return {};
+    return text.substr(pos, n);
+}
+
+std::int64_t machtVanTien(int n)
+{
+    static constexpr std::int64_t kMacht[19] = {1,
+                                                10,
+                                                100,
+                                                1000,
+                                                10000,
+                                                100000,
+                                                1000000,
+                                                10000000,
+                                                100000000,
+                                                1000000000,
+                                                10000000000,
+                                                100000000000,
+                                                1000000000000,
+                                                10000000000000,
+                                                100000000000000,
+                                                1000000000000000,
+                                                10000000000000000,
+                                                100000000000000000,
+                                                1000000000000000000};
+    return kMacht[n];
+}
+
+double voorloopGetal(std::string_view text)
+{
+    // Whole numbers of up to 18 digits are read here; anything with a point
+    // the long way. Both give the double nearest to the digits.
+    std::int64_t heel = 0;
+    int aantal = 0;
+    bool negatief = false;
     bool teken = false;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isBlanco(c))
+            continue;
+        if (!teken && aantal == 0 && (c == '-' || c == '+')) {
+            teken = true;
+            negatief = c == '-';
+            continue;
+        }
+        teken = true;
+        if (!isCijfer(c) || aantal == 18)
+            break;
+        heel = heel * 10 + (c - '0');
+        ++aantal;
+    }
+    if (i == text.size() || (text[i] != '.' && !isCijfer(text[i]))) {
+        if (aantal == 0)
+            return 0;
+        const double waarde = double(heel);
+        return negatief ? -waarde : waarde;
+    }
+
+    std::string getal;
+    teken = false;
     bool punt = false;
     bool cijfers = false;
-    for (const QChar c : text) {
-        if (isBlank(c))
+    for (const char c : text) {
+        if (isBlanco(c))
             continue;
-        if (!teken && !cijfers && !punt && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+        if (!teken && !cijfers && !punt && (c == '-' || c == '+')) {
             teken = true;
-            if (c == QLatin1Char('-'))
+            if (c == '-')
                 getal += '-';
             continue;
         }
         teken = true;
         if (isCijfer(c)) {
             cijfers = true;
-            getal += char(c.unicode());
-        } else if (c == QLatin1Char('.') && !punt) {
+            getal += c;
+        } else if (c == '.' && !punt) {
             punt = true;
             getal += '.';
         } else {
@@ -55,31 +136,31 @@ double voorloopGetal(QStringView text)
     }
     if (!cijfers)
         return 0;
-    if (!getal.empty() && getal.front() == '-' && getal.size() > 1 && getal[1] == '.')
+    if (getal.size() > 1 && getal.front() == '-' && getal[1] == '.')
         getal.insert(1, 1, '0');
-    else if (!getal.empty() && getal.front() == '.')
+    else if (getal.front() == '.')
         getal.insert(0, 1, '0');
     return naarDouble(getal);
 }
 
-std::optional<double> leesGetal(QStringView text)
+std::optional<double> leesGetal(std::string_view text)
 {
-    const QStringView t = text.trimmed();
+    const std::string_view t = bijgesneden(text);
     std::string getal;
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        if (t[i] == QLatin1Char('-'))
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+        if (t[i] == '-')
             getal += '-';
         ++i;
     }
     bool scheiding = false;
     bool cijfers = false;
     for (; i < t.size(); ++i) {
-        const QChar c = t[i];
+        const char c = t[i];
         if (isCijfer(c)) {
             cijfers = true;
-            getal += char(c.unicode());
-        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !scheiding) {
+            getal += c;
+        } else if ((c == ',' || c == '.') && !scheiding) {
             scheiding = true;
             if (!cijfers)
                 getal += '0';
@@ -93,20 +174,83 @@ std::optional<double> leesGetal(QStringView text)
     return naarDouble(getal);
 }
 
-double getalOf0(QStringView text)
+double getalOf0(std::string_view text)
 {
     return leesGetal(text).value_or(0.0);
 }
 
+// ---------------------------------------------------------------------------
+
 namespace {
 
-// The digits of |x| multiplied by 10^decimalen and rounded to a whole
-// number, as a digit string.
+// |x| as its 15 significant digits: |x| = cijfers * 10^(exponent - 14), with
+// cijfers from 10^14 to 10^15 - 1 (0 for 0), rounded to the nearest as the
+// standard library writes it.
+struct VijftienCijfers
+{
+    std::int64_t cijfers;
+    int exponent;
+};
+
+VijftienCijfers uitTekst(double a)
+{
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    // "d.dddddddddddddde±x"
+    std::int64_t d = buf[0] - '0';
+    const char *p = buf + 2;
+    for (; *p != 'e'; ++p)
+        d = d * 10 + (*p - '0');
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, exponent);
+    return {d, exponent};
+}
+
+VijftienCijfers vijftienCijfers(double a)
+{
+    if (a == 0)
+        return {0, 0};
+    // Scaling by an exact power of ten rounds once; the fused multiply-add
+    // gives what that rounding left out, so the exact product decides. An
+    // exact half, a division, and a value next to a power of ten go the
+    // long way.
+    int e = int(std::floor(double(std::ilogb(a)) * 0.30102999566398));
+    for (int poging = 0; poging < 4; ++poging) {
+        const int k = 14 - e;
+        if (k < -22 || k > 22)
+            break;
+        const double s = k >= 0 ? a * kMachtD[k] : a / kMachtD[-k];
+        if (s >= 1e15 + 1) {
+            ++e;
+            continue;
+        }
+        if (s < 1e14 - 1) {
+            --e;
+            continue;
+        }
+        if (s < 1e14 + 1 || s >= 1e15 - 1)
+            break;
+        const double onder = std::floor(s);
+        const double vanHalf = s - onder - 0.5;   // exact below 2^52
+        if (k < 0) {
+            if (std::fabs(vanHalf) <= 0.125)
+                break;
+            return {std::int64_t(vanHalf > 0 ? onder + 1 : onder), e};
+        }
+        const double rest = std::fma(a, kMachtD[k], -s);   // exact product minus s
+        if (vanHalf == -rest)
+            break;
+        return {std::int64_t(vanHalf > -rest ? onder + 1 : onder), e};
+    }
+    return uitTekst(a);
+}
+
+// The digits of |x| multiplied by 10^decimalen and rounded to a whole number,
+// as a digit string: the long way, for numbers too large for 2^53.
 std::string afgerondeCijfers(double x, int decimalen, Afronding afronding)
 {
     char buf[48];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
-    // buf holds "d.dddddddddddddde±x": 15 significant digits and an exponent.
     const std::string tekst(buf, res.ptr);
     std::string d;
     d += tekst[0];
@@ -114,7 +258,7 @@ std::string afgerondeCijfers(double x, int decimalen, Afronding afronding)
     d += tekst.substr(2, e - 2);
     const int exponent = std::stoi(tekst.substr(e + 1));
     const int n = int(d.size());
-    const int behouden = exponent + 1 + decimalen;  // significant digits that stay
+    const int behouden = exponent + 1 + decimalen;   // significant digits that stay
 
     if (behouden >= n)
         return d + std::string(std::size_t(behouden - n), '0');
@@ -149,12 +293,8 @@ std::string afgerondeCijfers(double x, int decimalen, Afronding afronding)
     return kop;
 }
 
-} // namespace
-
-QString vastFormaat(double x, int minCijfers, int decimalen, QChar scheiding, Afronding afronding)
+std::string vastFormaatLang(double x, int minCijfers, int decimalen, char scheiding, Afronding afronding)
 {
-    if (!std::isfinite(x))
-        x = 0;
     std::string cijfers = afgerondeCijfers(x, decimalen, afronding);
     const std::size_t vanaf = cijfers.find_first_not_of('0');
     cijfers = vanaf == std::string::npos ? std::string() : cijfers.substr(vanaf);
@@ -163,21 +303,144 @@ QString vastFormaat(double x, int minCijfers, int decimalen, QChar scheiding, Af
     if (cijfers.size() < minimum)
         cijfers.insert(0, minimum - cijfers.size(), '0');
 
-    QString out;
+    std::string out;
     if (x < 0 && !nul)
-        out += QLatin1Char('-');
+        out += '-';
     const std::size_t heel = cijfers.size() - std::size_t(decimalen);
-    out += QLatin1String(cijfers.data(), qsizetype(heel));
+    out.append(cijfers, 0, heel);
     if (decimalen > 0) {
         out += scheiding;
-        out += QLatin1String(cijfers.data() + heel, decimalen);
+        out.append(cijfers, heel, std::string::npos);
     }
     return out;
 }
 
+} // namespace
+
+std::optional<std::int64_t> afgerondeEenheden(double x, int decimalen, Afronding afronding)
+{
+    if (!std::isfinite(x) || x == 0)
+        return 0;
+    // A whole number of at most 15 digits is its own 15 significant digits.
+    if (decimalen <= 18 && std::fabs(x) < 1e15 && x == std::trunc(x)) {
+        const std::int64_t heel = std::int64_t(x);
+        const std::int64_t grens = kGrens / machtVanTien(decimalen);
+        if (heel < grens && heel > -grens)
+            return heel * machtVanTien(decimalen);
+    }
+    const VijftienCijfers v = vijftienCijfers(std::fabs(x));
+    const int weg = 14 - v.exponent - decimalen;   // digits cut off
+    std::int64_t eenheden;
+    if (v.cijfers == 0 || weg > 15) {
+        eenheden = 0;
+    } else if (weg <= 0) {
+        if (weg < -1)
+            return std::nullopt;
+        eenheden = weg == 0 ? v.cijfers : v.cijfers * 10;
+        if (eenheden >= kGrens)
+            return std::nullopt;
+    } else {
+        const std::int64_t deler = machtVanTien(weg);
+        const std::int64_t half = deler / 2;
+        eenheden = v.cijfers / deler;
+        const std::int64_t rest = v.cijfers % deler;
+        const bool omhoog = afronding == Afronding::VanNulAf
+            ? rest >= half
+            : rest > half || (rest == half && eenheden % 2 == 1);
+        if (omhoog)
+            ++eenheden;
+    }
+    return x < 0 ? -eenheden : eenheden;
+}
+
+namespace {
+
+// n as at least breedte digits, written backwards from the end of buf;
+// returns where they start.
+char *cijfersVoor(char *eind, std::int64_t n, int breedte)
+{
+    static constexpr char kParen[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    char *p = eind;
+    while (n >= 100) {
+        const std::int64_t paar = n % 100;
+        n /= 100;
+        *--p = kParen[2 * paar + 1];
+        *--p = kParen[2 * paar];
+        breedte -= 2;
+    }
+    do {
+        *--p = char('0' + n % 10);
+        n /= 10;
+        --breedte;
+    } while (n > 0);
+    for (; breedte > 0; --breedte)
+        *--p = '0';
+    return p;
+}
+
+} // namespace
+
+void cijfersErbij(std::string &out, std::int64_t n, int breedte)
+{
+    char buf[48];
+    char *eind = buf + sizeof buf;
+    const char *begin = cijfersVoor(eind, n, std::min(breedte, 40));
+    out.append(begin, std::size_t(eind - begin));
+}
+
+std::size_t eenhedenTekst(char *uit, std::int64_t eenheden, int minCijfers, int decimalen, char scheiding)
+{
+    char buf[64];
+    char *eind = buf + sizeof buf;
+    const std::int64_t a = eenheden < 0 ? -eenheden : eenheden;
+    const std::int64_t deler = machtVanTien(decimalen);
+    const std::int64_t heel = a / deler;
+    char *p = eind;
+    if (decimalen > 0) {
+        p = cijfersVoor(p, a % deler, decimalen);
+        *--p = scheiding;
+    }
+    if (heel > 0 || minCijfers > 0)
+        p = cijfersVoor(p, heel, std::min(std::max(minCijfers, 1), 40));
+    if (eenheden < 0)
+        *--p = '-';
+    const std::size_t n = std::size_t(eind - p);
+    std::copy_n(p, n, uit);
+    return n;
+}
+
+void eenhedenErbij(std::string &out, std::int64_t eenheden, int minCijfers, int decimalen, char scheiding)
+{
+    char buf[64];
+    out.append(buf, eenhedenTekst(buf, eenheden, minCijfers, decimalen, scheiding));
+}
+
+std::string vastFormaat(double x, int minCijfers, int decimalen, char scheiding, Afronding afronding)
+{
+    if (!std::isfinite(x))
+        x = 0;
+    if (decimalen <= 18) {
+        if (const auto e = afgerondeEenheden(x, decimalen, afronding)) {
+            std::string out;
+            eenhedenErbij(out, *e, minCijfers, decimalen, scheiding);
+            return out;
+        }
+    }
+    return vastFormaatLang(x, minCijfers, decimalen, scheiding, afronding);
+}
+
 double rondAf(double x, int decimalen, Afronding afronding)
 {
-    return naarDouble(vastFormaat(x, 1, decimalen, QLatin1Char('.'), afronding).toStdString());
+    if (!std::isfinite(x))
+        x = 0;
+    // The rounded value as a decimal text read back is the double nearest to
+    // it, which one exact division gives as well.
+    if (decimalen <= 22)
+        if (const auto e = afgerondeEenheden(x, decimalen, afronding))
+            return double(*e) / kMachtD[decimalen];
+    return naarDouble(vastFormaatLang(x, 1, decimalen, '.', afronding));
 }
 
 // ---------------------------------------------------------------------------
@@ -185,15 +448,15 @@ double rondAf(double x, int decimalen, Afronding afronding)
 namespace {
 
 // Days from 01-01-1970 to 30-12-1899.
-constexpr qint64 kNulpunt = -25569;
+constexpr std::int64_t kNulpunt = -25569;
 
-qint64 dagenSinds1970(qint64 j, int m, int d)
+constexpr std::int64_t dagenSinds1970(std::int64_t j, int m, int d)
 {
     j -= m <= 2 ? 1 : 0;
-    const qint64 era = (j >= 0 ? j : j - 399) / 400;
-    const qint64 yoe = j - era * 400;
-    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t era = (j >= 0 ? j : j - 399) / 400;
+    const std::int64_t yoe = j - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
 
@@ -203,12 +466,12 @@ bool schrikkeljaar(int j)
 }
 
 // Reads 1 to maxCijfers digits at pos.
-std::optional<int> leesCijfers(QStringView t, qsizetype &pos, int minCijfers, int maxCijfers)
+std::optional<int> leesCijfers(std::string_view t, std::size_t &pos, int minCijfers, int maxCijfers)
 {
     int waarde = 0;
     int aantal = 0;
     while (pos < t.size() && aantal < maxCijfers && isCijfer(t[pos])) {
-        waarde = waarde * 10 + (t[pos].unicode() - '0');
+        waarde = waarde * 10 + (t[pos] - '0');
         ++pos;
         ++aantal;
     }
@@ -217,16 +480,16 @@ std::optional<int> leesCijfers(QStringView t, qsizetype &pos, int minCijfers, in
     return waarde;
 }
 
-bool leesTeken(QStringView t, qsizetype &pos, char teken)
+bool leesTeken(std::string_view t, std::size_t &pos, char teken)
 {
-    if (pos < t.size() && t[pos] == QLatin1Char(teken)) {
+    if (pos < t.size() && t[pos] == teken) {
         ++pos;
         return true;
     }
     return false;
 }
 
-std::optional<qint64> leesDatumBij(QStringView t, qsizetype &pos)
+std::optional<std::int64_t> leesDatumBij(std::string_view t, std::size_t &pos)
 {
     const auto d = leesCijfers(t, pos, 1, 2);
     if (!d || !leesTeken(t, pos, '-'))
@@ -240,7 +503,7 @@ std::optional<qint64> leesDatumBij(QStringView t, qsizetype &pos)
     return dagnummer(*d, *m, *j);
 }
 
-std::optional<int> leesTijdBij(QStringView t, qsizetype &pos)
+std::optional<int> leesTijdBij(std::string_view t, std::size_t &pos)
 {
     const auto u = leesCijfers(t, pos, 1, 2);
     if (!u || !leesTeken(t, pos, ':'))
@@ -262,7 +525,7 @@ std::optional<int> leesTijdBij(QStringView t, qsizetype &pos)
 
 } // namespace
 
-std::optional<qint64> dagnummer(int dag, int maand, int jaar)
+std::optional<std::int64_t> dagnummer(int dag, int maand, int jaar)
 {
     static constexpr int kDagen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (jaar < 1 || jaar > 9999 || maand < 1 || maand > 12 || dag < 1)
@@ -273,47 +536,54 @@ std::optional<qint64> dagnummer(int dag, int maand, int jaar)
     return dagenSinds1970(jaar, maand, dag) - kNulpunt;
 }
 
-void kalenderdatum(qint64 nummer, int &dag, int &maand, int &jaar)
+void kalenderdatum(std::int64_t nummer, int &dag, int &maand, int &jaar)
 {
-    const qint64 z = nummer + kNulpunt + 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 doe = z - era * 146097;
-    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const qint64 mp = (5 * doy + 2) / 153;
+    const std::int64_t z = nummer + kNulpunt + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
     dag = int(doy - (153 * mp + 2) / 5 + 1);
     maand = int(mp < 10 ? mp + 3 : mp - 9);
     jaar = int(yoe + era * 400 + (maand <= 2 ? 1 : 0));
 }
 
-std::optional<qint64> leesDatum(QStringView text)
+bool isSchrijfbareDag(std::int64_t nummer)
 {
-    const QStringView t = text.trimmed();
-    qsizetype pos = 0;
+    constexpr std::int64_t kEerste = dagenSinds1970(1, 1, 1) - kNulpunt;          // 01-01-0001
+    constexpr std::int64_t kLaatste = dagenSinds1970(9999, 12, 31) - kNulpunt;    // 31-12-9999
+    return nummer >= kEerste && nummer <= kLaatste;
+}
+
+std::optional<std::int64_t> leesDatum(std::string_view text)
+{
+    const std::string_view t = bijgesneden(text);
+    std::size_t pos = 0;
     const auto d = leesDatumBij(t, pos);
     if (!d || pos != t.size())
         return std::nullopt;
     return d;
 }
 
-std::optional<int> leesTijd(QStringView text)
+std::optional<int> leesTijd(std::string_view text)
 {
-    const QStringView t = text.trimmed();
-    qsizetype pos = 0;
+    const std::string_view t = bijgesneden(text);
+    std::size_t pos = 0;
     const auto s = leesTijdBij(t, pos);
     if (!s || pos != t.size())
         return std::nullopt;
     return s;
 }
 
-std::optional<Moment> leesMoment(QStringView text)
+std::optional<Moment> leesMoment(std::string_view text)
 {
-    const QStringView t = text.trimmed();
-    qsizetype pos = 0;
+    const std::string_view t = bijgesneden(text);
+    std::size_t pos = 0;
     const auto d = leesDatumBij(t, pos);
-    if (!d || pos >= t.size() || t[pos] != QLatin1Char(' '))
+    if (!d || pos >= t.size() || t[pos] != ' ')
         return std::nullopt;
-    while (pos < t.size() && t[pos] == QLatin1Char(' '))
+    while (pos < t.size() && t[pos] == ' ')
         ++pos;
     const auto s = leesTijdBij(t, pos);
     if (!s || pos != t.size())
@@ -323,60 +593,77 @@ std::optional<Moment> leesMoment(QStringView text)
 
 namespace {
 
-void tweeCijfers(QString &out, int waarde)
+void tweeCijfers(std::string &out, int waarde)
 {
-    out += QLatin1Char(char('0' + waarde / 10 % 10));
-    out += QLatin1Char(char('0' + waarde % 10));
+    const char paar[2] = {char('0' + waarde / 10 % 10), char('0' + waarde % 10)};
+    out.append(paar, 2);
 }
 
-void datumErbij(QString &out, qint64 nummer)
+void datumErbij(std::string &out, std::int64_t nummer)
 {
     int d, m, j;
     kalenderdatum(nummer, d, m, j);
     tweeCijfers(out, d);
-    out += QLatin1Char('-');
+    out += '-';
     tweeCijfers(out, m);
-    out += QLatin1Char('-');
+    out += '-';
     tweeCijfers(out, j / 100);
     tweeCijfers(out, j % 100);
 }
 
-void tijdErbij(QString &out, qint64 seconden)
+void tijdErbij(std::string &out, std::int64_t seconden)
 {
-    qint64 s = seconden % kSecPerDag;
+    std::int64_t s = seconden % kSecPerDag;
     if (s < 0)
         s += kSecPerDag;
     tweeCijfers(out, int(s / 3600));
-    out += QLatin1Char(':');
+    out += ':';
     tweeCijfers(out, int(s / 60 % 60));
-    out += QLatin1Char(':');
+    out += ':';
     tweeCijfers(out, int(s % 60));
 }
 
 } // namespace
 
-QString datumTekst(qint64 nummer)
+std::string datumTekst(std::int64_t nummer)
 {
-    QString out;
-    out.reserve(10);
+    std::string out;
     datumErbij(out, nummer);
     return out;
 }
 
-QString tijdTekst(qint64 seconden)
+std::string tijdTekst(std::int64_t seconden)
 {
-    QString out;
-    out.reserve(8);
+    std::string out;
     tijdErbij(out, seconden);
     return out;
 }
 
-QString momentTekst(Moment m)
+std::string momentTekst(Moment m)
 {
-    QString out;
+    std::string out;
     out.reserve(19);
     datumErbij(out, dagVan(m));
-    out += QLatin1Char(' ');
-    tijdErbij(out, m - dagVan(m) * kSecPerDag);
+    out += ' ';
+    tijdErbij(out, tijdVan(m));
     return out;
+}
+
+void momentCijfers(char *uit, Moment m)
+{
+    int d, mnd, j;
+    kalenderdatum(dagVan(m), d, mnd, j);
+    const std::int64_t s = tijdVan(m);
+    const int delen[7] = {d, mnd, j / 100, j % 100, int(s / 3600), int(s / 60 % 60), int(s % 60)};
+    for (const int deel : delen) {
+        *uit++ = char('0' + deel / 10 % 10);
+        *uit++ = char('0' + deel % 10);
+    }
+}
+
+void momentCijfersErbij(std::string &out, Moment m)
+{
+    char cijfers[14];
+    momentCijfers(cijfers, m);
+    out.append(cijfers, 14);
 }

@@ -1,98 +1,203 @@
 #include "calculator/herleibatch.h"
 
-#include "base/errors.h"
-#include "base/filenames.h"
-#include "base/messages.h"
-#include "base/textfile.h"
+#include "base/plainfilenames.h"
 #include "calculator/afstand.h"
 #include "calculator/getallen.h"
 #include "calculator/snelheid.h"
 #include "calculator/zontijden.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 namespace {
 
-// A request file shorter than this holds not even an incomplete record.
-constexpr qint64 kMinimumInvoer = 114;
+namespace Naam = PlainFileNames;
 
-const QString kOnverwacht = QStringLiteral("Onverwachte fout in rekenprocedure.");
-const QString kFouteInvoer = QStringLiteral("FOUTE INVOER");
+// A request file shorter than this holds not even an incomplete record.
+constexpr std::int64_t kMinimumInvoer = 114;
+
+const std::string kOnverwacht = "Onverwachte fout in rekenprocedure.";
+const std::string kFouteInvoer = "FOUTE INVOER";
 
 // The shortest distances (km) of the ZLU races that the prompt accepts.
 constexpr int kZluAfstanden[] = {910, 795, 1065, 905, 860, 920};
 
-void maakAlsNietBestaat(const QString &naam)
-{
-    if (!QFileInfo::exists(naam)) {
-        QFile f(naam);
-        f.open(QIODevice::WriteOnly | QIODevice::Append);
-    }
-}
-
 // The first line of a file that is created empty when it is missing.
-std::optional<QString> eersteRegel(const QString &naam)
+std::optional<std::string> eersteRegel(const std::string &naam)
 {
-    maakAlsNietBestaat(naam);
-    try {
-        const QStringList regels = readLines(naam);
-        if (!regels.isEmpty())
-            return regels.first();
-    } catch (const FileError &) {
+    Bestand::maakAlsNietBestaat(naam);
+    if (const auto inhoud = Bestand::lees(naam)) {
+        std::vector<std::string> regels = Bestand::regels(*inhoud);
+        if (!regels.empty())
+            return std::move(regels.front());
     }
     return std::nullopt;
 }
 
-// A moment of a request: DDMMHHMMSS and the four digits of the year, every
-// character a digit and every part in range.
-std::optional<Moment> verzoekMoment(const QString &tekst, const QString &jaar, bool alleenDatum)
+bool begintMet(std::string_view tekst, std::string_view begin)
 {
-    const auto cijfers = [](const QString &t, int vanaf, int lengte) -> std::optional<int> {
-        if (t.size() < vanaf + lengte)
-            return std::nullopt;
-        int waarde = 0;
-        for (int i = vanaf; i < vanaf + lengte; ++i) {
-            const QChar c = t[i];
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return std::nullopt;
-            waarde = waarde * 10 + (c.unicode() - '0');
-        }
-        return waarde;
+    return tekst.substr(0, begin.size()) == begin;
+}
+
+std::string hoofdletters(std::string tekst)
+{
+    for (char &c : tekst)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return tekst;
+}
+
+// Two digits at p as a number, or -1 when either is no digit.
+int tweeCijfersUit(const char *p)
+{
+    const unsigned a = unsigned(p[0] - '0'), b = unsigned(p[1] - '0');
+    return a < 10 && b < 10 ? int(a * 10 + b) : -1;
+}
+
+// The year of a request: four digits, or -1.
+int verzoekJaar(std::string_view jaar)
+{
+    if (jaar.size() < 4)
+        return -1;
+    const int eeuw = tweeCijfersUit(jaar.data()), rest = tweeCijfersUit(jaar.data() + 2);
+    return eeuw < 0 || rest < 0 ? -1 : eeuw * 100 + rest;
+}
+
+} // namespace
+
+// The day numbers of the dates met last: the moments of a batch lie on a
+// few days.
+class HerleiBatch::Dagen
+{
+public:
+    std::optional<std::int64_t> dagnummer(int d, int m, int jaar)
+    {
+        Vak &v = m_vakken[std::size_t(d % 8)];
+        if (v.dag != d || v.maand != m || v.jaar != jaar)
+            v = {d, m, jaar, ::dagnummer(d, m, jaar)};
+        return v.nummer;
+    }
+
+private:
+    struct Vak
+    {
+        int dag = -1, maand = -1, jaar = -1;
+        std::optional<std::int64_t> nummer;
     };
-    const auto d = cijfers(tekst, 0, 2), m = cijfers(tekst, 2, 2), j = cijfers(jaar, 0, 4);
-    if (!d || !m || !j)
+    std::array<Vak, 8> m_vakken;
+};
+
+namespace {
+
+// A moment of a request: DDMMHHMMSS and the year, every character a digit
+// and every part in range.
+std::optional<Moment> verzoekMoment(HerleiBatch::Dagen &dagen, std::string_view tekst, int jaar, bool alleenDatum)
+{
+    if (tekst.size() < 10 || jaar < 0)
         return std::nullopt;
-    const auto dag = dagnummer(*d, *m, *j);
+    const char *p = tekst.data();
+    const int d = tweeCijfersUit(p), m = tweeCijfersUit(p + 2);
+    if (d < 0 || m < 0)
+        return std::nullopt;
+    const auto dag = dagen.dagnummer(d, m, jaar);
     if (!dag)
         return std::nullopt;
     if (alleenDatum)
         return *dag * kSecPerDag;
-    const auto u = cijfers(tekst, 4, 2), mi = cijfers(tekst, 6, 2), s = cijfers(tekst, 8, 2);
-    if (!u || !mi || !s || *u > 23 || *mi > 59 || *s > 59)
+    const int u = tweeCijfersUit(p + 4), mi = tweeCijfersUit(p + 6), sec = tweeCijfersUit(p + 8);
+    if (u < 0 || mi < 0 || sec < 0 || u > 23 || mi > 59 || sec > 59)
         return std::nullopt;
-    return *dag * kSecPerDag + *u * 3600 + *mi * 60 + *s;
+    return *dag * kSecPerDag + u * 3600 + mi * 60 + sec;
 }
 
-// A distance or speed text as an answer field: empty is 0, above 9999 is
-// 9999, four integer digits and six decimals (a minus sign makes it longer;
-// the field cuts it).
-QString antwoordGetal(const QString &tekst)
+// A distance or speed as an answer field: empty is 0, above 9999 is 9999,
+// four integer digits and six decimals (a minus sign makes it longer; the
+// field cuts it). A number the calculator computed is taken from its digits,
+// which are those of its text.
+struct AntwoordGetal
 {
-    double waarde = getalOf0(tekst);
-    if (waarde > 9999)
-        waarde = 9999;
-    return vastFormaat(waarde, 4, 6);
+    char tekst[64];
+    std::size_t lengte;
+    operator std::string_view() const { return {tekst, lengte}; }
+};
+
+AntwoordGetal antwoordGetal(const Veld &veld)
+{
+    AntwoordGetal uit;
+    if (const auto e = veld.eenheden(); e && e->decimalen >= 6 && e->decimalen <= 15) {
+        const std::int64_t a = e->eenheden < 0 ? -e->eenheden : e->eenheden;
+        if (a < machtVanTien(15)) {
+            if (e->eenheden > 9999 * machtVanTien(e->decimalen)) {
+                uit.lengte = eenhedenTekst(uit.tekst, 9999 * machtVanTien(6), 4, 6);
+            } else {
+                const std::int64_t deler = machtVanTien(e->decimalen - 6);
+                std::int64_t q = a / deler;
+                if (deler > 1 && a % deler >= deler / 2)
+                    ++q;
+                uit.lengte = eenhedenTekst(uit.tekst, e->eenheden < 0 ? -q : q, 4, 6);
+            }
+            return uit;
+        }
+    }
+    const std::string tekst = vastFormaat(std::min(veld.getalOf0(), 9999.0), 4, 6);
+    uit.lengte = std::min(tekst.size(), sizeof uit.tekst);
+    std::copy_n(tekst.data(), uit.lengte, uit.tekst);
+    return uit;
+}
+
+// The last n characters of a text, or all of it.
+std::string_view rechts(std::string_view tekst, std::size_t n)
+{
+    return tekst.size() <= n ? tekst : tekst.substr(tekst.size() - n);
+}
+
+// A whole number text with blanks around it and an optional sign; 0 for any
+// other text.
+std::int64_t geheelOf0(std::string_view tekst)
+{
+    const auto isSpatie = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!tekst.empty() && isSpatie(tekst.front()))
+        tekst.remove_prefix(1);
+    while (!tekst.empty() && isSpatie(tekst.back()))
+        tekst.remove_suffix(1);
+    bool negatief = false;
+    if (!tekst.empty() && (tekst.front() == '-' || tekst.front() == '+')) {
+        negatief = tekst.front() == '-';
+        tekst.remove_prefix(1);
+    }
+    if (tekst.empty() || tekst.size() > 10)
+        return 0;
+    std::int64_t n = 0;
+    for (const char c : tekst) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    return negatief ? -n : n;
+}
+
+// Day, month, hour, minute and second of a moment's digits DDMMYYYYHHMMSS.
+void tienCijfers(char *uit, const char *cijfers)
+{
+    std::copy_n(cijfers, 4, uit);
+    std::copy_n(cijfers + 8, 6, uit + 4);
+}
+
+// ".ffffff": a point and six digits.
+void fractie(char *uit, std::int64_t miljoensten)
+{
+    uit[0] = '.';
+    for (int i = 6; i >= 1; --i, miljoensten /= 10)
+        uit[i] = char('0' + miljoensten % 10);
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------
 
-void HerleiVenster::toon(bool) {}
+void HerleiVenster::toon(HerleiBatch &, bool) {}
 
 void HerleiVenster::verwerkGebeurtenissen() {}
 
@@ -101,8 +206,8 @@ void HerleiVenster::wachtOpGebruiker(HerleiBatch &batch)
     batch.Command5_Click();
 }
 
-HerleiBatch::HerleiBatch(MessageService &messages, HerleiVenster *venster)
-    : m_messages(messages), m_venster(venster ? venster : &m_zonderVenster)
+HerleiBatch::HerleiBatch(HerleiMeldingen &meldingen, HerleiVenster *venster)
+    : m_meldingen(meldingen), m_venster(venster ? venster : &m_zonderVenster), m_dagen(std::make_unique<Dagen>())
 {
 }
 
@@ -115,51 +220,52 @@ void HerleiBatch::Form_Load()
     } catch (const HerleiEinde &) {
         // Ends at once: the answers written so far stay.
     }
-    m_uitvoer.reset();
+    std::string reden;
+    m_uitvoer.sluit(reden);
     m_beeindigd = true;
 }
 
 void HerleiBatch::FrmHerlei_Load()
 {
-    if (const auto regel = eersteRegel(FileNames::HerleiCfg))
-        m_isRekenafdeling = *regel == QLatin1String("ORGANISATIE=REKENAFDELING");
+    if (const auto regel = eersteRegel(Naam::HerleiCfg))
+        m_isRekenafdeling = *regel == "ORGANISATIE=REKENAFDELING";
 
     HerleiState &s = m_state;
     s.OptMethode = Methode::ImssNf14;
-    s.TxtEin[3] = QStringLiteral("30");
-    s.TxtEin[4] = QStringLiteral("30");
+    s.TxtEin[3] = "30";
+    s.TxtEin[4] = "30";
     s.SnelhInNeut = 0;
     s.SnelhVoorNeut = 0;
 
-    if (const auto gelezen = eersteRegel(FileNames::RekInCfg)) {
-        const QString regel = gelezen->toUpper();
-        s.ChkMiddagLossing = regel.startsWith(QLatin1String("ML"));
-        if (regel.startsWith(QLatin1String("NVT"))) {
+    if (const auto gelezen = eersteRegel(Naam::RekInCfg)) {
+        const std::string regel = hoofdletters(*gelezen);
+        s.ChkMiddagLossing = begintMet(regel, "ML");
+        if (begintMet(regel, "NVT")) {
             s.ChkMiddagLossing = false;
             s.OptMethode = Methode::NvtTm2017;
         }
-        if (regel.startsWith(QLatin1String("OL"))) {
+        if (begintMet(regel, "OL")) {
             s.ChkMiddagLossing = false;
             s.OptMethode = Methode::ImssNf14;
         }
-        if (regel.startsWith(QLatin1String("NFO18"))) {
+        if (begintMet(regel, "NFO18")) {
             s.ChkMiddagLossing = false;
             s.OptMethode = Methode::Nfo18;
         }
-        if (regel.startsWith(QLatin1String("INT"))) {
+        if (begintMet(regel, "INT")) {
             s.ChkMiddagLossing = false;
             s.OptMethode = Methode::IntZlu2017;
-            s.TxtEin[3] = QStringLiteral("00");
-            s.TxtEin[4] = QStringLiteral("00");
+            s.TxtEin[3] = "00";
+            s.TxtEin[4] = "00";
         }
-        if (regel.startsWith(QLatin1String("ZLU"))) {
+        if (begintMet(regel, "ZLU")) {
             s.ChkMiddagLossing = false;
             s.ChkZLUvlucht = true;
             s.OptMethode = Methode::Zlu;
-            s.TxtEin[3] = QStringLiteral("60");
-            s.TxtEin[4] = QStringLiteral("30");
+            s.TxtEin[3] = "60";
+            s.TxtEin[4] = "30";
         }
-        if (regel.startsWith(QLatin1String("NAT")))
+        if (begintMet(regel, "NAT"))
             s.ChkMiddagLossing = true;
     }
 
@@ -172,21 +278,31 @@ void HerleiBatch::Command6_GotFocus()
     if (!m_startVlag)
         return;
     m_startVlag = false;
-    maakAlsNietBestaat(FileNames::RekIn);
-    if (QFileInfo(FileNames::RekIn).size() >= kMinimumInvoer) {
+    Bestand::maakAlsNietBestaat(Naam::RekIn);
+    if (Bestand::grootte(Naam::RekIn).value_or(0) >= kMinimumInvoer) {
         bereken();
     } else {
-        m_messages.inform(QStringLiteral("Invoerbestand is onvolledig of niet gevonden."),
-                          QStringLiteral("Fout met laden bestand."), MessageService::Kind::Error);
-        maakAlsNietBestaat(FileNames::RekUit);
+        m_meldingen.toon("Invoerbestand is onvolledig of niet gevonden.", "Fout met laden bestand.",
+                         HerleiMeldingen::Soort::Fout);
+        Bestand::maakAlsNietBestaat(Naam::RekUit);
     }
     m_beeindigd = true;
 }
 
-void HerleiBatch::kanNietSchrijven(const QString &naam, const QString &reden)
+void HerleiBatch::kanNietSchrijven(const std::string &naam, const std::string &reden)
 {
-    m_messages.inform(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(naam, reden),
-                      QStringLiteral("Fout met schrijven bestand."), MessageService::Kind::Error);
+    m_meldingen.toon("Kan bestand \"" + naam + "\" niet schrijven: " + reden, "Fout met schrijven bestand.",
+                     HerleiMeldingen::Soort::Fout);
+}
+
+// A half-written answer file would pass for a whole one.
+void HerleiBatch::uitvoerMislukt(const std::string &reden)
+{
+    std::string weg;
+    m_uitvoer.sluit(weg);
+    Bestand::verwijder(Naam::RekUit);
+    kanNietSchrijven(Naam::RekUit, reden);
+    throw HerleiEinde();
 }
 
 void HerleiBatch::bereken()
@@ -194,74 +310,56 @@ void HerleiBatch::bereken()
     HerleiState &s = m_state;
     m_zonTijdenBerekend = false;
 
-    try {
-        if (s.OptMethode == Methode::IntZlu2017)
+    if (s.OptMethode == Methode::IntZlu2017)
+        kortsteAfstandUitMethode();
+    if (s.ChkZLUvlucht) {
+        const double kortste = s.TxtKorsteAfstand.voorloopGetal();
+        if (kortste == 0 || kortste >= 9999)
             kortsteAfstandUitMethode();
-        if (s.ChkZLUvlucht) {
-            const double kortste = voorloopGetal(s.TxtKorsteAfstand);
-            if (kortste == 0 || kortste >= 9999)
-                kortsteAfstandUitMethode();
-        }
-    } catch (const AbortError &) {
-        // Nobody can answer the prompt (no display): no answers, and no
-        // answers of an earlier call either.
-        QFile::remove(FileNames::RekUit);
-        maakAlsNietBestaat(FileNames::RekUit);
-        throw HerleiEinde();
     }
 
     // Nobody reads this file; a folder where it cannot be written fails
     // below on the answer file, with a message.
-    try {
-        writeLines(FileNames::KortsteAfst, {s.TxtKorsteAfstand});
-    } catch (const FileError &) {
-    }
+    Bestand::schrijfHeel(Naam::KortsteAfst, s.TxtKorsteAfstand.tekst() + "\r\n");
 
     s.Command6Enabled = true;
     s.Command5Enabled = false;
 
-    QByteArray invoer;
-    try {
-        invoer = readBytes(FileNames::RekIn);
-    } catch (const FileError &e) {
-        m_messages.inform(e.message(), QStringLiteral("Fout met laden bestand."), MessageService::Kind::Error);
+    std::string reden;
+    const std::optional<std::string> invoer = Bestand::lees(Naam::RekIn, &reden);
+    if (!invoer) {
+        m_meldingen.toon(std::string("Kan bestand \"") + Naam::RekIn + "\" niet lezen: " + reden, "Fout met laden bestand.",
+                         HerleiMeldingen::Soort::Fout);
         throw HerleiEinde();
     }
-    QFile::remove(FileNames::RekUit);
-    m_uitvoer = std::make_unique<QFile>(FileNames::RekUit);
-    if (!m_uitvoer->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        kanNietSchrijven(FileNames::RekUit, m_uitvoer->errorString());
+    Bestand::verwijder(Naam::RekUit);
+    if (!m_uitvoer.open(Naam::RekUit, reden)) {
+        kanNietSchrijven(Naam::RekUit, reden);
         throw HerleiEinde();
     }
 
-    const qsizetype aantal = invoer.size() / RekInRecord::kRecordBytes;
+    const std::size_t aantal = invoer->size() / RekInRecord::kRecordBytes;
     s.Command6Enabled = false;
-    for (qsizetype n = 0; n < aantal; ++n)
-        verwerkVerzoek(invoer, n);
+    for (std::size_t n = 0; n < aantal; ++n)
+        verwerkVerzoek(std::string_view(*invoer).substr(n * RekInRecord::kRecordBytes, RekInRecord::kLengte));
 
     s.Command6Enabled = true;
     s.Command5Enabled = false;
-    if (!m_uitvoer->flush()) {
-        const QString reden = m_uitvoer->errorString();
-        m_uitvoer.reset();
-        QFile::remove(FileNames::RekUit);
-        kanNietSchrijven(FileNames::RekUit, reden);
+    if (!m_uitvoer.sluit(reden)) {
+        Bestand::verwijder(Naam::RekUit);
+        kanNietSchrijven(Naam::RekUit, reden);
         throw HerleiEinde();
     }
-    m_uitvoer.reset();
 
     // A bird inside the neutralisation faster than every bird before it:
     // the whole batch once more under "NFO18", which keeps no highest
     // speeds and so never asks for a third pass.
     if (!s.ChkMiddagLossing && s.SnelhInNeut > s.SnelhVoorNeut && !m_tweedeRunGedaan) {
         m_tweedeRunGedaan = true;
-        try {
-            writeLines(FileNames::RekInCfg, {QStringLiteral("NFO18")});
-        } catch (const FileError &e) {
+        if (!Bestand::schrijfHeel(Naam::RekInCfg, "NFO18\r\n", &reden)) {
             // Without the method line the start-up would pick the first
             // rule set again: the first pass's answers stand.
-            m_messages.inform(e.message(), QStringLiteral("Fout met schrijven bestand."),
-                              MessageService::Kind::Error);
+            kanNietSchrijven(Naam::RekInCfg, reden);
             return;
         }
         s.SnelhInNeut = 0;
@@ -271,25 +369,24 @@ void HerleiBatch::bereken()
     }
 
     if (m_isRekenafdeling)
-        m_messages.inform(QStringLiteral("Klaar met rekenen!!"), QStringLiteral("Klaar"),
-                          MessageService::Kind::Information);
+        m_meldingen.toon("Klaar met rekenen!!", "Klaar", HerleiMeldingen::Soort::Informatie);
 }
 
 void HerleiBatch::kortsteAfstandUitMethode()
 {
-    const QString regel = eersteRegel(FileNames::RekInCfg).value_or(QString());
+    const std::string regel = eersteRegel(Naam::RekInCfg).value_or(std::string());
     // Characters 4 to 7 are the whole kilometres. A distance of 0 km would
     // reduce every slow bird to nothing: it is asked for like a missing one.
-    if (regel.size() > 6 && voorloopGetal(QStringView(regel).mid(3, 4)) > 0)
-        m_state.TxtKorsteAfstand = regel.mid(3, 4) + QStringLiteral(",000000");
+    if (regel.size() > 6 && voorloopGetal(deel(regel, 3, 4)) > 0)
+        m_state.TxtKorsteAfstand = std::string(deel(regel, 3, 4)) + ",000000";
     else
         vraagKortsteAfstand();
 }
 
 void HerleiBatch::vraagKortsteAfstand()
 {
-    const QString titel = QStringLiteral("Kortste Afstand ZLU invoeren!");
-    const QString tekst = QStringLiteral(
+    const std::string titel = "Kortste Afstand ZLU invoeren!";
+    const std::string tekst =
         "VUL HIER DE KORSTE AFSTAND IN VOOR DEZE ZLU VLUCHT IN KM.\n"
         "\n"
         "PAU         910  KM\n"
@@ -297,37 +394,47 @@ void HerleiBatch::vraagKortsteAfstand()
         "ST. VINCENT 905  KM\n"
         "MARSEILLE   860  KM\n"
         "NARBONNE    860  KM\n"
-        "PERPIGNAN   920  KM");
+        "PERPIGNAN   920  KM";
     for (;;) {
-        QString antwoord;
-        if (!m_messages.input(titel, tekst, antwoord))
+        std::string antwoord;
+        switch (m_meldingen.vraag(titel, tekst, antwoord)) {
+        case HerleiMeldingen::Invoer::Gegeven:
+            break;
+        case HerleiMeldingen::Invoer::Geannuleerd:
             antwoord.clear();
-        if (antwoord.isEmpty()) {
-            m_messages.inform(QStringLiteral("FOUTIEVE INVOER OF GEEN INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW"),
-                              kFouteInvoer, MessageService::Kind::Error);
+            break;
+        case HerleiMeldingen::Invoer::Onmogelijk:
+            // Nobody can answer the prompt (no display): no answers, and no
+            // answers of an earlier call either.
+            Bestand::verwijder(Naam::RekUit);
+            Bestand::maakAlsNietBestaat(Naam::RekUit);
+            throw HerleiEinde();
+        }
+        if (antwoord.empty()) {
+            m_meldingen.toon("FOUTIEVE INVOER OF GEEN INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW", kFouteInvoer,
+                             HerleiMeldingen::Soort::Fout);
             continue;
         }
         if (antwoord.size() < 3 || antwoord.size() > 4) {
-            m_messages.inform(QStringLiteral("FOUTIEVE INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW"),
-                              kFouteInvoer, MessageService::Kind::Error);
+            m_meldingen.toon("FOUTIEVE INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW", kFouteInvoer,
+                             HerleiMeldingen::Soort::Fout);
             continue;
         }
         const double km = voorloopGetal(antwoord);
         if (std::find(std::begin(kZluAfstanden), std::end(kZluAfstanden), km) == std::end(kZluAfstanden)) {
-            m_messages.inform(QStringLiteral("ONGELDIGE AFSTAND VOOR ZLU (910, 795, 1065, 905, 860, EN 920 ZIJN GELDIG). "
-                                             "PROBEER OPNIEUW"),
-                              QStringLiteral("FOUTE AFSTAND."), MessageService::Kind::Error);
+            m_meldingen.toon("ONGELDIGE AFSTAND VOOR ZLU (910, 795, 1065, 905, 860, EN 920 ZIJN GELDIG). PROBEER OPNIEUW",
+                             "FOUTE AFSTAND.", HerleiMeldingen::Soort::Fout);
             continue;
         }
-        m_state.TxtKorsteAfstand = antwoord + QStringLiteral(",000000");
+        m_state.TxtKorsteAfstand = antwoord + ",000000";
         return;
     }
 }
 
-void HerleiBatch::verwerkVerzoek(const QByteArray &invoer, qsizetype n)
+void HerleiBatch::verwerkVerzoek(std::string_view verzoek)
 {
     m_state.Foutcode = 0;
-    m_state.Verzoek = RekInRecord::uitBytes(invoer, n * RekInRecord::kRecordBytes);
+    m_state.Verzoek.zetTekst(verzoek);
     Afloop afloop;
     try {
         afloop = verzoekStappen();
@@ -346,7 +453,7 @@ void HerleiBatch::verwerkVerzoek(const QByteArray &invoer, qsizetype n)
 void HerleiBatch::toon(bool zichtbaar)
 {
     m_state.Zichtbaar = zichtbaar;
-    m_venster->toon(zichtbaar);
+    m_venster->toon(*this, zichtbaar);
 }
 
 void HerleiBatch::verwerkGebeurtenissen()
@@ -359,49 +466,51 @@ void HerleiBatch::verwerkGebeurtenissen()
 void HerleiBatch::Form_Unload()
 {
     m_gesloten = true;
-    m_uitvoer.reset();
+    std::string reden;
+    m_uitvoer.sluit(reden);
 }
 
 HerleiBatch::Afloop HerleiBatch::verzoekStappen()
 {
     HerleiState &s = m_state;
-    const auto soort = [&s] { return s.Verzoek.veld(RekIn::Soort); };
 
-    s.TxtSnelheid.clear();
-    s.TxtZuivTijd.clear();
-    s.TxtSnelheid2.clear();
-    s.TxtZuivTijd2.clear();
-    s.TxtZuivereTijd.clear();
+    s.TxtSnelheid.leeg();
+    s.TxtZuivTijd.leeg();
+    s.TxtSnelheid2.leeg();
+    s.TxtZuivTijd2.leeg();
+    s.TxtZuivereTijd.leeg();
     s.ChkNF = false;
 
     // A distance request, or another member than the request before: the
     // coordinates are checked and the distance computed anew; otherwise the
     // member's distance stays in TxtAfstand.
-    const bool nieuweAfstand = voorloopGetal(soort()) > 1 || !s.HeeftAntwoord
-        || s.Verzoek.veld(RekIn::Lidnummer) != s.Antwoord.lidnummer();
+    const char eigen = soort();
+    const double soortGetal = eigen >= '0' && eigen <= '9' ? eigen - '0' : voorloopGetal(std::string_view(&eigen, 1));
+    const bool nieuweAfstand = soortGetal > 1 || !s.HeeftAntwoord
+        || s.Verzoek.stuk(RekIn::Lidnummer) != s.Antwoord.lidnummer();
     if (nieuweAfstand)
-        s.TxtAfstand.clear();
+        s.TxtAfstand.leeg();
 
-    if (soort() == QLatin1String("0") || soort() == QLatin1String("2")) {
+    if (soort() == '0' || soort() == '2') {
         toon(false);
         s.Command5Enabled = false;
-    } else if (soort() == QLatin1String("1") || soort() == QLatin1String("3")) {
+    } else if (soort() == '1' || soort() == '3') {
         s.Command5Enabled = true;
         toon(true);
     } else {
         s.Command5Enabled = true;
     }
 
-    s.TxtEin[0] = s.Verzoek.veld(RekIn::LatLiefhebber);
-    s.TxtEin[1] = s.Verzoek.veld(RekIn::LonLiefhebber);
-    s.TxtEin[6] = s.Verzoek.veld(RekIn::LatLosplaats);
-    s.TxtEin[7] = s.Verzoek.veld(RekIn::LonLosplaats);
+    s.TxtEin[0] = s.Verzoek.stuk(RekIn::LatLiefhebber);
+    s.TxtEin[1] = s.Verzoek.stuk(RekIn::LonLiefhebber);
+    s.TxtEin[6] = s.Verzoek.stuk(RekIn::LatLosplaats);
+    s.TxtEin[7] = s.Verzoek.stuk(RekIn::LonLosplaats);
 
-    if (soort() != QLatin1String("2") && soort() != QLatin1String("3")) {
+    if (soort() != '2' && soort() != '3') {
         if (!zetMomenten())
             return Afloop::Gestopt;
-        if (soort() == QLatin1String("0") && !m_zonTijdenBerekend) {
-            RekenZonTijden(s, m_messages);
+        if (soort() == '0' && !m_zonTijdenBerekend) {
+            RekenZonTijden(s, m_meldingen);
             m_zonTijdenBerekend = true;
             if (s.Foutcode != 0)
                 return Afloop::Gestopt;
@@ -413,7 +522,7 @@ HerleiBatch::Afloop HerleiBatch::verzoekStappen()
         static constexpr struct { RekIn::Veld veld; int index; } kControles[] = {
             {RekIn::LatLosplaats, 2}, {RekIn::LonLosplaats, 3}, {RekIn::LatLiefhebber, 0}, {RekIn::LonLiefhebber, 1}};
         for (const auto &c : kControles) {
-            CheckGPS(s, s.Verzoek.veld(c.veld), c.index);
+            CheckGPS(s, s.Verzoek.stuk(c.veld), c.index);
             if (s.Foutcode != 0)
                 return Afloop::Klaar;   // no message in any kind
         }
@@ -421,14 +530,14 @@ HerleiBatch::Afloop HerleiBatch::verzoekStappen()
         if (s.Foutcode != 0)
             return Afloop::Gestopt;
         verwerkGebeurtenissen();
-        if (soort() == QLatin1String("2"))
+        if (soort() == '2')
             return Afloop::Klaar;
-        if (soort() == QLatin1String("3")) {
+        if (soort() == '3') {
             naarWachten = true;
         } else if (voorloopGetal(s.Antwoord.lidnummer()) == 0) {
             // The first request of the run (the window's rule set "06/07",
             // which would skip this, can never be selected).
-            RekenZonTijden(s, m_messages);
+            RekenZonTijden(s, m_meldingen);
             m_zonTijdenBerekend = true;
             if (s.Foutcode != 0)
                 return Afloop::Gestopt;
@@ -442,7 +551,13 @@ HerleiBatch::Afloop HerleiBatch::verzoekStappen()
         verwerkGebeurtenissen();
     }
 
-    while (soort() == QLatin1String("1") || soort() == QLatin1String("3")) {
+    if (soort() == '1' || soort() == '3') {
+        // The answers so far are in the file while the user looks.
+        std::string reden;
+        if (!m_uitvoer.schrijfUit(reden))
+            uitvoerMislukt(reden);
+    }
+    while (soort() == '1' || soort() == '3') {
         m_venster->wachtOpGebruiker(*this);
         if (m_gesloten)
             throw HerleiEinde();
@@ -455,102 +570,135 @@ HerleiBatch::Afloop HerleiBatch::verzoekStappen()
 bool HerleiBatch::zetMomenten()
 {
     HerleiState &s = m_state;
-    const QString jaar = s.Verzoek.veld(RekIn::Jaar);
-    const QString lossing = s.Verzoek.veld(RekIn::Lossing);
+    const int jaar = verzoekJaar(s.Verzoek.stuk(RekIn::Jaar));
 
     s.Foutcode = 19;
-    const auto losdatum = verzoekMoment(lossing, jaar, true);
+    const auto losdatum = verzoekMoment(*m_dagen, s.Verzoek.stuk(RekIn::Lossing), jaar, true);
     if (!losdatum)
         return false;
-    s.TxtEin[2] = datumTekst(dagVan(*losdatum));
+    s.TxtEin[2].zetDatum(dagVan(*losdatum));
 
     static constexpr struct { int code; int veld; RekIn::Veld bron; } kMomenten[] = {
         {20, 5, RekIn::Lossing}, {6, 8, RekIn::MKAanslag}, {7, 9, RekIn::MKAfslag},
         {21, 10, RekIn::LKAfslag}, {5, 11, RekIn::Aankomst}};
     for (const auto &m : kMomenten) {
         s.Foutcode = m.code;
-        const auto moment = verzoekMoment(s.Verzoek.veld(m.bron), jaar, false);
+        const auto moment = verzoekMoment(*m_dagen, s.Verzoek.stuk(m.bron), jaar, false);
         if (!moment)
             return false;
-        s.TxtEin[m.veld] = momentTekst(*moment);
+        s.TxtEin[m.veld].zetMoment(*moment);
     }
 
-    const QString klok = s.Verzoek.veld(RekIn::Kloktype);
-    s.OptKlok = klok == QLatin1String("1") ? Kloktype::Computer
-        : klok == QLatin1String("2")       ? Kloktype::Elektronisch
-                                           : Kloktype::Mechanisch;
+    const char klok = s.Verzoek.stuk(RekIn::Kloktype)[0];
+    s.OptKlok = klok == '1' ? Kloktype::Computer : klok == '2' ? Kloktype::Elektronisch : Kloktype::Mechanisch;
     return true;
 }
 
 void HerleiBatch::meldingsregel()
 {
-    if (m_state.Verzoek.veld(RekIn::Soort) != QLatin1String("1"))
+    if (soort() != '1')
         return;
-    const QString tekst = HerleiFoutTekst(m_state.Foutcode);
-    if (!tekst.isEmpty())
-        m_messages.showMessage(tekst);
+    const std::string tekst = HerleiFoutTekst(m_state.Foutcode);
+    if (!tekst.empty())
+        m_meldingen.melding(tekst);
 }
 
 void HerleiBatch::Command5_Click()
 {
-    const QString soort = m_state.Verzoek.veld(RekIn::Soort);
-    m_state.Verzoek.zetVeld(RekIn::Soort, soort == QLatin1String("3") ? QStringLiteral("2") : QStringLiteral("0"));
+    m_state.Verzoek.zetVeld(RekIn::Soort, soort() == '3' ? "2" : "0");
 }
 
 void HerleiBatch::VulUitvoerRecord()
 {
-    const HerleiState &s = m_state;
-    RekUitRecord a;
+    HerleiState &s = m_state;
+    RekUitRecord &a = s.Antwoord;
     a.zetVeld(RekUit::Verzoek, s.Verzoek.tekst());
-    a.zetVeld(RekUit::Afstand, antwoordGetal(s.TxtAfstand));
+    // One member's requests share a distance; a speed's two copies are one
+    // number: their fields are written once.
+    const auto afstand = s.TxtAfstand.eenheden();
+    if (!afstand || !m_vorigeAfstand || afstand->eenheden != m_vorigeAfstand->eenheden
+        || afstand->decimalen != m_vorigeAfstand->decimalen) {
+        a.zetVeld(RekUit::Afstand, antwoordGetal(s.TxtAfstand));
+        m_vorigeAfstand = afstand;
+        m_vorigAfstandVeld = a.stuk(RekUit::Afstand);
+    } else {
+        a.zetVeld(RekUit::Afstand, m_vorigAfstandVeld);
+    }
     a.zetVeld(RekUit::Snelheid1, antwoordGetal(s.TxtSnelheid));
 
-    const QString &zuiver = s.TxtZuivTijd;       // DD-MM-YYYY HH:MM:SS
-    const QString &netto = s.TxtZuivereTijd;     // DDMMYYYYHHMMSS.ffffff
-    if (!zuiver.trimmed().isEmpty() && !netto.trimmed().isEmpty()) {
-        const QString tien = zuiver.mid(0, 2) + zuiver.mid(3, 2) + zuiver.mid(11, 2) + zuiver.mid(14, 2)
-            + zuiver.mid(17, 2);
-        if (voorloopGetal(a.veld(RekUit::Snelheid1)) >= 0) {
-            a.zetVeld(RekUit::ZuivereTijd1, tien + netto.right(7));
+    const auto moment = s.TxtZuivTijd.gezetMoment();
+    const auto netto = s.TxtZuivereTijd.nettoTijd();
+    const bool positief = voorloopGetal(a.stuk(RekUit::Snelheid1)) >= 0;
+    char cijfersNetto[14];   // the digits of the net arrival, once
+    bool nettoGeschreven = false;
+    if (s.TxtZuivTijd.isLeeg() || s.TxtZuivereTijd.isLeeg()) {
+        // No net arrival: the field stays blank.
+        a.zetVeld(RekUit::ZuivereTijd1, {});
+    } else if (netto && moment) {
+        char tijd[17];
+        momentCijfers(cijfersNetto, *moment);
+        nettoGeschreven = netto->moment == *moment;
+        tienCijfers(tijd, cijfersNetto);
+        fractie(tijd + 10, positief ? netto->miljoensten : 999999 - netto->miljoensten);
+        a.zetVeld(RekUit::ZuivereTijd1, {tijd, sizeof tijd});
+    } else {
+        const std::string &zuiver = s.TxtZuivTijd.tekst();   // DD-MM-YYYY HH:MM:SS
+        const std::string &tekst = s.TxtZuivereTijd.tekst(); // DDMMYYYYHHMMSS.ffffff
+        std::string tijd;
+        tijd.append(deel(zuiver, 0, 2)).append(deel(zuiver, 3, 2)).append(deel(zuiver, 11, 2));
+        tijd.append(deel(zuiver, 14, 2)).append(deel(zuiver, 17, 2));
+        if (positief) {
+            tijd += rechts(tekst, 7);
         } else {
-            const int fractie = netto.right(6).toInt();
-            a.zetVeld(RekUit::ZuivereTijd1,
-                      tien + QLatin1Char('.') + QStringLiteral("%1").arg(999999 - fractie, 6, 10, QLatin1Char('0')));
+            tijd += '.';
+            cijfersErbij(tijd, 999999 - geheelOf0(rechts(tekst, 6)), 6);
         }
+        a.zetVeld(RekUit::ZuivereTijd1, tijd);
     }
-    a.zetVeld(RekUit::Foutcode, QStringLiteral("%1").arg(s.Foutcode, 3, 10, QLatin1Char('0')));
-    a.zetVeld(RekUit::Snelheid2, antwoordGetal(s.TxtSnelheid2));
-    if (!netto.trimmed().isEmpty())
-        a.zetVeld(RekUit::ZuivereTijd2, netto.left(4) + netto.right(13));
-    a.zetVeld(RekUit::NFVlag, s.ChkNF ? QStringLiteral("N") : QString());
 
-    m_state.Antwoord = a;
-    m_state.HeeftAntwoord = true;
+    const char code[3] = {char('0' + s.Foutcode / 100 % 10), char('0' + s.Foutcode / 10 % 10), char('0' + s.Foutcode % 10)};
+    a.zetVeld(RekUit::Foutcode, {code, 3});
+    const auto snelheid = s.TxtSnelheid.eenheden(), snelheid2 = s.TxtSnelheid2.eenheden();
+    if (snelheid && snelheid2 && snelheid->eenheden == snelheid2->eenheden && snelheid->decimalen == snelheid2->decimalen)
+        a.zetVeld(RekUit::Snelheid2, a.stuk(RekUit::Snelheid1));
+    else
+        a.zetVeld(RekUit::Snelheid2, antwoordGetal(s.TxtSnelheid2));
+    if (s.TxtZuivereTijd.isLeeg()) {
+        a.zetVeld(RekUit::ZuivereTijd2, {});
+    } else if (netto) {
+        char tijd[17];
+        if (!nettoGeschreven)
+            momentCijfers(cijfersNetto, netto->moment);
+        tienCijfers(tijd, cijfersNetto);
+        fractie(tijd + 10, netto->miljoensten);
+        a.zetVeld(RekUit::ZuivereTijd2, {tijd, sizeof tijd});
+    } else {
+        const std::string &tekst = s.TxtZuivereTijd.tekst();
+        std::string tijd(deel(tekst, 0, 4));
+        tijd += rechts(tekst, 13);
+        a.zetVeld(RekUit::ZuivereTijd2, tijd);
+    }
+    a.zetVeld(RekUit::NFVlag, s.ChkNF ? "N" : "");
+    s.HeeftAntwoord = true;
 }
 
 void HerleiBatch::schrijfAntwoord()
 {
-    if (!m_uitvoer)
+    if (!m_uitvoer.isOpen())
         throw HerleiEinde();
     VulUitvoerRecord();
-    const QByteArray regel = m_state.Antwoord.regel();
-    if (m_uitvoer->write(regel) != regel.size()) {
-        // A half-written answer file would pass for a whole one.
-        const QString reden = m_uitvoer->errorString();
-        m_uitvoer.reset();
-        QFile::remove(FileNames::RekUit);
-        kanNietSchrijven(FileNames::RekUit, reden);
-        throw HerleiEinde();
-    }
+    std::string reden;
+    if (!m_uitvoer.schrijfRegel(m_state.Antwoord.tekst(), reden))
+        uitvoerMislukt(reden);
 }
 
-QString HerleiFoutTekst(int code)
+std::string HerleiFoutTekst(int code)
 {
     struct Tekst
     {
         int code;
         const char *tekst;
-        int breedte;   // filled with blanks to this width
+        std::size_t breedte;   // filled with blanks to this width
     };
     static constexpr Tekst kTeksten[] = {
         {5, "Ongeldige kloktijd", 47},
@@ -584,10 +732,15 @@ QString HerleiFoutTekst(int code)
         {36, "minuten of seconde groter dan 59 in veld LP Latitude ", 0},
         {37, "minuten of seconde groter dan 59 in veld LP Longitude", 0},
     };
+    const auto opBreedte = [](std::string t, std::size_t breedte) {
+        if (t.size() < breedte)
+            t.append(breedte - t.size(), ' ');
+        return t;
+    };
     if (code == 0 || code > 37)
-        return kOnverwacht.leftJustified(45);
+        return opBreedte(kOnverwacht, 45);
     for (const Tekst &t : kTeksten)
         if (t.code == code)
-            return QString::fromLatin1(t.tekst).leftJustified(t.breedte);
+            return opBreedte(t.tekst, t.breedte);
     return {};
 }

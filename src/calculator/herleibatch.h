@@ -1,32 +1,13 @@
 #pragma once
 
+#include "calculator/bestanden.h"
+#include "calculator/herleimeldingen.h"
 #include "calculator/herleistate.h"
 
-#include <QByteArray>
-#include <QString>
-
 #include <memory>
-
-class MessageService;
-class QFile;
-
-// What the batch asks of the calculator window. The batch runs without one:
-// then nothing is shown and a request of kind "1" or "3" goes on at once, as
-// if "Volgende record" had been pressed.
-class HerleiVenster
-{
-public:
-    virtual ~HerleiVenster() = default;
-    // Shows or hides the window (state.Zichtbaar is already set).
-    virtual void toon(bool zichtbaar);
-    // Lets waiting window events be handled.
-    virtual void verwerkGebeurtenissen();
-    // Handles window events while the request in hand waits for the user;
-    // the batch calls it again until "Volgende record"
-    // (HerleiBatch::Command5_Click) has changed the request's kind, or the
-    // window was closed (HerleiBatch::Form_Unload).
-    virtual void wachtOpGebruiker(class HerleiBatch &batch);
-};
+#include <optional>
+#include <string>
+#include <string_view>
 
 // The calculator's one run: the start-up from Herlei.CFG and the method line
 // of RekIn.cfg, the start guard, the batch over ~RekIn into ~RekUit, at most
@@ -35,11 +16,12 @@ public:
 class HerleiBatch
 {
 public:
-    explicit HerleiBatch(MessageService &messages, HerleiVenster *venster = nullptr);
+    explicit HerleiBatch(HerleiMeldingen &meldingen, HerleiVenster *venster = nullptr);
     ~HerleiBatch();
 
     HerleiState &state() { return m_state; }
     const HerleiState &state() const { return m_state; }
+    HerleiMeldingen &meldingen() { return m_meldingen; }
 
     // The program's start: returns when the program ends.
     void Form_Load();
@@ -55,17 +37,20 @@ public:
     // "Volgende record": the request in hand goes on ("3" becomes "2", any
     // other kind "0").
     void Command5_Click();
-    // The window was closed: the files are closed and the program ends as
-    // soon as the batch regains control, the remaining requests unanswered.
+    // The window was closed: the answers so far are written out, the files
+    // closed, and the program ends as soon as the batch regains control, the
+    // remaining requests unanswered.
     void Form_Unload();
 
     bool isBeeindigd() const { return m_beeindigd; }
     bool isRekenafdeling() const { return m_isRekenafdeling; }
 
+    class Dagen;
+
 private:
     enum class Afloop { Klaar, Gestopt };
 
-    void verwerkVerzoek(const QByteArray &invoer, qsizetype n);
+    void verwerkVerzoek(std::string_view verzoek);
     Afloop verzoekStappen();
     bool zetMomenten();
     void meldingsregel();
@@ -74,13 +59,19 @@ private:
     void vraagKortsteAfstand();
     void toon(bool zichtbaar);
     void verwerkGebeurtenissen();
-    void kanNietSchrijven(const QString &naam, const QString &reden);
+    void kanNietSchrijven(const std::string &naam, const std::string &reden);
+    void uitvoerMislukt(const std::string &reden);
+    char soort() const { return m_state.Verzoek.tekst()[0]; }
 
-    MessageService &m_messages;
+    HerleiMeldingen &m_meldingen;
     HerleiVenster m_zonderVenster;
     HerleiVenster *m_venster;
     HerleiState m_state;
-    std::unique_ptr<QFile> m_uitvoer;
+    Bestand::Uitvoer m_uitvoer;
+    std::unique_ptr<Dagen> m_dagen;
+    // The computed distance met last and its answer field.
+    std::optional<Veld::Eenheden> m_vorigeAfstand;
+    std::string m_vorigAfstandVeld;
     bool m_startVlag = false;
     bool m_isRekenafdeling = false;
     bool m_zonTijdenBerekend = false;
@@ -91,4 +82,4 @@ private:
 
 // The calculator's own message for an answer code (shown for requests of
 // kind "1"); empty for a code that has none.
-QString HerleiFoutTekst(int code);
+std::string HerleiFoutTekst(int code);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "calculator/rekrecords.h"
-
-#include <QString>
+#include "calculator/veld.h"
 
 #include <array>
 #include <exception>
@@ -10,7 +9,8 @@
 // The working values of the calculator: every field of its window FrmHerlei,
 // with the field names of that window. The batch fills them from each
 // request, the steps read and write them, the answer record is built from
-// them, and the window only shows and edits this object.
+// them, and the window only shows and edits this object. Texts are the
+// Windows-1252 bytes of the exchange files.
 
 // The rule sets, by their option index OptMethode(i) in the window.
 namespace Methode {
@@ -29,15 +29,15 @@ inline constexpr int Elektronisch = 2; // "Elec. systseem"
 } // namespace Kloktype
 
 inline constexpr int kAantalDagen = 8;   // the release day and the seven days after it
-inline const QString kGeenKortsteAfstand = QStringLiteral("9999,999999");
+inline constexpr const char *kGeenKortsteAfstand = "9999,999999";
 
 struct HerleiState
 {
     HerleiState()
     {
-        TxtEin[1] = QStringLiteral("520000");
-        TxtEin[3] = QStringLiteral("30");
-        TxtEin[4] = QStringLiteral("30");
+        TxtEin[1] = "520000";
+        TxtEin[3] = "30";
+        TxtEin[4] = "30";
     }
 
     // TxtEin(0), (1): loft latitude and longitude; (6), (7): site latitude
@@ -46,26 +46,26 @@ struct HerleiState
     // (11): release, master clock set, master clock unset, the clock's own
     // unset reading, arrival, each DD-MM-YYYY HH:MM:SS; (26), (27), (28):
     // clock deviation, its allowance, the deviation after the penalty.
-    std::array<QString, 29> TxtEin;
+    std::array<Veld, 29> TxtEin;
 
-    QString TxtAfstand;                          // km, decimal comma, six decimals
-    QString TxtKorsteAfstand = kGeenKortsteAfstand;  // the ZLU race's shortest distance in km
+    Veld TxtAfstand;                             // km, decimal comma, six decimals
+    Veld TxtKorsteAfstand = kGeenKortsteAfstand; // the ZLU race's shortest distance in km
 
     // The eight day rows of the sun and night windows; row 7 is not shown.
-    std::array<QString, kAantalDagen> TxtDatumNeut;    // DD-MM-YYYY
-    std::array<QString, kAantalDagen> TxtZonOp;        // HH:MM:SS
-    std::array<QString, kAantalDagen> TxtZonOnder;
-    std::array<QString, kAantalDagen> TxtEindeNeut;    // end of the night window in the morning
-    std::array<QString, kAantalDagen> TxtStartNeut;    // start of the night window in the evening
-    std::array<QString, kAantalDagen> TxtNeutVerschil; // neutralised seconds of night i (0..6)
+    std::array<Veld, kAantalDagen> TxtDatumNeut;    // DD-MM-YYYY
+    std::array<Veld, kAantalDagen> TxtZonOp;        // HH:MM:SS
+    std::array<Veld, kAantalDagen> TxtZonOnder;
+    std::array<Veld, kAantalDagen> TxtEindeNeut;    // end of the night window in the morning
+    std::array<Veld, kAantalDagen> TxtStartNeut;    // start of the night window in the evening
+    std::array<Veld, kAantalDagen> TxtNeutVerschil; // neutralised seconds of night i (0..6)
 
-    QString TxtZuivTijd;            // net arrival DD-MM-YYYY HH:MM:SS
-    QString TxtZuivTijd2;
-    QString TxtZuivereTijd;         // net arrival DDMMYYYYHHMMSS.ffffff
-    QString TxtSnelheid;            // speed 1, "#000.0000000" with a decimal comma
-    QString TxtSnelheid2;
-    QString TxtSnelheidMetNeut;
-    QString TxtSnelheidZonderNeut;
+    Veld TxtZuivTijd;            // net arrival DD-MM-YYYY HH:MM:SS
+    Veld TxtZuivTijd2;
+    Veld TxtZuivereTijd;         // net arrival DDMMYYYYHHMMSS.ffffff
+    Veld TxtSnelheid;            // speed 1, "#000.0000000" with a decimal comma
+    Veld TxtSnelheid2;
+    Veld TxtSnelheidMetNeut;
+    Veld TxtSnelheidZonderNeut;
 
     // The highest speeds of the batch before and inside the neutralisation
     // (the window shows them in TxtSnelhVoorNeut and TxtSnelhInNeut).

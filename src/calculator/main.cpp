@@ -1,45 +1,206 @@
 // Herlei, the calculator: one batch over ~RekIn in the current folder, then
 // the end. No arguments.
-#include "base/ui/widgetmessages.h"
+//
+// The main program starts Herlei for every arrival time that is typed, so a
+// batch run loads nothing but the C++ runtime. Messages and the window live
+// in parts that need Qt (calculator/herleideel.h), loaded at their first use:
+// with a display the part with Qt Widgets, without one the part that writes
+// to the standard error stream.
 #include "calculator/herleibatch.h"
-#include "calculator/stderrmessages.h"
+#include "calculator/herleideel.h"
 
-#include <QApplication>
-#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
-// A user can see message boxes only on a real display. Without one (no X
-// or Wayland display, or Qt told to draw offscreen, as in tests) the run
-// needs no windowing system at all: its texts go to stderr, and a box that
-// asks for input ends it.
+// A user can see a window only on a real display. Without one (no X or
+// Wayland display, or Qt told to draw offscreen, as in tests) the run needs
+// no windowing system at all.
 bool heeftScherm()
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view p = platform ? platform : "";
+    if (p.substr(0, 9) == "offscreen" || p.substr(0, 7) == "minimal")
         return false;
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+#if defined(_WIN32) || defined(__APPLE__)
     return true;
 #else
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 #endif
 }
 
-template <typename Toepassing, typename Meldingen>
-int draai(int argc, char *argv[])
+// The folder of the running program, with a separator at the end.
+std::string programmamap()
 {
-    Toepassing app(argc, argv);
-    Toepassing::setApplicationName(QStringLiteral("Herlei"));
-    Meldingen messages;
-    HerleiBatch batch(messages);
-    batch.Form_Load();
-    return 0;   // the main program does not look at the exit code
+#ifdef _WIN32
+    wchar_t pad[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, pad, MAX_PATH);
+    std::wstring w(pad, n);
+    w.erase(w.find_last_of(L"\\/") + 1);
+    std::string uit(std::size_t(WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), uit.data(), int(uit.size()), nullptr, nullptr);
+    return uit;
+#else
+    char pad[4096];
+    const ssize_t n = readlink("/proc/self/exe", pad, sizeof pad - 1);
+    if (n <= 0)
+        return "./";
+    std::string uit(pad, std::size_t(n));
+    uit.erase(uit.find_last_of('/') + 1);
+    return uit;
+#endif
 }
+
+// Loads the part with the program's Qt pieces when they are first needed.
+class Delen
+{
+public:
+    Delen(int &argc, char **argv, bool scherm) : m_argc(argc), m_argv(argv), m_scherm(scherm) {}
+
+    // The part, or nullptr when it cannot be loaded (said once on stderr).
+    HerleiDeel *deel()
+    {
+        if (!m_geprobeerd) {
+            m_geprobeerd = true;
+            m_deel.reset(laad(m_scherm ? "HerleiVenster" : "HerleiTekst"));
+        }
+        return m_deel.get();
+    }
+    bool isGeladen() const { return m_deel != nullptr; }
+
+private:
+    HerleiDeel *laad(const std::string &naam)
+    {
+#ifdef _WIN32
+        const std::string pad = programmamap() + naam + ".dll";
+        HMODULE module = LoadLibraryA(pad.c_str());
+        auto *maak = module ? reinterpret_cast<HerleiDeelMakenFunctie *>(GetProcAddress(module, kHerleiDeelMaken)) : nullptr;
+        const std::string fout = "kan niet worden geladen";
+#else
+        const std::string pad = programmamap() + naam + ".so";
+        void *module = dlopen(pad.c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto *maak = module ? reinterpret_cast<HerleiDeelMakenFunctie *>(dlsym(module, kHerleiDeelMaken)) : nullptr;
+        const char *reden = dlerror();
+        const std::string fout = reden ? reden : "kan niet worden geladen";
+#endif
+        if (!maak) {
+            std::fprintf(stderr, "Herlei: %s: %s\n", pad.c_str(), fout.c_str());
+            return nullptr;
+        }
+        // The library stays loaded until the program ends: Qt keeps handlers
+        // of its own until then.
+        return maak(&m_argc, m_argv);
+    }
+
+    int &m_argc;
+    char **m_argv;
+    bool m_scherm;
+    bool m_geprobeerd = false;
+    std::unique_ptr<HerleiDeel> m_deel;
+};
+
+// Messages go to the part loaded at the first of them; when it cannot be
+// loaded, their texts go to stderr as they are and nobody can answer.
+class Meldingen : public HerleiMeldingen
+{
+public:
+    explicit Meldingen(Delen &delen) : m_delen(delen) {}
+
+    void melding(const std::string &tekst) override
+    {
+        if (HerleiDeel *d = m_delen.deel())
+            d->meldingen().melding(tekst);
+        else
+            schrijf({}, tekst);
+    }
+    void toon(const std::string &tekst, const std::string &titel, Soort soort) override
+    {
+        if (HerleiDeel *d = m_delen.deel())
+            d->meldingen().toon(tekst, titel, soort);
+        else
+            schrijf(titel, tekst);
+    }
+    Invoer vraag(const std::string &titel, const std::string &prompt, std::string &antwoord) override
+    {
+        if (HerleiDeel *d = m_delen.deel())
+            return d->meldingen().vraag(titel, prompt, antwoord);
+        schrijf(titel, prompt);
+        return Invoer::Onmogelijk;
+    }
+    void geenNeutralisatietabel() override
+    {
+        if (HerleiDeel *d = m_delen.deel())
+            d->meldingen().geenNeutralisatietabel();
+        else
+            schrijf("Geen Neutralisatietabel aanwezig", "geen geldige ZLU Neutralisatie tabel aanwezig.");
+    }
+
+private:
+    static void schrijf(const std::string &titel, const std::string &tekst)
+    {
+        std::fprintf(stderr, "Herlei%s%s: %s\n", titel.empty() ? "" : " - ", titel.c_str(), tekst.c_str());
+    }
+
+    Delen &m_delen;
+};
+
+// The window, loaded when a request first shows it.
+class Venster : public HerleiVenster
+{
+public:
+    explicit Venster(Delen &delen) : m_delen(delen) {}
+
+    void toon(HerleiBatch &batch, bool zichtbaar) override
+    {
+        if (HerleiVenster *v = zichtbaar ? venster() : geladen())
+            v->toon(batch, zichtbaar);
+    }
+    void verwerkGebeurtenissen() override
+    {
+        if (HerleiVenster *v = geladen())
+            v->verwerkGebeurtenissen();
+    }
+    void wachtOpGebruiker(HerleiBatch &batch) override
+    {
+        if (HerleiVenster *v = venster())
+            v->wachtOpGebruiker(batch);
+        else
+            HerleiVenster::wachtOpGebruiker(batch);
+    }
+
+private:
+    HerleiVenster *venster()
+    {
+        HerleiDeel *d = m_delen.deel();
+        return d ? d->venster() : nullptr;
+    }
+    HerleiVenster *geladen() { return m_delen.isGeladen() ? venster() : nullptr; }
+
+    Delen &m_delen;
+};
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    return heeftScherm() ? draai<QApplication, WidgetMessages>(argc, argv)
-                         : draai<QCoreApplication, StderrMessages>(argc, argv);
+    const bool scherm = heeftScherm();
+    Delen delen(argc, argv, scherm);
+    Meldingen meldingen(delen);
+    Venster venster(delen);
+    {
+        HerleiBatch batch(meldingen, scherm ? &venster : nullptr);
+        batch.Form_Load();
+    }
+    return 0;   // the main program does not look at the exit code
 }

@@ -160,9 +160,9 @@ private:
     {
         if (j < 0 || j >= kAantalDagen)
             return;
-        const auto aankomst = leesMoment(s.TxtZuivTijd);
-        const auto datum = leesDatum(s.TxtDatumNeut[j]);
-        const auto einde = leesTijd(s.TxtEindeNeut[j]);
+        const auto aankomst = s.TxtZuivTijd.moment();
+        const auto datum = s.TxtDatumNeut[j].datum();
+        const auto einde = s.TxtEindeNeut[j].tijd();
         if (!aankomst || !datum || !einde)
             return;
         const double som = g.VliegSec + double(*datum * kSecPerDag + *einde - *aankomst);
@@ -194,10 +194,10 @@ private:
     // distance, less the seconds that 800 m/min needs for the rest of its own.
     void kortsteAfstand()
     {
-        if (!(g.Snelheid < 800 && voorloopGetal(s.TxtSnelheid) < 800))
+        if (!(g.Snelheid < 800 && s.TxtSnelheid.voorloopGetal() < 800))
             return;
-        const double afstandM = getalOf0(s.TxtAfstand) * 1000;
-        const double kortsteM = getalOf0(s.TxtKorsteAfstand) * 1000;
+        const double afstandM = s.TxtAfstand.getalOf0() * 1000;
+        const double kortsteM = s.TxtKorsteAfstand.getalOf0() * 1000;
         double toeslag = 0;
         if (afstandM != 0)
             toeslag = g.Correctie * (kortsteM / (afstandM / 100)) / 100;

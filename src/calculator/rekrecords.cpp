@@ -1,45 +1,43 @@
 #include "calculator/rekrecords.h"
 
-#include "base/cp1252.h"
-#include "base/textfile.h"
+#include <algorithm>
 
 VasteRecord::VasteRecord(std::span<const RecordVeld> velden, int lengte)
-    : m_velden(velden), m_tekst(lengte, QLatin1Char(' '))
+    : m_velden(velden), m_tekst(std::size_t(lengte), ' ')
 {
 }
 
-VasteRecord::VasteRecord(std::span<const RecordVeld> velden, int lengte, QStringView tekst)
+VasteRecord::VasteRecord(std::span<const RecordVeld> velden, int lengte, std::string_view tekst)
     : VasteRecord(velden, lengte)
 {
-    const qsizetype n = std::min<qsizetype>(tekst.size(), lengte);
-    for (qsizetype i = 0; i < n; ++i)
-        m_tekst[i] = tekst[i];
+    zetTekst(tekst);
 }
 
-QString VasteRecord::veld(int index) const
+void VasteRecord::zetTekst(std::string_view tekst)
+{
+    const std::size_t n = std::min(tekst.size(), m_tekst.size());
+    std::copy_n(tekst.data(), n, m_tekst.data());
+    std::fill(m_tekst.begin() + std::ptrdiff_t(n), m_tekst.end(), ' ');
+}
+
+std::string_view VasteRecord::stuk(int index) const
 {
     const RecordVeld &v = m_velden[std::size_t(index)];
-    return m_tekst.mid(v.positie - 1, v.breedte);
+    return std::string_view(m_tekst).substr(std::size_t(v.positie - 1), std::size_t(v.breedte));
 }
 
-void VasteRecord::zetVeld(int index, QStringView waarde)
+void VasteRecord::zetVeld(int index, std::string_view waarde)
 {
     const RecordVeld &v = m_velden[std::size_t(index)];
-    for (int i = 0; i < v.breedte; ++i)
-        m_tekst[v.positie - 1 + i] = i < waarde.size() ? waarde[i] : QLatin1Char(' ');
+    char *p = m_tekst.data() + v.positie - 1;
+    const std::size_t breedte = std::size_t(v.breedte);
+    const std::size_t n = std::min(waarde.size(), breedte);
+    std::copy_n(waarde.data(), n, p);
+    std::fill(p + n, p + breedte, ' ');
 }
 
-QByteArray VasteRecord::regel() const
+std::string_view RekUitRecord::lidnummer() const
 {
-    return encodeCp1252(m_tekst) + kCrLf;
-}
-
-RekInRecord RekInRecord::uitBytes(const QByteArray &bytes, qsizetype offset)
-{
-    return RekInRecord(decodeCp1252(bytes.mid(offset, kLengte)));
-}
-
-QString RekUitRecord::lidnummer() const
-{
-    return RekInRecord(veld(RekUit::Verzoek)).veld(RekIn::Lidnummer);
+    const RecordVeld &v = kRekInVelden[RekIn::Lidnummer];
+    return stuk(RekUit::Verzoek).substr(std::size_t(v.positie - 1), std::size_t(v.breedte));
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringView>
-
 #include <span>
+#include <string>
+#include <string_view>
 
 // The two records that the main program and the calculator exchange: the
 // request of ~RekIn and the answer of ~RekUit. Each layout is the one table
 // of fields below; nothing else in the system counts their columns. Both are
-// Windows-1252 text of fixed width followed by CR LF.
+// Windows-1252 text of fixed width followed by CR LF; the calculator keeps
+// them as those bytes.
 
 struct RecordVeld
 {
@@ -25,19 +24,23 @@ class VasteRecord
 {
 public:
     VasteRecord(std::span<const RecordVeld> velden, int lengte);
-    VasteRecord(std::span<const RecordVeld> velden, int lengte, QStringView tekst);
+    VasteRecord(std::span<const RecordVeld> velden, int lengte, std::string_view tekst);
 
-    QString veld(int index) const;
-    void zetVeld(int index, QStringView waarde);
+    std::string veld(int index) const { return std::string(stuk(index)); }
+    // The field's bytes inside the record.
+    std::string_view stuk(int index) const;
+    void zetVeld(int index, std::string_view waarde);
 
     // The record text, exactly its length wide.
-    const QString &tekst() const { return m_tekst; }
-    // The Windows-1252 bytes of the record followed by CR LF.
-    QByteArray regel() const;
+    const std::string &tekst() const { return m_tekst; }
+    // Replaces the whole record (a shorter text is filled with blanks).
+    void zetTekst(std::string_view tekst);
+    // The bytes of the record followed by CR LF.
+    std::string regel() const { return m_tekst + "\r\n"; }
 
 private:
     std::span<const RecordVeld> m_velden;
-    QString m_tekst;
+    std::string m_tekst;
 };
 
 // ---------------------------------------------------------------------------
@@ -90,12 +93,11 @@ public:
     static constexpr int kRecordBytes = 117;   // with CR LF: the stride of ~RekIn
 
     RekInRecord() : VasteRecord(kRekInVelden, kLengte) {}
-    explicit RekInRecord(QStringView tekst) : VasteRecord(kRekInVelden, kLengte, tekst) {}
-    // The record at offset of the file's bytes (record n at (n - 1) * 117).
-    static RekInRecord uitBytes(const QByteArray &bytes, qsizetype offset);
+    explicit RekInRecord(std::string_view tekst) : VasteRecord(kRekInVelden, kLengte, tekst) {}
 
-    QString veld(RekIn::Veld v) const { return VasteRecord::veld(v); }
-    void zetVeld(RekIn::Veld v, QStringView waarde) { VasteRecord::zetVeld(v, waarde); }
+    std::string veld(RekIn::Veld v) const { return VasteRecord::veld(v); }
+    std::string_view stuk(RekIn::Veld v) const { return VasteRecord::stuk(v); }
+    void zetVeld(RekIn::Veld v, std::string_view waarde) { VasteRecord::zetVeld(v, waarde); }
 };
 
 // ---------------------------------------------------------------------------
@@ -132,11 +134,12 @@ public:
     static constexpr int kRecordBytes = 188;
 
     RekUitRecord() : VasteRecord(kRekUitVelden, kLengte) {}
-    explicit RekUitRecord(QStringView tekst) : VasteRecord(kRekUitVelden, kLengte, tekst) {}
+    explicit RekUitRecord(std::string_view tekst) : VasteRecord(kRekUitVelden, kLengte, tekst) {}
 
-    QString veld(RekUit::Veld v) const { return VasteRecord::veld(v); }
-    void zetVeld(RekUit::Veld v, QStringView waarde) { VasteRecord::zetVeld(v, waarde); }
+    std::string veld(RekUit::Veld v) const { return VasteRecord::veld(v); }
+    std::string_view stuk(RekUit::Veld v) const { return VasteRecord::stuk(v); }
+    void zetVeld(RekUit::Veld v, std::string_view waarde) { VasteRecord::zetVeld(v, waarde); }
 
     // Lidnummer of the request that the answer carries.
-    QString lidnummer() const;
+    std::string_view lidnummer() const;
 };

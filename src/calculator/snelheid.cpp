@@ -4,7 +4,9 @@
 #include "calculator/herleistate.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -12,27 +14,39 @@ namespace {
 // a mechanical clock, 3 seconds a day for the others, each cut to these digits.
 constexpr double kToegestaanMechanisch = 0.00083333;
 constexpr double kToegestaanElektronisch = 0.00003472;
-constexpr qint64 kExtreemVerloop = 3600;
+constexpr std::int64_t kExtreemVerloop = 3600;
 
-std::optional<Moment> rijMoment(const QString &datum, const QString &tijd)
+std::optional<Moment> rijMoment(const Veld &datum, const Veld &tijd)
 {
-    const auto d = leesDatum(datum);
-    const auto t = leesTijd(tijd);
+    const auto d = datum.datum();
+    const auto t = tijd.tijd();
     if (!d || !t)
         return std::nullopt;
     return *d * kSecPerDag + *t;
 }
 
-QString snelheidTekst(double snelheid)
+// The distance in millimetres: the whole kilometres of the distance text
+// written with at least four digits, followed by the text's last six
+// characters, read as one number. For a distance the calculator computed
+// that is its millionths of a kilometre.
+double afstandInMM(const Veld &afstand)
 {
-    return vastFormaat(snelheid, 3, 7);
+    if (const auto e = afstand.eenheden(); e && e->decimalen == 6 && e->eenheden >= 0)
+        return double(e->eenheden);
+    const std::string &tekst = afstand.tekst();
+    std::string getal = vastFormaat(afstand.voorloopGetal(), 4, 0);
+    getal += deel(tekst, tekst.size() < 6 ? 0 : tekst.size() - 6);
+    return voorloopGetal(getal);
 }
 
-// DDMMYYYYHHMMSS of a moment.
-QString cijfersVan(Moment m)
+// The six decimals of the flight seconds: the last six digits of the
+// seconds times a million, written as a whole number.
+std::int64_t miljoenstenVan(double vliegSec)
 {
-    const QString t = momentTekst(m);
-    return t.mid(0, 2) + t.mid(3, 2) + t.mid(6, 4) + t.mid(11, 2) + t.mid(14, 2) + t.mid(17, 2);
+    if (const auto e = afgerondeEenheden(std::fabs(vliegSec) * 1e6, 0))
+        return *e % 1000000;
+    const std::string tekst = vastFormaat(std::fabs(vliegSec) * 1e6, 6, 0);
+    return std::int64_t(voorloopGetal(deel(tekst, tekst.size() - 6)));
 }
 
 } // namespace
@@ -40,24 +54,24 @@ QString cijfersVan(Moment m)
 void RekenSnelheid(HerleiState &s)
 {
     s.Foutcode = 28;
-    if (voorloopGetal(s.TxtAfstand) == 0) {
+    if (s.TxtAfstand.voorloopGetal() == 0) {
         s.Foutcode = 33;
         return;
     }
-    if (s.TxtEin[5].trimmed().isEmpty()) {
+    if (s.TxtEin[5].isLeeg()) {
         s.Foutcode = 20;
         return;
     }
-    if (s.TxtEin[8].trimmed().isEmpty()) {
+    if (s.TxtEin[8].isLeeg()) {
         s.Foutcode = 6;
         return;
     }
     // A moment that does not read stays at the zero moment.
-    const Moment losMoment = leesMoment(s.TxtEin[5]).value_or(0);
-    const Moment aanslagMK = leesMoment(s.TxtEin[8]).value_or(0);
-    const Moment afslagLK = leesMoment(s.TxtEin[10]).value_or(0);
-    const Moment constatering = leesMoment(s.TxtEin[11]).value_or(0);
-    const Moment afslagMK = leesMoment(s.TxtEin[9]).value_or(0);
+    const Moment losMoment = s.TxtEin[5].moment().value_or(0);
+    const Moment aanslagMK = s.TxtEin[8].moment().value_or(0);
+    const Moment afslagLK = s.TxtEin[10].moment().value_or(0);
+    const Moment constatering = s.TxtEin[11].moment().value_or(0);
+    const Moment afslagMK = s.TxtEin[9].moment().value_or(0);
 
     if (dagVan(constatering) - dagVan(losMoment) > 7) {
         s.Foutcode = 17;
@@ -71,13 +85,13 @@ void RekenSnelheid(HerleiState &s)
         s.Foutcode = 13;
         return;
     }
-    const qint64 looptijdMK = afslagMK - aanslagMK;
+    const std::int64_t looptijdMK = afslagMK - aanslagMK;
     if (looptijdMK < 0) {
         s.Foutcode = 10;
         return;
     }
-    const qint64 looptijdLK = afslagLK - aanslagMK;
-    const qint64 looptijdAankomst = constatering - aanslagMK;
+    const std::int64_t looptijdLK = afslagLK - aanslagMK;
+    const std::int64_t looptijdAankomst = constatering - aanslagMK;
     if (looptijdAankomst < 0) {
         s.Foutcode = 12;
         return;
@@ -90,38 +104,37 @@ void RekenSnelheid(HerleiState &s)
     g.VliegSec = double(constatering - losMoment);
 
     // Clock correction.
-    qint64 verloop = looptijdLK - looptijdMK;
-    s.TxtEin[26] = QString::number(verloop);
-    s.TxtEin[28] = s.TxtEin[26];
+    std::int64_t verloop = looptijdLK - looptijdMK;
+    s.TxtEin[26].zetGeheel(verloop);
+    s.TxtEin[28].zetGeheel(verloop);
     const double factor = s.OptKlok == Kloktype::Computer || s.OptKlok == Kloktype::Elektronisch
         ? kToegestaanElektronisch
         : kToegestaanMechanisch;
-    const qint64 maxVerloop = qint64(std::floor(double(looptijdMK) * factor + 0.5));
-    s.TxtEin[27] = QString::number(maxVerloop);
+    const std::int64_t maxVerloop = std::int64_t(std::floor(double(looptijdMK) * factor + 0.5));
+    s.TxtEin[27].zetGeheel(maxVerloop);
     if (verloop > maxVerloop || verloop < -maxVerloop) {
         // A fast clock is corrected by no more than the allowance, a slow
         // one by the allowance once and the excess twice.
         verloop = verloop > 0 ? maxVerloop : 2 * verloop + maxVerloop;
-        s.TxtEin[28] = QString::number(verloop);
+        s.TxtEin[28].zetGeheel(verloop);
     }
     const double verloopPerSec = looptijdMK == 0
         ? 0.0
         : std::floor(double(verloop) / double(looptijdMK) * 1e12 + 0.5) / 1e12;
     g.Correctie = rondAf(-(verloopPerSec * double(looptijdAankomst)), 6, Afronding::VanNulAf);
 
-    // Whole kilometres and the six decimals of the distance text.
-    g.AfstandMM = voorloopGetal(vastFormaat(voorloopGetal(s.TxtAfstand), 4, 0) + s.TxtAfstand.right(6));
+    g.AfstandMM = afstandInMM(s.TxtAfstand);
 
     g.VliegSec = rondAf(g.VliegSec + g.Correctie, 6, Afronding::VanNulAf);
-    const Moment zuiver = losMoment + qint64(std::trunc(g.VliegSec));
+    const Moment zuiver = losMoment + std::int64_t(std::trunc(g.VliegSec));
 
     // The arrival's day among all eight rows; one that matches none lies
     // beyond the windows (or the yearly table lacks its days) and gets a
     // code rather than a speed.
-    const qint64 aankomstDag = dagVan(zuiver);
+    const std::int64_t aankomstDag = dagVan(zuiver);
     g.Dag = -1;
     for (int i = 0; i < kAantalDagen && g.Dag < 0; ++i)
-        if (leesDatum(s.TxtDatumNeut[i]) == aankomstDag)
+        if (s.TxtDatumNeut[i].datum() == aankomstDag)
             g.Dag = i;
     if (g.Dag < 0) {
         s.Foutcode = s.OptMethode == Methode::IntZlu2017 ? 26 : 17;
@@ -144,7 +157,7 @@ void RekenSnelheid(HerleiState &s)
         return;
     }
     for (int k = 0; k < telDag; ++k)
-        g.NeutSom += voorloopGetal(s.TxtNeutVerschil[k]);
+        g.NeutSom += s.TxtNeutVerschil[k].voorloopGetal();
     const int j = telDag == 0 ? 1 : telDag;
     if (const auto einde = rijMoment(s.TxtDatumNeut[j], s.TxtEindeNeut[j]))
         g.SecTotEindeNeut = double(*einde - losMoment);
@@ -152,9 +165,8 @@ void RekenSnelheid(HerleiState &s)
         if (const auto start = rijMoment(s.TxtDatumNeut[0], s.TxtStartNeut[0]))
             g.SecTotStartNeut = double(*start - losMoment);
 
-    s.TxtZuivTijd = momentTekst(zuiver);
-    s.TxtZuivereTijd = cijfersVan(zuiver) + QLatin1Char('.')
-        + vastFormaat(std::fabs(g.VliegSec) * 1e6, 6, 0).right(6);
+    s.TxtZuivTijd.zetMoment(zuiver);
+    s.TxtZuivereTijd.zetNettoTijd(zuiver, miljoenstenVan(g.VliegSec));
 
     g.VliegSecBasis = g.VliegSec;
     g.NeutDuur = g.SecTotEindeNeut - g.SecTotStartNeut;
@@ -164,11 +176,12 @@ void RekenSnelheid(HerleiState &s)
     RekenRegelset(s, g);
 
     s.Foutcode = 0;
-    s.TxtSnelheid = snelheidTekst(g.Snelheid);
-    s.TxtSnelheidMetNeut = snelheidTekst(g.SnelheidMetNeut);
-    s.TxtSnelheidZonderNeut = snelheidTekst(g.SnelheidZonderNeut);
-    if (voorloopGetal(s.TxtEin[26]) > kExtreemVerloop)
+    s.TxtSnelheid.zetGetal(g.Snelheid, 3, 7);
+    s.TxtSnelheid.eenheden();   // rounded once, for both copies
+    s.TxtSnelheidMetNeut.zetGetal(g.SnelheidMetNeut, 3, 7);
+    s.TxtSnelheidZonderNeut.zetGetal(g.SnelheidZonderNeut, 3, 7);
+    if (s.TxtEin[26].voorloopGetal() > kExtreemVerloop)
         s.Foutcode = 16;   // the speeds stay written
-    s.TxtSnelheid2 = snelheidTekst(g.Snelheid);
-    s.TxtZuivTijd2 = s.TxtZuivTijd;
+    s.TxtSnelheid2 = s.TxtSnelheid;
+    s.TxtZuivTijd2.zetMoment(zuiver);
 }

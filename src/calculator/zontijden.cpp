@@ -1,20 +1,17 @@
 #include "calculator/zontijden.h"
 
-#include "base/errors.h"
-#include "base/filenames.h"
-#include "base/messages.h"
-#include "base/paths.h"
-#include "base/textfile.h"
+#include "base/plainfilenames.h"
 #include "calculator/afstand.h"
+#include "calculator/bestanden.h"
 #include "calculator/getallen.h"
+#include "calculator/herleimeldingen.h"
 #include "calculator/herleistate.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -41,112 +38,122 @@ std::optional<Plaats> referentieplaats(int methode)
     switch (methode) {
     case Methode::ImssNf14:
     case Methode::NvtTm2017:
-        return Plaats{geodec(QStringLiteral("520000")), geodec(QStringLiteral("050000"))};
+        return Plaats{geodec("520000"), geodec("050000")};
     case Methode::Zlu:
-        return Plaats{geodec(QStringLiteral("504800")), geodec(QStringLiteral("042100"))};
+        return Plaats{geodec("504800"), geodec("042100")};
     default:
         return std::nullopt;
     }
 }
 
-qint64 opMinuut(const QString &tijd)
+// A time of day rounded to the minute. The sun time is a text "HH:MM:SS"
+// whose hours may pass 23; such a text is no time.
+std::int64_t opMinuut(std::int64_t seconden)
 {
-    const auto s = leesTijd(tijd);
-    if (!s)
+    if (seconden < 0 || seconden >= kSecPerDag)
         throw RekenFout();
-    const int rest = *s % 60;
-    return rest >= 30 ? *s + 60 - rest : *s - rest;
+    const std::int64_t rest = seconden % 60;
+    return rest >= 30 ? seconden + 60 - rest : seconden - rest;
 }
 
 struct Minuten
 {
-    qint64 avond;    // seconds after sunset
-    qint64 ochtend;  // seconds before sunrise
+    std::int64_t avond;    // seconds after sunset
+    std::int64_t ochtend;  // seconds before sunrise
 };
 
-void vulRij(HerleiState &s, int i, const QString &datum, qint64 op, qint64 onder, const Minuten &m)
+void vulTijden(HerleiState &s, int i, std::int64_t op, std::int64_t onder, const Minuten &m)
 {
-    s.TxtDatumNeut[i] = datum;
-    s.TxtZonOp[i] = tijdTekst(op);
-    s.TxtZonOnder[i] = tijdTekst(onder);
-    s.TxtStartNeut[i] = tijdTekst(onder + m.avond);
-    s.TxtEindeNeut[i] = tijdTekst(op - m.ochtend);
+    s.TxtZonOp[i].zetTijd(op);
+    s.TxtZonOnder[i].zetTijd(onder);
+    s.TxtStartNeut[i].zetTijd(onder + m.avond);
+    s.TxtEindeNeut[i].zetTijd(op - m.ochtend);
 }
 
 void rijenUitAlmanak(HerleiState &s, const Plaats &plaats, const Minuten &m)
 {
-    const auto begin = leesDatum(s.TxtEin[2]);
+    const auto begin = s.TxtEin[2].datum();
     if (!begin)
         throw RekenFout();
     for (int i = 0; i < kAantalDagen; ++i) {
-        const qint64 datum = *begin + i;
-        const qint64 op = opMinuut(ZonOpOnder(plaats.lat, plaats.lon, datum, 0));
-        const qint64 onder = opMinuut(ZonOpOnder(plaats.lat, plaats.lon, datum, 1));
-        vulRij(s, i, datumTekst(datum), op, onder, m);
+        const std::int64_t datum = *begin + i;
+        const std::int64_t op = opMinuut(ZonSeconden(plaats.lat, plaats.lon, datum, 0));
+        const std::int64_t onder = opMinuut(ZonSeconden(plaats.lat, plaats.lon, datum, 1));
+        s.TxtDatumNeut[i].zetDatum(datum);
+        vulTijden(s, i, op, onder, m);
     }
 }
 
-// One table line DDMMYYYYhhmmHHMM into row i.
-void rijUitTabel(HerleiState &s, int i, const QString &regel, const Minuten &m)
+std::optional<int> uurMinuut(std::string_view regel, std::size_t pos)
 {
-    const auto op = leesTijd(regel.mid(8, 2) + QLatin1Char(':') + regel.mid(10, 2));
-    const auto onder = leesTijd(regel.mid(12, 2) + QLatin1Char(':') + regel.mid(14, 2));
+    std::string tijd(deel(regel, pos, 2));
+    tijd += ':';
+    tijd += deel(regel, pos + 2, 2);
+    return leesTijd(tijd);
+}
+
+// One table line DDMMYYYYhhmmHHMM into row i.
+void rijUitTabel(HerleiState &s, int i, std::string_view regel, const Minuten &m)
+{
+    const auto op = uurMinuut(regel, 8);
+    const auto onder = uurMinuut(regel, 12);
     if (regel.size() < 16 || !op || !onder)
         throw RekenFout();
-    const QString datum = regel.mid(0, 2) + QLatin1Char('-') + regel.mid(2, 2) + QLatin1Char('-') + regel.mid(4, 4);
-    vulRij(s, i, datum, *op, *onder, m);
+    std::string datum(deel(regel, 0, 2));
+    datum += '-';
+    datum += deel(regel, 2, 2);
+    datum += '-';
+    datum += deel(regel, 4, 4);
+    s.TxtDatumNeut[i] = datum;
+    vulTijden(s, i, *op, *onder, m);
 }
 
 // Rows 0 to 7 from the lines from index eerste on, the first of them given
 // as eersteRegel; rows past the end of the table keep what they hold.
-void rijenUitTabel(HerleiState &s, const QStringList &regels, qsizetype eerste, const QString &eersteRegel,
-                   const Minuten &m)
+void rijenUitTabel(HerleiState &s, const std::vector<std::string> &regels, std::size_t eerste,
+                   std::string_view eersteRegel, const Minuten &m)
 {
-    for (int i = 0; i < kAantalDagen && eerste + i < regels.size(); ++i)
-        rijUitTabel(s, i, i == 0 ? eersteRegel : regels[eerste + i], m);
+    for (std::size_t i = 0; i < std::size_t(kAantalDagen) && eerste + i < regels.size(); ++i)
+        rijUitTabel(s, int(i), i == 0 ? eersteRegel : std::string_view(regels[eerste + i]), m);
 }
 
-void rijenUitJaartabel(HerleiState &s, MessageService &messages, const Minuten &m)
+void rijenUitJaartabel(HerleiState &s, HerleiMeldingen &meldingen, const Minuten &m)
 {
-    const QString los = s.TxtEin[5];
-    const QString jaar = los.mid(6, 4);
+    const std::string los = s.TxtEin[5].tekst();
+    const std::string_view jaar = deel(los, 6, 4);
     // The year becomes part of a file name: only four digits may.
-    if (jaar.size() != 4 || !std::all_of(jaar.begin(), jaar.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+    if (jaar.size() != 4 || !std::all_of(jaar.begin(), jaar.end(), [](char c) { return c >= '0' && c <= '9'; }))
         throw RekenFout();
-    const QString naam = FileNames::ZLUNeutPrefix + jaar;
-    QString pad = findIgnoringCase(QString(), naam);
-    if (pad.isEmpty()) {
-        pad = QDir(QStringLiteral(".")).filePath(naam);
-        QFile leeg(pad);
-        leeg.open(QIODevice::WriteOnly | QIODevice::Append);
+    const std::string naam = std::string(PlainFileNames::ZLUNeutPrefix) + std::string(jaar);
+    std::string pad = Bestand::zoekZonderHoofdletters(".", naam);
+    if (pad.empty()) {
+        pad = "./" + naam;
+        Bestand::maakAlsNietBestaat(pad);
     }
-    QByteArray inhoud;
-    try {
-        inhoud = readBytes(pad);
-    } catch (const FileError &) {
+    const std::optional<std::string> inhoud = Bestand::lees(pad);
+    if (!inhoud)
         throw RekenFout();
-    }
-    if (inhoud.size() < 16) {
-        messages.inform(geenTabelTekst(), QStringLiteral("Geen Neutralisatietabel aanwezig"),
-                        MessageService::Kind::Information);
+    if (inhoud->size() < 16) {
+        meldingen.geenNeutralisatietabel();
         throw HerleiEinde();
     }
 
-    QStringList regels;
-    for (const QString &regel : splitLines(inhoud))
-        if (!regel.trimmed().isEmpty())
-            regels << regel;
+    std::vector<std::string> regels;
+    for (std::string &regel : Bestand::regels(*inhoud))
+        if (!isLeegNaBijsnijden(regel))
+            regels.push_back(std::move(regel));
 
-    const QString dagMaand = los.mid(0, 2) + los.mid(3, 2);
-    for (qsizetype k = 0; k < regels.size(); ++k) {
-        if (regels[k].left(4) == dagMaand) {
+    std::string dagMaand(deel(los, 0, 2));
+    dagMaand += deel(los, 3, 2);
+    for (std::size_t k = 0; k < regels.size(); ++k) {
+        if (deel(regels[k], 0, 4) == dagMaand) {
             rijenUitTabel(s, regels, k, regels[k], m);
             break;
         }
     }
     // No line for the release day: the first line stands in for it.
-    if (s.TxtDatumNeut[0].trimmed().isEmpty() && !regels.isEmpty()) {
-        QString eerste = regels[0];
+    if (s.TxtDatumNeut[0].isLeeg() && !regels.empty()) {
+        std::string eerste = regels[0];
         eerste.replace(0, 4, dagMaand);
         rijenUitTabel(s, regels, 0, eerste, m);
     }
@@ -155,26 +162,29 @@ void rijenUitJaartabel(HerleiState &s, MessageService &messages, const Minuten &
 void neutralisatieSeconden(HerleiState &s)
 {
     for (int i = 0; i + 1 < kAantalDagen; ++i) {
-        const auto dag0 = leesDatum(s.TxtDatumNeut[i]);
-        const auto start = leesTijd(s.TxtStartNeut[i]);
-        const auto dag1 = leesDatum(s.TxtDatumNeut[i + 1]);
-        const auto einde = leesTijd(s.TxtEindeNeut[i + 1]);
+        const auto dag0 = s.TxtDatumNeut[i].datum();
+        const auto start = s.TxtStartNeut[i].tijd();
+        const auto dag1 = s.TxtDatumNeut[i + 1].datum();
+        const auto einde = s.TxtEindeNeut[i + 1].tijd();
         if (!dag0 || !start || !dag1 || !einde)
             throw RekenFout();
-        qint64 d = (*dag1 * kSecPerDag + *einde) - (*dag0 * kSecPerDag + *start);
+        std::int64_t d = (*dag1 * kSecPerDag + *einde) - (*dag0 * kSecPerDag + *start);
         if (d < 0) {
-            s.TxtNeutVerschil[i] = QStringLiteral("0000");
+            s.TxtNeutVerschil[i] = "0000";
             continue;
         }
         if (d == 1)
             d = 0;
-        s.TxtNeutVerschil[i] = d == 0 ? QString() : QString::number(d);
+        if (d == 0)
+            s.TxtNeutVerschil[i].leeg();
+        else
+            s.TxtNeutVerschil[i].zetGeheel(d);
     }
 }
 
 } // namespace
 
-QString ZonOpOnder(double lat, double lon, qint64 datum, int soort)
+std::int64_t ZonSeconden(double lat, double lon, std::int64_t datum, int soort)
 {
     int dag, maand, jaar;
     kalenderdatum(datum, dag, maand, jaar);
@@ -216,47 +226,38 @@ QString ZonOpOnder(double lat, double lon, qint64 datum, int soort)
     if (ut < 0)
         ut += 24;
     const double lokaal = ut + kTijdverschil;
-
-    const qint64 s = qint64(std::nearbyint(lokaal * 3600));   // halves to the even second
-    const qint64 uren = s / 3600;
-    const qint64 minuten = (s - 3600 * uren) / 60;
-    const qint64 seconden = s - 3600 * uren - 60 * minuten;
-    return QStringLiteral("%1:%2:%3")
-        .arg(uren, 2, 10, QLatin1Char('0'))
-        .arg(minuten, 2, 10, QLatin1Char('0'))
-        .arg(seconden, 2, 10, QLatin1Char('0'));
+    return std::int64_t(std::nearbyint(lokaal * 3600));   // halves to the even second
 }
 
-QString ZonTijdOpMinuut(const QString &tijd)
+std::string ZonOpOnder(double lat, double lon, std::int64_t datum, int soort)
 {
-    return tijdTekst(opMinuut(tijd));
+    const std::int64_t s = ZonSeconden(lat, lon, datum, soort);
+    std::string out;
+    cijfersErbij(out, s / 3600, 2);
+    out += ':';
+    cijfersErbij(out, s / 60 % 60, 2);
+    out += ':';
+    cijfersErbij(out, s % 60, 2);
+    return out;
 }
 
-void RekenZonTijden(HerleiState &state, MessageService &messages)
+std::string ZonTijdOpMinuut(const std::string &tijd)
+{
+    const auto s = leesTijd(tijd);
+    if (!s)
+        throw RekenFout();
+    return tijdTekst(opMinuut(*s));
+}
+
+void RekenZonTijden(HerleiState &state, HerleiMeldingen &meldingen)
 {
     state.Foutcode = 26;
-    const Minuten minuten{std::llround(voorloopGetal(state.TxtEin[3]) * 60),
-                          std::llround(voorloopGetal(state.TxtEin[4]) * 60)};
+    const Minuten minuten{std::llround(state.TxtEin[3].voorloopGetal() * 60),
+                          std::llround(state.TxtEin[4].voorloopGetal() * 60)};
     if (const auto plaats = referentieplaats(state.OptMethode))
         rijenUitAlmanak(state, *plaats, minuten);
     else if (state.OptMethode == Methode::IntZlu2017)
-        rijenUitJaartabel(state, messages, minuten);
+        rijenUitJaartabel(state, meldingen, minuten);
     neutralisatieSeconden(state);
     state.Foutcode = 0;
-}
-
-QString geenTabelTekst()
-{
-    QString adres = QStringLiteral("de website van de leverancier");
-    const QString pad = findIgnoringCase(FileNames::DataFolder, FileNames::Installatie);
-    if (!pad.isEmpty()) {
-        try {
-            for (const QString &regel : readLines(pad))
-                if (regel.startsWith(QLatin1String("Webadres=")) && regel.size() > 9)
-                    adres = regel.mid(9).trimmed();
-        } catch (const FileError &) {
-        }
-    }
-    return QStringLiteral("geen geldige ZLU Neutralisatie tabel aanwezig. Download de laatste update van korvel op ")
-        + adres;
 }

@@ -1,22 +1,27 @@
 #pragma once
 
-#include <QString>
+#include <cstdint>
+#include <string>
 
-class MessageService;
+class HerleiMeldingen;
 struct HerleiState;
 
 // Sunrise, sunset and the night windows of the release day and the seven
 // days after it.
 
 // Sunrise (soort 0) or sunset (soort 1) at lat, lon (decimal degrees, north
-// and east positive) on the day with that day number, as "HH:MM:SS" local
-// time at a fixed two hours after universal time whatever the date. Throws
-// RekenFout where the sun does not rise or set.
-QString ZonOpOnder(double lat, double lon, qint64 datum, int soort);
+// and east positive) on the day with that day number, in seconds after
+// midnight local time at a fixed two hours after universal time whatever the
+// date; it may pass midnight. Throws RekenFout where the sun does not rise
+// or set.
+std::int64_t ZonSeconden(double lat, double lon, std::int64_t datum, int soort);
+
+// The same as the text "HH:MM:SS" (the hours may pass 23).
+std::string ZonOpOnder(double lat, double lon, std::int64_t datum, int soort);
 
 // A sun time rounded to the whole minute (30 seconds or more go up), as the
 // rows show it. Throws RekenFout for a text that is no time.
-QString ZonTijdOpMinuut(const QString &tijd);
+std::string ZonTijdOpMinuut(const std::string &tijd);
 
 // Fills the day rows of the state by the rule set in OptMethode: from the
 // almanac at the rule set's reference place (rule sets 2, 3, 11), from the
@@ -24,9 +29,4 @@ QString ZonTijdOpMinuut(const QString &tijd);
 // neutralised seconds of nights 0 to 6. Answer code 26 while it works and 0
 // when done; a RekenFout leaves 26. A missing or empty yearly table shows
 // its message and throws HerleiEinde.
-void RekenZonTijden(HerleiState &state, MessageService &messages);
-
-// The text of the missing-table message, with the installation's web
-// address (key "Webadres" of the installation data) or a general pointer to
-// the maker's site.
-QString geenTabelTekst();
+void RekenZonTijden(HerleiState &state, HerleiMeldingen &meldingen);

@@ -71,6 +71,17 @@ Afstandenkaart BerekenKaartLosplaats(TDM &dm, CalculatorClient &client)
         verzoeken << AfstandVerzoek(leden.str(QStringLiteral("Vernr")), leden.str(QStringLiteral("Lidnr")),
                                     RekenCoordinaat(leden.str(QStringLiteral("Latitude"))),
                                     RekenCoordinaat(leden.str(QStringLiteral("Longitude"))), losLat, losLong);
+    Afstandenkaart kaart = KaartVanLosplaats(dm, client, losplaats, losLat, losLong, verzoeken);
+    leden.first();
+    return kaart;
+}
+
+Afstandenkaart KaartVanLosplaats(TDM &dm, CalculatorClient &client, const QString &losplaats, const QString &losLat,
+                                 const QString &losLong, const QStringList &verzoeken)
+{
+    Table &leden = dm.tbLeden;
+    if (!leden.isOpen())
+        leden.open();
     const QStringList antwoorden = client.Reken(verzoeken);
 
     Afstandenkaart kaart;
@@ -96,6 +107,5 @@ Afstandenkaart BerekenKaartLosplaats(TDM &dm, CalculatorClient &client)
             break;
         }
     }
-    leden.first();
     return kaart;
 }

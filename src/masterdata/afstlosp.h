@@ -41,6 +41,16 @@ struct Afstandenkaart
 // "Fout bij berekenen afstanden", an empty line and the code's text.
 QString StopMelding(int code);
 
+// A card of a release site over the given distance requests (AfstandVerzoek,
+// one per loft): the four header lines, then one line per answer in the
+// order of the requests, with the member's name and place from tbLeden
+// (blank when the member is not there). The site's coordinate faults
+// (codes 024, 025, 031, 032) hold for every loft and stop the card after
+// its first line. Throws CalculatorError or FileError when the calculator
+// gives no answers.
+Afstandenkaart KaartVanLosplaats(TDM &dm, CalculatorClient &client, const QString &losplaats, const QString &losLat,
+                                 const QString &losLong, const QStringList &verzoeken);
+
 // The card of the release site on which tbLosplaatsen stands: four header
 // lines and one line per member of the members table, in key order. The
 // site's coordinate faults (codes 024, 025, 031, 032) hold for every member

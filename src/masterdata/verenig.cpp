@@ -111,19 +111,24 @@ Verenigingen::Toevoeging Verenigingen::VoegToe(const QString &nummer)
     return Toevoeging::Toegevoegd;
 }
 
-void Verenigingen::BewaarVelden(const QString &naam, const QString &plaats, const QString &organisatie)
+void Verenigingen::BewaarVelden(const QString &nummer, const QString &naam, const QString &plaats,
+                                const QString &organisatie)
 {
     Table &t = m_dm.tbVerenigingen;
-    if (!t.isOpen() || !t.hasRow())
+    if (!t.isOpen())
         return;
-    if (t.str(QStringLiteral("Verenigingsnaam")) == naam && t.str(QStringLiteral("Verenigingsplaats")) == plaats &&
-        t.str(QStringLiteral("Organisatie")) == organisatie)
-        return;
-    t.edit();
-    t[QStringLiteral("Verenigingsnaam")].setAsString(naam);
-    t[QStringLiteral("Verenigingsplaats")].setAsString(plaats);
-    t[QStringLiteral("Organisatie")].setAsString(organisatie);
-    t.post();
+    const Table::Bookmark hier = t.bookmark();
+    if (t.findKey({nummer}) &&
+        (t.str(QStringLiteral("Verenigingsnaam")) != naam || t.str(QStringLiteral("Verenigingsplaats")) != plaats ||
+         t.str(QStringLiteral("Organisatie")) != organisatie)) {
+        t.edit();
+        t[QStringLiteral("Verenigingsnaam")].setAsString(naam);
+        t[QStringLiteral("Verenigingsplaats")].setAsString(plaats);
+        t[QStringLiteral("Organisatie")].setAsString(organisatie);
+        t.post();
+    }
+    if (hier.valid)
+        t.gotoBookmark(hier);
 }
 
 void Verenigingen::Verwijder()

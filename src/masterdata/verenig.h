@@ -34,8 +34,9 @@ public:
     // Adds a club picked from the picker (empty when none was picked); the
     // table then stands on the new row.
     Toevoeging VoegToe(const QString &nummer);
-    // Name, place and organisation of the current club, as typed.
-    void BewaarVelden(const QString &naam, const QString &plaats, const QString &organisatie);
+    // Name, place and organisation of a club, as typed; the table stays on
+    // the row it stands on.
+    void BewaarVelden(const QString &nummer, const QString &naam, const QString &plaats, const QString &organisatie);
     void Verwijder();
     // The participating clubs of a file that are not listed yet are added;
     // listed ones keep their values.

@@ -32,11 +32,16 @@ bool TUdp::ControleerVluchtcode(const QString &vluchtcode) const
     return ControleerVluchtcode(vluchtcode, m_msg);
 }
 
-bool TUdp::ControleerVluchtcode(const QString &vluchtcode, MessageService &messages)
+bool TUdp::IsGeldigeVluchtcode(QStringView vluchtcode)
 {
     const auto binnen = [](QChar c, char van, char tot) { return c >= QLatin1Char(van) && c <= QLatin1Char(tot); };
-    const bool geldig = vluchtcode.size() == 3 && binnen(vluchtcode[0].toUpper(), 'A', 'Z') &&
-                        binnen(vluchtcode[1], '0', '9') && binnen(vluchtcode[2], '0', '9');
+    return vluchtcode.size() == 3 && binnen(vluchtcode[0].toUpper(), 'A', 'Z') && binnen(vluchtcode[1], '0', '9') &&
+           binnen(vluchtcode[2], '0', '9');
+}
+
+bool TUdp::ControleerVluchtcode(const QString &vluchtcode, MessageService &messages)
+{
+    const bool geldig = IsGeldigeVluchtcode(vluchtcode);
     if (!geldig)
         messages.inform(QStringLiteral("Vluchtcode moet uit 1 letter + 2 cijfers bestaan!"),
                         QStringLiteral("Ongeldige vluchtcode"), MessageService::Kind::Plain);

@@ -44,6 +44,21 @@ QString sorteerPrefix(const QString &regel)
     }
 }
 
+// A count over its whole field, zeros in front; a value too large for the
+// field is a fault of the caller, which the field's width would hide.
+void zetAantal(TAlgemeenRec &rec, const Veld &veld, int aantal)
+{
+    const QString tekst = QString::number(aantal);
+    Q_ASSERT(aantal >= 0 && tekst.size() <= veld.breedte);
+    rec.ZetVeldOpmaak(false, tekst.right(veld.breedte), veld.positie, veld.breedte);
+}
+
+const Veld &pouleVeld(int poule)
+{
+    Q_ASSERT(poule >= 1 && poule <= 32);
+    return veld2(QStringLiteral("P%1").arg(poule));
+}
+
 } // namespace
 
 QString TUDPRec::GetInkorfcentrum() const
@@ -89,6 +104,11 @@ QString TUDP1Rec::GetMee() const
     return lees(*this, veld1(u"Mee"));
 }
 
+void TUDP1Rec::SetMee(int mee)
+{
+    zetAantal(*this, veld1(u"Mee"), mee);
+}
+
 QString TUDP1Rec::GetMeeTekst() const
 {
     return VoorloopnullenWeg(GetMee()).rightJustified(veld1(u"Mee").breedte, QLatin1Char(' '));
@@ -118,6 +138,21 @@ QString TUDP2Rec::GetNiveau() const
 QString TUDP2Rec::GetMee() const
 {
     return lees(*this, veld2(u"Mee"));
+}
+
+void TUDP2Rec::SetMee(int mee)
+{
+    zetAantal(*this, veld2(u"Mee"), mee);
+}
+
+QString TUDP2Rec::GetPoule(int poule) const
+{
+    return lees(*this, pouleVeld(poule));
+}
+
+void TUDP2Rec::SetPoule(int poule, int aantal)
+{
+    zetAantal(*this, pouleVeld(poule), aantal);
 }
 
 QString TUDP3Rec::GetLidnummer() const
@@ -168,6 +203,21 @@ QString TUDP4Rec::GetLidnummer() const
 QString TUDP4Rec::GetGetekende() const
 {
     return lees(*this, veld4(u"Getekende"));
+}
+
+QString TUDP4Rec::GetRingJaar() const
+{
+    return lees(*this, veld4(u"RingJaar"));
+}
+
+QString TUDP4Rec::GetRingNummer() const
+{
+    return lees(*this, veld4(u"RingNummer"));
+}
+
+void TUDP4Rec::SetGetekende(int getekende)
+{
+    zetAantal(*this, veld4(u"Getekende"), getekende);
 }
 
 QString TUDP4Rec::GetKloknummer() const

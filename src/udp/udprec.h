@@ -41,6 +41,8 @@ public:
     QString GetVernr() const;      // club number, the first 4 of Lidnummer
     QString GetLidnummer() const;
     QString GetMee() const;        // pigeons basketed, 3 digits as written
+    // Zeros in front up to the field's 3 digits.
+    void SetMee(int mee);
     // GetMee with its leading zeros as blanks, right-aligned in 3 ("007"
     // gives two blanks and "7", "000" three blanks).
     QString GetMeeTekst() const;
@@ -57,6 +59,10 @@ public:
     QString GetLidnummer() const;
     QString GetNiveau() const;
     QString GetMee() const;
+    void SetMee(int mee);
+    // The entry count of poule 1 to 32 (P1..P32), 3 digits as written.
+    QString GetPoule(int poule) const;
+    void SetPoule(int poule, int aantal);
     void SetInkorfcentrum(const QString &code) { zetInkorfcentrum(code); }
 };
 
@@ -82,7 +88,10 @@ class TUDP4Rec : public TUDPRec
 public:
     using TUDPRec::TUDPRec;
     QString GetLidnummer() const;
+    QString GetRingJaar() const;
+    QString GetRingNummer() const;
     QString GetGetekende() const;
+    void SetGetekende(int getekende);
     QString GetKloknummer() const;
     QString GetVaknummer() const;
     QString GetAankomstdag() const;

@@ -499,14 +499,14 @@ QString TUdp::EntingsDatum(const QString &lidnummer, const QString &entingsDatum
 
 // ---- Rest lines, own record 7 and record 9 ---------------------------------------
 
-QString TUdp::Echtheidsgetal(const QString &vluchtcode) const
+QString TUdp::Echtheidsgetal(const QString &vluchtcode, const QString &losdatum) const
 {
     // CRC-32 of flight code, own club number and the program's suffix, times
     // a million, plus the release date ddmmyy as a number; 15 digits at most.
     const QByteArray invoer = encodeCp1252(vluchtcode + QLatin1Char('|') + m_hoofd.GetVerenigingsnummer() +
                                            QLatin1Char('|') + kEchtheidSuffix);
     const quint64 crc = BerekenCRC32(invoer);
-    const QString datum = m_rec0.Losdatum.isEmpty() ? QStringLiteral("000000") : m_rec0.Losdatum;
+    const QString datum = losdatum.isEmpty() ? QStringLiteral("000000") : losdatum;
     const quint64 datumGetal = IsNumeriek(datum) ? datum.toULongLong() : 0;
     return QString::number((crc * 1000000ULL + datumGetal) % 1000000000000000ULL);
 }
@@ -540,7 +540,7 @@ void TUdp::bouwRestRegels(const QString &vluchtcode)
     laadRestBestand(vluchtVan(vluchtcode));
     QHash<QString, QString> w;
     w.insert(QStringLiteral("Programmaversie"), m_hoofd.GetVersie());
-    w.insert(QStringLiteral("Echtheidsgetal"), Echtheidsgetal(m_dm.tbLossingen.str(QStringLiteral("Vluchtcode"))));
+    w.insert(QStringLiteral("Echtheidsgetal"), Echtheidsgetal(m_dm.tbLossingen.str(QStringLiteral("Vluchtcode")), m_rec0.Losdatum));
     m_restRegels.voegToe(UdpLayout::Maak(UdpLayout::Record7(), w) + kPlaatshouder);
 
     for (QString regel : m_restRegels.regels()) {

@@ -148,6 +148,25 @@ public:
     // The error lines of the last write, as in "FoutLst2.txt".
     QStringList GetFoutLijst2() const { return m_foutLijst2; }
 
+    // ---- A flight under another code (udpkopie.cpp).
+
+    // The rest lines of the last read go into the next write of the flight
+    // with this code as well: a flight split from the one read keeps the
+    // records of other programs that the read found. Without it they are
+    // written only into the files of the flight they were read from.
+    void RestRegelsOvernemen(const QString &vluchtcode);
+
+    // Makes the lines of a stored flight file that was copied to another
+    // flight code, and changed line by line on the way, a whole file of that
+    // flight again: the file name in record 0 and in the closing record gets
+    // the new code, the own record 7 the authenticity number of the new code,
+    // and the closing record the record count and control totals of the
+    // lines as they stand; each of these lines gets a fresh check field.
+    // Every other line is left as it is: a caller that changed a line gives
+    // it its check field (BerekenCRC). A file without a closing record gets
+    // none. Lines of the old 128-character format are left alone.
+    void HerberekenKopie(QStringList &regels, const QString &vluchtcode);
+
     // ---- Flight operations (udpbewerkingen.cpp).
 
     // Exactly three characters: a letter A-Z in either case and two digits.
@@ -156,6 +175,9 @@ public:
     // changed; callers upper-case it themselves.
     bool ControleerVluchtcode(const QString &vluchtcode) const;
     static bool ControleerVluchtcode(const QString &vluchtcode, MessageService &messages);
+    // The same test without a message, for code that builds a file name
+    // from a flight code.
+    static bool IsGeldigeVluchtcode(QStringView vluchtcode);
 
     // The totals of one level: recreates "~TmpTot" (tbTotalen) with one row
     // per participant of the level that is not a fly-in participant, and the
@@ -238,7 +260,8 @@ private:
     void voegRegelToe(QString regel, double &controle);
     QString EntingsDatum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
                          const QString &ringNummer);
-    QString Echtheidsgetal(const QString &vluchtcode) const;
+    // The authenticity number of the own record 7; losdatum ddmmyy.
+    QString Echtheidsgetal(const QString &vluchtcode, const QString &losdatum) const;
 
     // The flight the rest list belongs to: mode letter and flight code.
     QString vluchtVan(const QString &vluchtcode) const;

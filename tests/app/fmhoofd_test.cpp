@@ -1,5 +1,6 @@
 #include "app/ui/fmhoofd.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
+#include "masterdata/ui/fmlossingen.h"
 
 #include "app/datmod.h"
 #include "base/filenames.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -43,11 +45,27 @@ struct MainWindowTest : ProgrammamapTest
         venster = std::make_unique<TfmHoofd>(*ctx);
         venster->bediening().setProgrammaBestandenMap(folder.file("elders"));
     }
+
+    // The title of the dialog that the menu item shows, closed at once.
+    QString titelVan(const char *menu) { return titelVan(venster->actie(menu)); }
+    QString titelVan(QAction *actie)
+    {
+        QString getoond;
+        QTimer::singleShot(0, [&]() {
+            QWidget *dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            getoond = dlg->windowTitle();
+            dlg->close();
+        });
+        actie->trigger();
+        return getoond;
+    }
 };
 
 TEST_F(MainWindowTest, StartUpShowsTheClubAndEndsWithoutTheCalculator)
 {
-    msg.expect("Het bestand \"Herlei\" ontbreekt!").expect("Het bestand \"nuwer\" ontbreekt!");
+    // The missing update program is silent where the platform has none.
+    msg.expect("Het bestand \"Herlei\" ontbreekt!");
     EXPECT_EQ(venster->windowTitle(), "Verenigingsprogramma Tordel");
     venster->FormActivate();
     EXPECT_EQ(venster->windowTitle(), "Tordel Verenigingsprogramma Versie: 25.06" + QString(14, ' ') +
@@ -101,26 +119,61 @@ TEST_F(MainWindowTest, InfoShowsTheAboutBox)
     EXPECT_EQ(versie, "Versie 25.06");
 }
 
+TEST_F(MainWindowTest, MembersAndClubsOpenWhereTheMenuPutsThem)
+{
+    msg.allowAll();
+    venster->FormActivate();
+    for (const char *commando : {"mnLedenadministratie", "ToolButton1"}) {
+        QString titel;
+        QTimer::singleShot(0, [&]() {
+            QWidget *d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            titel = d->windowTitle();
+            static_cast<QDialog *>(d)->accept();
+        });
+        venster->actie(commando)->trigger();
+        EXPECT_EQ(titel, "Ledenbestand") << commando;
+    }
+    QDir().mkpath("Data/Inkorf");
+    venster->KiesGroep("N");
+    ASSERT_TRUE(venster->actie("mnVerenigingen")->isEnabled());
+    QString titel;
+    QTimer::singleShot(0, [&]() {
+        QWidget *d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        titel = d->windowTitle();
+        static_cast<QDialog *>(d)->accept();
+    });
+    venster->actie("mnVerenigingen")->trigger();
+    EXPECT_EQ(titel, "Verenigingen");
+    EXPECT_TRUE(QFile::exists("Data/Inkorf/Veren.cfg")); // written on close
+}
+
 TEST_F(MainWindowTest, DistanceCardsOpenFromTheirMenu)
 {
     const std::pair<const char *, const char *> kaarten[] = {
         {"mnAfstandenkaartLosplaats", "Afstandenkaart per losplaats"},
         {"mnAfstandenkaartLiefhebber", "Afstandenkaart per liefhebber"}};
-    for (const auto &[menu, titel] : kaarten) {
-        SCOPED_TRACE(menu);
-        QString getoond;
-        QTimer::singleShot(0, [&]() {
-            QWidget *dlg = QApplication::activeModalWidget();
-            ASSERT_NE(dlg, nullptr);
-            getoond = dlg->windowTitle();
-            dlg->close();
-        });
-        venster->actie(menu)->trigger();
-        EXPECT_EQ(getoond, titel);
-    }
+    for (const auto &[menu, titel] : kaarten)
+        EXPECT_EQ(titelVan(menu), titel) << menu;
     QComboBox *clubs = venster->fmAfstandenLiefhebber().findChild<QComboBox *>("cbVernum");
     ASSERT_NE(clubs, nullptr);
     EXPECT_EQ(clubs->currentText(), "1234");
+}
+
+TEST_F(MainWindowTest, SplitAndCopyOpenOnTheCurrentFlight)
+{
+    const std::pair<const char *, const char *> dialogen[] = {
+        {"mnSplitsVlucht", "Splits vlucht in oud en jong"},
+        {"mnCopieerVlucht", "Kopieer vlucht naar nieuwe vluchtcode"}};
+    hoofd.SetVluchtcode("A07");
+    for (const auto &[menu, titel] : dialogen) {
+        msg.expect("Vlucht A07 niet gevonden");
+        EXPECT_EQ(titelVan(menu), titel) << menu;
+    }
+    // The releases dialog copies through the same dialog.
+    msg.expect("Vlucht  niet gevonden");
+    EXPECT_EQ(titelVan(venster->fmLossingen()->mnCopieerVlucht), "Kopieer vlucht naar nieuwe vluchtcode");
 }
 
 TEST_F(MainWindowTest, WheelOverAFocusedGridMovesOneRow)

@@ -239,7 +239,10 @@ TEST_F(FrameTest, MissingCalculatorIsReportedAndEndsTheProgram)
 
 TEST_F(FrameTest, UpdateAtStartOpensOnlyAnInstallerOfThisRun)
 {
-    msg.expect("Het bestand \"nuwer\" ontbreekt! \n\nVoer de laatste update van het programma uit.");
+#ifdef Q_OS_WIN
+    msg.expect("Het bestand \"Nuwer.exe\" ontbreekt! \n\nVoer de laatste update van het programma uit.");
+#endif
+    // Elsewhere the maker's update program does not exist: its absence is silent.
     EXPECT_FALSE(b->StartNuwer());
 
     // Nuwer reports its arguments and a version; the installer it leaves
@@ -259,8 +262,9 @@ TEST_F(FrameTest, UpdateAtStartOpensOnlyAnInstallerOfThisRun)
         qputenv("NUWER_VERSIE", v.versie);
         qputenv("NUWER_INSTALLER", "1");
         EXPECT_EQ(b->StartNuwer(), v.nieuwer);
-        if (v.nieuwer)
+        if (v.nieuwer) {
             EXPECT_TRUE(wachtOp("geinstalleerd"));
+        }
     }
     EXPECT_EQ(readLines("nuwer.args").value(0), "korvel 1234 25.06");
 
@@ -278,12 +282,19 @@ TEST_F(FrameTest, UpdateAtStartOpensOnlyAnInstallerOfThisRun)
 TEST_F(FrameTest, ManualUpdateCheck)
 {
     writeLines("KRVersie", {"oud"});
-    msg.expect("Wilt u doorgaan?", MessageService::No);
+#ifndef Q_OS_WIN
+    // Without the maker's download program one plain message says how Korvel is updated here.
+    msg.expect("updates komen met een nieuwe build van het programma");
     EXPECT_FALSE(b->ControleerOpUpdates());
-    EXPECT_TRUE(QFileInfo::exists("KRVersie")); // nothing deleted, nothing started
+    EXPECT_EQ(msg.shown().last().what, RecordingMessages::Shown::What::Message);
+    EXPECT_TRUE(QFileInfo::exists("KRVersie"));
+#endif
 
     standIn("ophaler", "if [ \"$1\" = krvers2 ]; then printf '%s\\r\\n' \"$OPHALER_VERSIE\" > KRVers2; fi\n"
                        "if [ \"$1\" = krupdate ] && [ -n \"$OPHALER_INSTALLER\" ]; then printf '#!/bin/sh\\ntouch geinstalleerd\\n' > krupdate; chmod +x krupdate; fi");
+    msg.expect("Wilt u doorgaan?", MessageService::No);
+    EXPECT_FALSE(b->ControleerOpUpdates());
+    EXPECT_TRUE(QFileInfo::exists("KRVersie")); // nothing deleted, nothing started
     qputenv("OPHALER_VERSIE", "25.06");
     msg.expect("Wilt u doorgaan?", MessageService::Yes)
         .expect("U werkt op dit moment met de laatste versie.\n\nHet programma hoeft niet te worden geupdate!");

@@ -5,13 +5,13 @@
 #include "base/ziparchive.h"
 
 #include "qtprint.h"
+#include "rawzip.h"
 #include "tempfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace {
 
@@ -24,23 +24,6 @@ QByteArray bytesOf(const QString &path)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
-// An archive written with libzip directly, for member names that writeZip
-// itself refuses to write.
-void writeRawZip(const QString &path, const QList<std::pair<const char *, QByteArray>> &members, bool stored = false)
-{
-    int code = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(z, nullptr);
-    for (const auto &[name, data] : members) {
-        zip_source_t *s = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
-        const zip_int64_t i = zip_file_add(z, name, s, ZIP_FL_ENC_UTF_8);
-        ASSERT_GE(i, 0);
-        if (stored)
-            zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
 }
 
 struct ZipTest : ::testing::Test
@@ -130,6 +113,16 @@ TEST_F(ZipTest, MembersThatWouldLeaveTheFolderAreRefused)
     EXPECT_FALSE(QFile::exists("z"));
     EXPECT_EQ(filesIn("doel"), QStringList({"goed.cfg"}));
     EXPECT_THROW(writeZip("nee.zip", {{"../x", "buiten"}}), FileError);
+}
+
+TEST_F(ZipTest, OneMemberIsReadByItsWholeNameUpToASize)
+{
+    writeRawZip("meld.zip", {{"../Meld.mld", "buiten"}, {"sub/meld.mld", "diep"}, {"MELD.MLD", "1234567890"}});
+    EXPECT_EQ(readZipMember("meld.zip", "meld.mld", 10), QByteArray("1234567890"));
+    EXPECT_THROW(readZipMember("meld.zip", "meld.mld", 9), FileError);
+    // A name with folder parts is never taken for the plain name.
+    writeRawZip("kwaad.zip", {{"../x.mld", "buiten"}});
+    EXPECT_FALSE(readZipMember("kwaad.zip", "x.mld", 100));
 }
 
 TEST_F(ZipTest, AnArchiveThatCannotBeReadIsAnError)

@@ -74,6 +74,22 @@ TEST_F(CalculatorClientTest, FindsProgramFolderFirstThenBesideTheProgram)
     EXPECT_EQ(client.Rekenprogramma(), QDir(programmamap).filePath(programmaBestand("Herlei")));
 }
 
+// The caller's work runs while the calculator works: this stand-in waits
+// for it before it answers.
+TEST_F(CalculatorClientTest, WorkOfTheCallerRunsWhileTheCalculatorWorks)
+{
+    standIn(programmamap, QStringLiteral("i=0; while [ ! -f intussen ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
+                                         "[ -f intussen ] || exit 0\n") +
+                              kBeantwoord);
+    int keer = 0;
+    const QStringList antwoorden = client.Reken({verzoek(1)}, std::nullopt, [&]() {
+        ++keer;
+        writeLines(inProgrammamap("intussen"), {});
+    });
+    EXPECT_EQ(keer, 1);
+    EXPECT_EQ(antwoorden.size(), 1);
+}
+
 TEST_F(CalculatorClientTest, NoRequestStartsNothing)
 {
     EXPECT_TRUE(client.Reken({}).isEmpty());

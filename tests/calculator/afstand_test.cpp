@@ -40,19 +40,24 @@ TEST(CheckGPS, Codes)
         SCOPED_TRACE(g.naam);
         HerleiState s;
         s.Foutcode = 99;
-        CheckGPS(s, QString::fromLatin1(g.coordinaat), g.index);
+        CheckGPS(s, g.coordinaat, g.index);
         EXPECT_EQ(s.Foutcode, g.code);
     }
 }
 
 TEST(Geodec, DecimalDegrees)
 {
-    EXPECT_DOUBLE_EQ(geodec(QStringLiteral("+504800,0")), 50.8);
-    EXPECT_DOUBLE_EQ(geodec(QStringLiteral("+042100,0")), 4.35);
-    EXPECT_DOUBLE_EQ(geodec(QStringLiteral("-042100,0")), -4.35);
-    EXPECT_DOUBLE_EQ(geodec(QStringLiteral("520000")), 52);
-    EXPECT_DOUBLE_EQ(geodec(QStringLiteral(" +520000,5 ")), 52 + 0.5 / 3600);
-    EXPECT_DOUBLE_EQ(geodec(QStringLiteral("abc")), 0);
+    EXPECT_DOUBLE_EQ(geodec("+504800,0"), 50.8);
+    EXPECT_DOUBLE_EQ(geodec("+042100,0"), 4.35);
+    EXPECT_DOUBLE_EQ(geodec("-042100,0"), -4.35);
+    EXPECT_DOUBLE_EQ(geodec("520000"), 52);
+    EXPECT_DOUBLE_EQ(geodec(" +520000,5 "), 52 + 0.5 / 3600);
+    EXPECT_DOUBLE_EQ(geodec("abc"), 0);
+    // Seconds rounded to two decimals; a number of more than six digits is
+    // taken apart from the left.
+    EXPECT_DOUBLE_EQ(geodec("+520000.005"), 52 + 0.01 / 3600);
+    EXPECT_DOUBLE_EQ(geodec("1234567"), 12 + 34.0 / 60 + 567.0 / 3600);
+    EXPECT_DOUBLE_EQ(geodec("-0.001"), 0);
 }
 
 TEST(Afstand, WorkedCaseAndSymmetry)
@@ -65,28 +70,28 @@ TEST(Afstand, WorkedCaseAndSymmetry)
     EXPECT_DOUBLE_EQ(west, oost);
 
     HerleiState s;
-    s.TxtEin[0] = QStringLiteral("+520000,0");
-    s.TxtEin[1] = QStringLiteral("+050000,0");
-    s.TxtEin[6] = QStringLiteral("+504800,0");
-    s.TxtEin[7] = QStringLiteral("+042100,0");
+    s.TxtEin[0] = "+520000,0";
+    s.TxtEin[1] = "+050000,0";
+    s.TxtEin[6] = "+504800,0";
+    s.TxtEin[7] = "+042100,0";
     BerekenAfstand(s);
-    EXPECT_EQ(s.TxtAfstand, QStringLiteral("140,960688"));
+    EXPECT_EQ(s.TxtAfstand, "140,960688");
     EXPECT_EQ(s.Foutcode, 0);
 }
 
 TEST(Afstand, CoincidingPointsFailOrGiveLessThanAMetre)
 {
     HerleiState s;
-    s.TxtAfstand = QStringLiteral("oud");
-    s.TxtEin[0] = s.TxtEin[6] = QStringLiteral("+520000,0");
-    s.TxtEin[1] = s.TxtEin[7] = QStringLiteral("+050000,0");
+    s.TxtAfstand = "oud";
+    s.TxtEin[0] = s.TxtEin[6] = "+520000,0";
+    s.TxtEin[1] = s.TxtEin[7] = "+050000,0";
     try {
         BerekenAfstand(s);
         EXPECT_EQ(s.Foutcode, 0);
-        EXPECT_TRUE(s.TxtAfstand.startsWith(QLatin1String("000,000"))) << s.TxtAfstand.toStdString();
+        EXPECT_EQ(s.TxtAfstand.tekst().substr(0, 7), "000,000") << s.TxtAfstand;
     } catch (const RekenFout &) {
         EXPECT_EQ(s.Foutcode, 27);
-        EXPECT_EQ(s.TxtAfstand, QStringLiteral("oud"));
+        EXPECT_EQ(s.TxtAfstand, "oud");
     }
 }
 

@@ -15,13 +15,13 @@
 
 namespace {
 
-const QString kPrompt = QStringLiteral("VUL HIER DE KORSTE AFSTAND IN VOOR DEZE ZLU VLUCHT IN KM.");
-const QString kKlaar = QStringLiteral("Klaar met rekenen!!");
+const QString kPrompt = "VUL HIER DE KORSTE AFSTAND IN VOOR DEZE ZLU VLUCHT IN KM.";
+const QString kKlaar = "Klaar met rekenen!!";
 
 struct BatchTest : ::testing::Test
 {
     TempProgramFolder folder;
-    RecordingMessages messages;
+    TestMeldingen messages;
     std::unique_ptr<HerleiBatch> batch;
 
     const HerleiState &draai()
@@ -33,17 +33,17 @@ struct BatchTest : ::testing::Test
     }
 };
 
-Verzoek afstandVerzoek(const QString &lidnummer = QStringLiteral("12340001"))
+Verzoek afstandVerzoek(const QString &lidnummer = "12340001")
 {
     Verzoek v;
-    v.soort = QStringLiteral("2");
+    v.soort = "2";
     v.lidnummer = lidnummer;
     return v;
 }
 
 TEST_F(BatchTest, RequestFileSizes)
 {
-    const QByteArray record = afstandVerzoek().record().regel();
+    const QByteArray record = afstandVerzoek().regel();
     const struct
     {
         const char *naam;
@@ -61,17 +61,17 @@ TEST_F(BatchTest, RequestFileSizes)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         TempProgramFolder map;
-        schrijfBestand(QStringLiteral("~RekIn"), g.inhoud);
-        schrijfBestand(QStringLiteral("~RekUit"), "oude antwoorden");
-        RecordingMessages m;
+        schrijfBestand("~RekIn", g.inhoud);
+        schrijfBestand("~RekUit", "oude antwoorden");
+        TestMeldingen m;
         if (g.melding)
-            m.expect(QStringLiteral("Invoerbestand is onvolledig of niet gevonden."));
+            m.expect("Invoerbestand is onvolledig of niet gevonden.");
         HerleiBatch b(m);
         b.Form_Load();
         if (g.melding) {
-            EXPECT_EQ(m.shown()[0].title, QStringLiteral("Fout met laden bestand."));
+            EXPECT_EQ(m.shown()[0].title, "Fout met laden bestand.");
             EXPECT_EQ(m.shown()[0].kind, MessageService::Kind::Error);
-            EXPECT_EQ(leesBestand(QStringLiteral("~RekUit")), QByteArray("oude antwoorden"));
+            EXPECT_EQ(leesBestand("~RekUit"), QByteArray("oude antwoorden"));
         } else {
             EXPECT_EQ(leesAntwoorden().size(), g.antwoorden);
         }
@@ -80,31 +80,31 @@ TEST_F(BatchTest, RequestFileSizes)
 
 TEST_F(BatchTest, MissingRequestFile)
 {
-    messages.expect(QStringLiteral("Invoerbestand is onvolledig of niet gevonden."));
+    messages.expect("Invoerbestand is onvolledig of niet gevonden.");
     draai();
-    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("~RekIn")));
-    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("~RekUit")));
-    EXPECT_EQ(QFileInfo(QStringLiteral("~RekUit")).size(), 0);
-    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("Herlei.CFG")));
-    EXPECT_EQ(QFileInfo(QStringLiteral("Herlei.CFG")).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists("~RekIn"));
+    EXPECT_TRUE(QFileInfo::exists("~RekUit"));
+    EXPECT_EQ(QFileInfo("~RekUit").size(), 0);
+    EXPECT_TRUE(QFileInfo::exists("Herlei.CFG"));
+    EXPECT_EQ(QFileInfo("Herlei.CFG").size(), 0);
 }
 
 TEST_F(BatchTest, WorkedCaseFile)
 {
-    schrijfBestand(QStringLiteral("~RekIn"), leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
-    schrijfMethode(QStringLiteral("OL"));
+    schrijfBestand("~RekIn", leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
+    schrijfMethode("OL");
     const HerleiState &s = draai();
-    EXPECT_EQ(leesBestand(QStringLiteral("~RekUit")),
+    EXPECT_EQ(leesBestand("~RekUit"),
               leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekuit")));
-    EXPECT_EQ(leesBestand(QStringLiteral("KortsteAfst.txt")), QByteArray("9999,999999\r\n"));
-    EXPECT_EQ(leesBestand(QStringLiteral("RekIn.cfg")), QByteArray("OL\r\n"));
+    EXPECT_EQ(leesBestand("KortsteAfst.txt"), QByteArray("9999,999999\r\n"));
+    EXPECT_EQ(leesBestand("RekIn.cfg"), QByteArray("OL\r\n"));
 
     // The windows of the release day at 52°N 5°E.
-    EXPECT_EQ(s.TxtDatumNeut[0], QStringLiteral("05-08-2017"));
-    EXPECT_EQ(s.TxtZonOp[0], QStringLiteral("06:07:00"));
-    EXPECT_EQ(s.TxtZonOnder[0], QStringLiteral("21:24:00"));
-    EXPECT_EQ(s.TxtEindeNeut[0], QStringLiteral("05:37:00"));
-    EXPECT_EQ(s.TxtStartNeut[0], QStringLiteral("21:54:00"));
+    EXPECT_EQ(s.TxtDatumNeut[0], "05-08-2017");
+    EXPECT_EQ(s.TxtZonOp[0], "06:07:00");
+    EXPECT_EQ(s.TxtZonOnder[0], "21:24:00");
+    EXPECT_EQ(s.TxtEindeNeut[0], "05:37:00");
+    EXPECT_EQ(s.TxtStartNeut[0], "21:54:00");
 }
 
 TEST_F(BatchTest, MethodLine)
@@ -133,18 +133,18 @@ TEST_F(BatchTest, MethodLine)
         SCOPED_TRACE(g.regel);
         TempProgramFolder map;
         schrijfVerzoeken({afstandVerzoek()});
-        schrijfMethode(QString::fromLatin1(g.regel));
-        RecordingMessages m;
+        schrijfMethode(g.regel);
+        TestMeldingen m;
         HerleiBatch b(m);
         b.Form_Load();
         const HerleiState &s = b.state();
         EXPECT_EQ(s.OptMethode, g.methode);
         EXPECT_EQ(s.ChkMiddagLossing, g.middag);
         EXPECT_EQ(s.ChkZLUvlucht, g.zlu);
-        EXPECT_EQ(s.TxtEin[3], QString::fromLatin1(g.avond));
-        EXPECT_EQ(s.TxtEin[4], QString::fromLatin1(g.ochtend));
-        EXPECT_EQ(s.TxtKorsteAfstand, QString::fromLatin1(g.kortste));
-        EXPECT_EQ(leesBestand(QStringLiteral("KortsteAfst.txt")), QByteArray(g.kortste) + "\r\n");
+        EXPECT_EQ(s.TxtEin[3], g.avond);
+        EXPECT_EQ(s.TxtEin[4], g.ochtend);
+        EXPECT_EQ(s.TxtKorsteAfstand, g.kortste);
+        EXPECT_EQ(leesBestand("KortsteAfst.txt"), QByteArray(g.kortste) + "\r\n");
         EXPECT_EQ(leesAntwoorden().size(), 1);
     }
 }
@@ -152,30 +152,30 @@ TEST_F(BatchTest, MethodLine)
 TEST_F(BatchTest, ShortestDistancePromptRepeatsUntilAccepted)
 {
     schrijfVerzoeken({afstandVerzoek()});
-    schrijfMethode(QStringLiteral("zlu"));
+    schrijfMethode("zlu");
     messages.expectInput(kPrompt, QString())
-        .expect(QStringLiteral("FOUTIEVE INVOER OF GEEN INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW"))
+        .expect("FOUTIEVE INVOER OF GEEN INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW")
         .expectInput(kPrompt, QString(), true)
-        .expect(QStringLiteral("FOUTIEVE INVOER OF GEEN INVOER"))
-        .expectInput(kPrompt, QStringLiteral("79"))
-        .expect(QStringLiteral("FOUTIEVE INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW"))
-        .expectInput(kPrompt, QStringLiteral("12345"))
-        .expect(QStringLiteral("FOUTIEVE INVOER (MAX 4 POS."))
-        .expectInput(kPrompt, QStringLiteral("900"))
-        .expect(QStringLiteral("ONGELDIGE AFSTAND VOOR ZLU (910, 795, 1065, 905, 860, EN 920 ZIJN GELDIG). PROBEER OPNIEUW"))
-        .expectInput(kPrompt, QStringLiteral("0795"));
+        .expect("FOUTIEVE INVOER OF GEEN INVOER")
+        .expectInput(kPrompt, "79")
+        .expect("FOUTIEVE INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW")
+        .expectInput(kPrompt, "12345")
+        .expect("FOUTIEVE INVOER (MAX 4 POS.")
+        .expectInput(kPrompt, "900")
+        .expect("ONGELDIGE AFSTAND VOOR ZLU (910, 795, 1065, 905, 860, EN 920 ZIJN GELDIG). PROBEER OPNIEUW")
+        .expectInput(kPrompt, "0795");
     const HerleiState &s = draai();
-    EXPECT_EQ(s.TxtKorsteAfstand, QStringLiteral("0795,000000"));
-    EXPECT_EQ(leesBestand(QStringLiteral("KortsteAfst.txt")), QByteArray("0795,000000\r\n"));
+    EXPECT_EQ(s.TxtKorsteAfstand, "0795,000000");
+    EXPECT_EQ(leesBestand("KortsteAfst.txt"), QByteArray("0795,000000\r\n"));
 
     const auto &shown = messages.shown();
     ASSERT_EQ(shown.size(), 11);
-    EXPECT_EQ(shown[0].title, QStringLiteral("Kortste Afstand ZLU invoeren!"));
+    EXPECT_EQ(shown[0].title, "Kortste Afstand ZLU invoeren!");
     EXPECT_EQ(shown[0].text, kPrompt + QStringLiteral("\n\nPAU         910  KM\nBARCELONA   1065 KM\nST. VINCENT 905  KM\n"
                                                       "MARSEILLE   860  KM\nNARBONNE    860  KM\nPERPIGNAN   920  KM"));
-    EXPECT_EQ(shown[1].title, QStringLiteral("FOUTE INVOER"));
+    EXPECT_EQ(shown[1].title, "FOUTE INVOER");
     EXPECT_EQ(shown[1].kind, MessageService::Kind::Error);
-    EXPECT_EQ(shown[9].title, QStringLiteral("FOUTE AFSTAND."));
+    EXPECT_EQ(shown[9].title, "FOUTE AFSTAND.");
 }
 
 TEST_F(BatchTest, ShortestDistanceOfZeroIsAskedFor)
@@ -184,12 +184,12 @@ TEST_F(BatchTest, ShortestDistanceOfZeroIsAskedFor)
         SCOPED_TRACE(regel);
         TempProgramFolder map;
         schrijfVerzoeken({afstandVerzoek()});
-        schrijfMethode(QString::fromLatin1(regel));
-        RecordingMessages m;
-        m.expectInput(kPrompt, QStringLiteral("910"));
+        schrijfMethode(regel);
+        TestMeldingen m;
+        m.expectInput(kPrompt, "910");
         HerleiBatch b(m);
         b.Form_Load();
-        EXPECT_EQ(b.state().TxtKorsteAfstand, QStringLiteral("910,000000"));
+        EXPECT_EQ(b.state().TxtKorsteAfstand, "910,000000");
     }
 }
 
@@ -210,17 +210,17 @@ TEST_F(BatchTest, CompletionMessageOnlyForTheExactLine)
         SCOPED_TRACE(g.naam);
         TempProgramFolder map;
         schrijfVerzoeken({afstandVerzoek()});
-        schrijfBestand(QStringLiteral("Herlei.CFG"), g.inhoud);
-        RecordingMessages m;
+        schrijfBestand("Herlei.CFG", g.inhoud);
+        TestMeldingen m;
         if (g.melding)
             m.expect(kKlaar);
         HerleiBatch b(m);
         b.Form_Load();
         if (g.melding) {
-            EXPECT_EQ(m.shown()[0].title, QStringLiteral("Klaar"));
+            EXPECT_EQ(m.shown()[0].title, "Klaar");
             EXPECT_EQ(m.shown()[0].kind, MessageService::Kind::Information);
         }
-        EXPECT_EQ(leesBestand(QStringLiteral("Herlei.CFG")), QByteArray(g.inhoud));
+        EXPECT_EQ(leesBestand("Herlei.CFG"), QByteArray(g.inhoud));
     }
 }
 
@@ -228,58 +228,58 @@ TEST_F(BatchTest, OneMemberIsCheckedOnceAndKeepsItsDistance)
 {
     Verzoek eerste;
     Verzoek tweede = eerste;
-    tweede.aankomst = QStringLiteral("0508103000");
-    tweede.latLosplaats = QStringLiteral("+52A512,3");   // not checked again
+    tweede.aankomst = "0508103000";
+    tweede.latLosplaats = "+52A512,3";   // not checked again
     Verzoek derde = eerste;
-    derde.lonLiefhebber = QStringLiteral("+990000,0");
+    derde.lonLiefhebber = "+990000,0";
     schrijfVerzoeken({eerste, tweede, derde});
     draai();
     const auto antwoorden = leesAntwoorden();
     ASSERT_EQ(antwoorden.size(), 3);
     for (const RekUitRecord &a : antwoorden) {
-        EXPECT_EQ(a.veld(RekUit::Afstand), QStringLiteral("0140,960688"));
-        EXPECT_EQ(a.veld(RekUit::Foutcode), QStringLiteral("000"));
+        EXPECT_EQ(a.veld(RekUit::Afstand), "0140,960688");
+        EXPECT_EQ(a.veld(RekUit::Foutcode), "000");
     }
 }
 
 TEST_F(BatchTest, AFailedCheckLeavesTheNextRequestOfTheMemberWithoutDistance)
 {
     Verzoek fout;
-    fout.latLiefhebber = QStringLiteral("+520000,x");
+    fout.latLiefhebber = "+520000,x";
     Verzoek volgende;
     Verzoek ander;
-    ander.lidnummer = QStringLiteral("12340002");
+    ander.lidnummer = "12340002";
     schrijfVerzoeken({fout, volgende, ander});
     draai();
     const auto a = leesAntwoorden();
     ASSERT_EQ(a.size(), 3);
-    EXPECT_EQ(a[0].veld(RekUit::Foutcode), QStringLiteral("029"));
-    EXPECT_EQ(a[0].veld(RekUit::Afstand), QStringLiteral("0000,000000"));
-    EXPECT_EQ(a[0].veld(RekUit::Snelheid1), QStringLiteral("0000,000000"));
-    EXPECT_EQ(a[0].veld(RekUit::ZuivereTijd1).trimmed(), QString());
-    EXPECT_EQ(a[1].veld(RekUit::Foutcode), QStringLiteral("033"));
-    EXPECT_EQ(a[2].veld(RekUit::Foutcode), QStringLiteral("000"));
+    EXPECT_EQ(a[0].veld(RekUit::Foutcode), "029");
+    EXPECT_EQ(a[0].veld(RekUit::Afstand), "0000,000000");
+    EXPECT_EQ(a[0].veld(RekUit::Snelheid1), "0000,000000");
+    EXPECT_TRUE(isLeegNaBijsnijden(a[0].veld(RekUit::ZuivereTijd1)));
+    EXPECT_EQ(a[1].veld(RekUit::Foutcode), "033");
+    EXPECT_EQ(a[2].veld(RekUit::Foutcode), "000");
 }
 
 TEST_F(BatchTest, DistanceRequestsAreAlwaysChecked)
 {
     Verzoek a = afstandVerzoek();
     Verzoek b = a;
-    b.lonLosplaats = QStringLiteral("-042100,0");
+    b.lonLosplaats = "-042100,0";
     Verzoek c = a;
-    c.latLosplaats = QStringLiteral("+52A512,3");
+    c.latLosplaats = "+52A512,3";
     schrijfVerzoeken({a, b, c});
     draai();
     const auto antwoorden = leesAntwoorden();
     ASSERT_EQ(antwoorden.size(), 3);
-    EXPECT_EQ(antwoorden[0].veld(RekUit::Afstand), QStringLiteral("0140,960688"));
+    EXPECT_EQ(antwoorden[0].veld(RekUit::Afstand), "0140,960688");
     EXPECT_NE(antwoorden[1].veld(RekUit::Afstand), antwoorden[0].veld(RekUit::Afstand));
-    EXPECT_EQ(antwoorden[1].veld(RekUit::Foutcode), QStringLiteral("000"));
-    EXPECT_EQ(antwoorden[2].veld(RekUit::Foutcode), QStringLiteral("024"));
+    EXPECT_EQ(antwoorden[1].veld(RekUit::Foutcode), "000");
+    EXPECT_EQ(antwoorden[2].veld(RekUit::Foutcode), "024");
     for (const RekUitRecord &r : antwoorden) {
-        EXPECT_EQ(r.veld(RekUit::Snelheid1), QStringLiteral("0000,000000"));
-        EXPECT_EQ(r.veld(RekUit::ZuivereTijd1).trimmed(), QString());
-        EXPECT_EQ(r.veld(RekUit::ZuivereTijd2).trimmed(), QString());
+        EXPECT_EQ(r.veld(RekUit::Snelheid1), "0000,000000");
+        EXPECT_TRUE(isLeegNaBijsnijden(r.veld(RekUit::ZuivereTijd1)));
+        EXPECT_TRUE(isLeegNaBijsnijden(r.veld(RekUit::ZuivereTijd2)));
     }
 }
 
@@ -304,18 +304,18 @@ TEST_F(BatchTest, InvalidMomentsStopTheRequestOnly)
         SCOPED_TRACE(g.naam);
         TempProgramFolder map;
         Verzoek fout;
-        fout.*(g.veld) = QString::fromLatin1(g.waarde);
+        fout.*(g.veld) = g.waarde;
         Verzoek goed;
-        goed.lidnummer = QStringLiteral("12340002");
+        goed.lidnummer = "12340002";
         schrijfVerzoeken({fout, goed});
-        RecordingMessages m;
+        TestMeldingen m;
         HerleiBatch b(m);
         b.Form_Load();
         const auto a = leesAntwoorden();
         ASSERT_EQ(a.size(), 2);
-        EXPECT_EQ(a[0].veld(RekUit::Foutcode), QString::fromLatin1(g.code));
-        EXPECT_EQ(a[0].veld(RekUit::Snelheid1), QStringLiteral("0000,000000"));
-        EXPECT_EQ(a[1].veld(RekUit::Foutcode), QStringLiteral("000"));
+        EXPECT_EQ(a[0].veld(RekUit::Foutcode), g.code);
+        EXPECT_EQ(a[0].veld(RekUit::Snelheid1), "0000,000000");
+        EXPECT_EQ(a[1].veld(RekUit::Foutcode), "000");
     }
 }
 
@@ -324,17 +324,17 @@ TEST_F(BatchTest, KindsShownInTheWindow)
     // Without a window a request of kind "1" or "3" goes on at once, as
     // after "Volgende record".
     Verzoek gaatDoor;
-    gaatDoor.soort = QStringLiteral("1");
+    gaatDoor.soort = "1";
     Verzoek stopt = gaatDoor;
-    stopt.lidnummer = QStringLiteral("12340002");
-    stopt.lossing = QStringLiteral("          ");
-    Verzoek afstand = afstandVerzoek(QStringLiteral("12340003"));
-    afstand.soort = QStringLiteral("3");
+    stopt.lidnummer = "12340002";
+    stopt.lossing = "          ";
+    Verzoek afstand = afstandVerzoek("12340003");
+    afstand.soort = "3";
     Verzoek coordinaat = gaatDoor;
-    coordinaat.lidnummer = QStringLiteral("12340004");
-    coordinaat.latLiefhebber = QStringLiteral("+600000,0");
+    coordinaat.lidnummer = "12340004";
+    coordinaat.latLiefhebber = "+600000,0";
     schrijfVerzoeken({gaatDoor, stopt, afstand, coordinaat});
-    messages.expect(QStringLiteral("Ongeldige losdatum"));
+    messages.expect("Ongeldige losdatum");
     draai();
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Ongeldige losdatum").leftJustified(46));
@@ -342,14 +342,14 @@ TEST_F(BatchTest, KindsShownInTheWindow)
 
     const auto a = leesAntwoorden();
     ASSERT_EQ(a.size(), 4);
-    EXPECT_EQ(a[0].veld(RekUit::Verzoek).left(1), QStringLiteral("0"));
-    EXPECT_EQ(a[0].veld(RekUit::Foutcode), QStringLiteral("000"));
-    EXPECT_EQ(a[0].veld(RekUit::Snelheid1), QStringLiteral("0783,326480"));
-    EXPECT_EQ(a[1].veld(RekUit::Verzoek).left(1), QStringLiteral("1"));   // stopped: keeps its kind
-    EXPECT_EQ(a[1].veld(RekUit::Foutcode), QStringLiteral("019"));
-    EXPECT_EQ(a[2].veld(RekUit::Verzoek).left(1), QStringLiteral("2"));
-    EXPECT_EQ(a[2].veld(RekUit::Afstand), QStringLiteral("0140,960688"));
-    EXPECT_EQ(a[3].veld(RekUit::Foutcode), QStringLiteral("022"));   // no message for a coordinate
+    EXPECT_EQ(a[0].veld(RekUit::Verzoek).substr(0, 1), "0");
+    EXPECT_EQ(a[0].veld(RekUit::Foutcode), "000");
+    EXPECT_EQ(a[0].veld(RekUit::Snelheid1), "0783,326480");
+    EXPECT_EQ(a[1].veld(RekUit::Verzoek).substr(0, 1), "1");   // stopped: keeps its kind
+    EXPECT_EQ(a[1].veld(RekUit::Foutcode), "019");
+    EXPECT_EQ(a[2].veld(RekUit::Verzoek).substr(0, 1), "2");
+    EXPECT_EQ(a[2].veld(RekUit::Afstand), "0140,960688");
+    EXPECT_EQ(a[3].veld(RekUit::Foutcode), "022");   // no message for a coordinate
 }
 
 // A window whose user looks once, then presses "Volgende record", and
@@ -357,7 +357,7 @@ TEST_F(BatchTest, KindsShownInTheWindow)
 class Venster : public HerleiVenster
 {
 public:
-    void toon(bool zichtbaar) override { getoond << zichtbaar; }
+    void toon(HerleiBatch &, bool zichtbaar) override { getoond << zichtbaar; }
     void wachtOpGebruiker(HerleiBatch &batch) override
     {
         ++keren;
@@ -373,9 +373,9 @@ public:
 TEST_F(BatchTest, ClosingTheWindowEndsTheRun)
 {
     Verzoek eerste;
-    eerste.soort = QStringLiteral("1");
+    eerste.soort = "1";
     Verzoek tweede = eerste;
-    tweede.lidnummer = QStringLiteral("12340002");
+    tweede.lidnummer = "12340002";
     schrijfVerzoeken({eerste, tweede, Verzoek()});
     Venster venster;
     HerleiBatch b(messages, &venster);
@@ -385,20 +385,20 @@ TEST_F(BatchTest, ClosingTheWindowEndsTheRun)
     EXPECT_EQ(venster.getoond, QList<bool>({true, true}));
     const auto a = leesAntwoorden();
     ASSERT_EQ(a.size(), 1);
-    EXPECT_EQ(a[0].veld(RekUit::Verzoek).left(1), QStringLiteral("0"));
-    EXPECT_EQ(a[0].veld(RekUit::Foutcode), QStringLiteral("000"));
+    EXPECT_EQ(a[0].veld(RekUit::Verzoek).substr(0, 1), "0");
+    EXPECT_EQ(a[0].veld(RekUit::Foutcode), "000");
 }
 
 TEST(HerleiFoutTekst, PaddedAsShown)
 {
-    EXPECT_EQ(HerleiFoutTekst(5), QStringLiteral("Ongeldige kloktijd").leftJustified(47));
-    EXPECT_EQ(HerleiFoutTekst(16), QStringLiteral("extreem verloop   > 3600 sec").leftJustified(46));
-    EXPECT_EQ(HerleiFoutTekst(17), QStringLiteral("er zijn meer dan 7 dagen tussen lossingsdag en constateringsdag "));
-    EXPECT_EQ(HerleiFoutTekst(35), QStringLiteral("minuten of seconde groter dan 59 in veld LH Longitude"));
-    EXPECT_EQ(HerleiFoutTekst(0), QStringLiteral("Onverwachte fout in rekenprocedure.").leftJustified(45));
+    EXPECT_EQ(HerleiFoutTekst(5), "Ongeldige kloktijd" + std::string(47 - 18, ' '));
+    EXPECT_EQ(HerleiFoutTekst(16), "extreem verloop   > 3600 sec" + std::string(46 - 28, ' '));
+    EXPECT_EQ(HerleiFoutTekst(17), "er zijn meer dan 7 dagen tussen lossingsdag en constateringsdag ");
+    EXPECT_EQ(HerleiFoutTekst(35), "minuten of seconde groter dan 59 in veld LH Longitude");
+    EXPECT_EQ(HerleiFoutTekst(0), "Onverwachte fout in rekenprocedure." + std::string(45 - 35, ' '));
     EXPECT_EQ(HerleiFoutTekst(38), HerleiFoutTekst(0));
-    EXPECT_EQ(HerleiFoutTekst(18), QString());
-    EXPECT_EQ(HerleiFoutTekst(1), QString());
+    EXPECT_EQ(HerleiFoutTekst(18), "");
+    EXPECT_EQ(HerleiFoutTekst(1), "");
 }
 
 // One bird arriving at 23:10 in the first night under "OL": nobody arrived
@@ -407,20 +407,20 @@ Verzoek nachtVogel(const QString &lidnummer, const QString &aankomst)
 {
     Verzoek v;
     v.lidnummer = lidnummer;
-    v.lkAfslag = v.mkAfslag = QStringLiteral("0608200000");
+    v.lkAfslag = v.mkAfslag = "0608200000";
     v.aankomst = aankomst;
     return v;
 }
 
 TEST_F(BatchTest, SecondPassUnderNfo18)
 {
-    schrijfVerzoeken({nachtVogel(QStringLiteral("12340001"), QStringLiteral("0508231000"))});
-    schrijfMethode(QStringLiteral("OL"));
-    schrijfBestand(QStringLiteral("Herlei.CFG"), "ORGANISATIE=REKENAFDELING\r\n");
+    schrijfVerzoeken({nachtVogel("12340001", "0508231000")});
+    schrijfMethode("OL");
+    schrijfBestand("Herlei.CFG", "ORGANISATIE=REKENAFDELING\r\n");
     messages.expect(kKlaar);
     const HerleiState &s = draai();
     EXPECT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(leesBestand(QStringLiteral("RekIn.cfg")), QByteArray("NFO18\r\n"));
+    EXPECT_EQ(leesBestand("RekIn.cfg"), QByteArray("NFO18\r\n"));
     EXPECT_EQ(s.OptMethode, Methode::Nfo18);
     EXPECT_EQ(s.SnelhInNeut, 0);
 
@@ -432,10 +432,10 @@ TEST_F(BatchTest, SecondPassUnderNfo18)
     const double erna = 76 * 60;
     const double geteld = totStart + erna * (20 + 80 * std::exp(-0.75 * erna / 3600)) / 100;
     // The answer takes the speed from its field text of seven decimals.
-    const QString tekst = vastFormaat(140960688 / geteld * 60 / 1000, 3, 7);
+    const std::string tekst = vastFormaat(140960688 / geteld * 60 / 1000, 3, 7);
     EXPECT_EQ(a[0].veld(RekUit::Snelheid1), vastFormaat(getalOf0(tekst), 4, 6));
-    EXPECT_EQ(a[0].veld(RekUit::NFVlag), QStringLiteral("N"));
-    EXPECT_EQ(a[0].veld(RekUit::ZuivereTijd1), QStringLiteral("0508231000.000000"));
+    EXPECT_EQ(a[0].veld(RekUit::NFVlag), "N");
+    EXPECT_EQ(a[0].veld(RekUit::ZuivereTijd1), "0508231000.000000");
 }
 
 TEST_F(BatchTest, NoSecondPass)
@@ -446,23 +446,23 @@ TEST_F(BatchTest, NoSecondPass)
         const char *methode;
         QList<Verzoek> verzoeken;
     } gevallen[] = {
-        {"midday release", "ML", {nachtVogel(QStringLiteral("12340001"), QStringLiteral("0508231000"))}},
+        {"midday release", "ML", {nachtVogel("12340001", "0508231000")}},
         // A bird at the very start of the night window is timed as the night
         // bird is: equal highest speeds.
         {"equal highest speeds", "OL",
-         {nachtVogel(QStringLiteral("12340001"), QStringLiteral("0508215400")),
-          nachtVogel(QStringLiteral("12340002"), QStringLiteral("0508231000"))}},
-        {"rule set without highest speeds", "NVT", {nachtVogel(QStringLiteral("12340001"), QStringLiteral("0508231000"))}},
+         {nachtVogel("12340001", "0508215400"),
+          nachtVogel("12340002", "0508231000")}},
+        {"rule set without highest speeds", "NVT", {nachtVogel("12340001", "0508231000")}},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         TempProgramFolder map;
         schrijfVerzoeken(g.verzoeken);
-        schrijfMethode(QString::fromLatin1(g.methode));
-        RecordingMessages m;
+        schrijfMethode(g.methode);
+        TestMeldingen m;
         HerleiBatch b(m);
         b.Form_Load();
-        EXPECT_EQ(leesBestand(QStringLiteral("RekIn.cfg")), QByteArray(g.methode) + "\r\n");
+        EXPECT_EQ(leesBestand("RekIn.cfg"), QByteArray(g.methode) + "\r\n");
         EXPECT_EQ(leesAntwoorden().size(), g.verzoeken.size());
     }
 }
@@ -471,10 +471,10 @@ TEST_F(BatchTest, MissingYearlyTableEndsWithTheAnswersSoFar)
 {
     Verzoek afstand = afstandVerzoek();
     Verzoek snelheid;
-    snelheid.lidnummer = QStringLiteral("12340002");
+    snelheid.lidnummer = "12340002";
     schrijfVerzoeken({afstand, snelheid, afstand});
-    schrijfMethode(QStringLiteral("INT0910000"));
-    messages.expect(QStringLiteral("geen geldige ZLU Neutralisatie tabel aanwezig"));
+    schrijfMethode("INT0910000");
+    messages.expect("geen geldige ZLU Neutralisatie tabel aanwezig");
     draai();
     EXPECT_EQ(leesAntwoorden().size(), 1);
 }
@@ -482,8 +482,8 @@ TEST_F(BatchTest, MissingYearlyTableEndsWithTheAnswersSoFar)
 TEST_F(BatchTest, AnswerThatCannotBeWrittenIsReported)
 {
     schrijfVerzoeken({afstandVerzoek()});
-    QDir().mkdir(QStringLiteral("~RekUit"));
-    messages.expect(QStringLiteral("Kan bestand \"~RekUit\" niet schrijven"));
+    QDir().mkdir("~RekUit");
+    messages.expect("Kan bestand \"~RekUit\" niet schrijven");
     draai();
     EXPECT_EQ(messages.shown()[0].kind, MessageService::Kind::Error);
 }
@@ -494,39 +494,57 @@ TEST_F(BatchTest, AnswerFields)
     HerleiState &s = b.state();
     Verzoek v;
     s.Verzoek = v.record();
-    s.TxtAfstand = QStringLiteral("12345,600000");
-    s.TxtSnelheid = QStringLiteral("1234,5678901");
-    s.TxtSnelheid2 = QStringLiteral("-012,3456789");
-    s.TxtZuivTijd = QStringLiteral("04-08-2017 21:30:15");
-    s.TxtZuivereTijd = QStringLiteral("04082017213015.250000");
+    s.TxtAfstand = "12345,600000";
+    s.TxtSnelheid = "1234,5678901";
+    s.TxtSnelheid2 = "-012,3456789";
+    s.TxtZuivTijd = "04-08-2017 21:30:15";
+    s.TxtZuivereTijd = "04082017213015.250000";
     s.Foutcode = 16;
     s.ChkNF = true;
     b.VulUitvoerRecord();
     const RekUitRecord &a = s.Antwoord;
     EXPECT_EQ(a.veld(RekUit::Verzoek), v.record().tekst());
-    EXPECT_EQ(a.veld(RekUit::Afstand), QStringLiteral("9999,000000"));
-    EXPECT_EQ(a.veld(RekUit::Snelheid1), QStringLiteral("1234,567890"));
-    EXPECT_EQ(a.veld(RekUit::ZuivereTijd1), QStringLiteral("0408213015.250000"));
-    EXPECT_EQ(a.veld(RekUit::Foutcode), QStringLiteral("016"));
-    EXPECT_EQ(a.veld(RekUit::Snelheid2), QStringLiteral("-0012,34567"));
-    EXPECT_EQ(a.veld(RekUit::ZuivereTijd2), QStringLiteral("0408213015.250000"));
-    EXPECT_EQ(a.veld(RekUit::NFVlag), QStringLiteral("N"));
+    EXPECT_EQ(a.veld(RekUit::Afstand), "9999,000000");
+    EXPECT_EQ(a.veld(RekUit::Snelheid1), "1234,567890");
+    EXPECT_EQ(a.veld(RekUit::ZuivereTijd1), "0408213015.250000");
+    EXPECT_EQ(a.veld(RekUit::Foutcode), "016");
+    EXPECT_EQ(a.veld(RekUit::Snelheid2), "-0012,34567");
+    EXPECT_EQ(a.veld(RekUit::ZuivereTijd2), "0408213015.250000");
+    EXPECT_EQ(a.veld(RekUit::NFVlag), "N");
     EXPECT_EQ(a.regel().size(), RekUitRecord::kRecordBytes);
 
-    s.TxtSnelheid = QStringLiteral("-012,3456789");
+    s.TxtSnelheid = "-012,3456789";
     s.ChkNF = false;
     b.VulUitvoerRecord();
-    EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd1), QStringLiteral("0408213015.749999"));
-    EXPECT_EQ(s.Antwoord.veld(RekUit::NFVlag), QStringLiteral(" "));
+    EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd1), "0408213015.749999");
+    EXPECT_EQ(s.Antwoord.veld(RekUit::NFVlag), " ");
 
-    s.TxtAfstand.clear();
-    s.TxtSnelheid.clear();
-    s.TxtZuivTijd.clear();
-    s.TxtZuivereTijd.clear();
+    s.TxtAfstand.leeg();
+    s.TxtSnelheid.leeg();
+    s.TxtZuivTijd.leeg();
+    s.TxtZuivereTijd.leeg();
     b.VulUitvoerRecord();
-    EXPECT_EQ(s.Antwoord.veld(RekUit::Afstand), QStringLiteral("0000,000000"));
-    EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd1), QString(17, QLatin1Char(' ')));
-    EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd2), QString(17, QLatin1Char(' ')));
+    EXPECT_EQ(s.Antwoord.veld(RekUit::Afstand), "0000,000000");
+    EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd1), std::string(17, ' '));
+    EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd2), std::string(17, ' '));
+}
+
+// A computed speed goes into the answer as its text would: read as a
+// number, capped at 9999, written with six decimals and cut to the field.
+TEST_F(BatchTest, ComputedSpeedsAsTheirTexts)
+{
+    HerleiBatch b(messages);
+    HerleiState &s = b.state();
+    for (const double x : {783.32647994, 0.00000004, -0.00000004, -0.00000005, -12.34567891, 9999.0000001,
+                           9998.99999995, 12345.6, -123456.7, 1e12, -1e12, 0.0}) {
+        SCOPED_TRACE(x);
+        s.TxtSnelheid.zetGetal(x, 3, 7);
+        s.TxtSnelheid2 = vastFormaat(x, 3, 7);
+        b.VulUitvoerRecord();
+        const std::string verwacht = vastFormaat(std::min(getalOf0(vastFormaat(x, 3, 7)), 9999.0), 4, 6).substr(0, 11);
+        EXPECT_EQ(s.Antwoord.veld(RekUit::Snelheid1), verwacht);
+        EXPECT_EQ(s.Antwoord.veld(RekUit::Snelheid2), verwacht);
+    }
 }
 
 } // namespace

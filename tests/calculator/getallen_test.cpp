@@ -1,6 +1,12 @@
 #include "calculator/getallen.h"
 
-#include "qtprint.h"
+#include "calculator/veld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -28,19 +34,19 @@ TEST(Getallen, VoorloopGetal)
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
-        EXPECT_DOUBLE_EQ(voorloopGetal(QString::fromLatin1(g.tekst)), g.getal);
+        EXPECT_DOUBLE_EQ(voorloopGetal(g.tekst), g.getal);
     }
 }
 
 TEST(Getallen, LeesGetal)
 {
-    EXPECT_DOUBLE_EQ(*leesGetal(u"1092,858000"), 1092.858);
-    EXPECT_DOUBLE_EQ(*leesGetal(u" -0012,5 "), -12.5);
-    EXPECT_DOUBLE_EQ(*leesGetal(u"0000.000"), 0);
-    EXPECT_FALSE(leesGetal(u""));
-    EXPECT_FALSE(leesGetal(u"12,3,4"));
-    EXPECT_FALSE(leesGetal(u"12 km"));
-    EXPECT_DOUBLE_EQ(getalOf0(u"abc"), 0);
+    EXPECT_DOUBLE_EQ(*leesGetal("1092,858000"), 1092.858);
+    EXPECT_DOUBLE_EQ(*leesGetal(" -0012,5 "), -12.5);
+    EXPECT_DOUBLE_EQ(*leesGetal("0000.000"), 0);
+    EXPECT_FALSE(leesGetal(""));
+    EXPECT_FALSE(leesGetal("12,3,4"));
+    EXPECT_FALSE(leesGetal("12 km"));
+    EXPECT_DOUBLE_EQ(getalOf0("abc"), 0);
 }
 
 TEST(Getallen, VastFormaat)
@@ -71,13 +77,112 @@ TEST(Getallen, VastFormaat)
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
-        EXPECT_EQ(vastFormaat(g.x, g.cijfers, g.decimalen, QLatin1Char(','), g.afronding),
-                  QString::fromLatin1(g.tekst));
+        EXPECT_EQ(vastFormaat(g.x, g.cijfers, g.decimalen, ',', g.afronding), g.tekst);
     }
     EXPECT_DOUBLE_EQ(rondAf(930123.456, 2, Afronding::NaarEven), 930123.46);
     EXPECT_DOUBLE_EQ(rondAf(1500.05, 1, Afronding::NaarEven), 1500.0);
     EXPECT_DOUBLE_EQ(rondAf(1500.15, 1, Afronding::NaarEven), 1500.2);
     EXPECT_DOUBLE_EQ(rondAf(-2.9166666, 6, Afronding::VanNulAf), -2.916667);
+}
+
+// The rounding rule worked out on the digits that the C library prints:
+// 15 significant digits, then rounded at the asked decimal by hand.
+std::string volgensRegel(double x, int minCijfers, int decimalen, Afronding afronding)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+    std::string cijfers = std::string(1, buf[0]) + std::string(buf + 2, 14);
+    const int exponent = std::atoi(buf + 17);
+    const int behouden = exponent + 1 + decimalen;
+    std::string kop;
+    if (behouden >= 15) {
+        kop = cijfers + std::string(std::size_t(behouden - 15), '0');
+    } else if (behouden >= 0) {
+        kop = cijfers.substr(0, std::size_t(behouden));
+        const char volgend = cijfers[std::size_t(behouden)];
+        const bool restNul = cijfers.find_first_not_of('0', std::size_t(behouden) + 1) == std::string::npos;
+        const bool oneven = !kop.empty() && (kop.back() - '0') % 2 == 1;
+        const bool omhoog = afronding == Afronding::VanNulAf ? volgend >= '5'
+                                                            : volgend > '5' || (volgend == '5' && (!restNul || oneven));
+        if (omhoog) {
+            int i = int(kop.size()) - 1;
+            while (i >= 0 && kop[std::size_t(i)] == '9')
+                kop[std::size_t(i--)] = '0';
+            if (i < 0)
+                kop.insert(0, 1, '1');
+            else
+                ++kop[std::size_t(i)];
+        }
+    }
+    kop.erase(0, std::min(kop.find_first_not_of('0'), kop.size()));
+    const bool nul = kop.empty();
+    const std::size_t minimum = std::size_t(minCijfers + decimalen);
+    if (kop.size() < minimum)
+        kop.insert(0, minimum - kop.size(), '0');
+    std::string uit = x < 0 && !nul ? "-" : "";
+    uit += kop.substr(0, kop.size() - std::size_t(decimalen));
+    if (decimalen > 0)
+        uit += "," + kop.substr(kop.size() - std::size_t(decimalen));
+    return uit;
+}
+
+TEST(Getallen, VastFormaatVolgtDeRegelOpVeleGetallen)
+{
+    std::mt19937_64 willekeur(42);
+    std::uniform_real_distribution<double> mantisse(1, 10);
+    std::uniform_int_distribution<int> macht(-9, 13), decimalen(0, 7), heel(0, 99999999);
+    for (int n = 0; n < 200000; ++n) {
+        const int d = decimalen(willekeur);
+        double x;
+        switch (n % 4) {
+        case 0: x = mantisse(willekeur) * std::pow(10.0, macht(willekeur)); break;
+        // Exactly half a unit of the last decimal, as a decimal text has it.
+        case 1: x = (heel(willekeur) * 10 + 5) / std::pow(10.0, d + 1); break;
+        // The same a hair away from the half.
+        case 2: x = std::nextafter((heel(willekeur) * 10 + 5) / std::pow(10.0, d + 1), n % 8 < 4 ? 0.0 : 1e300); break;
+        default: x = heel(willekeur) / std::pow(10.0, macht(willekeur) % 8 + 1); break;
+        }
+        if (n % 3 == 0)
+            x = -x;
+        const Afronding a = n % 5 == 0 ? Afronding::NaarEven : Afronding::VanNulAf;
+        const std::string verwacht = volgensRegel(x, 3, d, a);
+        ASSERT_EQ(vastFormaat(x, 3, d, ',', a), verwacht) << x << " with " << d << " decimals";
+        if (d <= 6 && std::fabs(x) < 1e8) {
+            std::string punt = verwacht;
+            std::replace(punt.begin(), punt.end(), ',', '.');
+            ASSERT_EQ(rondAf(x, d, a), std::strtod(punt.c_str(), nullptr)) << x;
+        }
+    }
+}
+
+// A number the calculator computed reads as its text reads.
+TEST(Veld, EenGetalLeestAlsZijnTekst)
+{
+    std::mt19937_64 willekeur(7);
+    std::uniform_real_distribution<double> getal(-2000, 12000);
+    for (int n = 0; n < 20000; ++n) {
+        const double x = n % 10 == 0 ? getal(willekeur) / 1e6 : getal(willekeur);
+        for (const auto &[cijfers, decimalen] : {std::pair{3, 6}, std::pair{3, 7}, std::pair{4, 6}}) {
+            Veld v;
+            v.zetGetal(x, cijfers, decimalen);
+            const std::string tekst = v.tekst();
+            ASSERT_EQ(tekst, vastFormaat(x, cijfers, decimalen));
+            const double voorloop = voorloopGetal(tekst);
+            ASSERT_EQ(v.voorloopGetal(), voorloop) << tekst;
+            ASSERT_EQ(std::signbit(v.voorloopGetal()), std::signbit(voorloop)) << tekst;
+            ASSERT_EQ(v.getalOf0(), getalOf0(tekst)) << tekst;
+        }
+    }
+    Veld moment;
+    moment.zetMoment(*leesMoment("05-08-2017 09:59:57"));
+    EXPECT_EQ(moment.tekst(), "05-08-2017 09:59:57");
+    Veld netto;
+    netto.zetNettoTijd(*leesMoment("05-08-2017 09:59:57"), 83333);
+    EXPECT_EQ(netto.tekst(), "05082017095957.083333");
+    Veld tijd;
+    tijd.zetTijd(-30 * 60);
+    EXPECT_EQ(tijd.tekst(), "23:30:00");
+    EXPECT_EQ(tijd.tijd(), 23 * 3600 + 30 * 60);
 }
 
 TEST(Getallen, Momenten)
@@ -88,23 +193,23 @@ TEST(Getallen, Momenten)
     EXPECT_FALSE(dagnummer(31, 4, 2017));
     EXPECT_FALSE(dagnummer(1, 13, 2017));
 
-    const auto m = leesMoment(u"05-08-2017 07:00:00");
+    const auto m = leesMoment("05-08-2017 07:00:00");
     ASSERT_TRUE(m);
-    EXPECT_EQ(momentTekst(*m), QStringLiteral("05-08-2017 07:00:00"));
-    EXPECT_EQ(momentTekst(*m + 10797), QStringLiteral("05-08-2017 09:59:57"));
-    EXPECT_EQ(momentTekst(*m + 17 * 3600), QStringLiteral("06-08-2017 00:00:00"));
-    EXPECT_EQ(datumTekst(dagVan(*m) + 7), QStringLiteral("12-08-2017"));
-    EXPECT_EQ(datumTekst(dagVan(*m) + 150), QStringLiteral("02-01-2018"));
-    EXPECT_EQ(leesMoment(u"5-8-2017 7:00"), m);
+    EXPECT_EQ(momentTekst(*m), "05-08-2017 07:00:00");
+    EXPECT_EQ(momentTekst(*m + 10797), "05-08-2017 09:59:57");
+    EXPECT_EQ(momentTekst(*m + 17 * 3600), "06-08-2017 00:00:00");
+    EXPECT_EQ(datumTekst(dagVan(*m) + 7), "12-08-2017");
+    EXPECT_EQ(datumTekst(dagVan(*m) + 150), "02-01-2018");
+    EXPECT_EQ(leesMoment("5-8-2017 7:00"), m);
 
-    for (const char16_t *fout : {u"31-02-2017 10:00:00", u"05-08-2017 24:00:00", u"05-08-2017 10:60:00",
-                                  u"05-08-2017", u"", u"05-08-17 10:00:00", u"05-08-2017x10:00:00"})
-        EXPECT_FALSE(leesMoment(fout)) << QString::fromUtf16(fout).toStdString();
+    for (const char *fout : {"31-02-2017 10:00:00", "05-08-2017 24:00:00", "05-08-2017 10:60:00",
+                                  "05-08-2017", "", "05-08-17 10:00:00", "05-08-2017x10:00:00"})
+        EXPECT_FALSE(leesMoment(fout)) << fout;
 
-    EXPECT_EQ(leesTijd(u"21:54:00"), 21 * 3600 + 54 * 60);
-    EXPECT_FALSE(leesTijd(u"::00"));
-    EXPECT_EQ(tijdTekst(-30 * 60), QStringLiteral("23:30:00"));
-    EXPECT_EQ(tijdTekst(86400 + 61), QStringLiteral("00:01:01"));
+    EXPECT_EQ(leesTijd("21:54:00"), 21 * 3600 + 54 * 60);
+    EXPECT_FALSE(leesTijd("::00"));
+    EXPECT_EQ(tijdTekst(-30 * 60), "23:30:00");
+    EXPECT_EQ(tijdTekst(86400 + 61), "00:01:01");
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "base/cp1252.h"
+#include "calculator/herleistate.h"
+#include "calculator/meldingen/meldingenvia.h"
 #include "calculator/rekrecords.h"
+#include "recordingmessages.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,6 +12,27 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+// The tests' message recorder, handed to the calculator as its messages.
+class TestMeldingen : public RecordingMessages
+{
+public:
+    operator HerleiMeldingen &() { return m_via; }
+
+private:
+    MeldingenVia m_via{*this};
+};
+
+// A field's text as the window shows it.
+inline QString tekstVan(const Veld &v)
+{
+    return decodeCp1252(QByteArray::fromStdString(v.tekst()));
+}
+
+inline bool operator==(const Veld &v, const QString &t)
+{
+    return tekstVan(v) == t;
+}
 
 // Requests as the main program writes them, and the answers read back. The
 // defaults are the worked case: loft 52°00'N 5°00'E, site 50°48'N 4°21'E
@@ -34,25 +58,29 @@ struct Verzoek
 
     RekInRecord record() const
     {
+        const auto b = [](const QString &t) { return encodeCp1252(t).toStdString(); };
         RekInRecord r;
-        r.zetVeld(RekIn::Soort, soort);
-        r.zetVeld(RekIn::Lidnummer, lidnummer);
-        r.zetVeld(RekIn::Kenmerk1, kenmerk.mid(0, 3));
-        r.zetVeld(RekIn::Kenmerk2, kenmerk.mid(3, 3));
-        r.zetVeld(RekIn::Kenmerk3, kenmerk.mid(6, 9));
-        r.zetVeld(RekIn::Jaar, jaar);
-        r.zetVeld(RekIn::LatLiefhebber, latLiefhebber);
-        r.zetVeld(RekIn::LonLiefhebber, lonLiefhebber);
-        r.zetVeld(RekIn::LatLosplaats, latLosplaats);
-        r.zetVeld(RekIn::LonLosplaats, lonLosplaats);
-        r.zetVeld(RekIn::Lossing, lossing);
-        r.zetVeld(RekIn::MKAanslag, mkAanslag);
-        r.zetVeld(RekIn::MKAfslag, mkAfslag);
-        r.zetVeld(RekIn::LKAfslag, lkAfslag);
-        r.zetVeld(RekIn::Aankomst, aankomst);
-        r.zetVeld(RekIn::Kloktype, kloktype);
+        r.zetVeld(RekIn::Soort, b(soort));
+        r.zetVeld(RekIn::Lidnummer, b(lidnummer));
+        r.zetVeld(RekIn::Kenmerk1, b(kenmerk.mid(0, 3)));
+        r.zetVeld(RekIn::Kenmerk2, b(kenmerk.mid(3, 3)));
+        r.zetVeld(RekIn::Kenmerk3, b(kenmerk.mid(6, 9)));
+        r.zetVeld(RekIn::Jaar, b(jaar));
+        r.zetVeld(RekIn::LatLiefhebber, b(latLiefhebber));
+        r.zetVeld(RekIn::LonLiefhebber, b(lonLiefhebber));
+        r.zetVeld(RekIn::LatLosplaats, b(latLosplaats));
+        r.zetVeld(RekIn::LonLosplaats, b(lonLosplaats));
+        r.zetVeld(RekIn::Lossing, b(lossing));
+        r.zetVeld(RekIn::MKAanslag, b(mkAanslag));
+        r.zetVeld(RekIn::MKAfslag, b(mkAfslag));
+        r.zetVeld(RekIn::LKAfslag, b(lkAfslag));
+        r.zetVeld(RekIn::Aankomst, b(aankomst));
+        r.zetVeld(RekIn::Kloktype, b(kloktype));
         return r;
     }
+
+    // The request as a line of ~RekIn.
+    QByteArray regel() const { return QByteArray::fromStdString(record().regel()); }
 };
 
 inline void schrijfBestand(const QString &naam, const QByteArray &bytes)
@@ -74,7 +102,7 @@ inline void schrijfVerzoeken(const QList<Verzoek> &verzoeken)
 {
     QByteArray bytes;
     for (const Verzoek &v : verzoeken)
-        bytes += v.record().regel();
+        bytes += v.regel();
     schrijfBestand(QStringLiteral("~RekIn"), bytes);
 }
 
@@ -92,7 +120,7 @@ inline QList<RekUitRecord> leesAntwoorden()
     EXPECT_EQ(bytes.size() % RekUitRecord::kRecordBytes, 0) << "~RekUit holds a partial record";
     for (qsizetype i = 0; i + RekUitRecord::kRecordBytes <= bytes.size(); i += RekUitRecord::kRecordBytes) {
         EXPECT_EQ(bytes.mid(i + RekUitRecord::kLengte, 2), QByteArray("\r\n"));
-        out << RekUitRecord(decodeCp1252(bytes.mid(i, RekUitRecord::kLengte)));
+        out << RekUitRecord(std::string_view(bytes.constData() + i, RekUitRecord::kLengte));
     }
     return out;
 }

@@ -2,7 +2,7 @@
 #include "calculator/herleistate.h"
 #include "calculator/snelheid.h"
 #include "calculator/zontijden.h"
-#include "recordingmessages.h"
+#include "herleitest.h"
 
 #include <cmath>
 
@@ -20,20 +20,20 @@ double mmin(double seconden)
 // The rows of 52°N 5°E from 05-08-2017, a release at 07:00:00.
 struct RegelsetTest : ::testing::Test
 {
-    RecordingMessages messages;
+    TestMeldingen messages;
     HerleiState s;
     SnelheidGegevens g;
 
     void SetUp() override
     {
-        s.TxtEin[2] = QStringLiteral("05-08-2017");
+        s.TxtEin[2] = "05-08-2017";
         RekenZonTijden(s, messages);
-        s.TxtEin[5] = QStringLiteral("05-08-2017 07:00:00");
-        s.TxtAfstand = QStringLiteral("100,000000");
+        s.TxtEin[5] = "05-08-2017 07:00:00";
+        s.TxtAfstand = "100,000000";
         g.AfstandMM = kAfstandMM;
     }
 
-    double naLossing(int rij, const QString &tijd) const
+    double naLossing(int rij, std::string_view tijd) const
     {
         return double(*leesDatum(s.TxtDatumNeut[rij]) * kSecPerDag + *leesTijd(tijd) - *leesMoment(s.TxtEin[5]));
     }
@@ -42,7 +42,7 @@ struct RegelsetTest : ::testing::Test
     // A corrected arrival and the frame of the speed calculation for it.
     void aankomst(const char *moment, double fractie, int dag, int fase, bool avond)
     {
-        s.TxtZuivTijd = QString::fromLatin1(moment);
+        s.TxtZuivTijd = moment;
         g.VliegSec = double(*leesMoment(s.TxtZuivTijd) - *leesMoment(s.TxtEin[5])) + fractie;
         g.VliegSecBasis = g.VliegSec;
         g.Dag = dag;
@@ -168,8 +168,8 @@ TEST_F(RegelsetTest, IntZluCountsWholeSecondsOnly)
 TEST_F(RegelsetTest, ZluReducesSlowBirdsToTheShortestDistance)
 {
     s.OptMethode = Methode::Zlu;
-    s.TxtAfstand = QStringLiteral("930,000000");
-    s.TxtKorsteAfstand = QStringLiteral("910,000000");
+    s.TxtAfstand = "930,000000";
+    s.TxtKorsteAfstand = "910,000000";
     g.AfstandMM = 930e6;
     aankomst("07-08-2017 18:00:00", 0, 2, 3, false);
     const double plain = 930e6 / (g.VliegSec - g.NeutSom) * 60 / 1000;
@@ -178,13 +178,13 @@ TEST_F(RegelsetTest, ZluReducesSlowBirdsToTheShortestDistance)
     EXPECT_DOUBLE_EQ(g.Snelheid, 910000 / ((g.VliegSec - g.NeutSom - 1500) / 60));
     EXPECT_DOUBLE_EQ(g.SnelheidMetNeut, plain);
 
-    s.TxtKorsteAfstand = QStringLiteral("onleesbaar");
+    s.TxtKorsteAfstand = "onleesbaar";
     RekenRegelset(s, g);
     EXPECT_EQ(g.Snelheid, 0);
 
     // Not reduced: a fast bird, a bird on the release day, a bird in the
     // evening night of day 1.
-    s.TxtKorsteAfstand = QStringLiteral("910,000000");
+    s.TxtKorsteAfstand = "910,000000";
     const struct
     {
         const char *naam;
@@ -199,7 +199,7 @@ TEST_F(RegelsetTest, ZluReducesSlowBirdsToTheShortestDistance)
     g.AfstandMM = kAfstandMM * 10;
     for (const auto &c : gevallen) {
         SCOPED_TRACE(c.naam);
-        s.TxtAfstand = QStringLiteral("1000,000000");
+        s.TxtAfstand = "1000,000000";
         aankomst(c.moment, 0, c.dag, c.fase, c.avond);
         RekenRegelset(s, g);
         EXPECT_DOUBLE_EQ(g.Snelheid, g.SnelheidMetNeut);

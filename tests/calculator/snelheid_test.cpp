@@ -17,46 +17,46 @@ constexpr double kAfstandMM = 140960688;
 // "IMSS/NF14", 30 and 30 minutes).
 struct SnelheidTest : ::testing::Test
 {
-    RecordingMessages messages;
+    TestMeldingen messages;
     HerleiState s;
 
     void SetUp() override
     {
         s.OptMethode = Methode::ImssNf14;
-        s.TxtAfstand = QStringLiteral("140,960688");
-        s.TxtEin[2] = QStringLiteral("05-08-2017");
-        s.TxtEin[5] = QStringLiteral("05-08-2017 07:00:00");
-        s.TxtEin[8] = QStringLiteral("04-08-2017 20:00:00");
-        s.TxtEin[9] = QStringLiteral("05-08-2017 20:00:00");
-        s.TxtEin[10] = QStringLiteral("05-08-2017 20:00:05");
-        s.TxtEin[11] = QStringLiteral("05-08-2017 10:00:00");
+        s.TxtAfstand = "140,960688";
+        s.TxtEin[2] = "05-08-2017";
+        s.TxtEin[5] = "05-08-2017 07:00:00";
+        s.TxtEin[8] = "04-08-2017 20:00:00";
+        s.TxtEin[9] = "05-08-2017 20:00:00";
+        s.TxtEin[10] = "05-08-2017 20:00:05";
+        s.TxtEin[11] = "05-08-2017 10:00:00";
         RekenZonTijden(s, messages);
     }
 
     // Seconds from the release to a moment of a window row.
-    double naLossing(int rij, const QString &tijd) const
+    double naLossing(int rij, std::string_view tijd) const
     {
         return double(*leesDatum(s.TxtDatumNeut[rij]) * kSecPerDag + *leesTijd(tijd)
                       - *leesMoment(s.TxtEin[5]));
     }
 
-    QString snelheid(double seconden) const { return vastFormaat(kAfstandMM / seconden * 60 / 1000, 3, 7); }
+    std::string snelheid(double seconden) const { return vastFormaat(kAfstandMM / seconden * 60 / 1000, 3, 7); }
 };
 
 TEST_F(SnelheidTest, WorkedCase)
 {
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 0);
-    EXPECT_EQ(s.TxtEin[26], QStringLiteral("5"));
-    EXPECT_EQ(s.TxtEin[27], QStringLiteral("72"));
-    EXPECT_EQ(s.TxtEin[28], QStringLiteral("5"));
-    EXPECT_EQ(s.TxtZuivTijd, QStringLiteral("05-08-2017 09:59:57"));
+    EXPECT_EQ(s.TxtEin[26], "5");
+    EXPECT_EQ(s.TxtEin[27], "72");
+    EXPECT_EQ(s.TxtEin[28], "5");
+    EXPECT_EQ(s.TxtZuivTijd, "05-08-2017 09:59:57");
     EXPECT_EQ(s.TxtZuivTijd2, s.TxtZuivTijd);
-    EXPECT_EQ(s.TxtZuivereTijd, QStringLiteral("05082017095957.083333"));
-    EXPECT_EQ(s.TxtSnelheid, QStringLiteral("783,3264799"));
+    EXPECT_EQ(s.TxtZuivereTijd, "05082017095957.083333");
+    EXPECT_EQ(s.TxtSnelheid, "783,3264799");
     EXPECT_EQ(s.TxtSnelheid2, s.TxtSnelheid);
     EXPECT_EQ(s.TxtSnelheidMetNeut, s.TxtSnelheid);
-    EXPECT_EQ(s.TxtSnelheidZonderNeut, QStringLiteral("000,0000000"));
+    EXPECT_EQ(s.TxtSnelheidZonderNeut, "000,0000000");
     EXPECT_FALSE(s.ChkNF);
     EXPECT_NEAR(s.SnelhVoorNeut, 783.3264799, 1e-6);
     EXPECT_EQ(s.SnelhInNeut, 0);
@@ -72,7 +72,7 @@ TEST_F(SnelheidTest, DistanceInMillimetres)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.tekst);
         HerleiState t = s;
-        t.TxtAfstand = QString::fromLatin1(g.tekst);
+        t.TxtAfstand = g.tekst;
         RekenSnelheid(t);
         EXPECT_EQ(t.TxtSnelheid, vastFormaat(g.mm / 10797.083333 * 60 / 1000, 3, 7));
     }
@@ -104,11 +104,11 @@ TEST_F(SnelheidTest, EntryChecks)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         HerleiState t = s;
-        (g.veld < 0 ? t.TxtAfstand : t.TxtEin[g.veld]) = QString::fromLatin1(g.waarde);
+        (g.veld < 0 ? t.TxtAfstand : t.TxtEin[g.veld]) = g.waarde;
         RekenSnelheid(t);
         EXPECT_EQ(t.Foutcode, g.code);
-        EXPECT_EQ(t.TxtZuivTijd.isEmpty(), g.code != 0);
-        EXPECT_EQ(t.TxtSnelheid.isEmpty(), g.code != 0);
+        EXPECT_EQ(t.TxtZuivTijd.tekst().empty(), g.code != 0);
+        EXPECT_EQ(t.TxtSnelheid.tekst().empty(), g.code != 0);
     }
 }
 
@@ -132,11 +132,11 @@ TEST_F(SnelheidTest, ClockAllowance)
         SCOPED_TRACE(g.naam);
         HerleiState t = s;
         t.TxtEin[8] = t.TxtEin[5];
-        t.TxtEin[9] = t.TxtEin[10] = QString::fromLatin1(g.afslag);
-        t.TxtEin[11] = QStringLiteral("05-08-2017 08:00:00");
+        t.TxtEin[9] = t.TxtEin[10] = g.afslag;
+        t.TxtEin[11] = "05-08-2017 08:00:00";
         t.OptKlok = g.kloktype;
         RekenSnelheid(t);
-        EXPECT_EQ(t.TxtEin[27], QString::fromLatin1(g.max));
+        EXPECT_EQ(t.TxtEin[27], g.max);
     }
 }
 
@@ -158,14 +158,14 @@ TEST_F(SnelheidTest, PenaltyBeyondTheAllowance)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         HerleiState t = s;
-        t.TxtEin[8] = QStringLiteral("05-08-2017 07:00:00");
-        t.TxtEin[9] = QStringLiteral("05-08-2017 10:20:00");
-        t.TxtEin[10] = QString::fromLatin1(g.afslagLK);
-        t.TxtEin[11] = QStringLiteral("05-08-2017 08:00:00");
+        t.TxtEin[8] = "05-08-2017 07:00:00";
+        t.TxtEin[9] = "05-08-2017 10:20:00";
+        t.TxtEin[10] = g.afslagLK;
+        t.TxtEin[11] = "05-08-2017 08:00:00";
         RekenSnelheid(t);
-        EXPECT_EQ(t.TxtEin[27], QStringLiteral("10"));
-        EXPECT_EQ(t.TxtEin[26], QString::fromLatin1(g.verloop));
-        EXPECT_EQ(t.TxtEin[28], QString::fromLatin1(g.naStraf));
+        EXPECT_EQ(t.TxtEin[27], "10");
+        EXPECT_EQ(t.TxtEin[26], g.verloop);
+        EXPECT_EQ(t.TxtEin[28], g.naStraf);
     }
 }
 
@@ -190,27 +190,27 @@ TEST_F(SnelheidTest, CorrectionAndNetArrival)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         HerleiState t = s;
-        t.TxtEin[8] = QString::fromLatin1(g.aanslag);
-        t.TxtEin[9] = QString::fromLatin1(g.afslagMK);
-        t.TxtEin[10] = QString::fromLatin1(g.afslagLK);
-        t.TxtEin[11] = QString::fromLatin1(g.aankomst);
+        t.TxtEin[8] = g.aanslag;
+        t.TxtEin[9] = g.afslagMK;
+        t.TxtEin[10] = g.afslagLK;
+        t.TxtEin[11] = g.aankomst;
         RekenSnelheid(t);
         EXPECT_EQ(t.Foutcode, 0);
-        EXPECT_EQ(t.TxtZuivTijd, QString::fromLatin1(g.zuivTijd));
-        EXPECT_EQ(t.TxtZuivereTijd, QString::fromLatin1(g.zuivereTijd));
+        EXPECT_EQ(t.TxtZuivTijd, g.zuivTijd);
+        EXPECT_EQ(t.TxtZuivereTijd, g.zuivereTijd);
     }
 }
 
 TEST_F(SnelheidTest, ExtremeDeviationKeepsTheSpeeds)
 {
-    s.TxtEin[10] = QStringLiteral("05-08-2017 21:00:01");
+    s.TxtEin[10] = "05-08-2017 21:00:01";
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 16);
-    EXPECT_FALSE(s.TxtSnelheid.isEmpty());
+    EXPECT_FALSE(s.TxtSnelheid.tekst().empty());
     EXPECT_EQ(s.TxtSnelheid2, s.TxtSnelheid);
-    EXPECT_FALSE(s.TxtZuivTijd.isEmpty());
+    EXPECT_FALSE(s.TxtZuivTijd.tekst().empty());
 
-    s.TxtEin[10] = QStringLiteral("05-08-2017 18:59:59");
+    s.TxtEin[10] = "05-08-2017 18:59:59";
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 0);
 }
@@ -218,12 +218,12 @@ TEST_F(SnelheidTest, ExtremeDeviationKeepsTheSpeeds)
 TEST_F(SnelheidTest, ArrivalInTheNightCountsFromTheStartOfThatNight)
 {
     // No deviation, so the flight times are whole seconds.
-    s.TxtEin[9] = s.TxtEin[10] = QStringLiteral("07-08-2017 20:00:00");
+    s.TxtEin[9] = s.TxtEin[10] = "07-08-2017 20:00:00";
     const double verwacht = naLossing(1, s.TxtStartNeut[1]) - voorloopGetal(s.TxtNeutVerschil[0]);
     for (const char *aankomst : {"06-08-2017 23:10:00", "07-08-2017 04:30:00"}) {
         SCOPED_TRACE(aankomst);
         HerleiState t = s;
-        t.TxtEin[11] = QString::fromLatin1(aankomst);
+        t.TxtEin[11] = aankomst;
         RekenSnelheid(t);
         EXPECT_EQ(t.Foutcode, 0);
         EXPECT_EQ(t.TxtSnelheid, snelheid(verwacht));
@@ -232,8 +232,8 @@ TEST_F(SnelheidTest, ArrivalInTheNightCountsFromTheStartOfThatNight)
 
 TEST_F(SnelheidTest, ArrivalOnTheSeventhDayHasItsOwnRow)
 {
-    s.TxtEin[9] = s.TxtEin[10] = QStringLiteral("13-08-2017 20:00:00");
-    s.TxtEin[11] = QStringLiteral("12-08-2017 12:00:00");
+    s.TxtEin[9] = s.TxtEin[10] = "13-08-2017 20:00:00";
+    s.TxtEin[11] = "12-08-2017 12:00:00";
     double nachten = 0;
     for (int k = 0; k < 7; ++k)
         nachten += voorloopGetal(s.TxtNeutVerschil[k]);
@@ -242,41 +242,41 @@ TEST_F(SnelheidTest, ArrivalOnTheSeventhDayHasItsOwnRow)
     EXPECT_EQ(s.TxtSnelheid, snelheid(7 * 86400 + 5 * 3600 - nachten));
 
     // Its evening night has no window: more than seven days.
-    s.TxtEin[11] = QStringLiteral("12-08-2017 23:30:00");
-    s.TxtZuivTijd.clear();
+    s.TxtEin[11] = "12-08-2017 23:30:00";
+    s.TxtZuivTijd.leeg();
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 17);
-    EXPECT_TRUE(s.TxtZuivTijd.isEmpty());
+    EXPECT_TRUE(s.TxtZuivTijd.tekst().empty());
 }
 
 TEST(Snelheid, ArrivalOutsideTheYearlyTable)
 {
     TempProgramFolder folder;
-    RecordingMessages messages;
+    TestMeldingen messages;
     // A table without the release day: row 0 stands in for 05-08, the rows
     // after it are days of September.
     QByteArray tabel;
     for (int d = 1; d <= 10; ++d)
         tabel += QByteArray::number(d).rightJustified(2, '0') + "09201706302130\r\n";
-    schrijfBestand(QStringLiteral("ZLUNeut2017"), tabel);
+    schrijfBestand("ZLUNeut2017", tabel);
 
     HerleiState s;
     s.OptMethode = Methode::IntZlu2017;
-    s.TxtEin[3] = s.TxtEin[4] = QStringLiteral("00");
-    s.TxtAfstand = QStringLiteral("900,000000");
-    s.TxtEin[5] = QStringLiteral("05-08-2017 07:00:00");
-    s.TxtEin[8] = QStringLiteral("05-08-2017 06:00:00");
-    s.TxtEin[9] = s.TxtEin[10] = QStringLiteral("07-08-2017 20:00:00");
-    s.TxtEin[11] = QStringLiteral("06-08-2017 10:00:00");
+    s.TxtEin[3] = s.TxtEin[4] = "00";
+    s.TxtAfstand = "900,000000";
+    s.TxtEin[5] = "05-08-2017 07:00:00";
+    s.TxtEin[8] = "05-08-2017 06:00:00";
+    s.TxtEin[9] = s.TxtEin[10] = "07-08-2017 20:00:00";
+    s.TxtEin[11] = "06-08-2017 10:00:00";
     RekenZonTijden(s, messages);
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 26);
-    EXPECT_TRUE(s.TxtSnelheid.isEmpty());
+    EXPECT_TRUE(s.TxtSnelheid.tekst().empty());
 
-    s.TxtEin[11] = QStringLiteral("05-08-2017 17:00:00");
+    s.TxtEin[11] = "05-08-2017 17:00:00";
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 0);
-    EXPECT_EQ(s.TxtSnelheid, QStringLiteral("1500,0000000"));
+    EXPECT_EQ(s.TxtSnelheid, "1500,0000000");
 }
 
 } // namespace

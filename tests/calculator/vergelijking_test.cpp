@@ -231,7 +231,7 @@ Batch maakBatch(Willekeur &w, const QString &methode, int aantal)
         v.lkAfslag = momentTekst(w, afslag.addSecs(verloop), 10);
         v.aankomst = momentTekst(w, aankomst, 10);
         v.kloktype = QString(QLatin1Char("0120120x "[w.onder(9)]));
-        b.verzoeken.append(v.record().regel());
+        b.verzoeken.append(v.regel());
     }
     return b;
 }
@@ -274,7 +274,7 @@ QString draaiBatch(int nummer, const Batch &b)
     if (!b.jaartabel.isEmpty())
         schrijfBestand(QStringLiteral("ZLUNeut2017"), b.jaartabel);
 
-    RecordingMessages meldingen;
+    TestMeldingen meldingen;
     meldingen.allowAll();
     HerleiBatch herlei(meldingen);
     herlei.Form_Load();

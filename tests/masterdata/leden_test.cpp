@@ -313,7 +313,10 @@ TEST_F(LedenlijstTest, AssociationsAddAndPickerTable)
     EXPECT_EQ(verSel(), (QStringList{"2222", "3333"}));
     EXPECT_EQ(ver.VoegToe(""), Verenigingen::Toevoeging::OngeldigNummer);
     EXPECT_EQ(ver.VoegToe("3333"), Verenigingen::Toevoeging::Toegevoegd);
-    ver.BewaarVelden("De Duif", "Winterswijk", "NPO");
+    EXPECT_EQ(ver.VoegToe("2222"), Verenigingen::Toevoeging::Toegevoegd);
+    ver.BewaarVelden("3333", "De Duif", "Winterswijk", "NPO");
+    EXPECT_EQ(dm->tbVerenigingen.str("Verenigingsnummer"), "2222"); // stays where it stood
+    ver.Verwijder();
     EXPECT_EQ(ver.VoegToe("3333"), Verenigingen::Toevoeging::BestaatAl);
     EXPECT_EQ(dm->tbVerenigingen.str("Verenigingsnaam"), "De Duif");
     ver.SchrijfVerenigingen();

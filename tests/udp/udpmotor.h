@@ -12,6 +12,7 @@
 #include "udp/verutil.h"
 
 #include "recordingmessages.h"
+#include "tabelrijen.h"
 #include "tempfolder.h"
 
 #include <QDir>
@@ -80,28 +81,7 @@ struct UdpMotorTest : ::testing::Test
     }
 
     // Every row of a flight table in key order, over all participants.
-    static QList<QVariantMap> rijen(Table &t)
-    {
-        DataSource *master = t.masterSource();
-        const bool aan = master && master->isEnabled();
-        if (master)
-            master->setEnabled(false);
-        if (!t.isOpen())
-            t.open();
-        QList<QVariantMap> out;
-        for (t.first(); !t.eof(); t.next()) {
-            QVariantMap rij;
-            for (int i = 0; i < t.fieldCount(); ++i) {
-                Field f = t.fieldAt(i);
-                if (!f.isCalculated())
-                    rij.insert(f.name(), f.value());
-            }
-            out.append(rij);
-        }
-        if (master)
-            master->setEnabled(aan);
-        return out;
-    }
+    static QList<QVariantMap> rijen(Table &t) { return tabelRijen(t); }
 
     struct Vlucht
     {

@@ -39,7 +39,14 @@ TfmViewer &Afdrukdiensten::viewer()
 }
 
 bool Afdrukdiensten::DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel,
-                               int exemplaren)
+                               int exemplaren, bool liggend, int regelsPerPagina)
+{
+    return Druk(parent, exemplaren, [&](PagePainter &painter) {
+        return DrukTekstAf(painter, regels, kopregels, titel, liggend, regelsPerPagina);
+    });
+}
+
+bool Afdrukdiensten::Druk(QWidget *parent, int exemplaren, const std::function<bool(PagePainter &)> &opmaak)
 {
     if (exemplaren < 1)
         return false;
@@ -47,7 +54,7 @@ bool Afdrukdiensten::DrukTekst(QWidget *parent, const QStringList &regels, int k
     if (!painter)
         return false;
     for (int i = 0; i < exemplaren; ++i) {
-        if (!DrukTekstAf(*painter, regels, kopregels, titel)) {
+        if (!opmaak(*painter)) {
             m_messages.inform(QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError(),
                               QStringLiteral("Fout!"), MessageService::Kind::Error);
             return false;

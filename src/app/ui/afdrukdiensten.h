@@ -4,9 +4,11 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class MessageService;
+class PagePainter;
 class QWidget;
 class TfmAfdrukScherm;
 class TfmPrinterInstellingen;
@@ -32,8 +34,14 @@ public:
     // Prints the lines as a plain text (the first kopregels large and bold)
     // on the current printer, every copy a job of its own; a failure is
     // shown. False when nothing was printed: no copies, no printer, the PDF
-    // file not chosen, or a failure.
-    bool DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel, int exemplaren);
+    // file not chosen, or a failure. Portrait with 55 lines a page unless
+    // told otherwise.
+    bool DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel, int exemplaren,
+                   bool liggend = false, int regelsPerPagina = 55);
+    // The same for any layout: it is run once per copy on the current
+    // printer, each run a job of its own, and returns false (the painter's
+    // lastError saying why) when its job failed.
+    bool Druk(QWidget *parent, int exemplaren, const std::function<bool(PagePainter &)> &opmaak);
 
 private:
     MessageService &m_messages;

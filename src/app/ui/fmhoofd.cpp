@@ -1,26 +1,50 @@
 #include "app/ui/fmhoofd.h"
 
 #include "app/ui/afdrukdiensten.h"
+#include "base/ui/klikveld.h"
 #include "app/datmod.h"
+#include "entry/ui/afstkrtvlucht.h"
+#include "entry/ui/fminkorflijst.h"
+#include "entry/ui/fmvrachtbrieven.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "base/messages.h"
 #include "app/ui/fminfo.h"
+#include "app/ui/fmviewer.h"
+#include "masterdata/ui/fmlosplaatsen.h"
+#include "masterdata/ui/fmlossingen.h"
+#include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
+#include "masterdata/ui/fmcopieervlucht.h"
+#include "masterdata/ui/fmledenbestand.h"
+#include "masterdata/ui/fmsplitsvlucht.h"
 #include "masterdata/ui/fmoudevluchten.h"
+#include "masterdata/ui/fmverenigingen.h"
+#include "entry/ui/fmmeldingen.h"
+#include "udp/ui/fmleesudp.h"
+#include "masterdata/ui/fmvlusel.h"
+#include "udp/verutil.h"
+#include "results/ui/fmgroepselectie.h"
+#include "results/ui/fmherrekenvluchten.h"
+#include "results/ui/fmuitslag.h"
+#include "results/ui/fmuitslagmetgroepen.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -33,20 +57,7 @@
 namespace {
 
 // A click on the read-only flight box chooses the flight, as the button does.
-class KlikbaarVeld : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        QLineEdit::mousePressEvent(event);
-        if (onClick)
-            onClick();
-    }
-};
+using KlikbaarVeld = KlikVeld;
 
 } // namespace
 
@@ -69,12 +80,199 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         statusBar()->addWidget(statusPanelen[i]);
     }
 
+    // The members list and the club list keep their state between showings.
+    auto toon = [this](auto *dialoog) { return [dialoog]() { dialoog->exec(); }; };
+    auto *ledenbestand = new TfmLedenBestand(m_ctx, this);
+    setCommando(QStringLiteral("mnLedenadministratie"), toon(ledenbestand));
+    setCommando(QStringLiteral("ToolButton1"), toon(ledenbestand));
+    setCommando(QStringLiteral("mnVerenigingen"), toon(new TfmVerenigingen(m_ctx, this)));
+
     m_ctx.hoofd.setKiesGroepHandler([this](const QString &letter) { KiesGroep(letter); });
     m_toonOudeVluchten = [this]() {
         TfmOudeVluchten dialog(m_ctx.msg, this);
         dialog.exec();
     };
+    m_kiesDoel = [this](const QString &titel, const QString &pad) {
+        return QFileDialog::getSaveFileName(this, titel, pad, QStringLiteral("UDP (*.UDP *.udp)"));
+    };
+
+    // The releases and the current flight.
+    setCommando(QStringLiteral("mnLosplaatsen"), [this]() { fmLosplaatsen()->exec(); });
+    setCommando(QStringLiteral("mnLossingsgegevens"), [this]() { mnLossingsgegevensClick(); });
+    setCommando(QStringLiteral("toolbutLossingen"), [this]() { mnLossingsgegevensClick(); });
+    setCommando(QStringLiteral("mnExporterenUDP_D"), [this]() { ExporteerUDP(QStringLiteral("D")); });
+    setCommando(QStringLiteral("mnExporterenUDP_W"), [this]() { ExporteerUDP(QStringLiteral("W")); });
+    setCommando(QStringLiteral("toolbutUDPuitNIC"), [this]() { Vluchtexport(m_ctx).UdpUitNic(); });
+    // The clock-file import and the arrival reports.
+    setCommando(QStringLiteral("mnUDP_Inlezen"), [this]() { mnUDP_InlezenClick(); });
+    setCommando(QStringLiteral("toolbutUDPlezen"), [this]() { mnUDP_InlezenClick(); });
+    setCommando(QStringLiteral("toolbutMeldingen"), [this]() { toolbutMeldingenClick(); });
+    static_cast<KlikbaarVeld *>(edVlucht)->onClick = [this]() { KiesActieveVlucht(); };
+    connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmHoofd::KiesActieveVlucht);
+    // Every change of the flight box keeps the code for the next run.
+    connect(edVlucht, &QLineEdit::textChanged, this, [this]() { m_ctx.hoofd.SchrijfActieveVlucht(); });
+    VerbindOnderhoud(*this, m_ctx);
+    for (const char *naam : {"mnInkorfLijsten", "toolbutInkorfLijsten"})
+        setCommando(QString::fromLatin1(naam), [this]() {
+            TfmInkorfLijst &lijst = fmInkorfLijst();
+            lijst.SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+            lijst.setWindowState(lijst.windowState() | Qt::WindowMaximized);
+            lijst.exec();
+        });
+    setCommando(QStringLiteral("mnHerrekenUitslagen"), [this]() {
+        fmHerrekenVluchten().RichEdit1->clear();
+        fmHerrekenVluchten().exec();
+    });
+    setCommando(QStringLiteral("mnVrachtbrief"), [this]() {
+        fmVrachtbrieven().SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+        fmVrachtbrieven().exec();
+    });
+    for (const char *naam : {"mnUitslag", "ToolButton7"})
+        setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
+    setCommando(QStringLiteral("mnUitslagMetGroepen"), [this]() { mnUitslagMetGroepenClick(); });
+    // The W export refuses a flight whose result does not compute cleanly.
+    m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
+    bouwCommandos();
     pasMenuStatusToe();
+}
+
+TfmVluSel *TfmHoofd::fmVluSel()
+{
+    if (!m_vluSel)
+        m_vluSel = new TfmVluSel(m_ctx, this);
+    return m_vluSel;
+}
+
+TfmLossingen *TfmHoofd::fmLossingen()
+{
+    if (!m_lossingen) {
+        m_lossingen = new TfmLossingen(m_ctx, this);
+        m_lossingen->setKopieerVlucht([this](const QString &vluchtcode) {
+            fmCopieerVlucht().ZoekVlucht(vluchtcode);
+            fmCopieerVlucht().exec();
+        });
+    }
+    return m_lossingen;
+}
+
+TfmLosplaatsen *TfmHoofd::fmLosplaatsen()
+{
+    if (!m_losplaatsen)
+        m_losplaatsen = new TfmLosplaatsen(m_ctx, this);
+    return m_losplaatsen;
+}
+
+TfmLeesUDP *TfmHoofd::fmLeesUDP()
+{
+    if (!m_leesUDP) {
+        m_leesUDP = new TfmLeesUDP(m_ctx, *m_afdrukdiensten, this);
+        m_leesUDP->setTramonZoeker([this]() { m_bediening.ZoekTramon(); });
+        m_leesUDP->setVluchtKiezer([this]() -> std::optional<LossingTekst> {
+            TfmVluSel *selectie = fmVluSel();
+            if (selectie->exec() != QDialog::Accepted)
+                return std::nullopt;
+            return LossingTekst{selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum()};
+        });
+    }
+    return m_leesUDP;
+}
+
+TfmMeldingen *TfmHoofd::fmMeldingen()
+{
+    if (!m_meldingen) {
+        m_meldingen = new TfmMeldingen(m_ctx, *m_afdrukdiensten, this);
+        m_meldingen->setVluchtKiezer([this]() -> std::optional<VluchtKeuze> {
+            TfmVluSel *selectie = fmVluSel();
+            if (selectie->exec() != QDialog::Accepted)
+                return std::nullopt;
+            return VluchtKeuze{selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum()};
+        });
+    }
+    return m_meldingen;
+}
+
+void TfmHoofd::mnUDP_InlezenClick()
+{
+    TfmLeesUDP *dialoog = fmLeesUDP();
+    dialoog->WisVelden();
+    dialoog->ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
+    dialoog->bbStartToevoegen->setEnabled(false);
+    dialoog->exec();
+    m_bediening.NeemVluchtVanLossingen();
+    toonVlucht();
+}
+
+void TfmHoofd::toolbutMeldingenClick()
+{
+    TfmMeldingen *dialoog = fmMeldingen();
+    dialoog->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    dialoog->exec();
+}
+
+void TfmHoofd::mnLossingsgegevensClick()
+{
+    fmLossingen()->exec();
+    m_bediening.NeemVluchtVanLossingen();
+    toonVlucht();
+}
+
+void TfmHoofd::KiesActieveVlucht()
+{
+    TfmVluSel *selectie = fmVluSel();
+    if (selectie->exec() != QDialog::Accepted)
+        return;
+    m_bediening.ZetActieveVlucht(selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum());
+    toonVlucht();
+}
+
+void TfmHoofd::ExporteerUDP(const QString &soort)
+{
+    const QString map = Vluchtexport::LeesUitvoermap();
+    TfmVluSel *selectie = fmVluSel();
+    if (selectie->exec() != QDialog::Accepted)
+        return;
+    const QString code = selectie->GetVluchtcode();
+    // The code becomes part of the file names.
+    if (!TUdp::ControleerVluchtcode(code, m_ctx.msg))
+        return;
+    Hoofd &h = m_ctx.hoofd;
+    const Vluchtexport::Doel doel = Vluchtexport::Standaardnaam(soort, code, h.GetGroep(), h.GetVerenigingsnummer());
+
+    if (soort == QLatin1String("W")) {
+        // The result is computed silently first; a report line refuses the file.
+        const QStringList rapport = m_uitslagcontrole ? m_uitslagcontrole(code) : ControleerUitslag(m_ctx, code);
+        QApplication::restoreOverrideCursor();
+        if (!rapport.isEmpty()) {
+            m_ctx.msg.inform(Vluchtexport::WFoutmelding(code, rapport), QStringLiteral("Waarschuwing!"),
+                             MessageService::Kind::Error);
+            return;
+        }
+    }
+
+    const QString bestand = m_kiesDoel(QStringLiteral("Opslaan UDP-bestand"),
+                                       map.isEmpty() ? doel.bestandsnaam : QDir(map).filePath(doel.bestandsnaam));
+    h.HerstelWerkmap();
+    if (bestand.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Vluchtexport::SchrijfUitvoermap(QFileInfo(bestand).absolutePath());
+    const std::optional<QStringList> fouten = Vluchtexport(m_ctx).Schrijf(bestand, code, soort, doel.module);
+    QApplication::restoreOverrideCursor();
+    if (!fouten)
+        return;
+    if (!fouten->isEmpty())
+        toonFoutlijst(*fouten);
+    else
+        m_ctx.msg.showMessage(QStringLiteral("Aanmaken UDP-bestand voltooid"));
+}
+
+void TfmHoofd::toonFoutlijst(const QStringList &fouten)
+{
+    // The writer's error list, as "FoutLst2.txt" holds it; the file was not
+    // made.
+    TfmViewer &viewer = afdrukdiensten().viewer();
+    viewer.SetTekst(fouten);
+    viewer.exec();
 }
 
 TfmAfstandenLosplaats &TfmHoofd::fmAfstandenLosplaats()
@@ -89,6 +287,47 @@ TfmAfstandenLiefhebber &TfmHoofd::fmAfstandenLiefhebber()
     if (!m_fmAfstandenLiefhebber)
         m_fmAfstandenLiefhebber = std::make_unique<TfmAfstandenLiefhebber>(m_ctx, *m_afdrukdiensten, this);
     return *m_fmAfstandenLiefhebber;
+}
+
+TfmSplitsVlucht &TfmHoofd::fmSplitsVlucht()
+{
+    if (!m_fmSplitsVlucht)
+        m_fmSplitsVlucht = std::make_unique<TfmSplitsVlucht>(m_ctx, this);
+    return *m_fmSplitsVlucht;
+}
+
+TfmCopieerVlucht &TfmHoofd::fmCopieerVlucht()
+{
+    if (!m_fmCopieerVlucht)
+        m_fmCopieerVlucht = std::make_unique<TfmCopieerVlucht>(m_ctx, this);
+    return *m_fmCopieerVlucht;
+}
+
+TfmHerrekenVluchten &TfmHoofd::fmHerrekenVluchten()
+{
+    if (!m_fmHerrekenVluchten)
+        m_fmHerrekenVluchten = std::make_unique<TfmHerrekenVluchten>(m_ctx, this);
+    return *m_fmHerrekenVluchten;
+}
+
+TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()
+{
+    if (!m_fmVrachtbrieven)
+        m_fmVrachtbrieven = std::make_unique<TfmVrachtbrieven>(m_ctx, afdrukdiensten(), this);
+    return *m_fmVrachtbrieven;
+}
+
+TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
+{
+    if (!m_fmInkorfLijst) {
+        m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
+        m_fmInkorfLijst->SetVluchtKiezer([this]() { return TfmInkorfLijst::KiesVlucht(*fmVluSel()); });
+        m_fmInkorfLijst->SetAfdrukdiensten(m_afdrukdiensten.get());
+        m_fmInkorfLijst->SetAfstandenKaart([this]() {
+            ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode());
+        });
+    }
+    return *m_fmInkorfLijst;
 }
 
 TfmHoofd::~TfmHoofd()
@@ -146,6 +385,7 @@ void TfmHoofd::bouwMenu()
     item(vluchten, QStringLiteral("mnTramon"), QStringLiteral("&Tramon voor Windows"));
     item(vluchten, QStringLiteral("mnUDP_Inlezen"), QStringLiteral("&UDP inlezen"));
     item(vluchten, QStringLiteral("mnInkorfLijsten"), QStringLiteral("&Inkorflijsten"));
+    item(vluchten, QStringLiteral("mnVrachtbrief"), QStringLiteral("Vrachtbrief"));
 
     QMenu *lijsten = menu(nullptr, QStringLiteral("mnAfdrukken"), QStringLiteral("&Lijsten"));
     item(lijsten, QStringLiteral("mnUitslag"), QStringLiteral("&Uitslag"));
@@ -183,14 +423,20 @@ void TfmHoofd::bouwMenu()
     help->addSeparator();
     item(help, QStringLiteral("mnInfo"), QStringLiteral("Info"));
 
-    connect(actie(QStringLiteral("mnAfsluiten")), &QAction::triggered, this, &QWidget::close);
-    connect(actie(QStringLiteral("mnTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
-    connect(actie(QStringLiteral("mnUpdateControle")), &QAction::triggered, this, &TfmHoofd::mnUpdateControleClick);
-    connect(actie(QStringLiteral("mnAfstandenkaartLiefhebber")), &QAction::triggered, this,
-            [this]() { fmAfstandenLiefhebber().exec(); });
-    connect(actie(QStringLiteral("mnAfstandenkaartLosplaats")), &QAction::triggered, this,
-            [this]() { fmAfstandenLosplaats().exec(); });
-    connect(actie(QStringLiteral("mnInfo")), &QAction::triggered, this, [this]() {
+    setCommando(QStringLiteral("mnAfsluiten"), [this]() { close(); });
+    setCommando(QStringLiteral("mnTramon"), [this]() { m_bediening.StartTramon(); });
+    setCommando(QStringLiteral("mnUpdateControle"), [this]() { mnUpdateControleClick(); });
+    setCommando(QStringLiteral("mnAfstandenkaartLiefhebber"), [this]() { fmAfstandenLiefhebber().exec(); });
+    setCommando(QStringLiteral("mnAfstandenkaartLosplaats"), [this]() { fmAfstandenLosplaats().exec(); });
+    setCommando(QStringLiteral("mnSplitsVlucht"), [this]() {
+        fmSplitsVlucht().ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
+        fmSplitsVlucht().exec();
+    });
+    setCommando(QStringLiteral("mnCopieerVlucht"), [this]() {
+        fmCopieerVlucht().ZoekVlucht(m_ctx.hoofd.GetVluchtcode());
+        fmCopieerVlucht().exec();
+    });
+    setCommando(QStringLiteral("mnInfo"), [this]() {
         TfmInfo info(m_ctx.hoofd, this);
         info.exec();
     });
@@ -238,9 +484,9 @@ void TfmHoofd::bouwWerkbalk()
         a->setIcon(s->standardIcon(k.icon));
         ToolBar1->addAction(a);
     }
-    connect(actie(QStringLiteral("ToolButton11")), &QAction::triggered, this, &QWidget::close);
-    connect(actie(QStringLiteral("toolbutTramon")), &QAction::triggered, this, [this]() { m_bediening.StartTramon(); });
-    connect(actie(QStringLiteral("toolbutGroepen")), &QAction::triggered, this, &TfmHoofd::toolbutGroepenClick);
+    setCommando(QStringLiteral("ToolButton11"), [this]() { close(); });
+    setCommando(QStringLiteral("toolbutTramon"), [this]() { m_bediening.StartTramon(); });
+    setCommando(QStringLiteral("toolbutGroepen"), [this]() { toolbutGroepenClick(); });
 }
 
 void TfmHoofd::bouwBovenpaneel()
@@ -310,7 +556,9 @@ void TfmHoofd::setCommando(const QString &name, std::function<void()> command)
     QAction *a = actie(name);
     if (!a)
         return;
-    connect(a, &QAction::triggered, this, [command = std::move(command)]() { command(); });
+    if (auto oud = m_commandos.find(name); oud != m_commandos.end())
+        disconnect(oud.value());
+    m_commandos.insert(name, connect(a, &QAction::triggered, this, [command = std::move(command)]() { command(); }));
 }
 
 void TfmHoofd::pasMenuStatusToe()
@@ -409,7 +657,39 @@ void TfmHoofd::toolbutGroepenClick()
         m_ctx.msg.showMessage(QStringLiteral("Er is geen vlucht geselecteerd!!"));
         return;
     }
-    // The group selection dialog takes it from here once it exists.
+    if (!m_fmGroepSelectie)
+        m_fmGroepSelectie = new TfmGroepSelectie(m_ctx, this);
+    m_fmGroepSelectie->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    m_fmGroepSelectie->lbVlucht->clear();
+    m_fmGroepSelectie->exec();
+}
+
+void TfmHoofd::mnUitslagMetGroepenClick()
+{
+    if (!m_fmUitslagMetGroepen) {
+        // The mode buttons show the group being done.
+        m_fmUitslagMetGroepen = new TfmUitslagMetGroepen(
+            m_ctx,
+            [this](const QString &letter) {
+                const QString knop = letter == QLatin1String("V") ? QStringLiteral("spbVereniging")
+                                                                  : QStringLiteral("spbGroep") + letter;
+                if (QToolButton *k = modusKnop(knop))
+                    k->setChecked(true);
+                KiesGroep(letter);
+            },
+            this);
+    }
+    m_fmUitslagMetGroepen->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    m_fmUitslagMetGroepen->exec();
+}
+
+void TfmHoofd::mnUitslagClick()
+{
+    if (!m_fmUitslag)
+        m_fmUitslag = new TfmUitslag(m_ctx, *m_afdrukdiensten, this);
+    m_fmUitslag->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+    m_fmUitslag->edVlucht->clear();
+    m_fmUitslag->exec();
 }
 
 void TfmHoofd::mnUpdateControleClick()

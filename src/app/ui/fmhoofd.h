@@ -2,6 +2,8 @@
 
 #include "app/appcontext.h"
 #include "app/hoofdbediening.h"
+#include "app/hoofdcommandos.h"
+#include "app/vluchtexport.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -12,6 +14,10 @@
 class Afdrukdiensten;
 class TfmAfstandenLiefhebber;
 class TfmAfstandenLosplaats;
+class TfmCopieerVlucht;
+class TfmSplitsVlucht;
+class TfmInkorfLijst;
+class TfmVrachtbrieven;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -20,6 +26,15 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmLeesUDP;
+class TfmLosplaatsen;
+class TfmLossingen;
+class TfmMeldingen;
+class TfmVluSel;
+class TfmHerrekenVluchten;
+class TfmUitslag;
+class TfmGroepSelectie;
+class TfmUitslagMetGroepen;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -38,6 +53,16 @@ public:
     // between openings).
     TfmAfstandenLosplaats &fmAfstandenLosplaats();
     TfmAfstandenLiefhebber &fmAfstandenLiefhebber();
+    // Splitting and copying a flight, made on first use and kept (their
+    // choices hold between showings); the releases dialog copies through
+    // the same one.
+    TfmSplitsVlucht &fmSplitsVlucht();
+    TfmCopieerVlucht &fmCopieerVlucht();
+    TfmInkorfLijst &fmInkorfLijst();
+    // The consignment note, also asked for by the results sending before a
+    // D-file leaves.
+    TfmVrachtbrieven &fmVrachtbrieven();
+    TfmHerrekenVluchten &fmHerrekenVluchten();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -46,11 +71,49 @@ public:
     // later hang their command on it, and for tests).
     QAction *actie(const QString &name) const { return m_acties.value(name); }
     QToolButton *modusKnop(const QString &name) const { return m_modusKnoppen.value(name); }
-    // Hangs a command on a menu item or tool button.
+    // Hangs a command on a menu item or tool button, in place of the one it
+    // had. Every command of the window goes through here: an item whose
+    // function this version does not hold yet says so (nogNiet), until the
+    // dialog that brings it hangs its own command here.
     void setCommando(const QString &name, std::function<void()> command);
+    bool heeftCommando(const QString &name) const { return m_commandos.contains(name); }
+
+    // The statement dialog and the performance overview per member, shown
+    // by their items once they exist: the first with the preparation of the
+    // item chosen, the second after OpenPrestaties found merged data.
+    void setToonTotaalStaat(std::function<void(const TotaalStaatVoorbereiding &)> toon)
+    {
+        m_toonTotaalStaat = std::move(toon);
+    }
+    void setToonPrestaties(std::function<void(const Prestatiebron &)> toon) { m_toonPrestaties = std::move(toon); }
 
     // The dialog that the season-start check shows (replaced in tests).
     void setToonOudeVluchten(std::function<void()> show) { m_toonOudeVluchten = std::move(show); }
+
+    // The current flight chosen in the flight selector (the flight box and
+    // the button beside it).
+    void KiesActieveVlucht();
+    // The export of a flight as a D-file ("D") or W-file ("W").
+    void ExporteerUDP(const QString &soort);
+
+    // The dialogs of the releases, kept for the whole run.
+    TfmVluSel *fmVluSel();
+    TfmLossingen *fmLossingen();
+    TfmLosplaatsen *fmLosplaatsen();
+    // The clock-file import and the arrival reports, kept for the whole run.
+    TfmLeesUDP *fmLeesUDP();
+    TfmMeldingen *fmMeldingen();
+
+    // The save dialog of the export: caption, proposed path; the chosen
+    // path or the empty text (replaced in tests).
+    void setOpslaanKiezer(std::function<QString(const QString &, const QString &)> kies)
+    {
+        m_kiesDoel = std::move(kies);
+    }
+    // The result computation without a screen, which refuses a W-file of a
+    // flight whose result has errors (the result engine's silent computation
+    // unless replaced).
+    void setUitslagcontrole(Vluchtexport::Uitslagcontrole controle) { m_uitslagcontrole = std::move(controle); }
 
     // Runs the start-up sequence now (the first showing does it by itself).
     void FormActivate();
@@ -69,11 +132,24 @@ private:
     void bouwWerkbalk();
     void bouwBovenpaneel();
     QAction *maakActie(const QString &name, const QString &caption, const QString &hint = {});
+    void bouwCommandos();
+    // The control says that the function of the menu item is not part of
+    // this version yet, unless a command hangs on it already.
+    void nogNiet(const QString &name, const QString &item);
+    void mnTotaalStaatClick(const QString &item);
+    void mnAfdrukkenPrestatieOverzichtenClick();
+    void mnHelpBestandClick();
     void pasMenuStatusToe();
     void toonVlucht();
     void vensterTeksten();
     void toolbutGroepenClick();
+    void mnLossingsgegevensClick();
+    void mnUDP_InlezenClick();
+    void toolbutMeldingenClick();
+    void toonFoutlijst(const QStringList &fouten);
     void mnUpdateControleClick();
+    void mnUitslagClick();
+    void mnUitslagMetGroepenClick();
     void beeindig();
 
     AppContext &m_ctx;
@@ -81,13 +157,32 @@ private:
     std::unique_ptr<Afdrukdiensten> m_afdrukdiensten;
     std::unique_ptr<TfmAfstandenLosplaats> m_fmAfstandenLosplaats;
     std::unique_ptr<TfmAfstandenLiefhebber> m_fmAfstandenLiefhebber;
+    std::unique_ptr<TfmSplitsVlucht> m_fmSplitsVlucht;
+    std::unique_ptr<TfmCopieerVlucht> m_fmCopieerVlucht;
+    std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
+    std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
+    std::unique_ptr<TfmHerrekenVluchten> m_fmHerrekenVluchten;
     QHash<QString, QAction *> m_acties;
+    QHash<QString, QMetaObject::Connection> m_commandos;
+    std::function<void(const TotaalStaatVoorbereiding &)> m_toonTotaalStaat;
+    std::function<void(const Prestatiebron &)> m_toonPrestaties;
     QHash<QString, QToolButton *> m_modusKnoppen;
     QButtonGroup *m_modusGroep = nullptr;
     QToolBar *ToolBar1 = nullptr;
     bool m_geactiveerd = false;
     bool m_eindeGevraagd = false;
     std::function<void()> m_toonOudeVluchten;
+    std::function<QString(const QString &, const QString &)> m_kiesDoel;
+    Vluchtexport::Uitslagcontrole m_uitslagcontrole;
+    TfmVluSel *m_vluSel = nullptr;
+    TfmLossingen *m_lossingen = nullptr;
+    TfmLosplaatsen *m_losplaatsen = nullptr;
+    TfmLeesUDP *m_leesUDP = nullptr;
+    TfmMeldingen *m_meldingen = nullptr;
+    // The result window keeps its last computation between showings.
+    TfmUitslag *m_fmUitslag = nullptr;
+    TfmGroepSelectie *m_fmGroepSelectie = nullptr;
+    TfmUitslagMetGroepen *m_fmUitslagMetGroepen = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPalette>
 #include <QTableView>
 #include <QWidget>
@@ -18,6 +19,18 @@ void Vet(QWidget *widget, const char *colour)
     p.setColor(QPalette::Text, QColor(QLatin1String(colour)));
     p.setColor(QPalette::WindowText, QColor(QLatin1String(colour)));
     widget->setPalette(p);
+}
+
+void Hoofdletters(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &tekst) {
+        const QString groot = tekst.toUpper();
+        if (groot == tekst)
+            return;
+        const int positie = edit->cursorPosition();
+        edit->setText(groot);
+        edit->setCursorPosition(positie);
+    });
 }
 
 void BlauwVet(QWidget *widget)
@@ -41,6 +54,16 @@ void RijRaster(QTableView *grid)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->hide();
     grid->setAlternatingRowColors(false);
+}
+
+WachtCursor::WachtCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WachtCursor::~WachtCursor()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace Vormgeving

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractItemView;
+class QLineEdit;
 class QTableView;
 class QWidget;
 
@@ -14,7 +15,20 @@ void Vet(QWidget *widget, const char *colour);
 // A field that cannot be typed into, greyed like a button face, or back to
 // the normal window colour.
 void Grijs(QWidget *widget, bool grijs);
+// An edit whose letters become capitals as they are typed.
+void Hoofdletters(QLineEdit *edit);
 // A read-only grid that selects whole rows, one at a time.
 void RijRaster(QTableView *grid);
+
+// The hourglass while long work runs; the normal cursor again when it ends,
+// also when the work ends by an error.
+class WachtCursor
+{
+public:
+    WachtCursor();
+    ~WachtCursor();
+    WachtCursor(const WachtCursor &) = delete;
+    WachtCursor &operator=(const WachtCursor &) = delete;
+};
 
 } // namespace Vormgeving

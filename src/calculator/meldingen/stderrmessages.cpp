@@ -1,4 +1,4 @@
-#include "calculator/stderrmessages.h"
+#include "calculator/meldingen/stderrmessages.h"
 
 #include "base/errors.h"
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// A program folder of its own, made the current folder for the run, with
+// the shared objects of a run over it (own club 1234 "Bench" of Ede) and
+// the user's settings store inside it.
+
+#include "benchvlucht.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "app/hoofdmodus.h"
+#include "app/instellingen.h"
+#include "base/launcher.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+struct BenchRun
+{
+    QTemporaryDir dir;
+    // Before Hoofd, which takes the current folder as the program folder.
+    bool klaar = [this] {
+        QDir::setCurrent(dir.path());
+        QDir().mkpath(QStringLiteral("Data"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("instellingen")));
+        return true;
+    }();
+    SilentMessages msg;
+    Hoofd hoofd;
+    TDM dm{msg};
+    HoofdModus modus{hoofd};
+    Instellingen instellingen{dm, msg, modus};
+    Launcher launcher;
+    AppContext ctx{msg, dm, hoofd, instellingen, launcher};
+
+    BenchRun() { hoofd.SetVereniging(QStringLiteral("1234"), QStringLiteral("Bench"), QStringLiteral("Ede")); }
+};

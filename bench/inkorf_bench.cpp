@@ -1,0 +1,75 @@
+// The basketing list on a club flight of 200 participants with 5,000
+// pigeons: opening the flight (the stored file read into the flight tables)
+// and saving it (write, read back, complete the levels, write again), each
+// timed against its limit of one second; prints the times and the ratios.
+#include "benchrun.h"
+
+#include "entry/inkrflst.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+
+constexpr double kLimiet = 1.0; // seconds, for opening and for saving
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    BenchRun run;
+    SilentMessages &msg = run.msg;
+    TDM &dm = run.dm;
+    BenchVlucht grootte;
+    grootte.deelnemers = 200;
+    grootte.maakClubtabellen(dm);
+    AppContext &ctx = run.ctx;
+
+    InkorfLijst lijst(ctx);
+    lijst.SetVluchtcode(QStringLiteral("A12"));
+    lijst.Activeer();
+    grootte.vulVlucht(dm, false);
+
+    QElapsedTimer timer;
+    timer.start();
+    lijst.BewaarVlucht();
+    const double bewaren = timer.elapsed() / 1000.0;
+
+    timer.restart();
+    lijst.LaadVlucht();
+    const double openen = timer.elapsed() / 1000.0;
+
+    qint64 duiven = 0;
+    dm.dsUDP1.setEnabled(false);
+    duiven = dm.tbUDP4.recordCount();
+    dm.dsUDP1.setEnabled(true);
+
+    out << "flight: " << grootte.deelnemers << " participants, " << duiven << " pigeons read back\n";
+    out << "open (read the stored file):                 " << openen << " s, limit " << kLimiet << " s, ratio "
+        << openen / kLimiet << "\n";
+    out << "save (write, read back, complete, write):    " << bewaren << " s, limit " << kLimiet << " s, ratio "
+        << bewaren / kLimiet << "\n";
+    // Where the save spends its time.
+    TUdp &udp = lijst.Udp();
+    const QString bestand = lijst.Vluchtbestand();
+    timer.restart();
+    udp.MaakUDPW(bestand, QStringLiteral("A12"));
+    const double schrijven = timer.elapsed() / 1000.0;
+    timer.restart();
+    udp.InitLezen();
+    udp.LeesUDP(bestand);
+    const double lezen = timer.elapsed() / 1000.0;
+    timer.restart();
+    udp.NiveausAanvullen(bestand);
+    const double aanvullen = timer.elapsed() / 1000.0;
+    out << "  of which: write " << schrijven << " s, read " << lezen << " s, complete levels " << aanvullen
+        << " s\n";
+
+    const bool goed = duiven == grootte.deelnemers * grootte.duivenPerDeelnemer && msg.shown == 0;
+    if (!goed)
+        out << "the flight did not come back whole (" << msg.shown << " messages)\n";
+    return goed ? 0 : 1;
+}

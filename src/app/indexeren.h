@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class MessageService;
+class ProgressSink;
+class TDM;
+
+// The re-index of the lasting tables of the data folder and of every mode
+// folder: each listed table that exists gets its indexes rebuilt and its file
+// checked, while no table object of the program has it open.
+
+struct TeIndexerenTabel
+{
+    QString pad;   // relative to the program folder
+    bool altijd;   // re-indexed without a test that it exists
+};
+
+// The tables in the order of the re-index.
+QList<TeIndexerenTabel> TeIndexerenTabellen();
+
+// Closes the data module's tables on these files and re-indexes them. A table
+// whose indexes cannot be rebuilt is reported and passed over; one of the
+// tables re-indexed always that cannot be opened at all ends the run after
+// its message, and the result is then false.
+bool IndexeerBestanden(TDM &dm, MessageService &messages, ProgressSink &voortgang);

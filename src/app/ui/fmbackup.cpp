@@ -1,0 +1,180 @@
+#include "app/ui/fmbackup.h"
+
+#include "app/beveiliging.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "base/errors.h"
+#include "base/messages.h"
+#include "app/ui/statusvoortgang.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, const QString &titel,
+                                   const QString &groep, const QString &knop, QWidget *parent)
+    : QDialog(parent), m_ctx(context)
+{
+    setObjectName(naam);
+    setWindowTitle(titel);
+    auto *layout = new QVBoxLayout(this);
+    GroupBox1 = new QGroupBox(groep, this);
+    auto *g = new QVBoxLayout(GroupBox1);
+    DriveComboBox1 = new QComboBox(GroupBox1);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    for (const QFileInfo &drive : QDir::drives())
+        DriveComboBox1->addItem(QDir::toNativeSeparators(drive.absolutePath()), drive.absolutePath());
+    m_mappen = new QFileSystemModel(this);
+    m_mappen->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_mappen->setRootPath(QString());
+    DirectoryListBox1 = new QTreeView(GroupBox1);
+    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    DirectoryListBox1->setModel(m_mappen);
+    for (int c = 1; c < m_mappen->columnCount(); ++c)
+        DirectoryListBox1->hideColumn(c);
+    DirectoryListBox1->header()->hide();
+    DirectoryListBox1->setMinimumSize(320, 260);
+    g->addWidget(DriveComboBox1);
+    g->addWidget(DirectoryListBox1);
+    layout->addWidget(GroupBox1);
+
+    auto *knoppen = new QHBoxLayout;
+    bbStart = new QPushButton(knop, this);
+    bbStart->setDefault(true);
+    BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    knoppen->addWidget(bbStart);
+    knoppen->addWidget(BitBtn1);
+    layout->addLayout(knoppen);
+    StatusBar1 = maakStatusbalk(this);
+    layout->addWidget(StatusBar1);
+
+    connect(DriveComboBox1, &QComboBox::activated, this, &TBeveiligingsmap::kiesDrive);
+    connect(bbStart, &QPushButton::clicked, this, [this]() { Start(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TBeveiligingsmap::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Each showing starts on drive C where there is one, else on the first
+    // drive, in the user's home folder on a system without drive letters.
+    int drive = DriveComboBox1->findData(QStringLiteral("C:/"), Qt::UserRole, Qt::MatchFixedString);
+    if (drive < 0)
+        drive = 0;
+    DriveComboBox1->setCurrentIndex(drive);
+    kiesDrive(drive);
+#ifndef Q_OS_WIN
+    KiesMap(QDir::homePath());
+#endif
+}
+
+void TBeveiligingsmap::kiesDrive(int index)
+{
+    const QString root = DriveComboBox1->itemData(index).toString();
+    DirectoryListBox1->setRootIndex(m_mappen->index(root));
+    DirectoryListBox1->setCurrentIndex(m_mappen->index(root));
+}
+
+QString TBeveiligingsmap::GekozenMap() const
+{
+    const QModelIndex index = DirectoryListBox1->currentIndex();
+    if (index.isValid())
+        return m_mappen->filePath(index);
+    return DriveComboBox1->currentData().toString();
+}
+
+void TBeveiligingsmap::KiesMap(const QString &map)
+{
+    const QModelIndex index = m_mappen->index(QDir(map).absolutePath());
+    if (!index.isValid())
+        return;
+    DirectoryListBox1->setCurrentIndex(index);
+    DirectoryListBox1->scrollTo(index);
+}
+
+QString TBeveiligingsmap::Werk(int (*werk)(const QString &, ProgressSink &), int &bestanden)
+{
+    m_ctx.hoofd.HerstelWerkmap();
+    StatusVoortgang voortgang(StatusBar1);
+    QString fout;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        SluitDatatabellen(m_ctx.dm);
+        bestanden = werk(BeveiligingsArchief(GekozenMap()), voortgang);
+    } catch (const KorvelError &e) {
+        fout = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    voortgang.status(QString());
+    return fout;
+}
+
+void TBeveiligingsmap::done(int result)
+{
+    m_ctx.hoofd.HerstelWerkmap();
+    QDialog::done(result);
+}
+
+// ----- backup ---------------------------------------------------------------------
+
+TfmBackup::TfmBackup(AppContext &context, QWidget *parent)
+    : TBeveiligingsmap(context, QStringLiteral("fmBackup"), QStringLiteral("Maken beveiliging"),
+                       QStringLiteral("Beveiliging naar map"), QStringLiteral("Start beveiligen"), parent)
+{
+    bbStartBeveiligen = bbStart;
+    bbStartBeveiligen->setObjectName(QStringLiteral("bbStartBeveiligen"));
+}
+
+void TfmBackup::Start()
+{
+    int bestanden = 0;
+    const QString fout = Werk(MaakBeveiliging, bestanden);
+    if (bestanden > 0) {
+        m_ctx.msg.showMessage(QStringLiteral(" Beveiliging gegevens naar ") +
+                              QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap())) +
+                              QStringLiteral(" is voltooid!"));
+        accept();
+        return;
+    }
+    // Nothing was written: an older backup stays as it was.
+    m_ctx.msg.showMessage(QStringLiteral(" Beveiliging bestanden is afgebroken! \n") +
+                          (fout.isEmpty() ? QStringLiteral("0") : fout));
+}
+
+// ----- restore --------------------------------------------------------------------
+
+TfmRestore::TfmRestore(AppContext &context, QWidget *parent)
+    : TBeveiligingsmap(context, QStringLiteral("fmRestore"), QStringLiteral("Terugzetten beveiligde bestanden"),
+                       QStringLiteral("Beveiliging teruglezen uit map"), QStringLiteral("Start terugzetten"), parent)
+{
+    bbStartRestore = bbStart;
+    bbStartRestore->setObjectName(QStringLiteral("bbStartRestore"));
+}
+
+void TfmRestore::Start()
+{
+    int bestanden = 0;
+    const QString fout = Werk(ZetBeveiligingTerug, bestanden);
+    if (!fout.isEmpty()) {
+        m_ctx.msg.inform(fout, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Error);
+        return;
+    }
+    if (bestanden < 1) {
+        m_ctx.msg.inform(QStringLiteral("Het beveiligingsbestand ") +
+                             QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap())) +
+                             QStringLiteral(" kon niet worden gevonden!"),
+                         QStringLiteral("Bestand niet gevonden"), MessageService::Kind::Error);
+        return;
+    }
+    m_ctx.msg.showMessage(QString::number(bestanden) + QStringLiteral(" bestanden teruggezet "));
+    accept();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/appcontext.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QFileSystemModel;
+class QGroupBox;
+class ProgressSink;
+class QPushButton;
+class QStatusBar;
+class QTreeView;
+
+// What the backup and the restore dialog share: a drive list and a folder
+// list to choose the folder of "Korvel.bck", two buttons and a status bar.
+class TBeveiligingsmap : public QDialog
+{
+    Q_OBJECT
+public:
+    // The folder chosen in the folder list (the drive's root when none is).
+    QString GekozenMap() const;
+    // Chooses a folder in the lists, as the user would.
+    void KiesMap(const QString &map);
+
+    QGroupBox *GroupBox1;
+    QComboBox *DriveComboBox1;
+    QTreeView *DirectoryListBox1;
+    QPushButton *bbStart;
+    QPushButton *BitBtn1;
+    QStatusBar *StatusBar1;
+
+protected:
+    TBeveiligingsmap(AppContext &context, const QString &naam, const QString &titel, const QString &groep,
+                     const QString &knop, QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    virtual void Start() = 0;
+    // Runs the backup or restore on the archive of the chosen folder with
+    // the hourglass and the status text, the data folder's tables closed;
+    // returns the error text, empty when it succeeded.
+    QString Werk(int (*werk)(const QString &archief, ProgressSink &voortgang), int &bestanden);
+
+    AppContext &m_ctx;
+
+private:
+    void kiesDrive(int index);
+
+    QFileSystemModel *m_mappen;
+};
+
+// "Maken beveiliging": packs everything below "Data" into "Korvel.bck" in the
+// chosen folder.
+class TfmBackup : public TBeveiligingsmap
+{
+    Q_OBJECT
+public:
+    explicit TfmBackup(AppContext &context, QWidget *parent = nullptr);
+    QPushButton *bbStartBeveiligen;
+
+protected:
+    void Start() override;
+};
+
+// "Terugzetten beveiligde bestanden": puts the files of "Korvel.bck" from the
+// chosen folder back into "Data".
+class TfmRestore : public TBeveiligingsmap
+{
+    Q_OBJECT
+public:
+    explicit TfmRestore(AppContext &context, QWidget *parent = nullptr);
+    QPushButton *bbStartRestore;
+
+protected:
+    void Start() override;
+};

@@ -1,0 +1,49 @@
+#include "app/ui/fmreorganiseren.h"
+
+#include "app/indexeren.h"
+#include "app/ui/statusvoortgang.h"
+#include "base/errors.h"
+#include "base/messages.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TfmReorganiseren::TfmReorganiseren(AppContext &context, QWidget *parent) : QDialog(parent), m_ctx(context)
+{
+    setObjectName(QStringLiteral("fmReorganiseren"));
+    setWindowTitle(QStringLiteral("Indexeren bestanden"));
+    auto *layout = new QVBoxLayout(this);
+    bbStartReoganiseren = new QPushButton(QStringLiteral("Start indexeren bestanden"), this);
+    bbStartReoganiseren->setObjectName(QStringLiteral("bbStartReoganiseren"));
+    bbStartReoganiseren->setDefault(true);
+    layout->addWidget(bbStartReoganiseren);
+    StatusBar1 = maakStatusbalk(this, 420);
+    layout->addWidget(StatusBar1);
+    connect(bbStartReoganiseren, &QPushButton::clicked, this, &TfmReorganiseren::bbStartReoganiserenClick);
+}
+
+void TfmReorganiseren::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    StatusBar1->clearMessage();
+}
+
+void TfmReorganiseren::bbStartReoganiserenClick()
+{
+    StatusVoortgang voortgang(StatusBar1);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool klaar = false;
+    try {
+        klaar = IndexeerBestanden(m_ctx.dm, m_ctx.msg, voortgang);
+    } catch (const KorvelError &e) {
+        if (!e.isReported())
+            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!klaar)
+        return;
+    m_ctx.msg.showMessage(QStringLiteral(" Het indexeren van de bestanden is voltooid! "));
+    accept();
+}

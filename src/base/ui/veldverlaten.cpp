@@ -1,0 +1,76 @@
+#include "base/ui/veldverlaten.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+void VeldVerlaten::bij(QWidget *veld, std::function<bool()> check)
+{
+    m_velden.append({veld, std::move(check)});
+    veld->installEventFilter(this);
+}
+
+const VeldVerlaten::Veld *VeldVerlaten::zoek(QObject *widget) const
+{
+    for (const Veld &v : m_velden)
+        if (v.widget == widget)
+            return &v;
+    return nullptr;
+}
+
+bool VeldVerlaten::voerUit(const Veld &veld)
+{
+    if (m_open == veld.widget)
+        m_open = nullptr;
+    m_wachtend.removeAll(veld.widget);
+    if (veld.check())
+        return true;
+    // Back into the field as if it had never been left: the field the focus
+    // had gone to is not checked.
+    veld.widget->setFocus(Qt::OtherFocusReason);
+    m_wachtend.clear();
+    m_open = veld.widget;
+    return false;
+}
+
+bool VeldVerlaten::Verlaat()
+{
+    const Veld *veld = zoek(m_open);
+    return !veld || voerUit(*veld);
+}
+
+bool VeldVerlaten::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (zoek(watched))
+            m_open = static_cast<QWidget *>(watched);
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto *focus = static_cast<QFocusEvent *>(event);
+        // Another window (a message box) or a menu took the focus: the user
+        // has not left the field.
+        if (focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason)
+            return false;
+        QWidget *nieuw = QApplication::focusWidget();
+        if (m_open == watched && !m_ok.contains(nieuw)) {
+            if (m_annuleer.contains(nieuw)) {
+                m_open = nullptr;
+            } else {
+                QWidget *veld = static_cast<QWidget *>(watched);
+                m_open = nullptr;
+                m_wachtend.append(veld);
+                QTimer::singleShot(0, this, [this, veld = QPointer<QWidget>(veld)]() {
+                    // A dialog that closed meanwhile checks nothing more.
+                    if (!veld || !m_wachtend.contains(veld.data()) || !veld->isVisible()) {
+                        m_wachtend.removeAll(veld.data());
+                        return;
+                    }
+                    if (const Veld *v = zoek(veld.data()))
+                        voerUit(*v);
+                });
+            }
+        }
+    }
+    return false;
+}

@@ -1,0 +1,516 @@
+#include "calculator/ui/frmherlei.h"
+
+#include "base/cp1252.h"
+#include "calculator/afstand.h"
+#include "calculator/getallen.h"
+#include "calculator/herleibatch.h"
+#include "calculator/snelheid.h"
+#include "calculator/zontijden.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tekstVan(const std::string &bytes)
+{
+    return decodeCp1252(QByteArray::fromStdString(bytes));
+}
+
+std::string bytesVan(const QString &tekst)
+{
+    return encodeCp1252(tekst).toStdString();
+}
+
+QString naam(const char *veld, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(veld)).arg(index);
+}
+
+QPushButton *knop(const QString &objectNaam, const QString &tekst)
+{
+    auto *k = new QPushButton(tekst);
+    k->setObjectName(objectNaam);
+    return k;
+}
+
+// The captions of the rule-set options; the others have none.
+QString methodeTekst(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("06/07");
+    case Methode::ImssNf14: return QStringLiteral("IMSS/NF14");
+    case Methode::NvtTm2017: return QStringLiteral("NVT tm 2017");
+    case Methode::Nfo18: return QStringLiteral("NFO18");
+    case Methode::IntZlu2017: return QStringLiteral("INT ZLU 2017");
+    case Methode::Zlu: return QStringLiteral("ZLU");
+    default: return QString();
+    }
+}
+
+// The highest speeds as the window shows them, "0000.000" at the start.
+QString snelheidTekst(double snelheid)
+{
+    return QString::fromStdString(vastFormaat(snelheid, 4, 3, '.'));
+}
+
+// The test values: all four buttons fill the same fields and differ in the
+// distance and the arrival only.
+struct Testwaarden
+{
+    const char *afstand;
+    const char *aankomst;
+};
+constexpr Testwaarden kTestwaarden[4] = {
+    {"1135,197030", "05-08-2017 01:27:41"},
+    {"1092,858000", "05-08-2017 06:14:40"},
+    {"1092,858000", "04-08-2017 21:10:20"},
+    {"1092,858000", "04-08-2017 21:05:20"},
+};
+
+} // namespace
+
+FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmHerlei"));
+    setWindowTitle(QStringLiteral("HerleidenNeut volgens NPO 2008 - 2021 Versie 1.069"));
+
+    // Rule sets.
+    auto *methode = new QGroupBox(QStringLiteral("Methode"));
+    auto *methodeLayout = new QGridLayout(methode);
+    auto *methodeGroep = new QButtonGroup(this);
+    for (int i = 0, plek = 0; i <= 11; ++i) {
+        if (i == 9)
+            continue;
+        auto *optie = new QRadioButton(methodeTekst(i));
+        optie->setObjectName(naam("OptMethode", i));
+        // Only the rule sets in use can be picked; "NVT tm 2017" only by
+        // the method line.
+        optie->setEnabled(i == Methode::ImssNf14 || i == Methode::Nfo18 || i == Methode::IntZlu2017 || i == Methode::Zlu);
+        methodeGroep->addButton(optie, i);
+        methodeLayout->addWidget(optie, plek / 2, plek % 2);
+        ++plek;
+        m_optMethode.emplace_back(i, optie);
+    }
+    connect(methodeGroep, &QButtonGroup::idToggled, this, [this](int id, bool aan) {
+        if (aan && !m_laden && state())
+            state()->OptMethode = id;
+    });
+
+    // Coordinates.
+    auto *liefhebber = new QGroupBox(QStringLiteral("Liefhebber"));
+    auto *liefhebberLayout = new QGridLayout(liefhebber);
+    liefhebberLayout->addWidget(new QLabel(QStringLiteral("GPS noord (Latitude)")), 0, 0);
+    liefhebberLayout->addWidget(veldEdit(naam("TxtEin", 0), [](HerleiState &s) -> Veld & { return s.TxtEin[0]; }, 9), 0, 1);
+    liefhebberLayout->addWidget(new QLabel(QStringLiteral("GPS west (longitude)")), 1, 0);
+    liefhebberLayout->addWidget(veldEdit(naam("TxtEin", 1), [](HerleiState &s) -> Veld & { return s.TxtEin[1]; }, 9), 1, 1);
+
+    auto *losplaats = new QGroupBox(QStringLiteral("Losplaats"));
+    auto *losplaatsLayout = new QGridLayout(losplaats);
+    losplaatsLayout->addWidget(new QLabel(QStringLiteral("GPS noord (Latitude)")), 0, 0);
+    losplaatsLayout->addWidget(veldEdit(naam("TxtEin", 6), [](HerleiState &s) -> Veld & { return s.TxtEin[6]; }, 9), 0, 1);
+    losplaatsLayout->addWidget(new QLabel(QStringLiteral("GPS west (Longitude)")), 1, 0);
+    losplaatsLayout->addWidget(veldEdit(naam("TxtEin", 7), [](HerleiState &s) -> Veld & { return s.TxtEin[7]; }, 9), 1, 1);
+
+    // Sun and night windows.
+    auto *zon = new QGroupBox(QStringLiteral("Zon op Zon onder"));
+    auto *zonLayout = new QGridLayout(zon);
+    zonLayout->addWidget(new QLabel(QStringLiteral("Datum")), 0, 0);
+    zonLayout->addWidget(veldEdit(naam("TxtEin", 2), [](HerleiState &s) -> Veld & { return s.TxtEin[2]; }, 10), 0, 1);
+    zonLayout->addWidget(new QLabel(QStringLiteral("Start neutralisatietijd na zon onder")), 1, 0);
+    zonLayout->addWidget(veldEdit(naam("TxtEin", 3), [](HerleiState &s) -> Veld & { return s.TxtEin[3]; }, 2), 1, 1);
+    zonLayout->addWidget(new QLabel(QStringLiteral("minuten")), 1, 2);
+    zonLayout->addWidget(new QLabel(QStringLiteral("Einde neutralisatietijd voor zon op")), 2, 0);
+    zonLayout->addWidget(veldEdit(naam("TxtEin", 4), [](HerleiState &s) -> Veld & { return s.TxtEin[4]; }, 2), 2, 1);
+    zonLayout->addWidget(new QLabel(QStringLiteral("minuten")), 2, 2);
+    auto *command1 = knop(QStringLiteral("Command1"), QStringLiteral("Bereken regels NPO 2006/2007"));
+    zonLayout->addWidget(command1, 0, 2);
+    auto *rijen = new QGridLayout;
+    rijen->addWidget(new QLabel(QStringLiteral("Zon")), 0, 1, 1, 2);
+    rijen->addWidget(new QLabel(QStringLiteral("Neutralisatie tijd")), 0, 3, 1, 3);
+    rijen->addWidget(new QLabel(QStringLiteral(
+                         "    Dag                    Op               Onder          Einde          Start          Sec.")),
+                     1, 0, 1, 6);
+    // Row 7 is filled like the others but not shown.
+    for (int i = 0; i + 1 < kAantalDagen; ++i) {
+        rijen->addWidget(veldEdit(naam("TxtDatumNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtDatumNeut[i]; }, 10), i + 2, 0);
+        rijen->addWidget(veldEdit(naam("TxtZonOp", i), [i](HerleiState &s) -> Veld & { return s.TxtZonOp[i]; }, 8, true), i + 2, 1);
+        rijen->addWidget(veldEdit(naam("TxtZonOnder", i), [i](HerleiState &s) -> Veld & { return s.TxtZonOnder[i]; }, 8, true), i + 2, 2);
+        rijen->addWidget(veldEdit(naam("TxtEindeNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtEindeNeut[i]; }, 8), i + 2, 3);
+        rijen->addWidget(veldEdit(naam("TxtStartNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtStartNeut[i]; }, 8), i + 2, 4);
+        rijen->addWidget(veldEdit(naam("TxtNeutVerschil", i), [i](HerleiState &s) -> Veld & { return s.TxtNeutVerschil[i]; }, 6), i + 2, 5);
+    }
+    zonLayout->addLayout(rijen, 3, 0, 1, 3);
+
+    // Highest speeds.
+    auto *hoogste = new QGroupBox(QStringLiteral("Hoogste Snelheid voor en in neut (2018)"));
+    auto *hoogsteLayout = new QGridLayout(hoogste);
+    m_snelhVoorNeut = new QLineEdit;
+    m_snelhVoorNeut->setObjectName(QStringLiteral("TxtSnelhVoorNeut"));
+    m_snelhInNeut = new QLineEdit;
+    m_snelhInNeut->setObjectName(QStringLiteral("TxtSnelhInNeut"));
+    hoogsteLayout->addWidget(new QLabel(QStringLiteral("Hoogste Snelh VOOR neut")), 0, 0);
+    hoogsteLayout->addWidget(m_snelhVoorNeut, 0, 1);
+    hoogsteLayout->addWidget(new QLabel(QStringLiteral("Hoogste Snelh IN Neut")), 1, 0);
+    hoogsteLayout->addWidget(m_snelhInNeut, 1, 1);
+    connect(m_snelhVoorNeut, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (state())
+            state()->SnelhVoorNeut = getalOf0(bytesVan(t));
+    });
+    connect(m_snelhInNeut, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (state())
+            state()->SnelhInNeut = getalOf0(bytesVan(t));
+    });
+
+    // Speed.
+    auto *snelheid = new QGroupBox(QStringLiteral("Snelheid"));
+    auto *snelheidLayout = new QGridLayout(snelheid);
+    const struct
+    {
+        int index;
+        const char *label;
+    } kMomenten[] = {{5, "Los dag/tijd"}, {8, "Aanslag  MK"}, {9, "Afslag    MK"}, {10, "Afslag    LK"}, {11, "Constatering"}};
+    int rij = 0;
+    for (const auto &m : kMomenten) {
+        const int index = m.index;
+        snelheidLayout->addWidget(new QLabel(QLatin1String(m.label)), rij, 0);
+        snelheidLayout->addWidget(veldEdit(naam("TxtEin", index), [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, 19),
+                                  rij++, 1);
+    }
+    m_chkMiddagLossing = new QCheckBox(QStringLiteral("Middag Lossing ?"));
+    m_chkMiddagLossing->setObjectName(QStringLiteral("ChkMiddagLossing"));
+    m_chkZLUvlucht = new QCheckBox(QStringLiteral("ZLU vlucht ?"));
+    m_chkZLUvlucht->setObjectName(QStringLiteral("ChkZLUvlucht"));
+    snelheidLayout->addWidget(m_chkMiddagLossing, 0, 2);
+    snelheidLayout->addWidget(m_chkZLUvlucht, 1, 2);
+    auto *klokGroep = new QButtonGroup(this);
+    const char *klokken[3] = {"Mechanische kl.", "Computerkl.", "Elec. systseem"};
+    for (int i = 0; i < 3; ++i) {
+        m_optKlok[i] = new QRadioButton(QLatin1String(klokken[i]));
+        m_optKlok[i]->setObjectName(naam("OptKlok", i));
+        klokGroep->addButton(m_optKlok[i], i);
+        snelheidLayout->addWidget(m_optKlok[i], 2 + i, 2);
+    }
+    connect(klokGroep, &QButtonGroup::idToggled, this, [this](int id, bool aan) {
+        if (aan && !m_laden && state())
+            state()->OptKlok = id;
+    });
+    connect(m_chkMiddagLossing, &QCheckBox::toggled, this, [this](bool aan) {
+        if (!m_laden && state())
+            state()->ChkMiddagLossing = aan;
+    });
+    connect(m_chkZLUvlucht, &QCheckBox::toggled, this, [this](bool aan) {
+        if (!m_laden && state())
+            state()->ChkZLUvlucht = aan;
+    });
+    auto *command3 = knop(QStringLiteral("Command3"), QStringLiteral("Bereken Snelheid"));
+    snelheidLayout->addWidget(command3, rij++, 0, 1, 2);
+    const struct
+    {
+        int index;
+        const char *label;
+    } kVerloop[] = {{26, "Verloop sec"}, {27, "Max. toegestaan "}, {28, "Verl. Incl straf"}};
+    for (const auto &v : kVerloop) {
+        const int index = v.index;
+        snelheidLayout->addWidget(new QLabel(QLatin1String(v.label)), rij, 0);
+        snelheidLayout->addWidget(veldEdit(naam("TxtEin", index), [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, 5, true),
+                                  rij++, 1);
+    }
+    const struct
+    {
+        const char *naam;
+        const char *label;
+        Veld HerleiState::*veld;
+        bool alleenLezen;
+    } kUitkomsten[] = {
+        {"TxtZuivTijd", "Zuivere Tijd 1", &HerleiState::TxtZuivTijd, true},
+        {"TxtZuivTijd2", "Zuivere Tijd 2", &HerleiState::TxtZuivTijd2, false},
+        {"TxtSnelheid", "Snelheid 1 Meter/Minuut", &HerleiState::TxtSnelheid, true},
+        {"TxtSnelheid2", "Snelheid 2  Meter/Minuut", &HerleiState::TxtSnelheid2, false},
+        {"TxtSnelheidMetNeut", "Met neutralisatie. M/Min", &HerleiState::TxtSnelheidMetNeut, true},
+        {"TxtSnelheidZonderNeut", "Zonder Neut.   M/Min.", &HerleiState::TxtSnelheidZonderNeut, true},
+    };
+    for (const auto &u : kUitkomsten) {
+        Veld HerleiState::*veld = u.veld;
+        snelheidLayout->addWidget(new QLabel(QLatin1String(u.label)), rij, 0);
+        snelheidLayout->addWidget(veldEdit(QLatin1String(u.naam), [veld](HerleiState &s) -> Veld & { return s.*veld; }, 0,
+                                           u.alleenLezen),
+                                  rij++, 1);
+    }
+    m_chkNF = new QCheckBox(QStringLiteral(" Neutralisatie Factor 2008"));
+    m_chkNF->setObjectName(QStringLiteral("ChkNF"));
+    connect(m_chkNF, &QCheckBox::toggled, this, [this](bool aan) {
+        if (!m_laden && state())
+            state()->ChkNF = aan;
+    });
+    snelheidLayout->addWidget(m_chkNF, rij++, 0, 1, 2);
+    snelheidLayout->addWidget(veldEdit(QStringLiteral("TxtZuivereTijd"), [](HerleiState &s) -> Veld & { return s.TxtZuivereTijd; }, 0),
+                              rij++, 0, 1, 2);
+
+    // Distance.
+    auto *afstand = new QGroupBox(QStringLiteral("Afstand"));
+    auto *afstandLayout = new QGridLayout(afstand);
+    auto *command2 = knop(QStringLiteral("Command2"), QStringLiteral("Bereken Afstand"));
+    afstandLayout->addWidget(command2, 0, 0);
+    afstandLayout->addWidget(veldEdit(QStringLiteral("TxtAfstand"), [](HerleiState &s) -> Veld & { return s.TxtAfstand; }, 0), 0, 1);
+    afstandLayout->addWidget(new QLabel(QStringLiteral("Kortste Afstand")), 1, 0);
+    afstandLayout->addWidget(
+        veldEdit(QStringLiteral("TxtKorsteAfstand"), [](HerleiState &s) -> Veld & { return s.TxtKorsteAfstand; }, 0), 1, 1);
+
+    // The bottom row.
+    auto *onder = new QHBoxLayout;
+    const char *testNamen[4] = {"TESTDATA", "Testdata1", "Testdata2", "TestData3"};
+    for (int i = 0; i < 4; ++i) {
+        auto *k = knop(QStringLiteral("Command%1").arg(7 + i), QLatin1String(testNamen[i]));
+        connect(k, &QPushButton::clicked, this, [this, i] { TestData(i); });
+        onder->addWidget(k);
+    }
+    auto *command4 = knop(QStringLiteral("Command4"), QStringLiteral("Bereken alles"));
+    m_command5 = knop(QStringLiteral("Command5"), QStringLiteral("Volgende record"));
+    m_command5->setEnabled(false);
+    m_command6 = knop(QStringLiteral("Command6"), QStringLiteral("Start"));
+    onder->addStretch();
+    onder->addWidget(command4);
+    onder->addWidget(m_command5);
+    onder->addWidget(m_command6);
+
+    connect(command1, &QPushButton::clicked, this, &FrmHerlei::Command1_Click);
+    connect(command2, &QPushButton::clicked, this, &FrmHerlei::Command2_Click);
+    connect(command3, &QPushButton::clicked, this, &FrmHerlei::Command3_Click);
+    connect(command4, &QPushButton::clicked, this, &FrmHerlei::Command4_Click);
+    connect(m_command5, &QPushButton::clicked, this, &FrmHerlei::Command5_Click);
+    // "Start" runs the batch; the batch disables it before its first request
+    // and the program ends with the batch, so it cannot fire while a request
+    // waits here.
+    connect(m_command6, &QPushButton::clicked, this, [this] {
+        if (m_batch && state()->Command6Enabled)
+            m_batch->bereken();
+    });
+
+    auto *links = new QVBoxLayout;
+    links->addWidget(methode);
+    links->addWidget(liefhebber);
+    links->addWidget(losplaats);
+    links->addWidget(afstand);
+    links->addWidget(hoogste);
+    links->addStretch();
+    auto *midden = new QHBoxLayout;
+    midden->addLayout(links);
+    midden->addWidget(zon);
+    midden->addWidget(snelheid);
+    auto *hoofd = new QVBoxLayout(this);
+    hoofd->addLayout(midden);
+    hoofd->addLayout(onder);
+}
+
+FrmHerlei::~FrmHerlei() = default;
+
+QLineEdit *FrmHerlei::veldEdit(const QString &objectNaam, std::function<Veld &(HerleiState &)> veld, int breedte,
+                               bool alleenLezen)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(objectNaam);
+    edit->setReadOnly(alleenLezen);
+    if (breedte > 0 && !alleenLezen)
+        edit->setMaxLength(breedte);
+    connect(edit, &QLineEdit::textEdited, this, [this, veld](const QString &tekst) {
+        if (HerleiState *s = state())
+            veld(*s).zetTekst(bytesVan(tekst));
+    });
+    if (objectNaam.startsWith(QLatin1String("TxtEin("))) {
+        edit->installEventFilter(this);
+        m_txtEin.push_back(edit);
+    }
+    m_velden.push_back({edit, std::move(veld)});
+    return edit;
+}
+
+HerleiState *FrmHerlei::state()
+{
+    return m_batch ? &m_batch->state() : nullptr;
+}
+
+void FrmHerlei::laadVelden()
+{
+    HerleiState *s = state();
+    if (!s)
+        return;
+    m_laden = true;
+    for (const Binding &b : m_velden) {
+        const QString tekst = tekstVan(b.veld(*s).tekst());
+        if (b.edit->text() != tekst)
+            b.edit->setText(tekst);
+    }
+    for (const auto &[index, optie] : m_optMethode)
+        optie->setChecked(index == s->OptMethode);
+    for (int i = 0; i < 3; ++i)
+        m_optKlok[i]->setChecked(i == s->OptKlok);
+    m_chkMiddagLossing->setChecked(s->ChkMiddagLossing);
+    m_chkZLUvlucht->setChecked(s->ChkZLUvlucht);
+    m_chkNF->setChecked(s->ChkNF);
+    m_snelhVoorNeut->setText(snelheidTekst(s->SnelhVoorNeut));
+    m_snelhInNeut->setText(snelheidTekst(s->SnelhInNeut));
+    m_command5->setEnabled(s->Command5Enabled);
+    m_command6->setEnabled(s->Command6Enabled);
+    m_laden = false;
+}
+
+void FrmHerlei::toon(HerleiBatch &batch, bool zichtbaar)
+{
+    m_batch = &batch;
+    if (zichtbaar) {
+        laadVelden();
+        show();
+        raise();
+    } else {
+        hide();
+    }
+}
+
+void FrmHerlei::verwerkGebeurtenissen()
+{
+    if (isVisible())
+        laadVelden();
+    QCoreApplication::processEvents();
+}
+
+void FrmHerlei::wachtOpGebruiker(HerleiBatch &batch)
+{
+    m_batch = &batch;
+    laadVelden();
+    QEventLoop lus;
+    m_wacht = &lus;
+    Q_EMIT wacht();
+    lus.exec();
+    m_wacht = nullptr;
+}
+
+bool FrmHerlei::stap(const std::function<void()> &werk)
+{
+    if (!m_batch)
+        return false;
+    bool goed = false;
+    try {
+        werk();
+        goed = true;
+    } catch (const RekenFout &) {
+        // The step stops with its answer code, as a stopped request of
+        // kind "1" shows it.
+        const std::string tekst = HerleiFoutTekst(m_batch->state().Foutcode);
+        if (!tekst.empty())
+            m_batch->meldingen().melding(tekst);
+    } catch (const HerleiEinde &) {
+        // The yearly table is missing (its message was shown): the
+        // calculator ends at once.
+        laadVelden();
+        close();
+        return false;
+    }
+    laadVelden();
+    return goed;
+}
+
+void FrmHerlei::Command1_Click()
+{
+    stap([this] { RekenZonTijden(m_batch->state(), m_batch->meldingen()); });
+}
+
+void FrmHerlei::Command2_Click()
+{
+    stap([this] { BerekenAfstand(m_batch->state()); });
+}
+
+void FrmHerlei::Command3_Click()
+{
+    stap([this] { RekenSnelheid(m_batch->state()); });
+}
+
+void FrmHerlei::Command4_Click()
+{
+    if (stap([this] { RekenZonTijden(m_batch->state(), m_batch->meldingen()); }))
+        if (stap([this] { BerekenAfstand(m_batch->state()); }))
+            stap([this] { RekenSnelheid(m_batch->state()); });
+}
+
+void FrmHerlei::Command5_Click()
+{
+    if (!m_batch)
+        return;
+    m_batch->Command5_Click();
+    if (m_wacht)
+        m_wacht->quit();
+}
+
+void FrmHerlei::TestData(int knop)
+{
+    HerleiState *s = state();
+    if (!s)
+        return;
+    s->TxtEin[2] = "04-08-2017";
+    s->TxtEin[5] = "04-08-2017 07:00:00";
+    s->TxtEin[8] = "03-08-2017 20:00:00";
+    s->TxtEin[9] = "05-08-2017 20:00:00";
+    s->TxtEin[10] = "05-08-2017 20:00:00";
+    for (int i = 0; i + 1 < kAantalDagen; ++i) {
+        s->TxtDatumNeut[i].zetDatum(*dagnummer(4 + i, 8, 2017));
+        s->TxtEindeNeut[i] = i < 2 ? "05:45:00" : "05:46:00";
+        s->TxtStartNeut[i] = i == 0 ? "22:23:00" : "22:24:00";
+        s->TxtNeutVerschil[i] = "26520";
+    }
+    s->TxtAfstand = kTestwaarden[knop].afstand;
+    s->TxtEin[11] = kTestwaarden[knop].aankomst;
+    laadVelden();
+}
+
+void FrmHerlei::closeEvent(QCloseEvent *event)
+{
+    if (m_batch)
+        m_batch->Form_Unload();
+    if (m_wacht)
+        m_wacht->quit();
+    event->accept();
+}
+
+bool FrmHerlei::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto *edit = qobject_cast<QLineEdit *>(object))
+            focusRegel(edit);
+    return QWidget::eventFilter(object, event);
+}
+
+// A field that gets the focus loses its trailing blanks, and its leading
+// ones too when it holds a number other than 0; an empty field becomes one
+// blank; then its whole text is selected.
+void FrmHerlei::focusRegel(QLineEdit *edit)
+{
+    QString tekst = edit->text();
+    while (tekst.endsWith(QLatin1Char(' ')))
+        tekst.chop(1);
+    if (voorloopGetal(bytesVan(tekst)) != 0)
+        while (tekst.startsWith(QLatin1Char(' ')))
+            tekst.remove(0, 1);
+    if (tekst.isEmpty())
+        tekst = QStringLiteral(" ");
+    if (tekst != edit->text()) {
+        edit->setText(tekst);
+        if (HerleiState *s = state())
+            for (const Binding &b : m_velden)
+                if (b.edit == edit)
+                    b.veld(*s).zetTekst(bytesVan(tekst));
+    }
+    // After the click that brought the focus has placed the cursor.
+    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+}

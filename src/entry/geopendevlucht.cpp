@@ -1,0 +1,289 @@
+#include "entry/geopendevlucht.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "entry/vluchtlossing.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kLidnummer = QStringLiteral("Lidnummer");
+
+void fout(MessageService &messages, const QString &tekst)
+{
+    messages.inform(tekst, QStringLiteral("Fout!"), MessageService::Kind::Error);
+}
+
+} // namespace
+
+GeopendeVlucht::GeopendeVlucht(AppContext &context, Soort soort) : m_ctx(context), m_udp(context), m_soort(soort)
+{
+    m_udp.SetBulkLuisteraar(this);
+}
+
+GeopendeVlucht::~GeopendeVlucht()
+{
+    m_udp.SetBulkLuisteraar(nullptr);
+}
+
+void GeopendeVlucht::BulkBegint()
+{
+    if (m_bulkDiepte++ == 0 && m_luisteraar)
+        m_luisteraar->BulkBegint();
+}
+
+void GeopendeVlucht::BulkKlaar()
+{
+    if (--m_bulkDiepte == 0 && m_luisteraar)
+        m_luisteraar->BulkKlaar();
+}
+
+Table &GeopendeVlucht::open(Table &t)
+{
+    if (!t.isOpen())
+        t.open();
+    return t;
+}
+
+Table &GeopendeVlucht::udp1()
+{
+    return open(m_ctx.dm.tbUDP1);
+}
+
+void GeopendeVlucht::bezig(bool aan)
+{
+    if (m_bezig)
+        m_bezig(aan);
+}
+
+void GeopendeVlucht::zetGegevensbronnen(bool aan)
+{
+    TDM &dm = m_ctx.dm;
+    for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+        ds->setEnabled(aan);
+}
+
+QString GeopendeVlucht::GetLidnummer() const
+{
+    const Table &t = m_ctx.dm.tbUDP1;
+    return t.isOpen() && t.hasRow() ? t.str(kLidnummer) : QString();
+}
+
+QString GeopendeVlucht::Vluchtbestand() const
+{
+    return QDir(m_datamap).filePath(FileNames::VluchtbestandPrefix + m_vluchtcode);
+}
+
+void GeopendeVlucht::SetVluchtcode(const QString &code)
+{
+    m_vluchtcode = code;
+    if (!open(m_ctx.dm.tbLossingen).findKey({code}))
+        m_vluchtcode.clear();
+}
+
+// ---- Opening, choosing, loading and saving -------------------------------------------
+
+void GeopendeVlucht::OpenBijActiveren()
+{
+    m_gereed = true;
+    m_groep = m_ctx.hoofd.GetGroep();
+    if (m_groep == QLatin1String("V") || Hoofd::IsVerenigingenModus(m_groep))
+        m_datamap = Hoofd::Datamap(m_groep);
+    m_liefhebberNaam.clear();
+    m_vluchtTekst.clear();
+    {
+        Bulk bulk(*this);
+        m_udp.InitLezen();
+    }
+    m_raster.Wis();
+
+    if (m_vluchtcode.isEmpty()) {
+        WisselVlucht();
+    } else {
+        const Table &l = m_ctx.dm.tbLossingen;
+        m_vluchtTekst = m_vluchtcode + QLatin1Char(' ') + l.str(QStringLiteral("Losplaats")) + QLatin1Char(' ') +
+                        l.str(QStringLiteral("Losdatum"));
+        LaadVlucht();
+    }
+    zetGegevensbronnen(true);
+}
+
+void GeopendeVlucht::WisselVlucht()
+{
+    BewaarVlucht();
+    if (!m_kiezer)
+        return;
+    const std::optional<VluchtKeuze> keuze = m_kiezer();
+    if (!keuze)
+        return;
+    m_vluchtcode = keuze->vluchtcode;
+    m_vluchtTekst = keuze->vluchtcode + QLatin1Char(' ') + keuze->losplaats + QLatin1Char(' ') + keuze->losdatum;
+    // A choice without a code opens nothing: there is no file to read or
+    // write for it.
+    if (m_vluchtTekst.size() > 2 && !m_vluchtcode.isEmpty())
+        LaadVlucht();
+    else
+        sluitVlucht();
+    ToonDeelnemer();
+}
+
+void GeopendeVlucht::sluitVlucht()
+{
+    m_vluchtTekst.clear();
+    m_vluchtcode.clear();
+    m_losdatumBekend = false;
+    m_losplaats.reset();
+    {
+        Bulk bulk(*this);
+        m_udp.InitLezen();
+    }
+    zetGegevensbronnen(true);
+    m_raster.Wis();
+}
+
+void GeopendeVlucht::LaadVlucht()
+{
+    bezig(true);
+    m_losdatumBekend = false;
+    m_losplaats.reset();
+
+    const LossingBijLaden lossing =
+        LeesLossingBijLaden(m_ctx.dm, m_ctx.msg, m_vluchtcode, m_soort.losplaatsInMelding);
+    m_losdatumBekend = lossing.losdatumBekend;
+    m_losplaats = lossing.losplaats;
+
+    m_gereed = false;
+    const QString bestand = Vluchtbestand();
+    bool gelezen = true;
+    QString reden;
+    {
+        Bulk bulk(*this);
+        m_udp.InitLezen();
+        m_raster.Wis();
+        if (QFileInfo::exists(bestand)) {
+            try {
+                gelezen = m_udp.LeesUDP(bestand);
+                reden = m_udp.GetStatus();
+            } catch (const KorvelError &e) {
+                gelezen = false;
+                reden = e.message();
+            }
+        }
+    }
+    if (!gelezen) {
+        // A flight that could not be read stays closed, so that closing the
+        // form cannot write the empty tables over its file.
+        bezig(false);
+        fout(m_ctx.msg, reden);
+        sluitVlucht();
+        m_gereed = true;
+        return;
+    }
+    zetGegevensbronnen(true);
+    udp1().first();
+    m_gereed = true;
+    bezig(false);
+}
+
+void GeopendeVlucht::BewaarVlucht()
+{
+    if (m_vluchtTekst.isEmpty())
+        return;
+    MessageService &msg = m_ctx.msg;
+    const QString bestand = Vluchtbestand();
+    const QString nietOpgeslagen = QStringLiteral("Het vluchtbestand kon niet worden opgeslagen.\n\n");
+    Bulk bulk(*this);
+    bezig(true);
+    const auto klaar = [&] {
+        zetGegevensbronnen(true);
+        bezig(false);
+    };
+    // The first write decides: when it fails the tables keep the edits.
+    try {
+        if (!m_udp.MaakUDPW(bestand, m_vluchtcode) || !m_soort.terugLezen) {
+            klaar();
+            return;
+        }
+    } catch (const KorvelError &e) {
+        klaar();
+        fout(msg, nietOpgeslagen + e.message());
+        return;
+    }
+    QString reden;
+    bool gelezen = false;
+    try {
+        m_udp.InitLezen();
+        gelezen = m_udp.LeesUDP(bestand);
+        reden = m_udp.GetStatus();
+    } catch (const KorvelError &e) {
+        reden = e.message();
+    }
+    if (!gelezen) {
+        // The tables are empty now; the file written a moment ago holds the
+        // flight, and nothing may be written over it from here.
+        klaar();
+        fout(msg, reden);
+        sluitVlucht();
+        return;
+    }
+    try {
+        m_udp.NiveausAanvullen(bestand);
+        m_udp.MaakUDPW(bestand, m_vluchtcode);
+    } catch (const KorvelError &e) {
+        fout(msg, nietOpgeslagen + e.message());
+    }
+    udp1().first();
+    klaar();
+}
+
+// ---- The current participant ---------------------------------------------------------
+
+bool GeopendeVlucht::toonLid(const QString &lidnummer)
+{
+    Table &leden = open(m_ctx.dm.tbLeden);
+    if (!lidnummer.isEmpty() && m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4))) {
+        m_liefhebberNaam = leden.str(QStringLiteral("Naam"));
+        m_lid = Coordinaten{leden.str(QStringLiteral("Latitude")), leden.str(QStringLiteral("Longitude")), QString()};
+        return true;
+    }
+    m_liefhebberNaam = QStringLiteral("Onbekend");
+    m_lid.reset();
+    return false;
+}
+
+bool GeopendeVlucht::BestaatLid(const QString &lidnummer)
+{
+    open(m_ctx.dm.tbLeden);
+    return m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4));
+}
+
+void GeopendeVlucht::VerwijderDeelnemer()
+{
+    const QString lidnummer = GetLidnummer();
+    if (lidnummer.isEmpty())
+        return;
+    if (m_ctx.msg.ask(QStringLiteral("Lidnummer ") + lidnummer + QStringLiteral(" verwijderen van deze vlucht?"),
+                      QStringLiteral("Deelnemer verwijderen"), MessageService::Kind::Question,
+                      MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
+        return;
+    {
+        Bulk bulk(*this);
+        m_udp.VerwijderDeelnemer();
+    }
+    ToonDeelnemer();
+}
+
+void GeopendeVlucht::GaNaarDeelnemer(const QString &lidnummer)
+{
+    m_gereed = false;
+    zetGegevensbronnen(true);
+    udp1().findKey({lidnummer});
+    m_gereed = true;
+    ToonDeelnemer();
+}

@@ -1,0 +1,358 @@
+#include "entry/klokdownload.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "base/errors.h"
+#include "base/launcher.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
+#include "entry/inkrflst.h"
+#include "udp/udpcontrole.h"
+#include "udp/udplayout.h"
+#include "udp/udprec.h"
+#include "udp/verutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kLidnummer = QStringLiteral("Lidnummer");
+const QString kTipes = QStringLiteral("KR-Tipes");
+const QString kHuisAfslag = QStringLiteral("KRTHuisAfslag");
+// A check message lists at most this many failures.
+constexpr int kMaxFoutregels = 10;
+
+void fout(MessageService &messages, const QString &tekst, const QString &titel = QStringLiteral("Fout!"))
+{
+    messages.inform(tekst, titel, MessageService::Kind::Error);
+}
+
+void open(Table &t)
+{
+    if (!t.isOpen())
+        t.open();
+}
+
+bool isLidnummer(const QString &lidnummer)
+{
+    return lidnummer.size() == 8 && IsNumeriek(lidnummer);
+}
+
+void verwijder(const QString &pad)
+{
+    if (!QFileInfo::exists(pad))
+        return;
+    MaakSchrijfbaar(pad);
+    if (!QFile::remove(pad))
+        throw FileError(QStringLiteral("Oud bestand %1 kon niet worden verwijderd!").arg(QDir::toNativeSeparators(pad)));
+}
+
+// Up to kMaxFoutregels lines of the list, then how many more there are.
+QString fouttekst(const QStringList &fouten)
+{
+    QStringList regels = fouten.mid(0, kMaxFoutregels);
+    if (fouten.size() > kMaxFoutregels)
+        regels << QStringLiteral("... en nog %1 fouten").arg(fouten.size() - kMaxFoutregels);
+    return regels.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+KlokDownload::KlokDownload(AppContext &context, InkorfLijst &lijst) : m_ctx(context), m_lijst(lijst) {}
+
+QString KlokDownload::programma(const QString &naam) const
+{
+    return vindProgramma(m_ctx.hoofd.GetProgrammamap(), programmaBestand(naam));
+}
+
+bool KlokDownload::geldigeSleutel(const QString &lidnummer, const QString &vluchtcode)
+{
+    if (!isLidnummer(lidnummer)) {
+        fout(m_ctx.msg, QLatin1Char('"') + lidnummer + QStringLiteral("\" is geen geldig lidnummer!"));
+        return false;
+    }
+    return TUdp::ControleerVluchtcode(vluchtcode, m_ctx.msg);
+}
+
+QStringList KlokDownload::TipesArgumenten(const QString &bestandsnaam, const QString &losjaar,
+                                          const QString &vluchtcode)
+{
+    return {bestandsnaam, losjaar, vluchtcode.mid(1, 2)};
+}
+
+QStringList KlokDownload::BenzingArgumenten(const QString &lidnummer, const QDate &losdatum,
+                                            const QString &vluchtcode)
+{
+    const QString formaat = QStringLiteral("yyyy-MM-dd");
+    return {QStringLiteral("Korvel"),         QStringLiteral("Benzing"),
+            lidnummer,                        losdatum.addDays(-7).toString(formaat),
+            losdatum.addDays(7).toString(formaat), vluchtcode,
+            QStringLiteral("W")};
+}
+
+std::optional<QDate> KlokDownload::Losdatum(const QString &dag, const QString &maand, const QString &jaar)
+{
+    const QString volJaar = jaar.size() == 2 ? QStringLiteral("20") + jaar : jaar;
+    if (!IsNumeriek(dag) || !IsNumeriek(maand) || !IsNumeriek(volJaar) || volJaar.size() != 4)
+        return std::nullopt;
+    const QDate datum(volJaar.toInt(), maand.toInt(), dag.toInt());
+    return datum.isValid() ? std::optional<QDate>(datum) : std::nullopt;
+}
+
+// ---- Tipes -----------------------------------------------------------------------
+
+void KlokDownload::LaadTipesVanServer()
+{
+    TDM &dm = m_ctx.dm;
+    MessageService &msg = m_ctx.msg;
+    Table &duiven = dm.tbUDP4;
+    Table &klokken = dm.tbUDP3;
+    open(duiven);
+    open(klokken);
+    const QString lidnummer = duiven.hasRow() ? duiven.str(kLidnummer) : QString();
+    const QString code = m_lijst.GetVluchtcode();
+    if (!geldigeSleutel(lidnummer, code))
+        return;
+
+    try {
+        const QString programmamap = m_ctx.hoofd.GetProgrammamap();
+        const QString udpMap = QDir(programmamap).filePath(QStringLiteral("udp"));
+        QDir().mkpath(udpMap);
+        const QString naam = code.toLower() + QLatin1Char('-') + lidnummer + QStringLiteral(".udp");
+        verwijder(findIgnoringCase(udpMap, naam));
+
+        Table &lossing = dm.tbLossingen;
+        open(lossing);
+        lossing.findKey({code});
+        const QString losjaar = lossing.str(QStringLiteral("LosJaar"));
+
+        const QString exe = programma(kTipes);
+        const QString exeNaam = programmaBestand(kTipes);
+        if (exe.isEmpty())
+            fout(msg, QStringLiteral("Het programma %1 kon niet worden gevonden!\n"
+                                     "Download en installeer de laatste update van Korvel\n\n"
+                                     "Controleer of het programma niet is verwijderd door een antivirus-programma")
+                          .arg(exeNaam));
+        if (exe.isEmpty() || !m_ctx.launcher.runAndWait(exe, TipesArgumenten(naam, losjaar, code), programmamap))
+            fout(msg, QStringLiteral("Het programma %1 kon niet worden uitgevoerd!").arg(exeNaam));
+
+        const QString pad = findIgnoringCase(udpMap, naam);
+        if (pad.isEmpty()) {
+            Table &deelnemers = dm.tbUDP1;
+            open(deelnemers);
+            fout(msg, QStringLiteral("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer ") +
+                          (deelnemers.hasRow() ? deelnemers.str(kLidnummer) : QString()) +
+                          QStringLiteral("\nvoor vlucht ") + code);
+            return;
+        }
+        const QStringList regels = readLines(pad);
+
+        TableTransaction transactie{&klokken, &duiven};
+        for (const QString &regel : regels) {
+            if (!regel.startsWith(QLatin1Char('3')))
+                continue;
+            const TUDP3Rec rec(regel);
+            if (rec.GetLidnummer() != lidnummer)
+                continue;
+            if (!klokken.findKey({lidnummer, TekstNaarGetal(rec.GetKloknummer())}))
+                continue;
+            klokken.edit();
+            klokken.setValue(QStringLiteral("MKAfslagdag"), rec.GetMKAfslagdag());
+            klokken.setValue(QStringLiteral("MKAfslagtijd"), rec.GetMKAfslagtijd());
+            klokken.setValue(QStringLiteral("LKAfslagdag"), rec.GetLKAfslagdag());
+            klokken.setValue(QStringLiteral("LKAfslagtijd"), rec.GetLKAfslagtijd());
+            klokken.post();
+        }
+        klokken.first();
+        for (const QString &regel : regels) {
+            if (!regel.startsWith(QLatin1Char('4')))
+                continue;
+            const TUDP4Rec rec(regel);
+            if (rec.GetLidnummer() != lidnummer || rec.GetKloknummer() == QLatin1String("00") ||
+                rec.GetAankomstdag() == QLatin1String("0000"))
+                continue;
+            if (!duiven.findKey({lidnummer, TekstNaarGetal(rec.GetGetekende())}))
+                continue;
+            duiven.edit();
+            duiven.setValue(QStringLiteral("Kloknummer"), TekstNaarGetal(rec.GetKloknummer()));
+            duiven.setValue(QStringLiteral("Vaknummer"), TekstNaarGetal(rec.GetVaknummer()));
+            duiven.setValue(QStringLiteral("Aankomstdag"), rec.GetAankomstdag());
+            duiven.setValue(QStringLiteral("Aankomsttijd"), rec.GetAankomsttijd());
+            duiven.setValue(QStringLiteral("Controletijd"), rec.GetControletijd());
+            duiven.setValue(QStringLiteral("Controleklok"), QString::number(TekstNaarGetal(rec.GetControleklok())));
+            QString merk = duiven.str(QStringLiteral("MerkspecifiekeGegevens")).trimmed();
+            if (merk.isEmpty())
+                merk = rec.GetMerkspecifiekeGegevens().trimmed();
+            if (merk.isEmpty() || merk == QLatin1String("00000004"))
+                merk = QStringLiteral("TIPES");
+            duiven.setValue(QStringLiteral("MerkspecifiekeGegevens"), merk);
+            duiven.post();
+        }
+        transactie.commit();
+        duiven.first();
+    } catch (const KorvelError &e) {
+        if (klokken.state() != Table::State::Browse)
+            klokken.cancel();
+        if (duiven.state() != Table::State::Browse)
+            duiven.cancel();
+        if (!e.isReported())
+            fout(msg, e.message());
+    }
+}
+
+// ---- Benzing ---------------------------------------------------------------------
+
+bool KlokDownload::LaadBenzingVanServer()
+{
+    TDM &dm = m_ctx.dm;
+    MessageService &msg = m_ctx.msg;
+    const QString code = m_lijst.GetVluchtcode();
+    Table &lossing = dm.tbLossingen;
+    open(lossing);
+    lossing.findKey({code});
+    const QString dag = lossing.str(QStringLiteral("LosDag"));
+    const QString maand = lossing.str(QStringLiteral("LosMaand"));
+    const QString jaar = lossing.str(QStringLiteral("LosJaar"));
+
+    QString melding;
+    std::optional<QDate> losdatum;
+    if (jaar.isEmpty() || maand.isEmpty() || dag.isEmpty()) {
+        melding = QStringLiteral("Er is geen lossingsdatum ingegeven voor deze vlucht!");
+    } else {
+        losdatum = Losdatum(dag, maand, jaar);
+        if (!losdatum) {
+            msg.showMessage(QStringLiteral("Ongeldige lossingsdatum"));
+            return false;
+        }
+    }
+    const QString lidnummer = m_lijst.GetLidnummer();
+    if (lidnummer.isEmpty())
+        melding += QStringLiteral("Selecteer eerst een liefhebber!\n\n");
+    if (!losdatum)
+        melding += QStringLiteral("Geen datum bekend!");
+    if (!melding.isEmpty())
+        msg.showMessage(melding);
+    if (lidnummer.isEmpty() || !geldigeSleutel(lidnummer, code))
+        return false;
+
+    const QString programmamap = m_ctx.hoofd.GetProgrammamap();
+    const QString tmp = QDir(programmamap).filePath(QStringLiteral("Tmp"));
+    const QString naam = QStringLiteral("W") + code + lidnummer + QStringLiteral(".UDP");
+    try {
+        verwijder(findIgnoringCase(tmp, naam));
+        if (!melding.isEmpty())
+            return false;
+        const QString exe = programma(kHuisAfslag);
+        if (exe.isEmpty()) {
+            msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(programmaBestand(kHuisAfslag)));
+            return false;
+        }
+        QDir().mkpath(tmp);
+        const std::optional<int> resultaat =
+            m_ctx.launcher.runAndWaitForExitCode(exe, BenzingArgumenten(lidnummer, *losdatum, code), programmamap);
+        if (!resultaat) {
+            fout(msg, QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(kHuisAfslag)),
+                 QStringLiteral("KRTHuisAfslag fout"));
+            return false;
+        }
+        const QString pad = findIgnoringCase(tmp, naam);
+        if (*resultaat != 0 || pad.isEmpty())
+            return false;
+
+        if (!BewerkBenzingBestand(pad, lidnummer, losdatum->toString(QStringLiteral("ddMMyy"))))
+            return false;
+        bool gelezen = false;
+        QString reden;
+        try {
+            gelezen = m_lijst.Udp().LeesUDP(pad);
+            reden = m_lijst.Udp().GetStatus();
+        } catch (const KorvelError &e) {
+            reden = e.message();
+        }
+        m_lijst.ToonDeelnemer();
+        if (!gelezen)
+            fout(msg, reden);
+        return gelezen;
+    } catch (const KorvelError &e) {
+        if (!e.isReported())
+            fout(msg, e.message());
+        return false;
+    }
+}
+
+bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnummer, const QString &losdatum)
+{
+    MessageService &msg = m_ctx.msg;
+    const QString origineel = pad.left(pad.size() - 4) + QStringLiteral("_ORG.UDP");
+    verwijder(origineel);
+    if (!QFile::copy(pad, origineel))
+        throw FileError(QStringLiteral("Het bestand %1 kon niet worden gekopieerd.").arg(QDir::toNativeSeparators(pad)));
+
+    const QStringList regels = readLines(origineel);
+    const QStringList fouten = ControleerUdpRegels(regels, msg);
+    if (!fouten.isEmpty()) {
+        fout(msg, QStringLiteral("Het bestand van Benzing is niet correct en wordt niet ingelezen:\n\n") +
+                      fouttekst(fouten));
+        return false;
+    }
+    for (const QString &regel : regels) {
+        if (!regel.startsWith(QLatin1Char('0')))
+            continue;
+        const QString datum = UdpLayout::Lees(UdpLayout::Record0().veld(u"Losdatum"), regel);
+        if (!losdatum.isEmpty() && !datum.trimmed().isEmpty() && datum != QLatin1String("000000") &&
+            datum != losdatum) {
+            fout(msg, QStringLiteral("Het bestand van Benzing hoort niet bij deze vlucht: losdatum %1-%2-%3.")
+                          .arg(datum.left(2), datum.mid(2, 2), datum.mid(4, 2)));
+            return false;
+        }
+        break;
+    }
+
+    const QString club = m_ctx.hoofd.GetVerenigingsnummer();
+    QStringList uit;
+    uit.reserve(regels.size());
+    for (const QString &regel : regels) {
+        const QChar soort = regel.isEmpty() ? QChar() : regel[0];
+        if (soort < QLatin1Char('1') || soort > QLatin1Char('4')) {
+            uit << regel;
+            continue;
+        }
+        TUDPRec kop(regel);
+        if (kop.GetVeld(8, 8) != lidnummer)
+            continue;
+        switch (soort.unicode()) {
+        case '1': {
+            TUDP1Rec r(regel);
+            r.SetInkorfcentrum(club);
+            uit << r.GetRecord();
+            break;
+        }
+        case '2': {
+            TUDP2Rec r(regel);
+            r.SetInkorfcentrum(club);
+            uit << r.GetRecord();
+            break;
+        }
+        case '3': {
+            TUDP3Rec r(regel);
+            r.SetInkorfcentrum(club);
+            uit << r.GetRecord();
+            break;
+        }
+        default: {
+            TUDP4Rec r(regel);
+            r.SetInkorfcentrum(club);
+            r.SetMerkspecifiekeGegevens(QStringLiteral("BENZING"));
+            uit << r.GetRecord();
+            break;
+        }
+        }
+    }
+    writeLines(pad, uit);
+    return true;
+}

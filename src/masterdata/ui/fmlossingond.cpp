@@ -1,0 +1,357 @@
+#include "masterdata/ui/fmlossingond.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "base/messages.h"
+#include "base/ui/knoppen.h"
+#include "base/ui/veldkoppeling.h"
+#include "base/ui/veldverlaten.h"
+#include "base/ui/vormgeving.h"
+#include "masterdata/ui/fmlosplaatsen.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *maakEdit(QWidget *parent, const QString &naam, int breedte = 0)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(naam);
+    if (breedte > 0)
+        edit->setMaximumWidth(breedte);
+    return edit;
+}
+
+QLabel *label(const QString &tekst, QWidget *parent)
+{
+    auto *l = new QLabel(tekst, parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+} // namespace
+
+TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(context),
+      m_bewerking(context.dm, context.msg),
+      m_velden(new VeldKoppelingen(context.dm.tbLossingen, context.msg, this)), m_verlaten(new VeldVerlaten(this))
+{
+    setObjectName(QStringLiteral("fmLossingOnd"));
+    setWindowTitle(QStringLiteral("Lossingsgegevens"));
+    auto *layout = new QVBoxLayout(this);
+    constexpr int kKort = 36;
+
+    // ----- "Lossing"
+    auto *gbLossing = new QGroupBox(QStringLiteral("Lossing"), this);
+    auto *lossing = new QGridLayout(gbLossing);
+    dbeVluchtcode = maakEdit(gbLossing, QStringLiteral("dbeVluchtcode"), 60);
+    Vormgeving::Vet(dbeVluchtcode, "red");
+    dbcLosplaats = new QComboBox(gbLossing);
+    dbcLosplaats->setObjectName(QStringLiteral("dbcLosplaats"));
+    dbcLosplaats->setEditable(true);
+    dbcLosplaats->setInsertPolicy(QComboBox::NoInsert);
+    bbOnderhoudLosplaatsen = MaakKnop(gbLossing, QStringLiteral("bbOnderhoudLosplaatsen"), QStringLiteral("..."));
+    bbOnderhoudLosplaatsen->setToolTip(QStringLiteral("Bewerken losplaatsentabel"));
+    bbOnderhoudLosplaatsen->setMaximumWidth(32);
+    DBText1 = label(QString(), gbLossing);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText2 = label(QString(), gbLossing);
+    DBText2->setObjectName(QStringLiteral("DBText2"));
+    DBEdit2 = maakEdit(gbLossing, QStringLiteral("DBEdit2"), kKort);
+    DBEdit3 = maakEdit(gbLossing, QStringLiteral("DBEdit3"), kKort);
+    dbeLosjaar = maakEdit(gbLossing, QStringLiteral("dbeLosjaar"), 56);
+    DBEdit5 = maakEdit(gbLossing, QStringLiteral("DBEdit5"), kKort);
+    DBEdit6 = maakEdit(gbLossing, QStringLiteral("DBEdit6"), kKort);
+    DBEdit7 = maakEdit(gbLossing, QStringLiteral("DBEdit7"));
+
+    lossing->addWidget(label(QStringLiteral("Vluchtcode"), gbLossing), 0, 0);
+    lossing->addWidget(dbeVluchtcode, 0, 1);
+    lossing->addWidget(label(QStringLiteral("Losplaats"), gbLossing), 1, 0);
+    auto *plaats = new QHBoxLayout;
+    plaats->addWidget(dbcLosplaats, 1);
+    plaats->addWidget(bbOnderhoudLosplaatsen);
+    lossing->addLayout(plaats, 1, 1);
+    auto *coordinaten = new QHBoxLayout;
+    coordinaten->addWidget(label(QStringLiteral("Latitude: "), gbLossing));
+    coordinaten->addWidget(DBText1);
+    coordinaten->addWidget(label(QStringLiteral("Longitude:"), gbLossing));
+    coordinaten->addWidget(DBText2);
+    coordinaten->addStretch();
+    lossing->addLayout(coordinaten, 2, 1);
+    lossing->addWidget(label(QStringLiteral("Losdatum"), gbLossing), 3, 0);
+    auto *datum = new QHBoxLayout;
+    datum->addWidget(DBEdit2);
+    datum->addWidget(DBEdit3);
+    datum->addWidget(dbeLosjaar);
+    datum->addStretch();
+    lossing->addLayout(datum, 3, 1);
+    lossing->addWidget(label(QStringLiteral("Lostijd"), gbLossing), 4, 0);
+    auto *tijd = new QHBoxLayout;
+    tijd->addWidget(DBEdit5);
+    tijd->addWidget(DBEdit6);
+    tijd->addStretch();
+    lossing->addLayout(tijd, 4, 1);
+    lossing->addWidget(label(QStringLiteral("Weer"), gbLossing), 5, 0);
+    lossing->addWidget(DBEdit7, 5, 1);
+
+    // ----- "Gegevens voor rekenen"
+    auto *gbRekenen = new QGroupBox(QStringLiteral("Gegevens voor rekenen"), this);
+    auto *rekenen = new QGridLayout(gbRekenen);
+    DBEdit8 = maakEdit(gbRekenen, QStringLiteral("DBEdit8"), 60);
+    DBEdit37 = maakEdit(gbRekenen, QStringLiteral("DBEdit37"), 60);
+    rekenen->addWidget(label(QStringLiteral("Prijsverhouding    1 op"), gbRekenen), 0, 0);
+    rekenen->addWidget(DBEdit8, 0, 1);
+    rekenen->addWidget(label(QStringLiteral("Vrachtkosten (in Euro-centen)"), gbRekenen), 1, 0);
+    rekenen->addWidget(DBEdit37, 1, 1);
+
+    // ----- earliest pigeon and mother clock
+    const QStringList delen = {QStringLiteral("Dag"), QStringLiteral("Maand"), QStringLiteral("Uur"),
+                               QStringLiteral("Minuut")};
+    auto *gbVroegste = new QGroupBox(QStringLiteral("Vroegste duif  (voor controle)"), this);
+    auto *vroegste = new QGridLayout(gbVroegste);
+    vroegste->addWidget(label(QStringLiteral("Datum"), gbVroegste), 0, 0, 1, 2);
+    vroegste->addWidget(label(QStringLiteral("Tijd"), gbVroegste), 0, 2, 1, 2);
+    vroegste->addWidget(label(QStringLiteral("(dd mm)"), gbVroegste), 1, 0, 1, 2);
+    vroegste->addWidget(label(QStringLiteral("(uu mm)"), gbVroegste), 1, 2, 1, 2);
+    QStringList klokvelden_namen;
+    int nummer = 9;
+    for (int d = 0; d < 4; ++d) {
+        QLineEdit *e = maakEdit(gbVroegste, QStringLiteral("DBEdit%1").arg(nummer++), kKort);
+        vroegste->addWidget(e, 2, d);
+        klokvelden << e;
+        klokvelden_namen << QStringLiteral("Vroegste") + delen[d];
+    }
+    auto *gbMoederklok = new QGroupBox(QStringLiteral("Moederklok"), this);
+    auto *moederklok = new QGridLayout(gbMoederklok);
+    moederklok->addWidget(label(QStringLiteral("(alleen voor handmatige invoer tijden)"), gbMoederklok), 0, 0, 1, 5);
+    const char *momenten[][2] = {{"Aanslag1", "1e aanslag"}, {"Afslag1", "1e afslag"}, {"Aanslag2", "2e aanslag"},
+                                 {"Afslag2", "2e afslag"},   {"Aanslag3", "3e aanslag"}, {"Afslag3", "3e afslag"}};
+    int rij = 1;
+    for (const auto &moment : momenten) {
+        moederklok->addWidget(label(QString::fromLatin1(moment[1]), gbMoederklok), rij, 0);
+        for (int d = 0; d < 4; ++d) {
+            QLineEdit *e = maakEdit(gbMoederklok, QStringLiteral("DBEdit%1").arg(nummer++), kKort);
+            moederklok->addWidget(e, rij, d + 1);
+            klokvelden << e;
+            klokvelden_namen << QString::fromLatin1(moment[0]) + delen[d];
+        }
+        ++rij;
+    }
+
+    // ----- kind of release and the ZLU shortest distance
+    auto *gbSoort = new QGroupBox(QStringLiteral("Deze vlucht is"), this);
+    auto *soort = new QVBoxLayout(gbSoort);
+    dbrLossingsSoort = new QButtonGroup(this);
+    dbrLossingsSoort->setObjectName(QStringLiteral("dbrLossingsSoort"));
+    const char *soorten[] = {"geen overnachtvlucht", "een overnachtvlucht met ochtendlossing",
+                             "een overnachtvlucht met middaglossing", "ZLU vlucht"};
+    for (int i = 0; i < 4; ++i) {
+        auto *knop = new QRadioButton(QString::fromLatin1(soorten[i]), gbSoort);
+        knop->setObjectName(QStringLiteral("dbrLossingsSoort%1").arg(i));
+        dbrLossingsSoort->addButton(knop, i);
+        soort->addWidget(knop);
+    }
+    gbZLU = new QGroupBox(QStringLiteral("ZLU"), this);
+    gbZLU->setObjectName(QStringLiteral("gbZLU"));
+    auto *zlu = new QHBoxLayout(gbZLU);
+    dbeZLU_KortsteAfstand = maakEdit(gbZLU, QStringLiteral("dbeZLU_KortsteAfstand"), 90);
+    zlu->addWidget(label(QStringLiteral("Kortste afstand (in m)"), gbZLU));
+    zlu->addWidget(dbeZLU_KortsteAfstand);
+    zlu->addStretch();
+
+    auto *boven = new QHBoxLayout;
+    auto *links = new QVBoxLayout;
+    links->addWidget(gbLossing);
+    links->addWidget(gbRekenen);
+    links->addWidget(gbSoort);
+    links->addWidget(gbZLU);
+    links->addStretch();
+    auto *rechts = new QVBoxLayout;
+    rechts->addWidget(gbVroegste);
+    rechts->addWidget(gbMoederklok);
+    rechts->addStretch();
+    boven->addLayout(links);
+    boven->addLayout(rechts);
+    layout->addLayout(boven);
+
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout);
+    bbOK = knoppen.ok;
+    bbAnnuleren = knoppen.annuleren;
+
+    // ----- the fields
+    m_velden->koppel(dbeVluchtcode, QStringLiteral("Vluchtcode"), true);
+    m_velden->koppel(dbcLosplaats, QStringLiteral("Losplaats"));
+    m_velden->koppel(DBText1, QStringLiteral("LatitudeDisp"));
+    m_velden->koppel(DBText2, QStringLiteral("LongitudeDisp"));
+    m_velden->koppel(DBEdit2, QStringLiteral("LosDag"));
+    m_velden->koppel(DBEdit3, QStringLiteral("LosMaand"));
+    m_velden->koppel(dbeLosjaar, QStringLiteral("LosJaar"));
+    m_velden->koppel(DBEdit5, QStringLiteral("LosUur"));
+    m_velden->koppel(DBEdit6, QStringLiteral("LosMinuut"));
+    m_velden->koppel(DBEdit7, QStringLiteral("Weer"));
+    m_velden->koppel(DBEdit8, QStringLiteral("Prijsverhouding"));
+    m_velden->koppel(DBEdit37, QStringLiteral("Vrachtgeld"));
+    for (int i = 0; i < klokvelden.size(); ++i)
+        m_velden->koppel(klokvelden[i], klokvelden_namen[i]);
+    m_velden->koppel(dbrLossingsSoort, QStringLiteral("LossingsSoort"));
+    m_velden->koppel(dbeZLU_KortsteAfstand, QStringLiteral("ZLU_KortsteAfstand"));
+
+    m_verlaten->bij(dbeVluchtcode, [this]() { return dbeVluchtcodeExit(); });
+    m_verlaten->bij(dbeLosjaar, [this]() { return dbeLosjaarExit(); });
+    m_verlaten->okKnop(bbOK);
+    m_verlaten->annuleerKnop(bbAnnuleren);
+
+    // Typing a whole part moves on to the next one.
+    ketting(dbeVluchtcode, 3, dbcLosplaats);
+    ketting(DBEdit2, 2, DBEdit3);
+    ketting(DBEdit3, 2, dbeLosjaar);
+    ketting(dbeLosjaar, 4, DBEdit5);
+    ketting(DBEdit5, 2, DBEdit6);
+    ketting(DBEdit6, 2, DBEdit7);
+    for (int i = 0; i + 1 < klokvelden.size(); ++i)
+        ketting(klokvelden[i], 2, klokvelden[i + 1]);
+
+    connect(bbOnderhoudLosplaatsen, &QPushButton::clicked, this, &TfmLossingOnd::bbOnderhoudLosplaatsenClick);
+    connect(dbrLossingsSoort, &QButtonGroup::idClicked, this, &TfmLossingOnd::dbrLossingsSoortClick);
+    connect(bbOK, &QPushButton::clicked, this, &TfmLossingOnd::bbOKClick);
+    connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfmLosplaatsen *TfmLossingOnd::losplaatsen()
+{
+    if (!m_losplaatsen)
+        m_losplaatsen = new TfmLosplaatsen(m_ctx, this);
+    return m_losplaatsen;
+}
+
+void TfmLossingOnd::ketting(QLineEdit *van, int lengte, QWidget *naar)
+{
+    connect(van, &QLineEdit::textEdited, this, [van, lengte, naar](const QString &tekst) {
+        if (van->hasFocus() && tekst.size() == lengte)
+            naar->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void TfmLossingOnd::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+    FormActivate();
+}
+
+void TfmLossingOnd::FormShow()
+{
+    m_verlaten->Vergeet();
+    dbeLosjaar->setEnabled(true);
+    const bool toevoegen = m_modus == 0;
+    dbeVluchtcode->setReadOnly(!toevoegen);
+    Vormgeving::Grijs(dbeVluchtcode, !toevoegen);
+    m_velden->Toon();
+    toonZLU();
+    if (toevoegen)
+        dbeVluchtcode->setFocus();
+    else
+        dbcLosplaats->setFocus();
+}
+
+void TfmLossingOnd::FormActivate()
+{
+    VulLosplaatsen();
+    m_bewerking.Jaarwaarschuwing();
+}
+
+void TfmLossingOnd::VulLosplaatsen()
+{
+    Table &sites = m_ctx.dm.tbLosplaatsen;
+    QStringList namen;
+    Probeer(m_ctx.msg, [&]() {
+        if (!sites.isOpen())
+            sites.open();
+        for (sites.first(); !sites.eof(); sites.next())
+            namen << sites.str(QStringLiteral("Losplaats"));
+        sites.first();
+    });
+    {
+        // Filling the list must not change the release's site.
+        const QSignalBlocker blocker(dbcLosplaats);
+        dbcLosplaats->clear();
+        dbcLosplaats->addItems(namen);
+    }
+    m_velden->Toon();
+}
+
+void TfmLossingOnd::bbOnderhoudLosplaatsenClick()
+{
+    losplaatsen()->exec();
+    VulLosplaatsen();
+}
+
+bool TfmLossingOnd::dbeVluchtcodeExit()
+{
+    const bool goed = m_bewerking.VerlaatVluchtcode();
+    m_velden->Toon();
+    toonZLU();
+    return goed;
+}
+
+bool TfmLossingOnd::dbeLosjaarExit()
+{
+    m_bewerking.VerlaatLosjaar();
+    m_velden->Toon();
+    return true;
+}
+
+void TfmLossingOnd::dbrLossingsSoortClick()
+{
+    m_bewerking.BepaalZLUKortsteAfstand();
+    m_velden->Toon();
+    toonZLU();
+}
+
+void TfmLossingOnd::toonZLU()
+{
+    gbZLU->setVisible(dbrLossingsSoort->checkedId() == 3);
+}
+
+void TfmLossingOnd::bbOKClick()
+{
+    if (!m_verlaten->Verlaat())
+        return;
+    const Lossingbewerking::OKUitkomst uitkomst = m_bewerking.OK();
+    m_velden->Toon();
+    toonZLU();
+    switch (uitkomst) {
+    case Lossingbewerking::OKUitkomst::Sluiten:
+        accept();
+        break;
+    case Lossingbewerking::OKUitkomst::FocusVluchtcode:
+        dbeVluchtcode->setFocus();
+        break;
+    case Lossingbewerking::OKUitkomst::FocusLosplaats:
+        dbcLosplaats->setFocus();
+        break;
+    case Lossingbewerking::OKUitkomst::FocusKortsteAfstand:
+        dbeZLU_KortsteAfstand->setFocus();
+        break;
+    case Lossingbewerking::OKUitkomst::Blijven:
+        break;
+    }
+}
+
+void TfmLossingOnd::done(int result)
+{
+    // Whatever closed the dialog, a change still pending is dropped, and no
+    // field is checked any more.
+    m_verlaten->Vergeet();
+    m_bewerking.Annuleer();
+    QDialog::done(result);
+}

@@ -1,0 +1,94 @@
+#include "masterdata/ui/fmvlusel.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "base/ui/tabelraster.h"
+#include "base/ui/vormgeving.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfmVluSel::TfmVluSel(AppContext &context, QWidget *parent)
+    : QDialog(parent), m_ctx(context), m_selectie(context.dm)
+{
+    setObjectName(QStringLiteral("fmVluSel"));
+    setWindowTitle(QStringLiteral("Selecteer vluchtcode"));
+    auto *layout = new QVBoxLayout(this);
+    auto *paneel = new QHBoxLayout;
+    auto *label = new QLabel(QStringLiteral("Vluchtcode"), this);
+    edVlucode = new QLineEdit(this);
+    edVlucode->setObjectName(QStringLiteral("edVlucode"));
+    edVlucode->setMaxLength(3);
+    label->setBuddy(edVlucode);
+    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK->setDefault(true);
+    paneel->addWidget(label);
+    paneel->addWidget(edVlucode);
+    paneel->addStretch();
+    paneel->addWidget(bbOK);
+    layout->addLayout(paneel);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    Vormgeving::RijRaster(DBGrid1);
+    // Bound when the release table has been opened at activation.
+    m_raster = new TabelRaster(DBGrid1, &context.msg);
+    layout->addWidget(DBGrid1);
+    resize(360, 420);
+
+    connect(edVlucode, &QLineEdit::textEdited, this, &TfmVluSel::edVlucodeChange);
+    connect(DBGrid1, &QAbstractItemView::clicked, this, &TfmVluSel::neemRij);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this]() {
+        neemRij();
+        accept();
+    });
+    connect(bbOK, &QPushButton::clicked, this, &TfmVluSel::bbOKClick);
+}
+
+void TfmVluSel::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TfmVluSel::FormActivate()
+{
+    bbOK->setFocus();
+    m_selectie.SetTekst(edVlucode->text());
+    m_selectie.Activeer();
+    m_raster->koppel(m_ctx.dm.tbLossingen,
+                     {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"), QStringLiteral("Losdatum")});
+    edVlucode->setText(m_selectie.GetVluchtcode());
+}
+
+void TfmVluSel::edVlucodeChange(const QString &text)
+{
+    m_selectie.Filter(text);
+    m_raster->herlaad();
+}
+
+void TfmVluSel::neemRij()
+{
+    m_selectie.NeemRij();
+    edVlucode->setText(m_selectie.GetVluchtcode());
+}
+
+void TfmVluSel::bbOKClick()
+{
+    neemRij();
+    accept();
+}
+
+void TfmVluSel::done(int result)
+{
+    // OK, the close box and Escape all end here.
+    m_selectie.SetTekst(edVlucode->text());
+    m_selectie.Sluit();
+    m_raster->ontkoppel();
+    QDialog::done(result);
+}

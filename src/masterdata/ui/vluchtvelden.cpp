@@ -1,0 +1,40 @@
+#include "masterdata/ui/vluchtvelden.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "base/messages.h"
+#include "base/ui/vormgeving.h"
+#include "masterdata/nieuwevlucht.h"
+
+#include <QLineEdit>
+
+QLineEdit *maakVluchtVeld(QWidget *parent, const char *naam, bool alleenLezen, int lengte)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(naam));
+    e->setReadOnly(alleenLezen);
+    if (lengte > 0)
+        e->setMaxLength(lengte);
+    if (alleenLezen)
+        Vormgeving::Grijs(e, true);
+    return e;
+}
+
+void ZoekVluchtVoorDialoog(AppContext &context, const QString &vluchtcode)
+{
+    try {
+        if (!ZoekLossing(context.dm.tbLossingen, vluchtcode))
+            context.msg.showMessage(QStringLiteral("Vlucht ") + vluchtcode + QStringLiteral(" niet gevonden"));
+    } catch (const KorvelError &e) {
+        context.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+    }
+}
+
+GekozenLossing HuidigeLossing(AppContext &context)
+{
+    Table &lossing = context.dm.tbLossingen;
+    if (!lossing.isOpen() || !lossing.hasRow())
+        return {};
+    return {lossing.str(QStringLiteral("Vluchtcode")), lossing.str(QStringLiteral("Losplaats")),
+            lossing.str(QStringLiteral("Losdatum"))};
+}

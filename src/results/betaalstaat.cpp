@@ -1,0 +1,281 @@
+#include "results/betaalstaat.h"
+
+#include "app/datmod.h"
+#include "app/instellingen.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+QString rechts(const QString &tekst, int breedte)
+{
+    return tekst.rightJustified(breedte, QLatin1Char(' '));
+}
+
+// A count right-aligned in 3, blank for 0.
+QString aantal(int waarde)
+{
+    return rechts(waarde == 0 ? QString() : QString::number(waarde), 3);
+}
+
+} // namespace
+
+QString BedragTekst(qint64 centen)
+{
+    if (centen == 0)
+        return QString(7, QLatin1Char(' '));
+    QString cijfers = QString::number(centen < 0 ? -centen : centen).rightJustified(3, QLatin1Char('0'));
+    cijfers.insert(cijfers.size() - 2, QLatin1Char('.'));
+    cijfers = rechts(cijfers, 7);
+    if (centen < 0)
+        cijfers += QLatin1Char('-');
+    return cijfers;
+}
+
+QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<PoulePrijs> prijzen)
+{
+    const RapportKop &kop = invoer.kop;
+    QStringList regels{kop.clubKop,
+                       QString(),
+                       QStringLiteral(" Prijsverdeling voor vlucht: ") + kop.vluchtcode + QLatin1Char(' ') + kop.losplaats +
+                           QLatin1Char(' ') + kop.losdatum,
+                       QString(),
+                       QStringLiteral(" Aantal deelnemers:") + invoer.aantalDeelnemers + QStringLiteral("   Aantal duiven:") +
+                           invoer.aantalDuiven,
+                       QString(),
+                       QStringLiteral(" Poule      Gezet  Gewonnen op plaatscijfers:"),
+                       QString()};
+
+    // The prize table's key order: poule, then place (the remainder, 9999, last).
+    std::stable_sort(prijzen.begin(), prijzen.end(), [](const PoulePrijs &a, const PoulePrijs &b) {
+        return a.PouleNr != b.PouleNr ? a.PouleNr < b.PouleNr : a.Plaatscijfer < b.Plaatscijfer;
+    });
+    const QString blanco = QLatin1Char(' ') + QString(2, QLatin1Char(' ')) + QLatin1Char(' ') +
+                           QString(8, QLatin1Char(' ')) + QLatin1Char(' ') + QString(4, QLatin1Char(' '));
+    QString kolommen;
+    QString plaatsen;
+    int huidig = -1;
+    int telling = 0;
+    auto schrijfPlaatsen = [&]() {
+        if (!plaatsen.isEmpty())
+            regels << kolommen + QLatin1Char(' ') + plaatsen;
+        plaatsen.clear();
+    };
+    for (const PoulePrijs &p : prijzen) {
+        if (p.PouleNr != huidig) {
+            if (huidig >= 0)
+                schrijfPlaatsen();
+            plaatsen.clear();
+            telling = 0;
+            huidig = p.PouleNr;
+            const std::size_t i = std::size_t(qBound(0, huidig, kAantalPoules));
+            const QString omschrijving = invoer.heeftInlegRij[i] ? invoer.omschrijving[i] : QString();
+            kolommen = QLatin1Char(' ') + QString::number(huidig).rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ') +
+                       omschrijving.leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       rechts(QString::number(invoer.pouleTotaal[i]), 4);
+        }
+        if (++telling > 10) {
+            schrijfPlaatsen();
+            kolommen = blanco;
+            telling = 1;
+        }
+        if (p.PrijsOver == QLatin1String("O")) {
+            if (!plaatsen.isEmpty()) {
+                schrijfPlaatsen();
+                kolommen = blanco;
+            }
+            regels << kolommen + QLatin1Char(' ') + QLatin1Char(' ') + QStringLiteral("    over: ") +
+                          PouleBerekening::CentenTekst(p.Bedrag);
+            telling = 0;
+        } else {
+            plaatsen += rechts(QString::number(p.Plaatscijfer), 4) + QLatin1Char(' ');
+        }
+    }
+    schrijfPlaatsen();
+    return regels;
+}
+
+const Kosten::Niveau &Kosten::Van(int niveau) const
+{
+    static const Niveau geen;
+    return niveau >= 1 && niveau <= AantalNiveaus ? niveaus[std::size_t(niveau)] : geen;
+}
+
+Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld)
+{
+    Kosten kosten;
+    kosten.vrachtNiveau = qMax(1, instellingen.cbVrachtkostenNiveau.ItemIndex + 1);
+
+    // The stakes of every level and poule, in one walk.
+    QHash<int, std::array<qint64, Kosten::AantalPoules + 1>> inleg;
+    Table &poulInleg = dm.tbPoulInleg;
+    if (poulInleg.exists()) {
+        if (!poulInleg.isOpen())
+            poulInleg.open();
+        const bool aan = dm.dsPoulNivs.isEnabled();
+        dm.dsPoulNivs.setEnabled(false);
+        const int fNiveau = poulInleg.fieldIndex(QStringLiteral("Niveau"));
+        const int fPoule = poulInleg.fieldIndex(QStringLiteral("Poule"));
+        const int fInleg = poulInleg.fieldIndex(QStringLiteral("Inleg"));
+        for (poulInleg.first(); !poulInleg.eof(); poulInleg.next()) {
+            const int poule = poulInleg.fieldAt(fPoule).asInteger();
+            if (poule >= 1 && poule <= Kosten::AantalPoules)
+                inleg[poulInleg.fieldAt(fNiveau).asInteger()][std::size_t(poule)] = poulInleg.fieldAt(fInleg).asInteger();
+        }
+        dm.dsPoulNivs.setEnabled(aan);
+    }
+
+    Table &tabel = dm.tbStdKosten;
+    if (!tabel.exists())
+        return kosten;
+    if (!tabel.isOpen())
+        tabel.open();
+    for (tabel.first(); !tabel.eof(); tabel.next()) {
+        const int n = tabel.integer(QStringLiteral("Niveau"));
+        if (n < 1 || n > Kosten::AantalNiveaus)
+            continue;
+        Kosten::Niveau &k = kosten.niveaus[std::size_t(n)];
+        k.inlegDuif = tabel.integer(QStringLiteral("InlegDuif"));
+        k.inlegLiefh = tabel.integer(QStringLiteral("InlegLiefh"));
+        k.uitslag = tabel.integer(QStringLiteral("Uitslag"));
+        k.klok = tabel.integer(QStringLiteral("Klok"));
+        k.rekenen = tabel.integer(QStringLiteral("Rekenen"));
+        k.onkostDuif = tabel.integer(QStringLiteral("OnkostDuif"));
+        k.onkostLiefh = tabel.integer(QStringLiteral("OnkostLiefh"));
+        k.vracht = n == kosten.vrachtNiveau ? vrachtgeld : 0;
+        k.poule = inleg.value(n);
+    }
+    return kosten;
+}
+
+QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &kosten,
+                            const std::vector<PoulePrijs> &prijzen)
+{
+    const RapportKop &kop = invoer.kop;
+    const bool samenspel = kop.groep == QLatin1String("S");
+    QStringList regels{
+        QLatin1Char(' ') + (samenspel ? QStringLiteral("Betaalstaat   spelsoort: Samenspel")
+                                      : QStringLiteral("Betaalstaat   spelsoort: Vereniging")),
+        kop.clubKop,
+        QString(),
+        QLatin1Char(' ') + kop.vluchtcode + QLatin1Char(' ') + kop.losplaats + QLatin1Char(' ') + kop.losdatum,
+        QString(),
+        QStringLiteral(" Lidnummer  Naam                 Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  "
+                       "Poules Gewonnen Totaal"),
+        QString()};
+
+    QHash<QString, qint64> gewonnen; // by member
+    for (const PoulePrijs &p : prijzen)
+        if (!p.Lidnummer.isEmpty())
+            gewonnen[p.Lidnummer] += p.Bedrag;
+
+    const int l = invoer.niveau;
+    const Kosten::Niveau &k = kosten.Van(l);
+    const bool vrachtNiveau = l == kosten.vrachtNiveau;
+    const qint64 vrachtPerDuif = kosten.Van(kosten.vrachtNiveau).vracht;
+
+    enum { Inleg, Uitslag, Klok, Vracht, Rekengeld, Onkost, Poules, Gewonnen, Totaal, Kolommen };
+    std::array<qint64, Kolommen> totaal{};
+    int deelnemers = 0;
+    int meeTotaal = 0;
+    int invTotaal = 0;
+    for (const BetaalDeelnemer &d : invoer.deelnemers) {
+        std::array<qint64, Kolommen> b{};
+        int inv = 0;
+        int mee = 0;
+        if (vrachtNiveau)
+            b[Vracht] = d.Mee * vrachtPerDuif;
+        if (d.invliegduiven) {
+            inv = d.Mee;
+        } else if (d.heeftNiveau) {
+            mee = d.niveauMee;
+            if (mee > 0) {
+                b[Inleg] = k.inlegLiefh + mee * k.inlegDuif;
+                b[Onkost] = k.onkostLiefh + mee * k.onkostDuif;
+                ++deelnemers;
+            }
+            if (vrachtNiveau && d.Mee > mee)
+                inv = d.Mee - mee;
+            b[Klok] = k.klok * d.klokken;
+            b[Uitslag] = k.uitslag * d.uitslagen;
+            b[Rekengeld] = k.rekenen * mee;
+            for (int j = 1; j <= kAantalPoules; ++j)
+                b[Poules] += d.p[std::size_t(j)] * k.poule[std::size_t(j)];
+            b[Gewonnen] = gewonnen.value(d.Lidnummer);
+            meeTotaal += mee;
+        }
+        invTotaal += inv;
+        b[Totaal] = b[Inleg] + b[Uitslag] + b[Klok] + b[Vracht] + b[Rekengeld] + b[Onkost] + b[Poules] - b[Gewonnen];
+        for (int c = 0; c < Kolommen; ++c)
+            totaal[std::size_t(c)] += b[std::size_t(c)];
+
+        QString regel = QLatin1Char(' ') + d.Lidnummer.left(4) + QLatin1Char('.') + d.Lidnummer.mid(4, 4) +
+                        QStringLiteral("  ") + d.Naam.leftJustified(20, QLatin1Char(' '));
+        regel += QLatin1Char(' ') + aantal(mee) + QLatin1Char(' ') + aantal(inv);
+        for (int c = Inleg; c <= Gewonnen; ++c)
+            regel += QLatin1Char(' ') + BedragTekst(b[std::size_t(c)]);
+        regel += QLatin1Char(' ') + (b[Totaal] == 0 ? QStringLiteral("   0.00") : BedragTekst(b[Totaal]));
+        regels << regel;
+    }
+
+    QString som = QLatin1Char(' ') + QStringLiteral("Totaal     ") + rechts(QString::number(deelnemers), 3) +
+                  QStringLiteral(" deelnemers       ") + aantal(meeTotaal) + QLatin1Char(' ') + aantal(invTotaal);
+    for (int c = Inleg; c <= Totaal; ++c)
+        som += QLatin1Char(' ') + BedragTekst(totaal[std::size_t(c)]);
+    regels << QString() << som;
+    return regels;
+}
+
+std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
+{
+    Table &udp1 = dm.tbUDP1;
+    Table &udp2 = dm.tbUDP2;
+    Table &udp3 = dm.tbUDP3;
+    for (Table *t : {&udp1, &udp2, &udp3})
+        if (!t->isOpen())
+            t->open();
+    std::array<bool, 4> aan{};
+    DataSource *bronnen[] = {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4};
+    for (std::size_t i = 0; i < 4; ++i) {
+        aan[i] = bronnen[i]->isEnabled();
+        bronnen[i]->setEnabled(false);
+    }
+
+    QHash<QString, int> klokken;
+    for (udp3.first(); !udp3.eof(); udp3.next())
+        ++klokken[udp3.str(QStringLiteral("Lidnummer"))];
+
+    QHash<QString, BetaalDeelnemer> niveaus;
+    std::array<int, kAantalPoules + 1> pVeld{};
+    for (int j = 1; j <= kAantalPoules; ++j)
+        pVeld[std::size_t(j)] = udp2.fieldIndex(QStringLiteral("P") + QString::number(j));
+    for (udp2.first(); !udp2.eof(); udp2.next()) {
+        if (udp2.integer(QStringLiteral("Niveau")) != niveau)
+            continue;
+        BetaalDeelnemer n;
+        n.heeftNiveau = true;
+        n.niveauMee = udp2.integer(QStringLiteral("Mee"));
+        n.uitslagen = udp2.integer(QStringLiteral("Uitslagen"));
+        for (int j = 1; j <= kAantalPoules; ++j)
+            n.p[std::size_t(j)] = udp2.fieldAt(pVeld[std::size_t(j)]).asInteger();
+        niveaus.insert(udp2.str(QStringLiteral("Lidnummer")), n);
+    }
+
+    std::vector<BetaalDeelnemer> deelnemers;
+    for (udp1.first(); !udp1.eof(); udp1.next()) {
+        const QString lid = udp1.str(QStringLiteral("Lidnummer"));
+        BetaalDeelnemer d = niveaus.value(lid);
+        d.Lidnummer = lid;
+        d.Naam = udp1.str(QStringLiteral("Naam"));
+        d.Mee = udp1.integer(QStringLiteral("Mee"));
+        d.invliegduiven = udp1.str(QStringLiteral("Invliegduiven")) == QLatin1String("1");
+        d.klokken = klokken.value(lid);
+        deelnemers.push_back(std::move(d));
+    }
+    for (std::size_t i = 0; i < 4; ++i)
+        bronnen[i]->setEnabled(aan[i]);
+    udp1.first();
+    return deelnemers;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "results/poules.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class Instellingen;
+class TDM;
+
+// The two money reports of a result with poules: the prize distribution
+// (per poule its entries, the places that won and what was left) and the
+// payment statement (per participant of the level what he pays and what he
+// won). Amounts are whole cents.
+
+// An amount of the statement: "eeee.cc" of the absolute value (at least
+// "0.cc"), blank for 0, right-aligned in 7, a "-" behind a negative amount.
+// Wider amounts are shown whole.
+QString BedragTekst(qint64 centen);
+
+// What the heading lines of both reports show.
+struct RapportKop
+{
+    QString groep;       // mode letter: "S" has its own headings
+    QString clubKop;     // " 1234   name place", or " Samenspel " + print name
+    QString vluchtcode;
+    QString losplaats;
+    QString losdatum;
+};
+
+// The tab "Prijsverdeling": prizes in the order of poule and place (the
+// remainder of a poule last), at most ten places a line.
+struct PrijsverdelingInvoer
+{
+    RapportKop kop;
+    QString aantalDeelnemers; // as the result window shows them
+    QString aantalDuiven;
+    std::array<int, kAantalPoules + 1> pouleTotaal{};
+    std::array<bool, kAantalPoules + 1> heeftInlegRij{};
+    std::array<QString, kAantalPoules + 1> omschrijving{};
+};
+QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<PoulePrijs> prijzen);
+
+// The standard costs and stakes of the levels 1 to 12, in cents; a level
+// without a cost row costs nothing, its poules included.
+struct Kosten
+{
+    static constexpr int AantalNiveaus = 12;
+    static constexpr int AantalPoules = 30;
+    struct Niveau
+    {
+        qint64 inlegDuif = 0;
+        qint64 inlegLiefh = 0;
+        qint64 uitslag = 0;
+        qint64 klok = 0;
+        qint64 vracht = 0;
+        qint64 rekenen = 0;
+        qint64 onkostDuif = 0;
+        qint64 onkostLiefh = 0;
+        std::array<qint64, AantalPoules + 1> poule{};
+    };
+    std::array<Niveau, AantalNiveaus + 1> niveaus{}; // index 0 unused
+    int vrachtNiveau = 1;
+
+    // The level's costs; a level outside 1..12 has none.
+    const Niveau &Van(int niveau) const;
+};
+// Reads "~TmpKost.db" and "~PoulInl.DB" once; the freight is the release's
+// freight per pigeon on the freight level of the settings.
+Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld);
+
+// One participant of the flight with what the statement needs of his level
+// row and clocks.
+struct BetaalDeelnemer
+{
+    QString Lidnummer;
+    QString Naam;
+    int Mee = 0;             // all pigeons basketed
+    bool invliegduiven = false;
+    int klokken = 0;
+    bool heeftNiveau = false; // a row at the statement's level
+    int niveauMee = 0;
+    int uitslagen = 0;
+    std::array<int, kAantalPoules + 1> p{};
+};
+
+struct BetaalstaatInvoer
+{
+    RapportKop kop;
+    int niveau = 1;
+    std::vector<BetaalDeelnemer> deelnemers; // in table order
+};
+// The lines of the tab "Betaalstaat".
+QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &kosten,
+                            const std::vector<PoulePrijs> &prijzen);
+
+// The participants of the flight tables with their row at the level and
+// their clocks, each table read once.
+std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau);

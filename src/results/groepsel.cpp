@@ -1,0 +1,92 @@
+#include "results/groepsel.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+
+#include <QDir>
+#include <QHash>
+
+GroepSelectie::GroepSelectie(AppContext &context) : m_ctx(context)
+{
+}
+
+void GroepSelectie::SetVluchtcode(const QString &code)
+{
+    m_vluchtcode = code;
+    m_vluchtTekst.clear();
+    Table &lossingen = m_ctx.dm.tbLossingen;
+    if (!lossingen.isOpen())
+        lossingen.open();
+    if (code.isEmpty() || !lossingen.findKey({code})) {
+        m_vluchtcode.clear();
+        return;
+    }
+    m_vluchtTekst = code + QLatin1Char(' ') + lossingen.str(QStringLiteral("Losplaats")) + QLatin1Char(' ') +
+                    lossingen.str(QStringLiteral("Losdatum"));
+}
+
+bool GroepSelectie::SelecteerGroep()
+{
+    m_melding.clear();
+    const QDir programma(m_ctx.hoofd.GetProgrammamap());
+    const QString naam = FileNames::VluchtbestandPrefix + m_vluchtcode;
+    const QString bron = findIgnoringCase(programma.filePath(FileNames::DataFolder), naam);
+    if (m_vluchtcode.isEmpty() || bron.isEmpty()) {
+        m_melding = QStringLiteral("Bestand ") + QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + naam) +
+                    QStringLiteral(" niet gevonden!");
+        m_ctx.msg.showMessage(m_melding);
+        return false;
+    }
+
+    // The club's members and their groups, read once; the club's own table
+    // in the data folder, whatever mode the data module points at.
+    const char *vlag = m_groep == QLatin1String("A")   ? "A_Groep"
+                       : m_groep == QLatin1String("B") ? "B_Groep"
+                       : m_groep == QLatin1String("C") ? "C_Groep"
+                       : m_groep == QLatin1String("D") ? "Jeugdlid"
+                                                       : nullptr;
+    QHash<QByteArray, bool> inGroep;
+    if (vlag) {
+        Table leden(programma.filePath(FileNames::DataFolder), QStringLiteral("Leden.db"), TableDefs::leden());
+        if (leden.exists()) {
+            leden.open();
+            const int vernr = leden.fieldIndex(QStringLiteral("Vernr"));
+            const int lidnr = leden.fieldIndex(QStringLiteral("Lidnr"));
+            const int groep = leden.fieldIndex(QString::fromLatin1(vlag));
+            for (leden.first(); !leden.eof(); leden.next())
+                if (leden.fieldAt(groep).asBoolean())
+                    inGroep.insert((leden.fieldAt(vernr).asString() + leden.fieldAt(lidnr).asString()).toLatin1(), true);
+        }
+    }
+
+    // The lines are copied as bytes, so each keeps its own check field.
+    const QByteArray inhoud = readBytes(bron);
+    QByteArray kopie;
+    qsizetype begin = 0;
+    while (begin < inhoud.size()) {
+        qsizetype eind = inhoud.indexOf('\n', begin);
+        if (eind < 0)
+            eind = inhoud.size();
+        QByteArray regel = inhoud.mid(begin, eind - begin);
+        begin = eind + 1;
+        if (regel.endsWith('\r'))
+            regel.chop(1);
+        if (regel.isEmpty())
+            continue;
+        const char soort = regel.at(0);
+        bool houden = soort == '0';
+        if (soort >= '1' && soort <= '4')
+            houden = inGroep.contains(regel.mid(7, 8));
+        if (houden)
+            kopie += regel + kCrLf;
+    }
+    const QString map = programma.filePath(Hoofd::Datamap(m_groep));
+    QDir().mkpath(map);
+    writeBytesAtomic(resolveIgnoringCase(map, naam), kopie);
+    return true;
+}

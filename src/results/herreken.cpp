@@ -1,0 +1,52 @@
+#include "results/herreken.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "base/messages.h"
+#include "results/uitslagberekening.h"
+
+HerrekenVluchten::HerrekenVluchten(AppContext &context) : m_ctx(context) {}
+
+QStringList HerrekenVluchten::Vluchten()
+{
+    Table &lossingen = m_ctx.dm.tbLossingen;
+    if (!lossingen.isOpen())
+        lossingen.open();
+    QStringList codes;
+    for (lossingen.first(); !lossingen.eof(); lossingen.next()) {
+        if (!lossingen.str(QStringLiteral("LosJaar")).isEmpty() && !lossingen.str(QStringLiteral("LosMaand")).isEmpty() &&
+            !lossingen.str(QStringLiteral("LosDag")).isEmpty())
+            codes << lossingen.str(QStringLiteral("Vluchtcode"));
+    }
+    return codes;
+}
+
+QStringList HerrekenVluchten::LogRegels(const QString &vluchtcode, const QStringList &rapport)
+{
+    if (rapport.isEmpty())
+        return {vluchtcode + QStringLiteral("   ==>   ok")};
+    return QStringList{QString(), vluchtcode} + rapport + QStringList{QString()};
+}
+
+bool HerrekenVluchten::Herreken(const std::function<void(const QStringList &)> &log, ProgressSink *voortgang)
+{
+    const QStringList codes = Vluchten();
+    UitslagBerekening berekening(m_ctx);
+    berekening.SetProgrammaBestanden(m_programmaBestanden);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (voortgang && voortgang->cancelled())
+            return false;
+        const QString &code = codes[i];
+        if (voortgang) {
+            voortgang->status(QStringLiteral("Bereken vlucht: ") + code);
+            voortgang->progress(i, codes.size());
+        }
+        berekening.InitUitslagModule();
+        berekening.SetVluchtcode(code);
+        berekening.HerberekenUitslag();
+        log(LogRegels(code, berekening.GetFoutrapport()));
+    }
+    if (voortgang)
+        voortgang->progress(codes.size(), codes.size());
+    return true;
+}

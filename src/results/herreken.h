@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct AppContext;
+class ProgressSink;
+
+// Computes every flight of the season again, so that its result and points
+// files follow the current settings: each release with a release date, in
+// code order, in the current mode, through the result computation, with a
+// log of the flights whose computation reported problems. The run can be
+// stopped between two flights.
+class HerrekenVluchten
+{
+public:
+    explicit HerrekenVluchten(AppContext &context);
+
+    // Where the calculator is looked for after the program folder (empty:
+    // beside the running program).
+    void SetProgrammaBestanden(const QString &map) { m_programmaBestanden = map; }
+
+    // The releases whose year, month and day are all filled, in code order.
+    // The list is complete before the first computation moves the
+    // releases table.
+    QStringList Vluchten();
+
+    // The log of one flight: the code and "   ==>   ok" when its report is
+    // empty, else an empty line, the code, the report's lines and an empty
+    // line. A computation that stopped early has a report line, so it is
+    // never logged as ok.
+    static QStringList LogRegels(const QString &vluchtcode, const QStringList &rapport);
+
+    // The run: the status text "Bereken vlucht: " + code before each flight,
+    // the flight's log lines after it. False when the user stopped it
+    // (looked at before each flight).
+    bool Herreken(const std::function<void(const QStringList &regels)> &log, ProgressSink *voortgang);
+
+private:
+    AppContext &m_ctx;
+    QString m_programmaBestanden;
+};

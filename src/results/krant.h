@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct AppContext;
+struct UitslagLijstInvoer;
+
+struct KrantUitslag
+{
+    QStringList regels;
+    // True when the first two lines are to print as headings: the list
+    // has a member line.
+    bool kopregels = false;
+};
+
+// The computed result ("TmpUitsl.db") as a newspaper list: the result
+// list's first three title lines (as in its text file) and the weather,
+// then one entry per member whose fastest bird has a place, ordered by that
+// place, with the member's prizes, pigeons and places, at most the
+// settings' limit of places and ten to a line; the flight's extra text
+// under it when one is asked for and its file exists. A limit that is not a
+// number becomes "99" in the settings. The work tables "~TmpKra1.db" and
+// "~TmpKra2.db" are made anew; the result table ends on its first row.
+//
+// kop gives the title lines' club, flight and counts; extraTekst names the
+// extra text's file, empty for none.
+KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop, const QString &extraTekst);

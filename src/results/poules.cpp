@@ -1,0 +1,430 @@
+#include "results/poules.h"
+
+#include "app/datmod.h"
+#include "app/instellingen.h"
+#include "base/messages.h"
+#include "base/numberformat.h"
+#include "base/verutil2.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A payout parameter, guarantee or day: all digits, else 0.
+qint64 getal(const QString &tekst)
+{
+    return IsNumeriek(tekst) ? tekst.toLongLong() : 0;
+}
+
+QString sleutel(int poule, const QString &lid, int serie)
+{
+    return QString::number(poule) + QLatin1Char('|') + lid + QLatin1Char('|') + QString::number(serie);
+}
+
+// Fixed notation with three decimals and the decimal comma.
+QString vast3(double waarde)
+{
+    QString tekst = roundedDigits(waarde, 3).replace(QLatin1Char('.'), QLatin1Char(','));
+    return waarde < 0 ? QLatin1Char('-') + tekst : tekst;
+}
+
+QString rechts(const QString &tekst, int breedte)
+{
+    return tekst.rightJustified(breedte, QLatin1Char(' '));
+}
+
+// Slots 2 to 4 count as empty while their speed is 0.
+bool leeg(const PouleSerie &s, int slot)
+{
+    return s.Snelheid[std::size_t(slot)] == 0;
+}
+
+void zetInSlot(PouleSerie &s, int slot, const UitslagRij &rij, float snelheid)
+{
+    s.Plaatscijfer[std::size_t(slot)] = rij.Plaatscijfer;
+    s.Getekende[std::size_t(slot)] = rij.Getekende;
+    s.Snelheid[std::size_t(slot)] = snelheid;
+}
+
+} // namespace
+
+double PouleSerie::TotaleSnelheid() const
+{
+    double som = 0;
+    for (float s : Snelheid)
+        som += double(s);
+    return som;
+}
+
+PouleBerekening::PouleBerekening(const Instellingen &instellingen, MessageService &messages)
+    : m_inst(instellingen), m_messages(messages)
+{
+}
+
+float PouleBerekening::Rangsnelheid(const UitslagRij &rij)
+{
+    double complement = 0;
+    try {
+        complement = TekstNaarDouble(rij.Sleutel.left(11));
+    } catch (const KorvelError &) {
+        return 0;
+    }
+    const double snelheid = 9999.0 - complement;
+    return float(std::floor(snelheid * 1000 + 0.5) / 1000);
+}
+
+QString PouleBerekening::CentenTekst(qint64 centen)
+{
+    QString cijfers = QString::number(centen < 0 ? -centen : centen).rightJustified(3, QLatin1Char('0'));
+    cijfers.insert(cijfers.size() - 2, QLatin1Char('.'));
+    if (centen < 0)
+        cijfers.prepend(QLatin1Char('-'));
+    return rechts(cijfers, 7);
+}
+
+void PouleBerekening::Bereken(std::vector<UitslagRij> &rijen, const PouleInvoer &invoer)
+{
+    m_series.clear();
+    m_serieIndex.clear();
+    m_prijzen.clear();
+    m_serieRegels.clear();
+    MaakSeries(rijen, invoer);
+    BerekenPrijzen(invoer);
+    PrijzenInUitslag(rijen);
+}
+
+PouleSerie *PouleBerekening::zoekSerie(int poule, const QString &lid, int serie)
+{
+    const auto it = m_serieIndex.constFind(sleutel(poule, lid, serie));
+    return it == m_serieIndex.cend() ? nullptr : &m_series[*it];
+}
+
+void PouleBerekening::NieuweSerie(int poule, int serie, const UitslagRij &rij, float snelheid)
+{
+    PouleSerie s;
+    s.PouleNr = poule;
+    s.Lidnummer = rij.Lidnummer();
+    s.SerieNr = serie;
+    zetInSlot(s, 0, rij, snelheid);
+    m_serieIndex.insert(sleutel(poule, s.Lidnummer, serie), m_series.size());
+    m_series.push_back(std::move(s));
+}
+
+void PouleBerekening::MaakSeries(const std::vector<UitslagRij> &rijen, const PouleInvoer &invoer)
+{
+    for (const UitslagRij &rij : rijen) {
+        const auto deelname = invoer.deelnames.constFind(rij.Lidnummer());
+        if (deelname == invoer.deelnames.cend())
+            continue;
+        // The ranking speed, so that a neutralised bird (shown without a
+        // speed) takes its place in a series like any other.
+        const float snelheid = Rangsnelheid(rij);
+        for (int i = 1; i <= kAantalPoules; ++i) {
+            int inzet = (*deelname)[std::size_t(i)];
+            const int soort = m_inst.GetSerieSoort(i);
+            int grootte = 0;
+            if (soort == 1 || soort == 4)
+                grootte = 2;
+            else if (soort == 2 || soort == 5)
+                grootte = 3;
+            else if (soort == 3 || soort == 6)
+                grootte = 4;
+            if (m_inst.GetSerieInlegPer(i) == 1)
+                inzet *= grootte;
+            // The member's first entries-many marked pigeons play.
+            if (inzet < rij.Getekende || rij.Plaatscijfer <= 0)
+                continue;
+            if (soort == 0) {
+                NieuweSerie(i, rij.Snelste, rij, snelheid);
+            } else if (soort >= 1 && soort <= 3) {
+                VoegOnaangewezenSerieToe(i, grootte, rij, snelheid);
+            } else if (soort >= 4 && soort <= 6) {
+                VoegAangewezenSerieToe(i, grootte, rij, snelheid);
+            }
+        }
+    }
+    for (PouleSerie &s : m_series)
+        s.TotSnelheidInv = 9999.999 - s.TotaleSnelheid();
+}
+
+void PouleBerekening::VoegOnaangewezenSerieToe(int poule, int grootte, const UitslagRij &rij, float snelheid)
+{
+    for (int s = 1; s <= 899; ++s) {
+        PouleSerie *serie = zoekSerie(poule, rij.Lidnummer(), s);
+        if (!serie) {
+            NieuweSerie(poule, s, rij, snelheid);
+            return;
+        }
+        if (leeg(*serie, 0))
+            m_messages.showMessage(QStringLiteral("Fout 1 bij schrijven serie-bestand"));
+        if (leeg(*serie, 1)) {
+            zetInSlot(*serie, 1, rij, snelheid);
+            return;
+        }
+        if (leeg(*serie, 2)) {
+            if (grootte >= 3) {
+                zetInSlot(*serie, 2, rij, snelheid);
+                return;
+            }
+            continue;
+        }
+        if (leeg(*serie, 3) && grootte == 4) {
+            zetInSlot(*serie, 3, rij, snelheid);
+            return;
+        }
+    }
+}
+
+void PouleBerekening::VoegAangewezenSerieToe(int poule, int grootte, const UitslagRij &rij, float snelheid)
+{
+    const int s = (grootte + rij.Getekende - 1) / grootte;
+    PouleSerie *serie = zoekSerie(poule, rij.Lidnummer(), s);
+    if (!serie) {
+        NieuweSerie(poule, s, rij, snelheid);
+        return;
+    }
+    if (leeg(*serie, 0))
+        m_messages.showMessage(QStringLiteral("Fout 1 bij schrijven serie-bestand"));
+    if (leeg(*serie, 1)) {
+        zetInSlot(*serie, 1, rij, snelheid);
+    } else if (leeg(*serie, 2)) {
+        if (grootte < 3)
+            m_messages.showMessage(QStringLiteral("Fout 2 bij schrijven serie-bestand"));
+        zetInSlot(*serie, 2, rij, snelheid);
+    } else if (leeg(*serie, 3)) {
+        if (grootte < 4)
+            m_messages.showMessage(QStringLiteral("Fout 3 bij schrijven serie-bestand"));
+        zetInSlot(*serie, 3, rij, snelheid);
+    } else {
+        m_messages.showMessage(QStringLiteral("Fout 3 bij schrijven serie-bestand"));
+    }
+}
+
+void PouleBerekening::BerekenPrijzen(const PouleInvoer &invoer)
+{
+    m_serieRegels << invoer.clubKop << QString()
+                  << QStringLiteral(" Specificatie gewonnen series op vlucht: ") + invoer.vluchtcode + QLatin1Char(' ') +
+                         invoer.losplaats + QLatin1Char(' ') + invoer.losdatum
+                  << QString()
+                  << QStringLiteral(" Poule     Naam                Spel   PC  Get Snelheid   PC  Get Snelheid   PC  Get "
+                                    "Snelheid   PC  Get Snelheid Tot.Snlh Bedrag ")
+                  << QString();
+
+    // The entries in the order of the index "OpSnelheid": poule, then the
+    // highest total speed first; equal totals by member and series number.
+    std::vector<const PouleSerie *> volgorde;
+    volgorde.reserve(m_series.size());
+    for (const PouleSerie &s : m_series)
+        volgorde.push_back(&s);
+    std::sort(volgorde.begin(), volgorde.end(), [](const PouleSerie *a, const PouleSerie *b) {
+        if (a->PouleNr != b->PouleNr)
+            return a->PouleNr < b->PouleNr;
+        if (a->TotSnelheidInv != b->TotSnelheidInv)
+            return a->TotSnelheidInv < b->TotSnelheidInv;
+        if (a->Lidnummer != b->Lidnummer)
+            return a->Lidnummer < b->Lidnummer;
+        return a->SerieNr < b->SerieNr;
+    });
+
+    const qint64 dag = getal(invoer.losdatum.left(2));
+    auto begin = volgorde.cbegin();
+    for (int i = 1; i <= kAantalPoules; ++i) {
+        const qint64 inleg = invoer.inleg[std::size_t(i)];
+        qint64 pot = inleg * invoer.pouleTotaal[std::size_t(i)];
+        const qint64 waarborg = getal(m_inst.GetWaarborg(i));
+        if (pot < waarborg)
+            pot = waarborg;
+
+        const int soort = m_inst.GetUitkeringsSoort(i);
+        const std::array<qint64, 5> p{getal(m_inst.GetUitkeringParam1(i)), getal(m_inst.GetUitkeringParam2(i)),
+                                      getal(m_inst.GetUitkeringParam3(i)), getal(m_inst.GetUitkeringParam4(i)),
+                                      getal(m_inst.GetUitkeringParam5(i))};
+        qint64 bedrag = 0;
+        std::array<qint64, 5> a{};
+        if (soort == 1) {
+            bedrag = inleg * p[0];
+        } else if (soort == 2) {
+            for (std::size_t j = 0; j < 5; ++j)
+                a[j] = (pot * p[j] + 50) / 100;
+        } else if (soort == 3) {
+            a = p;
+        } else if (soort == 4) {
+            bedrag = pot;
+        }
+        const qint64 aantal = p[0]; // prizes in kind
+
+        auto eind = begin;
+        while (eind != volgorde.cend() && (*eind)->PouleNr == i)
+            ++eind;
+        int t = 0;
+        for (auto it = begin; it != eind && pot > 0; ++it) {
+            const PouleSerie &entry = **it;
+            if (soort == 1 || soort == 2 || soort == 3) {
+                if (soort != 1) {
+                    ++t;
+                    bedrag = a[std::size_t(std::min(t, 5) - 1)];
+                }
+                const qint64 prijs = pot < bedrag ? pot : bedrag;
+                pot -= prijs;
+                SchrijfPrijs(invoer, i, &entry, prijs, QStringLiteral("P"));
+            } else if (soort == 4) {
+                if (entry.Plaatscijfer[0] >= dag) {
+                    const qint64 prijs = pot;
+                    pot = 0;
+                    SchrijfPrijs(invoer, i, &entry, prijs, QStringLiteral("P"));
+                }
+            } else if (soort == 5) {
+                ++t;
+                if (aantal == 0 || t <= aantal)
+                    SchrijfPrijs(invoer, i, &entry, 0, QStringLiteral("P"));
+            }
+        }
+        begin = eind;
+        if (pot > 0)
+            SchrijfPrijs(invoer, i, nullptr, pot, QStringLiteral("O"));
+    }
+}
+
+void PouleBerekening::SchrijfPrijs(const PouleInvoer &invoer, int poule, const PouleSerie *winnaar, qint64 bedrag,
+                                   const QString &soort)
+{
+    PoulePrijs prijs;
+    prijs.PouleNr = poule;
+    prijs.Plaatscijfer = winnaar ? winnaar->Plaatscijfer[0] : 9999;
+    prijs.PrijsOver = soort;
+    prijs.Lidnummer = winnaar ? winnaar->Lidnummer : QString();
+    prijs.Getekende = winnaar ? winnaar->Getekende[0] : 0;
+    prijs.Bedrag = bedrag;
+    m_prijzen.push_back(prijs);
+
+    if (!winnaar || m_inst.GetSerieSoort(poule) <= 0)
+        return;
+    QString regel = QLatin1Char(' ') + QString::number(poule).rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ');
+    if (invoer.heeftInlegRij[std::size_t(poule)])
+        regel += invoer.omschrijving[std::size_t(poule)].leftJustified(6, QLatin1Char(' '));
+    regel += QLatin1Char(' ') + invoer.namen.value(winnaar->Lidnummer).leftJustified(20, QLatin1Char(' '));
+    regel += QLatin1Char(' ') + rechts(QString::number(winnaar->SerieNr), 3);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const int plaats = winnaar->Plaatscijfer[k];
+        const int get = winnaar->Getekende[k];
+        const float snelheid = winnaar->Snelheid[k];
+        regel += QLatin1Char(' ') + rechts(plaats == 0 ? QString() : QString::number(plaats), 4);
+        regel += QLatin1Char(' ') + rechts(get == 0 ? QString() : QString::number(get), 4);
+        regel += QLatin1Char(' ') + rechts(snelheid == 0 ? QString() : vast3(double(snelheid)), 8);
+    }
+    regel += QLatin1Char(' ') + rechts(vast3(winnaar->TotaleSnelheid()), 8);
+    regel += CentenTekst(bedrag);
+    m_serieRegels << regel;
+}
+
+void PouleBerekening::PrijzenInUitslag(std::vector<UitslagRij> &rijen) const
+{
+    QHash<int, std::vector<const PoulePrijs *>> perPlaats;
+    for (const PoulePrijs &p : m_prijzen)
+        perPlaats[p.Plaatscijfer].push_back(&p);
+    for (UitslagRij &rij : rijen) {
+        rij.MetPoules = false;
+        const auto it = perPlaats.constFind(rij.Plaatscijfer);
+        if (rij.Plaatscijfer <= 0 || it == perPlaats.cend())
+            continue;
+        QString codes(kAantalPoules, QLatin1Char('-'));
+        qint64 som = 0;
+        for (const PoulePrijs *p : *it) {
+            // An empty code leaves a blank, so position i stays poule i.
+            const QString code = m_inst.GetUitkeringsCode(p->PouleNr);
+            codes[p->PouleNr - 1] = code.isEmpty() ? QLatin1Char(' ') : code.at(0);
+            som += p->Bedrag;
+        }
+        rij.MetPoules = true;
+        rij.Bedrag = double(som) * 0.01;
+        rij.Poules = codes;
+    }
+}
+
+// ----- the data module's side --------------------------------------------------------------
+
+void LeesPouleInleg(TDM &dm, int niveau, PouleInvoer &invoer)
+{
+    Table &t = dm.tbPoulInleg;
+    if (!t.exists())
+        return;
+    if (!t.isOpen())
+        t.open();
+    // Read on its own, not as the detail of the poule levels.
+    const bool aan = dm.dsPoulNivs.isEnabled();
+    dm.dsPoulNivs.setEnabled(false);
+    const QString index = t.indexName();
+    t.setIndexName(QString());
+    const int fNiveau = t.fieldIndex(QStringLiteral("Niveau"));
+    const int fPoule = t.fieldIndex(QStringLiteral("Poule"));
+    const int fInleg = t.fieldIndex(QStringLiteral("Inleg"));
+    const int fOmschrijving = t.fieldIndex(QStringLiteral("Omschrijving"));
+    for (t.first(); !t.eof(); t.next()) {
+        if (t.fieldAt(fNiveau).asInteger() != niveau)
+            continue;
+        const int poule = t.fieldAt(fPoule).asInteger();
+        if (poule < 1 || poule > kAantalPoules)
+            continue;
+        invoer.inleg[std::size_t(poule)] = t.fieldAt(fInleg).asInteger();
+        invoer.omschrijving[std::size_t(poule)] = t.fieldAt(fOmschrijving).asString();
+        invoer.heeftInlegRij[std::size_t(poule)] = true;
+    }
+    t.setIndexName(index);
+    dm.dsPoulNivs.setEnabled(aan);
+}
+
+QHash<QString, QString> LeesLedennamen(TDM &dm)
+{
+    QHash<QString, QString> namen;
+    Table &t = dm.tbLeden;
+    if (!t.exists())
+        return namen;
+    if (!t.isOpen())
+        t.open();
+    const Table::Bookmark plek = t.bookmark();
+    const int vernr = t.fieldIndex(QStringLiteral("Vernr"));
+    const int lidnr = t.fieldIndex(QStringLiteral("Lidnr"));
+    const int naam = t.fieldIndex(QStringLiteral("Naam"));
+    for (t.first(); !t.eof(); t.next())
+        namen.insert(t.fieldAt(vernr).asString() + t.fieldAt(lidnr).asString(), t.fieldAt(naam).asString());
+    t.gotoBookmark(plek);
+    return namen;
+}
+
+void SchrijfPouletabellen(TDM &dm, const PouleBerekening &berekening)
+{
+    Table &series = dm.tbSeries;
+    Table &prijzen = dm.tbPrijzen;
+    for (Table *t : {&series, &prijzen}) {
+        t->close();
+        t->create(true);
+        t->open();
+    }
+    TableTransaction transactie{&series, &prijzen};
+    for (const PouleSerie &s : berekening.Series()) {
+        series.insert();
+        series.setValue(QStringLiteral("PouleNr"), s.PouleNr);
+        series.setValue(QStringLiteral("Lidnummer"), s.Lidnummer);
+        series.setValue(QStringLiteral("SerieNr"), s.SerieNr);
+        series.setValue(QStringLiteral("TotSnelheidInv"), s.TotSnelheidInv);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const QString n = QString::number(k + 1);
+            series.setValue(QStringLiteral("Plaatscijfer") + n, s.Plaatscijfer[k]);
+            series.setValue(QStringLiteral("Getekende") + n, s.Getekende[k]);
+            series.setValue(QStringLiteral("Snelheid") + n, double(s.Snelheid[k]));
+        }
+        series.post();
+    }
+    for (const PoulePrijs &p : berekening.Prijzen()) {
+        prijzen.insert();
+        prijzen.setValue(QStringLiteral("PouleNr"), p.PouleNr);
+        prijzen.setValue(QStringLiteral("Plaatscijfer"), p.Plaatscijfer);
+        prijzen.setValue(QStringLiteral("PrijsOver"), p.PrijsOver);
+        prijzen.setValue(QStringLiteral("Lidnummer"), p.Lidnummer);
+        prijzen.setValue(QStringLiteral("Getekende"), p.Getekende);
+        prijzen.setValue(QStringLiteral("Bedrag"), p.Bedrag);
+        prijzen.post();
+    }
+    transactie.commit();
+}

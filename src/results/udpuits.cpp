@@ -1,0 +1,697 @@
+#include "results/udpuits.h"
+
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
+#include "calculator/rekrecords.h"
+#include "udp/udplayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+using UdpLayout::Veld;
+
+namespace {
+
+// The pieces joined into one text.
+template <typename... Delen>
+QString plak(const Delen &...delen)
+{
+    QString tekst;
+    (tekst.append(delen), ...);
+    return tekst;
+}
+
+// The characters of a field in a line, fewer when the line ends earlier.
+QStringView deel(const QString &regel, int positie, int breedte)
+{
+    const qsizetype begin = positie - 1;
+    if (begin >= regel.size())
+        return {};
+    return QStringView(regel).mid(begin, qMin<qsizetype>(breedte, regel.size() - begin));
+}
+
+QStringView deel(const QString &regel, const Veld &veld)
+{
+    return deel(regel, veld.positie, veld.breedte);
+}
+
+// One character of a line, a blank past its end.
+QChar teken(const QString &regel, int positie)
+{
+    return positie >= 1 && positie <= regel.size() ? regel[positie - 1] : QLatin1Char(' ');
+}
+
+// The fields of the stored flight file that the engine reads, looked up once.
+struct Velden
+{
+    const Veld &losdatum = UdpLayout::Record0().veld(u"Losdatum");
+    const Veld &lostijd = UdpLayout::Record0().veld(u"Lostijd");
+    const Veld &losplaats = UdpLayout::Record0().veld(u"Losplaatsnaam");
+    const Veld &losLat = UdpLayout::Record0().veld(u"LosplaatsLatitude");
+    const Veld &losLon = UdpLayout::Record0().veld(u"LosplaatsLongitude");
+
+    const Veld &inkorfcentrum = UdpLayout::Record1().veld(u"Inkorfcentrum");
+    const Veld &lid1 = UdpLayout::Record1().veld(u"Lidnummer");
+    const Veld &lat = UdpLayout::Record1().veld(u"Latitude");
+    const Veld &lon = UdpLayout::Record1().veld(u"Longitude");
+    const Veld &naam = UdpLayout::Record1().veld(u"Naam");
+    const Veld &woonplaats = UdpLayout::Record1().veld(u"Woonplaats");
+    const Veld &invlieg = UdpLayout::Record1().veld(u"Invliegduiven");
+
+    const Veld &lid2 = UdpLayout::Record2().veld(u"Lidnummer");
+    const Veld &niveau = UdpLayout::Record2().veld(u"Niveau");
+    const Veld &mee = UdpLayout::Record2().veld(u"Mee");
+
+    const Veld &lid3 = UdpLayout::Record3().veld(u"Lidnummer");
+    const Veld &klok3 = UdpLayout::Record3().veld(u"Kloknummer");
+    const Veld &mkAanslagdag = UdpLayout::Record3().veld(u"MKAanslagdag");
+    const Veld &mkAanslagtijd = UdpLayout::Record3().veld(u"MKAanslagtijd");
+    const Veld &mkAfslagdag = UdpLayout::Record3().veld(u"MKAfslagdag");
+    const Veld &mkAfslagtijd = UdpLayout::Record3().veld(u"MKAfslagtijd");
+    const Veld &lkAfslagdag = UdpLayout::Record3().veld(u"LKAfslagdag");
+    const Veld &lkAfslagtijd = UdpLayout::Record3().veld(u"LKAfslagtijd");
+    const Veld &kloktype = UdpLayout::Record3().veld(u"Kloktype");
+
+    const Veld &lid4 = UdpLayout::Record4().veld(u"Lidnummer");
+    const Veld &geslacht = UdpLayout::Record4().veld(u"Geslacht");
+    const Veld &landcode = UdpLayout::Record4().veld(u"Landcode");
+    const Veld &ringjaar = UdpLayout::Record4().veld(u"RingJaar");
+    const Veld &ringvoorloop = UdpLayout::Record4().veld(u"RingVoorloop");
+    const Veld &ringnummer = UdpLayout::Record4().veld(u"RingNummer");
+    const Veld &getekende = UdpLayout::Record4().veld(u"Getekende");
+    const Veld &klok4 = UdpLayout::Record4().veld(u"Kloknummer");
+    const Veld &vak = UdpLayout::Record4().veld(u"Vaknummer");
+    const Veld &aankomstdag = UdpLayout::Record4().veld(u"Aankomstdag");
+    const Veld &aankomsttijd = UdpLayout::Record4().veld(u"Aankomsttijd");
+};
+
+const Velden &velden()
+{
+    static const Velden v;
+    return v;
+}
+
+// The answer's fields: the request's part by the request layout, the answer's
+// by the answer layout.
+QStringView verzoekveld(const QString &antwoord, RekIn::Veld v)
+{
+    return deel(antwoord, kRekInVelden[v].positie, kRekInVelden[v].breedte);
+}
+
+QStringView antwoordveld(const QString &antwoord, RekUit::Veld v)
+{
+    return deel(antwoord, kRekUitVelden[v].positie, kRekUitVelden[v].breedte);
+}
+
+// Cut to the width, then filled behind.
+void voegToe(QString &regel, QStringView tekst, int breedte, QChar vul = QLatin1Char(' '))
+{
+    const QStringView stuk = tekst.left(breedte);
+    regel.append(stuk);
+    if (stuk.size() < breedte)
+        regel.resize(regel.size() + breedte - stuk.size(), vul);
+}
+
+// Appends a value in millionths (or thousandths) as fixed-decimal text with
+// the decimal comma, right-aligned with blanks in the width and cut to it
+// as every field of the line is. Exact: the value is already a whole number
+// of the smallest unit.
+void voegVasteKommaToe(QString &regel, qint64 eenheden, int decimalen, int breedte)
+{
+    char16_t omgekeerd[32];
+    int n = 0;
+    const bool negatief = eenheden < 0;
+    quint64 v = negatief ? quint64(-eenheden) : quint64(eenheden);
+    for (int i = 0; i < decimalen; ++i, v /= 10)
+        omgekeerd[n++] = char16_t(u'0' + v % 10);
+    omgekeerd[n++] = u',';
+    do {
+        omgekeerd[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (negatief)
+        omgekeerd[n++] = u'-';
+    for (int i = n; i < breedte; ++i)
+        regel += QLatin1Char(' ');
+    for (int i = n - 1; i >= 0 && n - 1 - i < breedte; --i)
+        regel += QChar(omgekeerd[i]);
+}
+
+// Millionths rounded to thousandths, a half upwards: floor(x * 1000 + 0.5).
+qint64 opDuizendsten(qint64 miljoensten)
+{
+    const qint64 t = miljoensten + 500;
+    return t >= 0 ? t / 1000 : -((-t + 999) / 1000);
+}
+
+// Compares the pieces, taken as one text, with a text; no text is built.
+int vergelijk(std::initializer_list<QStringView> delen, QStringView tekst)
+{
+    qsizetype i = 0;
+    for (QStringView deel : delen) {
+        for (QChar c : deel) {
+            if (i >= tekst.size())
+                return 1;
+            if (c != tekst[i])
+                return c < tekst[i] ? -1 : 1;
+            ++i;
+        }
+    }
+    return i < tekst.size() ? -1 : 0;
+}
+
+enum class Klasse { Goed, Waarschuwing, Fataal, Afgewezen };
+
+Klasse klasse(QStringView code)
+{
+    if (code == u"000")
+        return Klasse::Goed;
+    if (code == u"015" || code == u"016" || code == u"018")
+        return Klasse::Waarschuwing;
+    if (code == u"019" || code == u"020" || code == u"024" || code == u"025" || code == u"031" || code == u"032")
+        return Klasse::Fataal;
+    return Klasse::Afgewezen;
+}
+
+QString codeTekst(QStringView code)
+{
+    return IsNumeriek(code) ? RekenFoutTekst(code.toInt()) : QString();
+}
+
+// A number of the answer that is not one: the computation cannot go on.
+struct Omzetfout
+{
+    QString melding;
+    QString rapportregel;
+};
+
+// A whole part and six decimals of the answer as millionths.
+qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
+{
+    const std::optional<int> g = StriktGetal(geheel);
+    if (!g || decimalen.size() != 6 || !IsNumeriek(decimalen))
+        throw Omzetfout{QStringLiteral("Ongeldig getal \"%1,%2\" in ~RekUit regelnummer: %3")
+                            .arg(geheel.toString(), decimalen.toString())
+                            .arg(regelnummer),
+                        QStringLiteral("Ongeldig getal in ~RekUit regelnummer: %1").arg(regelnummer)};
+    return qint64(*g) * 1000000 + decimalen.toInt();
+}
+
+qint64 getalVeld(const QString &antwoord, RekUit::Veld v, int regelnummer)
+{
+    const QStringView veld = antwoordveld(antwoord, v);
+    return miljoensten(veld.left(4), veld.mid(5, 6), regelnummer);
+}
+
+} // namespace
+
+UdpNaarUits::UdpNaarUits(MessageService &messages, CalculatorClient &client, const QString &programmamap)
+    : m_msg(messages), m_client(client), m_programmamap(programmamap)
+{
+}
+
+QString UdpNaarUits::pad(const QString &naam) const
+{
+    return QDir(m_programmamap).filePath(naam);
+}
+
+void UdpNaarUits::SetBestand(const QString &pad, int niveau)
+{
+    m_bestand = pad;
+    m_niveau = niveau;
+    m_vluchtcode = pad.right(3);
+    m_losdatum.clear();
+    m_lostijd.clear();
+    m_losplaats.clear();
+    m_losLat.clear();
+    m_losLon.clear();
+    m_deelnemers.clear();
+    m_niveaus.clear();
+    m_klokken.clear();
+    m_duiven.clear();
+    m_verzoeken.clear();
+    m_duivinnen.clear();
+    m_uitslag.clear();
+    m_liefhebber.clear();
+    m_fouten.clear();
+    m_uitslagGeschreven = false;
+}
+
+QString UdpNaarUits::Ringnummer(QStringView landcode, QStringView voorloopEnNummer)
+{
+    const bool duits = !landcode.isEmpty() && landcode[0].toUpper() == QLatin1Char('D');
+    if (!duits && voorloopEnNummer.size() == 10)
+        return voorloopEnNummer.mid(3).toString();
+    const QString tien = voorloopEnNummer.toString().leftJustified(10, QLatin1Char(' '));
+    if (!duits)
+        return tien.mid(3, 7);
+    // German rings: the zeros after the prefix's first digit of the number are
+    // dropped and as much of the prefix put in front as fills seven places.
+    int positie = 5;
+    while (positie < 8 && tien[positie - 1] == QLatin1Char('0'))
+        ++positie;
+    const QString staart = tien.mid(positie - 1, 10 - positie + 1);
+    const int voor = 7 - int(staart.size());
+    return tien.mid(4 - voor, voor) + staart;
+}
+
+void UdpNaarUits::BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
+                             const std::function<void()> &intussen)
+{
+    // Nothing of an earlier computation may pass for this one's.
+    for (const QString &naam : {FileNames::Uitslag, FileNames::Fouten, FileNames::GemAfst, FileNames::Duivinnen})
+        QFile::remove(pad(naam));
+    LeesUdp();
+    RekenVlucht(selectie, sortering, methode, intussen);
+}
+
+void UdpNaarUits::LeesUdp()
+{
+    const Velden &v = velden();
+    const QStringList regels = readLines(m_bestand);
+    auto bewaar = [](QHash<QString, QString> &lijst, const QString &sleutel, const QString &regel) {
+        auto it = lijst.find(sleutel);
+        if (it == lijst.end())
+            lijst.insert(sleutel, regel);
+        else if (regel < *it)
+            *it = regel;
+    };
+    std::vector<std::pair<QString, QString>> duiven; // walk key, line
+    int n = 0;
+    for (const QString &regel : regels) {
+        ++n;
+        if (regel.isEmpty())
+            continue;
+        const QChar soort = regel[0];
+        switch (soort.unicode()) {
+        case '0':
+            LeesKopregel(regel);
+            break;
+        case '1':
+            bewaar(m_deelnemers, deel(regel, v.lid1).toString(), regel);
+            break;
+        case '2':
+            bewaar(m_niveaus, plak(deel(regel, v.lid2), deel(regel, v.niveau)), regel);
+            break;
+        case '3':
+            bewaar(m_klokken, plak(deel(regel, v.lid3), deel(regel, v.klok3)), regel);
+            break;
+        case '4':
+            duiven.emplace_back(deel(regel, v.lid4).toString().leftJustified(8, QLatin1Char(' ')) +
+                                    deel(regel, v.klok4).toString().leftJustified(2, QLatin1Char(' ')),
+                                regel);
+            break;
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            break;
+        default:
+            // One report line per such record rather than one box each.
+            m_fouten.append(QStringLiteral("Regel %1: Ongeldige recordsoort %2%3")
+                                .arg(n)
+                                .arg(soort)
+                                .arg(soort == QLatin1Char(' ') ? QStringLiteral("  (spatie)") : QString()));
+            break;
+        }
+    }
+    std::sort(duiven.begin(), duiven.end());
+    m_duiven.reserve(duiven.size());
+    for (auto &d : duiven)
+        m_duiven.push_back(std::move(d.second));
+}
+
+void UdpNaarUits::LeesKopregel(const QString &regel)
+{
+    const Velden &v = velden();
+    m_losdatum = deel(regel, v.losdatum).toString();
+    m_lostijd = deel(regel, v.lostijd).toString();
+    m_losplaats = deel(regel, v.losplaats).toString();
+    m_losLat = deel(regel, v.losLat).left(9).toString();
+    m_losLon = deel(regel, v.losLon).left(9).toString();
+}
+
+void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
+                              const std::function<void()> &intussen)
+{
+    auto decimaalteken = [](const QString &coordinaat) {
+        const QChar c = teken(coordinaat, 8);
+        return c == QLatin1Char('.') || c == QLatin1Char(',');
+    };
+    if (!decimaalteken(m_losLat) || !decimaalteken(m_losLon)) {
+        const QString melding = QStringLiteral("Ongeldige coördinaten voor losplaats ") + m_losplaats.leftJustified(20, QLatin1Char(' '));
+        m_msg.showMessage(melding);
+        m_fouten.append(melding);
+        writeLines(pad(FileNames::Fouten), m_fouten);
+        return;
+    }
+
+    for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
+        QFile::remove(pad(naam));
+    MaakRekIn(selectie);
+    writeLines(pad(FileNames::Duivinnen), m_duivinnen);
+    if (m_verzoeken.isEmpty()) {
+        writeLines(pad(FileNames::Uitslag), {});
+        m_uitslagGeschreven = true;
+        writeLines(pad(FileNames::Fouten), m_fouten);
+        m_msg.showMessage(QStringLiteral("Geen gegevens voor berekening vlucht ") + m_vluchtcode);
+        return;
+    }
+
+    QStringList antwoorden;
+    try {
+        antwoorden = m_client.Reken(m_verzoeken, methode, intussen);
+    } catch (const CalculatorError &e) {
+        m_msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        m_fouten.append(e.message());
+        writeLines(pad(FileNames::Fouten), m_fouten);
+        return;
+    }
+    LeesRekUit(sortering, antwoorden);
+}
+
+void UdpNaarUits::MaakRekIn(int selectie)
+{
+    const Velden &v = velden();
+    m_uitslag.clear();
+    m_verzoeken.clear();
+    m_duivinnen.clear();
+    m_verzoeken.reserve(qsizetype(m_duiven.size()));
+
+    const QString jaar = QStringLiteral("20") + m_losdatum.mid(4, 2);
+    const QString lossing = m_losdatum.left(4) + m_lostijd + QStringLiteral("00");
+
+    QString lidnummer;
+    bool overslaan = false;
+    QString deelnemer;
+    QString mee;
+    QString klokSleutel;
+    const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
+    const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
+    for (const QString &duif : m_duiven) {
+        const QStringView lid = deel(duif, v.lid4);
+        const QStringView klok = deel(duif, v.klok4);
+        const QStringView ringjaar = deel(duif, v.ringjaar);
+        const QStringView getekende = deel(duif, v.getekende);
+        const QString ring = Ringnummer(deel(duif, v.landcode),
+                                        deel(duif, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte));
+        const QStringView vak = deel(duif, v.vak);
+        const QStringView aankomstdag = deel(duif, v.aankomstdag);
+        const QStringView aankomsttijd = deel(duif, v.aankomsttijd);
+        // A hen is listed whatever the checks below decide of her.
+        if (teken(duif, v.geslacht.positie).toUpper() == QLatin1Char('V'))
+            m_duivinnen.append(plak(lid, teken(duif, v.ringjaar.positie + 1), QLatin1Char('-'), ring));
+
+        // Each member is judged once, at his first pigeon.
+        if (lid != lidnummer) {
+            lidnummer = lid.toString();
+            overslaan = false;
+            mee.clear();
+            klokSleutel.clear();
+            const auto it = m_deelnemers.constFind(lidnummer);
+            if (it == m_deelnemers.constEnd()) {
+                m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen lidgegevens gevonden"));
+                overslaan = true;
+            } else {
+                deelnemer = *it;
+                if (deel(deelnemer, v.invlieg) != u"0") {
+                    overslaan = true;
+                } else if (deel(deelnemer, v.lat).left(9).trimmed().isEmpty() ||
+                           deel(deelnemer, v.lon).left(9).trimmed().isEmpty()) {
+                    m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen geldige coördinaten"));
+                    overslaan = true;
+                } else {
+                    const auto niv = m_niveaus.constFind(lidnummer + niveauTekst);
+                    if (niv != m_niveaus.constEnd())
+                        mee = deel(*niv, v.mee).toString();
+                }
+            }
+        }
+        if (overslaan)
+            continue;
+        if (aankomstdag == u"0000" || aankomstdag == u"    " || aankomsttijd == u"      ")
+            continue;
+        if (klok.trimmed().isEmpty()) {
+            m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" kloknummer ontbreekt"));
+            continue;
+        }
+        if (klok == u"00") {
+            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "),
+                                 QLatin1String(" ongeldig kloknummer \"0\"")));
+            continue;
+        }
+        // The clock is looked up for every pigeon; the member's pigeons come
+        // by clock, so the last lookup mostly answers.
+        if (klokSleutel.isEmpty() || QStringView(klokSleutel).mid(8) != klok) {
+            klokSleutel = plak(lidnummer, klok);
+            const auto k = m_klokken.constFind(klokSleutel);
+            klokregelVan = k == m_klokken.constEnd() ? nullptr : &*k;
+        }
+        if (!klokregelVan) {
+            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "),
+                                 QLatin1String(" geen aan/afslaggegevens gevonden")));
+            continue;
+        }
+        const QString &klokregel = *klokregelVan;
+
+        // Under the standard selection a pigeon marked above the member's number
+        // basketed in the level gets no request; the numbers compare as text.
+        if (selectie != Meldingslijst && (getekende.size() == 3 ? getekende.compare(mee) > 0
+                                                                 : getekende.toString().leftJustified(3, QLatin1Char(' ')) > mee))
+            continue;
+        // The request's fields follow each other in the layout's order.
+        QString r;
+        r.reserve(CalculatorClient::kVerzoekLengte);
+        auto veld = [&r](RekIn::Veld veld, QStringView waarde) { voegToe(r, waarde, kRekInVelden[veld].breedte); };
+        veld(RekIn::Soort, u"0");
+        veld(RekIn::Lidnummer, lidnummer);
+        veld(RekIn::Kenmerk1, getekende);
+        veld(RekIn::Kenmerk2, vak);
+        voegToe(r, ringjaar, 2);
+        voegToe(r, ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
+        veld(RekIn::Jaar, jaar);
+        veld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
+        veld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
+        veld(RekIn::LatLosplaats, m_losLat);
+        veld(RekIn::LonLosplaats, m_losLon);
+        veld(RekIn::Lossing, lossing);
+        voegToe(r, deel(klokregel, v.mkAanslagdag), 4);
+        voegToe(r, deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
+        voegToe(r, deel(klokregel, v.mkAfslagdag), 4);
+        voegToe(r, deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
+        voegToe(r, deel(klokregel, v.lkAfslagdag), 4);
+        voegToe(r, deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
+        voegToe(r, aankomstdag, 4);
+        voegToe(r, aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
+        veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
+        m_verzoeken.append(std::move(r));
+    }
+}
+
+void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
+{
+    const Velden &v = velden();
+    m_uitslag.clear();
+    m_liefhebber.clear();
+
+    QString vroegste = QStringLiteral("0000000000");
+    if (QFileInfo::exists(pad(FileNames::Vroegste))) {
+        const QStringList regels = readLines(pad(FileNames::Vroegste));
+        if (!regels.isEmpty())
+            vroegste = regels.first();
+    }
+
+    const RecordVeld &aankomst = kRekInVelden[RekIn::Aankomst];
+    const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
+    QString vorigLid, naam, plaats, inkorfcentrum, mee;
+    bool eerste = false;
+    bool fataal = false;
+    qint64 afstandSom = 0; // thousandths of a kilometre
+    int eersteDuiven = 0;
+    int regelnummer = 0;
+    try {
+        for (const QString &antwoord : antwoorden) {
+            ++regelnummer;
+            const QStringView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
+            if (lidnummer != vorigLid) {
+                if (!vorigLid.isEmpty())
+                    VoegLiefhebberToe();
+                m_liefhebber.clear();
+                vorigLid = lidnummer.toString();
+                naam.clear();
+                plaats.clear();
+                inkorfcentrum.clear();
+                mee = QStringLiteral("000");
+                const auto it = m_deelnemers.constFind(vorigLid);
+                if (it != m_deelnemers.constEnd()) {
+                    naam = deel(*it, v.naam).toString();
+                    plaats = deel(*it, v.woonplaats).toString();
+                    inkorfcentrum = deel(*it, v.inkorfcentrum).toString();
+                }
+                const auto niv = m_niveaus.constFind(vorigLid + niveauTekst);
+                if (niv != m_niveaus.constEnd())
+                    mee = deel(*niv, v.mee).toString();
+                eerste = true;
+            }
+
+            const QStringView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
+            const QStringView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
+            const QStringView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
+            const QStringView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
+            QStringView code = antwoordveld(antwoord, RekUit::Foutcode);
+            // An arrival before the earliest allowed one (month, day, time).
+            if (code == u"000" &&
+                vergelijk({deel(antwoord, aankomst.positie + 2, 2), deel(antwoord, aankomst.positie, 2), aankomsttijd},
+                          vroegste) < 0)
+                code = u"018";
+
+            const Klasse k = klasse(code);
+            if (k == Klasse::Waarschuwing || k == Klasse::Afgewezen || k == Klasse::Fataal) {
+                const QString duifnaam = plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "));
+                if (k == Klasse::Fataal) {
+                    m_fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
+                } else {
+                    QString regel = duifnaam + codeTekst(code);
+                    if (code == u"014" && aankomsttijd == u"000000")
+                        regel += QStringLiteral("  (controleer aankomstdag)");
+                    m_fouten.append(regel);
+                }
+            }
+
+            if (k != Klasse::Afgewezen) {
+                // Speed 1 leads the line as its complement to 9999, unrounded.
+                const qint64 snelheid1 = getalVeld(antwoord, RekUit::Snelheid1, regelnummer);
+                const qint64 snelheid2 = getalVeld(antwoord, RekUit::Snelheid2, regelnummer);
+                const qint64 afstand = getalVeld(antwoord, RekUit::Afstand, regelnummer);
+                const QStringView netto1 = antwoordveld(antwoord, RekUit::ZuivereTijd1);
+                const QStringView netto2 = antwoordveld(antwoord, RekUit::ZuivereTijd2);
+                const QStringView uur = netto1.mid(4, 2), minuut = netto1.mid(6, 2), seconde = netto1.mid(8, 2);
+
+                QString tiebreak;
+                const bool verschillend = netto1 != netto2;
+                if (verschillend) {
+                    const QStringView delen[3] = {uur, minuut, seconde};
+                    for (int i = 0; i < 3; ++i) {
+                        if (!IsNumeriek(delen[i]) || delen[i].size() != 2)
+                            throw Omzetfout{QStringLiteral("(%1) Fout bij berekenen uitslag.\n\n"
+                                                           "Controleer datum- en tijdformaat bij de Landinstellingen van Windows.\n\n"
+                                                           "Korte datumnotatie:    dd-MM-jjjj\n\n"
+                                                           "Tijdstijl:    UU:mm:ss\n\n"
+                                                           "~RekUit regelnummer: %2")
+                                                .arg(i + 1)
+                                                .arg(regelnummer),
+                                            QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2")
+                                                .arg(i + 1)
+                                                .arg(regelnummer)};
+                        tiebreak += QStringLiteral("%1").arg(99 - delen[i].toInt(), 2, 10, QLatin1Char('0'));
+                    }
+                    const QStringView fractie = netto1.mid(11, 6);
+                    if (!IsNumeriek(fractie) || fractie.size() != 6)
+                        throw Omzetfout{QStringLiteral("Ongeldige nettotijd \"%1\" in ~RekUit regelnummer: %2")
+                                            .arg(netto1.toString())
+                                            .arg(regelnummer),
+                                        QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
+                    tiebreak += QLatin1Char('.') + QStringLiteral("%1").arg(999999 - fractie.toInt(), 6, 10, QLatin1Char('0'));
+                }
+
+                QString regel;
+                regel.reserve(152);
+                regel += QLatin1Char('<');
+                voegVasteKommaToe(regel, qint64(9999) * 1000000 - snelheid1, 6, 11);
+                voegToe(regel, tiebreak, 13, QLatin1Char('0'));
+                const QStringView eerstVolgend = sortering == Vaknummer ? vak : getekende;
+                const QStringView tweedeVolgend = sortering == Vaknummer ? getekende : vak;
+                voegToe(regel, eerstVolgend, 3);
+                voegToe(regel, tweedeVolgend, 3);
+                regel += QStringLiteral("> ");
+                voegToe(regel, lidnummer.left(4), 4);
+                regel += QLatin1Char('.');
+                voegToe(regel, lidnummer.mid(4, 4), 4);
+                regel += QLatin1Char(' ');
+                voegToe(regel, naam, 20);
+                regel += QLatin1Char(' ');
+                voegToe(regel, plaats, 22);
+                regel += QLatin1Char(' ');
+                voegToe(regel, getekende, 3, QLatin1Char('0'));
+                regel += QLatin1Char(' ');
+                voegToe(regel, kenmerk3.left(2), 2, QLatin1Char('0'));
+                regel += QLatin1Char('-');
+                voegToe(regel, kenmerk3.mid(2, 7), 7, QLatin1Char('0'));
+                regel += QLatin1Char(' ');
+                regel += uur;
+                regel += QLatin1Char('.');
+                regel += minuut;
+                regel += QLatin1Char('.');
+                regel += seconde;
+                for (qsizetype i = uur.size() + minuut.size() + seconde.size() + 2; i < 8; ++i)
+                    regel += QLatin1Char(' ');
+                regel += QLatin1Char(' ');
+                if (verschillend)
+                    regel += QLatin1String("        ");
+                else
+                    voegVasteKommaToe(regel, opDuizendsten(snelheid1), 3, 8);
+                regel += QLatin1Char(' ');
+                voegVasteKommaToe(regel, opDuizendsten(afstand), 3, 8);
+                regel += QLatin1Char(' ');
+                voegToe(regel, mee, 3, QLatin1Char('0'));
+                regel += QLatin1Char(' ');
+                voegToe(regel, inkorfcentrum, 4, QLatin1Char('0'));
+                regel += QLatin1Char(' ');
+                voegToe(regel, antwoordveld(antwoord, RekUit::NFVlag), 1);
+                regel += QLatin1Char(' ');
+                voegVasteKommaToe(regel, opDuizendsten(snelheid2), 3, 8);
+                m_liefhebber.append(regel);
+                if (eerste) {
+                    afstandSom += opDuizendsten(afstand);
+                    ++eersteDuiven;
+                }
+            }
+            eerste = false;
+            if (k == Klasse::Fataal) {
+                fataal = true;
+                break;
+            }
+        }
+    } catch (const Omzetfout &fout) {
+        m_msg.showMessage(fout.melding);
+        m_fouten.append(fout.rapportregel);
+        writeLines(pad(FileNames::Fouten), m_fouten);
+        return;
+    }
+
+    if (fataal) {
+        m_fouten.append(QString());
+        m_fouten.append(QStringLiteral("***  Berekenen uitslag is afgebroken  ***"));
+    } else if (!vorigLid.isEmpty()) {
+        VoegLiefhebberToe();
+    }
+    std::sort(m_uitslag.begin(), m_uitslag.end());
+
+    writeLines(pad(FileNames::Uitslag), m_uitslag);
+    m_uitslagGeschreven = true;
+    writeLines(pad(FileNames::Fouten), m_fouten);
+    const qint64 gemiddelde =
+        eersteDuiven == 0 ? 0 : qint64(std::floor(double(afstandSom) / 1000.0 / eersteDuiven + 0.5));
+    writeLines(pad(FileNames::GemAfst), {QString::number(gemiddelde)});
+}
+
+void UdpNaarUits::VoegLiefhebberToe()
+{
+    std::sort(m_liefhebber.begin(), m_liefhebber.end());
+    for (qsizetype k = 0; k < m_liefhebber.size(); ++k) {
+        QString &regel = m_liefhebber[k];
+        regel += QLatin1Char(' ');
+        const QString volgorde = QString::number(k + 1);
+        for (qsizetype i = volgorde.size(); i < 3; ++i)
+            regel += QLatin1Char(' ');
+        regel += volgorde;
+        m_uitslag.append(std::move(regel));
+    }
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "base/calculatorclient.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class MessageService;
+
+// Turns one flight's stored clock file ("QXDN" + code) into its ranked
+// result: one calculator request per clocked pigeon, the calculator's
+// answers ranked by speed, each fancier's birds numbered, and the files
+// "~uitslag" (the result lines), "~fouten" (the error report), "~GemAfst"
+// (the average distance) and "~Duivinnen" (the hens' rings) in the program
+// folder.
+//
+// The result line (152 characters) sorts as text into the ranking: "<", 9999
+// minus speed 1, the tie-break of two differing net times, compartment and
+// marking number in the chosen order, then the member; see bouwRegel.
+class UdpNaarUits
+{
+public:
+    // Selection: 0 the standard result (a pigeon whose marking number is
+    // above its fancier's number basketed in the level gets no request),
+    // 1 the arrival list (every clocked pigeon).
+    enum Selectie { Standaard = 0, Meldingslijst = 1 };
+    // Which of the two numbers breaks a tie within the same second first.
+    enum Sortering { Vaknummer = 0, Getekende = 1 };
+
+    UdpNaarUits(MessageService &messages, CalculatorClient &client, const QString &programmamap);
+
+    // The flight file to compute and the level whose number basketed limits
+    // the requests and fills the Mee column. Clears everything of an earlier
+    // run.
+    void SetBestand(const QString &pad, int niveau);
+
+    // Reads the file, writes the requests, runs the calculator (with the rule
+    // set when given) and ranks its answers. Problems of single records and
+    // answers become lines of the report; a stop (an invalid release site,
+    // the calculator failing, a net time that is no time) shows its message
+    // and ends with a report line, writing no "~uitslag".
+    // intussen, when given, runs while the calculator works (work of the
+    // caller that does not need the answers).
+    void BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode = std::nullopt,
+                    const std::function<void()> &intussen = {});
+
+    // True when this run wrote "~uitslag".
+    bool IsUitslagGeschreven() const { return m_uitslagGeschreven; }
+    // The lines of "~uitslag" in ranking order, of "~fouten" and of
+    // "~Duivinnen", as written.
+    const QStringList &GetUitslag() const { return m_uitslag; }
+    const QStringList &GetFouten() const { return m_fouten; }
+    const QStringList &GetDuivinnen() const { return m_duivinnen; }
+    // The number of requests written by the last run.
+    int GetAantalVerzoeken() const { return int(m_verzoeken.size()); }
+
+    // The ring number of a pigeon line as the request and the hens' file
+    // carry it: the plain number, or for a German ring (country "D") the
+    // short form of its prefix and number.
+    static QString Ringnummer(QStringView landcode, QStringView voorloopEnNummer);
+
+private:
+    void LeesUdp();
+    void LeesKopregel(const QString &regel);
+    void RekenVlucht(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
+                     const std::function<void()> &intussen);
+    void MaakRekIn(int selectie);
+    void LeesRekUit(int sortering, const QStringList &antwoorden);
+    void VoegLiefhebberToe();
+    QString pad(const QString &naam) const;
+
+    MessageService &m_msg;
+    CalculatorClient &m_client;
+    QString m_programmamap;
+
+    QString m_bestand;
+    QString m_vluchtcode;
+    int m_niveau = 1;
+
+    // Record 0: release date ddmmyy, time hhmm, site name and coordinates.
+    QString m_losdatum, m_lostijd, m_losplaats, m_losLat, m_losLon;
+
+    // The record lines by their keys: the participant by member, the level
+    // by member and level, the clock by member and clock. Of two lines with
+    // one key the lower one counts, as a search from the start of a sorted
+    // list would find it.
+    QHash<QString, QString> m_deelnemers;
+    QHash<QString, QString> m_niveaus;
+    QHash<QString, QString> m_klokken;
+    // The pigeon lines in the order of their walk: member, clock, line.
+    std::vector<QString> m_duiven;
+
+    QStringList m_verzoeken;
+    QStringList m_duivinnen;
+    QStringList m_uitslag;
+    QStringList m_liefhebber;
+    QStringList m_fouten;
+    bool m_uitslagGeschreven = false;
+};

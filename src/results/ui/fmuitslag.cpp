@@ -1,0 +1,443 @@
+#include "results/ui/fmuitslag.h"
+#include "results/ui/krantuitslag.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "app/ui/afdrukdiensten.h"
+#include "app/ui/fmprinterinstellingen.h"
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/pagepainter.h"
+#include "base/tekstafdruk.h"
+#include "base/textfile.h"
+#include "base/ui/sharedprinter.h"
+#include "base/tablemodel.h"
+#include "base/ui/tabelraster.h"
+#include "base/ui/vormgeving.h"
+#include "masterdata/ui/fmvlusel.h"
+#include "results/extrtkst.h"
+#include "results/uitslaglijst.h"
+#include "results/ui/fmextratekst.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPlainTextEdit *tekstvak(QWidget *parent, const QString &naam)
+{
+    auto *vak = new QPlainTextEdit(parent);
+    vak->setObjectName(naam);
+    vak->setReadOnly(true);
+    vak->setLineWrapMode(QPlainTextEdit::NoWrap);
+    vak->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    vak->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    vak->setFont(courier);
+    return vak;
+}
+
+QWidget *tabblad(QWidget *inhoud, QWidget *extra = nullptr)
+{
+    auto *blad = new QWidget;
+    auto *layout = new QVBoxLayout(blad);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(inhoud);
+    if (extra)
+        layout->addWidget(extra);
+    return blad;
+}
+
+} // namespace
+
+TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWidget *parent)
+    : QDialog(parent), m_ctx(context), m_diensten(afdrukdiensten), m_berekening(context)
+{
+    setObjectName(QStringLiteral("fmUitslag"));
+    setWindowTitle(QStringLiteral("Uitslag"));
+    resize(1000, 650);
+
+    auto *vluchtLabel = new QLabel(QStringLiteral("Vlucht"), this);
+    edVlucht = new QLineEdit(this);
+    edVlucht->setObjectName(QStringLiteral("edVlucht"));
+    edVlucht->setReadOnly(true);
+    edVlucht->setMinimumWidth(300);
+    Vormgeving::Vet(edVlucht, "red");
+    bbSelecteerVlucht = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
+    bbSelecteerVlucht->setObjectName(QStringLiteral("bbSelecteerVlucht"));
+    bbSelecteerVlucht->setToolTip(QStringLiteral("Selecteer vlucht"));
+    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
+    auto *deelnemersLabel = new QLabel(QStringLiteral("Deelnemers"), this);
+    edAantalDeelnemers = new QLineEdit(this);
+    edAantalDeelnemers->setObjectName(QStringLiteral("edAantalDeelnemers"));
+    edAantalDeelnemers->setReadOnly(true);
+    edAantalDeelnemers->setMaximumWidth(70);
+    Vormgeving::BlauwVet(edAantalDeelnemers);
+    auto *duivenLabel = new QLabel(QStringLiteral("Duiven"), this);
+    edAantalDuiven = new QLineEdit(this);
+    edAantalDuiven->setObjectName(QStringLiteral("edAantalDuiven"));
+    edAantalDuiven->setReadOnly(true);
+    edAantalDuiven->setMaximumWidth(70);
+    Vormgeving::BlauwVet(edAantalDuiven);
+
+    bbKranteUitslag = new QPushButton(QStringLiteral("Krant uitslag"), this);
+    bbKranteUitslag->setObjectName(QStringLiteral("bbKranteUitslag"));
+    bbKranteUitslag->setToolTip(QStringLiteral("Uitslag in krant formaat"));
+    bbExtraTekst = new QPushButton(QStringLiteral("Extra tekst"), this);
+    bbExtraTekst->setObjectName(QStringLiteral("bbExtraTekst"));
+    bbExtraTekst->setToolTip(QStringLiteral("Extra tekst onder uitslag"));
+    chkExtraTekstAfdrukken = new QCheckBox(QStringLiteral("Extra tekst afdrukken onder uitslag"), this);
+    chkExtraTekstAfdrukken->setObjectName(QStringLiteral("chkExtraTekstAfdrukken"));
+    chkExtraTekstAfdrukken->setChecked(true);
+    bbTeletekst = new QPushButton(QStringLiteral("Teletekst uitslag"), this);
+    bbTeletekst->setObjectName(QStringLiteral("bbTeletekst"));
+    bbHoklijstControle = new QPushButton(QStringLiteral("Hoklijst controle"), this);
+    bbHoklijstControle->setObjectName(QStringLiteral("bbHoklijstControle"));
+    bbMeldingslijst = new QPushButton(QStringLiteral("Meldingslijst"), this);
+    bbMeldingslijst->setObjectName(QStringLiteral("bbMeldingslijst"));
+    auto *meldingenVoor = new QWidget(this);
+    auto *meldingenLayout = new QHBoxLayout(meldingenVoor);
+    meldingenLayout->setContentsMargins(0, 0, 0, 0);
+    meldingenLayout->addWidget(new QLabel(QStringLiteral("Meldingslijst voor"), meldingenVoor));
+    rgMeldingenVoor = new QButtonGroup(this);
+    rgMeldingenVoor->setObjectName(QStringLiteral("rgMeldingenVoor"));
+    int item = 0;
+    for (const char *tekst : {"Allen", "Afdeling", "Sector", "Rayon"}) {
+        auto *knop = new QRadioButton(QString::fromLatin1(tekst), meldingenVoor);
+        rgMeldingenVoor->addButton(knop, item++);
+        meldingenLayout->addWidget(knop);
+    }
+    rgMeldingenVoor->button(0)->setChecked(true);
+    edAfdelSectorNr = new QLineEdit(this);
+    edAfdelSectorNr->setObjectName(QStringLiteral("edAfdelSectorNr"));
+    edAfdelSectorNr->setMaxLength(2);
+    edAfdelSectorNr->setMaximumWidth(40);
+    meldingenLayout->addWidget(edAfdelSectorNr);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    Vormgeving::RijRaster(DBGrid1);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    tbUitslag = tabblad(DBGrid1, StatusBar1);
+    tbUitslag->setObjectName(QStringLiteral("tbUitslag"));
+    RichEdit1 = tekstvak(this, QStringLiteral("RichEdit1"));
+    tbFouten = tabblad(RichEdit1);
+    tbFouten->setObjectName(QStringLiteral("tbFouten"));
+    richedPrijsverdeling = tekstvak(this, QStringLiteral("richedPrijsverdeling"));
+    richedSeries = tekstvak(this, QStringLiteral("richedSeries"));
+    richedBetaalstaat = tekstvak(this, QStringLiteral("richedBetaalstaat"));
+    tbPrijsverdeling = tabblad(richedPrijsverdeling);
+    tbSeries = tabblad(richedSeries);
+    tbBetaalstaat = tabblad(richedBetaalstaat);
+    PageControl1->addTab(tbUitslag, QStringLiteral("Uitslag"));
+    PageControl1->addTab(tbFouten, QStringLiteral("Foutenrapportage"));
+    PageControl1->addTab(tbPrijsverdeling, QStringLiteral("Prijsverdeling"));
+    PageControl1->addTab(tbSeries, QStringLiteral("Series"));
+    PageControl1->addTab(tbBetaalstaat, QStringLiteral("Betaalstaat"));
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 110px; }"));
+
+    auto *boven = new QHBoxLayout;
+    boven->addWidget(vluchtLabel);
+    boven->addWidget(edVlucht);
+    boven->addWidget(bbSelecteerVlucht);
+    boven->addWidget(bbAfdrukken);
+    boven->addSpacing(20);
+    boven->addWidget(deelnemersLabel);
+    boven->addWidget(edAantalDeelnemers);
+    boven->addWidget(duivenLabel);
+    boven->addWidget(edAantalDuiven);
+    boven->addStretch();
+    auto *knoppen = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{bbKranteUitslag, bbExtraTekst, chkExtraTekstAfdrukken, bbTeletekst,
+                                                        bbHoklijstControle, bbMeldingslijst, meldingenVoor})
+        knoppen->addWidget(w);
+    knoppen->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(boven);
+    layout->addLayout(knoppen);
+    layout->addWidget(PageControl1, 1);
+
+    m_raster = new TabelRaster(DBGrid1, &m_ctx.msg);
+    m_berekening.SetVoortgang(this);
+
+    connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmUitslag::SelecteerVlucht);
+    // A click on the flight box chooses another flight, as the button does.
+    edVlucht->installEventFilter(this);
+    connect(bbAfdrukken, &QPushButton::clicked, this, &TfmUitslag::bbAfdrukkenClick);
+    connect(bbExtraTekst, &QPushButton::clicked, this, &TfmUitslag::bbExtraTekstClick);
+    connect(bbKranteUitslag, &QPushButton::clicked, this, &TfmUitslag::bbKranteUitslagClick);
+    const struct
+    {
+        QPushButton *knop;
+        const char *onderdeel;
+    } later[] = {
+        {bbTeletekst, "De teletekstuitslag"},
+        {bbHoklijstControle, "De hoklijstcontrole"},
+        {bbMeldingslijst, "De meldingslijst"},
+    };
+    for (const auto &l : later) {
+        const QString onderdeel = QString::fromUtf8(l.onderdeel);
+        connect(l.knop, &QPushButton::clicked, this, [this, onderdeel]() { nogNiet(onderdeel); });
+    }
+}
+
+TfmUitslag::~TfmUitslag()
+{
+    m_berekening.SetVoortgang(nullptr);
+}
+
+void TfmUitslag::bbKranteUitslagClick()
+{
+    // The list walks the result table; the grid reads it again afterwards.
+    m_raster->ontkoppel();
+    ToonKrantUitslag(m_ctx, m_diensten, *this);
+    bindRaster();
+}
+
+void TfmUitslag::nogNiet(const QString &onderdeel)
+{
+    ToonNogNiet(m_ctx.msg, onderdeel);
+}
+
+void TfmUitslag::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        m_berekend = false;
+        // Once the window stands on the screen: its activation computes.
+        QTimer::singleShot(0, this, &TfmUitslag::FormActivate);
+    }
+}
+
+void TfmUitslag::status(const QString &tekst)
+{
+    StatusBar1->showMessage(tekst);
+    StatusBar1->repaint();
+}
+
+void TfmUitslag::FormActivate()
+{
+    m_raster->ontkoppel();
+    m_berekening.InitUitslagModule();
+    const bool poules = m_berekening.HeeftPoules();
+    for (QWidget *blad : {tbPrijsverdeling, tbSeries, tbBetaalstaat})
+        PageControl1->setTabVisible(PageControl1->indexOf(blad), poules);
+    RichEdit1->clear();
+    if (m_berekening.GetVluchtcode().isEmpty())
+        SelecteerVlucht();
+    else
+        HerberekenUitslag();
+    m_berekend = true;
+}
+
+void TfmUitslag::SelecteerVlucht()
+{
+    m_raster->ontkoppel();
+    m_berekening.InitUitslagModule();
+    if (!m_vluSel)
+        m_vluSel = new TfmVluSel(m_ctx, this);
+    if (m_vluSel->exec() != QDialog::Accepted)
+        return; // the grid stays empty
+    m_berekening.SetVluchtcode(m_vluSel->GetVluchtcode());
+    HerberekenUitslag();
+}
+
+void TfmUitslag::HerberekenUitslag()
+{
+    m_raster->ontkoppel();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_berekening.HerberekenUitslag();
+    QApplication::restoreOverrideCursor();
+    toonUitkomst();
+}
+
+void TfmUitslag::bindRaster()
+{
+    const QStringList kolommen{QStringLiteral("Plaatscijfer"), QStringLiteral("Naam"),        QStringLiteral("Plaats"),
+                               QStringLiteral("Afstand"),      QStringLiteral("Mee"),         QStringLiteral("Getekende"),
+                               QStringLiteral("Ringnummer"),   QStringLiteral("Geslacht"),    QStringLiteral("Tijd"),
+                               QStringLiteral("NFSnelheid"),   QStringLiteral("Punten"),      QStringLiteral("Bedrag"),
+                               QStringLiteral("Poules"),       QStringLiteral("Inkorfcentrum")};
+    Table &uitslag = m_ctx.dm.tbUitslag;
+    uitslag.first();
+    TableModel *model = m_raster->koppel(uitslag, kolommen);
+    const struct
+    {
+        const char *titel;
+        int breedte;
+    } kolom[] = {{"Plc", 23}, {nullptr, 140}, {nullptr, 140}, {nullptr, 56}, {"AD", 23},      {"Get", 23},   {nullptr, 0},
+                 {"V", 10},   {nullptr, 56},  {"Snelheid", 0}, {nullptr, 49}, {nullptr, 49}, {nullptr, 200}, {"Inko", 0}};
+    // The old grid counted narrower pixels; the widths keep their proportions.
+    for (int i = 0; i < int(std::size(kolom)); ++i) {
+        if (kolom[i].titel)
+            model->setColumnTitle(i, QString::fromLatin1(kolom[i].titel));
+        if (kolom[i].breedte > 0)
+            DBGrid1->setColumnWidth(i, kolom[i].breedte * 3 / 2);
+    }
+    m_ctx.dm.dsUitslag.setEnabled(true);
+}
+
+void TfmUitslag::toonUitkomst()
+{
+    edVlucht->setText(m_berekening.GetVluchtTekst());
+    edAantalDeelnemers->setText(QString::number(m_berekening.GetAantalDeelnemers()));
+    edAantalDuiven->setText(QString::number(m_berekening.GetAantalDuiven()));
+    RichEdit1->setPlainText(m_berekening.GetFoutrapport().join(QLatin1Char('\n')));
+    richedPrijsverdeling->setPlainText(m_berekening.GetPrijsverdelingRegels().join(QLatin1Char('\n')));
+    richedSeries->setPlainText(m_berekening.GetSerieRegels().join(QLatin1Char('\n')));
+    richedBetaalstaat->setPlainText(m_berekening.GetBetaalstaatRegels().join(QLatin1Char('\n')));
+    if (m_ctx.dm.tbUitslag.isOpen())
+        bindRaster();
+    PageControl1->setCurrentWidget(m_berekening.IsFoutenTabActief() ? tbFouten : tbUitslag);
+}
+
+// ----- printing and saving ------------------------------------------------------------------
+
+QStringList TfmUitslag::tekstVan(const QPlainTextEdit *vak) const
+{
+    const QString tekst = vak->toPlainText();
+    return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
+}
+
+void TfmUitslag::bbAfdrukkenClick()
+{
+    TfmPrinterInstellingen &dlg = m_diensten.printerInstellingen();
+    dlg.SetAfdrukSoort(1);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QWidget *blad = PageControl1->currentWidget();
+    if (dlg.IsNaarBestand()) {
+        if (blad == tbUitslag)
+            UitslagNaarBestand();
+        else if (blad == tbFouten)
+            slaOp(tekstVan(RichEdit1));
+        else if (blad == tbPrijsverdeling)
+            slaOp(tekstVan(richedPrijsverdeling));
+        else if (blad == tbSeries)
+            slaOp(tekstVan(richedSeries));
+        else if (blad == tbBetaalstaat)
+            slaOp(tekstVan(richedBetaalstaat));
+        return;
+    }
+    const int exemplaren = dlg.GetAantal();
+    const QString titel = QStringLiteral("Tordel verenigingsprogramma");
+    if (blad == tbUitslag)
+        DrukUitslag(exemplaren);
+    else if (blad == tbFouten)
+        m_diensten.DrukTekst(this, tekstVan(RichEdit1), 0, QStringLiteral("Foutenrapportage"), exemplaren);
+    else if (blad == tbPrijsverdeling)
+        m_diensten.DrukTekst(this, tekstVan(richedPrijsverdeling), 5, titel, exemplaren, false, 55);
+    else if (blad == tbSeries)
+        m_diensten.DrukTekst(this, tekstVan(richedSeries), 3, titel, exemplaren, true, 30);
+    else if (blad == tbBetaalstaat)
+        m_diensten.DrukTekst(this, tekstVan(richedBetaalstaat), 4, titel, exemplaren, true, 30);
+}
+
+void TfmUitslag::DrukUitslag(int exemplaren)
+{
+    if (exemplaren < 1)
+        return;
+    UitslagLijstInvoer lijst;
+    if (!Probeer(m_ctx.msg, [&]() {
+            lijst = UitslagLijst::Verzamel(m_ctx, m_berekening, chkExtraTekstAfdrukken->isChecked());
+        }))
+        return;
+    m_raster->herlaad();
+    std::unique_ptr<PagePainter> painter = m_diensten.printer().open(this);
+    if (!painter)
+        return;
+    // A copy that the page printer refused (the font does not fit) or that
+    // failed stops the copies after it: they would fail the same way.
+    for (int i = 0; i < exemplaren; ++i)
+        if (!UitslagLijst::Druk(*painter, m_ctx.msg, lijst))
+            break;
+}
+
+void TfmUitslag::UitslagNaarBestand()
+{
+    QStringList regels;
+    if (!Probeer(m_ctx.msg, [&]() {
+            regels = UitslagLijst::Tekstbestand(
+                UitslagLijst::Verzamel(m_ctx, m_berekening, chkExtraTekstAfdrukken->isChecked()));
+        }))
+        return;
+    m_raster->herlaad();
+    slaOp(regels);
+}
+
+void TfmUitslag::slaOp(const QStringList &regels)
+{
+    const QString gekozen = m_bestandKiezer ? m_bestandKiezer(this)
+                                            : QFileDialog::getSaveFileName(this, QStringLiteral("Opslaan naar bestand"));
+    m_ctx.hoofd.HerstelWerkmap();
+    if (gekozen.isEmpty())
+        return;
+    bool gelukt = true;
+    {
+        Vormgeving::WachtCursor wacht;
+        try {
+            writeLines(MetTxtExtensie(gekozen), regels);
+        } catch (const KorvelError &) {
+            gelukt = false;
+        }
+    }
+    m_ctx.msg.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
+                                 : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
+}
+
+// ----- the extra text --------------------------------------------------------------------------
+
+TfmExtraTekst &TfmUitslag::fmExtraTekst()
+{
+    if (!m_extraTekst)
+        m_extraTekst = new TfmExtraTekst(m_ctx.msg, this);
+    return *m_extraTekst;
+}
+
+void TfmUitslag::bbExtraTekstClick()
+{
+    // Without a flight the text would belong to none.
+    if (m_berekening.GetVluchtcode().isEmpty()) {
+        m_ctx.msg.showMessage(QStringLiteral("Er is geen vlucht geselecteerd!!"));
+        return;
+    }
+    const QString map = QDir(m_ctx.hoofd.GetProgrammamap()).filePath(m_berekening.GetDatamap());
+    TfmExtraTekst &editor = fmExtraTekst();
+    editor.LaadTekstBestand(ExtraTekst::Pad(map, m_berekening.GetVluchtcode()));
+    editor.exec();
+}
+
+bool TfmUitslag::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == edVlucht && event->type() == QEvent::MouseButtonPress) {
+        QTimer::singleShot(0, this, &TfmUitslag::SelecteerVlucht);
+        return false;
+    }
+    return QDialog::eventFilter(object, event);
+}

@@ -1,0 +1,48 @@
+#include "results/ui/krantuitslag.h"
+
+#include "app/appcontext.h"
+#include "app/hoofd.h"
+#include "app/ui/afdrukdiensten.h"
+#include "app/ui/fmafdrukscherm.h"
+#include "base/errors.h"
+#include "base/messages.h"
+#include "results/extrtkst.h"
+#include "results/krant.h"
+#include "results/uitslaglijst.h"
+#include "results/ui/fmuitslag.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+void ToonKrantUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, TfmUitslag &uitslag)
+{
+    UitslagBerekening &b = uitslag.berekening();
+    KrantUitslag krant;
+    try {
+        // The title's counts as the window shows them.
+        UitslagLijstInvoer kop = UitslagLijst::Verzamel(context, b, false);
+        kop.aantalDeelnemers = uitslag.edAantalDeelnemers->text();
+        kop.aantalDuiven = uitslag.edAantalDuiven->text();
+        const QString extraTekst =
+            uitslag.chkExtraTekstAfdrukken->isChecked() && !b.GetVluchtcode().isEmpty()
+                ? ExtraTekst::Pad(QDir(context.hoofd.GetProgrammamap()).filePath(b.GetDatamap()), b.GetVluchtcode())
+                : QString();
+        krant = MaakKrantUitslag(context, kop, extraTekst);
+    } catch (const KorvelError &e) {
+        if (!e.isReported())
+            context.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        return;
+    }
+    TfmAfdrukScherm &scherm = afdrukdiensten.afdrukScherm();
+    // Without a member line the preview keeps its heading count.
+    if (krant.kopregels)
+        scherm.SetKopRegels(2);
+    scherm.SetTekst(krant.regels);
+    scherm.setWindowTitle(QStringLiteral("Krante uitslag"));
+    scherm.SetAfdrukTitel(QStringLiteral("Krante_uitslag"));
+    scherm.RichEdit1->setReadOnly(false);
+    scherm.exec();
+    scherm.RichEdit1->setReadOnly(true);
+}

@@ -1,0 +1,711 @@
+#include "results/uitslagberekening.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "app/instellingen.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
+#include "results/betaalstaat.h"
+#include "results/poules.h"
+#include "results/udpuits.h"
+#include "results/uitslagpunten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The clubs that fly a portion with a few of their members only, and those
+// members; every other bird of such a club is within the portion.
+const struct
+{
+    const char *vereniging;
+} kPortieVerenigingen[] = {{"1714"}, {"1717"}, {"0685"}};
+const char *const kPortieLeden[] = {"17140263", "17149084", "17149149", "17149203", "17170825", "06850012"};
+
+// A field of a result line by its 1-based columns.
+QString kolommen(const QString &regel, int van, int tot)
+{
+    return regel.mid(van - 1, tot - van + 1);
+}
+
+QStringView kolom(const QString &regel, int van, int tot)
+{
+    return QStringView(regel).mid(van - 1, tot - van + 1);
+}
+
+// Association and member number of a result line.
+QString plakKolommen(const QString &regel)
+{
+    QString lid = kolom(regel, 34, 37).toString();
+    lid += kolom(regel, 39, 42);
+    return lid;
+}
+
+// A number of a result line: leading blanks, then digits; 0 otherwise.
+int getal(QStringView tekst)
+{
+    return StriktGetal(tekst).value_or(0);
+}
+
+} // namespace
+
+UitslagBerekening::UitslagBerekening(AppContext &context) : m_ctx(context), m_udp(context)
+{
+}
+
+QString UitslagBerekening::inProgrammamap(const QString &naam) const
+{
+    return QDir(m_ctx.hoofd.GetProgrammamap()).filePath(naam);
+}
+
+QString UitslagBerekening::inDatamap(const QString &naam) const
+{
+    return QDir(inProgrammamap(m_datamap)).filePath(naam);
+}
+
+void UitslagBerekening::status(const QString &tekst)
+{
+    if (m_voortgang)
+        m_voortgang->status(tekst);
+}
+
+void UitslagBerekening::stop(const QString &melding, const QString &titel)
+{
+    if (titel.isEmpty())
+        m_ctx.msg.showMessage(melding);
+    else
+        m_ctx.msg.inform(melding, titel, MessageService::Kind::Error);
+    m_eigenFouten.append(QString(melding).replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+// ----- preparing -------------------------------------------------------------------------
+
+void UitslagBerekening::InitUitslagModule()
+{
+    const QString groep = m_ctx.hoofd.GetGroep();
+    static const QStringList bekend{QStringLiteral("V"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                    QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("Z"), QStringLiteral("S")};
+    m_groep = groep;
+    if (bekend.contains(groep))
+        m_datamap = Hoofd::Datamap(groep);
+    m_niveau = 1;
+    if (groep == QLatin1String("S"))
+        m_niveau = m_ctx.instellingen.cbSamenspelNiveau.ItemIndex + 1;
+
+    Table &uitslag = m_ctx.dm.tbUitslag;
+    m_ctx.dm.dsUitslag.setEnabled(false);
+    uitslag.close();
+    uitslag.create(true);
+    uitslag.open();
+    m_rapport.clear();
+    m_engineFouten.clear();
+    m_eigenFouten.clear();
+}
+
+void UitslagBerekening::SetVluchtcode(const QString &code)
+{
+    m_vluchtcode = code;
+    Table &lossingen = m_ctx.dm.tbLossingen;
+    if (!lossingen.isOpen())
+        lossingen.open();
+    if (!lossingen.findKey({code}))
+        m_vluchtcode.clear();
+}
+
+// ----- the pipeline --------------------------------------------------------------------------
+
+void UitslagBerekening::BerekenUitslag(bool toon)
+{
+    Q_UNUSED(toon); // the silent check runs the same steps as the window
+    m_rapport.clear();
+    m_engineFouten.clear();
+    m_eigenFouten.clear();
+    m_vluchtTekst.clear();
+    m_serieRegels.clear();
+    m_prijsverdelingRegels.clear();
+    m_betaalstaatRegels.clear();
+    m_aantalDuiven = m_aantalDeelnemers = m_aantalPrijzen = 0;
+    m_snelheidLaatstePrijs.clear();
+    // The files of an earlier computation never pass for this one's.
+    for (const QString &naam : {FileNames::Fouten, FileNames::Uitslag, FileNames::Duivinnen, FileNames::GemAfst})
+        QFile::remove(inProgrammamap(naam));
+
+    bool gelezen = false;
+    try {
+        pijplijn(gelezen);
+    } catch (const KorvelError &e) {
+        if (!e.isReported())
+            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        m_eigenFouten.append(QStringLiteral("Berekenen uitslag is afgebroken: ") + e.message());
+    }
+    status(QString());
+
+    m_rapport = m_engineFouten + m_eigenFouten;
+    try {
+        writeLines(inProgrammamap(FileNames::Fouten), m_rapport);
+    } catch (const FileError &e) {
+        m_rapport.append(e.message());
+    }
+    // The problems of this computation's read of the flight file.
+    if (gelezen)
+        m_rapport += m_udp.GetFoutLijst();
+}
+
+void UitslagBerekening::pijplijn(bool &gelezen)
+{
+    Table &lossingen = m_ctx.dm.tbLossingen;
+    if (!lossingen.isOpen())
+        lossingen.open();
+    if (m_vluchtcode.isEmpty() || !lossingen.findKey({m_vluchtcode})) {
+        stop(QStringLiteral("Geen lossingsgegevens gevonden"));
+        return;
+    }
+    m_vluchtTekst = m_vluchtcode + QLatin1Char(' ') + lossingen.str(QStringLiteral("Losplaats")) + QLatin1Char(' ') +
+                    lossingen.str(QStringLiteral("Losdatum"));
+    for (const char *veld : {"LosJaar", "LosMaand", "LosDag", "LosUur", "LosMinuut"}) {
+        if (lossingen.str(QString::fromLatin1(veld)).isEmpty()) {
+            stop(QStringLiteral("Er is geen lossingsdatum of tijd ingegeven voor deze vlucht!"));
+            return;
+        }
+    }
+
+    const QString naam = FileNames::VluchtbestandPrefix + m_vluchtcode;
+    m_udpBestand = m_datamap + QLatin1Char('/') + naam;
+    const QString bestand = findIgnoringCase(inProgrammamap(m_datamap), naam);
+    if (bestand.isEmpty()) {
+        QString melding = QStringLiteral("Bestand ") + QDir::toNativeSeparators(m_udpBestand) + QStringLiteral(" niet gevonden!");
+        if (m_groep == QLatin1String("A") || m_groep == QLatin1String("B") || m_groep == QLatin1String("C") ||
+            m_groep == QLatin1String("D"))
+            melding += QStringLiteral("\n\nVoer eerst de groepselectie van deze groep uit voor deze vlucht!");
+        stop(melding);
+        return;
+    }
+
+    // The flight is loaded and written back, so that the ranking reads the
+    // program's own clean form of it.
+    m_udp.InitLezen();
+    status(QStringLiteral("Laden vlucht ..."));
+    const bool ingelezen = m_udp.LeesUDP(bestand);
+    gelezen = true;
+    if (!ingelezen) {
+        // Writing back the half-read tables would lose the flight.
+        stop(QStringLiteral("Het vluchtbestand %1 kon niet worden ingelezen; de uitslag is niet berekend.")
+                 .arg(QDir::toNativeSeparators(m_udpBestand)));
+        return;
+    }
+    status(QStringLiteral("Opslaan vluchtgegevens ..."));
+    for (DataSource *ds : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})
+        ds->setEnabled(true);
+    if (!m_udp.MaakUDPW(bestand, m_vluchtcode)) {
+        stop(QStringLiteral("Geen lossingsgegevens gevonden"));
+        return;
+    }
+
+    status(QStringLiteral("Berekenen uitslag ..."));
+    QFile::remove(inProgrammamap(FileNames::Uitslag));
+    QFile::remove(inProgrammamap(FileNames::Vroegste));
+    lossingen.findKey({m_vluchtcode});
+    const QString vroegsteMaand = lossingen.str(QStringLiteral("VroegsteMaand"));
+    if (!vroegsteMaand.isEmpty() && vroegsteMaand != QLatin1String("00") &&
+        !lossingen.str(QStringLiteral("VroegsteUur")).isEmpty())
+        writeLines(inProgrammamap(FileNames::Vroegste),
+                   {vroegsteMaand + lossingen.str(QStringLiteral("VroegsteDag")) + lossingen.str(QStringLiteral("VroegsteUur")) +
+                    lossingen.str(QStringLiteral("VroegsteMinuut")) + QStringLiteral("00")});
+    const CalculatorClient::Methode methode{lossingen.integer(QStringLiteral("LossingsSoort")),
+                                            lossingen.str(QStringLiteral("ZLU_KortsteAfstand"))};
+
+    // The level's totals and the empty work tables need no answer of the
+    // calculator: they are made while it works.
+    bool getotaliseerd = false;
+    auto totaliseer = [this, &getotaliseerd]() {
+        status(QStringLiteral("Totaliseren aantallen ..."));
+        m_udp.BerekenTotalen(m_niveau);
+        maakWerktabellen();
+        getotaliseerd = true;
+    };
+    CalculatorClient client(m_ctx.launcher, m_ctx.hoofd.GetProgrammamap(), m_programmaBestanden);
+    UdpNaarUits rekenaar(m_ctx.msg, client, m_ctx.hoofd.GetProgrammamap());
+    rekenaar.SetBestand(bestand, m_niveau);
+    rekenaar.BerekenUdp(m_ctx.instellingen.rgUitslagDuifSelectie, m_ctx.instellingen.rgSorteringVakGet, methode,
+                        totaliseer);
+    m_engineFouten = rekenaar.GetFouten();
+    if (!getotaliseerd)
+        totaliseer();
+
+    status(QStringLiteral("Laden uitslag ..."));
+    LaadUitslag(rekenaar.GetUitslag(), rekenaar.IsUitslagGeschreven(), rekenaar.GetDuivinnen());
+}
+
+// ----- loading the ranked lines -----------------------------------------------------------
+
+int UitslagBerekening::BerekenAantalPrijzen(int duiven, int prijsverhouding, int afronding)
+{
+    if (prijsverhouding == 0)
+        return 0;
+    // The rounding term is single precision: 0.9f lies just below 0.9, so a
+    // quotient of exactly x,1 rounds down.
+    const double a = afronding == 1 ? double(0.5f) : double(0.9f);
+    return int(std::floor(double(duiven) / prijsverhouding + a));
+}
+
+bool UitslagBerekening::BinnenPortie(int volgorde, int mee) const
+{
+    const Instellingen &inst = m_ctx.instellingen;
+    const int p = StriktGetal(inst.edPortiePercentage).value_or(0);
+    const int e = StriktGetal(inst.edPortieExtraDuiven).value_or(0);
+    const int m = StriktGetal(inst.edPortieMinimum).value_or(0);
+    int maximum = int(std::floor(p * double(mee) * 0.01 + 0.9)) + e;
+    if (maximum < m)
+        maximum = m;
+    return maximum >= volgorde;
+}
+
+bool UitslagBerekening::PortieGeldtVoor(const QString &eigenVereniging, const QString &lidnummer)
+{
+    for (const auto &v : kPortieVerenigingen) {
+        if (eigenVereniging == QLatin1String(v.vereniging)) {
+            for (const char *lid : kPortieLeden)
+                if (lidnummer == QLatin1String(lid))
+                    return true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void UitslagBerekening::maakWerktabellen()
+{
+    Table &uitslag = m_ctx.dm.tbUitslag;
+    m_ctx.dm.dsUitslag.setEnabled(false);
+    if (!uitslag.isOpen()) {
+        uitslag.create(true);
+        uitslag.open();
+    }
+    uitslag.emptyTable();
+    Table &plaatsCijfers = m_ctx.dm.tbPlaatsCijfers;
+    plaatsCijfers.close();
+    plaatsCijfers.create(true);
+    plaatsCijfers.open();
+    m_plaatsCijfers.clear();
+}
+
+void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerekend, const QStringList &duivinnen)
+{
+    const Instellingen &inst = m_ctx.instellingen;
+    const QSet<QString> hennen(duivinnen.begin(), duivinnen.end());
+    m_groepsplaatsenOvernemen = false;
+    m_groepDuiven.clear();
+    m_groepsplaatsen.clear();
+    if (m_groep == QLatin1String("V") && inst.chkPlaatscijfersGroepenOvernemen) {
+        m_groepsplaatsenOvernemen = true;
+        LaadGroepsplaatsen();
+    }
+
+    bool gestopt = false;
+    Table &lossingen = m_ctx.dm.tbLossingen;
+    int prijsverhouding = 0;
+    if (!lossingen.findKey({m_vluchtcode})) {
+        stop(QStringLiteral("Geen lossingsgegevens gevonden"));
+        gestopt = true;
+    } else {
+        prijsverhouding = lossingen.integer(QStringLiteral("Prijsverhouding"));
+        if (prijsverhouding == 0) {
+            stop(QStringLiteral("Geen prijsverhouding ingegeven voor deze vlucht in de lossingsgevens"));
+            gestopt = true;
+        }
+    }
+
+    if (!gestopt) {
+        m_aantalDuiven = m_udp.GetTotaalMee();
+        m_aantalDeelnemers = m_udp.GetAantalDeelnemers();
+        m_aantalPrijzen = BerekenAantalPrijzen(m_aantalDuiven, prijsverhouding, inst.rgAfronding);
+    }
+
+    QStringList lijnen;
+    if (uitslagBerekend)
+        lijnen = regels;
+    else
+        stop(QStringLiteral("Het berekenen van de uitslag kon niet worden voltooid!"));
+
+    const bool meldingslijst = inst.rgUitslagDuifSelectie == UdpNaarUits::Meldingslijst;
+    if (!meldingslijst) {
+        QStringList gekozen;
+        gekozen.reserve(lijnen.size());
+        for (qsizetype i = lijnen.size() - 1; i >= 0; --i) {
+            const QStringView get = kolom(lijnen[i], 88, 90);
+            const QStringView mee = kolom(lijnen[i], 130, 132);
+            if (!IsNumeriek(get) || !IsNumeriek(mee)) {
+                stop(QStringLiteral("Ongeldige waarde voor %1 in bestand ~uitslag\n\nRegel %2 pos. %3")
+                         .arg(IsNumeriek(get) ? QStringLiteral("Mee") : QStringLiteral("Get"))
+                         .arg(i + 1)
+                         .arg(IsNumeriek(get) ? 130 : 88));
+                return;
+            }
+            if (mee.toInt() >= get.toInt())
+                gekozen.append(lijnen[i]);
+        }
+        std::reverse(gekozen.begin(), gekozen.end());
+        lijnen = std::move(gekozen);
+    }
+
+    std::vector<UitslagRij> rijen;
+    if (!gestopt) {
+        rijen.reserve(std::size_t(meldingslijst ? lijnen.size() : qMin<qsizetype>(lijnen.size(), m_aantalPrijzen + 16)));
+        const bool portie = inst.chkPortievliegen;
+        const bool onderdrukken = portie && inst.chkBuitenPortieOnderdrukken;
+        const QString eigen = m_ctx.hoofd.GetVerenigingsnummer();
+        int telling = 0;
+        bool prijzenKlaar = false;
+
+        auto voegToe = [&](const QString &regel, int plaats, const Groepsplaats &gp) {
+            UitslagRij r;
+            r.Sleutel = kolommen(regel, 2, 31);
+            r.Sleutel += kolom(regel, 34, 37);
+            r.Sleutel += kolom(regel, 39, 42);
+            r.Plaatscijfer = plaats;
+            r.Vernr = kolommen(regel, 34, 37);
+            r.Lidnr = kolommen(regel, 39, 42);
+            r.Naam = kolommen(regel, 44, 63);
+            r.Plaats = kolommen(regel, 65, 86);
+            r.Getekende = getal(kolom(regel, 88, 90));
+            r.Mee = getal(kolom(regel, 130, 132));
+            r.Ringnummer = kolommen(regel, 93, 101);
+            r.Tijd = kolommen(regel, 103, 110);
+            r.Snelheid = kolommen(regel, 112, 119);
+            const QStringView volgorde = kolom(regel, 150, 152);
+            r.Afstand2 = kolommen(regel, 121, 128);
+            r.Afstand = volgorde == u"001" || volgorde == u"  1" ? r.Afstand2 : volgorde.toString();
+            r.Snelste = getal(volgorde);
+            r.Inkorfcentrum = kolommen(regel, 134, 137);
+            r.NeutralisatieFaktor = kolommen(regel, 139, 139);
+            r.SnelheidWerkelijk = kolommen(regel, 141, 148);
+            r.Geslacht = hennen.contains(r.Vernr + r.Lidnr + r.Ringnummer) ? QStringLiteral("V") : QString();
+            r.Groep = gp.groep;
+            r.PlaatscijferGroep = gp.plaats > 0 ? gp.plaats : 0;
+            r.PuntenGroep = gp.punten > 0 ? gp.punten * 0.1 : 0;
+            if (plaats != 0 && r.Snelste > 1)
+                m_plaatsCijfers.insert({r.Lidnummer(), r.Snelste}, plaats);
+            rijen.push_back(std::move(r));
+        };
+
+        for (const QString &regel : lijnen) {
+            bool binnen = true;
+            if (portie) {
+                const QString lidnummer = plakKolommen(regel);
+                if (PortieGeldtVoor(eigen, lidnummer))
+                    binnen = BinnenPortie(getal(kolom(regel, 150, 152)), getal(kolom(regel, 130, 132)));
+            }
+            const int plaats = binnen ? ++telling : 0;
+
+            Groepsplaats gp;
+            if (m_groepsplaatsenOvernemen)
+                gp = m_groepsplaatsen.value(kolom(regel, 93, 101).trimmed().toString());
+
+            if (meldingslijst) {
+                voegToe(regel, plaats, gp);
+            } else if (telling <= m_aantalPrijzen && !prijzenKlaar) {
+                if (telling == m_aantalPrijzen)
+                    prijzenKlaar = true;
+                if (!(onderdrukken && plaats == 0))
+                    voegToe(regel, plaats, gp);
+                m_snelheidLaatstePrijs = kolommen(regel, 141, 148);
+            } else if (m_groepsplaatsenOvernemen && gp.plaats > 0) {
+                voegToe(regel, 0, gp);
+            } else if (!m_groepsplaatsenOvernemen) {
+                break; // after the prizes only a group place could still add a row
+            }
+        }
+    }
+
+    BerekenPunten(rijen);
+    if (HeeftPoules())
+        BerekenPoules(rijen);
+    schrijfRijen(rijen);
+}
+
+void UitslagBerekening::BerekenPunten(std::vector<UitslagRij> &rijen)
+{
+    const QString map = inProgrammamap(m_datamap);
+    PuntenInvoer invoer;
+    invoer.groep = m_groep;
+    invoer.vluchtcode = m_vluchtcode;
+    invoer.aantalPrijzen = m_aantalPrijzen;
+    invoer.aantalDeelnemers = m_aantalDeelnemers;
+    invoer.aantalDuiven = m_aantalDuiven;
+    invoer.snelheidLaatstePrijs = m_snelheidLaatstePrijs;
+    invoer.volgendePlaatscijfer = [this](const UitslagRij &r) {
+        return m_plaatsCijfers.value({r.Lidnummer(), r.Snelste + 1}, 0);
+    };
+    if (m_ctx.instellingen.chkPlusAfstand) {
+        // Without this flight's own average distance no points are given:
+        // the files of an earlier computation are removed, not left standing.
+        const QString gemAfst = inProgrammamap(FileNames::GemAfst);
+        if (!QFileInfo::exists(gemAfst)) {
+            stop(QStringLiteral("Bestand ~GemAfst niet gevonden"));
+            PuntenTelling::VerwijderBestanden(map, m_vluchtcode);
+            return;
+        }
+        const QStringList regels = readLines(gemAfst);
+        const std::optional<int> afstand = regels.isEmpty() ? std::nullopt : StriktGetal(regels.first());
+        if (!afstand) {
+            stop(QStringLiteral("Ongeldige gemiddelde afstand in bestand ~GemAfst"));
+            PuntenTelling::VerwijderBestanden(map, m_vluchtcode);
+            return;
+        }
+        invoer.gemiddeldeAfstand = *afstand;
+    }
+    PuntenTelling telling(m_ctx.instellingen);
+    telling.BerekenPunten(rijen, invoer);
+    m_eigenFouten += telling.GetFouten();
+    telling.SchrijfBestanden(map);
+}
+
+QString UitslagBerekening::GetClubKop() const
+{
+    Hoofd &h = m_ctx.hoofd;
+    if (m_groep == QLatin1String("S"))
+        return QStringLiteral(" Samenspel ") + h.GetAfdruknaam();
+    return QLatin1Char(' ') + h.GetVerenigingsnummer() + QStringLiteral("   ") + h.GetVerenigingsnaam() + QLatin1Char(' ') +
+           h.GetVerenigingsplaats();
+}
+
+void UitslagBerekening::BerekenPoules(std::vector<UitslagRij> &rijen)
+{
+    TDM &dm = m_ctx.dm;
+    status(QStringLiteral("Berekenen poules ..."));
+    Table &lossingen = dm.tbLossingen;
+    const bool los = !m_vluchtcode.isEmpty() && lossingen.findKey({m_vluchtcode});
+    RapportKop kop;
+    kop.groep = m_groep;
+    kop.clubKop = GetClubKop();
+    kop.vluchtcode = m_vluchtcode;
+    kop.losplaats = los ? lossingen.str(QStringLiteral("Losplaats")) : QString();
+    kop.losdatum = los ? lossingen.str(QStringLiteral("Losdatum")) : QString();
+
+    const std::vector<BetaalDeelnemer> deelnemers = LeesDeelnemers(dm, m_niveau);
+    PouleInvoer invoer;
+    invoer.vluchtcode = kop.vluchtcode;
+    invoer.losplaats = kop.losplaats;
+    invoer.losdatum = kop.losdatum;
+    invoer.clubKop = kop.clubKop;
+    for (int i = 1; i <= kAantalPoules; ++i)
+        invoer.pouleTotaal[std::size_t(i)] = m_udp.GetPouleTotaal(i);
+    LeesPouleInleg(dm, m_niveau, invoer);
+    for (const BetaalDeelnemer &d : deelnemers)
+        if (d.heeftNiveau)
+            invoer.deelnames.insert(d.Lidnummer, d.p);
+    invoer.namen = LeesLedennamen(dm);
+
+    status(QStringLiteral("Berekenen prijzen ..."));
+    PouleBerekening poules(m_ctx.instellingen, m_ctx.msg);
+    poules.Bereken(rijen, invoer);
+    SchrijfPouletabellen(dm, poules);
+    m_serieRegels = poules.SerieRegels();
+
+    status(QStringLiteral("Overzicht prijsverdeling ..."));
+    PrijsverdelingInvoer verdeling;
+    verdeling.kop = kop;
+    verdeling.aantalDeelnemers = QString::number(m_aantalDeelnemers);
+    verdeling.aantalDuiven = QString::number(m_aantalDuiven);
+    verdeling.pouleTotaal = invoer.pouleTotaal;
+    verdeling.heeftInlegRij = invoer.heeftInlegRij;
+    verdeling.omschrijving = invoer.omschrijving;
+    m_prijsverdelingRegels = MaakPrijsverdeling(verdeling, poules.Prijzen());
+
+    status(QStringLiteral("Maken betaalstaat ..."));
+    const Kosten kosten = LaadKosten(dm, m_ctx.instellingen, los ? lossingen.integer(QStringLiteral("Vrachtgeld")) : 0);
+    BetaalstaatInvoer staat;
+    staat.kop = kop;
+    staat.niveau = m_niveau;
+    staat.deelnemers = deelnemers;
+    m_betaalstaatRegels = MaakBetaalstaat(staat, kosten, poules.Prijzen());
+}
+
+void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)
+{
+    Table &t = m_ctx.dm.tbUitslag;
+    Table &pc = m_ctx.dm.tbPlaatsCijfers;
+    TableTransaction transactie{&t, &pc};
+    const int sleutel = t.fieldIndex(QStringLiteral("Sleutel"));
+    const int plaatscijfer = t.fieldIndex(QStringLiteral("Plaatscijfer"));
+    const int vernr = t.fieldIndex(QStringLiteral("Vernr"));
+    const int lidnr = t.fieldIndex(QStringLiteral("Lidnr"));
+    const int naam = t.fieldIndex(QStringLiteral("Naam"));
+    const int plaats = t.fieldIndex(QStringLiteral("Plaats"));
+    const int getekende = t.fieldIndex(QStringLiteral("Getekende"));
+    const int mee = t.fieldIndex(QStringLiteral("Mee"));
+    const int ring = t.fieldIndex(QStringLiteral("Ringnummer"));
+    const int tijd = t.fieldIndex(QStringLiteral("Tijd"));
+    const int snelheid = t.fieldIndex(QStringLiteral("Snelheid"));
+    const int afstand = t.fieldIndex(QStringLiteral("Afstand"));
+    const int afstand2 = t.fieldIndex(QStringLiteral("Afstand2"));
+    const int snelste = t.fieldIndex(QStringLiteral("Snelste"));
+    const int inkorf = t.fieldIndex(QStringLiteral("Inkorfcentrum"));
+    const int nf = t.fieldIndex(QStringLiteral("NeutralisatieFaktor"));
+    const int werkelijk = t.fieldIndex(QStringLiteral("SnelheidWerkelijk"));
+    const int geslacht = t.fieldIndex(QStringLiteral("Geslacht"));
+    const int groep = t.fieldIndex(QStringLiteral("Groep"));
+    const int plcGroep = t.fieldIndex(QStringLiteral("PlaatscijferGroep"));
+    const int ptGroep = t.fieldIndex(QStringLiteral("PuntenGroep"));
+    const int punten = t.fieldIndex(QStringLiteral("Punten"));
+    const int puntenAang = t.fieldIndex(QStringLiteral("PuntenAang"));
+    const int puntenDuif = t.fieldIndex(QStringLiteral("PuntenDuif"));
+    const int volgende = t.fieldIndex(QStringLiteral("VolgendePlaatscijfer"));
+    const int bedrag = t.fieldIndex(QStringLiteral("Bedrag"));
+    const int poules = t.fieldIndex(QStringLiteral("Poules"));
+    for (const UitslagRij &r : rijen) {
+        t.insert();
+        t.fieldAt(sleutel).setAsString(r.Sleutel);
+        t.fieldAt(plaatscijfer).setAsInteger(r.Plaatscijfer);
+        t.fieldAt(vernr).setAsString(r.Vernr);
+        t.fieldAt(lidnr).setAsString(r.Lidnr);
+        t.fieldAt(naam).setAsString(r.Naam);
+        t.fieldAt(plaats).setAsString(r.Plaats);
+        t.fieldAt(getekende).setAsInteger(r.Getekende);
+        t.fieldAt(mee).setAsInteger(r.Mee);
+        t.fieldAt(ring).setAsString(r.Ringnummer);
+        t.fieldAt(tijd).setAsString(r.Tijd);
+        t.fieldAt(snelheid).setAsString(r.Snelheid);
+        t.fieldAt(afstand).setAsString(r.Afstand);
+        t.fieldAt(afstand2).setAsString(r.Afstand2);
+        t.fieldAt(snelste).setAsInteger(r.Snelste);
+        t.fieldAt(inkorf).setAsString(r.Inkorfcentrum);
+        t.fieldAt(nf).setAsString(r.NeutralisatieFaktor);
+        t.fieldAt(werkelijk).setAsString(r.SnelheidWerkelijk);
+        t.fieldAt(geslacht).setAsString(r.Geslacht);
+        t.fieldAt(groep).setAsString(r.Groep);
+        if (r.PlaatscijferGroep > 0)
+            t.fieldAt(plcGroep).setAsInteger(r.PlaatscijferGroep);
+        if (r.PuntenGroep > 0)
+            t.fieldAt(ptGroep).setAsFloat(r.PuntenGroep);
+        if (r.MetPunten) {
+            t.fieldAt(punten).setAsFloat(r.Punten);
+            t.fieldAt(puntenAang).setAsFloat(r.PuntenAang);
+            t.fieldAt(puntenDuif).setAsFloat(r.PuntenDuif);
+            t.fieldAt(volgende).setAsInteger(r.VolgendePlaatscijfer);
+        }
+        if (r.MetPoules) {
+            t.fieldAt(bedrag).setAsFloat(r.Bedrag);
+            t.fieldAt(poules).setAsString(r.Poules);
+        }
+        t.post();
+        if (r.Plaatscijfer != 0 && r.Snelste > 1) {
+            pc.insert();
+            pc.setValue(QStringLiteral("Lidnummer"), r.Lidnummer());
+            pc.setValue(QStringLiteral("Snelste"), r.Snelste);
+            pc.setValue(QStringLiteral("Plaatscijfer"), r.Plaatscijfer);
+            pc.post();
+        }
+    }
+    transactie.commit();
+    t.first();
+}
+
+int UitslagBerekening::GetVolgendePlaatscijfer()
+{
+    Table &t = m_ctx.dm.tbUitslag;
+    const QVariant plaats =
+        m_ctx.dm.tbPlaatsCijfers.lookup({QStringLiteral("Lidnummer"), QStringLiteral("Snelste")},
+                                        {t.str(QStringLiteral("Vernr")) + t.str(QStringLiteral("Lidnr")),
+                                         t.integer(QStringLiteral("Snelste")) + 1},
+                                        QStringLiteral("Plaatscijfer"));
+    return plaats.isNull() ? 0 : plaats.toInt();
+}
+
+// ----- group places and prizes per fancier --------------------------------------------------
+
+void UitslagBerekening::LaadGroepsplaatsen()
+{
+    Table &t = m_ctx.dm.tbGroepsPlaatsen;
+    t.close();
+    t.create(true);
+    t.open();
+    m_groepsplaatsen.clear();
+    m_groepDuiven.clear();
+    TableTransaction transactie{&t};
+    for (const QString &letter : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}) {
+        const QString pad =
+            findIgnoringCase(inProgrammamap(Hoofd::Datamap(letter)), FileNames::GroepPlaatsenPrefix + m_vluchtcode);
+        if (pad.isEmpty())
+            continue;
+        for (const QString &regel : readLines(pad)) {
+            if (regel.startsWith(QLatin1Char('#'))) {
+                const QString duiven = regel.mid(6, 5);
+                if (IsNumeriek(duiven) && duiven.toInt() > 0)
+                    m_groepDuiven += letter + QLatin1Char(':') + QString::number(duiven.toInt()) + QLatin1Char(' ');
+                continue;
+            }
+            // The first group read and the first line in a file win.
+            const QString ring = regel.left(9);
+            const QString sleutel = ring.trimmed();
+            if (m_groepsplaatsen.contains(sleutel))
+                continue;
+            const QString plaats = regel.mid(10, 5);
+            const QString punten = regel.leftJustified(20, QLatin1Char('0')).mid(15, 5);
+            t.insert();
+            t.setValue(QStringLiteral("Ringnummer"), ring);
+            t.setValue(QStringLiteral("Groep"), regel.mid(9, 1));
+            t.setValue(QStringLiteral("Plaatscijfer"), plaats);
+            t.setValue(QStringLiteral("Punten"), punten);
+            t.post();
+            m_groepsplaatsen.insert(sleutel, Groepsplaats{regel.mid(9, 1).trimmed(), TekstNaarGetal(plaats), TekstNaarGetal(punten)});
+        }
+    }
+    transactie.commit();
+}
+
+void UitslagBerekening::TelPrijzenPerLiefhebber()
+{
+    m_prijzenPerLid.clear();
+    DataSource &bron = m_ctx.dm.dsUitslag;
+    const bool aan = bron.isEnabled();
+    bron.setEnabled(false);
+    Table &t = m_ctx.dm.tbUitslag;
+    // Backwards, so each fancier's entry holds the order of his last bird
+    // with a place: his placed birds are his fastest.
+    for (t.last(); t.hasRow() && !t.bof(); t.prior()) {
+        if (t.integer(QStringLiteral("Plaatscijfer")) <= 0)
+            continue;
+        const QString lid = t.str(QStringLiteral("Vernr")) + t.str(QStringLiteral("Lidnr"));
+        if (!m_prijzenPerLid.contains(lid))
+            m_prijzenPerLid.insert(lid, t.integer(QStringLiteral("Snelste")));
+    }
+    {
+        TableTransaction transactie{&t};
+        for (t.first(); !t.eof(); t.next()) {
+            if (t.integer(QStringLiteral("Snelste")) != 1)
+                continue;
+            t.edit();
+            t.setValue(QStringLiteral("AantalPrijs"),
+                       GetAantalPrijzen(t.str(QStringLiteral("Vernr")), t.str(QStringLiteral("Lidnr"))));
+            t.post();
+        }
+        transactie.commit();
+    }
+    bron.setEnabled(aan);
+}
+
+int UitslagBerekening::GetAantalPrijzen(const QString &vernr, const QString &lidnr) const
+{
+    return m_prijzenPerLid.value(vernr + lidnr, 0);
+}
+
+// ----- the silent check ----------------------------------------------------------------------
+
+QStringList ControleerUitslag(AppContext &context, const QString &vluchtcode)
+{
+    UitslagBerekening berekening(context);
+    berekening.InitUitslagModule();
+    berekening.SetVluchtcode(vluchtcode);
+    berekening.BerekenUitslag(false);
+    return berekening.GetFoutrapport();
+}

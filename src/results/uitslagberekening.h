@@ -1,0 +1,161 @@
+#pragma once
+
+#include "base/calculatorclient.h"
+#include "results/uitslagrij.h"
+#include "udp/verutil.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct AppContext;
+class ProgressSink;
+
+// The computation of one flight's result, as the result window and the
+// silent checks run it: the stored flight file is loaded and written back in
+// the program's own form, the calculator ranks the clocked pigeons, the
+// level is totalled, and the work table "TmpUitsl.db" is filled with the
+// prize birds (prize count, pigeon selection, portion, places, group places
+// taken over), their points and the per-flight points files.
+//
+// Every stop ends with a line in the error report, so a caller that
+// computes silently (the W export, the send) refuses the flight when the
+// report has lines. Messages are shown through the message service as the
+// window shows them, silent or not.
+class UitslagBerekening
+{
+public:
+    explicit UitslagBerekening(AppContext &context);
+    UitslagBerekening(const UitslagBerekening &) = delete;
+    UitslagBerekening &operator=(const UitslagBerekening &) = delete;
+
+    // Where the status texts of the steps go; nullptr for nowhere.
+    void SetVoortgang(ProgressSink *voortgang) { m_voortgang = voortgang; }
+    // Where the calculator is looked for after the program folder (empty:
+    // beside the running program).
+    void SetProgrammaBestanden(const QString &map) { m_programmaBestanden = map; }
+
+    // Takes the mode, its folder and level, recreates "TmpUitsl.db" empty
+    // and empties the error report.
+    void InitUitslagModule();
+    // The flight to compute; a code without a release row leaves none.
+    void SetVluchtcode(const QString &code);
+    const QString &GetVluchtcode() const { return m_vluchtcode; }
+
+    // The whole computation. The flag tells a shown computation from a silent
+    // check; both run the same steps.
+    void BerekenUitslag(bool toon);
+    void HerberekenUitslag() { BerekenUitslag(true); }
+
+    // ----- the state of the last computation -----
+    // Code, release site and release date of the flight.
+    const QString &GetVluchtTekst() const { return m_vluchtTekst; }
+    // The error report: the computation's own lines ("~fouten"), then the
+    // problems of reading the flight file.
+    const QStringList &GetFoutrapport() const { return m_rapport; }
+    // The report tab comes first when the report has lines.
+    bool IsFoutenTabActief() const { return !m_rapport.isEmpty(); }
+    const QString &GetGroep() const { return m_groep; }
+    const QString &GetDatamap() const { return m_datamap; }
+    int GetNiveau() const { return m_niveau; }
+    // The poule tabs belong to the modes V and S.
+    bool HeeftPoules() const { return m_groep == QLatin1String("V") || m_groep == QLatin1String("S"); }
+    int GetAantalDuiven() const { return m_aantalDuiven; }
+    int GetAantalDeelnemers() const { return m_aantalDeelnemers; }
+    int GetAantalPrijzen() const { return m_aantalPrijzen; }
+    const QString &GetSnelheidLaatstePrijs() const { return m_snelheidLaatstePrijs; }
+    const QString &GetGroepDuiven() const { return m_groepDuiven; }
+    // Group places and points of the groups are part of this result.
+    bool IsGroepsplaatsenOvernemen() const { return m_groepsplaatsenOvernemen; }
+    TUdp &GetUdp() { return m_udp; }
+    // The texts of the tabs "Series", "Prijsverdeling" and "Betaalstaat"
+    // (modes V and S; empty when the computation stopped before the poules).
+    const QStringList &GetSerieRegels() const { return m_serieRegels; }
+    const QStringList &GetPrijsverdelingRegels() const { return m_prijsverdelingRegels; }
+    const QStringList &GetBetaalstaatRegels() const { return m_betaalstaatRegels; }
+    // The heading line of the club on the poule tabs.
+    QString GetClubKop() const;
+
+    // ----- the rules, one by one -----
+    // floor(pigeons / ratio + a): a is 0.9 in single precision (rounding from
+    // x,1 up, item 0) or 0.5 (from x,5 up, item 1).
+    static int BerekenAantalPrijzen(int duiven, int prijsverhouding, int afronding);
+    // The portion: a bird is within it when its order among its fancier's
+    // birds is at most floor(percentage * Mee / 100 + 0.9) + extra birds,
+    // and at least the minimum.
+    bool BinnenPortie(int volgorde, int mee) const;
+    // Whether the portion rule looks at this member's birds: for the clubs
+    // that fly a portion with a few of their members only, just those.
+    static bool PortieGeldtVoor(const QString &eigenVereniging, const QString &lidnummer);
+    // The place of the next bird of the fancier on which "TmpUitsl.db"
+    // stands, 0 when there is none.
+    int GetVolgendePlaatscijfer();
+    // Gathers the group places of the groups A to D of this flight into
+    // "~GroepPl.db" (first group and first line win) and the summary of
+    // birds per group.
+    void LaadGroepsplaatsen();
+    // Stores on each fancier's fastest bird in "TmpUitsl.db" the number of
+    // his birds with a place (0 for none).
+    void TelPrijzenPerLiefhebber();
+    // The count of the last TelPrijzenPerLiefhebber for the fancier.
+    int GetAantalPrijzen(const QString &vernr, const QString &lidnr) const;
+
+private:
+    struct Groepsplaats
+    {
+        QString groep;
+        int plaats = 0;
+        int punten = 0;
+    };
+
+    void pijplijn(bool &gelezen);
+    // "TmpUitsl.db" emptied and "~PlaatsCijfers.db" made anew.
+    void maakWerktabellen();
+    void LaadUitslag(const QStringList &regels, bool uitslagBerekend, const QStringList &duivinnen);
+    void BerekenPunten(std::vector<UitslagRij> &rijen);
+    // The poules, the prize distribution and the payment statement.
+    void BerekenPoules(std::vector<UitslagRij> &rijen);
+    void schrijfRijen(const std::vector<UitslagRij> &rijen);
+    void stop(const QString &melding, const QString &titel = QString());
+    void status(const QString &tekst);
+    QString inProgrammamap(const QString &naam) const;
+    QString inDatamap(const QString &naam) const;
+
+    AppContext &m_ctx;
+    ProgressSink *m_voortgang = nullptr;
+    QString m_programmaBestanden;
+    TUdp m_udp;
+
+    QString m_vluchtcode;
+    QString m_groep = QStringLiteral("V");
+    QString m_datamap = QStringLiteral("Data");
+    int m_niveau = 1;
+    QString m_udpBestand;
+    QString m_vluchtTekst;
+    int m_aantalDuiven = 0;
+    int m_aantalDeelnemers = 0;
+    int m_aantalPrijzen = 0;
+    QString m_snelheidLaatstePrijs;
+    bool m_groepsplaatsenOvernemen = false;
+    QString m_groepDuiven;
+    QHash<QString, Groepsplaats> m_groepsplaatsen; // by ring
+    // The fancier's birds with a place beyond his fastest: member and order.
+    QHash<std::pair<QString, int>, int> m_plaatsCijfers;
+    QHash<QString, int> m_prijzenPerLid;
+
+    QStringList m_engineFouten; // the ranking's own report lines
+    QStringList m_eigenFouten;  // the lines of the steps around it
+    QStringList m_rapport;
+    QStringList m_serieRegels;
+    QStringList m_prijsverdelingRegels;
+    QStringList m_betaalstaatRegels;
+};
+
+// The silent check before a flight leaves the program (the W export, the
+// send): computes the flight's result as the result window would and returns
+// its error report; an empty report means the flight computed without
+// remark.
+QStringList ControleerUitslag(AppContext &context, const QString &vluchtcode);

@@ -1,0 +1,415 @@
+#include "results/uitslagpunten.h"
+
+#include "app/instellingen.h"
+#include "base/filenames.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+// A whole number with zeros in front to the width; nothing when it does not
+// fit, so that no line is ever shifted.
+std::optional<QString> nullen(qint64 waarde, int breedte)
+{
+    const QString tekst = QString::number(waarde);
+    if (waarde < 0 || tekst.size() > breedte)
+        return std::nullopt;
+    return tekst.rightJustified(breedte, QLatin1Char('0'));
+}
+
+// Appends the number with zeros in front to the width; false, appending
+// nothing, when it does not fit.
+bool voegNullenToe(QString &regel, qint64 waarde, int breedte)
+{
+    if (waarde < 0)
+        return false;
+    char16_t cijfers[24];
+    int n = 0;
+    do {
+        cijfers[n++] = char16_t(u'0' + waarde % 10);
+        waarde /= 10;
+    } while (waarde);
+    if (n > breedte)
+        return false;
+    for (int i = n; i < breedte; ++i)
+        regel += QLatin1Char('0');
+    while (n > 0)
+        regel += QChar(cijfers[--n]);
+    return true;
+}
+
+// Points as tenths, a whole number.
+qint64 tienden(double punten)
+{
+    return std::llround(punten * 10);
+}
+
+// Rounded to a tenth: floor(x * 10 + 0.5) * 0.1.
+double opTienden(double punten)
+{
+    return std::floor(punten * 10 + 0.5) * 0.1;
+}
+
+int getal(const QString &tekst)
+{
+    return StriktGetal(tekst).value_or(0);
+}
+
+double snelheid(const QString &tekst)
+{
+    return tekst.trimmed().isEmpty() ? 0.0 : TekstNaarDouble(tekst);
+}
+
+} // namespace
+
+PuntenTelling::PuntenTelling(Instellingen &instellingen) : m_inst(instellingen)
+{
+}
+
+int PuntenTelling::leesAantal(QString &instelling)
+{
+    if (!IsNumeriek(instelling))
+        instelling = QStringLiteral("0");
+    return TekstNaarGetal(instelling);
+}
+
+void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenInvoer &invoer)
+{
+    m_vluchtcode = invoer.vluchtcode;
+    m_groepsmodus = invoer.groep == QLatin1String("A") || invoer.groep == QLatin1String("B") ||
+                    invoer.groep == QLatin1String("C") || invoer.groep == QLatin1String("D");
+    m_duifPuntenRegels.clear();
+    m_lidPuntenRegels.clear();
+    m_hokPuntenRegels.clear();
+    m_groepsPlaatsRegels.clear();
+    m_fouten.clear();
+    m_foutDK = m_foutPT = m_foutPH = m_foutPL = false;
+
+    // Appends a value with zeros in front to its column; one too wide for it
+    // is an error line of its file, which is then not written.
+    auto waarde = [this](QString &regel, qint64 w, int breedte, const QString &bestand, const QString &wie, bool &fout) {
+        if (voegNullenToe(regel, w, breedte))
+            return;
+        if (!fout)
+            m_fouten.append(QStringLiteral("%1%2: de waarde %3 van %4 past niet in %5 posities; het bestand is niet geschreven.")
+                                .arg(bestand, m_vluchtcode)
+                                .arg(w)
+                                .arg(wie)
+                                .arg(breedte));
+        fout = true;
+        regel += QString(breedte, QLatin1Char('0'));
+    };
+
+    if (m_groepsmodus) {
+        QString kop(QLatin1Char('#'));
+        waarde(kop, invoer.aantalDeelnemers, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal deelnemers"), m_foutPL);
+        waarde(kop, invoer.aantalDuiven, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal duiven"), m_foutPL);
+        m_groepsPlaatsRegels.append(kop);
+    }
+
+    const int systeem = m_inst.rgPuntenaftrek;
+    int S = getal(m_inst.edStartpunten);
+    if (m_inst.chkPlusAfstand && invoer.gemiddeldeAfstand)
+        S += int(std::floor(0.1 * *invoer.gemiddeldeAfstand + 0.5));
+    // The end points read "NVT" in the systems that have none; they count 0.
+    const int E = getal(m_inst.edEindpunten);
+    m_puntenStap = 0;
+    if (systeem == 0) {
+        int deler = m_inst.chkPlusAftrekgetal ? invoer.aantalPrijzen : invoer.aantalPrijzen - 1;
+        if (deler < 1)
+            deler = 1;
+        m_puntenStap = float(double(S - E) / deler);
+    }
+    const int aangewMax = systeem == 5 ? leesAantal(m_inst.edAangewMax) : 0;
+
+    float p = float(S);
+    float a = float(S);
+    float d = float(S);
+    double W = 0;
+    double factor = 0;
+    std::set<QString> aangewezen;
+    QStringList puntenRegels; // sorted at the end, a line already there counted once
+
+    for (UitslagRij &rij : rijen) {
+        if (rij.Plaatscijfer <= 0)
+            continue;
+        rij.MetPunten = true;
+        const double v = snelheid(rij.SnelheidWerkelijk);
+        if (rij.Plaatscijfer == 1)
+            W = v;
+        if (p < 0)
+            p = 0;
+        double punten = p;
+        double puntenAang = 0;
+        switch (systeem) {
+        case 0:
+            punten = p;
+            p = p - m_puntenStap;
+            break;
+        case 1:
+            p = float(S - (W - v));
+            if (p < 0)
+                p = 0;
+            punten = p;
+            break;
+        case 2: {
+            const double percentage = W > 0 ? (W - v) * 100 / W : 0;
+            p = float(S - S * percentage * 0.01);
+            if (p < 0)
+                p = 0;
+            punten = p;
+            break;
+        }
+        case 3:
+            if (rij.Plaatscijfer == 1) {
+                const double L = snelheid(invoer.snelheidLaatstePrijs);
+                factor = W == L ? 0 : double(S - E) / (W - L);
+            }
+            p = float(S - (W - v) * factor);
+            if (p < 0)
+                p = 0;
+            punten = p;
+            break;
+        case 4:
+            punten = p;
+            p = p - 1;
+            break;
+        case 5:
+            if (rij.Snelste == 1) {
+                punten = p;
+                p = p - 1;
+            } else {
+                punten = 0;
+            }
+            if (a < 0)
+                a = 0;
+            if (rij.Getekende <= aangewMax) {
+                if (aangewezen.count(rij.Lidnummer())) {
+                    puntenAang = 0;
+                } else {
+                    puntenAang = a;
+                    a = a - 1;
+                    aangewezen.insert(rij.Lidnummer());
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        rij.PuntenDuif = d;
+        if (E < d)
+            d = d - 1;
+        rij.Punten = opTienden(punten);
+        rij.PuntenAang = opTienden(puntenAang);
+
+        const QString sleutel = rij.Lidnummer();
+        if (std::lround(rij.Punten) >= 1 || std::lround(rij.PuntenAang) >= 1) {
+            // The work line is internal: its widths are checked where its
+            // values are written.
+            bool intern = false;
+            QString regel = sleutel;
+            regel.reserve(33);
+            waarde(regel, rij.Plaatscijfer, 5, FileNames::LidPuntenPrefix, sleutel, intern);
+            waarde(regel, rij.Getekende, 3, FileNames::LidPuntenPrefix, sleutel, intern);
+            waarde(regel, rij.Mee, 3, FileNames::LidPuntenPrefix, sleutel, intern);
+            waarde(regel, tienden(rij.Punten), 7, FileNames::LidPuntenPrefix, sleutel, m_foutPT);
+            waarde(regel, tienden(rij.PuntenAang), 7, FileNames::LidPuntenPrefix, sleutel, m_foutPT);
+            if (intern)
+                m_foutPT = true;
+            puntenRegels.append(regel);
+        }
+        QString dk = sleutel;
+        dk.reserve(25);
+        dk += rij.Ringnummer.leftJustified(9, QLatin1Char(' '));
+        waarde(dk, tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), 7, FileNames::DuifPuntenPrefix,
+               sleutel + QLatin1Char(' ') + rij.Ringnummer, m_foutDK);
+        dk += rij.Geslacht == QLatin1String("V") ? QLatin1Char('V') : QLatin1Char(' ');
+        m_duifPuntenRegels.append(dk);
+        if (m_groepsmodus) {
+            QString pl = rij.Ringnummer.leftJustified(9, QLatin1Char(' ')) + invoer.groep;
+            waarde(pl, rij.Plaatscijfer, 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
+            waarde(pl, tienden(rij.Punten), 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
+            m_groepsPlaatsRegels.append(pl);
+        }
+        rij.VolgendePlaatscijfer = invoer.volgendePlaatscijfer ? invoer.volgendePlaatscijfer(rij) : 0;
+    }
+
+    std::sort(puntenRegels.begin(), puntenRegels.end());
+    puntenRegels.erase(std::unique(puntenRegels.begin(), puntenRegels.end()), puntenRegels.end());
+    SchrijfPuntenbestanden(puntenRegels);
+}
+
+void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
+{
+    enum class Soort { Onaan1, Onaan2, EenOpN };
+    const Soort soort = m_inst.rbOnaan1() ? Soort::Onaan1 : m_inst.rbOnaan2() ? Soort::Onaan2 : Soort::EenOpN;
+    int n = 0, m = 0, extra = 0, minimum = 0;
+    if (soort == Soort::Onaan1) {
+        n = leesAantal(m_inst.edOnaan1Aant);
+    } else if (soort == Soort::Onaan2) {
+        n = leesAantal(m_inst.edOnaan2Aant);
+        m = leesAantal(m_inst.edOnaan2Max);
+    } else {
+        extra = leesAantal(m_inst.edOnaangewExtraDuiven);
+        minimum = leesAantal(m_inst.edOnaangewMinimumDuiven);
+        const QString &grens = m_vluchtcode.startsWith(QLatin1Char('J'))   ? m_inst.edOnaanJMax
+                               : m_vluchtcode.startsWith(QLatin1Char('N')) ? m_inst.edOnaanNMax
+                                                                           : m_inst.edOnaanOverigMax;
+        m = TekstNaarGetal(grens);
+        if (m < 1)
+            m = 999;
+    }
+    const int c = leesAantal(m_inst.edAangewAant);
+    const int g = leesAantal(m_inst.edAangewMax);
+    const int q = m_inst.rbOnaan1op4() ? 4 : m_inst.rbOnaan1op5() ? 5 : 10;
+    const bool systeem5 = m_inst.rgPuntenaftrek == 5;
+    const bool compensatie = m_inst.chkKampCompensatie && m_inst.rgPuntenaftrek == 0;
+
+    QString lid;
+    int lidMee = 0;
+    int i = 0, j = 0, k = 0, r = 0;
+    qint64 onaangewezen = 0, aangewezen = 0, alle = 0;
+    float aantal = 0;
+    int heel = 0, volgend = 0;
+    double fractie = 0;
+
+    auto sluitLid = [&]() {
+        if (soort == Soort::EenOpN)
+            onaangewezen = aantal == 0 ? 0 : qint64(std::floor(onaangewezen / double(aantal) + 0.5));
+        if (m_inst.chkAangewGemiddeld && c != 0)
+            aangewezen = qint64(std::floor(aangewezen / double(c) + 0.5));
+        const std::optional<QString> on = nullen(onaangewezen, 7);
+        const std::optional<QString> aa = nullen(aangewezen, 7);
+        const std::optional<QString> som = nullen(onaangewezen + aangewezen, 7);
+        if (!on || !aa || !som) {
+            if (!m_foutPT)
+                m_fouten.append(QStringLiteral("%1%2: de punten van %3 (%4 en %5) passen niet in 7 posities; het bestand is niet geschreven.")
+                                    .arg(FileNames::LidPuntenPrefix, m_vluchtcode, lid)
+                                    .arg(onaangewezen)
+                                    .arg(aangewezen));
+            m_foutPT = true;
+        }
+        const QString leeg(7, QLatin1Char('0'));
+        const QString pt = lid + on.value_or(leeg) + aa.value_or(leeg) + som.value_or(leeg);
+        m_lidPuntenRegels.append(pt);
+
+        int deler = lidMee;
+        if (m_inst.rgHokGemiddeldeMinimum == 0) {
+            if (deler < 4)
+                deler = 4;
+            const QChar eerste = m_vluchtcode.isEmpty() ? QChar() : m_vluchtcode[0];
+            if (eerste != QLatin1Char('E') && eerste != QLatin1Char('A') && eerste != QLatin1Char('Z') && deler < 8)
+                deler = 8;
+        }
+        const qint64 gemiddelde = deler == 0 ? 0 : qint64(std::floor(alle / double(deler) + 0.5));
+        const std::optional<QString> ph = nullen(gemiddelde, 7);
+        if (!ph) {
+            if (!m_foutPH)
+                m_fouten.append(QStringLiteral("%1%2: het hokgemiddelde %3 van %4 past niet in 7 posities; het bestand is niet geschreven.")
+                                    .arg(FileNames::HokPuntenPrefix, m_vluchtcode)
+                                    .arg(gemiddelde)
+                                    .arg(lid));
+            m_foutPH = true;
+        }
+        m_hokPuntenRegels.append(lid + ph.value_or(QString(7, QLatin1Char('0'))) + QStringLiteral("00000000000000"));
+    };
+
+    for (const QString &regel : puntenRegels) {
+        const QString sleutel = regel.left(8);
+        const int get = regel.mid(13, 3).toInt();
+        const int mee = regel.mid(16, 3).toInt();
+        const qint64 pts = regel.mid(19, 7).toLongLong();
+        const qint64 apts = regel.mid(26, 7).toLongLong();
+        if (sleutel != lid) {
+            if (!lid.isEmpty())
+                sluitLid();
+            i = j = k = r = 0;
+            onaangewezen = aangewezen = alle = 0;
+            lid = sleutel;
+            lidMee = mee;
+            if (soort == Soort::EenOpN) {
+                aantal = float(double(mee) / q);
+                if (m > 0 && m < mee)
+                    aantal = float(double(m) / q);
+                if (m_inst.rgExtraDuivenPlusMin == 1) {
+                    aantal = float(double(aantal) - extra);
+                    if (aantal < 1)
+                        aantal = 1;
+                } else {
+                    aantal = float(double(aantal) + extra);
+                }
+                if (m_inst.rgKampAfronden == 1)
+                    aantal = float(std::floor(double(aantal) + 0.99));
+                if (minimum > aantal)
+                    aantal = float(minimum);
+                heel = int(std::floor(aantal));
+                volgend = heel + 1;
+                fractie = double(aantal) - heel;
+            }
+        }
+        ++r;
+        if (get <= m)
+            ++j;
+        alle += pts;
+        switch (soort) {
+        case Soort::Onaan1:
+            if (r <= n)
+                onaangewezen += pts;
+            break;
+        case Soort::Onaan2:
+            if (i < n && get <= m) {
+                onaangewezen += pts;
+                ++i;
+            }
+            break;
+        case Soort::EenOpN: {
+            const double comp = compensatie ? (r - 1) * double(m_puntenStap) * 10 : 0;
+            if (j <= heel && get <= m)
+                onaangewezen += qint64(std::floor(pts + comp + 0.5));
+            else if (j == volgend && get <= m)
+                onaangewezen += qint64(std::floor((pts + comp) * fractie + 0.5));
+            break;
+        }
+        }
+        if (systeem5) {
+            aangewezen += apts;
+        } else if (get <= g && k < c) {
+            ++k;
+            aangewezen += pts;
+        }
+    }
+    if (!lid.isEmpty())
+        sluitLid();
+}
+
+void PuntenTelling::SchrijfBestanden(const QString &map) const
+{
+    const QDir dir(map);
+    auto schrijf = [&](const QString &prefix, const QStringList &regels, bool fout) {
+        const QString pad = dir.filePath(prefix + m_vluchtcode);
+        if (fout)
+            QFile::remove(pad);
+        else
+            writeLines(pad, regels);
+    };
+    schrijf(FileNames::LidPuntenPrefix, m_lidPuntenRegels, m_foutPT);
+    schrijf(FileNames::HokPuntenPrefix, m_hokPuntenRegels, m_foutPH);
+    schrijf(FileNames::DuifPuntenPrefix, m_duifPuntenRegels, m_foutDK);
+    if (m_groepsmodus)
+        schrijf(FileNames::GroepPlaatsenPrefix, m_groepsPlaatsRegels, m_foutPL);
+}
+
+void PuntenTelling::VerwijderBestanden(const QString &map, const QString &vluchtcode)
+{
+    const QDir dir(map);
+    for (const QString &prefix : {FileNames::DuifPuntenPrefix, FileNames::LidPuntenPrefix, FileNames::HokPuntenPrefix,
+                                  FileNames::GroepPlaatsenPrefix})
+        QFile::remove(dir.filePath(prefix + vluchtcode));
+}

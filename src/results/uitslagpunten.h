@@ -1,0 +1,87 @@
+#pragma once
+
+#include "results/uitslagrij.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Instellingen;
+
+// What the points of one flight depend on besides its rows.
+struct PuntenInvoer
+{
+    QString groep;      // mode letter
+    QString vluchtcode;
+    int aantalPrijzen = 0;
+    int aantalDeelnemers = 0;
+    int aantalDuiven = 0;
+    QString snelheidLaatstePrijs; // real speed (text) of the last prize bird
+    // The flight's average distance in whole kilometres; needed only when the
+    // settings add 10 % of it to the start points.
+    std::optional<int> gemiddeldeAfstand;
+    // The place of the member's next bird after this row, 0 when it has none.
+    std::function<int(const UitslagRij &)> volgendePlaatscijfer;
+};
+
+// The points of a flight's prize birds by the deduction system of the
+// settings, and the per-flight points files that the season's championships
+// read: "QXDK" (per pigeon), "QXPT" (per member: not designated, designated,
+// their sum), "QXPH" (loft average) and in the group modes "QXPL" (the
+// group's places, which the club's result takes over).
+//
+// The running values of the deduction are single precision, as the points
+// of earlier seasons were computed; every file value is a whole number of
+// tenths of a point.
+class PuntenTelling
+{
+public:
+    // The count settings that are not whole numbers are set to "0" in the
+    // settings themselves.
+    explicit PuntenTelling(Instellingen &instellingen);
+
+    // Gives every row with a place its points and builds the lines of the
+    // files. Rows must be in ranking order.
+    void BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenInvoer &invoer);
+
+    // The deduction per prize of the system "Prijsafslag" (0 in the others).
+    float GetPuntenStap() const { return m_puntenStap; }
+
+    const QStringList &DuifPuntenRegels() const { return m_duifPuntenRegels; }
+    const QStringList &LidPuntenRegels() const { return m_lidPuntenRegels; }
+    const QStringList &HokPuntenRegels() const { return m_hokPuntenRegels; }
+    const QStringList &GroepsPlaatsRegels() const { return m_groepsPlaatsRegels; }
+    bool IsGroepsmodus() const { return m_groepsmodus; }
+
+    // Report lines of values too wide for their column; a file with such a
+    // value is not written.
+    const QStringList &GetFouten() const { return m_fouten; }
+
+    // Writes the files of the last computation into the mode folder, each
+    // whole; a file that holds a value too wide for its column is not
+    // written, and an older one of the same name is removed so that it does
+    // not pass for this flight's.
+    void SchrijfBestanden(const QString &map) const;
+
+    // Removes the four points files of the flight from the mode folder.
+    static void VerwijderBestanden(const QString &map, const QString &vluchtcode);
+
+private:
+    void SchrijfPuntenbestanden(const QStringList &puntenRegels);
+    int leesAantal(QString &instelling);
+
+    Instellingen &m_inst;
+    QString m_vluchtcode;
+    bool m_groepsmodus = false;
+    float m_puntenStap = 0;
+    QStringList m_duifPuntenRegels;
+    QStringList m_lidPuntenRegels;
+    QStringList m_hokPuntenRegels;
+    QStringList m_groepsPlaatsRegels;
+    QStringList m_fouten;
+    // Files that got a value too wide for them.
+    bool m_foutDK = false, m_foutPT = false, m_foutPH = false, m_foutPL = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// One row of the result work table "TmpUitsl.db" while the computation
+// builds it: taken from a result line, given its place, group place and
+// points, and written to the table once, in ranking order.
+struct UitslagRij
+{
+    QString Sleutel;
+    int Plaatscijfer = 0;
+    QString Vernr;
+    QString Lidnr;
+    QString Naam;
+    QString Plaats;
+    int Getekende = 0;
+    int Mee = 0;
+    QString Ringnummer;
+    QString Tijd;
+    QString Snelheid;
+    QString Afstand;
+    QString Afstand2;
+    int Snelste = 0;
+    QString Inkorfcentrum;
+    QString NeutralisatieFaktor;
+    QString SnelheidWerkelijk;
+    QString Geslacht;
+    QString Groep;
+    int PlaatscijferGroep = 0; // stored only when above 0
+    double PuntenGroep = 0;    // stored only when above 0
+
+    // Points, set on prize rows only; the other rows keep empty fields.
+    bool MetPunten = false;
+    double Punten = 0;
+    double PuntenAang = 0;
+    double PuntenDuif = 0;
+    int VolgendePlaatscijfer = 0;
+
+    // Poule winnings, set on rows whose place won a poule prize; the other
+    // rows keep empty fields.
+    bool MetPoules = false;
+    double Bedrag = 0;  // euros
+    QString Poules;     // position i the code of poule i when won, else "-"
+
+    QString Lidnummer() const { return Vernr + Lidnr; }
+};

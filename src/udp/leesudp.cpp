@@ -1,0 +1,476 @@
+#include "udp/leesudp.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "app/instellingen.h"
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/launcher.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
+#include "udp/udpbestand.h"
+#include "udp/udpintern.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString kHuisAfslag = QStringLiteral("KRTHuisAfslag");
+const QStringList kOptieNamen = {QStringLiteral("LossingenBijwerken"), QStringLiteral("LedenBijwerken"),
+                                 QStringLiteral("UDPControle"), QStringLiteral("UdpUitTramon")};
+
+void open(Table &t)
+{
+    if (!t.isOpen())
+        t.open();
+}
+
+// The first line whose first character is "0": the release record.
+QString releaseRecord(const QStringList &regels)
+{
+    for (const QString &r : regels)
+        if (r.startsWith(QLatin1Char('0')))
+            return r;
+    return QString();
+}
+
+bool heeftReleaseRecord(const QStringList &regels)
+{
+    for (const QString &r : regels)
+        if (r.startsWith(QLatin1Char('0')))
+            return true;
+    return false;
+}
+
+// A stored option as a boolean: the registry's own type, or the text of a
+// settings file.
+std::optional<bool> alsBool(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() == QMetaType::QString) {
+        if (v.toString() == QLatin1String("true"))
+            return true;
+        if (v.toString() == QLatin1String("false"))
+            return false;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+UdpImport::UdpImport(AppContext &context) : m_ctx(context), m_udp(context) {}
+
+void UdpImport::status(const QString &tekst)
+{
+    if (m_status)
+        m_status(tekst);
+}
+
+void UdpImport::bezig(bool aan)
+{
+    if (m_bezig)
+        m_bezig(aan);
+}
+
+QString UdpImport::Vluchtbestand(const QString &vluchtcode) const
+{
+    const QString groep = m_ctx.hoofd.GetGroep();
+    const QString map = Hoofd::IsVerenigingenModus(groep) ? Hoofd::Datamap(groep) : FileNames::DataFolder;
+    return QDir(map).filePath(VluchtbestandNaam(vluchtcode));
+}
+
+// ---- Options ---------------------------------------------------------------------
+
+void UdpImport::LeesOpties()
+{
+    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    bool *doelen[] = {&m_opties.LossingenBijwerken, &m_opties.LedenBijwerken, &m_opties.UDPControle,
+                      &m_opties.UdpUitTramon};
+    for (int i = 0; i < kOptieNamen.size(); ++i) {
+        if (!settings.contains(kOptieNamen[i]))
+            return;
+        const std::optional<bool> waarde = alsBool(settings.value(kOptieNamen[i]));
+        if (!waarde)
+            return;
+        *doelen[i] = *waarde;
+    }
+}
+
+void UdpImport::SchrijfOpties() const
+{
+    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    const bool waarden[] = {m_opties.LossingenBijwerken, m_opties.LedenBijwerken, m_opties.UDPControle,
+                            m_opties.UdpUitTramon};
+    for (int i = 0; i < kOptieNamen.size(); ++i)
+        settings.setValue(kOptieNamen[i], waarden[i]);
+}
+
+// ---- Before the showing ------------------------------------------------------------
+
+void UdpImport::WisVelden()
+{
+    m_udpLossing = LossingTekst();
+    m_verLossing = LossingTekst();
+    status(QString());
+}
+
+void UdpImport::ZoekVlucht(const QString &vluchtcode)
+{
+    Table &lossing = m_ctx.dm.tbLossingen;
+    open(lossing);
+    lossing.findKey({vluchtcode});
+}
+
+// ---- Activation and the choice of a file ---------------------------------------------
+
+QString UdpImport::GetStartmap() const
+{
+    if (m_opties.UdpUitTramon && !m_backupmap.isEmpty())
+        return m_backupmap;
+    return m_ctx.instellingen.edTramonDir;
+}
+
+QString UdpImport::Activeer()
+{
+    m_bestand.clear();
+    m_automatisch = false;
+    m_startMogelijk = false;
+    m_downloadVlucht.clear();
+    LeesOpties();
+    if (m_tramonZoeker)
+        m_tramonZoeker();
+    m_backupmap = m_ctx.hoofd.GetTramonBackupmap();
+    m_opties.UdpUitTramon = m_ctx.instellingen.rgUDPImportMap == 0 && !m_backupmap.isEmpty();
+    if (!m_ctx.instellingen.chkUDPActueleVluchtcode)
+        return QString();
+
+    MessageService &msg = m_ctx.msg;
+    Table &lossing = m_ctx.dm.tbLossingen;
+    open(lossing);
+    const QString code = lossing.hasRow() ? lossing.str(QStringLiteral("Vluchtcode")) : QString();
+    const QString vervolg = QStringLiteral("Het UDP-bestand wordt niet automatisch ingelezen.\n\n"
+                                           "Selecteer handmatig het UDP-bestand dat moet worden ingelezen.");
+    if (code.isEmpty()) {
+        msg.inform(QStringLiteral("Er is geen actieve vlucht in het hoofdscherm\n\n") + vervolg,
+                   QStringLiteral("Geen actuele vlucht"), MessageService::Kind::Warning);
+        return QString();
+    }
+    const QDate los = QDate::fromString(lossing.str(QStringLiteral("Losdatum")), QStringLiteral("dd-MM-yyyy"));
+    const qint64 leeftijd = los.isValid() ? los.daysTo(vandaag()) : 0;
+    if (leeftijd > 2) {
+        msg.inform(QStringLiteral("De actieve vlucht in het hoofdscherm is geen actuele vlucht\n\n") + vervolg,
+                   QStringLiteral("Geen actuele vlucht"), MessageService::Kind::Warning);
+        return QString();
+    }
+    // The code comes from the releases table, the club number from the
+    // installation: both are checked before they make a file name.
+    if (!TUdp::ControleerVluchtcode(code, msg))
+        return QString();
+    const QString map = GetStartmap();
+    const QString club = m_ctx.hoofd.GetVerenigingsnummer();
+    QString gekozen;
+    for (const QString &soort : {QStringLiteral("W"), QStringLiteral("D")}) {
+        QString naam;
+        try {
+            naam = UdpBestandsnaam(soort, code, club, QStringLiteral("V"));
+        } catch (const KorvelError &) {
+            return QString();
+        }
+        const QString pad = findIgnoringCase(map, naam);
+        if (!pad.isEmpty() && IsBestandVanDitJaar(pad)) {
+            gekozen = pad;
+            break;
+        }
+    }
+    if (gekozen.isEmpty())
+        return QString();
+    m_automatisch = true;
+    if (ControleerBestand(gekozen)) {
+        m_bestand = gekozen;
+        m_startMogelijk = true;
+    }
+    return gekozen;
+}
+
+bool UdpImport::KiesBestand(const QString &pad)
+{
+    m_startMogelijk = ControleerBestand(pad);
+    if (m_startMogelijk)
+        m_bestand = pad;
+    else
+        m_bestand.clear();
+    return m_startMogelijk;
+}
+
+bool UdpImport::IsBestandVanDitJaar(const QString &pad)
+{
+    QStringList regels;
+    try {
+        regels = UdpIntern::LeesRegels(pad);
+    } catch (const KorvelError &) {
+        return false;
+    }
+    if (!heeftReleaseRecord(regels))
+        return false;
+    return releaseRecord(regels).mid(9, 2) == jaar2();
+}
+
+// ---- The file test ----------------------------------------------------------------
+
+void UdpImport::oudFormaat()
+{
+    m_ctx.msg.inform(QStringLiteral("Let op! \n\nDit is een verouderd UDP-formaat!"), QStringLiteral("Oud UDP-formaat"),
+                     MessageService::Kind::Warning);
+}
+
+bool UdpImport::ControleerBestand(const QString &pad)
+{
+    MessageService &msg = m_ctx.msg;
+    QStringList regels;
+    try {
+        regels = UdpIntern::LeesRegels(pad);
+    } catch (const KorvelError &e) {
+        msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        return false;
+    }
+    if (regels.isEmpty()) {
+        msg.showMessage(QStringLiteral("Het UDP-bestand is leeg en kan niet worden ingelezen."));
+        return false;
+    }
+
+    const QString eerste = regels.first();
+    enum class Formaat { Nieuw, Oud, Onbekend } formaat;
+    if (eerste.startsWith(QLatin1String("000"))) {
+        formaat = Formaat::Nieuw;
+    } else if (eerste.size() == 128) {
+        formaat = Formaat::Oud;
+        oudFormaat();
+    } else {
+        formaat = Formaat::Onbekend;
+        msg.showMessage(QStringLiteral("Onbekend formaat!"));
+    }
+    if (formaat == Formaat::Nieuw) {
+        const QString versie = eerste.mid(3, 2);
+        if (!QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("04"), QStringLiteral("05")}
+                 .contains(versie))
+            msg.showMessage(QStringLiteral("Onbekend versienummer voor UDP-2004 formaat"));
+        if (versie < QLatin1String("05"))
+            oudFormaat();
+    }
+
+    QString code;
+    if (formaat == Formaat::Nieuw)
+        code = GetBestandsnaam(pad).mid(1, 3);
+    else if (formaat == Formaat::Oud)
+        code = pad.right(3);
+    code = code.toUpper();
+    if (!TUdp::ControleerVluchtcode(code, msg))
+        return false;
+    m_udpLossing.vluchtcode = code;
+
+    if (!heeftReleaseRecord(regels)) {
+        msg.showMessage(QStringLiteral("Geen lossingsrecord gevonden in UDP-bestand"));
+        return true;
+    }
+    const QString rec0 = releaseRecord(regels);
+    const bool oud = formaat == Formaat::Oud;
+    const QString dag = rec0.mid(oud ? 1 : 5, 2);
+    const QString maand = rec0.mid(oud ? 3 : 7, 2);
+    const QString jaar = rec0.mid(oud ? 5 : 9, 2);
+    m_udpLossing.losplaats = rec0.mid(oud ? 15 : 19, 20);
+    if (dag != QLatin1String("  ") && dag != QLatin1String("00"))
+        m_udpLossing.losdatum = dag + QLatin1Char('-') + maand + QStringLiteral("-20") + jaar;
+
+    if (jaar != jaar2() && jaar != QLatin1String("00") && jaar != QLatin1String("  ")) {
+        if (msg.ask(QStringLiteral("Dit UDP-bestand is niet van dit jaar!\n\nLosdatum: ") + m_udpLossing.losdatum +
+                        QStringLiteral("\n\nDoorgaan met inlezen?"),
+                    QStringLiteral("UDP-bestand niet van dit jaar"), MessageService::Kind::Error,
+                    MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
+            return false;
+    }
+
+    if (m_ctx.hoofd.GetGroep() == QLatin1String("Z")) {
+        if (!code.startsWith(QLatin1Char('Z'))) {
+            msg.inform(QStringLiteral("De Z-module kan alleen voor ZLU-vluchten worden gebruikt!"),
+                       QStringLiteral("Geen geldige vluchtcode"), MessageService::Kind::Error);
+            return false;
+        }
+        const bool reeks1 = code >= QLatin1String("Z91") && code <= QLatin1String("Z98");
+        const bool reeks2 = code >= QLatin1String("Z24") && code <= QLatin1String("Z31");
+        if (!reeks1 && !reeks2) {
+            msg.inform(code + QStringLiteral(" is geen geldige ZLU-vluchtcode!"),
+                       QStringLiteral("Geen geldige vluchtcode"), MessageService::Kind::Error);
+            return false;
+        }
+    }
+
+    if (m_opties.LossingenBijwerken && m_lossingImport) {
+        try {
+            m_lossingImport(pad);
+        } catch (const KorvelError &e) {
+            if (!e.isReported())
+                msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            return false;
+        }
+    }
+    if (!ToonLossing(code))
+        return false;
+    if (m_verLossing.losdatum != m_udpLossing.losdatum) {
+        msg.showMessage(QStringLiteral("Losdatum UDP komt niet overeen met Lossingsgegevens in verenigingsprogramma"));
+        return false;
+    }
+    return true;
+}
+
+bool UdpImport::ToonLossing(const QString &vluchtcode)
+{
+    Table &lossing = m_ctx.dm.tbLossingen;
+    open(lossing);
+    if (!lossing.findKey({vluchtcode})) {
+        m_ctx.msg.showMessage(QStringLiteral("Lossingsgegevens van deze vlucht zijn nog niet ingebracht!"));
+        return false;
+    }
+    m_verLossing.vluchtcode = vluchtcode;
+    m_verLossing.losplaats = lossing.str(QStringLiteral("Losplaats"));
+    const QString dag = lossing.str(QStringLiteral("LosDag"));
+    if (!dag.trimmed().isEmpty() && dag != QLatin1String("00"))
+        m_verLossing.losdatum = dag + QLatin1Char('-') + lossing.str(QStringLiteral("LosMaand")) + QLatin1Char('-') +
+                                lossing.str(QStringLiteral("LosJaar"));
+    else
+        m_verLossing.losdatum.clear();
+    return true;
+}
+
+// ---- The import ------------------------------------------------------------------
+
+bool UdpImport::StartToevoegen(const QString &pad)
+{
+    MessageService &msg = m_ctx.msg;
+    m_foutlijst.clear();
+    const QString code = m_udpLossing.vluchtcode;
+    if (!TUdp::ControleerVluchtcode(code, msg))
+        return false;
+    bezig(true);
+    status(QStringLiteral("Laden UDP-bestand ..."));
+    const auto stop = [&](const QString &reden) {
+        bezig(false);
+        status(QStringLiteral("Inlezen UDP-bestand afgebroken"));
+        if (!reden.isEmpty())
+            msg.inform(reden, QStringLiteral("Fout!"), MessageService::Kind::Error);
+        return false;
+    };
+    try {
+        if (m_opties.LedenBijwerken && m_ledenImport)
+            m_ledenImport(pad);
+        const QString opgeslagen = Vluchtbestand(code);
+        m_udp.InitLezen();
+        // A stored flight that cannot be read is not written over.
+        if (QFileInfo::exists(opgeslagen) && !m_udp.LeesUDP(opgeslagen))
+            return stop(QStringLiteral("Het opgeslagen vluchtbestand kon niet worden gelezen:\n\n") + m_udp.GetStatus());
+
+        if (m_ctx.hoofd.GetGroep() == QLatin1String("N")) {
+            const QString club = m_ctx.hoofd.GetVerenigingsnummer();
+            bool gasten = false;
+            for (const QString &r : UdpIntern::LeesRegels(pad))
+                if (r.startsWith(QLatin1Char('1')) && r.mid(7, 4) != club)
+                    gasten = true;
+            if (!gasten &&
+                msg.ask(QStringLiteral("U probeert een UDP-bestand in te lezen in de N-module dat geen gastleden "
+                                       "bevat.\n\nVanuit de N-module kunt u geen UDP-bestand insturen zonder "
+                                       "gastleden!\n\nDat kan alleen vanuit de V-module\n\nWilt u toch doorgaan met "
+                                       "inlezen?"),
+                        QStringLiteral("UDP-bestand zonder gastleden"), MessageService::Kind::Error,
+                        MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
+                return stop(QString());
+        }
+
+        if (!m_udp.LeesUDP(pad))
+            return stop(QStringLiteral("Het UDP-bestand kon niet worden ingelezen:\n\n") + m_udp.GetStatus());
+        const QString leesStatus = m_udp.GetStatus();
+        m_foutlijst = m_udp.GetFoutLijst();
+        m_udp.NiveausAanvullen(pad);
+        m_udp.MaakUDPW(opgeslagen, code);
+        bezig(false);
+        status(QStringLiteral("Toevoegen gereed"));
+        msg.showMessage(QStringLiteral("Toevoegen gereed"));
+        status(QString());
+        if (m_opties.UDPControle)
+            msg.showMessage(leesStatus);
+    } catch (const KorvelError &e) {
+        return stop(e.isReported() ? QString() : e.message());
+    }
+    return true;
+}
+
+// ---- The download -----------------------------------------------------------------
+
+QString UdpImport::SetDownloadVlucht(const QString &vluchtcode, const QString &losplaats, const QString &losdatum)
+{
+    m_downloadVlucht = vluchtcode;
+    return vluchtcode + QLatin1Char(' ') + losplaats + QLatin1Char(' ') + losdatum;
+}
+
+QStringList UdpImport::DownloadArgumenten(const QString &vluchtcode, const QString &vernr, const QString &soort)
+{
+    return {QStringLiteral("Korvel"), QStringLiteral("Bricon"), vluchtcode, vernr, soort};
+}
+
+bool UdpImport::Download(const QString &soort)
+{
+    MessageService &msg = m_ctx.msg;
+    const Opties bewaard = m_opties;
+    m_opties.LossingenBijwerken = false;
+    struct Herstel
+    {
+        Opties &opties;
+        const Opties bewaard;
+        ~Herstel()
+        {
+            opties.LossingenBijwerken = bewaard.LossingenBijwerken;
+            opties.LedenBijwerken = bewaard.LedenBijwerken;
+        }
+    } herstel{m_opties, bewaard};
+
+    const QString code = m_downloadVlucht;
+    const QString club = m_ctx.hoofd.GetVerenigingsnummer();
+    if (!TUdp::ControleerVluchtcode(code, msg))
+        return false;
+    if (club.size() != 4 || !IsNumeriek(club)) {
+        msg.showMessage(QStringLiteral("Ongeldig verenigingsnummer: \"%1\"").arg(club));
+        return false;
+    }
+    const QString programmamap = m_ctx.hoofd.GetProgrammamap();
+    const QString tmp = QDir(programmamap).filePath(QStringLiteral("Tmp"));
+    const QString naam = soort + code + club + QStringLiteral(".UDP");
+    const QString doel = QDir(tmp).filePath(naam);
+    const QString oud = findIgnoringCase(tmp, naam);
+    if (!oud.isEmpty()) {
+        MaakSchrijfbaar(oud);
+        QFile::remove(oud);
+    }
+    const QString exeNaam = programmaBestand(kHuisAfslag);
+    const QString exe = vindProgramma(programmamap, exeNaam);
+    if (exe.isEmpty()) {
+        msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(exeNaam));
+        return false;
+    }
+    QDir().mkpath(tmp);
+    if (!m_ctx.launcher.runAndWait(exe, DownloadArgumenten(code, club, soort), programmamap)) {
+        msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(exeNaam), QStringLiteral("KRTHuisAfslag fout"),
+                   MessageService::Kind::Error);
+        return false;
+    }
+    const QString gevonden = findIgnoringCase(tmp, naam);
+    if (gevonden.isEmpty()) {
+        msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(doel) + QStringLiteral("niet gevonden!"));
+        return false;
+    }
+    return ControleerBestand(gevonden) && StartToevoegen(gevonden);
+}

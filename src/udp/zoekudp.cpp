@@ -1,0 +1,96 @@
+#include "udp/zoekudp.h"
+
+#include "app/datmod.h"
+#include "base/messages.h"
+
+namespace {
+
+const QString kSelectie = QStringLiteral("Selectie");
+
+bool bevat(const QString &veld, const QString &deel)
+{
+    return deel.isEmpty() || veld.toUpper().contains(deel.toUpper());
+}
+
+} // namespace
+
+bool ZoekVelden::isLeeg() const
+{
+    return lidnummer.isEmpty() && naam.isEmpty() && adres.isEmpty() && postcode.isEmpty() && woonplaats.isEmpty();
+}
+
+bool ZoekVelden::past(const QString &lidnummerVeld, const QString &naamVeld, const QString &adresVeld,
+                      const QString &postcodeVeld, const QString &woonplaatsVeld) const
+{
+    return bevat(naamVeld, naam) && bevat(adresVeld, adres) && bevat(postcodeVeld, postcode) &&
+           bevat(woonplaatsVeld, woonplaats) && bevat(lidnummerVeld, lidnummer);
+}
+
+void DeelnemerZoeker::zetFilter()
+{
+    Table &t = m_dm.tbUDP1Z;
+    if (m_gefilterd)
+        t.setFilter({FilterCondition{kSelectie, FilterCondition::Op::Equal, QStringLiteral("J")}});
+    else
+        t.clearFilter();
+    t.first();
+}
+
+void DeelnemerZoeker::Open()
+{
+    Table &t = m_dm.tbUDP1Z;
+    if (!t.isOpen())
+        t.open();
+    zetFilter();
+}
+
+int DeelnemerZoeker::ZoekDeelnemers(const ZoekVelden &velden,
+                                    const std::function<void(const QString &, int)> &bezig)
+{
+    if (velden.isLeeg()) {
+        m_msg.showMessage(QStringLiteral("Geen zoekveld opgegeven!"));
+        return -1;
+    }
+    const auto meld = [&](const QString &status, int gevonden) {
+        if (bezig)
+            bezig(status, gevonden);
+    };
+    meld(QStringLiteral("Bezig met zoeken ..."), 0);
+    Table &t = m_dm.tbUDP1Z;
+    if (!t.isOpen())
+        t.open();
+    m_dm.dsUDP1Z.setEnabled(false);
+    t.clearFilter();
+    int gevonden = 0;
+    {
+        TableTransaction transactie{&t};
+        for (t.first(); !t.eof(); t.next()) {
+            const bool past = velden.past(t.str(QStringLiteral("Lidnummer")), t.str(QStringLiteral("Naam")),
+                                          t.str(QStringLiteral("Adres")), t.str(QStringLiteral("Postcode")),
+                                          t.str(QStringLiteral("Woonplaats")));
+            const QString merk = past ? QStringLiteral("J") : QString();
+            if (t.str(kSelectie) != merk) {
+                t.edit();
+                t.setValue(kSelectie, merk);
+                t.post();
+            }
+            if (past)
+                meld(QStringLiteral("Bezig met zoeken ..."), ++gevonden);
+        }
+        transactie.commit();
+    }
+    m_gefilterd = true;
+    zetFilter();
+    m_dm.dsUDP1Z.setEnabled(true);
+    meld(QStringLiteral("Zoeken voltooid!"), gevonden);
+    return gevonden;
+}
+
+void DeelnemerZoeker::Sluit()
+{
+    Table &t = m_dm.tbUDP1Z;
+    if (!t.isOpen())
+        return;
+    t.clearFilter();
+    t.close();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class MessageService;
+class TDM;
+
+// The parts of a participant the search looks for; an empty part takes no
+// part in the search.
+struct ZoekVelden
+{
+    QString lidnummer;
+    QString naam;
+    QString adres;
+    QString postcode;
+    QString woonplaats;
+
+    bool isLeeg() const;
+    // Every part that is given occurs in its field of the participant,
+    // anywhere and without regard to letter case.
+    bool past(const QString &lidnummerVeld, const QString &naamVeld, const QString &adresVeld,
+              const QString &postcodeVeld, const QString &woonplaatsVeld) const;
+};
+
+// The participant search over the flight in the flight tables. It works on
+// the second table object on "UDP1.db" (tbUDP1Z), so the participant list
+// of the caller does not move. A search marks each participant in the field
+// "Selectie" ("J" for a match) and then shows only the marked ones; the
+// marks and that filter stay for the next showing, until the flight tables
+// are emptied.
+class DeelnemerZoeker
+{
+public:
+    DeelnemerZoeker(TDM &dm, MessageService &messages) : m_dm(dm), m_msg(messages) {}
+
+    // At each showing: the table opened, with the filter of the last search
+    // (none before the first search).
+    void Open();
+    // Marks the participants that fit and shows only those; the number
+    // found, or -1 after the message when no part was given (the table is
+    // then left as it was). bezig is told each step: a status text, and the
+    // count found so far.
+    int ZoekDeelnemers(const ZoekVelden &velden,
+                       const std::function<void(const QString &status, int gevonden)> &bezig = {});
+    // At each closing: the filter off and the table closed.
+    void Sluit();
+
+    bool IsGefilterd() const { return m_gefilterd; }
+
+private:
+    void zetFilter();
+
+    TDM &m_dm;
+    MessageService &m_msg;
+    bool m_gefilterd = false;
+};

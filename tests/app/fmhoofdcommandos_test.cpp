@@ -1,0 +1,348 @@
+#include "app/ui/fmhoofd.h"
+
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "base/messages.h"
+#include "base/textfile.h"
+
+#include "guiapp.h"
+#include "programmamap_fixture.h"
+#include "standin.h"
+#include "vluchtgegevens.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+// Records the outside programs started instead of starting them.
+struct OpnemendeStarter : Launcher
+{
+    QStringList gestart;
+    bool runAndWait(const QString &program, const QStringList &, const QString &) override
+    {
+        gestart << program;
+        return false;
+    }
+    bool startDetached(const QString &program, const QStringList &, const QString &) override
+    {
+        gestart << program;
+        return true;
+    }
+};
+
+// What one click did: the dialogs shown (by class, each closed as soon as
+// it appeared), the messages, the programs started, the window closed.
+struct Uitkomst
+{
+    QStringList dialogen;
+    QStringList meldingen;
+    QStringList gestart;
+    int gesloten = 0;
+};
+
+struct CommandsTest : ProgrammamapTest
+{
+    OpnemendeStarter starter;
+    std::unique_ptr<TfmHoofd> venster;
+    int sluitingen = 0;
+
+    struct SluitTeller : QObject
+    {
+        int *teller;
+        explicit SluitTeller(int *t) : teller(t) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Close)
+                ++*teller;
+            return false;
+        }
+    } sluitTeller{&sluitingen};
+
+    void SetUp() override
+    {
+        ProgrammamapTest::SetUp();
+        // A ZLU club sees every mode and every statement.
+        hoofd.SetVereniging("1234", "De Zwaluw", "Aalten", {}, true);
+        hoofd.SetInkorfVerenigingen({"1234"});
+        hoofd.SetSamenspelVerenigingen({"1234"});
+        hoofd.SetTramon(folder.file("Tramon"), {}, {}, true);
+        ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, starter});
+        // A start-up without a word: the calculator is there and the season's
+        // marker too.
+        maakStandIn(folder.path(), "Herlei", "exit 0");
+        writeLines(QString("Ctrl%1").arg(QDate::currentDate().year()), {"x"});
+        venster = std::make_unique<TfmHoofd>(*ctx);
+        venster->bediening().setProgrammaBestandenMap(folder.file("elders"));
+        venster->FormActivate();
+        ASSERT_FALSE(venster->IsEindeGevraagd());
+        msg.verify();
+        // The current flight, which the releases and the clock-file import
+        // leave current when they close on it.
+        dm->tbLossingen.open();
+        voegLossingToe(dm->tbLossingen, "A01", "02", "05", QString::number(QDate::currentDate().year()));
+        hoofd.SetVluchtcode("A01");
+        venster->installEventFilter(&sluitTeller);
+        msg.allowAll();
+    }
+
+    Uitkomst klik(const std::function<void()> &klikken)
+    {
+        Uitkomst u;
+        const qsizetype eerder = msg.shown().size();
+        starter.gestart.clear();
+        sluitingen = 0;
+        std::set<QDialog *> gezien;
+        QTimer sluiter;
+        sluiter.setInterval(0);
+        QObject::connect(&sluiter, &QTimer::timeout, [&]() {
+            auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dlg || !gezien.insert(dlg).second)
+                return;
+            u.dialogen << dlg->metaObject()->className();
+            dlg->reject();
+        });
+        sluiter.start();
+        // Closing works on the window on the screen.
+        venster->show();
+        klikken();
+        sluiter.stop();
+        for (qsizetype i = eerder; i < msg.shown().size(); ++i)
+            u.meldingen << msg.shown().at(i).text;
+        u.gestart = starter.gestart;
+        u.gesloten = sluitingen;
+        return u;
+    }
+
+    // The menu items a user can reach in the current mode: visible and
+    // enabled, under menus that are too.
+    void bereikbareItems(QMenu *menu, QList<QAction *> &items)
+    {
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+                continue;
+            if (a->menu())
+                bereikbareItems(a->menu(), items);
+            else
+                items << a;
+        }
+    }
+};
+
+enum class Soort { Dialoog, NogNiet, Melding, Start, Sluit, DialoogOfNogNiet };
+struct Verwacht
+{
+    Soort soort;
+    QString wat; // the dialog's class, the function named, the message's text
+};
+
+// Every command of the main window and what it must do. "DialoogOfNogNiet"
+// is for a function whose dialog is being added: either that dialog or the
+// message that it is not part of this version yet.
+const std::map<QString, Verwacht> &verwachtingen()
+{
+    static const std::map<QString, Verwacht> tabel = {
+        {"mnBackup", {Soort::Dialoog, "TfmBackup"}},
+        {"mnRestore", {Soort::Dialoog, "TfmRestore"}},
+        {"mnIndexeren", {Soort::Dialoog, "TfmReorganiseren"}},
+        {"mnAfsluiten", {Soort::Sluit, {}}},
+        {"ToolButton11", {Soort::Sluit, {}}},
+        {"mnLedenadministratie", {Soort::Dialoog, "TfmLedenBestand"}},
+        {"ToolButton1", {Soort::Dialoog, "TfmLedenBestand"}},
+        {"mnHoklijsten", {Soort::NogNiet, "Ringenadministratie"}},
+        {"mnLosplaatsen", {Soort::Dialoog, "TfmLosplaatsen"}},
+        {"mnAfstandenkaartLiefhebber", {Soort::Dialoog, "TfmAfstandenLiefhebber"}},
+        {"mnAfstandenkaartLosplaats", {Soort::Dialoog, "TfmAfstandenLosplaats"}},
+        {"mnVerenigingen", {Soort::Dialoog, "TfmVerenigingen"}},
+        {"mnInstellingen", {Soort::Dialoog, "TfmInstellingen"}},
+        {"ToolButton8", {Soort::Dialoog, "TfmInstellingen"}},
+        {"mnLossingsgegevens", {Soort::Dialoog, "TfmLossingen"}},
+        {"toolbutLossingen", {Soort::Dialoog, "TfmLossingen"}},
+        {"mnTramon", {Soort::Start, "Tramon"}},
+        {"toolbutTramon", {Soort::Start, "Tramon"}},
+        {"mnUDP_Inlezen", {Soort::Dialoog, "TfmLeesUDP"}},
+        {"toolbutUDPlezen", {Soort::Dialoog, "TfmLeesUDP"}},
+        {"mnInkorfLijsten", {Soort::Dialoog, "TfmInkorfLijst"}},
+        {"toolbutInkorfLijsten", {Soort::Dialoog, "TfmInkorfLijst"}},
+        {"toolbutMeldingen", {Soort::Dialoog, "TfmMeldingen"}},
+        {"mnVrachtbrief", {Soort::Dialoog, "TfmVrachtbrieven"}},
+        {"mnUitslag", {Soort::Dialoog, "TfmUitslag"}},
+        {"ToolButton7", {Soort::Dialoog, "TfmUitslag"}},
+        {"mnKampioenschappen", {Soort::NogNiet, "Kampioenschappen"}},
+        {"toolbutKampioenschappen", {Soort::NogNiet, "Kampioenschappen"}},
+        {"mnVerzamelstaat", {Soort::NogNiet, "Verzamelstaat"}},
+        {"mnTotaalstaatPerNiveau", {Soort::NogNiet, "Totaalstaat per niveau"}},
+        {"mnTotaalstaatAlleNiveaus", {Soort::NogNiet, "Totaalstaat alle niveau's"}},
+        {"mnTotaalstaatPerLid", {Soort::NogNiet, "Totaalstaat per lid"}},
+        {"mnTotaalstaatZLU", {Soort::NogNiet, "Totaalstaat ZLU"}},
+        {"mnUitslagEmail", {Soort::NogNiet, "Uitslag naar Tordel"}},
+        {"toolbutVerzenden", {Soort::NogNiet, "Uitslag naar Tordel"}},
+        {"mnExporterenUDP_D", {Soort::Dialoog, "TfmVluSel"}},
+        {"mnExporterenUDP_W", {Soort::Dialoog, "TfmVluSel"}},
+        {"toolbutUDPuitNIC", {Soort::Melding, "Er konden geen gegevens worden gevonden"}},
+        {"mnHerrekenUitslagen", {Soort::DialoogOfNogNiet, "Herreken alle vluchten|TfmHerrekenVluchten"}},
+        {"mnUitslagMetGroepen", {Soort::Dialoog, "TfmUitslagMetGroepen"}},
+        {"toolbutGroepen", {Soort::Dialoog, "TfmGroepSelectie"}},
+        {"mnHandmatigeExtraPunten", {Soort::NogNiet, "Handmatig toekennen kampioenspunten"}},
+        {"mnSplitsVlucht", {Soort::Dialoog, "TfmSplitsVlucht"}},
+        {"mnCopieerVlucht", {Soort::Dialoog, "TfmCopieerVlucht"}},
+        {"mnPrestatieOverzichtenSamenvoegen", {Soort::NogNiet, "Samenvoegen gegevens voor prestatie-overzichten"}},
+        {"mnAfdrukkenPrestatieOverzichten",
+         {Soort::Melding, "Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"}},
+        {"mnSeizoensafsluiting", {Soort::Dialoog, "TfmSeizoensAfsluiting"}},
+        {"mnHelpBestand", {Soort::Dialoog, "TfmViewer"}},
+        {"mnUpdateControle", {Soort::Melding, "updates komen met een nieuwe build"}},
+        {"mnInfo", {Soort::Dialoog, "TfmInfo"}},
+    };
+    return tabel;
+}
+
+QString nogNiet(const QString &functie)
+{
+    return NogNietTekst(QStringLiteral("De functie \"%1\"").arg(functie));
+}
+
+void controleer(const QString &naam, const Uitkomst &u)
+{
+    const auto it = verwachtingen().find(naam);
+    if (it == verwachtingen().end()) {
+        ADD_FAILURE() << "a command without an expectation";
+        return;
+    }
+    const Verwacht &v = it->second;
+    const bool zegtNogNiet = std::any_of(u.meldingen.cbegin(), u.meldingen.cend(),
+                                         [](const QString &m) { return m.contains("nog geen onderdeel van deze versie"); });
+    switch (v.soort) {
+    case Soort::Dialoog:
+        EXPECT_TRUE(u.dialogen.contains(v.wat)) << u.dialogen.join(", ").toStdString();
+        EXPECT_FALSE(zegtNogNiet);
+        break;
+    case Soort::NogNiet:
+        EXPECT_EQ(u.meldingen, QStringList{nogNiet(v.wat)});
+        EXPECT_TRUE(u.dialogen.isEmpty());
+        break;
+    case Soort::DialoogOfNogNiet: {
+        const QStringList delen = v.wat.split('|');
+        if (u.dialogen.isEmpty())
+            EXPECT_EQ(u.meldingen, QStringList{nogNiet(delen[0])});
+        else
+            EXPECT_TRUE(u.dialogen.contains(delen[1]) && !zegtNogNiet) << u.dialogen.join(", ").toStdString();
+        break;
+    }
+    case Soort::Melding:
+        ASSERT_EQ(u.meldingen.size(), 1);
+        EXPECT_TRUE(u.meldingen[0].contains(v.wat)) << u.meldingen[0].toStdString();
+        EXPECT_TRUE(u.dialogen.isEmpty());
+        break;
+    case Soort::Start:
+        ASSERT_EQ(u.gestart.size(), 1);
+        EXPECT_TRUE(u.gestart[0].endsWith("/" + v.wat + "/" + programmaBestand(v.wat))) << u.gestart[0].toStdString();
+        EXPECT_TRUE(u.dialogen.isEmpty());
+        break;
+    case Soort::Sluit:
+        EXPECT_EQ(u.gesloten, 1);
+        EXPECT_TRUE(u.dialogen.isEmpty());
+        break;
+    }
+}
+
+// Every menu item and tool button a user can reach, in every mode, does
+// what the window's command table says; none is silent and none crashes.
+TEST_F(CommandsTest, EveryItemOfEveryModeOpensItsDialogOrSaysItComesLater)
+{
+    auto *werkbalk = venster->findChild<QToolBar *>("ToolBar1");
+    ASSERT_NE(werkbalk, nullptr);
+    std::set<QString> geklikt;
+    for (const char *knop : {"spbVereniging", "spbGroepA", "spbGroepB", "spbGroepC", "spbGroepD", "spbInko",
+                             "spbSamenspel", "spbZLU"}) {
+        QToolButton *modus = venster->modusKnop(knop);
+        ASSERT_TRUE(modus->isVisibleTo(venster.get()) && modus->isEnabled()) << knop;
+        modus->click();
+        const QString groep = hoofd.GetGroep();
+
+        QList<QAction *> items;
+        for (QAction *a : venster->menuBar()->actions())
+            if (a->menu() && a->isVisible() && a->isEnabled())
+                bereikbareItems(a->menu(), items);
+        for (QAction *a : items) {
+            SCOPED_TRACE((groep + " menu " + a->objectName()).toStdString());
+            controleer(a->objectName(), klik([a]() { a->trigger(); }));
+            geklikt.insert(a->objectName());
+            ASSERT_EQ(hoofd.GetGroep(), groep);
+        }
+        for (QAction *a : werkbalk->actions()) {
+            if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+                continue;
+            auto *widget = qobject_cast<QToolButton *>(werkbalk->widgetForAction(a));
+            ASSERT_NE(widget, nullptr);
+            SCOPED_TRACE((groep + " tool button " + a->objectName()).toStdString());
+            controleer(a->objectName(), klik([widget]() { widget->click(); }));
+            geklikt.insert(a->objectName());
+        }
+    }
+    // Each command of the table was reached in some mode.
+    for (const auto &[naam, v] : verwachtingen())
+        EXPECT_TRUE(geklikt.count(naam)) << naam.toStdString();
+}
+
+TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)
+{
+    std::optional<TotaalStaatVoorbereiding> getoond;
+    venster->setToonTotaalStaat([&](const TotaalStaatVoorbereiding &v) { getoond = v; });
+    hoofd.SetVluchtcode("B07");
+    for (const char *modus : {"spbSamenspel", "spbVereniging"}) {
+        SCOPED_TRACE(modus);
+        venster->modusKnop(modus)->click();
+        getoond.reset();
+        venster->actie("mnTotaalstaatPerNiveau")->trigger();
+        ASSERT_TRUE(getoond);
+        EXPECT_EQ(getoond->titel, "Totaalstaat per niveau");
+        EXPECT_EQ(getoond->vluchtcode, "B07");
+        EXPECT_EQ(getoond->perVerenigingZichtbaar, QString(modus) == "spbSamenspel");
+    }
+    getoond.reset();
+    venster->actie("mnTotaalstaatPerLid")->trigger();
+    ASSERT_TRUE(getoond);
+    EXPECT_EQ(getoond->soort, 3);
+}
+
+TEST_F(CommandsTest, PerformanceOverviewOnlyAfterMerging)
+{
+    std::optional<Prestatiebron> getoond;
+    venster->setToonPrestaties([&](const Prestatiebron &b) { getoond = b; });
+    EXPECT_EQ(klik([&]() { venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger(); }).meldingen,
+              QStringList{"Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"});
+    EXPECT_FALSE(getoond);
+    dm->tbPrestaties.create();
+    venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger();
+    ASSERT_TRUE(getoond);
+    EXPECT_EQ(getoond->datamap, "Data");
+}
+
+TEST_F(CommandsTest, ADialogHungOnAnItemReplacesItsMessage)
+{
+    int getoond = 0;
+    venster->setCommando("toolbutKampioenschappen", [&]() { ++getoond; });
+    const Uitkomst u = klik([&]() { venster->actie("toolbutKampioenschappen")->trigger(); });
+    EXPECT_EQ(getoond, 1);
+    EXPECT_TRUE(u.meldingen.isEmpty());
+    // The menu item keeps its own command.
+    EXPECT_EQ(klik([&]() { venster->actie("mnKampioenschappen")->trigger(); }).meldingen,
+              QStringList{nogNiet("Kampioenschappen")});
+}
+
+} // namespace

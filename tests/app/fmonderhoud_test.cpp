@@ -1,0 +1,184 @@
+#include "app/ui/fmbackup.h"
+#include "app/ui/fmhoofd.h"
+#include "app/ui/fminstellingen.h"
+#include "app/ui/fmreorganiseren.h"
+#include "app/ui/fmseizoensafsluiting.h"
+
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "app/instellingen.h"
+#include "base/textfile.h"
+#include "base/ziparchive.h"
+
+#include "guiapp.h"
+#include "programmamap_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs what the user does in the modal dialog the next command opens; a
+// dialog left open afterwards is cancelled, so no test waits for ever.
+template <typename Dialoog>
+void inDialoog(std::function<void(Dialoog &)> doe, bool *gezien)
+{
+    QTimer::singleShot(0, [doe, gezien]() {
+        QWidget *modaal = QApplication::activeModalWidget();
+        auto *d = qobject_cast<Dialoog *>(modaal);
+        *gezien = d != nullptr;
+        if (d)
+            doe(*d);
+        if (modaal && modaal->isVisible())
+            static_cast<QDialog *>(modaal)->reject();
+    });
+}
+
+struct MaintenanceCommandsTest : ProgrammamapTest
+{
+    std::unique_ptr<TfmHoofd> venster;
+    bool gezien = false;
+
+    void SetUp() override
+    {
+        ProgrammamapTest::SetUp();
+        writeLines(QString("Ctrl%1").arg(QDate::currentDate().year()), {"x"});
+        venster = std::make_unique<TfmHoofd>(*ctx);
+        venster->bediening().OpenTabellen();
+        venster->KiesGroep("V");
+    }
+
+    void klik(const char *commando)
+    {
+        gezien = false;
+        venster->actie(commando)->trigger();
+        EXPECT_TRUE(gezien) << commando;
+    }
+};
+
+TEST_F(MaintenanceCommandsTest, SettingsCommandsOpenTheFirstPage)
+{
+    for (const char *commando : {"mnInstellingen", "ToolButton8"}) {
+        SCOPED_TRACE(commando);
+        inDialoog<TfmInstellingen>(
+            [](TfmInstellingen &d) {
+                EXPECT_EQ(d.PageControl1->currentWidget()->objectName(), "tbPuntentelling");
+                d.ListBox1->setCurrentRow(9);
+                d.edUplUdpReply3->setText("derde@zwaluw.nl");
+                d.bbOK->click();
+            },
+            &gezien);
+        klik(commando);
+    }
+    EXPECT_EQ(inst->edUplUdpReply3, "derde@zwaluw.nl");
+    EXPECT_TRUE(readLines("Data/Korvel.cfg").contains("UplUdpReply3=derde@zwaluw.nl"));
+}
+
+TEST_F(MaintenanceCommandsTest, BackupThenRestoreInModeN)
+{
+    QDir().mkpath("reserve");
+    venster->KiesGroep("N");
+    QStringList cfg = readLines("Data/Inkorf/Korvel.cfg");
+    cfg << "TramonDir=/bewaard";
+    writeLines("Data/Inkorf/Korvel.cfg", cfg);
+
+    msg.expect(" Beveiliging gegevens naar " + QDir::toNativeSeparators(folder.file("reserve/Korvel.bck")) +
+               " is voltooid!");
+    inDialoog<TfmBackup>(
+        [this](TfmBackup &d) {
+            EXPECT_EQ(d.windowTitle(), "Maken beveiliging");
+            d.KiesMap(folder.file("reserve"));
+            d.bbStartBeveiligen->click();
+        },
+        &gezien);
+    klik("mnBackup");
+    EXPECT_TRUE(zipMemberNames("reserve/Korvel.bck").contains("Versie.txt"));
+    EXPECT_EQ(readLines("Data/Versie.txt"), QStringList{"25.06"});
+    EXPECT_TRUE(dm->tbLeden.isOpen());
+
+    cfg.last() = "TramonDir=/gewijzigd";
+    writeLines("Data/Inkorf/Korvel.cfg", cfg);
+    venster->KiesGroep("N");
+    EXPECT_EQ(inst->edTramonDir, "/gewijzigd");
+
+    // A folder without a backup: the dialog says so and stays open.
+    QDir().mkpath("leeg");
+    msg.expect("Het beveiligingsbestand " + QDir::toNativeSeparators(folder.file("leeg/Korvel.bck")) +
+               " kon niet worden gevonden!");
+    inDialoog<TfmRestore>(
+        [this](TfmRestore &d) {
+            d.KiesMap(folder.file("leeg"));
+            d.bbStartRestore->click();
+            EXPECT_TRUE(d.isVisible());
+        },
+        &gezien);
+    klik("mnRestore");
+    EXPECT_EQ(msg.shown().last().title, "Bestand niet gevonden");
+
+    msg.expect("bestanden teruggezet");
+    inDialoog<TfmRestore>(
+        [this](TfmRestore &d) {
+            d.KiesMap(folder.file("reserve"));
+            d.bbStartRestore->click();
+        },
+        &gezien);
+    klik("mnRestore");
+    // The current mode is switched to again: its settings come from the restored files.
+    EXPECT_EQ(hoofd.GetGroep(), "N");
+    EXPECT_EQ(inst->edTramonDir, "/bewaard");
+    EXPECT_TRUE(dm->tbLeden.isOpen());
+}
+
+TEST_F(MaintenanceCommandsTest, ReindexCommand)
+{
+    msg.expect(" Het indexeren van de bestanden is voltooid! ");
+    inDialoog<TfmReorganiseren>([](TfmReorganiseren &d) { d.bbStartReoganiseren->click(); }, &gezien);
+    klik("mnIndexeren");
+    EXPECT_TRUE(dm->tbLossingen.isOpen());
+}
+
+TEST_F(MaintenanceCommandsTest, SeasonClosingAsksTwiceAndKeepsItsChoices)
+{
+    writeBytesAtomic("Data/QXDNA01", "vlucht");
+    // No at either question changes nothing.
+    for (MessageService::Button tweede : {MessageService::No, MessageService::Yes}) {
+        const bool door = tweede == MessageService::Yes;
+        msg.expect("Weet u zeker dat u de aangevinkte bestanden wilt opschonen/verwijderen?",
+                   door ? MessageService::Yes : MessageService::No);
+        if (door)
+            msg.expect("Alle aangevinkte gegevens van het hele seizoen worden verwijderd, doorgaan?", MessageService::No);
+        inDialoog<TfmSeizoensAfsluiting>([](TfmSeizoensAfsluiting &d) { d.bbOK->click(); }, &gezien);
+        klik("mnSeizoensafsluiting");
+        EXPECT_TRUE(QFileInfo::exists("Data/QXDNA01"));
+    }
+
+    // Only the flights; the default read-out folder "c:\Tramon" is no full path here.
+    msg.expect("Weet u zeker", MessageService::Yes)
+        .expect("doorgaan?", MessageService::Yes)
+        .expect("is geen volledig pad")
+        .expect("Seizoensafsluiting voltooid");
+    inDialoog<TfmSeizoensAfsluiting>(
+        [](TfmSeizoensAfsluiting &d) {
+            EXPECT_FALSE(d.chkRingenadministratie->isEnabled());
+            d.chkLossingsgegevens->setChecked(false);
+            d.bbOK->click();
+        },
+        &gezien);
+    klik("mnSeizoensafsluiting");
+    EXPECT_FALSE(QFileInfo::exists("Data/QXDNA01"));
+    EXPECT_TRUE(dm->tbLossingen.isOpen());
+
+    inDialoog<TfmSeizoensAfsluiting>(
+        [](TfmSeizoensAfsluiting &d) { EXPECT_FALSE(d.chkLossingsgegevens->isChecked()); }, &gezien);
+    klik("mnSeizoensafsluiting");
+}
+
+} // namespace

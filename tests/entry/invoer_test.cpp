@@ -1,0 +1,213 @@
+// The small dialogs' logic: clocks with their deviation check, pigeons, the
+// participant dialog's remembered ticks and club list.
+#include "inkorf_fixture.h"
+
+#include "entry/invduif.h"
+#include "entry/ondinko2.h"
+#include "entry/ondklok.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---- Clocks --------------------------------------------------------------------------
+
+TEST(KlokVerloopTest, ToleranceFollowsRunningTimeAndClockType)
+{
+    struct Geval
+    {
+        const char *afslagdag; // master unset day; set 0507 at 06:00:00, unset at 06:00:00
+        int kloktype;
+        int afwijking; // seconds the participant's clock is off
+        bool waarschuwing;
+    };
+    // 24 hours: 72 s for a mechanical clock, 3 s for the others; 36 hours:
+    // 108 s and 4 s.
+    const Geval gevallen[] = {
+        {"0607", 0, 72, false}, {"0607", 0, 73, true},  {"0607", 1, 3, false},  {"0607", 1, 4, true},
+        {"0607", 2, 3, false},  {"0607", 2, 4, true},   {"0607", 0, -72, false}, {"0607", 0, -73, true},
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(QString("%1 type %2 off %3").arg(g.afslagdag).arg(g.kloktype).arg(g.afwijking).toStdString());
+        RecordingMessages msg;
+        if (g.waarschuwing)
+            msg.expect("Het verloop van deze klok is groter dan het toegestaan verloop.");
+        TDM *geen = nullptr;
+        KlokInvoer klok(*geen, msg);
+        const int s = 6 * 3600 + g.afwijking;
+        const QString lk = QString("%1%2%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(klok.ControleerVerloop("0507", "060000", g.afslagdag, "060000", g.afslagdag, lk, g.kloktype),
+                  g.waarschuwing);
+        if (g.waarschuwing) {
+            EXPECT_EQ(msg.shown().last().title, "Verloop controle");
+            EXPECT_EQ(msg.shown().last().kind, MessageService::Kind::Warning);
+        }
+    }
+    // 36 hours.
+    for (const auto &[type, af, waarschuwing] :
+         {std::tuple{0, "180148", false}, {0, "180149", true}, {1, "180004", false}, {2, "180005", true}}) {
+        SCOPED_TRACE(af);
+        RecordingMessages msg;
+        if (waarschuwing)
+            msg.expect("Let op!");
+        TDM *geen = nullptr;
+        KlokInvoer klok(*geen, msg);
+        EXPECT_EQ(klok.ControleerVerloop("0507", "060000", "0607", "180000", "0607", af, type), waarschuwing);
+    }
+    // A moment that is no moment ends the check quietly.
+    RecordingMessages msg;
+    TDM *geen = nullptr;
+    KlokInvoer klok(*geen, msg);
+    EXPECT_FALSE(klok.ControleerVerloop("", "00", "0607", "180000", "0607", "190000", 0));
+}
+
+struct KlokTest : InkorfTest
+{
+    void SetUp() override
+    {
+        InkorfTest::SetUp();
+        Table &l = dm->tbLossingen;
+        l.findKey({"A01"});
+        l.edit();
+        for (const auto &[veld, waarde] :
+             {std::pair{"Aanslag1Dag", "05"}, {"Aanslag1Maand", "07"}, {"Aanslag1Uur", "06"}, {"Aanslag1Minuut", "30"},
+              {"Aanslag3Dag", "05"}, {"Aanslag3Maand", "07"}, {"Aanslag3Uur", "07"}, {"Aanslag3Minuut", "00"},
+              {"Afslag1Dag", "06"}, {"Afslag1Maand", "07"}, {"Afslag1Uur", "18"}, {"Afslag1Minuut", "45"}})
+            l.setValue(veld, waarde);
+        l.post();
+        open();
+        voegToe("12340001", "10");
+    }
+};
+
+TEST_F(KlokTest, MasterMomentsOfTheReleaseAndTheStoredClock)
+{
+    KlokInvoer klok(*dm, msg);
+    ASSERT_TRUE(klok.LeesMoederklok("A01"));
+    EXPECT_EQ(klok.Aanslagen(), (QStringList{"05-07   06:30", "05-07   07:00"}));
+    EXPECT_EQ(klok.Afslagen(), QStringList{"06-07   18:45"});
+    EXPECT_EQ(KlokInvoer::AfslagtijdVan(klok.Afslagen()[0]), "184500");
+    EXPECT_EQ(KlokInvoer::AfslagtijdVan(""), "00");
+
+    ASSERT_TRUE(klok.VoegKlokToe("1", klok.Aanslagen()[0], klok.Afslagen()[0], "184510", 0));
+    const QVariantMap k = rijen(dm->tbUDP3)[0];
+    EXPECT_EQ(k["Lidnummer"].toString(), "12340001");
+    EXPECT_EQ(k["Inkorfcentrum"].toString(), "1234");
+    EXPECT_EQ(k["MKAanslagdag"].toString(), "0507");
+    EXPECT_EQ(k["MKAanslagtijd"].toString(), "063000");
+    EXPECT_EQ(k["LKAanslagdag"].toString(), "0507");
+    EXPECT_EQ(k["LKAanslagtijd"].toString(), "063000");
+    EXPECT_EQ(k["MKAfslagdag"].toString(), "0607");
+    EXPECT_EQ(k["MKAfslagtijd"].toString(), "184500");
+    EXPECT_EQ(k["LKAfslagdag"].toString(), "0607");
+    EXPECT_EQ(k["LKAfslagtijd"].toString(), "184510");
+    EXPECT_EQ(k["Kloktype"].toInt(), 0);
+}
+
+TEST_F(KlokTest, RefusedClocksLeaveNoRowAndAWarnedClockStays)
+{
+    KlokInvoer klok(*dm, msg);
+    msg.expect("Ongeldig kloknummer");
+    EXPECT_FALSE(klok.VoegKlokToe("x", "05-07   06:30", "06-07   18:45", "184500", 0));
+    msg.expect("ongeldig kloknummer");
+    EXPECT_FALSE(klok.VoegKlokToe("5", "05-07   06:30", "06-07   18:45", "184500", 0));
+    EXPECT_TRUE(klok.VoegKlokToe("1", "05-07   06:30", "06-07   18:45", "184500", 1));
+    msg.expect("Fout: Kloknummer bestaat reeds!");
+    EXPECT_FALSE(klok.VoegKlokToe("1", "05-07   06:30", "06-07   18:45", "184500", 1));
+    // Two minutes off a computer clock: warned and stored.
+    msg.expect("Let op!");
+    EXPECT_TRUE(klok.VoegKlokToe("2", "05-07   06:30", "06-07   18:45", "184700", 1));
+    EXPECT_EQ(rijen(dm->tbUDP3).size(), 2);
+    lijst->VulKloknummers();
+    EXPECT_EQ(lijst->Kloknummers(), (QList<int>{1, 2}));
+    EXPECT_EQ(lijst->VoorstelKloknummer(), 3);
+}
+
+TEST_F(KlokTest, MissingMasterMomentsAreNamed)
+{
+    lossing("A02", {{"Aanslag2Uur", "06"}});
+    lossing("A03", {{"Afslag2Uur", "06"}});
+    lossing("A04", {});
+    KlokInvoer klok(*dm, msg);
+    msg.expect("Er zijn geen moederklok afslagen ingebracht bij de lossingsgegevens");
+    EXPECT_TRUE(klok.LeesMoederklok("A02"));
+    msg.expect("Er zijn geen moederklok aanslagen ingebracht bij de lossingsgegevens");
+    EXPECT_TRUE(klok.LeesMoederklok("A03"));
+    msg.expect("Er zijn geen moederklok aan- en afslagen ingebracht bij de lossingsgegevens");
+    EXPECT_TRUE(klok.LeesMoederklok("A04"));
+    EXPECT_EQ(msg.shown().last().title, "Moederklokgegevens ontbreken");
+    msg.expect("Geen lossingsgegevens gevonden van deze vlucht");
+    EXPECT_FALSE(klok.LeesMoederklok("Z99"));
+}
+
+// ---- Pigeons ----------------------------------------------------------------------------
+
+TEST_F(InkorfTest, PigeonNumbersAreCheckedAgainstTheNumberBasketed)
+{
+    open();
+    voegToe("12340001", "10");
+    struct Geval
+    {
+        const char *tekst;
+        const char *melding;
+        bool toegevoegd;
+    };
+    for (const Geval &g : {Geval{"11", "Getekende mag niet groter zijn dan aantal ingekorfde duiven", false},
+                           Geval{"", "Ongeldige getekende", false}, Geval{"x", "Ongeldige getekende", false},
+                           Geval{"10", nullptr, true}, Geval{"3", nullptr, true},
+                           Geval{"3", "Fout: Getekende bestaat reeds!", false},
+                           Geval{"-2", "ongeldige get", false}}) {
+        SCOPED_TRACE(g.tekst);
+        if (g.melding)
+            msg.expect(g.melding);
+        EXPECT_EQ(VoegDuifToe(*dm, msg, 10, g.tekst), g.toegevoegd);
+        msg.verify();
+    }
+    const QList<QVariantMap> duiven = rijen(dm->tbUDP4);
+    ASSERT_EQ(duiven.size(), 2);
+    EXPECT_EQ(duiven[0]["Getekende"].toInt(), 3);
+    EXPECT_EQ(duiven[1]["Getekende"].toInt(), 10);
+    EXPECT_EQ(duiven[1]["Inkorfcentrum"].toString(), "1234");
+    EXPECT_EQ(duiven[1]["RingNummer"].toString(), "");
+}
+
+// ---- The participant dialog's ticks and clubs ---------------------------------------
+
+TEST_F(InkorfTest, RememberedTicksStopAtTheFirstMissingValue)
+{
+    OndInko2::Keuzes keuzes;
+    OndInko2::LaadKeuzes(keuzes);
+    EXPECT_EQ(keuzes.mee, (std::array<bool, 14>{})) << "first use: nothing ticked";
+
+    keuzes.mee[0] = keuzes.mee[1] = true;
+    keuzes.uitslag[13] = true;
+    OndInko2::BewaarKeuzes(keuzes);
+    OndInko2::Keuzes terug;
+    OndInko2::LaadKeuzes(terug);
+    EXPECT_EQ(terug.mee, keuzes.mee);
+    EXPECT_EQ(terug.uitslag, keuzes.uitslag);
+
+    QSettings("Tordel", "Korvel").remove("DuifMee3");
+    OndInko2::Keuzes deels;
+    deels.mee[5] = true;
+    deels.uitslag[0] = true;
+    OndInko2::LaadKeuzes(deels);
+    EXPECT_TRUE(deels.mee[0]);
+    EXPECT_TRUE(deels.mee[1]);
+    EXPECT_TRUE(deels.mee[5]) << "not read: keeps its state";
+    EXPECT_TRUE(deels.uitslag[0]) << "not read: keeps its state";
+}
+
+TEST_F(InkorfTest, TheMemberFilterBindsTheClub)
+{
+    for (const auto &[vernr, aantal] : {std::pair{"1234", 3}, {"12' OR '1'='1", 0}, {"0815", 0}}) {
+        SCOPED_TRACE(vernr);
+        OndInko2::FilterOpVereniging(*dm, vernr);
+        EXPECT_EQ(dm->tbLeden.recordCount(), aantal);
+    }
+    OndInko2::FilterUit(*dm);
+    EXPECT_EQ(dm->tbLeden.recordCount(), 3);
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+#include "masterdata/ui/fmledenbestand.h"
+#include "masterdata/ui/fmledenonderhoud.h"
+#include "masterdata/ui/fmlidnummerwijzigingen.h"
+#include "masterdata/ui/fmverenigingen.h"
+#include "masterdata/ui/fmzoeklid.h"
+
+#include "app/ui/fmversel.h"
+#include "base/textfile.h"
+
+#include "guiapp.h"
+#include "ledenfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// Runs the steps on the modal dialog that the next action opens.
+void bijModaal(std::function<void(QWidget *)> doe)
+{
+    QTimer::singleShot(0, [doe = std::move(doe)]() {
+        QWidget *w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        doe(w);
+    });
+}
+
+QString naamInRaster(QTableView *grid)
+{
+    return grid->model()->index(grid->currentIndex().row(), 2).data().toString();
+}
+
+struct LedenDialoogTest : LedenTest
+{
+    std::unique_ptr<TfmLedenBestand> lijst;
+
+    void SetUp() override
+    {
+        LedenTest::SetUp();
+        hoofd.SetInkorfVerenigingen({"2222", "3333"});
+        lid("1111", "0001", "Eerder", "Elders");
+        lid("1234", "0001", "Jansen", "Aalten");
+        lid("1234", "0007", "de Vries", "Lichtenvoorde");
+        lid("1234", "0120", "Bakker", "Aalten");
+        lid("3333", "0002", "Pietersen", "Winterswijk");
+        lijst = std::make_unique<TfmLedenBestand>(*ctx);
+    }
+
+    void toon()
+    {
+        lijst->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(lijst.get()));
+    }
+};
+
+TEST_F(LedenDialoogTest, ModeVFixesTheOwnClubAndPositionsOnEveryDigit)
+{
+    toon();
+    EXPECT_EQ(lijst->edVernum->text(), "1234");
+    EXPECT_EQ(naamInRaster(lijst->DBGrid1), "Jansen");
+    EXPECT_EQ(lijst->DBGrid1->model()->headerData(10, Qt::Horizontal).toString(), "NOZ");
+    QTest::keyClicks(lijst->edLidnum, "01");
+    EXPECT_EQ(naamInRaster(lijst->DBGrid1), "Bakker");
+    QTest::mouseClick(lijst->edVernum, Qt::LeftButton); // opens nothing in mode V
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(LedenDialoogTest, ModeNPicksTheClubAndShowsItsFirstMember)
+{
+    hoofd.SetGroep("N");
+    toon();
+    EXPECT_EQ(lijst->edVernum->text(), "");
+    bijModaal([](QWidget *w) {
+        auto *kies = qobject_cast<TfmVerSel *>(w);
+        ASSERT_NE(kies, nullptr);
+        EXPECT_EQ(kies->DBGrid1->model()->rowCount(), 2);
+        QTest::keyClicks(kies->edVernum, "2");
+        kies->BitBtn1->click();
+    });
+    QTest::mouseClick(lijst->edVernum, Qt::LeftButton);
+    EXPECT_EQ(lijst->edVernum->text(), "2222");
+    // No member in 2222: the first member of the next club.
+    EXPECT_EQ(naamInRaster(lijst->DBGrid1), "Pietersen");
+}
+
+TEST_F(LedenDialoogTest, AddEditAndDeleteThroughTheDialogs)
+{
+    toon();
+    bijModaal([](QWidget *w) {
+        auto *d = qobject_cast<TfmLedenOnderhoud *>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Nieuw lid invoeren");
+        EXPECT_EQ(d->dbcVernr->currentText(), "1234");
+        EXPECT_TRUE(d->vinkje("OpLedenlijst")->isChecked());
+        EXPECT_FALSE(d->bbLidnummerBewerken->isVisible());
+        QTest::keyClicks(d->DBEdit2, "0009");
+        QTest::keyClicks(d->DBEdit3, "Nieuw lid");
+        d->vinkje("B_Groep")->click();
+        d->BitBtn1->click();
+    });
+    lijst->bbToevoegen->click();
+    ASSERT_TRUE(dm->ZoekLid("1234", "0009"));
+    EXPECT_EQ(dm->tbLeden.str("Groepen"), "B");
+    EXPECT_EQ(naamInRaster(lijst->DBGrid1), "Nieuw lid");
+
+    // Edit: a latitude out of bounds is refused on leaving the field.
+    bijModaal([this](QWidget *w) {
+        auto *d = qobject_cast<TfmLedenOnderhoud *>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Lidgegevens bewerken");
+        EXPECT_FALSE(d->dbcVernr->isEnabled());
+        d->DBEdit7->setFocus();
+        d->DBEdit7->setCursorPosition(0);
+        QTest::keyClicks(d->DBEdit7, "4900000");
+        msg.expect("De waarde voor dit coördinaat is te laag");
+        d->DBEdit8->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(d->DBEdit7->hasFocus());
+        d->DBEdit7->clear();
+        QTest::keyClicks(d->DBEdit7, "5158123");
+        d->DBEdit8->setFocus(Qt::TabFocusReason);
+        d->BitBtn1->click();
+    });
+    lijst->bbBewerken->click();
+    ASSERT_TRUE(dm->ZoekLid("1234", "0009"));
+    EXPECT_EQ(dm->tbLeden.str("Latitude"), "5158123");
+
+    msg.expect("Verwijderen?", MessageService::Yes);
+    lijst->bbVerwijderen->click();
+    EXPECT_EQ(msg.shown().last().title, "\"1234.0009 Nieuw lid\"");
+    EXPECT_FALSE(dm->ZoekLid("1234", "0009"));
+
+    msg.expect("Weet u zeker dat u alle leden wilt verwijderen uit het ledenbestand?", MessageService::No);
+    lijst->actie("mnVerwijderenAlleLeden")->trigger();
+    EXPECT_EQ(dm->tbLeden.recordCount(), 5);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    msg.expect("Weet u zeker", MessageService::Yes);
+    lijst->actie("mnVerwijderenAlleLeden")->trigger();
+    EXPECT_TRUE(dm->tbLeden.isEmpty());
+    EXPECT_EQ(lijst->DBGrid1->model()->rowCount(), 0);
+}
+
+TEST_F(LedenDialoogTest, NumberChangeIsStoredByOkAndDroppedByAnnuleren)
+{
+    toon();
+    QTest::keyClicks(lijst->edLidnum, "0007");
+    for (bool opslaan : {false, true}) {
+        bijModaal([opslaan, this](QWidget *w) {
+            auto *d = qobject_cast<TfmLedenOnderhoud *>(w);
+            ASSERT_NE(d, nullptr);
+            bijModaal([this](QWidget *w2) {
+                auto *wijz = qobject_cast<TfmLidnummerWijzigingen *>(w2);
+                ASSERT_NE(wijz, nullptr);
+                EXPECT_EQ(wijz->edVernrOud->text(), "1234");
+                EXPECT_EQ(wijz->edLidnrOud->text(), "0007");
+                EXPECT_EQ(wijz->edVernrNieuw->text(), "1234"); // fixed in mode V
+                QTest::keyClicks(wijz->edLidnrNieuw, "00x8");
+                msg.expect("Ongeldig lidnummer");
+                wijz->bbOK->click();
+                EXPECT_EQ(wijz->edLidnrNieuw->text(), "");
+                QTest::keyClicks(wijz->edLidnrNieuw, "0008");
+                wijz->bbOK->click();
+            });
+            d->bbLidnummerBewerken->click();
+            EXPECT_EQ(d->DBEdit2->text(), "0008");
+            (opslaan ? d->BitBtn1 : d->BitBtn2)->click();
+        });
+        lijst->bbBewerken->click();
+        EXPECT_EQ(dm->ZoekLid("1234", "0007"), !opslaan);
+        EXPECT_EQ(dm->ZoekLid("1234", "0008"), opslaan);
+    }
+    EXPECT_EQ(dm->tbLeden.recordCount(), 5);
+}
+
+TEST_F(LedenDialoogTest, SearchMarksChoosesAndTheListShowsEveryoneAgain)
+{
+    toon();
+    bijModaal([this](QWidget *w) {
+        auto *z = qobject_cast<TfmZoekLid *>(w);
+        ASSERT_NE(z, nullptr);
+        msg.expect("Geen zoekveld opgegeven!");
+        z->bbStartZoeken->click();
+        QTest::keyClicks(z->edWoonplaats, "aalt");
+        QTest::keyClicks(z->edPostcode, "");
+        z->edPostcode->setFocus();
+        QTest::keyClick(z->edPostcode, Qt::Key_Return);
+        EXPECT_EQ(z->StatusBar1[0]->text(), "Zoeken voltooid!");
+        EXPECT_EQ(z->StatusBar1[1]->text(), "Aantal gevonden: 2");
+        EXPECT_EQ(z->DBGrid1->model()->rowCount(), 2);
+        z->DBGrid1->setCurrentIndex(z->DBGrid1->model()->index(1, 0));
+        QTest::keyClick(z->DBGrid1, Qt::Key_Return);
+    });
+    lijst->bbZoeken->click();
+    EXPECT_EQ(lijst->fmZoekLid->GetLidnummer(), "12340120");
+    EXPECT_EQ(lijst->DBGrid1->model()->rowCount(), 5);
+    EXPECT_EQ(naamInRaster(lijst->DBGrid1), "Bakker");
+
+    // Reopened: the members found last; closed without a choice.
+    bijModaal([](QWidget *w) {
+        auto *z = qobject_cast<TfmZoekLid *>(w);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(z->DBGrid1->model()->rowCount(), 2);
+        z->reject();
+    });
+    lijst->bbZoeken->click();
+    EXPECT_EQ(lijst->DBGrid1->model()->rowCount(), 5);
+}
+
+TEST_F(LedenDialoogTest, ImportExportMarkAndMap)
+{
+    toon();
+    lijst->setKiesOpslagbestand([this](const QString &titel, const QString &voorstel, const QString &) {
+        EXPECT_EQ(titel, "Opslaan naar bestand");
+        EXPECT_EQ(voorstel, "WNAW1234.UDP");
+        return folder.file(voorstel);
+    });
+    msg.expect("Opslaan bestand is voltooid");
+    lijst->actie("mnExporterenUDP")->trigger();
+    const QStringList regels = readLines(folder.file("WNAW1234.UDP"));
+    ASSERT_EQ(regels.size(), 5);
+    EXPECT_EQ(regels[1].left(15), "107123412340001");
+
+    lijst->setKiesOpslagbestand([this](const QString &, const QString &, const QString &) {
+        return folder.file("geen/map/WNAW1234.UDP");
+    });
+    msg.expect("Het bestand kon niet worden opgeslagen!");
+    lijst->actie("mnExporterenUDP")->trigger();
+
+    // Importing the file back over changed names, overwriting.
+    Table &t = dm->tbLeden;
+    ASSERT_TRUE(dm->ZoekLid("1234", "0001"));
+    t.edit();
+    t.setValue("Naam", "Veranderd");
+    t.post();
+    lijst->setKiesBestand([this](const QString &, const QString &map, const QString &filter) {
+        EXPECT_EQ(map, inst->edTramonDir);
+        EXPECT_TRUE(filter.contains("W*.UDP"));
+        return folder.file("WNAW1234.UDP");
+    });
+    msg.expect("Bestaande gegevens overschrijven?", MessageService::Yes);
+    lijst->actie("mnImporterenUDP")->trigger();
+    ASSERT_TRUE(dm->ZoekLid("1234", "0001"));
+    EXPECT_EQ(t.str("Naam"), "Jansen");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    lijst->actie("mnOpLedenlijstAan")->trigger();
+    for (t.first(); !t.eof(); t.next())
+        EXPECT_TRUE(t.boolean("OpLedenlijst"));
+    EXPECT_EQ(lijst->DBGrid1->currentIndex().row(), 0);
+
+    QUrl geopend;
+    lijst->setOpenAdres([&](const QUrl &url) {
+        geopend = url;
+        return true;
+    });
+    ASSERT_TRUE(dm->ZoekLid("1234", "0007"));
+    msg.expect("Ongeldige coördinaten");
+    lijst->bbGoogle->click();
+    EXPECT_EQ(msg.shown().last().title, "Korvel");
+    EXPECT_TRUE(geopend.isEmpty());
+    t.edit();
+    t.setValue("Latitude", "5201000");
+    t.setValue("Longitude", "0613000");
+    t.post();
+    lijst->bbGoogle->click();
+    EXPECT_EQ(geopend.toString(QUrl::FullyEncoded),
+              "https://maps.google.com/maps?q=+52%2001%2000.0,+06%2013%2000.0&hl=nl");
+    lijst->setOpenAdres([](const QUrl &) { return false; });
+    msg.expect("Bestand niet gevonden!");
+    lijst->bbGoogle->click();
+}
+
+TEST_F(LedenDialoogTest, ClubListOfModeNIsWrittenOnClose)
+{
+    QDir().mkpath("Data/Inkorf");
+    writeLines("Data/Inkorf/Veren.cfg", {"2222 Oud                     Eibergen           NPO                 ",
+                                          "9999 Doet niet mee"});
+    hoofd.SetGroep("N");
+    Verenigingen v(*dm, hoofd);
+    v.MaakVerenigingenTabel();
+    v.LeesVerenigingen("Data/Inkorf/Veren.cfg", 1);
+
+    TfmVerenigingen dlg(*ctx);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    EXPECT_EQ(dlg.DBEdit1->text(), "2222");
+    auto kies = [](const char *nummer) {
+        bijModaal([nummer](QWidget *w) {
+            auto *k = qobject_cast<TfmVerSel *>(w);
+            ASSERT_NE(k, nullptr);
+            QTest::keyClicks(k->edVernum, nummer);
+            k->BitBtn1->click();
+        });
+    };
+    kies("2222");
+    msg.expect("Vereniging bestaat al!");
+    dlg.bbToevoegen->click();
+    kies("3333");
+    dlg.bbToevoegen->click();
+    EXPECT_EQ(dlg.DBEdit1->text(), "3333");
+    QTest::keyClicks(dlg.DBEdit2, "Nieuwe club");
+    // Choosing the other row stores what was typed.
+    dlg.DBGrid1->setCurrentIndex(dlg.DBGrid1->model()->index(0, 0));
+    EXPECT_EQ(dlg.DBEdit1->text(), "2222");
+    dlg.DBEdit3->clear();
+    QTest::keyClicks(dlg.DBEdit3, "Neede");
+    dlg.BitBtn1->click();
+    EXPECT_EQ(readLines("Data/Inkorf/Veren.cfg"),
+              (QStringList{"2222 Oud                     Neede              NPO                 ",
+                           QString("3333 Nieuwe club").leftJustified(68)}));
+}
+
+} // namespace

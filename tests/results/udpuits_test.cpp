@@ -1,0 +1,201 @@
+#include "results/udpuits.h"
+
+#include "base/calculatorclient.h"
+#include "base/filenames.h"
+#include "base/launcher.h"
+#include "base/textfile.h"
+
+#include "recordingmessages.h"
+#include "standin.h"
+#include "tempfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kData = QStringLiteral(KORVEL_TESTDATA "/results/");
+
+// The fixture flight B01 of club 1234 (see testdata/results/README.md) and
+// the answers of its stand-in calculator, computed here by the engine.
+struct UdpNaarUitsTest : ::testing::Test
+{
+    TempProgramFolder map;
+    RecordingMessages msg;
+    Launcher launcher;
+    CalculatorClient client{launcher, map.path()};
+
+    void SetUp() override
+    {
+        // The earliest allowed arrival: 14 June, 09:00.
+        writeLines(FileNames::Vroegste, {QStringLiteral("0614090000")});
+        standInRekenaar(map.path(), kData + "antwoorden");
+    }
+
+    // The fixture flight with its lines changed by wijzig, as "QXDNB01" here.
+    QString vlucht(const std::function<void(QStringList &)> &wijzig = {})
+    {
+        QStringList regels = readLines(kData + "QXDNB01");
+        if (wijzig)
+            wijzig(regels);
+        writeLines(QStringLiteral("QXDNB01"), regels);
+        return map.file("QXDNB01");
+    }
+
+    // The answer table with the answer of one request replaced.
+    void vervangAntwoord(const QString &sleutel, const QString &antwoord)
+    {
+        QStringList tabel = readLines(kData + "antwoorden");
+        for (QString &regel : tabel)
+            if (regel.startsWith(sleutel))
+                regel = sleutel + antwoord;
+        writeLines(QStringLiteral("antwoorden"), tabel, "\n");
+        standInRekenaar(map.path(), map.file("antwoorden"));
+    }
+
+    UdpNaarUits bereken(int selectie = UdpNaarUits::Standaard, int sortering = UdpNaarUits::Vaknummer,
+                        const QString &pad = {})
+    {
+        UdpNaarUits engine(msg, client, map.path());
+        engine.SetBestand(pad.isEmpty() ? vlucht() : pad, 1);
+        engine.BerekenUdp(selectie, sortering);
+        return engine;
+    }
+};
+
+#define EXPECT_FILE(naam, verwacht) EXPECT_EQ(readBytes(naam), readBytes(kData + verwacht)) << (naam).toStdString()
+
+// Ties broken by compartment, a German ring, an arrival before the earliest
+// allowed one, a rejected first answer that adds nothing to the average, a
+// neutralised bird, a fly-in member, and every request-side error line.
+TEST_F(UdpNaarUitsTest, FixtureFlightAsWorkedByHand)
+{
+    const UdpNaarUits engine = bereken();
+    EXPECT_FILE(FileNames::RekIn, "verwacht_rekin");
+    EXPECT_FILE(FileNames::Uitslag, "verwacht_uitslag");
+    EXPECT_FILE(FileNames::Fouten, "verwacht_fouten");
+    EXPECT_FILE(FileNames::GemAfst, "verwacht_gemafst");
+    EXPECT_FILE(FileNames::Duivinnen, "verwacht_duivinnen");
+    EXPECT_TRUE(engine.IsUitslagGeschreven());
+    EXPECT_EQ(engine.GetUitslag(), readLines(kData + "verwacht_uitslag"));
+}
+
+TEST_F(UdpNaarUitsTest, ArrivalListAndMarkingOrder)
+{
+    bereken(UdpNaarUits::Meldingslijst, UdpNaarUits::Getekende);
+    const QStringList verzoeken = readLines(FileNames::RekIn);
+    ASSERT_EQ(verzoeken.size(), 10);
+    // Jansen's sixth bird is above his number basketed: asked for only here.
+    EXPECT_TRUE(verzoeken[2].startsWith("012340001006006"));
+    const QStringList uitslag = readLines(FileNames::Uitslag);
+    ASSERT_EQ(uitslag.size(), 8);
+    // The same speed and net time: marking number first, so Bakker's 001
+    // comes before Jansen's 003.
+    EXPECT_EQ(uitslag[3].mid(25, 17), "001002> 1234.0002");
+    EXPECT_EQ(uitslag[4].mid(25, 17), "003001> 1234.0001");
+    EXPECT_EQ(uitslag[7].mid(25, 17), "006006> 1234.0001");
+    EXPECT_EQ(uitslag[7].right(3), "  4");
+}
+
+TEST_F(UdpNaarUitsTest, FatalAnswerStopsTheReading)
+{
+    vervangAntwoord("12340002002", gestoptAntwoord("024"));
+    const UdpNaarUits engine = bereken();
+    EXPECT_FILE(FileNames::Uitslag, "verwacht_fataal_uitslag");
+    EXPECT_FILE(FileNames::Fouten, "verwacht_fataal_fouten");
+    EXPECT_FILE(FileNames::GemAfst, "verwacht_fataal_gemafst");
+}
+
+// Each stop says why in the report and leaves no result and no file of an
+// earlier computation behind.
+TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
+{
+    const struct
+    {
+        const char *naam;
+        std::function<void(UdpNaarUitsTest &)> voorbereiding;
+        const char *melding;
+        QString rapportregel; // empty: the error's own text
+    } gevallen[] = {
+        {"release site without decimal mark",
+         [](UdpNaarUitsTest &t) {
+             t.vlucht([](QStringList &r) { r[0].replace(80, 1, QStringLiteral("0")); });
+         },
+         "Ongeldige coördinaten voor losplaats Quievrain",
+         QStringLiteral("Ongeldige coördinaten voor losplaats ") + QStringLiteral("Quievrain").leftJustified(20)},
+        {"calculator leaves too few answers",
+         [](UdpNaarUitsTest &t) { t.vervangAntwoord("12340004002", QString()); }, "gaf 6 antwoorden op 9 verzoeken",
+         QString()},
+        {"net time that is no time",
+         [](UdpNaarUitsTest &t) {
+             t.vervangAntwoord("12340002002",
+                               QStringLiteral("0255,8765431380,2500001406xx4512.250000000") +
+                                   QStringLiteral("1395,1111111406104400.000000N"));
+         },
+         "(1) Fout bij berekenen uitslag.", QStringLiteral("(1) Fout bij berekenen uitslag. ~RekUit regelnummer: 5")},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        writeLines(FileNames::Uitslag, {QStringLiteral("oud")});
+        writeLines(FileNames::GemAfst, {QStringLiteral("999")});
+        vlucht();
+        standInRekenaar(map.path(), kData + "antwoorden");
+        g.voorbereiding(*this);
+        msg.expect(QString::fromUtf8(g.melding));
+        UdpNaarUits engine(msg, client, map.path());
+        engine.SetBestand(map.file("QXDNB01"), 1);
+        engine.BerekenUdp(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer);
+        msg.verify();
+        EXPECT_FALSE(engine.IsUitslagGeschreven());
+        EXPECT_FALSE(QFileInfo::exists(FileNames::Uitslag));
+        EXPECT_FALSE(QFileInfo::exists(FileNames::GemAfst));
+        ASSERT_FALSE(engine.GetFouten().isEmpty());
+        if (!g.rapportregel.isEmpty())
+            EXPECT_EQ(engine.GetFouten().last(), g.rapportregel);
+        EXPECT_EQ(readLines(FileNames::Fouten), engine.GetFouten());
+    }
+}
+
+TEST_F(UdpNaarUitsTest, NoArrivalsGiveEmptyResultAndMessage)
+{
+    writeLines(FileNames::GemAfst, {QStringLiteral("999")});
+    writeLines(FileNames::RekIn, {QStringLiteral("oud")});
+    int onbekend = 0;
+    const QString pad = vlucht([&onbekend](QStringList &regels) {
+        regels.erase(std::remove_if(regels.begin(), regels.end(),
+                                    [](const QString &r) { return r.startsWith('4') || r.startsWith('3'); }),
+                     regels.end());
+        // A record type the file may not hold goes into the report, not into a box.
+        regels.append(QStringLiteral("X onbekend"));
+        onbekend = int(regels.size());
+    });
+    msg.expect("Geen gegevens voor berekening vlucht B01");
+    const UdpNaarUits engine = bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, pad);
+    EXPECT_EQ(readBytes(FileNames::Uitslag), QByteArray());
+    EXPECT_EQ(readLines(FileNames::Fouten), QStringList{QStringLiteral("Regel %1: Ongeldige recordsoort X").arg(onbekend)});
+    EXPECT_FALSE(QFileInfo::exists(FileNames::GemAfst));
+    EXPECT_FALSE(QFileInfo::exists(FileNames::RekIn));
+}
+
+TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
+{
+    const struct
+    {
+        const char *land;
+        const char *tien; // prefix and number, characters 23-32
+        const char *ring;
+    } gevallen[] = {
+        {"NL  ", "0001234567", "1234567"},
+        {"D   ", "1231234567", "1234567"}, // character 5 not "0": characters 4-10
+        {"D   ", "1230034567", "3034567"}, // 5 "0", 6 not: 3-4 and 6-10
+        {"d   ", "1230004567", "2304567"}, // 5 and 6 "0", 7 not: 2-4 and 7-10
+        {"D   ", "1230000567", "1230567"}, // 5, 6 and 7 "0": 1-4 and 8-10
+    };
+    for (const auto &g : gevallen)
+        EXPECT_EQ(UdpNaarUits::Ringnummer(QString::fromLatin1(g.land), QString::fromLatin1(g.tien)),
+                  QString::fromLatin1(g.ring))
+            << g.tien;
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/table.h"
+
+#include <QString>
+
+// Rows of the club tables that the flight tests start from.
+
+// A release of the given date at 07:30 from Quievrain; an empty day, month
+// and year give a release without a date.
+inline void voegLossingToe(Table &lossingen, const QString &code, const QString &dag, const QString &maand,
+                           const QString &jaar)
+{
+    lossingen.insert();
+    lossingen.setValue("Vluchtcode", code);
+    lossingen.setValue("LosDag", dag);
+    lossingen.setValue("LosMaand", maand);
+    lossingen.setValue("LosJaar", jaar);
+    lossingen.setValue("LosUur", "07");
+    lossingen.setValue("LosMinuut", "30");
+    lossingen.setValue("Losplaats", "Quievrain");
+    lossingen.post();
+}
+
+// The release site Quievrain with its code and coordinates, and members of
+// club 1234 with a loft, as the clock-file writer completes a flight from
+// them.
+inline void voegLosplaatsEnLedenToe(Table &losplaatsen, Table &leden, std::initializer_list<const char *> lidnrs)
+{
+    losplaatsen.insert();
+    losplaatsen.setValue("Losplaats", "Quievrain");
+    losplaatsen.setValue("Losplaatscode", "0123");
+    losplaatsen.setValue("Latitude", "5024160");
+    losplaatsen.setValue("Longitude", "0034022");
+    losplaatsen.post();
+    for (const char *lidnr : lidnrs) {
+        leden.insert();
+        leden.setValue("Vernr", "1234");
+        leden.setValue("Lidnr", lidnr);
+        leden.setValue("Naam", QString("Lid ") + lidnr);
+        leden.setValue("Latitude", "5155274");
+        leden.setValue("Longitude", "0063411");
+        leden.post();
+    }
+}
