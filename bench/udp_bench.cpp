@@ -10,7 +10,9 @@
 //          interface (with the member and the loft-list row of each), the
 //          same lines formatted with their CRC and written.
 //
-// Each is printed per line and as a ratio over its limit, for 2,000
+// Each is printed per line and as a ratio over its limit (the best of five
+// rounds of each), in wall-clock time and, in brackets, in processor time,
+// for 2,000
 // participants with 25 pigeons each (60,003 lines) and for four times as
 // many. Arguments: the numbers of participants to run (default 2000 8000).
 #include "benchvlucht.h"
@@ -34,8 +36,45 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
+
+constexpr int kRondes = 5;
+
+// Wall-clock and processor time of one piece of work. The wall clock is what
+// a user waits, disk included; the processor time shows the work itself when
+// other programs share the machine.
+struct Tijd
+{
+    double wand = 0;
+    double processor = 0;
+};
+
+double processortijd()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+class Klok
+{
+public:
+    Klok() { m_wand.start(); }
+    Tijd tijd() const { return {m_wand.nsecsElapsed() / 1e9, processortijd() - m_processor}; }
+
+private:
+    QElapsedTimer m_wand;
+    double m_processor = processortijd();
+};
+
+// Keeps the best (shortest) of each kind of time over the rounds.
+void beste(Tijd &best, Tijd tijd)
+{
+    best.wand = best.wand == 0 ? tijd.wand : qMin(best.wand, tijd.wand);
+    best.processor = best.processor == 0 ? tijd.processor : qMin(best.processor, tijd.processor);
+}
 
 // ---- The limits, through SQLite's C interface ----------------------------------
 
@@ -128,10 +167,9 @@ struct Invoeger
 
 // The read limit: the file's lines parsed, checked and inserted into empty
 // flight tables in the folder.
-double invoegGrens(const QString &pad, const QString &map)
+Tijd invoegGrens(const QString &pad, const QString &map)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Klok klok;
     const QString tekst = decodeCp1252(readBytes(pad));
     sqlite3 *db = nullptr;
     check(sqlite3_open_v2(QDir(map).filePath("UDP1.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
@@ -159,7 +197,7 @@ double invoegGrens(const QString &pad, const QString &map)
     sqlite3_close(db);
     if (fout)
         std::printf("(%d lines with a wrong check field in the limit)\n", fout);
-    return timer.nsecsElapsed() / 1e9;
+    return klok.tijd();
 }
 
 // One record type of the write limit: per field of the layout the column of
@@ -205,10 +243,9 @@ struct Opmaker
 // The write limit: the flight tables of the program folder read in key order,
 // each participant's member row and each pigeon's loft-list row looked up,
 // every line formatted with its CRC, and the file written.
-double schrijfGrens(const QString &pad)
+Tijd schrijfGrens(const QString &pad)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Klok klok;
     sqlite3 *db = nullptr;
     check(sqlite3_open_v2("UDP1.db", &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
     attach(db, "UDP2.db", "u2");
@@ -272,15 +309,13 @@ double schrijfGrens(const QString &pad)
         sqlite3_finalize(s);
     sqlite3_close(db);
     writeBytesAtomic(pad, uit);
-    return timer.nsecsElapsed() / 1e9;
+    return klok.tijd();
 }
 
 struct Meting
 {
     qsizetype regels = 0;
-    double schrijven = 0, schrijfGrens = 0;
-    double lezen = 0, invoegGrens = 0;
-    double samenvoegen = 0;
+    Tijd schrijven, schrijfGrens, lezen, invoegGrens, samenvoegen;
     bool goed = false;
 };
 
@@ -306,36 +341,44 @@ Meting meet(int deelnemers, QTextStream &out)
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
         t->close();
 
-    // Each measurement and its limit side by side, the limit first.
-    m.schrijfGrens = schrijfGrens(QStringLiteral("grens.UDP"));
-    QElapsedTimer timer;
-    timer.start();
-    udp.MaakUDPW(vluchtbestand, QStringLiteral("A12"));
-    m.schrijven = timer.nsecsElapsed() / 1e9;
+    // Each measurement and its limit side by side, the limit first; the
+    // best of a few rounds counts, so that a busy disk or processor in one
+    // round does not decide the ratio.
+    bool gelezen = true, samengevoegd = true;
+    QString statusLezen, statusW;
+    for (int ronde = 0; ronde < kRondes; ++ronde) {
+        beste(m.schrijfGrens, schrijfGrens(QStringLiteral("grens.UDP")));
+        const Klok klok;
+        udp.MaakUDPW(vluchtbestand, QStringLiteral("A12"));
+        beste(m.schrijven, klok.tijd());
+    }
     m.regels = readLines(vluchtbestand).size();
 
     QDir().mkpath(QStringLiteral("grens"));
-    for (const auto &[naam, def] : {std::pair{"UDP1", TableDefs::udp1()}, {"UDP2", TableDefs::udp2()},
-                                    {"UDP3", TableDefs::udp3()}, {"UDP4", TableDefs::udp4()}})
-        Table(QStringLiteral("grens"), QString::fromLatin1(naam), def).create();
-    m.invoegGrens = invoegGrens(vluchtbestand, QStringLiteral("grens"));
-
-    udp.InitLezen();
-    timer.restart();
-    const bool gelezen = udp.LeesUDP(vluchtbestand);
-    m.lezen = timer.nsecsElapsed() / 1e9;
-    const QString statusLezen = udp.GetStatus();
+    for (int ronde = 0; ronde < kRondes; ++ronde) {
+        for (const auto &[naam, def] : {std::pair{"UDP1", TableDefs::udp1()}, {"UDP2", TableDefs::udp2()},
+                                        {"UDP3", TableDefs::udp3()}, {"UDP4", TableDefs::udp4()}})
+            Table(QStringLiteral("grens"), QString::fromLatin1(naam), def).create();
+        beste(m.invoegGrens, invoegGrens(vluchtbestand, QStringLiteral("grens")));
+        udp.InitLezen();
+        const Klok klok;
+        gelezen = gelezen && udp.LeesUDP(vluchtbestand);
+        beste(m.lezen, klok.tijd());
+        statusLezen = udp.GetStatus();
+    }
 
     // The W-file: the same flight after the clocks were read out.
     udp.InitLezen();
     vlucht.vulVlucht(dm, true);
     udp.MaakUDP(wBestand, QStringLiteral("A12"), QStringLiteral("W"), QStringLiteral("V"));
-    udp.InitLezen();
-    udp.LeesUDP(vluchtbestand);
-    timer.restart();
-    const bool samengevoegd = udp.LeesUDP(wBestand);
-    m.samenvoegen = timer.nsecsElapsed() / 1e9;
-    const QString statusW = udp.GetStatus();
+    for (int ronde = 0; ronde < kRondes; ++ronde) {
+        udp.InitLezen();
+        udp.LeesUDP(vluchtbestand);
+        const Klok klok;
+        samengevoegd = samengevoegd && udp.LeesUDP(wBestand);
+        beste(m.samenvoegen, klok.tijd());
+        statusW = udp.GetStatus();
+    }
 
     m.goed = gelezen && samengevoegd && statusLezen == QLatin1String("Bestand is correct") &&
              statusW == QLatin1String("Bestand is correct") && msg.shown == 0;
@@ -362,12 +405,12 @@ int main(int argc, char *argv[])
     for (int deelnemers : groottes) {
         const Meting m = meet(deelnemers, out);
         goed = goed && m.goed;
-        const auto regel = [&](const char *wat, double eigen, double grens) {
+        const auto regel = [&](const char *wat, Tijd eigen, Tijd grens) {
             out.setRealNumberPrecision(3);
-            out << "  " << wat << eigen << " s, " << eigen * 1e6 / m.regels << " us/line; limit " << grens
-                << " s, " << grens * 1e6 / m.regels << " us/line; ratio ";
+            out << "  " << wat << eigen.wand << " s, " << eigen.wand * 1e6 / m.regels << " us/line; limit "
+                << grens.wand << " s, " << grens.wand * 1e6 / m.regels << " us/line; ratio ";
             out.setRealNumberPrecision(2);
-            out << eigen / grens << "\n";
+            out << eigen.wand / grens.wand << " (processor " << eigen.processor / grens.processor << ")\n";
         };
         out << "flight: " << deelnemers << " participants, " << deelnemers * BenchVlucht().duivenPerDeelnemer << " pigeons, "
             << m.regels << " lines\n";

@@ -28,15 +28,14 @@ int byteFor(char16_t u)
 
 QString decodeCp1252(const QByteArray &bytes)
 {
-    QString out;
-    out.resize(bytes.size());
+    // Latin-1 but for 0x80..0x9F: Qt widens the bytes at speed, then the few
+    // bytes where Windows-1252 differs are put right.
+    QString out = QString::fromLatin1(bytes);
     QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80])
-            d[i] = QChar(kHigh[b - 0x80]);
-        else
-            d[i] = QChar(char16_t(b));
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t u = d[i].unicode();
+        if (u >= 0x80 && u < 0xA0 && kHigh[u - 0x80])
+            d[i] = QChar(kHigh[u - 0x80]);
     }
     return out;
 }

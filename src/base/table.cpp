@@ -73,6 +73,7 @@ void Table::addCalculatedField(const FieldDef &field, Compute compute)
     else {
         m_fields.append(field);
         m_fieldPos.clear();
+        m_lastName.clear();
     }
 }
 
@@ -99,6 +100,7 @@ void Table::rebuildClosedFields()
     for (const Calculated &c : m_calculated)
         m_fields.append(c.def);
     m_fieldPos.clear();
+    m_lastName.clear();
 }
 
 void Table::requireOpen(const char *what) const
@@ -129,6 +131,11 @@ int Table::fieldCount() const
 
 int Table::fieldIndex(const QString &name) const
 {
+    // The rules of a table ask for the same field row after row: the name
+    // asked last is answered without hashing.
+    if (!m_lastName.isNull() && name.size() == m_lastName.size() &&
+        (name.constData() == m_lastName.constData() || name == m_lastName))
+        return m_lastIndex;
     // Names as written are found at once; other spellings through the
     // lower-case entries.
     if (m_fieldPos.isEmpty()) {
@@ -138,9 +145,10 @@ int Table::fieldIndex(const QString &name) const
         }
     }
     const auto it = m_fieldPos.constFind(name);
-    if (it != m_fieldPos.constEnd())
-        return *it;
-    return m_fieldPos.value(name.toLower(), -1);
+    const int index = it != m_fieldPos.constEnd() ? *it : m_fieldPos.value(name.toLower(), -1);
+    m_lastName = name;
+    m_lastIndex = index;
+    return index;
 }
 
 bool Table::hasField(const QString &name) const
@@ -165,7 +173,9 @@ QVariant Table::fieldValue(int index) const
         const Calculated &c = m_calculated[index - m_dataFieldCount];
         return c.compute ? c.compute(*this) : QVariant();
     }
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (m_state == State::Edit)
+        return editValue(index);
+    if (m_state == State::Insert)
         return m_editRow.value(index);
     if (!m_hasRow)
         return {};
@@ -184,9 +194,59 @@ void Table::setFieldValue(int index, const QVariant &value)
         if (it != m_checks.constEnd() && !normalized.isNull() && !it->accept(normalized))
             throw TableError(it->message);
     }
-    m_editRow[index] = std::move(normalized);
-    m_modified = true;
+    putValue(index, std::move(normalized));
+}
+
+const QVariant &Table::editValue(int index) const
+{
+    if (index < 64 ? (m_changed & (quint64(1) << index)) : m_changedBeyond) {
+        for (qsizetype i = m_edits.size() - 1; i >= 0; --i)
+            if (m_edits[i].first == index)
+                return m_edits[i].second;
+    }
+    static const QVariant none;
+    return index < m_current.size() ? m_current.at(index) : none;
+}
+
+void Table::putValue(int index, QVariant &&value)
+{
+    if (m_state == State::Insert) {
+        m_editRow[index] = std::move(value);
+    } else {
+        // An edit keeps the row as read and lays the fields set over it.
+        bool found = false;
+        if (index < 64 ? (m_changed & (quint64(1) << index)) : m_changedBeyond) {
+            for (auto &edit : m_edits) {
+                if (edit.first == index) {
+                    edit.second = std::move(value);
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found)
+            m_edits.append({index, std::move(value)});
+    }
+    markChanged(index);
     ++m_rowSerial;
+}
+
+void Table::setFieldText(int index, const QString &text)
+{
+    // The common case of bulk work, a text into a text field, without the
+    // round through a QVariant; everything else goes the general way.
+    const FieldDef &f = m_fields.at(index);
+    if (f.type != FieldType::Text || index >= m_dataFieldCount || !m_checks.isEmpty() ||
+        (m_state != State::Edit && m_state != State::Insert)) {
+        setFieldValue(index, text);
+        return;
+    }
+    QStringView v(text);
+    if (f.size > 0 && v.size() > f.size)
+        v.truncate(f.size);
+    while (!v.isEmpty() && v.back() == QLatin1Char(' '))
+        v.chop(1);
+    putValue(index, QVariant(v.isEmpty() ? emptyText() : v.size() == text.size() ? text : v.toString()));
 }
 
 QVariant Table::value(const QString &name) const
@@ -434,7 +494,7 @@ QString Field::displayText() const
 }
 
 void Field::setValue(const QVariant &value) { m_table->setFieldValue(m_index, value); }
-void Field::setAsString(const QString &text) { m_table->setFieldValue(m_index, text); }
+void Field::setAsString(const QString &text) { m_table->setFieldText(m_index, text); }
 void Field::setAsInteger(int value) { m_table->setFieldValue(m_index, qlonglong(value)); }
 void Field::setAsFloat(double value) { m_table->setFieldValue(m_index, value); }
 void Field::setAsBoolean(bool value) { m_table->setFieldValue(m_index, value); }
@@ -451,6 +511,8 @@ void Table::resetOrder()
 {
     m_order.reset();
     m_searchSql.clear();
+    if (m_statements)
+        m_statements->clearFindKey();
 }
 
 const Table::Order &Table::currentOrder() const
@@ -494,18 +556,24 @@ const Table::Order &Table::currentOrder() const
     return o;
 }
 
-const Table::Statements &Table::statements()
+Table::Statements &Table::statements()
 {
     followRoute();
     if (m_statements)
         return *m_statements;
     auto st = std::make_unique<Statements>();
-    QStringList cols, marks, sets, conds;
+    QStringList cols, marks, sets, conds, inPlaceSets;
     for (int i = 0; i < m_dataFieldCount; ++i) {
         const QString q = quoted(m_fields[i].name);
         cols << q;
         marks << QStringLiteral("?");
         sets << q + QStringLiteral(" = ?");
+        if (!m_primaryKeyPos.contains(i)) {
+            inPlaceSets << q + QStringLiteral(" = ?");
+            st->inPlaceFields << i;
+        } else if (i < 64) {
+            st->keyFields |= quint64(1) << i;
+        }
         bool keyOrIndex = m_primaryKey.contains(m_fields[i].name, Qt::CaseInsensitive);
         for (const IndexDef &idx : m_indexes)
             keyOrIndex = keyOrIndex || idx.fields.contains(m_fields[i].name, Qt::CaseInsensitive);
@@ -523,6 +591,10 @@ const Table::Statements &Table::statements()
     if (!m_primaryKey.isEmpty())
         st->insert += QStringLiteral(" ON CONFLICT DO NOTHING");
     st->update = QStringLiteral("UPDATE ") + name + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where;
+    // SQLite moves a row whose key columns are set, even to the same values.
+    if (!m_primaryKey.isEmpty() && !inPlaceSets.isEmpty())
+        st->updateInPlace = QStringLiteral("UPDATE ") + name + QStringLiteral(" SET ") +
+                            inPlaceSets.join(QStringLiteral(", ")) + where;
     st->remove = QStringLiteral("DELETE FROM ") + name + where;
     st->keyExists = QStringLiteral("SELECT 1 FROM ") + name + where;
     m_statements = std::move(st);

@@ -3,15 +3,18 @@
 #include "base/errors.h"
 #include "base/tabledef.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 class Table;
@@ -239,6 +242,9 @@ public:
     // master link are not looked at); the cursor does not move and no row is
     // read.
     bool hasKey(const QVariantList &primaryKey);
+    // True when the file holds no row at all (range, filter and master link
+    // are not looked at).
+    bool fileIsEmpty();
     // A value of another row found by key fields, without moving the cursor;
     // a null value when no row matches.
     QVariant lookup(const QStringList &keyFields, const QVariantList &keyValues, const QString &resultField);
@@ -301,7 +307,9 @@ private:
     QString quotedName() const;
     const Order &currentOrder() const;
     void resetOrder();
-    const Statements &statements();
+    Statements &statements();
+    // The kept statement in the slot, prepared from the SQL text when empty.
+    sqlite3_stmt *kept(sqlite3_stmt *&slot, const QString &sql);
     QString whereClause(QVariantList &params, const QString &extra = {}) const;
     bool plainSelection() const;
     bool masterValues(QVariantList &values) const;
@@ -310,7 +318,15 @@ private:
     bool fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, int limit,
                  QList<QVariantList> &rows, const QString &extraWhere = {}, const QVariantList &extraParams = {});
     bool fetchOne(const QString &sql, const QVariantList &params, const QString &what, QVariantList &row);
+    // A key search answered from the current row and the rows fetched ahead
+    // of it, when they tell.
+    enum class WindowAnswer { Found, Absent, Unknown };
+    WindowAnswer findInWindow(const QVariantList &key);
+    // The key (in walk order) against a row's: below, equal or above zero, or
+    // no answer when SQLite's order is not certain here.
+    std::optional<int> compareToRow(const QVariantList &key, const QVariantList &row) const;
     void setCurrentRow(const QVariantList &row);
+    void setCurrentRow(QVariantList &&row);
     void clearCurrent();
     bool positionAtOrderKey(const QVariantList &orderKey, bool inclusive, bool forward);
     QVariantList orderKeyOf(const QVariantList &row) const;
@@ -321,10 +337,29 @@ private:
     bool passesFunctionFilter(const QVariantList &row);
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant &value);
+    void setFieldText(int index, const QString &text);
+    // The value of a field in the row being edited, and putting one there.
+    const QVariant &editValue(int index) const;
+    void putValue(int index, QVariant &&value);
+    void markChanged(int index)
+    {
+        m_modified = true;
+        if (index < 64)
+            m_changed |= quint64(1) << index;
+        else
+            m_changedBeyond = true;
+    }
     void ensureBufferCurrent();
+    // The rows after the current one, fetched now.
+    void setAhead(QList<QVariantList> &&rows);
     QVariantList primaryKeyValues(const QVariantList &row) const;
     bool keyExists(const QVariantList &pkValues);
     void reportPostError(const TableError &error);
+    // The kept update of these fields (bits by field position) of a row
+    // found by its key.
+    sqlite3_stmt *updateOf(quint64 fields);
+    // Room for the text of a row as a post binds it.
+    char *textBuffer(qsizetype room);
     // The statement of this SQL text on the file's current handle, prepared
     // once and kept.
     sqlite3_stmt *prepared(const QString &sql);
@@ -364,6 +399,8 @@ private:
     QList<IndexDef> m_indexes;
     bool m_hasRowid = false; // a table without primary key keeps insertion order
     mutable QHash<QString, int> m_fieldPos;
+    mutable QString m_lastName; // the name fieldIndex answered last, and its answer
+    mutable int m_lastIndex = -1;
 
     // Order and selection.
     QString m_indexName;
@@ -392,21 +429,30 @@ private:
 
     // Cursor.
     QVariantList m_current;   // the current row as stored (data fields, rowid last)
-    QVariantList m_editRow;   // the row being edited or inserted
+    QVariantList m_editRow;   // the row being inserted
+    // The fields set in the row being edited, over m_current; a post writes
+    // them into it, a cancel forgets them.
+    QVarLengthArray<std::pair<int, QVariant>, 16> m_edits;
     bool m_hasRow = false;
     bool m_eof = true;
     bool m_bof = true;
     QList<QVariantList> m_ahead; // rows after the current one, fetched ahead
+    int m_seekWindow = 1;        // rows a key search fetches; grows while searches go forward
     quint64 m_bufferGeneration = 0;
     bool m_modified = false;
+    // The fields set since edit(), so that a post writes those alone.
+    quint64 m_changed = 0;
+    bool m_changedBeyond = false; // a field past the 64th was set
 
     // Statements, for the handle and schema of m_route; made again when the
     // file is reached another way (attached to a transaction over several
     // files, or back on its own).
     quint64 m_route = 0;
+    mutable QList<QString> m_lastTexts; // per column, the text of the row read last
     QHash<QString, sqlite3_stmt *> m_queries; // prepared statements by text
     std::unique_ptr<Statements> m_statements;
-    QHash<QString, QString> m_searchSql; // key searches by their conditions
+    QByteArray m_textBuffer; // the text of the row being posted, as SQLite reads it
+    QHash<QString, QString> m_searchSql; // searches by their conditions
     mutable std::shared_ptr<Order> m_order; // the walk order, made when first needed
 };
 

@@ -108,27 +108,76 @@ QString absolutePath(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-void bindValue(sqlite3_stmt *statement, int position, const QVariant &value)
+namespace {
+
+// UTF-16 to UTF-8 at out (at most 3 bytes per unit); a lone surrogate
+// becomes U+FFFD.
+char *toUtf8(const QString &text, char *out)
 {
-    switch (value.typeId()) {
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        char32_t u = *p++;
+        if (u < 0x80) {
+            *out++ = char(u);
+            continue;
+        }
+        if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+            u = QChar::surrogateToUcs4(char16_t(u), *p++);
+            *out++ = char(0xF0 | (u >> 18));
+            *out++ = char(0x80 | ((u >> 12) & 0x3F));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(u))
+            u = 0xFFFD;
+        *out++ = char(0xE0 | (u >> 12));
+        *out++ = char(0x80 | ((u >> 6) & 0x3F));
+        *out++ = char(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
+
+char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, char *out)
+{
+    return bindValue(statement, position, value, value.typeId(), out);
+}
+
+char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, int typeId, char *out)
+{
+    switch (typeId) {
     case QMetaType::UnknownType:
         sqlite3_bind_null(statement, position);
-        return;
+        return out;
     case QMetaType::QString: {
         const QString &text = *static_cast<const QString *>(value.constData());
-        if (text.isNull())
+        if (text.isNull()) {
             sqlite3_bind_null(statement, position);
-        else
-            sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                SQLITE_STATIC);
-        return;
+            return out;
+        }
+        char *end = toUtf8(text, out);
+        sqlite3_bind_text(statement, position, out, int(end - out), SQLITE_STATIC);
+        return end;
     }
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(statement, position, *static_cast<const qlonglong *>(value.constData()));
+        return out;
+    case QMetaType::Double:
+        sqlite3_bind_double(statement, position, *static_cast<const double *>(value.constData()));
+        return out;
     case QMetaType::Bool:
         sqlite3_bind_int64(statement, position, value.toBool() ? 1 : 0);
-        return;
+        return out;
     case QMetaType::Int:
     case QMetaType::UInt:
-    case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -138,42 +187,59 @@ void bindValue(sqlite3_stmt *statement, int position, const QVariant &value)
     case QMetaType::SChar:
     case QMetaType::UChar:
         sqlite3_bind_int64(statement, position, value.toLongLong());
-        return;
-    case QMetaType::Double:
+        return out;
     case QMetaType::Float:
         sqlite3_bind_double(statement, position, value.toDouble());
-        return;
+        return out;
     case QMetaType::QByteArray: {
         const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
-        sqlite3_bind_blob(statement, position, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
-        return;
+        sqlite3_bind_blob(statement, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return out;
     }
     default:
         break;
     }
     if (value.isNull()) {
         sqlite3_bind_null(statement, position);
-        return;
+        return out;
     }
     const QByteArray text = value.toString().toUtf8();
     sqlite3_bind_text(statement, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    return out;
 }
 
-QVariant columnValue(sqlite3_stmt *statement, int column)
+QVariant columnValue(sqlite3_stmt *statement, int column, QString *last)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    sqlite3_value *value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        const int bytes = sqlite3_column_bytes(statement, column);
-        return QVariant(bytes == 0 ? emptyText() : QString::fromUtf8(text, bytes));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const int bytes = sqlite3_value_bytes(value);
+        if (bytes == 0)
+            return QVariant(emptyText());
+        // Rows read one after the other repeat many texts (the member of
+        // every pigeon, the country, the year): the text of the row before,
+        // when it is the same, is shared instead of made again. Only plain
+        // ASCII is compared this way, where bytes and characters agree.
+        if (last && last->size() == bytes && QLatin1StringView(text, bytes) == *last) {
+            bool ascii = true;
+            for (int i = 0; i < bytes && ascii; ++i)
+                ascii = static_cast<unsigned char>(text[i]) < 0x80;
+            if (ascii)
+                return QVariant(*last);
+        }
+        QString made = QString::fromUtf8(text, bytes);
+        if (last)
+            *last = made;
+        return QVariant(std::move(made));
     }
     case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+        const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(value)));
     }
     default:
         return {};
@@ -207,6 +273,12 @@ quint64 newRoute()
 namespace {
 
 int g_busyTimeout = 5000;
+
+// A national centre's flight changes tens of megabytes in one transaction:
+// with room for them in memory (64 MB a file, a size SQLite takes as
+// kilobytes when negative) SQLite need not write pages out and sync its
+// journal before the commit.
+const QString kCacheSize = QStringLiteral("-65536");
 
 } // namespace
 
@@ -249,8 +321,21 @@ bool connectionAlive(const QString &path)
 }
 
 // The open connection to the file, or a new one; throws TableError.
+void prepareSqlite()
+{
+    // SQLite's count of its memory costs a lock on every allocation; the
+    // program never asks for it. Only possible before SQLite starts, so
+    // done once, before the first file is opened.
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    Q_UNUSED(done);
+}
+
 std::shared_ptr<Table::Connection> connect(const QString &path)
 {
+    prepareSqlite();
     const QString key = absolutePath(path);
     if (std::shared_ptr<Table::Connection> conn = registry().value(key).lock())
         return conn;
@@ -264,6 +349,7 @@ std::shared_ptr<Table::Connection> connect(const QString &path)
     }
     sqlite3_extended_result_codes(conn->db, 1);
     sqlite3_busy_timeout(conn->db, g_busyTimeout);
+    execOnce(conn->db, QStringLiteral("PRAGMA main.cache_size = ") + kCacheSize);
     registry().insert(key, conn);
     return conn;
 }
@@ -301,6 +387,21 @@ sqlite3_stmt *Table::prepared(const QString &sql)
     }
     m_queries.insert(sql, s);
     return s;
+}
+
+sqlite3_stmt *Table::kept(sqlite3_stmt *&slot, const QString &sql)
+{
+    if (slot)
+        return slot;
+    sqlite3 *db = m_conn->handle();
+    const int rc = sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString err = describeSqlite(rc, db);
+        sqlite3_finalize(slot);
+        slot = nullptr;
+        throw sqlError(QStringLiteral("het lezen"), err);
+    }
+    return slot;
 }
 
 void Table::clearPrepared()
@@ -426,6 +527,8 @@ bool attach(Conn &host, const std::shared_ptr<Conn> &file)
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE)
         return false;
+    execOnce(host.db, QStringLiteral("PRAGMA ") + quoted(QString::fromLatin1(schema)) + QStringLiteral(".cache_size = ") +
+                          kCacheSize);
     file->host = &host;
     file->schema = schema;
     file->route = newRoute();

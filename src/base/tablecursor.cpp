@@ -2,6 +2,8 @@
 // moving, searching and bookmarks.
 #include "base/tableintern.h"
 
+#include <optional>
+
 using namespace TableIntern;
 
 namespace {
@@ -13,10 +15,12 @@ constexpr int kFetchAhead = 256;
 QVariantList Table::readRow(sqlite3_stmt *statement) const
 {
     const int columnCount = m_dataFieldCount + (m_hasRowid ? 1 : 0);
+    if (m_lastTexts.size() != columnCount)
+        m_lastTexts.resize(columnCount);
     QVariantList row;
     row.reserve(columnCount);
     for (int i = 0; i < columnCount; ++i)
-        row.append(columnValue(statement, i));
+        row.append(columnValue(statement, i, &m_lastTexts[i]));
     return row;
 }
 
@@ -110,7 +114,6 @@ bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, 
             while (q.next())
                 batch.append(readRow(q.statement()));
         }
-        m_bufferGeneration = m_conn->generation;
         const qsizetype fetched = batch.size();
         if (!m_filterFunction) {
             rows = std::move(batch);
@@ -134,6 +137,13 @@ void Table::setCurrentRow(const QVariantList &row)
     ++m_rowSerial;
 }
 
+void Table::setCurrentRow(QVariantList &&row)
+{
+    m_current = std::move(row);
+    m_hasRow = true;
+    ++m_rowSerial;
+}
+
 void Table::clearCurrent()
 {
     ++m_rowSerial;
@@ -142,6 +152,12 @@ void Table::clearCurrent()
     m_ahead.clear();
     m_eof = true;
     m_bof = true;
+}
+
+void Table::setAhead(QList<QVariantList> &&rows)
+{
+    m_ahead = std::move(rows);
+    m_bufferGeneration = m_conn->generation;
 }
 
 void Table::ensureBufferCurrent()
@@ -155,7 +171,7 @@ void Table::loadFirst()
     QList<QVariantList> rows;
     if (fetchAt(nullptr, true, true, kFetchAhead, rows)) {
         setCurrentRow(rows.takeFirst());
-        m_ahead = std::move(rows);
+        setAhead(std::move(rows));
         m_eof = false;
     } else {
         clearCurrent();
@@ -200,7 +216,9 @@ void Table::next()
     ensureBufferCurrent();
     if (m_ahead.isEmpty()) {
         const QVariantList key = orderKeyOf(m_current);
-        fetchAt(&key, true, false, kFetchAhead, m_ahead);
+        QList<QVariantList> rows;
+        fetchAt(&key, true, false, kFetchAhead, rows);
+        setAhead(std::move(rows));
     }
     if (m_ahead.isEmpty()) {
         m_eof = true;
@@ -351,26 +369,133 @@ bool Table::findKey(const QVariantList &values)
             return locate(o.plain.mid(0, k), values.mid(0, k), options);
         params << v;
     }
-    QString &sql = m_searchSql[QString(QChar(1)) + QString::number(k)];
-    if (sql.isEmpty()) {
+    // Searches that go forward through the order (merging a sorted file)
+    // are answered from the rows fetched ahead, and fetch ever larger
+    // windows; a search elsewhere costs one row.
+    const bool window = k == o.plain.size() && !o.caseInsensitive && !m_hasRowid;
+    if (window) {
+        switch (findInWindow(params)) {
+        case WindowAnswer::Found:
+            return true;
+        case WindowAnswer::Absent:
+            return false;
+        case WindowAnswer::Unknown:
+            break;
+        }
+        const std::optional<int> after = m_hasRow ? compareToRow(params, m_current) : std::nullopt;
+        const bool forward = after && *after > 0;
+        const int size = forward ? m_seekWindow : 1;
+        m_seekWindow = forward ? qMin(kFetchAhead, qMax(4, m_seekWindow * 4)) : 1;
+        if (size > 1) {
+            QList<QVariantList> rows;
+            if (!fetchAt(&params, true, true, size, rows) || compareToRow(params, rows.first()) != 0)
+                return false;
+            setCurrentRow(rows.takeFirst());
+            setAhead(std::move(rows));
+            m_eof = false;
+            m_bof = false;
+            return true;
+        }
+    }
+    Statements &st = statements();
+    if (st.findKey.size() <= k)
+        st.findKey.resize(k + 1, nullptr);
+    if (!st.findKey[k]) {
         QString condition;
         for (int i = 0; i < k; ++i) {
             const bool nocase = o.caseInsensitive && isTextType(m_fields[o.positions[i]].type);
             condition += (i ? QStringLiteral(" AND ") : QString()) + quoted(o.plain[i]) +
                          (nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) + QStringLiteral(" = ?");
         }
-        sql = QStringLiteral("SELECT ") + o.columnList + QStringLiteral(" FROM ") + quotedName() +
-              QStringLiteral(" WHERE ") + condition + QStringLiteral(" ORDER BY ") + o.ascending +
-              QStringLiteral(" LIMIT 1");
+        kept(st.findKey[k], QStringLiteral("SELECT ") + o.columnList + QStringLiteral(" FROM ") + quotedName() +
+                                QStringLiteral(" WHERE ") + condition + QStringLiteral(" ORDER BY ") + o.ascending +
+                                QStringLiteral(" LIMIT 1"));
     }
-    QVariantList row;
-    if (!fetchOne(QString(sql), params, QStringLiteral("het zoeken"), row))
-        return false;
-    setCurrentRow(row);
+    {
+        Query q(*this, st.findKey[k], params, QStringLiteral("het zoeken"));
+        if (!q.next())
+            return false;
+        setCurrentRow(readRow(q.statement()));
+    }
     m_ahead.clear();
     m_eof = false;
     m_bof = false;
     return true;
+}
+
+namespace {
+
+// The order of two key values as SQLite orders them: integers by value,
+// text by its characters (BINARY). No answer for other kinds, or for text
+// beyond the characters where UTF-16 and UTF-8 order part.
+std::optional<int> compareKeyValues(const QVariant &a, const QVariant &b)
+{
+    const int ta = a.typeId();
+    const int tb = b.typeId();
+    if (ta == QMetaType::LongLong && tb == QMetaType::LongLong) {
+        const qlonglong x = a.toLongLong();
+        const qlonglong y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ta == QMetaType::QString && tb == QMetaType::QString) {
+        const QString &x = *static_cast<const QString *>(a.constData());
+        const QString &y = *static_cast<const QString *>(b.constData());
+        const qsizetype n = qMin(x.size(), y.size());
+        const QChar *px = x.constData();
+        const QChar *py = y.constData();
+        qsizetype i = 0;
+        while (i < n && px[i] == py[i])
+            ++i;
+        if (i == n)
+            return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
+        // UTF-16 order is SQLite's (UTF-8) order below the surrogates.
+        if (px[i].unicode() >= 0xD800 || py[i].unicode() >= 0xD800)
+            return std::nullopt;
+        return px[i].unicode() < py[i].unicode() ? -1 : 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> Table::compareToRow(const QVariantList &key, const QVariantList &row) const
+{
+    const Order &o = currentOrder();
+    for (int i = 0; i < key.size(); ++i) {
+        const std::optional<int> c = compareKeyValues(key[i], row.value(o.positions[i]));
+        if (!c || *c != 0)
+            return c;
+    }
+    return 0;
+}
+
+Table::WindowAnswer Table::findInWindow(const QVariantList &key)
+{
+    if (!m_hasRow || m_state != State::Browse || m_bufferGeneration != m_conn->generation)
+        return WindowAnswer::Unknown;
+    const std::optional<int> here = compareToRow(key, m_current);
+    if (!here || *here < 0)
+        return WindowAnswer::Unknown;
+    if (*here == 0) {
+        m_eof = false;
+        m_bof = false;
+        return WindowAnswer::Found;
+    }
+    for (qsizetype i = 0; i < m_ahead.size(); ++i) {
+        const std::optional<int> c = compareToRow(key, m_ahead[i]);
+        if (!c)
+            return WindowAnswer::Unknown;
+        if (*c < 0)
+            return WindowAnswer::Absent; // between two rows that follow each other
+        if (*c == 0) {
+            m_ahead.remove(0, i);
+            setCurrentRow(m_ahead.takeFirst());
+            m_eof = false;
+            m_bof = false;
+            return WindowAnswer::Found;
+        }
+    }
+    return WindowAnswer::Unknown;
 }
 
 bool Table::hasKey(const QVariantList &primaryKey)
@@ -395,9 +520,18 @@ bool Table::hasKey(const QVariantList &primaryKey)
     return keyExists(values);
 }
 
+bool Table::fileIsEmpty()
+{
+    requireOpen("te tellen");
+    Query q(*this, QStringLiteral("SELECT 1 FROM ") + quotedName() + QStringLiteral(" LIMIT 1"), {},
+            QStringLiteral("het tellen"));
+    return !q.next();
+}
+
 bool Table::keyExists(const QVariantList &pkValues)
 {
-    Query q(*this, statements().keyExists, pkValues, QStringLiteral("het zoeken"));
+    Statements &st = statements();
+    Query q(*this, kept(st.keyExistsStatement, st.keyExists), pkValues, QStringLiteral("het zoeken"));
     return q.next();
 }
 
@@ -422,7 +556,7 @@ void Table::findNearest(const QVariantList &values)
     QList<QVariantList> rows;
     if (fetchAt(nullptr, true, true, kFetchAhead, rows, cond, params)) {
         setCurrentRow(rows.takeFirst());
-        m_ahead = std::move(rows);
+        setAhead(std::move(rows));
         m_eof = false;
         m_bof = false;
     } else {
@@ -483,7 +617,7 @@ bool Table::positionAtOrderKey(const QVariantList &orderKey, bool inclusive, boo
     if (!fetchAt(&orderKey, forward, inclusive, forward ? kFetchAhead : 1, rows))
         return false;
     setCurrentRow(rows.takeFirst());
-    m_ahead = forward ? std::move(rows) : QList<QVariantList>();
+    setAhead(forward ? std::move(rows) : QList<QVariantList>());
     m_eof = false;
     m_bof = false;
     return true;
@@ -528,7 +662,7 @@ bool Table::gotoBookmark(const Bookmark &bookmark)
     if (orderKeyOf(rows.first()) != bookmark.order)
         return false;
     setCurrentRow(rows.takeFirst());
-    m_ahead = std::move(rows);
+    setAhead(std::move(rows));
     m_eof = false;
     m_bof = false;
     return true;

@@ -2,19 +2,9 @@
 // table's rules for a failed post.
 #include "base/tableintern.h"
 
+#include <QVarLengthArray>
+
 using namespace TableIntern;
-
-namespace {
-
-bool isNoValue(const QVariant &v)
-{
-    // A null QString in a QVariant is not null to QVariant in Qt 6.
-    return v.typeId() == QMetaType::UnknownType ||
-           (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()) ||
-           v.isNull();
-}
-
-} // namespace
 
 void Table::insert()
 {
@@ -22,6 +12,9 @@ void Table::insert()
     checkBrowseMode();
     syncMaster();
     m_editRow.clear();
+    m_edits.clear();
+    m_changed = 0;
+    m_changedBeyond = false;
     m_editRow.reserve(m_dataFieldCount + 1);
     for (int i = 0; i < m_dataFieldCount; ++i)
         m_editRow << (isTextType(m_fields[i].type) ? QVariant(emptyText()) : QVariant());
@@ -45,10 +38,12 @@ void Table::edit()
         insert();
         return;
     }
-    m_editRow = m_current;
+    m_edits.clear();
     m_state = State::Edit;
     ++m_rowSerial;
     m_modified = false;
+    m_changed = 0;
+    m_changedBeyond = false;
 }
 
 QVariantList Table::primaryKeyValues(const QVariantList &row) const
@@ -66,26 +61,109 @@ void Table::reportPostError(const TableError &error)
         onPostError(*this, error);
 }
 
+char *Table::textBuffer(qsizetype room)
+{
+    if (m_textBuffer.size() < room)
+        m_textBuffer.resize(room);
+    return m_textBuffer.data();
+}
+
+sqlite3_stmt *Table::updateOf(quint64 fields)
+{
+    Statements &st = statements();
+    auto it = st.updateSome.constFind(fields);
+    if (it != st.updateSome.constEnd())
+        return *it;
+    QStringList sets;
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        if (fields & (quint64(1) << i))
+            sets << quoted(m_fields[i].name) + QStringLiteral(" = ?");
+    QStringList conds;
+    for (const QString &k : std::as_const(m_primaryKey))
+        conds << quoted(k) + QStringLiteral(" = ?");
+    sqlite3_stmt *s = nullptr;
+    kept(s, QStringLiteral("UPDATE ") + quotedName() + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")));
+    st.updateSome.insert(fields, s);
+    return s;
+}
+
 void Table::post()
 {
     requireOpen("een rij op te slaan");
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    const Statements &st = statements();
+    Statements &st = statements();
 
     // Key fields and text fields never hold null, so that key order and
-    // comparisons stay total.
-    QVariantList row = m_editRow;
+    // comparisons stay total. A missing value is filled in where the row is
+    // kept; a post that fails gives the fields back as they were typed. The
+    // type of each value is looked up once, for filling, sizing and binding.
+    const bool inserting = m_state == State::Insert;
+    QVariantList &row = m_editRow;
+    const auto at = [&](int i) -> const QVariant & { return inserting ? row.at(i) : editValue(i); };
+    QVarLengthArray<int, 64> types(m_dataFieldCount);
+    QVarLengthArray<int, 8> filled;
+    const qsizetype editsBefore = m_edits.size();
+    const quint64 changedBefore = m_changed;
+    const bool beyondBefore = m_changedBeyond;
+    // An edit that keeps the key writes only the fields that were set; the
+    // others stay as they are in the file and need no look.
+    bool keyKept = !inserting && !m_primaryKey.isEmpty();
+    for (int p : m_primaryKeyPos)
+        keyKept = keyKept && p < m_current.size() && at(p) == m_current.at(p);
+    const bool some = keyKept && !m_changedBeyond && m_dataFieldCount <= 64;
+    qsizetype room = 0;
     for (int i = 0; i < m_dataFieldCount; ++i) {
-        if (!isNoValue(row[i]))
+        if (some && !(m_changed & (quint64(1) << i))) {
+            types[i] = QMetaType::UnknownType;
             continue;
-        if (isTextType(m_fields[i].type))
-            row[i] = emptyText();
-        else if (st.keyOrIndex[i])
-            row[i] = qlonglong(0);
+        }
+        const QVariant &v = at(i);
+        const int type = v.typeId();
+        if (type == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(v.constData());
+            if (!text.isNull()) {
+                types[i] = type;
+                room += 3 * text.size();
+                continue;
+            }
+        } else if (type == QMetaType::LongLong || type == QMetaType::Double ||
+                   (type != QMetaType::UnknownType && !v.isNull())) {
+            types[i] = type;
+            continue;
+        }
+        // No value.
+        QVariant fill;
+        if (isTextType(m_fields[i].type)) {
+            fill = emptyText();
+            types[i] = QMetaType::QString;
+        } else if (st.keyOrIndex[i]) {
+            fill = qlonglong(0);
+            types[i] = QMetaType::LongLong;
+        } else {
+            types[i] = QMetaType::UnknownType;
+            continue;
+        }
+        if (inserting)
+            row[i] = std::move(fill);
+        else
+            putValue(i, std::move(fill));
+        filled.append(i);
     }
+    const auto giveBack = [&] {
+        if (inserting) {
+            for (int i : filled)
+                row[i] = QVariant();
+        } else {
+            m_edits.resize(editsBefore);
+            m_changed = changedBefore;
+            m_changedBeyond = beyondBefore;
+        }
+    };
 
     auto fail = [&](int code) {
+        giveBack();
         TableError error = sqlError(QStringLiteral("het opslaan van een rij"), code);
         reportPostError(error);
         if (onPostError)
@@ -93,6 +171,7 @@ void Table::post()
         throw error;
     };
     auto duplicate = [&]() {
+        giveBack();
         DuplicateKeyError error(QStringLiteral("De sleutel bestaat al in tabel \"%1\".").arg(m_fileName));
         reportPostError(error);
         if (onPostError)
@@ -100,18 +179,21 @@ void Table::post()
         throw error;
     };
 
-    const bool inserting = m_state == State::Insert;
     // An edit that leaves the row's place alone keeps the rows fetched ahead.
-    const bool keepAhead = !inserting && m_bufferGeneration == m_conn->generation &&
-                           orderKeyOf(row) == orderKeyOf(m_current);
+    bool keepAhead = !inserting && m_bufferGeneration == m_conn->generation;
+    if (keepAhead) {
+        for (int p : currentOrder().positions)
+            keepAhead = keepAhead && p < m_current.size() && at(p) == m_current.at(p);
+    }
     sqlite3 *db = m_conn->handle();
     if (inserting) {
-        sqlite3_stmt *s = prepared(st.insert);
+        sqlite3_stmt *s = kept(st.insertStatement, st.insert);
         int rc = SQLITE_OK;
         {
             Run run(s);
+            char *out = textBuffer(room);
             for (int i = 0; i < m_dataFieldCount; ++i)
-                bindValue(s, i + 1, row[i]);
+                out = bindValue(s, i + 1, row[i], types[i], out);
             rc = run.step();
         }
         if (rc != SQLITE_DONE)
@@ -121,32 +203,71 @@ void Table::post()
         if (m_hasRowid)
             row[m_dataFieldCount] = qlonglong(sqlite3_last_insert_rowid(db));
     } else {
-        const QVariantList oldKey = m_primaryKey.isEmpty() ? QVariantList{m_current.value(m_dataFieldCount)}
-                                                            : primaryKeyValues(m_current);
-        if (!m_primaryKey.isEmpty()) {
-            const QVariantList newKey = primaryKeyValues(row);
-            if (newKey != oldKey && keyExists(newKey))
+        // The row is found by its old key (or row id) in m_current.
+        QVarLengthArray<int, 8> oldKey;
+        if (m_primaryKey.isEmpty())
+            oldKey.append(m_dataFieldCount);
+        else
+            oldKey.append(m_primaryKeyPos.constData(), m_primaryKeyPos.size());
+        if (!m_primaryKey.isEmpty() && !keyKept) {
+            QVariantList newKey;
+            for (int p : m_primaryKeyPos)
+                newKey << at(p);
+            if (keyExists(newKey))
                 duplicate();
         }
-        sqlite3_stmt *s = prepared(st.update);
-        int rc = SQLITE_OK;
-        {
-            Run run(s);
-            int b = 1;
-            for (int i = 0; i < m_dataFieldCount; ++i)
-                bindValue(s, b++, row[i]);
-            for (const QVariant &v : oldKey)
-                bindValue(s, b++, v);
-            rc = run.step();
+        for (int p : oldKey)
+            room += textRoom(m_current.value(p));
+        // SQLite would move a row whose key columns were set, even to the
+        // same values.
+        const quint64 changed = m_changed & ~st.keyFields;
+        if (!(some && changed == 0)) {
+            sqlite3_stmt *s = nullptr;
+            if (some)
+                s = updateOf(changed);
+            else if (keyKept && !st.updateInPlace.isEmpty())
+                s = kept(st.updateInPlaceStatement, st.updateInPlace);
+            else
+                s = kept(st.updateStatement, st.update);
+            int rc = SQLITE_OK;
+            {
+                Run run(s);
+                char *out = textBuffer(room);
+                int b = 1;
+                if (some) {
+                    for (int i = 0; i < m_dataFieldCount; ++i)
+                        if (changed & (quint64(1) << i))
+                            out = bindValue(s, b++, at(i), types[i], out);
+                } else if (keyKept && !st.updateInPlace.isEmpty()) {
+                    for (int i : st.inPlaceFields)
+                        out = bindValue(s, b++, at(i), types[i], out);
+                } else {
+                    for (int i = 0; i < m_dataFieldCount; ++i)
+                        out = bindValue(s, b++, at(i), types[i], out);
+                }
+                for (int p : oldKey)
+                    out = bindValue(s, b++, m_current.at(p), out);
+                rc = run.step();
+            }
+            if (rc != SQLITE_DONE)
+                fail(rc);
         }
-        if (rc != SQLITE_DONE)
-            fail(rc);
     }
     m_conn->generation++;
+    if (inserting) {
+        m_current = std::move(m_editRow);
+        m_editRow = QVariantList();
+    } else {
+        for (auto &edit : m_edits)
+            m_current[edit.first] = std::move(edit.second);
+        m_edits.clear();
+    }
     m_state = State::Browse;
     m_modified = false;
-    m_editRow.clear();
-    setCurrentRow(row);
+    m_changed = 0;
+    m_changedBeyond = false;
+    m_hasRow = true;
+    ++m_rowSerial;
     if (keepAhead)
         m_bufferGeneration = m_conn->generation;
     else
@@ -164,7 +285,10 @@ void Table::cancel()
     ++m_rowSerial;
     m_state = State::Browse;
     m_modified = false;
+    m_changed = 0;
+    m_changedBeyond = false;
     m_editRow.clear();
+    m_edits.clear();
 }
 
 void Table::del()
@@ -181,7 +305,8 @@ void Table::del()
                                                         : primaryKeyValues(m_current);
     const bool aheadCurrent = m_bufferGeneration == m_conn->generation;
     {
-        Query q(*this, statements().remove, params, QStringLiteral("het verwijderen van een rij"));
+        Statements &st = statements();
+        Query q(*this, kept(st.removeStatement, st.remove), params, QStringLiteral("het verwijderen van een rij"));
         q.next();
     }
     m_conn->generation++;

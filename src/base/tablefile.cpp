@@ -68,6 +68,7 @@ void Table::create(bool overwrite)
 
     QString failure;
     sqlite3 *db = nullptr;
+    prepareSqlite();
     int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         for (const QString &s : std::as_const(statements)) {
@@ -401,6 +402,7 @@ void Table::readStructure()
     for (const Calculated &c : m_calculated)
         m_fields.append(c.def);
     m_fieldPos.clear();
+    m_lastName.clear();
     m_primaryKey = keyByPos.values();
     m_primaryKeyPos.clear();
     for (const QString &k : std::as_const(m_primaryKey))

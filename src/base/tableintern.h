@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 
 namespace TableIntern {
@@ -47,11 +48,21 @@ QString describeSqlite(int code, sqlite3 *db);
 QString absolutePath(const QString &path);
 
 // Values cross into SQLite by type and position: a null QString or an
-// invalid QVariant binds NULL, text binds without a copy (the value must
-// live until the statement is reset), numbers as numbers.
-void bindValue(sqlite3_stmt *statement, int position, const QVariant &value);
+// invalid QVariant binds NULL, numbers as numbers, and text as UTF-8 that the
+// caller's buffer holds until the statement is reset, so that SQLite neither
+// converts nor copies it. textRoom is what a value needs of that buffer;
+// bindValue writes the text at out and returns where the next one goes.
+inline qsizetype textRoom(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString ? 3 * static_cast<const QString *>(value.constData())->size() : 0;
+}
+char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, char *out);
+// The same for a value whose type the caller has looked up already.
+char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, int typeId, char *out);
 // A column of the current result row: integer, float, text, blob or null.
-QVariant columnValue(sqlite3_stmt *statement, int column);
+// last, when given, is the text this column had in the row read before; it
+// is shared when the text is the same and replaced when not.
+QVariant columnValue(sqlite3_stmt *statement, int column, QString *last = nullptr);
 
 // The master values of a detail whose master has no row: it shows no rows.
 inline const QString &noMasterRow()
@@ -126,6 +137,8 @@ namespace TableIntern {
 
 // True while some table object has the file open.
 bool connectionAlive(const QString &path);
+// Sets SQLite up for the table layer; called before any file is opened.
+void prepareSqlite();
 // The open connection to the file, or a new one; throws TableError.
 std::shared_ptr<Table::Connection> connect(const QString &path);
 // Rolls back the transaction the connection's handle holds, over every file
@@ -149,14 +162,47 @@ struct Table::Order
 };
 
 // The statements that write one row or test a key, made once per structure
-// and per way the file is reached.
+// and per way the file is reached, and kept prepared: the work of every row
+// uses them.
 struct Table::Statements
 {
     QString insert;
     QString update;
+    QString updateInPlace; // the fields outside the key, for a row that keeps its key
+    QList<int> inPlaceFields;
+    quint64 keyFields = 0; // the key's fields among the first 64
+    // Updates of some fields of a row that keeps its key, by the fields.
+    QHash<quint64, sqlite3_stmt *> updateSome;
     QString remove;
     QString keyExists;
     QList<bool> keyOrIndex; // per data field: part of the key or an index
+
+    sqlite3_stmt *insertStatement = nullptr;
+    sqlite3_stmt *updateStatement = nullptr;
+    sqlite3_stmt *updateInPlaceStatement = nullptr;
+    sqlite3_stmt *removeStatement = nullptr;
+    sqlite3_stmt *keyExistsStatement = nullptr;
+    // The key search by the first k fields of the walk order, at k.
+    QList<sqlite3_stmt *> findKey;
+
+    Statements() = default;
+    Statements(const Statements &) = delete;
+    Statements &operator=(const Statements &) = delete;
+    ~Statements()
+    {
+        clearFindKey();
+        for (sqlite3_stmt *s : std::as_const(updateSome))
+            sqlite3_finalize(s);
+        for (sqlite3_stmt *s : {insertStatement, updateStatement, updateInPlaceStatement, removeStatement,
+                                keyExistsStatement})
+            sqlite3_finalize(s);
+    }
+    void clearFindKey()
+    {
+        for (sqlite3_stmt *s : std::as_const(findKey))
+            sqlite3_finalize(s);
+        findKey.clear();
+    }
 };
 
 // A statement run for a table: values bound by position, a failure thrown as
@@ -165,10 +211,19 @@ class Table::Query : public TableIntern::Run
 {
 public:
     Query(Table &table, const QString &sql, const QVariantList &params, const QString &what)
-        : Run(table.prepared(sql)), m_table(table), m_what(what)
+        : Query(table, table.prepared(sql), params, what)
     {
+    }
+    Query(Table &table, sqlite3_stmt *statement, const QVariantList &params, const QString &what)
+        : Run(statement), m_table(table), m_what(what)
+    {
+        qsizetype room = 0;
+        for (const QVariant &v : params)
+            room += TableIntern::textRoom(v);
+        m_text.resize(room);
+        char *out = m_text.data();
         for (int i = 0; i < params.size(); ++i)
-            TableIntern::bindValue(statement(), i + 1, params[i]);
+            out = TableIntern::bindValue(statement, i + 1, params[i], out);
     }
     // True for a row, false at the end; throws on failure.
     bool next()
@@ -184,4 +239,5 @@ public:
 private:
     Table &m_table;
     QString m_what;
+    QVarLengthArray<char, 512> m_text;
 };

@@ -18,6 +18,12 @@ namespace UdpIntern {
 // very end makes no empty last line. Windows-1252 decoded.
 QStringList SplitsRegels(const QByteArray &bytes);
 
+// The same in two steps, without a copy of each line: the text of the file
+// (decoded, up to a NUL byte) and views of its lines, valid while the text
+// lives.
+QString TekstVan(const QByteArray &bytes);
+QList<QStringView> SplitsRegels(QStringView tekst);
+
 // The file's lines as SplitsRegels gives them; throws FileError when the
 // file cannot be read.
 QStringList LeesRegels(const QString &pad);

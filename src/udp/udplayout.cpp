@@ -444,6 +444,31 @@ QString Maak(const Record &record, const QHash<QString, QString> &waarden)
     return regel;
 }
 
+QString Leeg(const Record &record)
+{
+    return Maak(record, {});
+}
+
+void Zet(QString &regel, const Veld &veld, QStringView waarde)
+{
+    if (veld.breedte <= 0 || regel.size() < veld.einde())
+        throw KorvelError(QStringLiteral("Programmafout: regel te kort voor veld %1").arg(veld.naam));
+    QChar *uit = regel.data() + veld.positie - 1;
+    const qsizetype n = qMin<qsizetype>(waarde.size(), veld.breedte);
+    const qsizetype vul = veld.breedte - n;
+    switch (veld.vulling) {
+    case Vulling::Tekst:
+    case Vulling::NullenAchter:
+        std::copy_n(waarde.data(), n, uit);
+        std::fill_n(uit + n, vul, QLatin1Char(veld.vulling == Vulling::Tekst ? ' ' : '0'));
+        break;
+    case Vulling::Getal:
+        std::fill_n(uit, vul, QLatin1Char('0'));
+        std::copy_n(waarde.data(), n, uit + vul);
+        break;
+    }
+}
+
 QString Controleveld(const QString &regel)
 {
     return regel.size() <= kControleveldBreedte ? regel : regel.right(kControleveldBreedte);

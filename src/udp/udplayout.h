@@ -107,6 +107,15 @@ QHash<QString, QString> Knip(const Record &record, const QString &regel);
 // filled. A name that is not a field of the record throws KorvelError.
 QString Maak(const Record &record, const QHash<QString, QString> &waarden);
 
+// The data part of a line with every field at its fixed content: what Maak
+// makes without values. Code that writes many lines of one layout starts
+// each from it and puts the values in with Zet.
+QString Leeg(const Record &record);
+
+// Puts the value into the field's columns of a line as long as the record's
+// data part, filled or cut as Vul does.
+void Zet(QString &regel, const Veld &veld, QStringView waarde);
+
 // The last 8 characters of a line, and what stands before them; a line of 8
 // characters or fewer has an empty data part.
 QString Controleveld(const QString &regel);

@@ -112,7 +112,7 @@ double oudeControlesom(int soort, const QString &regel)
     return som;
 }
 
-int alsGetal(const QString &tekst, int standaard = 0)
+int alsGetal(QStringView tekst, int standaard = 0)
 {
     return StriktGetal(tekst).value_or(standaard);
 }
@@ -122,24 +122,45 @@ int alsGetal(const QString &tekst, int standaard = 0)
 
 namespace UdpIntern {
 
-QStringList SplitsRegels(const QByteArray &bytes)
+QString TekstVan(const QByteArray &bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
-    const QString tekst = decodeCp1252(nul >= 0 ? bytes.left(nul) : bytes);
-    QStringList regels;
-    qsizetype begin = 0;
+    return decodeCp1252(nul >= 0 ? bytes.left(nul) : bytes);
+}
+
+QList<QStringView> SplitsRegels(QStringView tekst)
+{
+    QList<QStringView> regels;
     const qsizetype n = tekst.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = tekst[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        regels.append(tekst.mid(begin, i - begin));
-        if (c == QLatin1Char('\r') && i + 1 < n && tekst[i + 1] == QLatin1Char('\n'))
-            ++i;
-        begin = i + 1;
+    // The next CR and LF are each looked for once, with Qt's fast search.
+    qsizetype cr = -2, lf = -2;
+    qsizetype begin = 0;
+    while (begin < n) {
+        if (cr != -1 && cr < begin)
+            cr = tekst.indexOf(QLatin1Char('\r'), begin);
+        if (lf != -1 && lf < begin)
+            lf = tekst.indexOf(QLatin1Char('\n'), begin);
+        qsizetype einde = n;
+        if (cr >= 0)
+            einde = cr;
+        if (lf >= 0 && lf < einde)
+            einde = lf;
+        regels.append(tekst.mid(begin, einde - begin));
+        if (einde == n)
+            break;
+        if (tekst[einde] == QLatin1Char('\r') && einde + 1 < n && tekst[einde + 1] == QLatin1Char('\n'))
+            ++einde;
+        begin = einde + 1;
     }
-    if (begin < n)
-        regels.append(tekst.mid(begin));
+    return regels;
+}
+
+QStringList SplitsRegels(const QByteArray &bytes)
+{
+    const QString tekst = TekstVan(bytes);
+    QStringList regels;
+    for (QStringView regel : SplitsRegels(QStringView(tekst)))
+        regels.append(regel.toString());
     return regels;
 }
 
@@ -219,6 +240,225 @@ void TUdp::InitLezen()
     m_crcLog = QStringList{kCrcTitel};
 }
 
+// ---- Where the fields go ----------------------------------------------------------
+
+namespace {
+
+// A field of a line layout and the table field it goes to; no layout field
+// when the line's version does not carry it.
+struct Koppeling
+{
+    const Veld *veld = nullptr;
+    int tabelveld = -1;
+
+    explicit operator bool() const { return veld != nullptr; }
+    // The field's characters in the line; shorter or empty when it ends earlier.
+    QStringView in(QStringView regel) const { return regel.mid(veld->positie - 1, veld->breedte); }
+};
+
+Koppeling koppel(const Record &layout, const Table &t, QStringView naam)
+{
+    return {layout.heeftVeld(naam) ? &layout.veld(naam) : nullptr, t.fieldIndex(naam.toString())};
+}
+
+QList<Koppeling> koppelAlle(const Record &layout, const Table &t, std::initializer_list<const char *> namen)
+{
+    QList<Koppeling> out;
+    for (const char *naam : namen) {
+        const Koppeling k = koppel(layout, t, QString::fromLatin1(naam));
+        if (k)
+            out.append(k);
+    }
+    return out;
+}
+
+// Text as the tables keep it: trailing blanks go when a row is posted, so
+// they need not be copied first.
+QString alsTekst(QStringView waarde)
+{
+    while (!waarde.isEmpty() && waarde.back() == QLatin1Char(' '))
+        waarde.chop(1);
+    return waarde.toString();
+}
+
+void zet(Table &t, const Koppeling &k, QStringView data)
+{
+    t.fieldAt(k.tabelveld).setAsString(alsTekst(k.in(data)));
+}
+
+// The record readers' fields of one layout version.
+struct Plan1
+{
+    QList<Koppeling> kopie, vlaggen, rollen;
+    Koppeling mee, spelerSoort;
+};
+
+struct Plan2
+{
+    Koppeling inkorfcentrum, lidnummer, uitslagen, mee, poulebedrag, spelverband;
+    Koppeling p[32];
+};
+
+struct Plan3
+{
+    QList<Koppeling> kopie;
+    Koppeling kloktype;
+};
+
+struct Plan4
+{
+    QList<Koppeling> kopie, gummi, w07;
+    Koppeling kloknummer, vaknummer, aankomstdag, aankomsttijd, duivin, hand, vleugelmerk, controlegetal, ringJaar,
+        ringNummer;
+};
+
+} // namespace
+
+struct TUdp::Leesplannen
+{
+    TDM &dm;
+    // The key fields of a line by the file's format: [old format][type 1..4].
+    const Veld *lidnummer[2][5] = {};
+    const Veld *niveau[2] = {}, *kloknummer[2] = {}, *getekende[2] = {};
+    // Table fields that the readers read back or set by their own rules.
+    int u1Mee, u2Lidnummer, u2Niveau, u2Uitslagen, u2Mee, u2P[32], u3Kloknummer, u4Lidnummer, u4Getekende,
+        u4RingJaar, u4RingNummer;
+    // Per table (by record type): empty when the read began, and the
+    // highest key the read has looked for since.
+    bool leegBijBegin[5] = {};
+    QVariantList laatsteSleutel[5];
+    QHash<const Record *, Plan1> plannen1;
+    QHash<const Record *, Plan2> plannen2;
+    QHash<const Record *, Plan3> plannen3;
+    QHash<const Record *, Plan4> plannen4;
+
+    explicit Leesplannen(TDM &d) : dm(d)
+    {
+        for (int oud = 0; oud < 2; ++oud) {
+            for (int soort = 1; soort <= 4; ++soort) {
+                const QChar s(u'0' + soort);
+                const Record &r = oud ? *UdpLayout::LeesLayout(s, kOudeVersie) : *UdpLayout::RecordVoorSoort(s);
+                lidnummer[oud][soort] = &r.veld(u"Lidnummer");
+                if (soort == 2)
+                    niveau[oud] = &r.veld(u"Niveau");
+                if (soort == 3)
+                    kloknummer[oud] = &r.veld(u"Kloknummer");
+                if (soort == 4)
+                    getekende[oud] = &r.veld(u"Getekende");
+            }
+        }
+        const auto i = [](const Table &t, const char *naam) { return t.fieldIndex(QString::fromLatin1(naam)); };
+        u1Mee = i(dm.tbUDP1, "Mee");
+        u2Lidnummer = i(dm.tbUDP2, "Lidnummer");
+        u2Niveau = i(dm.tbUDP2, "Niveau");
+        u2Uitslagen = i(dm.tbUDP2, "Uitslagen");
+        u2Mee = i(dm.tbUDP2, "Mee");
+        for (int p = 0; p < 32; ++p)
+            u2P[p] = dm.tbUDP2.fieldIndex(QStringLiteral("P%1").arg(p + 1));
+        u3Kloknummer = i(dm.tbUDP3, "Kloknummer");
+        u4Lidnummer = i(dm.tbUDP4, "Lidnummer");
+        u4Getekende = i(dm.tbUDP4, "Getekende");
+        u4RingJaar = i(dm.tbUDP4, "RingJaar");
+        u4RingNummer = i(dm.tbUDP4, "RingNummer");
+        Table *tabellen[] = {nullptr, &dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4};
+        for (int soort = 1; soort <= 4; ++soort)
+            leegBijBegin[soort] = tabellen[soort]->fileIsEmpty();
+    }
+
+    const Plan1 &plan1(const Record &l)
+    {
+        auto it = plannen1.find(&l);
+        if (it != plannen1.end())
+            return *it;
+        const Table &t = dm.tbUDP1;
+        Plan1 p;
+        p.kopie = koppelAlle(l, t, {"Inkorfcentrum", "Lidnummer", "XCoord", "YCoord", "Latitude", "Longitude",
+                                    "Naam", "Adres", "Postcode", "Landcode", "Woonplaats", "Spelsoort", "Telefoon",
+                                    "Email"});
+        p.vlaggen = koppelAlle(l, t, {"ZondagSpeler", "Invliegduiven"});
+        p.rollen = koppelAlle(l, t, {"Voorzitter", "Secretaris", "Penningmeester", "Overig"});
+        p.mee = koppel(l, t, u"Mee");
+        p.spelerSoort = koppel(l, t, u"SpelerSoort");
+        return *plannen1.insert(&l, p);
+    }
+
+    const Plan2 &plan2(const Record &l)
+    {
+        auto it = plannen2.find(&l);
+        if (it != plannen2.end())
+            return *it;
+        const Table &t = dm.tbUDP2;
+        Plan2 p;
+        p.inkorfcentrum = koppel(l, t, u"Inkorfcentrum");
+        p.lidnummer = koppel(l, t, u"Lidnummer");
+        p.uitslagen = koppel(l, t, u"Uitslagen");
+        p.mee = koppel(l, t, u"Mee");
+        p.poulebedrag = koppel(l, t, u"Poulebedrag");
+        p.spelverband = koppel(l, t, u"Spelverband");
+        for (int i = 0; i < 32; ++i)
+            p.p[i] = koppel(l, t, QStringLiteral("P%1").arg(i + 1));
+        return *plannen2.insert(&l, p);
+    }
+
+    const Plan3 &plan3(const Record &l)
+    {
+        auto it = plannen3.find(&l);
+        if (it != plannen3.end())
+            return *it;
+        const Table &t = dm.tbUDP3;
+        Plan3 p;
+        p.kopie = koppelAlle(l, t, {"Inkorfcentrum", "Lidnummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
+                                    "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd",
+                                    "SerienummerKlok", "GewijzigdSindsLezenEC", "ControlegetalEC"});
+        p.kloktype = koppel(l, t, u"Kloktype");
+        return *plannen3.insert(&l, p);
+    }
+
+    const Plan4 &plan4(const Record &l)
+    {
+        auto it = plannen4.find(&l);
+        if (it != plannen4.end())
+            return *it;
+        const Table &t = dm.tbUDP4;
+        Plan4 p;
+        p.kopie = koppelAlle(l, t, {"Inkorfcentrum", "Lidnummer", "Geslacht", "Landcode", "RingJaar", "RingVoorloop",
+                                    "RingNummer", "Vleugelmerk", "Controletijd", "Controleklok", "Chipring",
+                                    "InkorfDag", "InkorfTijd", "KlokControle", "GewijzigdSindsLezenEC",
+                                    "ControlegetalEC", "WCS_Code", "SerienrInkorfantenne", "MerkspecifiekeGegevens",
+                                    "SerienrDatalogger", "SerienrAankomstantenne", "EntingsDatum"});
+        p.gummi = koppelAlle(l, t, {"Gummi1", "Gummi2"});
+        p.w07 = koppelAlle(l, t, {"WCS_Code", "MerkspecifiekeGegevens", "SerienrDatalogger", "SerienrAankomstantenne"});
+        p.kloknummer = koppel(l, t, u"Kloknummer");
+        p.vaknummer = koppel(l, t, u"Vaknummer");
+        p.aankomstdag = koppel(l, t, u"Aankomstdag");
+        p.aankomsttijd = koppel(l, t, u"Aankomsttijd");
+        p.duivin = koppel(l, t, u"GetekendeDuivin");
+        p.hand = koppel(l, t, u"KlokHandmatig");
+        p.vleugelmerk = koppel(l, t, u"Vleugelmerk");
+        p.controlegetal = koppel(l, t, u"ControlegetalEC");
+        p.ringJaar = koppel(l, t, u"RingJaar");
+        p.ringNummer = koppel(l, t, u"RingNummer");
+        return *plannen4.insert(&l, p);
+    }
+};
+
+namespace {
+
+// Keeps the version seen last in a line of a record type; a new text only
+// when it changes.
+void onthoudVersie(QString &versie, QStringView nieuw)
+{
+    if (versie != nieuw)
+        versie = nieuw.toString();
+}
+
+QStringView deel(const Veld *veld, QStringView regel)
+{
+    return regel.mid(veld->positie - 1, veld->breedte);
+}
+
+} // namespace
+
 // ---- LeesUDP ---------------------------------------------------------------------
 
 bool TUdp::LeesUDP(const QString &pad)
@@ -243,7 +483,8 @@ bool TUdp::LeesUDP(const QString &pad)
     m_eigenVereniging = m_hoofd.GetVerenigingsnummer();
     m_sluitrecordGezien = false;
 
-    const QStringList regels = UdpIntern::LeesRegels(pad);
+    const QString tekst = UdpIntern::TekstVan(readBytes(pad));
+    const QList<QStringView> regels = UdpIntern::SplitsRegels(QStringView(tekst));
 
     TDM &dm = m_dm;
     UdpIntern::OpenAlle({&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
@@ -268,13 +509,22 @@ bool TUdp::LeesUDP(const QString &pad)
 
     std::optional<TableTransaction> transactie;
     transactie.emplace(QList<Table *>{&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
+    Leesplannen plannen(dm);
+    m_plannen = &plannen;
+    const struct PlannenWeg
+    {
+        TUdp &udp;
+        ~PlannenWeg() { udp.m_plannen = nullptr; }
+    } plannenWeg{*this};
     int n = 0;
     QString afbreekreden;
     try {
-        for (const QString &regel : regels) {
+        for (const QStringView regel : regels) {
             ++n;
-            const QString controleveld = UdpLayout::Controleveld(regel);
-            if (BerekenCRC(UdpLayout::Datadeel(regel), m_msg) != controleveld) {
+            // The last 8 characters are the check field; a line of 8 or
+            // fewer has an empty data part.
+            const qsizetype data = qMax<qsizetype>(0, regel.size() - UdpLayout::kControleveldBreedte);
+            if (BerekenCRC(regel.left(data), m_msg) != regel.mid(data)) {
                 m_crcLog.append(QString::number(n));
                 ++m_aantalCRCFouten;
             }
@@ -283,15 +533,15 @@ bool TUdp::LeesUDP(const QString &pad)
             const QChar soort = regel[0];
             switch (soort.unicode()) {
             case '0':
-                LeesRecord0(regel, n);
+                LeesRecord0(regel.toString(), n);
                 break;
             case '1':
             case '2':
             case '3':
             case '4': {
                 telRecord(regel);
-                const QString club = lees(formaatLayout(soort), u"Lidnummer", regel).left(4);
-                if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club))
+                const QStringView club = deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel).left(4);
+                if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club.toString()))
                     break;
                 switch (soort.unicode()) {
                 case '1': LeesRecord1(regel, n); break;
@@ -302,18 +552,18 @@ bool TUdp::LeesUDP(const QString &pad)
                 break;
             }
             case '9':
-                LeesSluitrecord(regel, n);
+                LeesSluitrecord(regel.toString(), n);
                 m_sluitrecordGezien = true;
                 break;
             case '5':
             case '6':
             case '8':
-                m_restRegels.voegToe(regel);
+                m_restRegels.voegToe(regel.toString());
                 break;
             case '7':
                 // The program's own record 7 is built anew by every write.
                 if (!regel.startsWith(QLatin1String("701C0101KR")) && !regel.startsWith(QLatin1String("702C0101KR")))
-                    m_restRegels.voegToe(regel);
+                    m_restRegels.voegToe(regel.toString());
                 break;
             default:
                 m_msg.showMessage(QStringLiteral("Regel %1: Ongeldige recordsoort %2%3")
@@ -366,7 +616,7 @@ const UdpLayout::Record &TUdp::formaatLayout(QChar soort) const
     return isOudFormaat() ? *UdpLayout::LeesLayout(soort, kOudeVersie) : *UdpLayout::RecordVoorSoort(soort);
 }
 
-const UdpLayout::Record *TUdp::leesLayout(QChar soort, const QString &versie, int n)
+const UdpLayout::Record *TUdp::leesLayout(QChar soort, QStringView versie, int n)
 {
     const Record *layout = UdpLayout::LeesLayout(soort, versie);
     if (!layout)
@@ -374,9 +624,9 @@ const UdpLayout::Record *TUdp::leesLayout(QChar soort, const QString &versie, in
     return layout;
 }
 
-QString TUdp::versieVan(const QString &regel) const
+QStringView TUdp::versieVan(QStringView regel) const
 {
-    return isOudFormaat() ? kOudeVersie : regel.mid(1, 2);
+    return isOudFormaat() ? QStringView(kOudeVersie) : regel.mid(1, 2);
 }
 
 void TUdp::schrijfLeesBestanden()
@@ -390,17 +640,17 @@ void TUdp::schrijfLeesBestanden()
 
 // The record counter and the control total of a line of type 1 to 4; taken
 // before the club filter, so the totals cover the lines of every club.
-void TUdp::telRecord(const QString &regel)
+void TUdp::telRecord(QStringView regel)
 {
     ++m_aantalRecords;
     const int soort = regel[0].digitValue();
     if (isOudFormaat()) {
-        m_controle[soort] += oudeControlesom(soort, regel);
+        m_controle[soort] += oudeControlesom(soort, regel.toString());
         return;
     }
     m_controle[soort] += Tekensom(regel);
     if (soort == 4)
-        m_inkorfcontrole += Tekensom(QStringView(regel).left(UdpLayout::kInkorfcontroleLengte));
+        m_inkorfcontrole += Tekensom(regel.left(UdpLayout::kInkorfcontroleLengte));
 }
 
 // ---- Record 0 --------------------------------------------------------------------
@@ -454,13 +704,48 @@ void TUdp::LeesRecord0(const QString &regel, int n)
     }
 }
 
+bool TUdp::zoekRij(Table &t, int soort, const QVariantList &sleutel)
+{
+    // A W-file changes rows the tables hold, so its row is looked for at
+    // once. The other files mostly add rows, in key order: into a table that
+    // was empty when the read began, a key above the last one the read met
+    // cannot be there yet. Elsewhere an existence test tells, without
+    // reading a row.
+    if (isWBestand())
+        return t.findKey(sleutel);
+    Leesplannen &pl = *m_plannen;
+    if (pl.leegBijBegin[soort]) {
+        QVariantList &laatste = pl.laatsteSleutel[soort];
+        bool hoger = laatste.isEmpty();
+        for (qsizetype i = 0; !hoger && i < sleutel.size(); ++i) {
+            const QVariant &a = sleutel[i];
+            const QVariant &b = laatste[i];
+            if (a.typeId() == QMetaType::QString) {
+                const int c = a.toString().compare(b.toString());
+                if (c != 0) {
+                    hoger = c > 0;
+                    break;
+                }
+            } else if (a.toLongLong() != b.toLongLong()) {
+                hoger = a.toLongLong() > b.toLongLong();
+                break;
+            }
+        }
+        if (hoger) {
+            laatste = sleutel;
+            return false;
+        }
+    }
+    return t.hasKey(sleutel) && t.findKey(sleutel);
+}
+
 // ---- Record 1 --------------------------------------------------------------------
 
-void TUdp::LeesRecord1(const QString &regel, int n)
+void TUdp::LeesRecord1(QStringView regel, int n)
 {
-    const Record &formaat = formaatLayout(QLatin1Char('1'));
-    const QString lidnummer = lees(formaat, u"Lidnummer", regel);
-    m_versie1 = versieVan(regel);
+    Leesplannen &pl = *m_plannen;
+    const QString lidnummer = deel(pl.lidnummer[isOudFormaat()][1], regel).toString();
+    onthoudVersie(m_versie1, versieVan(regel));
     const Record *layout = UdpLayout::LeesLayout(QLatin1Char('1'), m_versie1);
     if (!layout) {
         m_msg.showMessage(QStringLiteral("Onbekend versienummer voor UDP recordsoort 1: %1\n\nin regel %2")
@@ -468,156 +753,151 @@ void TUdp::LeesRecord1(const QString &regel, int n)
                               .arg(n));
         return;
     }
+    const Plan1 &plan = pl.plan1(*layout);
     const bool metControleveld = m_versie1 >= QLatin1String("02");
-    const QString data = metControleveld ? zonderControleveld(regel) : regel;
+    const QStringView data = metControleveld ? regel.chopped(qMin<qsizetype>(regel.size(), UdpLayout::kControleveldBreedte))
+                                             : regel;
 
     Table &t = m_dm.tbUDP1;
-    if (t.findKey({lidnummer}))
+    if (zoekRij(t, 1, {lidnummer}))
         t.edit();
     else
         t.insert();
-    const auto zet = [&](QStringView naam, const QString &tabelveld) {
-        if (const std::optional<QString> w = neem(*layout, naam, data))
-            t.setValue(tabelveld, *w);
-    };
-    for (const char *naam : {"Inkorfcentrum", "Lidnummer", "XCoord", "YCoord", "Latitude", "Longitude", "Naam",
-                             "Adres", "Postcode", "Landcode", "Woonplaats", "Spelsoort", "Telefoon", "Email"})
-        zet(QString::fromLatin1(naam), QString::fromLatin1(naam));
+    for (const Koppeling &k : plan.kopie)
+        zet(t, k, data);
     // A W-file does not decide who plays on Sunday or flies in.
     if (!(metControleveld && isWBestand())) {
-        zet(u"ZondagSpeler", QStringLiteral("ZondagSpeler"));
-        zet(u"Invliegduiven", QStringLiteral("Invliegduiven"));
+        for (const Koppeling &k : plan.vlaggen)
+            zet(t, k, data);
     }
-    if (t.integer(QStringLiteral("Mee")) == 0) {
-        if (const std::optional<QString> mee = neem(*layout, u"Mee", data)) {
-            if (const std::optional<int> waarde = StriktGetal(*mee))
-                t.setValue(QStringLiteral("Mee"), *waarde);
-        }
+    if (plan.mee && t.fieldAt(pl.u1Mee).asInteger() == 0) {
+        if (const std::optional<int> waarde = StriktGetal(plan.mee.in(data)))
+            t.fieldAt(plan.mee.tabelveld).setAsInteger(*waarde);
     }
-    for (const char *naam : {"Voorzitter", "Secretaris", "Penningmeester", "Overig"}) {
-        if (const std::optional<QString> w = neem(*layout, QString::fromLatin1(naam), data))
-            t.setValue(QString::fromLatin1(naam), *w == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-    if (const std::optional<QString> w = neem(*layout, u"SpelerSoort", data)) {
-        const bool geldig = *w == QLatin1String("1") || *w == QLatin1String("2") || *w == QLatin1String("3");
-        t.setValue(QStringLiteral("SpelerSoort"), geldig ? *w : QStringLiteral(" "));
+    for (const Koppeling &k : plan.rollen)
+        t.fieldAt(k.tabelveld).setAsString(k.in(data) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+    if (plan.spelerSoort) {
+        const QStringView w = plan.spelerSoort.in(data);
+        const bool geldig = w == QLatin1String("1") || w == QLatin1String("2") || w == QLatin1String("3");
+        t.fieldAt(plan.spelerSoort.tabelveld).setAsString(geldig ? w.toString() : QStringLiteral(" "));
     }
     t.post();
 }
 
 // ---- Record 2 --------------------------------------------------------------------
 
-void TUdp::LeesRecord2(const QString &regel, int n)
+void TUdp::LeesRecord2(QStringView regel, int n)
 {
-    const Record &formaat = formaatLayout(QLatin1Char('2'));
-    const QString lidnummer = lees(formaat, u"Lidnummer", regel);
-    const int niveau = alsGetal(lees(formaat, u"Niveau", regel));
-    m_versie2 = versieVan(regel);
+    Leesplannen &pl = *m_plannen;
+    const bool oud = isOudFormaat();
+    const QString lidnummer = deel(pl.lidnummer[oud][2], regel).toString();
+    const int niveau = alsGetal(deel(pl.niveau[oud], regel));
+    onthoudVersie(m_versie2, versieVan(regel));
     const Record *layout = leesLayout(QLatin1Char('2'), m_versie2, n);
     if (!layout)
         return;
+    const Plan2 &plan = pl.plan2(*layout);
     const bool versie02 = m_versie2 == QLatin1String("02");
-    const QString data = versie02 ? zonderControleveld(regel) : regel;
+    const QStringView data = versie02 ? regel.chopped(qMin<qsizetype>(regel.size(), UdpLayout::kControleveldBreedte))
+                                      : regel;
 
     Table &t = m_dm.tbUDP2;
-    if (t.findKey({lidnummer, niveau}))
+    if (zoekRij(t, 2, {lidnummer, niveau}))
         t.edit();
     else
         t.insert();
-    t.setValue(QStringLiteral("Inkorfcentrum"), lees(*layout, u"Inkorfcentrum", data));
-    t.setValue(QStringLiteral("Lidnummer"), lees(*layout, u"Lidnummer", data));
-    t.setValue(QStringLiteral("Niveau"), niveau);
-    const QString mee = QStringLiteral("Mee");
-    const QString uitslagen = QStringLiteral("Uitslagen");
-    const QString foutPrefix = t.str(QStringLiteral("Lidnummer")) + QStringLiteral(" niv. ") + QString::number(niveau);
+    const auto getal = [&t](int veld) { return t.fieldAt(veld).asInteger(); };
+    zet(t, plan.inkorfcentrum, data);
+    zet(t, plan.lidnummer, data);
+    t.fieldAt(pl.u2Niveau).setAsInteger(niveau);
+    const auto foutPrefix = [&] {
+        return t.fieldAt(pl.u2Lidnummer).asString() + QStringLiteral(" niv. ") + QString::number(niveau);
+    };
 
     if (!versie02) {
-        if (t.integer(uitslagen) == 0)
-            t.setValue(uitslagen, alsGetal(lees(*layout, u"Uitslagen", data)));
-        if (t.integer(mee) == 0)
-            t.setValue(mee, alsGetal(lees(*layout, u"Mee", data)));
-        for (int i = 1; i <= 32; ++i) {
-            const QString p = QStringLiteral("P%1").arg(i);
-            if (t.integer(p) != 0)
+        if (getal(pl.u2Uitslagen) == 0)
+            t.fieldAt(pl.u2Uitslagen).setAsInteger(alsGetal(plan.uitslagen.in(data)));
+        if (getal(pl.u2Mee) == 0)
+            t.fieldAt(pl.u2Mee).setAsInteger(alsGetal(plan.mee.in(data)));
+        for (int i = 0; i < 32; ++i) {
+            if (getal(pl.u2P[i]) != 0)
                 continue;
-            if (const std::optional<int> waarde = StriktGetal(lees(*layout, p, data)))
-                t.setValue(p, *waarde);
+            if (const std::optional<int> waarde = StriktGetal(plan.p[i].in(data)))
+                t.fieldAt(pl.u2P[i]).setAsInteger(*waarde);
         }
-        if (const std::optional<QString> bedrag = neem(*layout, u"Poulebedrag", data))
-            t.setValue(QStringLiteral("Poulebedrag"), alsGetal(*bedrag));
+        if (plan.poulebedrag)
+            t.fieldAt(plan.poulebedrag.tabelveld).setAsInteger(alsGetal(plan.poulebedrag.in(data)));
         t.post();
         return;
     }
 
-    if (t.integer(uitslagen) == 0 && !isWBestand())
-        t.setValue(uitslagen, TekstNaarGetal(lees(*layout, u"Uitslagen", data)));
-    if (t.integer(uitslagen) > 2)
-        m_foutLijst.append(foutPrefix + QStringLiteral(": Aantal uitslagen is ") + t.str(uitslagen));
-    if (t.integer(mee) == 0)
-        t.setValue(mee, alsGetal(lees(*layout, u"Mee", data)));
+    if (getal(pl.u2Uitslagen) == 0 && !isWBestand())
+        t.fieldAt(pl.u2Uitslagen).setAsInteger(TekstNaarGetal(plan.uitslagen.in(data).toString()));
+    if (getal(pl.u2Uitslagen) > 2)
+        m_foutLijst.append(foutPrefix() + QStringLiteral(": Aantal uitslagen is ") + t.fieldAt(pl.u2Uitslagen).asString());
+    if (getal(pl.u2Mee) == 0)
+        t.fieldAt(pl.u2Mee).setAsInteger(alsGetal(plan.mee.in(data)));
     bool wijktAf = false;
-    for (int i = 1; i <= 32; ++i) {
-        const QString p = QStringLiteral("P%1").arg(i);
-        const QString tekst = lees(*layout, p, data);
+    for (int i = 0; i < 32; ++i) {
+        const QStringView tekst = plan.p[i].in(data);
         const int waarde = IsNumeriek(tekst) ? tekst.toInt() : 0;
         if (isWBestand()) {
             // The poules are the club's business: a W-file never changes them.
-            wijktAf = wijktAf || t.integer(p) != waarde;
-        } else if (t.integer(p) == 0) {
-            t.setValue(p, waarde);
+            wijktAf = wijktAf || getal(pl.u2P[i]) != waarde;
+        } else if (getal(pl.u2P[i]) == 0) {
+            t.fieldAt(pl.u2P[i]).setAsInteger(waarde);
         }
     }
     if (wijktAf)
-        m_foutLijst.append(foutPrefix + QStringLiteral(": Poules in W-bestand wijken af! Wijzigingen niet overgenomen. "));
-    t.setValue(QStringLiteral("Poulebedrag"), alsGetal(lees(*layout, u"Poulebedrag", data)));
-    t.setValue(QStringLiteral("Spelverband"), lees(*layout, u"Spelverband", data));
+        m_foutLijst.append(foutPrefix() + QStringLiteral(": Poules in W-bestand wijken af! Wijzigingen niet overgenomen. "));
+    t.fieldAt(plan.poulebedrag.tabelveld).setAsInteger(alsGetal(plan.poulebedrag.in(data)));
+    zet(t, plan.spelverband, data);
     t.post();
 }
 
 // ---- Record 3 --------------------------------------------------------------------
 
-void TUdp::LeesRecord3(const QString &regel, int n)
+void TUdp::LeesRecord3(QStringView regel, int n)
 {
-    const Record &formaat = formaatLayout(QLatin1Char('3'));
-    const QString lidnummer = lees(formaat, u"Lidnummer", regel);
-    const int kloknummer = alsGetal(lees(formaat, u"Kloknummer", regel));
-    m_versie3 = versieVan(regel);
+    Leesplannen &pl = *m_plannen;
+    const bool oud = isOudFormaat();
+    const QString lidnummer = deel(pl.lidnummer[oud][3], regel).toString();
+    const int kloknummer = alsGetal(deel(pl.kloknummer[oud], regel));
+    onthoudVersie(m_versie3, versieVan(regel));
     const Record *layout = leesLayout(QLatin1Char('3'), m_versie3, n);
     if (!layout)
         return;
+    const Plan3 &plan = pl.plan3(*layout);
     // Versions 01 to 03 convert the clock type strictly; a bad one ends the
     // read before the row is touched.
     std::optional<int> kloktype;
-    if (const std::optional<QString> tekst = neem(*layout, u"Kloktype", regel)) {
+    if (plan.kloktype) {
+        const QStringView tekst = plan.kloktype.in(regel);
         if (m_versie3 >= QLatin1String("04")) {
-            kloktype = TekstNaarGetal(*tekst);
+            kloktype = TekstNaarGetal(tekst.toString());
         } else {
-            kloktype = StriktGetal(*tekst);
+            kloktype = StriktGetal(tekst);
             if (!kloktype)
-                throw OngeldigGetal(QStringLiteral("Kloktype"), *tekst);
+                throw OngeldigGetal(QStringLiteral("Kloktype"), tekst.toString());
         }
     }
 
     Table &t = m_dm.tbUDP3;
-    if (t.findKey({lidnummer, kloknummer}))
+    if (zoekRij(t, 3, {lidnummer, kloknummer}))
         t.edit();
     else
         t.insert();
-    t.setValue(QStringLiteral("Kloknummer"), kloknummer);
-    for (const char *naam : {"Inkorfcentrum", "Lidnummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
-                             "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd",
-                             "SerienummerKlok", "GewijzigdSindsLezenEC", "ControlegetalEC"}) {
-        if (const std::optional<QString> w = neem(*layout, QString::fromLatin1(naam), regel))
-            t.setValue(QString::fromLatin1(naam), *w);
-    }
+    t.fieldAt(pl.u3Kloknummer).setAsInteger(kloknummer);
+    for (const Koppeling &k : plan.kopie)
+        zet(t, k, regel);
     if (kloktype)
-        t.setValue(QStringLiteral("Kloktype"), *kloktype);
+        t.fieldAt(plan.kloktype.tabelveld).setAsInteger(*kloktype);
     t.post(); // the data module drops a clock number outside 1 to 4
 }
 
 // ---- Record 4 --------------------------------------------------------------------
 
-void TUdp::LeesRecord4(const QString &regel, int n)
+void TUdp::LeesRecord4(QStringView regel, int n)
 {
     if (isWBestand())
         DuifBijwerken(regel, n);
@@ -629,80 +909,77 @@ namespace {
 
 // The arrival and compartment fields of a pigeon with their value rules,
 // shared by the insert and the W-file merge.
-void zetAankomst(Table &t, const Record &layout, const QString &data)
+void zetAankomst(Table &t, const Plan4 &plan, QStringView data)
 {
-    if (const std::optional<QString> klok = neem(layout, u"Kloknummer", data))
-        t.setValue(QStringLiteral("Kloknummer"), alsGetal(*klok));
-    if (const std::optional<QString> vak = neem(layout, u"Vaknummer", data)) {
-        const int waarde = alsGetal(*vak);
-        t.setValue(QStringLiteral("Vaknummer"), waarde == 0 ? QVariant() : QVariant(waarde));
+    if (plan.kloknummer)
+        t.fieldAt(plan.kloknummer.tabelveld).setAsInteger(alsGetal(plan.kloknummer.in(data)));
+    if (plan.vaknummer) {
+        const int waarde = alsGetal(plan.vaknummer.in(data));
+        t.fieldAt(plan.vaknummer.tabelveld).setValue(waarde == 0 ? QVariant() : QVariant(waarde));
     }
-    const std::optional<QString> dag = neem(layout, u"Aankomstdag", data);
-    const std::optional<QString> tijd = neem(layout, u"Aankomsttijd", data);
-    QString aankomstdag;
-    if (dag) {
-        aankomstdag = *dag == QLatin1String("0000") ? QString() : *dag;
-        t.setValue(QStringLiteral("Aankomstdag"), aankomstdag);
+    QStringView aankomstdag;
+    if (plan.aankomstdag) {
+        const QStringView dag = plan.aankomstdag.in(data);
+        aankomstdag = dag == QLatin1String("0000") ? QStringView() : dag;
+        t.fieldAt(plan.aankomstdag.tabelveld).setAsString(alsTekst(aankomstdag));
     }
-    if (tijd) {
-        const bool geenTijd = *tijd == QLatin1String("000000") && aankomstdag.isEmpty();
-        t.setValue(QStringLiteral("Aankomsttijd"), geenTijd ? QString() : *tijd);
+    if (plan.aankomsttijd) {
+        const QStringView tijd = plan.aankomsttijd.in(data);
+        const bool geenTijd = tijd == QLatin1String("000000") && aankomstdag.isEmpty();
+        t.fieldAt(plan.aankomsttijd.tabelveld).setAsString(geenTijd ? QString() : alsTekst(tijd));
     }
 }
 
 } // namespace
 
-void TUdp::DuifToevoegen(const QString &regel, int n)
+void TUdp::DuifToevoegen(QStringView regel, int n)
 {
-    const Record &formaat = formaatLayout(QLatin1Char('4'));
-    const QString lidnummer = lees(formaat, u"Lidnummer", regel);
-    const int getekende = alsGetal(lees(formaat, u"Getekende", regel));
-    m_versie4 = versieVan(regel);
+    Leesplannen &pl = *m_plannen;
+    const bool oud = isOudFormaat();
+    const QString lidnummer = deel(pl.lidnummer[oud][4], regel).toString();
+    const int getekende = alsGetal(deel(pl.getekende[oud], regel));
+    onthoudVersie(m_versie4, versieVan(regel));
     const Record *layout = leesLayout(QLatin1Char('4'), m_versie4, n);
     if (!layout)
         return;
+    const Plan4 &plan = pl.plan4(*layout);
     // Without the check field a field that reaches past the data reads short
     // instead of taking check characters.
-    const QString data = m_versie4 >= QLatin1String("02") ? zonderControleveld(regel) : regel;
+    const QStringView data = m_versie4 >= QLatin1String("02")
+                                 ? regel.chopped(qMin<qsizetype>(regel.size(), UdpLayout::kControleveldBreedte))
+                                 : regel;
 
     Table &t = m_dm.tbUDP4;
-    if (t.findKey({lidnummer, getekende}))
+    if (zoekRij(t, 4, {lidnummer, getekende}))
         t.del();
     t.insert();
-    t.setValue(QStringLiteral("Getekende"), getekende);
-    for (const char *naam : {"Inkorfcentrum", "Lidnummer", "Geslacht", "Landcode", "RingJaar", "RingVoorloop",
-                             "RingNummer", "Vleugelmerk", "Controletijd", "Controleklok", "Chipring", "InkorfDag",
-                             "InkorfTijd", "KlokControle", "GewijzigdSindsLezenEC", "ControlegetalEC", "WCS_Code",
-                             "SerienrInkorfantenne", "MerkspecifiekeGegevens", "SerienrDatalogger",
-                             "SerienrAankomstantenne", "EntingsDatum"}) {
-        if (const std::optional<QString> w = neem(*layout, QString::fromLatin1(naam), data))
-            t.setValue(QString::fromLatin1(naam), *w);
+    t.fieldAt(pl.u4Getekende).setAsInteger(getekende);
+    for (const Koppeling &k : plan.kopie)
+        zet(t, k, data);
+    for (const Koppeling &k : plan.gummi) {
+        const QStringView w = k.in(data);
+        t.fieldAt(k.tabelveld).setAsString(w == QLatin1String("000000") ? QString() : alsTekst(w));
     }
-    for (const char *naam : {"Gummi1", "Gummi2"}) {
-        if (const std::optional<QString> w = neem(*layout, QString::fromLatin1(naam), data))
-            t.setValue(QString::fromLatin1(naam), *w == QLatin1String("000000") ? QString() : *w);
-    }
-    zetAankomst(t, *layout, data);
-    if (const std::optional<QString> duivin = neem(*layout, u"GetekendeDuivin", data))
-        t.setValue(QStringLiteral("GetekendeDuivin"), TekstNaarGetal(duivin->trimmed()));
-    if (const std::optional<QString> hand = neem(*layout, u"KlokHandmatig", data)) {
-        if (hand->toUpper() == QLatin1String("KRH"))
-            t.setValue(QStringLiteral("KlokHandmatig"), QStringLiteral("KRH"));
-    }
+    zetAankomst(t, plan, data);
+    if (plan.duivin)
+        t.fieldAt(plan.duivin.tabelveld).setAsInteger(TekstNaarGetal(plan.duivin.in(data).trimmed().toString()));
+    if (plan.hand && plan.hand.in(data).compare(QLatin1String("KRH"), Qt::CaseInsensitive) == 0)
+        t.fieldAt(plan.hand.tabelveld).setAsString(QStringLiteral("KRH"));
     t.post(); // the data module drops a Getekende below 1
 }
 
-void TUdp::DuifBijwerken(const QString &regel, int n)
+void TUdp::DuifBijwerken(QStringView regel, int n)
 {
-    const QString data = zonderControleveld(regel);
-    const Record &formaat = formaatLayout(QLatin1Char('4'));
-    const QString lidnummer = lees(formaat, u"Lidnummer", data);
-    const QString getekendeTekst = lees(formaat, u"Getekende", data);
-    m_versie4 = versieVan(data);
+    Leesplannen &pl = *m_plannen;
+    const QStringView data = regel.chopped(qMin<qsizetype>(regel.size(), UdpLayout::kControleveldBreedte));
+    const bool oud = isOudFormaat();
+    const QString lidnummer = deel(pl.lidnummer[oud][4], data).toString();
+    const QStringView getekendeTekst = deel(pl.getekende[oud], data);
+    onthoudVersie(m_versie4, versieVan(data));
 
     Table &t = m_dm.tbUDP4;
     if (!t.findKey({lidnummer, alsGetal(getekendeTekst)})) {
-        m_foutLijst.append(lidnummer + QLatin1Char(' ') + VoorloopnullenWeg(getekendeTekst) +
+        m_foutLijst.append(lidnummer + QLatin1Char(' ') + VoorloopnullenWeg(getekendeTekst.toString()) +
                            QStringLiteral("e get. niet gevonden in bestaande bestand, ringnummer en tijd niet "
                                           "toegevoegd "));
         return;
@@ -713,28 +990,29 @@ void TUdp::DuifBijwerken(const QString &regel, int n)
     }
     // The merge takes the fields at the places of the newest version; a
     // version above it is read as the newest.
-    const Record &layout = UdpLayout::Record4();
+    const Plan4 &plan = pl.plan4(UdpLayout::Record4());
     t.edit();
-    zetAankomst(t, layout, data);
-    t.setValue(QStringLiteral("Vleugelmerk"), lees(layout, u"Vleugelmerk", data));
-    t.setValue(QStringLiteral("ControlegetalEC"), lees(layout, u"ControlegetalEC", data));
+    zetAankomst(t, plan, data);
+    zet(t, plan.vleugelmerk, data);
+    zet(t, plan.controlegetal, data);
     if (m_versie4 >= QLatin1String("07")) {
-        for (const char *naam : {"WCS_Code", "MerkspecifiekeGegevens", "SerienrDatalogger", "SerienrAankomstantenne"})
-            t.setValue(QString::fromLatin1(naam), lees(layout, QString::fromLatin1(naam), data));
+        for (const Koppeling &k : plan.w07)
+            zet(t, k, data);
     }
     t.post();
 
     // The ring fixed at basketing stays; a different one is reported.
-    const QString wJaar = lees(layout, u"RingJaar", data);
-    const QString wNummer = lees(layout, u"RingNummer", data);
-    const QString ringJaar = t.str(QStringLiteral("RingJaar"));
-    const QString ringNummer = t.str(QStringLiteral("RingNummer"));
+    const QStringView wJaar = plan.ringJaar.in(data);
+    const QStringView wNummer = plan.ringNummer.in(data);
+    const QString ringJaar = t.fieldAt(pl.u4RingJaar).asString();
+    const QString ringNummer = t.fieldAt(pl.u4RingNummer).asString();
     if (ringJaar != wJaar || ringNummer != wNummer) {
-        m_foutLijst.append(t.str(QStringLiteral("Lidnummer")) + QLatin1Char(' ') +
-                           QString::number(t.integer(QStringLiteral("Getekende"))) +
+        m_foutLijst.append(t.fieldAt(pl.u4Lidnummer).asString() + QLatin1Char(' ') +
+                           QString::number(t.fieldAt(pl.u4Getekende).asInteger()) +
                            QStringLiteral("e get. ringnummer in W-bestand wijkt af,  D-bestand:") + ringJaar +
-                           QLatin1Char('-') + ringNummer + QStringLiteral(" <==> W-bestand:") + wJaar +
-                           QLatin1Char('-') + wNummer + QStringLiteral(", ringnummer uit D-bestand blijft ongewijzigd"));
+                           QLatin1Char('-') + ringNummer + QStringLiteral(" <==> W-bestand:") + wJaar.toString() +
+                           QLatin1Char('-') + wNummer.toString() +
+                           QStringLiteral(", ringnummer uit D-bestand blijft ongewijzigd"));
     }
 }
 
@@ -744,7 +1022,7 @@ void TUdp::LeesSluitrecord(const QString &regel, int n)
 {
     Q_UNUSED(n);
     const bool oud = isOudFormaat();
-    m_versie9 = versieVan(regel);
+    m_versie9 = versieVan(regel).toString();
     const Record &layout = oud ? UdpLayout::OudRecord9() : UdpLayout::Record9();
     qint64 totaal[5];
     for (int i = 0; i < 5; ++i) {

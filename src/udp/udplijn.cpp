@@ -16,6 +16,9 @@ constexpr qsizetype kMaxCrcLengte = 749;
 void TUdp::ControleerTekens(QString &regel, int recordnummer, MessageService &messages)
 {
     for (qsizetype i = 0; i < regel.size(); ++i) {
+        const char16_t u = regel[i].unicode();
+        if (u >= 32 && u < 0x80)
+            continue;
         const unsigned char code = static_cast<unsigned char>(cp1252Byte(regel[i]));
         if (code >= 32)
             continue;
@@ -39,7 +42,7 @@ double TUdp::Tekensom(QStringView regel)
 {
     qint64 som = 0;
     for (QChar c : regel)
-        som += static_cast<signed char>(cp1252Byte(c));
+        som += c.unicode() < 0x80 ? c.unicode() : static_cast<signed char>(cp1252Byte(c));
     return double(som);
 }
 
@@ -53,16 +56,30 @@ double TUdp::NumeriekeWaarde(const QString &tekst, const QString &veldnaam)
 
 QString TUdp::BerekenCRC(const QString &regel, MessageService &messages)
 {
+    return BerekenCRC(QStringView(regel), messages);
+}
+
+QString TUdp::BerekenCRC(QStringView regel, MessageService &messages)
+{
     QStringView deel(regel);
     if (deel.size() > kMaxCrcLengte) {
         messages.showMessage(QStringLiteral("Record is langer dan maximaal toegestane lengte!"));
         deel = deel.left(kMaxCrcLengte);
     }
-    QByteArray bytes = encodeCp1252(deel.toString());
-    // The old routine stopped at a NUL byte; a line that passed the character
-    // check holds none.
-    const qsizetype nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
-    return QStringLiteral("%1").arg(BerekenCRC32(bytes), 8, 16, QLatin1Char('0')).toUpper();
+    // The bytes of the line in Windows-1252, up to a NUL byte, where the old
+    // routine stopped; a line that passed the character check holds none.
+    quint32 crc = 0xFFFFFFFFu;
+    for (QChar c : deel) {
+        const char16_t u = c.unicode();
+        const quint8 b = u < 0x80 ? quint8(u) : quint8(cp1252Byte(c));
+        if (b == 0)
+            break;
+        crc = UpdateCRC32(crc, b);
+    }
+    crc = ~crc;
+    static const char hex[] = "0123456789ABCDEF";
+    QString uit(8, Qt::Uninitialized);
+    for (int i = 7; i >= 0; --i, crc >>= 4)
+        uit[i] = QLatin1Char(hex[crc & 0xF]);
+    return uit;
 }

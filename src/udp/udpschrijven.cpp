@@ -216,130 +216,215 @@ void TUdp::bouwRecord0(const QString &soort, const QString &module)
 
 // ---- Records 1 to 4 ----------------------------------------------------------------
 
+namespace {
+
+// A table field and the field of a line layout it is written into, found
+// once per write.
+struct Uitvoer
+{
+    const UdpLayout::Veld *veld;
+    int tabelveld;
+};
+
+int veldIndex(const Table &t, const QString &naam)
+{
+    const int i = t.fieldIndex(naam);
+    if (i < 0)
+        throw TableError(QStringLiteral("Tabel \"%1\" heeft geen veld \"%2\".").arg(t.fileName(), naam));
+    return i;
+}
+
+QList<Uitvoer> koppelUit(const UdpLayout::Record &layout, const Table &t, std::initializer_list<const char *> namen)
+{
+    QList<Uitvoer> out;
+    for (const char *naam : namen) {
+        const QString n = QString::fromLatin1(naam);
+        out.append({&layout.veld(n), veldIndex(t, n)});
+    }
+    return out;
+}
+
+void kopieer(QString &regel, Table &t, const QList<Uitvoer> &velden)
+{
+    for (const Uitvoer &u : velden)
+        UdpLayout::Zet(regel, *u.veld, t.fieldAt(u.tabelveld).asString());
+}
+
+// The text of the key field that joins a detail row to its participant.
+QString sleutelVan(Table &t, int veld)
+{
+    return t.eof() ? QString() : t.fieldAt(veld).asString();
+}
+
+} // namespace
+
 void TUdp::bouwDeelnemers(const QString &vluchtcode)
 {
+    using UdpLayout::Zet;
     TDM &dm = m_dm;
     Table &udp1 = dm.tbUDP1;
     Table &udp2 = dm.tbUDP2;
     Table &udp3 = dm.tbUDP3;
     Table &udp4 = dm.tbUDP4;
-    // The detail tables follow the participant; grids on them do not.
-    dm.dsUDP1.setEnabled(true);
-    for (DataSource *ds : {&dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+    Table &lid = dm.tbLeden;
+    // One ordered pass over each flight table: the detail rows of a
+    // participant follow each other in key order, so they are taken while
+    // walking alongside the participants instead of searched per
+    // participant. Rows of no participant are not written.
+    for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
         ds->setEnabled(false);
+
+    const UdpLayout::Record &r1 = UdpLayout::Record1();
+    const UdpLayout::Record &r2 = UdpLayout::Record2();
+    const UdpLayout::Record &r3 = UdpLayout::Record3();
+    const UdpLayout::Record &r4 = UdpLayout::Record4();
+    const auto veld = [](const UdpLayout::Record &r, const char *naam) { return &r.veld(QString::fromLatin1(naam)); };
+    const auto index = [](const Table &t, const char *naam) { return veldIndex(t, QString::fromLatin1(naam)); };
+
+    const int u1Lidnummer = index(udp1, "Lidnummer"), u1Inkorfcentrum = index(udp1, "Inkorfcentrum"),
+              u1Naam = index(udp1, "Naam"), u1Mee = index(udp1, "Mee");
+    const QList<Uitvoer> uit1 = koppelUit(r1, udp1, {"ZondagSpeler", "Mee", "Invliegduiven", "Spelsoort", "Telefoon", "Email"});
+    const QList<Uitvoer> uitLid = {{veld(r1, "XCoord"), index(lid, "XCoord")}, {veld(r1, "YCoord"), index(lid, "YCoord")},
+                                   {veld(r1, "Naam"), index(lid, "Naam")},     {veld(r1, "Naam2"), index(lid, "Naam")},
+                                   {veld(r1, "Adres"), index(lid, "Adres")},   {veld(r1, "Postcode"), index(lid, "Postcode")},
+                                   {veld(r1, "Woonplaats"), index(lid, "Plaats")}};
+    const QList<Uitvoer> rollen = koppelUit(r1, lid, {"Voorzitter", "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig"});
+    const Uitvoer latitude{veld(r1, "Latitude"), index(lid, "Latitude")};
+    const Uitvoer longitude{veld(r1, "Longitude"), index(lid, "Longitude")};
+    const Uitvoer spelerSoort{veld(r1, "SpelerSoort"), index(lid, "SpelerSoort")};
+    const Uitvoer llNaam{veld(r1, "LL_Naam"), index(lid, "LL_Naam")};
+
+    QList<Uitvoer> uit2 = koppelUit(r2, udp2, {"Lidnummer", "Niveau", "Uitslagen", "Poulebedrag", "Spelverband"});
+    for (int i = 1; i <= 32; ++i) {
+        const QString p = QStringLiteral("P%1").arg(i);
+        uit2.append({&r2.veld(p), veldIndex(udp2, p)});
+    }
+    const int u2Lidnummer = index(udp2, "Lidnummer"), u2Mee = index(udp2, "Mee"), u2Niveau = index(udp2, "Niveau");
+    const UdpLayout::Veld *v2Mee = veld(r2, "Mee");
+
+    const QList<Uitvoer> uit3 = koppelUit(r3, udp3, {"Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
+                                                     "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag",
+                                                     "LKAfslagtijd", "Kloktype", "SerienummerKlok", "ControlegetalEC"});
+    const Uitvoer gewijzigd3{veld(r3, "GewijzigdSindsLezenEC"), index(udp3, "GewijzigdSindsLezenEC")};
+    const int u3Lidnummer = index(udp3, "Lidnummer");
+
+    const QList<Uitvoer> uit4 = koppelUit(r4, udp4, {"Lidnummer", "Geslacht", "Landcode", "RingJaar", "RingVoorloop", "RingNummer",
+                                                     "Getekende", "Gummi1", "Gummi2", "Kloknummer", "Vaknummer",
+                                                     "Aankomstdag", "Aankomsttijd", "Vleugelmerk", "Controletijd",
+                                                     "Controleklok", "GetekendeDuivin", "Chipring", "InkorfDag",
+                                                     "InkorfTijd", "KlokControle", "ControlegetalEC", "WCS_Code",
+                                                     "SerienrInkorfantenne", "MerkspecifiekeGegevens",
+                                                     "SerienrDatalogger", "SerienrAankomstantenne", "KlokHandmatig"});
+    const Uitvoer gewijzigd4{veld(r4, "GewijzigdSindsLezenEC"), index(udp4, "GewijzigdSindsLezenEC")};
+    const Uitvoer enting{veld(r4, "EntingsDatum"), index(udp4, "EntingsDatum")};
+    const int u4Lidnummer = index(udp4, "Lidnummer"), u4Getekende = index(udp4, "Getekende"),
+              u4RingJaar = index(udp4, "RingJaar"), u4RingNummer = index(udp4, "RingNummer"),
+              u4Aankomsttijd = index(udp4, "Aankomsttijd");
+    const UdpLayout::Veld *v4Dag = veld(r4, "Aankomstdag");
+    const UdpLayout::Veld *v4Tijd = veld(r4, "Aankomsttijd");
+    const UdpLayout::Veld *vInkorf1 = veld(r1, "Inkorfcentrum"), *vLid1 = veld(r1, "Lidnummer");
+    const UdpLayout::Veld *vInkorf2 = veld(r2, "Inkorfcentrum"), *vInkorf3 = veld(r3, "Inkorfcentrum"),
+                          *vInkorf4 = veld(r4, "Inkorfcentrum");
+    const QString leeg1 = UdpLayout::Leeg(r1), leeg2 = UdpLayout::Leeg(r2), leeg3 = UdpLayout::Leeg(r3),
+                  leeg4 = UdpLayout::Leeg(r4);
 
     const QString eigen = m_hoofd.GetVerenigingsnummer();
     const int grens = meeGrens(vluchtcode);
     const bool jongeDuiven = isJongeDuivenvlucht(vluchtcode);
     const QString losjaar2 = dm.tbLossingen.str(QStringLiteral("LosJaar")).right(2);
 
+    udp2.first();
+    udp3.first();
+    udp4.first();
+    // Moves a detail table past the rows before the participant; true while
+    // it stands on one of his rows.
+    const auto bijDeelnemer = [](Table &t, int sleutel, const QString &lidnummer) {
+        while (!t.eof() && sleutelVan(t, sleutel) < lidnummer)
+            t.next();
+        return !t.eof() && sleutelVan(t, sleutel) == lidnummer;
+    };
+
     for (udp1.first(); !udp1.eof(); udp1.next()) {
-        const QString lidnummer = udp1.str(QStringLiteral("Lidnummer"));
+        const QString lidnummer = udp1.fieldAt(u1Lidnummer).asString();
         const QString vernr = lidnummer.left(4);
         const QString lidnr = lidnummer.mid(4, 4);
-        const QString inkorfcentrum = udp1.str(QStringLiteral("Inkorfcentrum"));
-        const QString naam = udp1.str(QStringLiteral("Naam"));
-        const int deelnemerMee = udp1.integer(QStringLiteral("Mee"));
+        const QString inkorfcentrum = udp1.fieldAt(u1Inkorfcentrum).asString();
+        const QString naam = udp1.fieldAt(u1Naam).asString();
+        const int deelnemerMee = udp1.fieldAt(u1Mee).asInteger();
 
         // Record 1: the entry from the flight, the address from the members.
-        QHash<QString, QString> w;
-        w.insert(QStringLiteral("Inkorfcentrum"), inkorfcentrum.isEmpty() ? eigen : inkorfcentrum);
-        w.insert(QStringLiteral("Lidnummer"), lidnummer);
-        for (const char *veld : {"ZondagSpeler", "Mee", "Invliegduiven", "Spelsoort", "Telefoon", "Email"})
-            w.insert(QString::fromLatin1(veld), udp1.str(QString::fromLatin1(veld)));
+        QString regel = leeg1;
+        Zet(regel, *vInkorf1, inkorfcentrum.isEmpty() ? eigen : inkorfcentrum);
+        Zet(regel, *vLid1, lidnummer);
+        kopieer(regel, udp1, uit1);
         if (m_dm.ZoekLid(vernr, lidnr)) {
-            Table &lid = dm.tbLeden;
-            w.insert(QStringLiteral("XCoord"), lid.str(QStringLiteral("XCoord")));
-            w.insert(QStringLiteral("YCoord"), lid.str(QStringLiteral("YCoord")));
-            const QString lat = lid.str(QStringLiteral("Latitude"));
-            const QString lon = lid.str(QStringLiteral("Longitude"));
+            kopieer(regel, lid, uitLid);
+            const QString lat = lid.fieldAt(latitude.tabelveld).asString();
+            const QString lon = lid.fieldAt(longitude.tabelveld).asString();
             if (!lat.isEmpty())
-                w.insert(QStringLiteral("Latitude"), coordinaat(QStringLiteral("+"), lat));
+                Zet(regel, *latitude.veld, coordinaat(QStringLiteral("+"), lat));
             if (!lon.isEmpty())
-                w.insert(QStringLiteral("Longitude"), coordinaat(QStringLiteral("+"), lon));
-            const QString lidNaam = lid.str(QStringLiteral("Naam"));
-            w.insert(QStringLiteral("Naam"), lidNaam);
-            w.insert(QStringLiteral("Naam2"), lidNaam);
-            w.insert(QStringLiteral("Adres"), lid.str(QStringLiteral("Adres")));
-            w.insert(QStringLiteral("Postcode"), lid.str(QStringLiteral("Postcode")));
-            w.insert(QStringLiteral("Woonplaats"), lid.str(QStringLiteral("Plaats")));
-            for (const char *rol : {"Voorzitter", "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig"})
-                w.insert(QString::fromLatin1(rol), lid.boolean(QString::fromLatin1(rol)) ? QStringLiteral("1")
-                                                                                        : QStringLiteral("0"));
-            const QString spelerSoort = lid.str(QStringLiteral("SpelerSoort"));
-            if (spelerSoort >= QLatin1String("1") && spelerSoort <= QLatin1String("3"))
-                w.insert(QStringLiteral("SpelerSoort"), spelerSoort);
-            const QString llNaam = lid.str(QStringLiteral("LL_Naam"));
-            if (!IsHexCode8(zonderSlotspaties(llNaam)))
-                w.insert(QStringLiteral("LL_Naam"), llNaam);
+                Zet(regel, *longitude.veld, coordinaat(QStringLiteral("+"), lon));
+            for (const Uitvoer &rol : rollen)
+                Zet(regel, *rol.veld, lid.fieldAt(rol.tabelveld).asBoolean() ? u"1" : u"0");
+            const QString soort = lid.fieldAt(spelerSoort.tabelveld).asString();
+            if (soort >= QLatin1String("1") && soort <= QLatin1String("3"))
+                Zet(regel, *spelerSoort.veld, soort);
+            const QString ll = lid.fieldAt(llNaam.tabelveld).asString();
+            if (!IsHexCode8(zonderSlotspaties(ll)))
+                Zet(regel, *llNaam.veld, ll);
         } else {
             m_msg.showMessage(lidnummer + QStringLiteral(": Lidnummer niet bekend in ledenbestand verenigingsprogramma"));
         }
-        voegRegelToe(UdpLayout::Maak(UdpLayout::Record1(), w), m_controle[1]);
+        voegRegelToe(regel, m_controle[1]);
 
         // Record 2 per level.
-        for (udp2.first(); !udp2.eof(); udp2.next()) {
-            QHash<QString, QString> w2;
-            w2.insert(QStringLiteral("Inkorfcentrum"), inkorfcentrum);
-            for (const char *veld : {"Lidnummer", "Niveau", "Uitslagen", "Poulebedrag", "Spelverband"})
-                w2.insert(QString::fromLatin1(veld), udp2.str(QString::fromLatin1(veld)));
-            for (int i = 1; i <= 32; ++i) {
-                const QString p = QStringLiteral("P%1").arg(i);
-                w2.insert(p, udp2.str(p));
-            }
-            const QString meeTekst = udp2.str(QStringLiteral("Mee"));
-            w2.insert(QStringLiteral("Mee"), QString::number(qMin(TekstNaarGetal(meeTekst), grens)));
-            if (udp2.integer(QStringLiteral("Mee")) > deelnemerMee) {
+        for (; bijDeelnemer(udp2, u2Lidnummer, lidnummer); udp2.next()) {
+            regel = leeg2;
+            Zet(regel, *vInkorf2, inkorfcentrum);
+            kopieer(regel, udp2, uit2);
+            const QString meeTekst = udp2.fieldAt(u2Mee).asString();
+            Zet(regel, *v2Mee, QString::number(qMin(TekstNaarGetal(meeTekst), grens)));
+            if (udp2.fieldAt(u2Mee).asInteger() > deelnemerMee) {
                 m_msg.ask(QStringLiteral("Lidnummer: ") + lidnummer + QStringLiteral("\n\nHet aantal gezette duiven voor niveau ") +
-                              udp2.str(QStringLiteral("Niveau")) + QStringLiteral(" is: ") + meeTekst +
+                              udp2.fieldAt(u2Niveau).asString() + QStringLiteral(" is: ") + meeTekst +
                               QStringLiteral("\n\nHet aantal ingekorde duiven is echter maar: ") +
                               QString::number(deelnemerMee),
                           QStringLiteral("Waarschuwing niveau-aantal"), MessageService::Kind::Warning,
                           MessageService::Ok, MessageService::Ok);
             }
-            voegRegelToe(UdpLayout::Maak(UdpLayout::Record2(), w2), m_controle[2]);
+            voegRegelToe(regel, m_controle[2]);
         }
 
         // Record 3 per clock.
-        for (udp3.first(); !udp3.eof(); udp3.next()) {
-            QHash<QString, QString> w3;
-            w3.insert(QStringLiteral("Inkorfcentrum"), inkorfcentrum);
-            for (const char *veld : {"Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
-                                     "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd",
-                                     "Kloktype", "SerienummerKlok", "ControlegetalEC"})
-                w3.insert(QString::fromLatin1(veld), udp3.str(QString::fromLatin1(veld)));
-            w3.insert(QStringLiteral("GewijzigdSindsLezenEC"), cijferOfNul(udp3.str(QStringLiteral("GewijzigdSindsLezenEC"))));
-            voegRegelToe(UdpLayout::Maak(UdpLayout::Record3(), w3), m_controle[3]);
+        for (; bijDeelnemer(udp3, u3Lidnummer, lidnummer); udp3.next()) {
+            regel = leeg3;
+            Zet(regel, *vInkorf3, inkorfcentrum);
+            kopieer(regel, udp3, uit3);
+            Zet(regel, *gewijzigd3.veld, cijferOfNul(udp3.fieldAt(gewijzigd3.tabelveld).asString()));
+            voegRegelToe(regel, m_controle[3]);
         }
 
         // Record 4 per pigeon.
-        for (udp4.first(); !udp4.eof(); udp4.next()) {
-            const QString getekende = udp4.str(QStringLiteral("Getekende"));
-            const QString ringJaar = udp4.str(QStringLiteral("RingJaar"));
-            const QString ringNummer = udp4.str(QStringLiteral("RingNummer"));
-            QHash<QString, QString> w4;
-            w4.insert(QStringLiteral("Inkorfcentrum"), inkorfcentrum);
-            for (const char *veld : {"Lidnummer", "Geslacht", "Landcode", "RingJaar", "RingVoorloop", "RingNummer",
-                                     "Getekende", "Gummi1", "Gummi2", "Kloknummer", "Vaknummer", "Aankomstdag",
-                                     "Aankomsttijd", "Vleugelmerk", "Controletijd", "Controleklok",
-                                     "GetekendeDuivin", "Chipring", "InkorfDag", "InkorfTijd", "KlokControle",
-                                     "ControlegetalEC", "WCS_Code", "SerienrInkorfantenne",
-                                     "MerkspecifiekeGegevens", "SerienrDatalogger", "SerienrAankomstantenne",
-                                     "KlokHandmatig"})
-                w4.insert(QString::fromLatin1(veld), udp4.str(QString::fromLatin1(veld)));
-            w4.insert(QStringLiteral("GewijzigdSindsLezenEC"), cijferOfNul(udp4.str(QStringLiteral("GewijzigdSindsLezenEC"))));
+        for (; bijDeelnemer(udp4, u4Lidnummer, lidnummer); udp4.next()) {
+            const QString getekende = udp4.fieldAt(u4Getekende).asString();
+            const QString ringJaar = udp4.fieldAt(u4RingJaar).asString();
+            const QString ringNummer = udp4.fieldAt(u4RingNummer).asString();
+            regel = leeg4;
+            Zet(regel, *vInkorf4, inkorfcentrum);
+            kopieer(regel, udp4, uit4);
+            Zet(regel, *gewijzigd4.veld, cijferOfNul(udp4.fieldAt(gewijzigd4.tabelveld).asString()));
             // An old pigeon's arrival does not count in a young pigeons' flight.
             if (jongeDuiven && ringJaar != losjaar2) {
-                w4.insert(QStringLiteral("Aankomstdag"), QStringLiteral("0000"));
-                w4.insert(QStringLiteral("Aankomsttijd"), QStringLiteral("000000"));
+                Zet(regel, *v4Dag, u"0000");
+                Zet(regel, *v4Tijd, u"000000");
                 m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') +
                                     getekende + QStringLiteral("e getekende constatering van oude duif verwijderd!"));
             }
-            w4.insert(QStringLiteral("EntingsDatum"),
-                      EntingsDatum(lidnummer, udp4.str(QStringLiteral("EntingsDatum")), ringJaar, ringNummer));
-            voegRegelToe(UdpLayout::Maak(UdpLayout::Record4(), w4), m_controle[4]);
+            Zet(regel, *enting.veld, EntingsDatum(lidnummer, udp4.fieldAt(enting.tabelveld).asString(), ringJaar, ringNummer));
+            voegRegelToe(regel, m_controle[4]);
             m_inkorfcontrole += Tekensom(QStringView(m_regels.last()).left(UdpLayout::kInkorfcontroleLengte));
-            if (!udp4.str(QStringLiteral("Aankomsttijd")).isEmpty())
+            if (!udp4.fieldAt(u4Aankomsttijd).asString().isEmpty())
                 ++m_aantalConstateringen;
 
             const bool ringFout = ringNummer == QLatin1String("0000000") || ringNummer.isEmpty();
@@ -357,7 +442,7 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
             }
         }
     }
-    for (DataSource *ds : {&dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+    for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
         ds->setEnabled(true);
     udp1.first();
 }

@@ -11,6 +11,7 @@
 
 class Hoofd;
 class MessageService;
+class Table;
 namespace UdpLayout {
 struct Record;
 }
@@ -59,6 +60,7 @@ public:
     // digits. A line of 750 characters or more shows "Record is langer dan
     // maximaal toegestane lengte!" and only its first 749 count.
     static QString BerekenCRC(const QString &regel, MessageService &messages);
+    static QString BerekenCRC(QStringView regel, MessageService &messages);
 
     // ---- The engine itself: reading, merging and writing a flight.
 
@@ -222,26 +224,32 @@ private:
         std::map<QString, QString> m_regels; // by case-folded line
     };
 
-    // Reading.
+    // Reading. Where the fields of each line layout go in the flight tables
+    // is found once per read, not per line (udplezen.cpp).
+    struct Leesplannen;
+    Leesplannen *m_plannen = nullptr;
     void LeesRecord0(const QString &regel, int n);
-    void LeesRecord1(const QString &regel, int n);
-    void LeesRecord2(const QString &regel, int n);
-    void LeesRecord3(const QString &regel, int n);
-    void LeesRecord4(const QString &regel, int n);
-    void DuifBijwerken(const QString &regel, int n);
-    void DuifToevoegen(const QString &regel, int n);
+    void LeesRecord1(QStringView regel, int n);
+    void LeesRecord2(QStringView regel, int n);
+    void LeesRecord3(QStringView regel, int n);
+    void LeesRecord4(QStringView regel, int n);
+    void DuifBijwerken(QStringView regel, int n);
+    void DuifToevoegen(QStringView regel, int n);
     void LeesSluitrecord(const QString &regel, int n);
-    void telRecord(const QString &regel);
+    void telRecord(QStringView regel);
+    // Puts the flight table of the record type on the row with this key;
+    // false when it has none.
+    bool zoekRij(Table &t, int soort, const QVariantList &sleutel);
     bool isOudFormaat() const { return m_formaat == QLatin1String("99"); }
     bool isWBestand() const { return m_bestandssoort == QLatin1String("W"); }
     // Where the key fields of a line stand: by the file's format, whatever
     // the line's version.
     const UdpLayout::Record &formaatLayout(QChar soort) const;
     // The version of a line; every line of the old format counts as "00".
-    QString versieVan(const QString &regel) const;
+    QStringView versieVan(QStringView regel) const;
     // The layout of a line of record type 2, 3 or 4 of that version; for a
     // version the reader does not know the message naming line n, and nullptr.
-    const UdpLayout::Record *leesLayout(QChar soort, const QString &versie, int n);
+    const UdpLayout::Record *leesLayout(QChar soort, QStringView versie, int n);
     void schrijfLeesBestanden();
 
     // Writing.

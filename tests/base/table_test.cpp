@@ -135,6 +135,84 @@ TEST_F(TableTest, EditingAndDeletingWhileWalkingVisitEveryRowOnce)
     EXPECT_TRUE(t.eof());
 }
 
+TEST_F(TableTest, KeySearchesGoingForwardAgreeWithTheFile)
+{
+    // Searches in key order are answered from rows fetched ahead; they must
+    // see the file as it is, also after writes through another object.
+    TableTransaction tx{&t};
+    for (int i = 0; i < 600; ++i)
+        add(t, "1000", QString::number(i * 2).rightJustified(4, '0'), "n" + QString::number(i * 2), i);
+    tx.commit();
+    Table other(QString(), "Leden");
+    other.open();
+    for (int i = 0; i < 1200; ++i) {
+        SCOPED_TRACE(i);
+        const QString lidnr = QString::number(i).rightJustified(4, '0');
+        if (i == 101) {
+            // Changed and removed by another object on the same file, among
+            // the rows t has fetched ahead since it was opened.
+            ASSERT_TRUE(other.findKey({"1000", "0102"}));
+            other.edit();
+            other["Naam"].setAsString("elders");
+            other.post();
+            ASSERT_TRUE(other.findKey({"1000", "0104"}));
+            other.del();
+        }
+        const bool expected = i % 2 == 0 && i != 104;
+        ASSERT_EQ(t.findKey({"1000", lidnr}), expected);
+        if (!expected)
+            continue;
+        EXPECT_EQ(t.str("Lidnr"), lidnr);
+        EXPECT_EQ(t.str("Naam"), i == 102 ? "elders" : "n" + QString::number(i));
+        if (i % 10 == 0) { // an edit on the way keeps the search going
+            t.edit();
+            t["Aantal"].setAsInteger(-1);
+            t.post();
+        }
+    }
+    // A search that misses stays put; one backwards is answered too.
+    EXPECT_FALSE(t.findKey({"1000", "0001"}));
+    EXPECT_EQ(t.str("Lidnr"), "1198");
+    EXPECT_TRUE(t.findKey({"1000", "0010"}));
+    EXPECT_EQ(t.integer("Aantal"), -1);
+}
+
+TEST_F(TableTest, AnEditWritesTheFieldsItSetAndLeavesTheOthers)
+{
+    add(t, "1000", "0001", "a", 1);
+    Table other(QString(), "Leden");
+    other.open();
+    t.findKey({"1000", "0001"});
+    t.edit();
+    t["Naam"].setAsString("van t");
+    other.findKey({"1000", "0001"});
+    other.edit();
+    other["Aantal"].setAsInteger(5);
+    other.post();
+    t.post();
+    EXPECT_EQ(t.integer("Aantal"), 1); // what t read; the file has both changes
+    other.refresh();
+    EXPECT_EQ(other.str("Naam"), "van t");
+    EXPECT_EQ(other.integer("Aantal"), 5);
+    // A cancelled edit leaves the row as it was read.
+    t.edit();
+    t["Naam"].setAsString("weg");
+    EXPECT_EQ(t.str("Naam"), "weg");
+    t.cancel();
+    EXPECT_EQ(t.str("Naam"), "van t");
+}
+
+TEST_F(TableTest, TextsReadRowAfterRowComeBackAsWritten)
+{
+    // Rows in a walk share a text with the row before when it is the same;
+    // texts of one length that differ, also beyond ASCII, stay apart.
+    const QStringList names = {"Jansen", "Jansen", "Pieter", QStringLiteral("Ã©"), QStringLiteral("é"),
+                               QStringLiteral("é"), "ab", "Ã©", "ab"};
+    for (int i = 0; i < names.size(); ++i)
+        add(t, "1000", QString::number(i).rightJustified(4, '0'), names[i]);
+    EXPECT_EQ(walk(t, "Naam"), names);
+}
+
 TEST_F(TableTest, FindKeyMatchesBlankPaddedValues)
 {
     add(t, "1234", "", "leeg lidnummer");

@@ -445,6 +445,25 @@ TEST_F(UdpLezenTest, AMergeRefusedByALockedTableChangesNoFileAndTheRetryStoresTh
     EXPECT_EQ(tijden, (QStringList{"120000", "121000", "121500"})); // 1 and 2 from the W-file, 3 as stored
 }
 
+TEST_F(UdpLezenTest, APigeonLineOutOfOrderOrTwiceIsTakenLikeAnyOther)
+{
+    // Pigeons 1 and 3 of 12340056 from the stored flight file; the later
+    // line of a pigeon replaces the earlier one.
+    const QStringList vlucht = readLines(fixture("QXDNA12"));
+    const QString duif1 = vlucht[5];
+    const QString duif3 = vlucht[7];
+    QString duif3Anders = duif3;
+    duif3Anders.replace(25, 7, QStringLiteral("0000888")); // another ring number
+    udp->InitLezen();
+    ASSERT_TRUE(udp->LeesUDP(bestand("DA121234.UDP", {duif3, duif1, duif3Anders})));
+    const QList<QVariantMap> duiven = rijen(dm->tbUDP4);
+    ASSERT_EQ(duiven.size(), 2);
+    EXPECT_EQ(duiven[0]["Getekende"].toInt(), 1);
+    EXPECT_EQ(duiven[0]["RingNummer"], "0000123");
+    EXPECT_EQ(duiven[1]["Getekende"].toInt(), 3);
+    EXPECT_EQ(duiven[1]["RingNummer"], "0000888");
+}
+
 TEST_F(UdpLezenTest, BulkWorkIsAnnouncedOncePerCall)
 {
     struct Luisteraar : UdpBulkLuisteraar
