@@ -20,6 +20,11 @@ namespace {
 
 const QString kArchiefnaam = QStringLiteral("Korvel.bck");
 
+// A backup holds every file of the data folder, the tables of a season's
+// flights among them (a few hundred megabytes at most); a member declaring
+// more than this is taken as damage, not as data.
+constexpr qint64 kMaxBeveiligingLid = 4LL * 1024 * 1024 * 1024;
+
 QString dataMap()
 {
     return QDir(FileNames::DataFolder).absolutePath();
@@ -180,7 +185,7 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     try {
         if (QFileInfo(data).isDir())
             kopieerMap(data, nieuw);
-        uitgepakt = extractZip(gevonden, QStringLiteral("*"), nieuw);
+        uitgepakt = extractZip(gevonden, QStringLiteral("*"), nieuw, kMaxBeveiligingLid);
     } catch (...) {
         verwijderMap(nieuw);
         throw;

@@ -107,12 +107,12 @@ public:
         for (int i = 0; i < cijfers; ++i)
             grens *= 10;
         if (waarde < 0 || waarde >= grens)
-            m_fouten << QStringLiteral("%1: %2 (toegestaan: 0 tot en met %3)").arg(wat).arg(waarde).arg(grens - 1);
+            m_fouten << QStringLiteral("%1: %2 (toegestaan: 0 tot en met %3)").arg(wat, QString::number(waarde), QString::number(grens - 1));
     }
     void tekst(const QString &wat, const QString &waarde, int breedte)
     {
         if (waarde.size() > breedte)
-            m_fouten << QStringLiteral("%1: \"%2\" (ten hoogste %3 tekens)").arg(wat, waarde).arg(breedte);
+            m_fouten << QStringLiteral("%1: \"%2\" (ten hoogste %3 tekens)").arg(wat, waarde, QString::number(breedte));
     }
     void controleer() const
     {

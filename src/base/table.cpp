@@ -334,7 +334,7 @@ QVariant Table::normalizeValue(int index, const QVariant &value) const
         const qlonglong lo = f.type == FieldType::SmallInt ? -32768 : -2147483648LL;
         const qlonglong hi = f.type == FieldType::SmallInt ? 32767 : 2147483647LL;
         if (v < lo || v > hi)
-            throw TableError(QStringLiteral("Waarde %1 valt buiten het bereik van veld %2.").arg(v).arg(f.name));
+            throw TableError(QStringLiteral("Waarde %1 valt buiten het bereik van veld %2.").arg(QString::number(v), f.name));
         return v;
     }
     case FieldType::Float: {

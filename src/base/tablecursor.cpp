@@ -502,7 +502,8 @@ bool Table::hasKey(const QVariantList &primaryKey)
 {
     requireOpen("te zoeken");
     if (m_primaryKey.isEmpty() || primaryKey.size() != m_primaryKey.size())
-        throw TableError(QStringLiteral("Tabel \"%1\": een sleutel heeft %2 waarden.").arg(m_fileName).arg(m_primaryKey.size()));
+        throw TableError(QStringLiteral("Tabel \"%1\": een sleutel heeft %2 waarden.")
+                             .arg(m_fileName, QString::number(m_primaryKey.size())));
     QVariantList values;
     values.reserve(primaryKey.size());
     for (int i = 0; i < primaryKey.size(); ++i) {

@@ -2,16 +2,19 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
-#include "base/textfile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <zip.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -86,13 +89,12 @@ bool globMatch(QStringView pattern, QStringView name)
     return p == pattern.size();
 }
 
-// The path a member is written to: each folder and the file found without
-// regard to case when it exists, so an older copy is replaced rather than
-// joined by a second file that differs only in case.
-// The data of one file member, checked against its CRC by libzip. A member
-// larger than maxSize (when not negative) is refused before it is read.
-QByteArray readMember(zip_t *archive, zip_uint64_t index, const QString &name, const QString &archivePath,
-                      qint64 maxSize)
+// The data of one file member, checked against its CRC by libzip, handed to
+// the sink in pieces. A member whose declared size is over maxSize (when not
+// negative) is refused as damaged before anything is read: the size comes
+// from the archive itself and must not decide how much is allocated.
+void readMember(zip_t *archive, zip_uint64_t index, const QString &name, const QString &archivePath,
+                qint64 maxSize, const std::function<void(const char *, qsizetype)> &sink)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -100,36 +102,34 @@ QByteArray readMember(zip_t *archive, zip_uint64_t index, const QString &name, c
         throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
                             .arg(name, archivePath, archiveErrorText(archive)));
     if (maxSize >= 0 && st.size > zip_uint64_t(maxSize))
-        throw FileError(QStringLiteral("\"%1\" in archief \"%2\" is groter dan %3 bytes en wordt niet uitgepakt.")
-                            .arg(name, archivePath)
-                            .arg(maxSize));
+        throw FileError(QStringLiteral("\"%1\" in archief \"%2\" is groter dan %3 bytes; het archief is beschadigd "
+                                       "of niet voor dit programma bedoeld en wordt niet uitgepakt.")
+                            .arg(name, archivePath, QString::number(maxSize)));
     zip_file_t *file = zip_fopen_index(archive, index, 0);
     if (!file)
         throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
                             .arg(name, archivePath, archiveErrorText(archive)));
-    QByteArray data;
-    data.resize(qsizetype(st.size));
-    qsizetype done = 0;
-    bool failed = false;
-    while (done < data.size()) {
-        const zip_int64_t n = zip_fread(file, data.data() + done, zip_uint64_t(data.size() - done));
-        if (n <= 0) {
-            failed = true;
-            break;
-        }
-        done += qsizetype(n);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closer(file, zip_fclose);
+    char buffer[64 * 1024];
+    zip_uint64_t done = 0;
+    while (done < st.size) {
+        const zip_int64_t n = zip_fread(file, buffer, std::min<zip_uint64_t>(sizeof buffer, st.size - done));
+        if (n <= 0)
+            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                                .arg(name, archivePath,
+                                     QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file)))));
+        sink(buffer, qsizetype(n));
+        done += zip_uint64_t(n);
     }
     // A read past the end lets libzip check the member's CRC.
-    char probe;
-    if (!failed && zip_fread(file, &probe, 1) != 0)
-        failed = true;
-    const QString reason = failed ? QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file))) : QString();
-    zip_fclose(file);
-    if (failed)
-        throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3").arg(name, archivePath, reason));
-    return data;
+    if (zip_fread(file, buffer, 1) != 0)
+        throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                            .arg(name, archivePath, QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file)))));
 }
 
+// The path a member is written to: each folder and the file found without
+// regard to case when it exists, so an older copy is replaced rather than
+// joined by a second file that differs only in case.
 QString targetPathFor(const QString &targetFolder, const QString &name)
 {
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -213,7 +213,8 @@ QStringList zipMemberNames(const QString &archivePath)
     return names;
 }
 
-ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder)
+ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder,
+                         qint64 maxMemberSize)
 {
     ArchivePtr archive = openForReading(archivePath);
     ZipExtraction result;
@@ -232,13 +233,23 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
                 throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(folder));
             continue;
         }
-        const QByteArray data = readMember(archive.get(), zip_uint64_t(i), name, archivePath, -1);
-
         const QString target = targetPathFor(targetFolder, name);
         const QString folder = QFileInfo(target).path();
         if (!QDir().mkpath(folder))
             throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(folder));
-        writeBytesAtomic(target, data);
+        // Streamed into the file, so a member costs no more memory than one
+        // buffer; the file is replaced only when the whole member checked out.
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly))
+            throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(target, out.errorString()));
+        readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxMemberSize,
+                   [&](const char *data, qsizetype size) {
+                       if (out.write(data, size) != size)
+                           throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2")
+                                               .arg(target, out.errorString()));
+                   });
+        if (!out.commit())
+            throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(target, out.errorString()));
         result.written << target;
     }
     return result;
@@ -250,8 +261,17 @@ std::optional<QByteArray> readZipMember(const QString &archivePath, const QStrin
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0 && !isFolderEntry(name))
-            return readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxSize);
+        if (name.compare(wanted, Qt::CaseInsensitive) != 0 || isFolderEntry(name))
+            continue;
+        QByteArray data;
+        try {
+            readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxSize,
+                       [&](const char *piece, qsizetype size) { data.append(piece, size); });
+        } catch (const std::bad_alloc &) {
+            throw FileError(QStringLiteral("\"%1\" in archief \"%2\" past niet in het geheugen en wordt niet gelezen.")
+                                .arg(name, archivePath));
+        }
+        return data;
     }
     return std::nullopt;
 }

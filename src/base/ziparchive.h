@@ -36,6 +36,10 @@ QStringList zipMemberNames(const QString &archivePath);
 // "/".
 bool zipNameMatches(const QString &name, const QString &patterns);
 
+// The largest member the template archive of default files and empty tables
+// may hold: its real members are a few kilobytes.
+inline constexpr qint64 kMaxTemplateMember = 64LL * 1024 * 1024;
+
 struct ZipExtraction
 {
     QStringList written; // paths of the files written, in archive order
@@ -46,10 +50,12 @@ struct ZipExtraction
 // keeping the folders stored in the archive (empty ones too) and replacing older copies (an
 // older copy whose name differs only in case is the one replaced). Each file
 // is written whole or not at all. A member whose name would leave the folder
-// (absolute, a drive, a ".." step out) is refused and not written. Throws
-// FileError when the archive cannot be read or a file cannot be written; the
-// files written before the failure stay.
-ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder);
+// (absolute, a drive, a ".." step out) is refused and not written. A member
+// larger than maxMemberSize bytes makes the archive count as damaged. Throws
+// FileError when the archive cannot be read, a member is too large or a file
+// cannot be written; the files written before the failure stay.
+ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder,
+                         qint64 maxMemberSize = kMaxTemplateMember);
 
 // The data of the one file member whose whole name (folders included) equals
 // memberName without regard to case; nothing when the archive has none. A

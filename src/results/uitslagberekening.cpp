@@ -348,6 +348,9 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                          .arg(IsNumeriek(get) ? QStringLiteral("Mee") : QStringLiteral("Get"))
                          .arg(i + 1)
                          .arg(IsNumeriek(get) ? 130 : 88));
+                // The points files of an earlier computation would stand
+                // beside this computation's ~uitslag as if they were its own.
+                PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
                 return;
             }
             if (mee.toInt() >= get.toInt())
@@ -426,7 +429,12 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
         }
     }
 
-    BerekenPunten(rijen);
+    // Without a ranking there is nothing to give points for: empty points
+    // files would pass for a flight in which nobody scored.
+    if (uitslagBerekend)
+        BerekenPunten(rijen);
+    else
+        PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
     if (HeeftPoules())
         BerekenPoules(rijen);
     schrijfRijen(rijen);

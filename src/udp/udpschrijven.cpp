@@ -27,7 +27,8 @@ using UdpLayout::Vulling;
 const QString kEchtheidSuffix = QStringLiteral("Tordel Korvel C0101KR");
 
 // The own record 7 is built with this in place of its check field; the rest
-// lines lose their last 8 characters before they get a fresh one.
+// lines of version 02 and up lose their last 8 characters (the old check
+// field) before they get a fresh one.
 const QString kPlaatshouder(UdpLayout::kControleveldBreedte, QLatin1Char('0'));
 
 const QString kKopFoutLst2 = QStringLiteral("Het UDP-bestand kan niet worden aangemaakt vanwege volgende fouten:");
@@ -545,9 +546,12 @@ void TUdp::bouwRestRegels(const QString &vluchtcode)
 
     for (QString regel : m_restRegels.regels()) {
         ++m_aantalRecords;
+        // A line of 8 characters or fewer has no room for data before a check
+        // field: it is kept whole, as chopping it would leave a bare check
+        // field that reads back as a record 0.
         if (regel.mid(1, 2) < QLatin1String("02"))
             regel = regel.left(1) + QStringLiteral("02") + regel.mid(3);
-        else
+        else if (regel.size() > UdpLayout::kControleveldBreedte)
             regel.chop(UdpLayout::kControleveldBreedte);
         regel += BerekenCRC(regel, m_msg);
         m_regels.append(regel);

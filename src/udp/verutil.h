@@ -94,9 +94,9 @@ public:
     //
     // The read is one transaction. A line whose number cannot be converted
     // (a clock type of versions 01-03, a control total of the closing record)
-    // or a row the tables refuse abandons the whole read: the tables are as
-    // before the call, "Foutlst.txt" names the line, the status says that
-    // nothing was read, and the result is false. A file that cannot be read
+    // or a row the tables refuse abandons the whole read: the tables, the rest
+    // list and the CRC log are as before the call, "Foutlst.txt" names the
+    // line, the status says that nothing was read, and the result is false. A file that cannot be read
     // throws FileError before any line is taken. A commit that fails (a
     // flight table locked by another program, a full disk) throws TableError
     // and leaves the tables, the rest list and the CRC log as before the

@@ -407,9 +407,12 @@ TEST_F(PoulTest, APayoutValueThatDoesNotFitIsRefused)
     s->LeesPoulUitkering();
     s->Waarborg[29] = "1234567";
     s->UitkeringsCode[3] = "AB";
+    s->UitkeringsCode[4] = "%1";
     const QString error = errorOf([&] { s->SchrijfPoulUitkering(); });
-    EXPECT_TRUE(error.contains("gewaarborgde inleg van poule 29 (eurocent): \"1234567\"")) << error.toStdString();
+    EXPECT_TRUE(error.contains("gewaarborgde inleg van poule 29 (eurocent): \"1234567\" (ten hoogste 6 tekens)"))
+        << error.toStdString();
     EXPECT_TRUE(error.contains("code van poule 3: \"AB\"")) << error.toStdString();
+    EXPECT_TRUE(error.contains("code van poule 4: \"%1\" (ten hoogste 1 tekens)")) << error.toStdString();
     EXPECT_EQ(bytes(kPoulUit), before);
 }
 

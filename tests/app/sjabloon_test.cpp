@@ -144,6 +144,59 @@ TEST_F(ZipTest, ADamagedMemberIsNotWritten)
     EXPECT_FALSE(QFile::exists("doel/Label.txt"));
 }
 
+// An archive of one stored member whose central directory declares, through
+// its zip64 field, a size of a terabyte while the member holds five bytes.
+QByteArray archiveDeclaringATerabyte(const QByteArray &name)
+{
+    QByteArray out;
+    auto u16 = [&](quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) { u16(quint16(v & 0xffff)); u16(quint16(v >> 16)); };
+    auto u64 = [&](quint64 v) { u32(quint32(v & 0xffffffff)); u32(quint32(v >> 32)); };
+    const QByteArray data = "klein";
+    const quint32 crc = 0x1234abcd; // never reached: the size is refused first
+
+    u32(0x04034b50); // local header
+    u16(45); u16(0); u16(0); u16(0); u16(0x21);
+    u32(crc); u32(quint32(data.size())); u32(quint32(data.size()));
+    u16(quint16(name.size())); u16(0);
+    out += name;
+    out += data;
+
+    const quint32 centralAt = quint32(out.size());
+    u32(0x02014b50); // central directory entry
+    u16(45); u16(45); u16(0); u16(0); u16(0); u16(0x21);
+    u32(crc); u32(quint32(data.size())); u32(0xffffffff);
+    u16(quint16(name.size())); u16(12); u16(0); u16(0); u16(0); u32(0); u32(0);
+    out += name;
+    u16(0x0001); u16(8); u64(quint64(1) << 40); // zip64: the uncompressed size
+    const quint32 centralSize = quint32(out.size()) - centralAt;
+
+    u32(0x06054b50); // end of central directory
+    u16(0); u16(0); u16(1); u16(1); u32(centralSize); u32(centralAt); u16(0);
+    return out;
+}
+
+TEST_F(ZipTest, AMemberDeclaringAHugeSizeIsRefusedAsDamage)
+{
+    writeBytesAtomic("reus.zip", archiveDeclaringATerabyte("Leden.db"));
+    ASSERT_EQ(zipMemberNames("reus.zip"), QStringList{"Leden.db"});
+    try {
+        extractZip("reus.zip", "*", "doel");
+        FAIL() << "extracted";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains("beschadigd")) << qPrintable(e.message());
+    }
+    EXPECT_FALSE(QFile::exists("doel/Leden.db"));
+    EXPECT_THROW(readZipMember("reus.zip", "Leden.db", qint64(1) << 50), FileError);
+
+    // A limit per call: a backup may hold larger members than the template.
+    writeZip("groot.zip", {{"Leden.db", QByteArray(2048, 'x')}});
+    EXPECT_THROW(extractZip("groot.zip", "*", "doel", 2047), FileError);
+    EXPECT_FALSE(QFile::exists("doel/Leden.db"));
+    EXPECT_EQ(extractZip("groot.zip", "*", "doel", 2048).written.size(), 1);
+    EXPECT_EQ(bytesOf("doel/Leden.db"), QByteArray(2048, 'x'));
+}
+
 // ----- the template archive made by the build ----------------------------------
 
 struct TemplateTest : ::testing::Test

@@ -420,6 +420,43 @@ TEST_F(TableTest, MoveAsideAndCopyRowsByFieldName)
     EXPECT_FALSE(fresh.hasField("Aantal"));
 }
 
+TEST(TableFile, NamesWithPercentSignsAreJustNames)
+{
+    TempProgramFolder folder;
+    Table t{QString(), "Lid%1", membersDef()};
+    t.create();
+    t.open();
+    {
+        TableTransaction tx{&t};
+        for (int i = 0; i < 600; ++i)
+            add(t, "1000", QString::number(i).rightJustified(4, '0'), QStringLiteral("n%1").arg(i));
+        tx.commit();
+    }
+    EXPECT_EQ(walk(t, "Lidnr").size(), 600); // across fetch windows
+    t.setIndexName("OpNaam");
+    EXPECT_EQ(walk(t, "Naam").first(), "n0");
+    t.setIndexName(QString());
+    ASSERT_TRUE(t.findKey({"1000", "0599"}));
+    EXPECT_TRUE(t.hasKey({"1000", "0005"}));
+    t.setFilter({{"Naam", FilterCondition::Op::Equal, "n7"}});
+    EXPECT_EQ(walk(t, "Lidnr"), QStringList{"0007"});
+    t.clearFilter();
+    EXPECT_EQ(t.recordCount(), 600);
+    try {
+        t.hasKey({"1000"});
+        FAIL() << "a key of one value was accepted";
+    } catch (const TableError &e) {
+        EXPECT_EQ(e.message(), "Tabel \"Lid%1.db\": een sleutel heeft 2 waarden.");
+    }
+    t.close();
+    t.reindex();
+    Table copy{QString(), "Kopie%2%1", membersDef()};
+    copy.create();
+    EXPECT_EQ(copy.copyRowsFrom(t), 600);
+    copy.open();
+    EXPECT_EQ(copy.recordCount(), 600);
+}
+
 TEST_F(TableTest, TransactionRollsBackUnlessCommitted)
 {
     add(t, "1000", "0001", "blijft");

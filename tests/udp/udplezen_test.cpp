@@ -368,7 +368,11 @@ TEST_F(UdpLezenTest, ABadNumberAbandonsTheWholeRead)
     leesVlucht();
     const Vlucht voor = vlucht();
     const QStringList restVoor = programmabestand(FileNames::UdpRest);
-    const QString duif = readLines(fixture("QXDNA12"))[5].replace(33, 2, QStringLiteral("09")); // a new pigeon
+    const QStringList crcVoor = programmabestand(FileNames::CrcLog);
+    ASSERT_EQ(crcVoor, QStringList{"Regelnummers met onjuiste CRC-code:"});
+    // A new pigeon; its changed ring makes its check field wrong, as is that
+    // of every line below.
+    const QString duif = readLines(fixture("QXDNA12"))[5].replace(33, 2, QStringLiteral("09"));
     const QString klok02 = QStringLiteral("302123412340056021406200000140620000115061800001506180003 ");
     const QStringList gevallen[] = {
         {duif, "503Nieuw", klok02},                                   // blank clock type in version 02
@@ -386,6 +390,7 @@ TEST_F(UdpLezenTest, ABadNumberAbandonsTheWholeRead)
         EXPECT_EQ(udp->GetStatus(), teksten[i]);
         EXPECT_EQ(programmabestand(FileNames::Foutlst), QStringList{teksten[i]});
         EXPECT_EQ(programmabestand(FileNames::UdpRest), restVoor);
+        EXPECT_EQ(programmabestand(FileNames::CrcLog), crcVoor);
         EXPECT_EQ(udp->GetUDPNaam(), "WA121234.UDP");
     }
     // The engine goes on as before: the same file without the bad line reads.

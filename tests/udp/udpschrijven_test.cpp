@@ -1,6 +1,8 @@
 #include "udpfixture.h"
 #include "udpmotor.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The own record 7 of flight A12 of club 1234 released on 15-06-2024 (check
@@ -346,6 +348,29 @@ TEST_F(UdpSchrijvenTest, RestLinesGetVersion02AndAFreshCheckField)
     // Version 01 is raised and keeps all its characters; version 03 loses
     // its last 8 (the old check field) before the new one.
     EXPECT_EQ(regels("Data/QXDNA12").mid(1, 3), (QStringList{"502Oud7D275D1E", "603Nieuwer62D70747", kRecord7A12}));
+}
+
+TEST_F(UdpSchrijvenTest, ShortRestLinesAreKeptWholeAndTheFlightsRecord0Survives)
+{
+    const QString pad = leesVlucht("Data/QXDNA12");
+    // Lines of version 02 and up that are too short to hold a check field
+    // behind any data.
+    ASSERT_TRUE(udp->LeesUDP(bestand("DA121234.UDP", {"503Kort", "60312345"})));
+    ASSERT_TRUE(udp->MaakUDPW(pad, "A12"));
+    const QStringList geschreven = readLines(pad);
+    EXPECT_TRUE(geschreven.contains("503KortC0336D00"));
+    EXPECT_TRUE(geschreven.contains("6031234501DA98C3"));
+    EXPECT_EQ(geschreven.filter(QRegularExpression("^0")).size(), 1) << geschreven.join('\n').toStdString();
+
+    udp->InitLezen();
+    ASSERT_TRUE(udp->LeesUDP(pad));
+    EXPECT_EQ(udp->GetStatus(), "Bestand is correct");
+    EXPECT_EQ(udp->GetUDPNaam(), "WA121234.UDP");
+    EXPECT_EQ(udp->GetLosdatum(), "150624");
+    EXPECT_EQ(udp->GetAantalCRCFouten(), 0);
+    const QStringList rest = programmabestand(FileNames::UdpRest);
+    EXPECT_TRUE(rest.contains("503KortC0336D00"));
+    EXPECT_TRUE(rest.contains("6031234501DA98C3"));
 }
 
 TEST_F(UdpSchrijvenTest, RestLinesStayWithTheirOwnFlight)
