@@ -570,6 +570,9 @@ void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)
     const int volgende = t.fieldIndex(QStringLiteral("VolgendePlaatscijfer"));
     const int bedrag = t.fieldIndex(QStringLiteral("Bedrag"));
     const int poules = t.fieldIndex(QStringLiteral("Poules"));
+    const int pcLid = pc.fieldIndex(QStringLiteral("Lidnummer"));
+    const int pcSnelste = pc.fieldIndex(QStringLiteral("Snelste"));
+    const int pcPlaats = pc.fieldIndex(QStringLiteral("Plaatscijfer"));
     for (const UitslagRij &r : rijen) {
         t.insert();
         t.fieldAt(sleutel).setAsString(r.Sleutel);
@@ -608,9 +611,9 @@ void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)
         t.post();
         if (r.Plaatscijfer != 0 && r.Snelste > 1) {
             pc.insert();
-            pc.setValue(QStringLiteral("Lidnummer"), r.Lidnummer());
-            pc.setValue(QStringLiteral("Snelste"), r.Snelste);
-            pc.setValue(QStringLiteral("Plaatscijfer"), r.Plaatscijfer);
+            pc.fieldAt(pcLid).setAsString(r.Lidnummer());
+            pc.fieldAt(pcSnelste).setAsInteger(r.Snelste);
+            pc.fieldAt(pcPlaats).setAsInteger(r.Plaatscijfer);
             pc.post();
         }
     }
