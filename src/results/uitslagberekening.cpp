@@ -50,6 +50,15 @@ QString plakKolommen(const QString &regel)
     return lid;
 }
 
+// The value of a field of digits only (IsNumeriek holds).
+qint64 cijfers(QStringView tekst)
+{
+    qint64 waarde = 0;
+    for (QChar c : tekst)
+        waarde = waarde * 10 + (c.unicode() - u'0');
+    return waarde;
+}
+
 // A number of a result line: leading blanks, then digits; 0 otherwise.
 int getal(QStringView tekst)
 {
@@ -353,7 +362,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                 PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
                 return;
             }
-            if (mee.toInt() >= get.toInt())
+            if (cijfers(mee) >= cijfers(get))
                 gekozen.append(lijnen[i]);
         }
         std::reverse(gekozen.begin(), gekozen.end());
