@@ -17,11 +17,24 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
+// With KORVEL_BENCH_KEEP set the run's folder is kept and named on stderr, so
+// that the files a run writes can be compared between two builds.
+inline void keepFolderWhenAsked(QTemporaryDir &dir)
+{
+    if (qEnvironmentVariableIsEmpty("KORVEL_BENCH_KEEP"))
+        return;
+    dir.setAutoRemove(false);
+    std::fprintf(stderr, "folder kept: %s\n", qPrintable(dir.path()));
+}
+
 struct BenchRun
 {
     QTemporaryDir dir;
     // Before Hoofd, which takes the current folder as the program folder.
     bool klaar = [this] {
+        keepFolderWhenAsked(dir);
         QDir::setCurrent(dir.path());
         QDir().mkpath(QStringLiteral("Data"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("instellingen")));

@@ -14,6 +14,15 @@ namespace {
 
 constexpr double kLimiet = 1.0; // seconds, for opening and for saving
 
+// The level rows of every participant.
+qint64 niveaurijen(TDM &dm)
+{
+    dm.dsUDP1.setEnabled(false);
+    const qint64 n = dm.tbUDP2.recordCount();
+    dm.dsUDP1.setEnabled(true);
+    return n;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,21 +61,38 @@ int main(int argc, char *argv[])
         << openen / kLimiet << "\n";
     out << "save (write, read back, complete, write):    " << bewaren << " s, limit " << kLimiet << " s, ratio "
         << bewaren / kLimiet << "\n";
-    // Where the save spends its time.
+    // Where the save spends its time: its steps again, one by one, from the
+    // same tables as the timed save started with (the flight as typed, with
+    // three of its levels per participant, so that completing the levels
+    // adds the others as the first save of a flight does).
     TUdp &udp = lijst.Udp();
     const QString bestand = lijst.Vluchtbestand();
+    udp.InitLezen();
+    grootte.vulVlucht(dm, false);
+    QElapsedTimer stap;
+    stap.start();
     timer.restart();
     udp.MaakUDPW(bestand, QStringLiteral("A12"));
-    const double schrijven = timer.elapsed() / 1000.0;
+    const double schrijven1 = timer.elapsed() / 1000.0;
     timer.restart();
     udp.InitLezen();
     udp.LeesUDP(bestand);
     const double lezen = timer.elapsed() / 1000.0;
+    const qint64 niveausVoor = niveaurijen(dm);
     timer.restart();
     udp.NiveausAanvullen(bestand);
     const double aanvullen = timer.elapsed() / 1000.0;
-    out << "  of which: write " << schrijven << " s, read " << lezen << " s, complete levels " << aanvullen
-        << " s\n";
+    const qint64 toegevoegd = niveaurijen(dm) - niveausVoor;
+    timer.restart();
+    udp.MaakUDPW(bestand, QStringLiteral("A12"));
+    const double schrijven2 = timer.elapsed() / 1000.0;
+    const double stappen = stap.elapsed() / 1000.0;
+    out << "  the save's steps again: write " << schrijven1 << " s, read back " << lezen
+        << " s, complete levels (adds " << toegevoegd << " level rows) "
+        << aanvullen << " s, write " << schrijven2 << " s; together " << stappen << " s\n";
+    timer.restart();
+    udp.NiveausAanvullen(bestand);
+    out << "  completing levels that are complete already: " << timer.elapsed() / 1000.0 << " s\n";
 
     const bool goed = duiven == grootte.deelnemers * grootte.duivenPerDeelnemer && msg.shown == 0;
     if (!goed)

@@ -14,6 +14,8 @@
 // clock-file engine's read and write-back of the flight.
 //
 //   results_bench [participants] (default 2000, 25 pigeons each)
+#include "benchrun.h"
+
 #include "app/appcontext.h"
 #include "app/datmod.h"
 #include "app/hoofd.h"
@@ -208,6 +210,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int deelnemers = argc > 1 ? std::atoi(argv[1]) : 2000;
     QTemporaryDir map;
+    keepFolderWhenAsked(map);
     QDir::setCurrent(map.path());
     QDir().mkpath(FileNames::DataFolder);
     QTextStream uit(stdout);

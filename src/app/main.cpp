@@ -10,12 +10,44 @@
 
 #include <QApplication>
 
+namespace {
+
+// An error that a command lets through (a table locked by another program,
+// a full disk) is told to the user and the program goes on: ending it here
+// would lose every edit not yet saved.
+class KorvelApplication : public QApplication
+{
+public:
+    KorvelApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+    void setMessages(MessageService &messages) { m_messages = &messages; }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const KorvelError &e) {
+            if (!m_messages)
+                throw;
+            if (!e.isReported())
+                m_messages->inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            return true;
+        }
+    }
+
+private:
+    MessageService *m_messages = nullptr;
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    KorvelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationName(QStringLiteral("Tordel"));
     WidgetMessages messages;
+    app.setMessages(messages);
     try {
         // The main window's state first, then the data module, then the
         // settings, which load and write back their files at once.

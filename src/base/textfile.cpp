@@ -47,7 +47,15 @@ void writeBytesAtomic(const QString &path, const QByteArray &bytes)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.commit())
+    // Written in pieces: one write of many megabytes is at times several
+    // times slower than the same bytes in pieces of a megabyte.
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        const qsizetype n = qMin(kPiece, bytes.size() - at);
+        if (f.write(bytes.constData() + at, n) != n)
+            throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+    }
+    if (!f.commit())
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
 }
 

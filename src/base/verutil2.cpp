@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -131,10 +132,54 @@ std::optional<int> StriktGetal(QStringView tekst)
     return int(negative ? -*value : *value);
 }
 
+namespace {
+
+// The value of [+-] digits [sep digits] when a whole number below 2^53 over
+// a power of ten up to 10^22 gives it: both are exact doubles, and the one
+// rounding of their quotient gives the double nearest the decimal, which is
+// what a full conversion gives. No value for other texts.
+std::optional<double> exactDecimal(QStringView text)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr quint64 kExact = quint64(1) << 53;
+    qsizetype i = 0;
+    const bool negative = i < text.size() && text[i] == QLatin1Char('-');
+    skipSign(text, i);
+    quint64 mantissa = 0;
+    int digits = 0;
+    int scale = 0;
+    bool separator = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            mantissa = mantissa * 10 + (c.unicode() - '0');
+            if (mantissa >= kExact)
+                return std::nullopt;
+            ++digits;
+            scale += separator;
+        } else if (!separator && (c == QLatin1Char(',') || c == QLatin1Char('.'))) {
+            separator = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || scale >= int(std::size(kPowers)))
+        return std::nullopt;
+    const double value = double(mantissa) / kPowers[scale];
+    return negative ? -value : value;
+}
+
+} // namespace
+
 double TekstNaarDouble(const QString &tekst)
 {
     if (tekst.isEmpty())
         return 0;
+    // Most numbers of the program's files are a few digits with a fraction,
+    // read without a conversion's cost.
+    if (const std::optional<double> value = exactDecimal(QStringView(tekst).trimmed()))
+        return *value;
     const QString trimmed = tekst.trimmed();
     if (!isDecimalNumber(trimmed))
         throw KorvelError(QStringLiteral("'%1' is geen geldig getal").arg(tekst));

@@ -313,6 +313,13 @@ bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
         break;
     }
 
+    // The lines were checked above; a changed line gets its check field
+    // anew, and the closing record the totals of the lines that stay, so the
+    // read that follows finds the file correct.
+    auto metControle = [&msg](const QString &regel) {
+        const QString data = UdpLayout::Datadeel(regel);
+        return data + TUdp::BerekenCRC(data, msg);
+    };
     const QString club = m_ctx.hoofd.GetVerenigingsnummer();
     QStringList uit;
     uit.reserve(regels.size());
@@ -329,30 +336,31 @@ bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
         case '1': {
             TUDP1Rec r(regel);
             r.SetInkorfcentrum(club);
-            uit << r.GetRecord();
+            uit << metControle(r.GetRecord());
             break;
         }
         case '2': {
             TUDP2Rec r(regel);
             r.SetInkorfcentrum(club);
-            uit << r.GetRecord();
+            uit << metControle(r.GetRecord());
             break;
         }
         case '3': {
             TUDP3Rec r(regel);
             r.SetInkorfcentrum(club);
-            uit << r.GetRecord();
+            uit << metControle(r.GetRecord());
             break;
         }
         default: {
             TUDP4Rec r(regel);
             r.SetInkorfcentrum(club);
             r.SetMerkspecifiekeGegevens(QStringLiteral("BENZING"));
-            uit << r.GetRecord();
+            uit << metControle(r.GetRecord());
             break;
         }
         }
     }
+    m_lijst.Udp().HerberekenKopie(uit, m_lijst.GetVluchtcode());
     writeLines(pad, uit);
     return true;
 }

@@ -114,6 +114,10 @@ void NiveauRaster::Controleer(int aantalIngekorfd, MessageService &messages)
             m_cellen[RijUitsl][c] = QStringLiteral("1");
         }
         // Level 1 may exceed the number basketed: saving raises the number.
+        // The flight file holds three digits, so a longer or non-numeric
+        // entry is emptied, as a poule cell is.
+        if (c == 1 && (m_cellen[RijGezet][c].size() > 3 || !alleenCijfers(m_cellen[RijGezet][c])))
+            m_cellen[RijGezet][c].clear();
         if (c >= 2 && getal(m_cellen[RijGezet][c]) > aantalIngekorfd) {
             fout(messages,
                  QStringLiteral("Aantal duiven gezet voor niveau %1 is groter dan aantal ingekorfd!").arg(c),

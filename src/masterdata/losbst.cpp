@@ -3,6 +3,8 @@
 #include "app/datmod.h"
 #include "app/hoofd.h"
 #include "base/errors.h"
+#include "base/filenames.h"
+#include "base/paths.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -55,9 +57,14 @@ void Lossingenbeheer::BereidBewerkenVoor()
 
 QStringList Lossingenbeheer::Datamappen()
 {
+    // A mode folder may exist in another spelling ("Data/inkorf"): its files
+    // go as well.
     QStringList mappen;
-    for (const char *letter : {"V", "A", "B", "C", "D", "N", "Z", "S"})
-        mappen << Hoofd::Datamap(QString::fromLatin1(letter));
+    for (const char *letter : {"V", "A", "B", "C", "D", "N", "Z", "S"}) {
+        const QString map = Hoofd::Datamap(QString::fromLatin1(letter));
+        mappen << (map == FileNames::DataFolder ? map
+                                               : resolveIgnoringCase(FileNames::DataFolder, QFileInfo(map).fileName()));
+    }
     return mappen;
 }
 

@@ -243,34 +243,44 @@ std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
         bronnen[i]->setEnabled(false);
     }
 
+    // Fields by position, found once: every row of the three tables is read.
+    const int klokLid = udp3.fieldIndex(QStringLiteral("Lidnummer"));
     QHash<QString, int> klokken;
     for (udp3.first(); !udp3.eof(); udp3.next())
-        ++klokken[udp3.str(QStringLiteral("Lidnummer"))];
+        ++klokken[udp3.fieldAt(klokLid).asString()];
 
     QHash<QString, BetaalDeelnemer> niveaus;
     std::array<int, kAantalPoules + 1> pVeld{};
     for (int j = 1; j <= kAantalPoules; ++j)
         pVeld[std::size_t(j)] = udp2.fieldIndex(QStringLiteral("P") + QString::number(j));
+    const int niveauLid = udp2.fieldIndex(QStringLiteral("Lidnummer"));
+    const int niveauNiveau = udp2.fieldIndex(QStringLiteral("Niveau"));
+    const int niveauMee = udp2.fieldIndex(QStringLiteral("Mee"));
+    const int niveauUitslagen = udp2.fieldIndex(QStringLiteral("Uitslagen"));
     for (udp2.first(); !udp2.eof(); udp2.next()) {
-        if (udp2.integer(QStringLiteral("Niveau")) != niveau)
+        if (udp2.fieldAt(niveauNiveau).asInteger() != niveau)
             continue;
         BetaalDeelnemer n;
         n.heeftNiveau = true;
-        n.niveauMee = udp2.integer(QStringLiteral("Mee"));
-        n.uitslagen = udp2.integer(QStringLiteral("Uitslagen"));
+        n.niveauMee = udp2.fieldAt(niveauMee).asInteger();
+        n.uitslagen = udp2.fieldAt(niveauUitslagen).asInteger();
         for (int j = 1; j <= kAantalPoules; ++j)
             n.p[std::size_t(j)] = udp2.fieldAt(pVeld[std::size_t(j)]).asInteger();
-        niveaus.insert(udp2.str(QStringLiteral("Lidnummer")), n);
+        niveaus.insert(udp2.fieldAt(niveauLid).asString(), n);
     }
 
+    const int lidLid = udp1.fieldIndex(QStringLiteral("Lidnummer"));
+    const int lidNaam = udp1.fieldIndex(QStringLiteral("Naam"));
+    const int lidMee = udp1.fieldIndex(QStringLiteral("Mee"));
+    const int lidInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
     std::vector<BetaalDeelnemer> deelnemers;
     for (udp1.first(); !udp1.eof(); udp1.next()) {
-        const QString lid = udp1.str(QStringLiteral("Lidnummer"));
+        const QString lid = udp1.fieldAt(lidLid).asString();
         BetaalDeelnemer d = niveaus.value(lid);
         d.Lidnummer = lid;
-        d.Naam = udp1.str(QStringLiteral("Naam"));
-        d.Mee = udp1.integer(QStringLiteral("Mee"));
-        d.invliegduiven = udp1.str(QStringLiteral("Invliegduiven")) == QLatin1String("1");
+        d.Naam = udp1.fieldAt(lidNaam).asString();
+        d.Mee = udp1.fieldAt(lidMee).asInteger();
+        d.invliegduiven = udp1.fieldAt(lidInvlieg).asString() == QLatin1String("1");
         d.klokken = klokken.value(lid);
         deelnemers.push_back(std::move(d));
     }

@@ -109,21 +109,54 @@ QStringView antwoordveld(const QString &antwoord, RekUit::Veld v)
     return deel(antwoord, kRekUitVelden[v].positie, kRekUitVelden[v].breedte);
 }
 
-// Cut to the width, then filled behind.
-void voegToe(QString &regel, QStringView tekst, int breedte, QChar vul = QLatin1Char(' '))
+// A line of fields of fixed widths, written into a text made once at the
+// line's full length: each value cut to its width, then filled behind.
+// Writes past the length are cut off; a line written short ends where the
+// writing stopped.
+class Regelbouwer
 {
-    const QStringView stuk = tekst.left(breedte);
-    regel.append(stuk);
-    if (stuk.size() < breedte)
-        regel.resize(regel.size() + breedte - stuk.size(), vul);
-}
+public:
+    explicit Regelbouwer(qsizetype lengte)
+        : m_regel(lengte, Qt::Uninitialized), m_begin(m_regel.data()), m_p(m_begin), m_eind(m_begin + lengte)
+    {
+    }
 
-// Appends a value in millionths (or thousandths) as fixed-decimal text with
-// the decimal comma, right-aligned with blanks in the width and cut to it
-// as every field of the line is. Exact: the value is already a whole number
-// of the smallest unit.
-void voegVasteKommaToe(QString &regel, qint64 eenheden, int decimalen, int breedte)
+    void veld(QStringView tekst, qsizetype breedte, QChar vul = QLatin1Char(' '))
+    {
+        breedte = qMin<qsizetype>(breedte, m_eind - m_p);
+        const qsizetype n = qMin(tekst.size(), breedte);
+        std::copy_n(tekst.data(), n, m_p);
+        std::fill_n(m_p + n, breedte - n, vul);
+        m_p += breedte;
+    }
+    void tekst(QStringView tekst) { veld(tekst, tekst.size()); }
+    void teken(QChar c)
+    {
+        if (m_p < m_eind)
+            *m_p++ = c;
+    }
+    // A value in millionths (or thousandths) as fixed-decimal text with the
+    // decimal comma, right-aligned with blanks in the width and cut to it as
+    // every field of the line is. Exact: the value is already a whole number
+    // of the smallest unit.
+    void vasteKomma(qint64 eenheden, int decimalen, int breedte);
+
+    QString klaar()
+    {
+        m_regel.truncate(m_p - m_begin);
+        return std::move(m_regel);
+    }
+
+private:
+    QString m_regel;
+    QChar *m_begin;
+    QChar *m_p;
+    QChar *m_eind;
+};
+
+void Regelbouwer::vasteKomma(qint64 eenheden, int decimalen, int breedte)
 {
+    // The characters from the last one.
     char16_t omgekeerd[32];
     int n = 0;
     const bool negatief = eenheden < 0;
@@ -138,9 +171,9 @@ void voegVasteKommaToe(QString &regel, qint64 eenheden, int decimalen, int breed
     if (negatief)
         omgekeerd[n++] = u'-';
     for (int i = n; i < breedte; ++i)
-        regel += QLatin1Char(' ');
+        teken(QLatin1Char(' '));
     for (int i = n - 1; i >= 0 && n - 1 - i < breedte; --i)
-        regel += QChar(omgekeerd[i]);
+        teken(QChar(omgekeerd[i]));
 }
 
 // Millionths rounded to thousandths, a half upwards: floor(x * 1000 + 0.5).
@@ -164,6 +197,19 @@ int vergelijk(std::initializer_list<QStringView> delen, QStringView tekst)
         }
     }
     return i < tekst.size() ? -1 : 0;
+}
+
+// Compares two fields as texts filled behind with blanks to the width (the
+// fields are never wider).
+int vergelijkGevuld(QStringView a, QStringView b, qsizetype breedte)
+{
+    for (qsizetype i = 0; i < breedte; ++i) {
+        const QChar x = i < a.size() ? a[i] : QLatin1Char(' ');
+        const QChar y = i < b.size() ? b[i] : QLatin1Char(' ');
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
 }
 
 enum class Klasse { Goed, Waarschuwing, Fataal, Afgewezen };
@@ -200,7 +246,10 @@ qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
                             .arg(geheel.toString(), decimalen.toString())
                             .arg(regelnummer),
                         QStringLiteral("Ongeldig getal in ~RekUit regelnummer: %1").arg(regelnummer)};
-    return qint64(*g) * 1000000 + decimalen.toInt();
+    qint64 fractie = 0;
+    for (QChar c : decimalen)
+        fractie = fractie * 10 + (c.unicode() - u'0');
+    return qint64(*g) * 1000000 + fractie;
 }
 
 qint64 getalVeld(const QString &antwoord, RekUit::Veld v, int regelnummer)
@@ -282,7 +331,8 @@ void UdpNaarUits::LeesUdp()
         else if (regel < *it)
             *it = regel;
     };
-    std::vector<std::pair<QString, QString>> duiven; // walk key, line
+    std::vector<const QString *> duiven;
+    duiven.reserve(std::size_t(regels.size()));
     int n = 0;
     for (const QString &regel : regels) {
         ++n;
@@ -303,9 +353,7 @@ void UdpNaarUits::LeesUdp()
             bewaar(m_klokken, plak(deel(regel, v.lid3), deel(regel, v.klok3)), regel);
             break;
         case '4':
-            duiven.emplace_back(deel(regel, v.lid4).toString().leftJustified(8, QLatin1Char(' ')) +
-                                    deel(regel, v.klok4).toString().leftJustified(2, QLatin1Char(' ')),
-                                regel);
+            duiven.push_back(&regel);
             break;
         case '5':
         case '6':
@@ -322,10 +370,18 @@ void UdpNaarUits::LeesUdp()
             break;
         }
     }
-    std::sort(duiven.begin(), duiven.end());
+    // The walk: by member and clock (each filled with blanks to its width),
+    // then by the whole line; the lines are compared where they stand.
+    const auto voor = [&v](const QString *a, const QString *b) {
+        int c = vergelijkGevuld(deel(*a, v.lid4), deel(*b, v.lid4), v.lid4.breedte);
+        if (c == 0)
+            c = vergelijkGevuld(deel(*a, v.klok4), deel(*b, v.klok4), v.klok4.breedte);
+        return c != 0 ? c < 0 : *a < *b;
+    };
+    std::sort(duiven.begin(), duiven.end(), voor);
     m_duiven.reserve(duiven.size());
-    for (auto &d : duiven)
-        m_duiven.push_back(std::move(d.second));
+    for (const QString *d : duiven)
+        m_duiven.push_back(*d);
 }
 
 void UdpNaarUits::LeesKopregel(const QString &regel)
@@ -467,31 +523,30 @@ void UdpNaarUits::MaakRekIn(int selectie)
                                                                  : getekende.toString().leftJustified(3, QLatin1Char(' ')) > mee))
             continue;
         // The request's fields follow each other in the layout's order.
-        QString r;
-        r.reserve(CalculatorClient::kVerzoekLengte);
-        auto veld = [&r](RekIn::Veld veld, QStringView waarde) { voegToe(r, waarde, kRekInVelden[veld].breedte); };
+        Regelbouwer r(CalculatorClient::kVerzoekLengte);
+        auto veld = [&r](RekIn::Veld veld, QStringView waarde) { r.veld(waarde, kRekInVelden[veld].breedte); };
         veld(RekIn::Soort, u"0");
         veld(RekIn::Lidnummer, lidnummer);
         veld(RekIn::Kenmerk1, getekende);
         veld(RekIn::Kenmerk2, vak);
-        voegToe(r, ringjaar, 2);
-        voegToe(r, ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
+        r.veld(ringjaar, 2);
+        r.veld(ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
         veld(RekIn::Jaar, jaar);
         veld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
         veld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
         veld(RekIn::LatLosplaats, m_losLat);
         veld(RekIn::LonLosplaats, m_losLon);
         veld(RekIn::Lossing, lossing);
-        voegToe(r, deel(klokregel, v.mkAanslagdag), 4);
-        voegToe(r, deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
-        voegToe(r, deel(klokregel, v.mkAfslagdag), 4);
-        voegToe(r, deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
-        voegToe(r, deel(klokregel, v.lkAfslagdag), 4);
-        voegToe(r, deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
-        voegToe(r, aankomstdag, 4);
-        voegToe(r, aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
+        r.veld(deel(klokregel, v.mkAanslagdag), 4);
+        r.veld(deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
+        r.veld(deel(klokregel, v.mkAfslagdag), 4);
+        r.veld(deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
+        r.veld(deel(klokregel, v.lkAfslagdag), 4);
+        r.veld(deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
+        r.veld(aankomstdag, 4);
+        r.veld(aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
         veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
-        m_verzoeken.append(std::move(r));
+        m_verzoeken.append(r.klaar());
     }
 }
 
@@ -601,53 +656,53 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
                     tiebreak += QLatin1Char('.') + QStringLiteral("%1").arg(999999 - fractie.toInt(), 6, 10, QLatin1Char('0'));
                 }
 
-                QString regel;
-                regel.reserve(152);
-                regel += QLatin1Char('<');
-                voegVasteKommaToe(regel, qint64(9999) * 1000000 - snelheid1, 6, 11);
-                voegToe(regel, tiebreak, 13, QLatin1Char('0'));
+                // 148 characters; VoegLiefhebberToe adds the fancier's order.
+                Regelbouwer regel(152);
+                regel.teken(QLatin1Char('<'));
+                regel.vasteKomma(qint64(9999) * 1000000 - snelheid1, 6, 11);
+                regel.veld(tiebreak, 13, QLatin1Char('0'));
                 const QStringView eerstVolgend = sortering == Vaknummer ? vak : getekende;
                 const QStringView tweedeVolgend = sortering == Vaknummer ? getekende : vak;
-                voegToe(regel, eerstVolgend, 3);
-                voegToe(regel, tweedeVolgend, 3);
-                regel += QStringLiteral("> ");
-                voegToe(regel, lidnummer.left(4), 4);
-                regel += QLatin1Char('.');
-                voegToe(regel, lidnummer.mid(4, 4), 4);
-                regel += QLatin1Char(' ');
-                voegToe(regel, naam, 20);
-                regel += QLatin1Char(' ');
-                voegToe(regel, plaats, 22);
-                regel += QLatin1Char(' ');
-                voegToe(regel, getekende, 3, QLatin1Char('0'));
-                regel += QLatin1Char(' ');
-                voegToe(regel, kenmerk3.left(2), 2, QLatin1Char('0'));
-                regel += QLatin1Char('-');
-                voegToe(regel, kenmerk3.mid(2, 7), 7, QLatin1Char('0'));
-                regel += QLatin1Char(' ');
-                regel += uur;
-                regel += QLatin1Char('.');
-                regel += minuut;
-                regel += QLatin1Char('.');
-                regel += seconde;
+                regel.veld(eerstVolgend, 3);
+                regel.veld(tweedeVolgend, 3);
+                regel.tekst(u"> ");
+                regel.veld(lidnummer.left(4), 4);
+                regel.teken(QLatin1Char('.'));
+                regel.veld(lidnummer.mid(4, 4), 4);
+                regel.teken(QLatin1Char(' '));
+                regel.veld(naam, 20);
+                regel.teken(QLatin1Char(' '));
+                regel.veld(plaats, 22);
+                regel.teken(QLatin1Char(' '));
+                regel.veld(getekende, 3, QLatin1Char('0'));
+                regel.teken(QLatin1Char(' '));
+                regel.veld(kenmerk3.left(2), 2, QLatin1Char('0'));
+                regel.teken(QLatin1Char('-'));
+                regel.veld(kenmerk3.mid(2, 7), 7, QLatin1Char('0'));
+                regel.teken(QLatin1Char(' '));
+                regel.tekst(uur);
+                regel.teken(QLatin1Char('.'));
+                regel.tekst(minuut);
+                regel.teken(QLatin1Char('.'));
+                regel.tekst(seconde);
                 for (qsizetype i = uur.size() + minuut.size() + seconde.size() + 2; i < 8; ++i)
-                    regel += QLatin1Char(' ');
-                regel += QLatin1Char(' ');
+                    regel.teken(QLatin1Char(' '));
+                regel.teken(QLatin1Char(' '));
                 if (verschillend)
-                    regel += QLatin1String("        ");
+                    regel.tekst(u"        ");
                 else
-                    voegVasteKommaToe(regel, opDuizendsten(snelheid1), 3, 8);
-                regel += QLatin1Char(' ');
-                voegVasteKommaToe(regel, opDuizendsten(afstand), 3, 8);
-                regel += QLatin1Char(' ');
-                voegToe(regel, mee, 3, QLatin1Char('0'));
-                regel += QLatin1Char(' ');
-                voegToe(regel, inkorfcentrum, 4, QLatin1Char('0'));
-                regel += QLatin1Char(' ');
-                voegToe(regel, antwoordveld(antwoord, RekUit::NFVlag), 1);
-                regel += QLatin1Char(' ');
-                voegVasteKommaToe(regel, opDuizendsten(snelheid2), 3, 8);
-                m_liefhebber.append(regel);
+                    regel.vasteKomma(opDuizendsten(snelheid1), 3, 8);
+                regel.teken(QLatin1Char(' '));
+                regel.vasteKomma(opDuizendsten(afstand), 3, 8);
+                regel.teken(QLatin1Char(' '));
+                regel.veld(mee, 3, QLatin1Char('0'));
+                regel.teken(QLatin1Char(' '));
+                regel.veld(inkorfcentrum, 4, QLatin1Char('0'));
+                regel.teken(QLatin1Char(' '));
+                regel.veld(antwoordveld(antwoord, RekUit::NFVlag), 1);
+                regel.teken(QLatin1Char(' '));
+                regel.vasteKomma(opDuizendsten(snelheid2), 3, 8);
+                m_liefhebber.append(regel.klaar());
                 if (eerste) {
                     afstandSom += opDuizendsten(afstand);
                     ++eersteDuiven;
@@ -688,10 +743,16 @@ void UdpNaarUits::VoegLiefhebberToe()
     for (qsizetype k = 0; k < m_liefhebber.size(); ++k) {
         QString &regel = m_liefhebber[k];
         regel += QLatin1Char(' ');
-        const QString volgorde = QString::number(k + 1);
-        for (qsizetype i = volgorde.size(); i < 3; ++i)
-            regel += QLatin1Char(' ');
-        regel += volgorde;
+        const qsizetype volgorde = k + 1;
+        if (volgorde < 1000) {
+            // Right-aligned in three places, the common case.
+            const QChar cijfers[3] = {volgorde >= 100 ? QChar(char16_t(u'0' + volgorde / 100)) : QLatin1Char(' '),
+                                      volgorde >= 10 ? QChar(char16_t(u'0' + volgorde / 10 % 10)) : QLatin1Char(' '),
+                                      QChar(char16_t(u'0' + volgorde % 10))};
+            regel.append(cijfers, 3);
+        } else {
+            regel += QString::number(volgorde);
+        }
         m_uitslag.append(std::move(regel));
     }
 }

@@ -50,6 +50,15 @@ QString plakKolommen(const QString &regel)
     return lid;
 }
 
+// The value of a field of digits only (IsNumeriek holds).
+qint64 cijfers(QStringView tekst)
+{
+    qint64 waarde = 0;
+    for (QChar c : tekst)
+        waarde = waarde * 10 + (c.unicode() - u'0');
+    return waarde;
+}
+
 // A number of a result line: leading blanks, then digits; 0 otherwise.
 int getal(QStringView tekst)
 {
@@ -348,9 +357,12 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                          .arg(IsNumeriek(get) ? QStringLiteral("Mee") : QStringLiteral("Get"))
                          .arg(i + 1)
                          .arg(IsNumeriek(get) ? 130 : 88));
+                // The points files of an earlier computation would stand
+                // beside this computation's ~uitslag as if they were its own.
+                PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
                 return;
             }
-            if (mee.toInt() >= get.toInt())
+            if (cijfers(mee) >= cijfers(get))
                 gekozen.append(lijnen[i]);
         }
         std::reverse(gekozen.begin(), gekozen.end());
@@ -426,7 +438,12 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
         }
     }
 
-    BerekenPunten(rijen);
+    // Without a ranking there is nothing to give points for: empty points
+    // files would pass for a flight in which nobody scored.
+    if (uitslagBerekend)
+        BerekenPunten(rijen);
+    else
+        PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
     if (HeeftPoules())
         BerekenPoules(rijen);
     schrijfRijen(rijen);
@@ -562,6 +579,9 @@ void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)
     const int volgende = t.fieldIndex(QStringLiteral("VolgendePlaatscijfer"));
     const int bedrag = t.fieldIndex(QStringLiteral("Bedrag"));
     const int poules = t.fieldIndex(QStringLiteral("Poules"));
+    const int pcLid = pc.fieldIndex(QStringLiteral("Lidnummer"));
+    const int pcSnelste = pc.fieldIndex(QStringLiteral("Snelste"));
+    const int pcPlaats = pc.fieldIndex(QStringLiteral("Plaatscijfer"));
     for (const UitslagRij &r : rijen) {
         t.insert();
         t.fieldAt(sleutel).setAsString(r.Sleutel);
@@ -600,9 +620,9 @@ void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)
         t.post();
         if (r.Plaatscijfer != 0 && r.Snelste > 1) {
             pc.insert();
-            pc.setValue(QStringLiteral("Lidnummer"), r.Lidnummer());
-            pc.setValue(QStringLiteral("Snelste"), r.Snelste);
-            pc.setValue(QStringLiteral("Plaatscijfer"), r.Plaatscijfer);
+            pc.fieldAt(pcLid).setAsString(r.Lidnummer());
+            pc.fieldAt(pcSnelste).setAsInteger(r.Snelste);
+            pc.fieldAt(pcPlaats).setAsInteger(r.Plaatscijfer);
             pc.post();
         }
     }

@@ -9,7 +9,9 @@
 #include "udp/udprec.h"
 
 #include <QFileInfo>
+#include <QHash>
 
+#include <array>
 #include <bitset>
 
 namespace {
@@ -22,6 +24,32 @@ QString poule(int i)
 {
     return QStringLiteral("P%1").arg(i);
 }
+
+int veldPositie(const Table &t, const QString &naam)
+{
+    const int i = t.fieldIndex(naam);
+    if (i < 0)
+        throw TableError(QStringLiteral("Tabel \"%1\" heeft geen veld \"%2\".").arg(t.fileName(), naam));
+    return i;
+}
+
+// The positions of the fields of a level row (and of a row of the level
+// totals, which has the same names).
+struct VeldPosities
+{
+    explicit VeldPosities(const Table &t)
+        : lidnummer(veldPositie(t, QStringLiteral("Lidnummer"))), niveau(t.fieldIndex(QStringLiteral("Niveau"))),
+          mee(veldPositie(t, QStringLiteral("Mee"))), uitslagen(veldPositie(t, QStringLiteral("Uitslagen")))
+    {
+        for (int i = 1; i <= kPoules; ++i)
+            poule[i] = veldPositie(t, ::poule(i));
+    }
+    int lidnummer;
+    int niveau; // -1 in the totals
+    int mee;
+    int uitslagen;
+    std::array<int, kPoules + 1> poule{};
+};
 
 } // namespace
 
@@ -92,23 +120,36 @@ void TUdp::BerekenTotalen(int niveau)
 
     Table &udp1 = dm.tbUDP1;
     Table &udp2 = dm.tbUDP2;
+    // The fields by position, found once: a name lookup per poule per row
+    // costs more than the rest of the walk.
+    const VeldPosities uit2(udp2), uitTotalen(totalen);
+    const int invliegduiven = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
     TableTransaction transactie{&totalen};
+    // A participant's level rows follow each other: his fly-in answer is
+    // asked once.
+    QString vorigLid;
+    bool vorigMeedoen = false;
     for (udp2.first(); !udp2.eof(); udp2.next()) {
-        if (udp2.integer(QStringLiteral("Niveau")) != niveau)
+        if (udp2.fieldAt(uit2.niveau).asInteger() != niveau)
             continue;
         // Fly-in participants do not compete.
-        const QString lidnummer = udp2.str(QStringLiteral("Lidnummer"));
-        if (!udp1.findKey({lidnummer}) || udp1.str(QStringLiteral("Invliegduiven")) != QLatin1String("0"))
+        const QString lidnummer = udp2.fieldAt(uit2.lidnummer).asString();
+        if (vorigLid.isNull() || lidnummer != vorigLid) {
+            vorigLid = lidnummer;
+            vorigMeedoen = udp1.findKey({lidnummer}) &&
+                           udp1.fieldAt(invliegduiven).asString() == QLatin1String("0");
+        }
+        if (!vorigMeedoen)
             continue;
-        const int mee = udp2.integer(QStringLiteral("Mee"));
-        const int uitslagen = udp2.integer(QStringLiteral("Uitslagen"));
+        const int mee = udp2.fieldAt(uit2.mee).asInteger();
+        const int uitslagen = udp2.fieldAt(uit2.uitslagen).asInteger();
         totalen.insert();
-        totalen.setValue(QStringLiteral("Lidnummer"), lidnummer);
-        totalen.setValue(QStringLiteral("Mee"), mee);
-        totalen.setValue(QStringLiteral("Uitslagen"), uitslagen);
+        totalen.fieldAt(uitTotalen.lidnummer).setValue(lidnummer);
+        totalen.fieldAt(uitTotalen.mee).setValue(mee);
+        totalen.fieldAt(uitTotalen.uitslagen).setValue(uitslagen);
         for (int i = 1; i <= kPoules; ++i) {
-            const int aantal = udp2.integer(poule(i));
-            totalen.setValue(poule(i), aantal);
+            const int aantal = udp2.fieldAt(uit2.poule[i]).asInteger();
+            totalen.fieldAt(uitTotalen.poule[i]).setValue(aantal);
             m_pouleTotaal[i] += aantal;
         }
         totalen.post();
@@ -118,11 +159,11 @@ void TUdp::BerekenTotalen(int niveau)
             ++m_aantalDeelnemers;
     }
     totalen.insert();
-    totalen.setValue(QStringLiteral("Lidnummer"), kTotaalregel);
-    totalen.setValue(QStringLiteral("Mee"), m_totaalMee);
-    totalen.setValue(QStringLiteral("Uitslagen"), m_totaalUitslagen);
+    totalen.fieldAt(uitTotalen.lidnummer).setValue(kTotaalregel);
+    totalen.fieldAt(uitTotalen.mee).setValue(m_totaalMee);
+    totalen.fieldAt(uitTotalen.uitslagen).setValue(m_totaalUitslagen);
     for (int i = 1; i <= kPoules; ++i)
-        totalen.setValue(poule(i), m_pouleTotaal[i]);
+        totalen.fieldAt(uitTotalen.poule[i]).setValue(m_pouleTotaal[i]);
     totalen.post();
     transactie.commit();
 
@@ -171,6 +212,9 @@ void TUdp::NiveausAanvullen(const QString &pad)
     UdpIntern::DataSourceStand bronnen({&dm.dsUDP1}, false);
     TableTransaction transactie{&udp1, &udp2};
 
+    const VeldPosities v2(udp2);
+    const int inkorfcentrumVeld = veldPositie(udp2, QStringLiteral("Inkorfcentrum"));
+
     // The participant being collected from his record-2 lines.
     struct Deelnemer
     {
@@ -184,40 +228,65 @@ void TUdp::NiveausAanvullen(const QString &pad)
     TUDP1Rec laatsteRecord1;
     int record1Mee = 0;
 
+    // The missing level rows are added after all searches: an added row
+    // makes the table drop the rows it fetched ahead, so that every next
+    // search would fetch again, while the searches of a sorted file go
+    // forward and are answered from those rows. A participant whose lines
+    // come in two groups (two basketing centres) finds the rows his first
+    // group added here.
+    struct NieuweRij
+    {
+        QString lidnummer;
+        QString inkorfcentrum;
+        int niveau = 0;
+        int mee = 0;
+    };
+    QList<NieuweRij> nieuw;
+    QHash<std::pair<QString, int>, qsizetype> nieuwOp;
+    const auto toegevoegd = [&](const QString &lidnummer, int niveau) -> NieuweRij * {
+        if (nieuwOp.isEmpty())
+            return nullptr;
+        const auto it = nieuwOp.constFind({lidnummer, niveau});
+        return it == nieuwOp.constEnd() ? nullptr : &nieuw[*it];
+    };
+
     const auto vulAan = [&](const Deelnemer &d) {
         for (int niveau = 1; niveau <= kHoogsteNiveau; ++niveau) {
-            const bool heeftRij = udp2.findKey({d.lidnummer, niveau});
+            const bool gevonden = udp2.findKey({d.lidnummer, niveau});
+            NieuweRij *eerder = gevonden ? nullptr : toegevoegd(d.lidnummer, niveau);
+            const bool heeftRij = gevonden || eerder;
             if (d.invlieger) {
                 // A fly-in participant's pigeons do not compete at any level.
                 if (!d.gezien[niveau] || !heeftRij)
                     continue;
+                if (eerder) {
+                    eerder->mee = 0;
+                    continue;
+                }
                 udp2.edit();
-                udp2.setValue(QStringLiteral("Mee"), 0);
-                udp2.setValue(QStringLiteral("Uitslagen"), 0);
+                udp2.fieldAt(v2.mee).setValue(0);
+                udp2.fieldAt(v2.uitslagen).setValue(0);
                 for (int i = 1; i <= kPoules; ++i)
-                    udp2.setValue(poule(i), 0);
+                    udp2.fieldAt(v2.poule[i]).setValue(0);
                 udp2.post();
                 continue;
             }
             const bool niveau7of8 = niveau == 7 || niveau == 8;
             if (d.gezien[niveau] && heeftRij) {
-                const int mee = udp2.integer(QStringLiteral("Mee"));
+                const int mee = eerder ? eerder->mee : udp2.fieldAt(v2.mee).asInteger();
                 // Levels 7 and 8 are lowered to level 1, never raised.
                 if (mee != d.mee && (!niveau7of8 || mee > d.mee)) {
+                    if (eerder) {
+                        eerder->mee = d.mee;
+                        continue;
+                    }
                     udp2.edit();
-                    udp2.setValue(QStringLiteral("Mee"), d.mee);
+                    udp2.fieldAt(v2.mee).setValue(d.mee);
                     udp2.post();
                 }
             } else if (!d.gezien[niveau] && !niveau7of8 && !heeftRij) {
-                udp2.insert();
-                udp2.setValue(QStringLiteral("Lidnummer"), d.lidnummer);
-                udp2.setValue(QStringLiteral("Inkorfcentrum"), d.inkorfcentrum);
-                udp2.setValue(QStringLiteral("Niveau"), niveau);
-                udp2.setValue(QStringLiteral("Mee"), d.mee);
-                udp2.setValue(QStringLiteral("Uitslagen"), 0);
-                for (int i = 1; i <= kPoules; ++i)
-                    udp2.setValue(poule(i), 0);
-                udp2.post();
+                nieuwOp.insert({d.lidnummer, niveau}, nieuw.size());
+                nieuw.append({d.lidnummer, d.inkorfcentrum, niveau, d.mee});
             }
         }
     };
@@ -247,8 +316,12 @@ void TUdp::NiveausAanvullen(const QString &pad)
             }
             const int niveau = TekstNaarGetal(rec.GetNiveau());
             if (niveau == 1) {
-                huidig->mee = udp2.findKey({lidnummer, 1}) ? udp2.integer(QStringLiteral("Mee"))
-                                                           : TekstNaarGetal(rec.GetMee());
+                if (udp2.findKey({lidnummer, 1}))
+                    huidig->mee = udp2.fieldAt(v2.mee).asInteger();
+                else if (const NieuweRij *eerder = toegevoegd(lidnummer, 1))
+                    huidig->mee = eerder->mee;
+                else
+                    huidig->mee = TekstNaarGetal(rec.GetMee());
                 if (speciaal && huidig->mee < record1Mee)
                     huidig->mee = record1Mee;
             }
@@ -258,5 +331,16 @@ void TUdp::NiveausAanvullen(const QString &pad)
     }
     if (huidig)
         vulAan(*huidig);
+    for (const NieuweRij &rij : std::as_const(nieuw)) {
+        udp2.insert();
+        udp2.fieldAt(v2.lidnummer).setValue(rij.lidnummer);
+        udp2.fieldAt(inkorfcentrumVeld).setValue(rij.inkorfcentrum);
+        udp2.fieldAt(v2.niveau).setValue(rij.niveau);
+        udp2.fieldAt(v2.mee).setValue(rij.mee);
+        udp2.fieldAt(v2.uitslagen).setValue(0);
+        for (int i = 1; i <= kPoules; ++i)
+            udp2.fieldAt(v2.poule[i]).setValue(0);
+        udp2.post();
+    }
     transactie.commit();
 }

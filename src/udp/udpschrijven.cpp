@@ -16,6 +16,10 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -259,6 +263,140 @@ QString sleutelVan(Table &t, int veld)
 
 } // namespace
 
+// The vaccination date of an own-club pigeon agrees with the loft list: the
+// later of the two wins. A later date of the flight goes into the loft list
+// (a pigeon it lacks is added); a later date of the loft list goes into the
+// line only, the flight's row stays.
+//
+// The loft list's own-club rows are read once per write, as the table shows
+// them (a filter it has counts, as it would for a search), instead of a
+// search per pigeon; a pigeon whose row this write changed is searched
+// again, and so is every pigeon while the loft list is in another order
+// than its key (a search would then compare the leading fields only).
+size_t qHash(const std::array<QString, 4> &s, size_t seed = 0)
+{
+    return qHashRange(s.begin(), s.end(), seed);
+}
+
+class TUdp::Entingen
+{
+public:
+    Entingen(Table &hok, const QString &eigenClub) : m_hok(hok), m_eigen(eigenClub) {}
+
+    QString Datum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
+                  const QString &ringNummer);
+
+private:
+    struct Rij
+    {
+        QString dd, mm, jjjj;
+    };
+    using Sleutel = std::array<QString, 4>; // Lidnr, RingJaar, RingVoorloop, RingNummer
+    // A value as the table keeps it: cut to the field's width, no trailing
+    // blanks.
+    QString bewaard(int veld, const QString &waarde) const
+    {
+        const int breedte = m_hok.fields().at(veld).size;
+        return zonderSlotspaties(breedte > 0 ? waarde.left(breedte) : waarde);
+    }
+    void lees();
+
+    Table &m_hok;
+    QString m_eigen;
+    bool m_gelezen = false;
+    bool m_zoeken = false; // search the table for every pigeon
+    std::array<int, 5> m_sleutelVelden{}; // Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer
+    int m_dd = -1, m_mm = -1, m_jjjj = -1;
+    QHash<Sleutel, Rij> m_rijen;
+    QSet<Sleutel> m_gewijzigd;
+};
+
+void TUdp::Entingen::lees()
+{
+    m_gelezen = true;
+    int i = 0;
+    for (const char *naam : {"Vernr", "Lidnr", "RingJaar", "RingVoorloop", "RingNummer"})
+        m_sleutelVelden[i++] = veldIndex(m_hok, QString::fromLatin1(naam));
+    m_dd = veldIndex(m_hok, QStringLiteral("Entdatum_DD"));
+    m_mm = veldIndex(m_hok, QStringLiteral("Entdatum_MM"));
+    m_jjjj = veldIndex(m_hok, QStringLiteral("Entdatum_JJJJ"));
+    m_zoeken = !m_hok.indexName().isEmpty();
+    if (m_zoeken)
+        return;
+    const QString eigen = bewaard(m_sleutelVelden[0], m_eigen);
+    for (m_hok.first(); !m_hok.eof(); m_hok.next()) {
+        if (m_hok.fieldAt(m_sleutelVelden[0]).asString() != eigen)
+            continue;
+        Sleutel sleutel;
+        for (int k = 0; k < 4; ++k)
+            sleutel[k] = m_hok.fieldAt(m_sleutelVelden[k + 1]).asString();
+        m_rijen.insert(sleutel, {m_hok.fieldAt(m_dd).asString(), m_hok.fieldAt(m_mm).asString(),
+                                 m_hok.fieldAt(m_jjjj).asString()});
+    }
+}
+
+QString TUdp::Entingen::Datum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
+                              const QString &ringNummer)
+{
+    const QString vernr = lidnummer.left(4);
+    if (vernr != m_eigen)
+        return entingsDatum;
+    if (!m_gelezen)
+        lees();
+    Table &hok = m_hok;
+    const QString lidnr = lidnummer.mid(4, 4);
+    const QString u = alsJJMMDD(zonderSlotspaties(entingsDatum));
+    const Sleutel sleutel{bewaard(m_sleutelVelden[1], lidnr), bewaard(m_sleutelVelden[2], ringJaar), QString(),
+                          bewaard(m_sleutelVelden[4], ringNummer)};
+    // The loft list's row: its dates, and whether the cursor stands on it.
+    std::optional<Rij> rij;
+    bool opRij = false;
+    if (m_zoeken || m_gewijzigd.contains(sleutel)) {
+        opRij = hok.findKey({vernr, lidnr, ringJaar, QString(), ringNummer});
+        if (opRij)
+            rij = Rij{hok.fieldAt(m_dd).asString(), hok.fieldAt(m_mm).asString(), hok.fieldAt(m_jjjj).asString()};
+    } else if (const auto it = m_rijen.constFind(sleutel); it != m_rijen.constEnd()) {
+        rij = *it;
+    }
+    const bool gevonden = rij.has_value();
+    QString l;
+    if (gevonden) {
+        const QString &jjjj = rij->jjjj;
+        if (!jjjj.isEmpty()) {
+            const QString datum = jjjj.mid(2, 2) + rij->mm + rij->dd;
+            if (zonderSlotspaties(datum).size() == 6)
+                l = datum;
+        }
+    }
+    if (!u.isEmpty() && (l.isEmpty() || u > l)) {
+        if (gevonden) {
+            if (!opRij)
+                hok.findKey({vernr, lidnr, ringJaar, QString(), ringNummer});
+            hok.edit();
+        } else {
+            hok.insert();
+        }
+        hok.setValue(QStringLiteral("Vernr"), vernr);
+        hok.setValue(QStringLiteral("Lidnr"), lidnr);
+        hok.setValue(QStringLiteral("RingJaar"), ringJaar);
+        hok.setValue(QStringLiteral("RingVoorloop"), QString());
+        hok.setValue(QStringLiteral("RingNummer"), ringNummer);
+        hok.setValue(QStringLiteral("Entdatum_DD"), entingsDatum.left(2));
+        hok.setValue(QStringLiteral("Entdatum_MM"), entingsDatum.mid(2, 2));
+        hok.setValue(QStringLiteral("Entdatum_JJJJ"), QStringLiteral("20") + entingsDatum.mid(4, 2));
+        m_gewijzigd.insert(sleutel);
+        try {
+            hok.post();
+        } catch (const DuplicateKeyError &) {
+            // The loft list's own rule has cancelled the row without a word.
+        }
+        return entingsDatum;
+    }
+    if (!l.isEmpty() && (u.isEmpty() || l > u))
+        return rij->dd + rij->mm + rij->jjjj.mid(2, 2);
+    return entingsDatum;
+}
+
 void TUdp::bouwDeelnemers(const QString &vluchtcode)
 {
     using UdpLayout::Zet;
@@ -333,6 +471,7 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
     const int grens = meeGrens(vluchtcode);
     const bool jongeDuiven = isJongeDuivenvlucht(vluchtcode);
     const QString losjaar2 = dm.tbLossingen.str(QStringLiteral("LosJaar")).right(2);
+    Entingen entingen(dm.tbHoklijsten, eigen);
 
     udp2.first();
     udp3.first();
@@ -422,7 +561,7 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
                 m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') +
                                     getekende + QStringLiteral("e getekende constatering van oude duif verwijderd!"));
             }
-            Zet(regel, *enting.veld, EntingsDatum(lidnummer, udp4.fieldAt(enting.tabelveld).asString(), ringJaar, ringNummer));
+            Zet(regel, *enting.veld, entingen.Datum(lidnummer, udp4.fieldAt(enting.tabelveld).asString(), ringJaar, ringNummer));
             voegRegelToe(regel, m_controle[4]);
             m_inkorfcontrole += Tekensom(QStringView(m_regels.last()).left(UdpLayout::kInkorfcontroleLengte));
             if (!udp4.fieldAt(u4Aankomsttijd).asString().isEmpty())
@@ -446,56 +585,6 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
     for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
         ds->setEnabled(true);
     udp1.first();
-}
-
-// The vaccination date of an own-club pigeon agrees with the loft list: the
-// later of the two wins. A later date of the flight goes into the loft list
-// (a pigeon it lacks is added); a later date of the loft list goes into the
-// line only, the flight's row stays.
-QString TUdp::EntingsDatum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
-                           const QString &ringNummer)
-{
-    const QString vernr = lidnummer.left(4);
-    if (vernr != m_hoofd.GetVerenigingsnummer())
-        return entingsDatum;
-    Table &hok = m_dm.tbHoklijsten;
-    const QString lidnr = lidnummer.mid(4, 4);
-    const QString u = alsJJMMDD(zonderSlotspaties(entingsDatum));
-    const bool gevonden = hok.findKey({vernr, lidnr, ringJaar, QString(), ringNummer});
-    QString l;
-    if (gevonden) {
-        const QString jjjj = hok.str(QStringLiteral("Entdatum_JJJJ"));
-        if (!jjjj.isEmpty()) {
-            const QString datum = jjjj.mid(2, 2) + hok.str(QStringLiteral("Entdatum_MM")) + hok.str(QStringLiteral("Entdatum_DD"));
-            if (zonderSlotspaties(datum).size() == 6)
-                l = datum;
-        }
-    }
-    if (!u.isEmpty() && (l.isEmpty() || u > l)) {
-        if (gevonden)
-            hok.edit();
-        else
-            hok.insert();
-        hok.setValue(QStringLiteral("Vernr"), vernr);
-        hok.setValue(QStringLiteral("Lidnr"), lidnr);
-        hok.setValue(QStringLiteral("RingJaar"), ringJaar);
-        hok.setValue(QStringLiteral("RingVoorloop"), QString());
-        hok.setValue(QStringLiteral("RingNummer"), ringNummer);
-        hok.setValue(QStringLiteral("Entdatum_DD"), entingsDatum.left(2));
-        hok.setValue(QStringLiteral("Entdatum_MM"), entingsDatum.mid(2, 2));
-        hok.setValue(QStringLiteral("Entdatum_JJJJ"), QStringLiteral("20") + entingsDatum.mid(4, 2));
-        try {
-            hok.post();
-        } catch (const DuplicateKeyError &) {
-            // The loft list's own rule has cancelled the row without a word.
-        }
-        return entingsDatum;
-    }
-    if (!l.isEmpty() && (u.isEmpty() || l > u)) {
-        return hok.str(QStringLiteral("Entdatum_DD")) + hok.str(QStringLiteral("Entdatum_MM")) +
-               hok.str(QStringLiteral("Entdatum_JJJJ")).mid(2, 2);
-    }
-    return entingsDatum;
 }
 
 // ---- Rest lines, own record 7 and record 9 ---------------------------------------

@@ -258,8 +258,8 @@ private:
     void bouwRestRegels(const QString &vluchtcode);
     void bouwRecord9();
     void voegRegelToe(QString regel, double &controle);
-    QString EntingsDatum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
-                         const QString &ringNummer);
+    // The vaccination dates of the loft list during one write.
+    class Entingen;
     // The authenticity number of the own record 7; losdatum ddmmyy.
     QString Echtheidsgetal(const QString &vluchtcode, const QString &losdatum) const;
 

@@ -37,6 +37,21 @@ TEST(TextFile, LinesEndInCrLfAndReadBackWithEitherEnding)
     EXPECT_EQ(readLines("a.txt").last(), "vier");
 }
 
+// A file of several megabytes is written in pieces; every byte arrives, in
+// order, and an empty file stays possible.
+TEST(TextFile, ALargeFileIsWrittenWhole)
+{
+    TempProgramFolder folder;
+    QByteArray groot;
+    for (int i = 0; groot.size() < 3 * 1024 * 1024 + 17; ++i)
+        groot += QByteArray::number(i) + ' ';
+    writeBytesAtomic("groot.bin", groot);
+    EXPECT_EQ(readBytes("groot.bin"), groot);
+    writeBytesAtomic("leeg.bin", QByteArray());
+    EXPECT_TRUE(QFile::exists("leeg.bin"));
+    EXPECT_TRUE(readBytes("leeg.bin").isEmpty());
+}
+
 TEST(TextFile, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays)
 {
     TempProgramFolder folder;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 
 namespace {
@@ -114,6 +115,55 @@ TEST(Verutil2, DecimalTextsTakeTheDutchCommaWhateverTheProcessLocale)
     EXPECT_NE(double(TekstNaarFloat("0,1")), 0.1); // rounded to single precision
 
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// Texts with few digits are read without a full conversion: each must give
+// the very double (sign of zero included) that QString::toDouble gives.
+TEST(Verutil2, DecimalTextsGiveTheSameDoubleAsAFullConversion)
+{
+    const auto volledig = [](QString tekst) {
+        tekst = tekst.trimmed();
+        tekst.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double v = tekst.toDouble(&ok);
+        EXPECT_TRUE(ok);
+        return v;
+    };
+    const auto vergelijk = [&](const QString &tekst) {
+        SCOPED_TRACE(tekst.toStdString());
+        EXPECT_EQ(std::bit_cast<quint64>(TekstNaarDouble(tekst)), std::bit_cast<quint64>(volledig(tekst)));
+    };
+    for (const char *tekst :
+         {"0", "-0", "-0,0", "+0,000", "0,1", "0.3", "-0,7", "1,1", "2,675", "9,995", "123,456", "00012,50", "5,",
+          ",5", "-,5", "+7", " 42,125 ", "4503599627370495", "9007199254740991", "9007199254740992",
+          "9007199254740993", "90071992547409,93", "0,1234567890123456", "0,0000000000000000000001",
+          "0,00000000000000000000001", "1,00000000000000000000000", "123456789,123456", "1799,9999999999999",
+          "0,30000000000000004", "18446744073709551616", "1,5E3"})
+        vergelijk(QString::fromLatin1(tekst));
+
+    // Many values as the program's files hold them: up to 17 digits, a
+    // comma or a point anywhere, a sign now and then.
+    quint64 x = 88172645463325252ULL;
+    const auto volgende = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    for (int n = 0; n < 50000; ++n) {
+        const int cijfers = 1 + int(volgende() % 17);
+        QString tekst;
+        for (int i = 0; i < cijfers; ++i)
+            tekst += QLatin1Char(char('0' + volgende() % 10));
+        const int plaats = int(volgende() % (cijfers + 2));
+        if (plaats <= cijfers)
+            tekst.insert(plaats, volgende() % 2 ? QLatin1Char(',') : QLatin1Char('.'));
+        if (volgende() % 4 == 0)
+            tekst.prepend(QLatin1Char('-'));
+        vergelijk(tekst);
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST(Verutil2, TextThatIsNoNumberIsAConversionError)

@@ -172,6 +172,8 @@ TEST_F(KlokDownloadTest, BenzingMergesTheCheckedFileOfTheOneMember)
                 R"(printf '%s\n' "$@" > argumenten.txt; cp antwoord.udp "Tmp/W$6$3.UDP"; exit 0)");
 
     EXPECT_TRUE(download->LaadBenzingVanServer());
+    EXPECT_EQ(lijst->Udp().GetStatus(), "Bestand is correct");
+    EXPECT_EQ(lijst->Udp().GetAantalCRCFouten(), 0);
 
     const QDate los(jaar.toInt(), 5, 2);
     EXPECT_EQ(argumenten(), (QStringList{"Korvel", "Benzing", "12340001",

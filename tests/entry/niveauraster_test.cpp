@@ -86,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {{P(3), 12, ""}, {P(4), 12, ""}, {P(5), 12, ""}}},
         ControleGeval{"hugeNumbersFailTheBounds", 10, {{U, 4, "99999999999"}, {G, 5, "99999999999"}},
                       {kUitsl, "Aantal duiven gezet voor niveau 5 is groter dan aantal ingekorfd!"},
-                      {{U, 4, "1"}, {G, 5, "10"}}}),
+                      {{U, 4, "1"}, {G, 5, "10"}}},
+        // Level 1 is not held to the number basketed, but the file has
+        // room for three digits only.
+        ControleGeval{"levelOneBeyondThreeDigits", 10, {{G, 1, "40000"}, {G, 2, "1a"}}, {}, {{G, 1, ""}, {G, 2, "1a"}}},
+        ControleGeval{"levelOneThreeDigits", 10, {{G, 1, "999"}}, {}, {{G, 1, "999"}}},
+        ControleGeval{"levelOneNotANumber", 10, {{G, 1, "1a"}}, {}, {{G, 1, ""}}}),
     [](const ::testing::TestParamInfo<ControleGeval> &info) { return std::string(info.param.naam); });
 
 // ---- Writing the grid into the level rows -----------------------------------------------
@@ -114,6 +119,17 @@ TEST_F(NiveauBewaarTest, LevelOneRaisesTheNumberBasketed)
     EXPECT_EQ(niveau["P2"].toInt(), 5);
     EXPECT_EQ(niveau["P3"].toInt(), 0);
     EXPECT_EQ(rijen(dm->tbUDP1)[0]["Mee"].toInt(), 12);
+}
+
+TEST_F(NiveauBewaarTest, ANumberTooLargeForTheFileLeavesTheNumbersAsTheyWere)
+{
+    r().SetCel(G, 1, "40000");
+    r().SetCel(P(1), 1, "5");
+    EXPECT_NO_THROW(lijst->BewaarNiveauRaster());
+    EXPECT_EQ(rijen(dm->tbUDP1)[0]["Mee"].toInt(), 10);
+    ASSERT_EQ(rijen(dm->tbUDP2).size(), 1);
+    EXPECT_EQ(rijen(dm->tbUDP2)[0]["Mee"].toInt(), 0);
+    EXPECT_EQ(rijen(dm->tbUDP2)[0]["P1"].toInt(), 5);
 }
 
 TEST_F(NiveauBewaarTest, EmptyLevelsLoseTheirRowAZeroSetKeepsIt)

@@ -207,7 +207,8 @@ TEST_F(LossingenTest, NewReleasesGetTheirDefaultsAndAnEmptyKindBecomesZero)
 TEST_F(LossingenTest, DeletingAReleaseRemovesItsFilesInEveryDataFolder)
 {
     lossing("A05");
-    const QStringList mappen = {"Data", "Data/GroepA", "Data/Inkorf", "Data/ZLU"};
+    // A mode folder in another spelling counts as that folder.
+    const QStringList mappen = {"Data", "Data/GroepA", "Data/inkorf", "Data/ZLU"};
     const QStringList weg = {"QXDNA05", "qxptA05", "QxDkA05", "qxtxa05", "QXPLA05"};
     const QStringList blijft = {"QXPHA05", "QXDNA06", "QXDNA055"};
     for (const QString &map : mappen) {

@@ -233,6 +233,21 @@ TEST_F(UitslagTest, MissingAverageDistanceRemovesThePointsFiles)
     EXPECT_FALSE(QFileInfo::exists("Data/QXPTB01"));
 }
 
+// A computation whose calculator gives no answers leaves no points files
+// that could pass for its own: neither empty ones nor those of an earlier run.
+TEST_F(UitslagTest, FailedComputationRemovesThePointsFiles)
+{
+    writeLines("Data/QXDKB01", {"van een vorige berekening"});
+    writeLines("Data/QXPTB01", {"van een vorige berekening"});
+    writeBytesAtomic(QDir(folder.path()).filePath(programmaBestand("Herlei")), "#!/bin/sh\n: > '~RekUit'\n");
+    msg.expect("Het rekenprogramma gaf 0 antwoorden op 9 verzoeken; de berekening is niet voltooid.")
+        .expect("Het berekenen van de uitslag kon niet worden voltooid!");
+    bereken();
+    EXPECT_FALSE(QFileInfo::exists("Data/QXDKB01"));
+    EXPECT_FALSE(QFileInfo::exists("Data/QXPTB01"));
+    EXPECT_TRUE(b->GetFoutrapport().contains("Het berekenen van de uitslag kon niet worden voltooid!"));
+}
+
 TEST_F(UitslagTest, DistanceBonusAddsToTheStartPoints)
 {
     inst->chkPlusAfstand = true;

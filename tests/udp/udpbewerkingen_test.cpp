@@ -97,6 +97,20 @@ TEST_F(UdpBewerkingenTest, LevelsAreCompletedFromLevelOne)
     EXPECT_EQ(rij(dm->tbUDP1, {"12340004"})["Invliegduiven"], "1");
 }
 
+// The lines sort with case folded: the lines of two participants whose
+// numbers differ only in case mix, so that each comes in two groups. The
+// rows the first group added count as his in the second.
+TEST_F(UdpBewerkingenTest, AParticipantInTwoGroupsIsCompletedOnce)
+{
+    leesEnVulAan("DA121234.UDP", {
+        record1("1234000A", 10, false), record2("1234000A", 1, 10), record2("1234000A", 2, 8),
+        record1("1234000a", 6, false), record2("1234000a", 1, 6), record2("1234000a", 2, 5),
+    });
+    //                                     1  2   3   4   5   6   7   8   9  10  11  12
+    EXPECT_EQ(niveaus("1234000A"), (QList<int>{10, 0, 10, 10, 10, 10, -1, -1, 10, -1, -1, -1}));
+    EXPECT_EQ(niveaus("1234000a"), (QList<int>{6, 0, 6, 6, 6, 6, -1, -1, 6, -1, -1, -1}));
+}
+
 TEST_F(UdpBewerkingenTest, OnASpecialFlightFlyInParticipantsCompete)
 {
     leesEnVulAan("DA231234.UDP", {record1("12340004", 9, true), record2("12340004", 1, 5, 3)}, "WA231234.UDP");

@@ -329,6 +329,39 @@ TEST_F(UdpSchrijvenTest, VaccinationDatesAgreeWithTheLoftList)
     }
 }
 
+// A ring basketed twice: the second pigeon meets the date the first wrote
+// into the loft list, as its later one.
+TEST_F(UdpSchrijvenTest, ARingBasketedTwiceSeesTheLoftListAsTheFirstLeftIt)
+{
+    Table &h = dm->tbHoklijsten;
+    h.insert();
+    for (const auto &[veld, waarde] : {std::pair{"Vernr", "1234"}, {"Lidnr", "0056"}, {"RingJaar", "24"},
+                                       {"RingNummer", "0000123"}, {"Entdatum_DD", "02"}, {"Entdatum_MM", "01"},
+                                       {"Entdatum_JJJJ", "2024"}})
+        h[QString::fromLatin1(veld)].setAsString(QString::fromLatin1(waarde));
+    h.post();
+    deelnemer("12340056", 2, 2, "24");
+    Table &p = dm->tbUDP4;
+    dm->dsUDP1.setEnabled(false);
+    ASSERT_TRUE(p.findKey({"12340056", 1}));
+    p.edit();
+    p["EntingsDatum"].setAsString("150324");
+    p.post();
+    p.insert();
+    p["Lidnummer"].setAsString("12340056");
+    p["Getekende"].setAsInteger(2);
+    p["RingJaar"].setAsString("24");
+    p["RingNummer"].setAsString("0000123");
+    p["EntingsDatum"].setAsString("100324");
+    p.post();
+    ASSERT_TRUE(udp->MaakUDPW(folder.file("Data/QXDNA12"), "A12"));
+    const QStringList r = regels("Data/QXDNA12");
+    EXPECT_EQ(r[3].mid(148, 6), "150324");
+    EXPECT_EQ(r[4].mid(148, 6), "150324");
+    ASSERT_TRUE(h.findKey({"1234", "0056", "24", "", "0000123"}));
+    EXPECT_EQ(h.str("Entdatum"), "15-03-2024");
+}
+
 TEST_F(UdpSchrijvenTest, ParticipantMissingFromTheMembers)
 {
     deelnemer("12349999", 1, 1, "24");
