@@ -460,9 +460,11 @@ std::optional<int> compareKeyValues(const QVariant &a, const QVariant &b)
 
 std::optional<int> Table::compareToRow(const QVariantList &key, const QVariantList &row) const
 {
+    static const QVariant none;
     const Order &o = currentOrder();
     for (int i = 0; i < key.size(); ++i) {
-        const std::optional<int> c = compareKeyValues(key[i], row.value(o.positions[i]));
+        const int pos = o.positions[i];
+        const std::optional<int> c = compareKeyValues(key[i], pos >= 0 && pos < row.size() ? row.at(pos) : none);
         if (!c || *c != 0)
             return c;
     }

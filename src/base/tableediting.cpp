@@ -6,6 +6,29 @@
 
 using namespace TableIntern;
 
+namespace {
+
+// True when both values would be stored alike: the same kind and the same
+// value (a text and a number never count as equal).
+bool sameStoredValue(const QVariant &a, const QVariant &b)
+{
+    const int type = a.typeId();
+    if (type != b.typeId())
+        return false;
+    switch (type) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(a.constData()) == *static_cast<const qlonglong *>(b.constData());
+    case QMetaType::UnknownType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void Table::insert()
 {
     requireOpen("een rij toe te voegen");
@@ -113,6 +136,10 @@ void Table::post()
     for (int p : m_primaryKeyPos)
         keyKept = keyKept && p < m_current.size() && at(p) == m_current.at(p);
     const bool some = keyKept && !m_changedBeyond && m_dataFieldCount <= 64;
+    // Of those, a field set to the value it holds in the file needs no write
+    // either: merging a file that repeats most of a row (a pigeon that did
+    // not arrive) then costs no statement at all.
+    quint64 toWrite = some ? m_changed : 0;
     qsizetype room = 0;
     for (int i = 0; i < m_dataFieldCount; ++i) {
         if (some && !(m_changed & (quint64(1) << i))) {
@@ -120,6 +147,11 @@ void Table::post()
             continue;
         }
         const QVariant &v = at(i);
+        if (some && i < m_current.size() && sameStoredValue(v, m_current.at(i))) {
+            types[i] = QMetaType::UnknownType;
+            toWrite &= ~(quint64(1) << i);
+            continue;
+        }
         const int type = v.typeId();
         if (type == QMetaType::QString) {
             const QString &text = *static_cast<const QString *>(v.constData());
@@ -220,7 +252,7 @@ void Table::post()
             room += textRoom(m_current.value(p));
         // SQLite would move a row whose key columns were set, even to the
         // same values.
-        const quint64 changed = m_changed & ~st.keyFields;
+        const quint64 changed = toWrite & ~st.keyFields;
         if (!(some && changed == 0)) {
             sqlite3_stmt *s = nullptr;
             if (some)

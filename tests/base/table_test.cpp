@@ -202,6 +202,35 @@ TEST_F(TableTest, AnEditWritesTheFieldsItSetAndLeavesTheOthers)
     EXPECT_EQ(t.str("Naam"), "van t");
 }
 
+TEST_F(TableTest, AnEditThatSetsFieldsToTheirValuesWritesNothing)
+{
+    add(t, "1000", "0001", "a", 1);
+    t.findKey({"1000", "0001"});
+    // Another program holds the file's write lock: any write would wait and fail.
+    Table::setBusyTimeout(50);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("Leden.db").toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    t.edit();
+    t["Naam"].setAsString("a");
+    t["Aantal"].setAsInteger(1);
+    EXPECT_NO_THROW(t.post());
+    t.edit();
+    t["Naam"].setAsString("a");
+    t["Aantal"].setAsInteger(2);
+    EXPECT_THROW(t.post(), TableError);
+    t.cancel();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Table::setBusyTimeout(5000);
+    t.edit();
+    t["Aantal"].setAsInteger(2);
+    t.post();
+    t.refresh();
+    EXPECT_EQ(t.integer("Aantal"), 2);
+    EXPECT_EQ(t.str("Naam"), "a");
+}
+
 TEST_F(TableTest, TextsReadRowAfterRowComeBackAsWritten)
 {
     // Rows in a walk share a text with the row before when it is the same;
