@@ -46,16 +46,20 @@ char cp1252Byte(QChar c)
     return b < 0 ? '?' : static_cast<char>(b);
 }
 
-QByteArray encodeCp1252(const QString &text)
+char *encodeCp1252To(QStringView text, char *out)
 {
-    QByteArray out;
-    out.resize(text.size());
-    char *d = out.data();
-    const QChar *s = text.constData();
+    const QChar *s = text.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = s[i].unicode();
-        d[i] = u < 0x80 ? char(u) : cp1252Byte(s[i]);
+        *out++ = u < 0x80 ? char(u) : cp1252Byte(s[i]);
     }
+    return out;
+}
+
+QByteArray encodeCp1252(const QString &text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    encodeCp1252To(text, out.data());
     return out;
 }
 

@@ -13,6 +13,8 @@ QString decodeCp1252(const QByteArray &bytes);
 // Characters that Windows-1252 cannot hold become '?', as the clubs' own
 // Windows programs write them.
 QByteArray encodeCp1252(const QString &text);
+// The same into room for text.size() bytes at out; returns the end.
+char *encodeCp1252To(QStringView text, char *out);
 
 // The Windows-1252 byte of one character ('?' when it has none).
 char cp1252Byte(QChar c);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 QByteArray readBytes(const QString &path)
 {
     QFile f(path);
@@ -61,15 +63,14 @@ void writeBytesAtomic(const QString &path, const QByteArray &bytes)
 
 static QByteArray joinLines(const QStringList &lines, const QByteArray &lineEnd)
 {
-    QByteArray out;
+    // Encoded straight into the file's bytes: every character is one byte.
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + lineEnd.size();
-    out.reserve(size);
-    for (const QString &line : lines) {
-        out += encodeCp1252(line);
-        out += lineEnd;
-    }
+    QByteArray out(size, Qt::Uninitialized);
+    char *d = out.data();
+    for (const QString &line : lines)
+        d = std::copy(lineEnd.constBegin(), lineEnd.constEnd(), encodeCp1252To(line, d));
     return out;
 }
 

@@ -59,6 +59,19 @@ QString TUdp::BerekenCRC(const QString &regel, MessageService &messages)
     return BerekenCRC(QStringView(regel), messages);
 }
 
+namespace {
+
+QString alsHex(quint32 crc)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString uit(8, Qt::Uninitialized);
+    for (int i = 7; i >= 0; --i, crc >>= 4)
+        uit[i] = QLatin1Char(hex[crc & 0xF]);
+    return uit;
+}
+
+} // namespace
+
 QString TUdp::BerekenCRC(QStringView regel, MessageService &messages)
 {
     QStringView deel(regel);
@@ -76,10 +89,33 @@ QString TUdp::BerekenCRC(QStringView regel, MessageService &messages)
             break;
         crc = UpdateCRC32(crc, b);
     }
-    crc = ~crc;
-    static const char hex[] = "0123456789ABCDEF";
-    QString uit(8, Qt::Uninitialized);
-    for (int i = 7; i >= 0; --i, crc >>= 4)
-        uit[i] = QLatin1Char(hex[crc & 0xF]);
-    return uit;
+    return alsHex(~crc);
+}
+
+void TUdp::MaakRegelAf(QString &regel, int recordnummer, double &som, MessageService &messages)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    qint64 tekens = 0;
+    bool gewoon = regel.size() <= kMaxCrcLengte;
+    for (qsizetype i = 0; gewoon && i < regel.size(); ++i) {
+        const QChar c = regel[i];
+        const char16_t u = c.unicode();
+        const quint8 b = u < 0x80 ? quint8(u) : quint8(cp1252Byte(c));
+        // A character below 32 (or a line too long) has its message: the
+        // steps one by one.
+        gewoon = b >= 32;
+        crc = UpdateCRC32(crc, b);
+        tekens += qint8(b);
+    }
+    if (!gewoon) {
+        ControleerTekens(regel, recordnummer, messages);
+        regel += BerekenCRC(regel, messages);
+        som += Tekensom(regel);
+        return;
+    }
+    const QString controle = alsHex(~crc);
+    for (QChar c : controle)
+        tekens += c.unicode();
+    regel += controle;
+    som += double(tekens);
 }

@@ -146,10 +146,8 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
 
 void TUdp::voegRegelToe(QString regel, double &controle)
 {
-    ControleerTekens(regel, m_aantalRecords, m_msg);
-    regel += BerekenCRC(regel, m_msg);
-    controle += Tekensom(regel);
-    m_regels.append(regel);
+    MaakRegelAf(regel, m_aantalRecords, controle, m_msg);
+    m_regels.append(std::move(regel));
     ++m_aantalRecords;
 }
 

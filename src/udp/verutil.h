@@ -62,6 +62,12 @@ public:
     static QString BerekenCRC(const QString &regel, MessageService &messages);
     static QString BerekenCRC(QStringView regel, MessageService &messages);
 
+    // The three together for a line being written: the characters checked,
+    // the check field added and the character sum of the whole line (with
+    // its check field) added to som; one pass over a line that needs no
+    // message.
+    static void MaakRegelAf(QString &regel, int recordnummer, double &som, MessageService &messages);
+
     // ---- The engine itself: reading, merging and writing a flight.
 
     TUdp(MessageService &messages, TDM &dm, const Hoofd &hoofd);

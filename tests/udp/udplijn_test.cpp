@@ -121,6 +121,50 @@ TEST(TUdpLijn, ControleerTekensNamesTheMemberOfARecord1)
     EXPECT_EQ(schoon, voor);
 }
 
+// The writer's one pass gives what the three steps give, also where one of
+// them has a message to show.
+TEST(TUdpLijn, MaakRegelAfIsTheThreeStepsInOne)
+{
+    struct Case { const char *name; QString regel; QStringList meldingen; QString af; double som; };
+    const QString lang = QString(749, QLatin1Char('A')) + QStringLiteral("B");
+    const Case cases[] = {
+        {"check value", "123456789", {}, "123456789CBF43926", 477 + 67 + 66 + 70 + 52 + 51 + 57 + 50 + 54},
+        {"empty", "", {}, "00000000", 8 * 48},
+        {"high characters", QStringLiteral("é€"), {}, QString(), -23 - 128},
+        {"a control character",
+         QStringLiteral("00\t5"),
+         {QStringLiteral("Ongeldig teken in record: 4  positie: 3  Ascii-waarde: 9\n\n\t gewijzigd in *")},
+         QString(), 0},
+        {"too long", lang, {QStringLiteral("Record is langer dan maximaal toegestane lengte!")}, QString(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages stappen;
+        RecordingMessages ineen;
+        for (const QString &m : c.meldingen) {
+            stappen.expect(m);
+            ineen.expect(m);
+        }
+        QString verwacht = c.regel;
+        TUdp::ControleerTekens(verwacht, 4, stappen);
+        verwacht += TUdp::BerekenCRC(verwacht, stappen);
+        double somVerwacht = 1000;
+        somVerwacht += TUdp::Tekensom(verwacht);
+
+        QString regel = c.regel;
+        double som = 1000;
+        TUdp::MaakRegelAf(regel, 4, som, ineen);
+        EXPECT_EQ(regel, verwacht);
+        EXPECT_EQ(som, somVerwacht);
+        if (!c.af.isEmpty()) {
+            EXPECT_EQ(regel, c.af);
+            EXPECT_EQ(som, 1000 + c.som);
+        }
+        stappen.verify();
+        ineen.verify();
+    }
+}
+
 TEST(TUdpLijn, NumeriekeWaarde)
 {
     EXPECT_EQ(TUdp::NumeriekeWaarde("00123", "Aantal mee"), 123);
