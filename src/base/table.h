@@ -439,6 +439,9 @@ private:
     QList<QVariantList> m_ahead; // rows after the current one, fetched ahead
     int m_seekWindow = 1;        // rows a key search fetches; grows while searches go forward
     quint64 m_bufferGeneration = 0;
+    // The generation at which m_current was known to hold what the file
+    // holds: a field set to its value there may skip its write only then.
+    quint64 m_currentGeneration = 0;
     bool m_modified = false;
     // The fields set since edit(), so that a post writes those alone.
     quint64 m_changed = 0;

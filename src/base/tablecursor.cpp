@@ -135,6 +135,7 @@ void Table::setCurrentRow(const QVariantList &row)
     m_current = row;
     m_hasRow = true;
     ++m_rowSerial;
+    m_currentGeneration = m_conn ? m_conn->generation : 0;
 }
 
 void Table::setCurrentRow(QVariantList &&row)
@@ -142,6 +143,7 @@ void Table::setCurrentRow(QVariantList &&row)
     m_current = std::move(row);
     m_hasRow = true;
     ++m_rowSerial;
+    m_currentGeneration = m_conn ? m_conn->generation : 0;
 }
 
 void Table::clearCurrent()

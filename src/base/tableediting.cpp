@@ -136,6 +136,9 @@ void Table::post()
     for (int p : m_primaryKeyPos)
         keyKept = keyKept && p < m_current.size() && at(p) == m_current.at(p);
     const bool some = keyKept && !m_changedBeyond && m_dataFieldCount <= 64;
+    // The row as read may have been changed since through another table
+    // object on the file, or rolled back: then every field set is written.
+    const bool fresh = m_currentGeneration == m_conn->generation;
     // Of those, a field set to the value it holds in the file needs no write
     // either: merging a file that repeats most of a row (a pigeon that did
     // not arrive) then costs no statement at all.
@@ -147,7 +150,7 @@ void Table::post()
             continue;
         }
         const QVariant &v = at(i);
-        if (some && i < m_current.size() && sameStoredValue(v, m_current.at(i))) {
+        if (some && fresh && i < m_current.size() && sameStoredValue(v, m_current.at(i))) {
             types[i] = QMetaType::UnknownType;
             toWrite &= ~(quint64(1) << i);
             continue;
@@ -286,6 +289,10 @@ void Table::post()
         }
     }
     m_conn->generation++;
+    // The fields not written keep what was read: the row is what the file
+    // holds only when it was before.
+    if (inserting || fresh)
+        m_currentGeneration = m_conn->generation;
     if (inserting) {
         m_current = std::move(m_editRow);
         m_editRow = QVariantList();

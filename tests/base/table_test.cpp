@@ -231,6 +231,51 @@ TEST_F(TableTest, AnEditThatSetsFieldsToTheirValuesWritesNothing)
     EXPECT_EQ(t.str("Naam"), "a");
 }
 
+// The row a table object read may be changed since, through another object
+// on the file or by a rollback; a field set to the value it read is then
+// still written.
+TEST_F(TableTest, AnEditOverARowChangedSinceItWasReadIsWritten)
+{
+    add(t, "1000", "0001", "x", 1);
+    const auto stored = [this] {
+        Table c{QString(), "Leden"};
+        c.open();
+        EXPECT_TRUE(c.findKey({"1000", "0001"}));
+        return c.str("Naam") + "/" + QString::number(c.integer("Aantal"));
+    };
+    ASSERT_TRUE(t.findKey({"1000", "0001"}));
+    Table b{QString(), "Leden"};
+    b.open();
+    ASSERT_TRUE(b.findKey({"1000", "0001"}));
+    b.edit();
+    b["Naam"].setAsString("y");
+    b["Aantal"].setAsInteger(2);
+    b.post();
+    t.edit();
+    t["Naam"].setAsString("x");
+    t["Aantal"].setAsInteger(1);
+    t.post();
+    EXPECT_EQ(stored(), "x/1");
+    // b read its row before that post.
+    b.edit();
+    b["Aantal"].setAsInteger(2);
+    b.post();
+    EXPECT_EQ(stored(), "x/2");
+
+    // A rollback started from another object.
+    t.beginTransaction();
+    b.edit();
+    b["Aantal"].setAsInteger(3);
+    b.post();
+    t.rollback();
+    EXPECT_EQ(stored(), "x/2");
+    b.edit();
+    b["Aantal"].setAsInteger(3);
+    b.post();
+    EXPECT_EQ(stored(), "x/3");
+    EXPECT_EQ(b.integer("Aantal"), 3);
+}
+
 TEST_F(TableTest, TextsReadRowAfterRowComeBackAsWritten)
 {
     // Rows in a walk share a text with the row before when it is the same;
