@@ -2,6 +2,7 @@
 // through the member list's engine, and measures in the same run the limit:
 // the same change as one statement through SQLite's own interface on a copy
 // of the same file. Prints milliseconds and the ratio.
+#include "silentmessages.h"
 #include "app/appcontext.h"
 #include "app/datmod.h"
 #include "app/hoofd.h"
@@ -28,14 +29,6 @@ namespace {
 
 constexpr int kLeden = 5000;
 constexpr int kRondes = 5;
-
-class SilentMessages : public MessageService
-{
-public:
-    void showMessage(const QString &) override {}
-    Button ask(const QString &, const QString &, Kind, Buttons, Button) override { return Ok; }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-};
 
 void vul(Table &t)
 {

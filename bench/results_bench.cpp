@@ -14,6 +14,7 @@
 // clock-file engine's read and write-back of the flight.
 //
 //   results_bench [participants] (default 2000, 25 pigeons each)
+#include "silentmessages.h"
 #include "benchrun.h"
 
 #include "app/appcontext.h"
@@ -45,19 +46,6 @@
 namespace {
 
 constexpr int kDuivenPerDeelnemer = 25;
-
-class StilleMeldingen : public MessageService
-{
-public:
-    int getoond = 0;
-    void showMessage(const QString &) override { ++getoond; }
-    Button ask(const QString &, const QString &, Kind, Buttons, Button) override
-    {
-        ++getoond;
-        return Ok;
-    }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-};
 
 // The time of each step of the computation, by its status text.
 class Stappen : public ProgressSink
@@ -215,7 +203,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(FileNames::DataFolder);
     QTextStream uit(stdout);
 
-    StilleMeldingen msg;
+    SilentMessages msg;
     Hoofd hoofd;
     hoofd.SetVereniging("1234", "De Zwaluw", "Aalten");
     HoofdModus modus(hoofd);
@@ -248,7 +236,7 @@ int main(int argc, char *argv[])
     berekening.BerekenUitslag(false);
     const double geheel = klok.nsecsElapsed() / 1e9;
     uit << "computation: " << berekening.GetAantalPrijzen() << " prizes, " << dm.tbUitslag.recordCount()
-        << " rows, report lines " << berekening.GetFoutrapport().size() << ", messages " << msg.getoond << "\n";
+        << " rows, report lines " << berekening.GetFoutrapport().size() << ", messages " << msg.shown << "\n";
     for (const auto &[stap, tijd] : stappen.tijden())
         uit << "  " << stap.leftJustified(28) << tijd << " s\n";
     const double eigen =

@@ -3,6 +3,7 @@
 // key searches, and one walk over every row. The limit does the same work
 // with one prepared statement per kind of work, binding and reading by
 // position; the ratio is the table layer's time over the limit's.
+#include "silentmessages.h"
 #include "app/datmod.h"
 #include "base/messages.h"
 
@@ -18,14 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-class SilentMessages : public MessageService
-{
-public:
-    void showMessage(const QString &) override {}
-    Button ask(const QString &, const QString &, Kind, Buttons, Button) override { return Ok; }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-};
 
 constexpr int kMembers = 2000;
 constexpr int kPigeons = 50;
