@@ -258,7 +258,7 @@ int main(int argc, char *argv[])
 
     // The calculator alone on the requests the computation wrote.
     klok.restart();
-    launcher.runAndWait(QStringLiteral(HERLEI_PROGRAMMA), {}, map.path());
+    launcher.run(QStringLiteral(HERLEI_PROGRAMMA), {}, map.path());
     const double rekenaar = klok.nsecsElapsed() / 1e9;
 
     // The same rows ("TmpUitsl.db" and "~PlaatsCijfers.db") through sqlite3's

@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     const QString waar = QStringLiteral("/bin/true");
     for (int i = 0; i < kRuns; ++i) {
         timer.start();
-        run.launcher.runAndWait(waar, {}, run.dir.path());
+        run.launcher.run(waar, {}, run.dir.path());
         start.push_back(timer.nsecsElapsed() / 1e6);
     }
 

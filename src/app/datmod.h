@@ -76,6 +76,11 @@ public:
     // A second object on "UDP1.db" for the participant search, so that it can
     // filter and mark without moving tbUDP1.
     Table tbUDP1Z;
+    // The stamp that the four flight tables' files got when they were last
+    // emptied for a flight (TUdp::InitLezen). A write of a flight file checks
+    // that the files still carry it: tables that another run of the program
+    // made anew in the meantime no longer hold the flight.
+    qint32 udpStempel = 0;
 
     // Work tables in the program folder.
     Table tbUitslag;

@@ -483,14 +483,19 @@ bool HoofdBediening::StartNuwer()
     }
     const QString installer = inProgrammamap(programmaBestand(QStringLiteral("KRUpdate")));
     const Bestandsstempel voor = Bestandsstempel::van(installer);
-    if (!m_ctx.launcher.runAndWait(nuwerPad,
-                                   {QStringLiteral("korvel"), m_ctx.hoofd.GetVerenigingsnummer(),
-                                    m_ctx.hoofd.GetVersie()},
-                                   m_ctx.hoofd.GetProgrammamap())) {
+    const Launcher::Afloop afloop =
+        m_ctx.launcher
+            .run(nuwerPad, {QStringLiteral("korvel"), m_ctx.hoofd.GetVerenigingsnummer(), m_ctx.hoofd.GetVersie()},
+                 m_ctx.hoofd.GetProgrammamap())
+            .afloop;
+    if (afloop == Launcher::Afloop::NietGestart) {
         m_ctx.msg.ask(QStringLiteral("Fout bij opstarten van %1").arg(nuwer), QStringLiteral("Nuwer fout"),
                       MessageService::Kind::Error, MessageService::Ok, MessageService::Ok);
     }
     m_ctx.hoofd.HerstelWerkmap();
+    // Stopped by the user: the check is skipped for this start.
+    if (afloop == Launcher::Afloop::Gestopt)
+        return false;
 
     bool nieuwer = false;
     const QString versieBestand = inProgrammamap(FileNames::NuwerVersie);
@@ -532,17 +537,22 @@ bool HoofdBediening::ControleerOpUpdates()
         QFile::remove(inProgrammamap(name));
     QFile::remove(installer);
 
+    // False when the user stopped the download, which may have left half a
+    // file.
     auto haalOp = [&](const QString &argument) {
         const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), ophaler);
-        const bool gestart = !pad.isEmpty() && m_ctx.launcher.runAndWait(pad, {argument},
-                                                                        m_ctx.hoofd.GetProgrammamap());
-        if (!gestart)
+        const Launcher::Afloop afloop = pad.isEmpty() ? Launcher::Afloop::NietGestart
+                                                      : m_ctx.launcher.run(pad, {argument},
+                                                                           m_ctx.hoofd.GetProgrammamap()).afloop;
+        if (afloop == Launcher::Afloop::NietGestart)
             m_ctx.msg.ask(QStringLiteral("Fout bij opstarten van %1").arg(ophaler), QStringLiteral("Ophaler fout"),
                           MessageService::Kind::Error, MessageService::Ok, MessageService::Ok);
         m_ctx.hoofd.HerstelWerkmap();
+        return afloop != Launcher::Afloop::Gestopt;
     };
 
-    haalOp(QStringLiteral("krvers2"));
+    if (!haalOp(QStringLiteral("krvers2")))
+        return false;
     const QString versies = inProgrammamap(FileNames::KRVers2);
     if (!QFileInfo::exists(versies))
         return false;
@@ -570,7 +580,12 @@ bool HoofdBediening::ControleerOpUpdates()
                       MessageService::Yes) != MessageService::Yes)
         return false;
     const Bestandsstempel voor = Bestandsstempel::van(installer);
-    haalOp(programmaBestand(QStringLiteral("krupdate")).toLower());
+    if (!haalOp(programmaBestand(QStringLiteral("krupdate")).toLower())) {
+        // Half an installer is never opened.
+        if (!(Bestandsstempel::van(installer) == voor))
+            QFile::remove(installer);
+        return false;
+    }
     const Bestandsstempel na = Bestandsstempel::van(installer);
     if (na.bestaat && !(na == voor)) {
         m_ctx.launcher.startDetached(installer, {}, m_ctx.hoofd.GetProgrammamap());

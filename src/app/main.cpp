@@ -6,6 +6,7 @@
 #include "app/instellingen.h"
 #include "base/launcher.h"
 #include "app/ui/fmhoofd.h"
+#include "base/ui/wachtvenster.h"
 #include "base/ui/widgetmessages.h"
 
 #include <QApplication>
@@ -61,6 +62,8 @@ int main(int argc, char *argv[])
         Instellingen instellingen(dm, messages, modus);
         instellingen.LaadEnBewaarBijStart();
         Launcher launcher;
+        WachtVenster wachtvenster;
+        launcher.setWachter(&wachtvenster);
         AppContext context{messages, dm, hoofd, instellingen, launcher};
 
         MuiswielFilter muiswiel;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 
 CalculatorClient::CalculatorClient(Launcher &launcher, const QString &programmamap, const QString &programmaBestanden)
@@ -71,11 +72,29 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
         SchrijfRekIn(methode->soort, methode->kortsteAfstand, m_programmamap);
     writeLines(rekIn, verzoeken);
 
-    const bool gestart = intussen ? m_launcher.runAndWait(programma, {}, m_programmamap, intussen)
-                                  : m_launcher.runAndWait(programma, {}, m_programmamap);
-    if (!gestart)
-        throw CalculatorError(QStringLiteral("Het programma %1 kon niet worden gestart!")
-                                  .arg(programmaBestand(QStringLiteral("Herlei"))));
+    Launcher::Wachten wachten;
+    wachten.omschrijving = QStringLiteral("Het rekenprogramma rekent %1 verzoeken ...").arg(verzoeken.size());
+    wachten.tijdslimiet = Tijdslimiet(verzoeken.size());
+    wachten.intussen = intussen;
+    // The calculator writes its answers one by one while it works.
+    wachten.gedaan = [rekUit] { return QFileInfo(rekUit).size() / (kAntwoordLengte + 2); };
+    wachten.totaal = verzoeken.size();
+    const Launcher::Uitvoering uitvoering = m_launcher.run(programma, {}, m_programmamap, wachten);
+    const QString naam = programmaBestand(QStringLiteral("Herlei"));
+    switch (uitvoering.afloop) {
+    case Launcher::Afloop::NietGestart:
+        throw CalculatorError(QStringLiteral("Het programma %1 kon niet worden gestart!").arg(naam));
+    case Launcher::Afloop::Gestopt:
+        throw CalculatorError(QStringLiteral("Het rekenprogramma %1 is gestopt; de berekening is afgebroken.").arg(naam));
+    case Launcher::Afloop::TeLang:
+        throw CalculatorError(QStringLiteral("Het rekenprogramma %1 gaf na %2 seconden nog geen antwoord op %3 verzoeken "
+                                             "en is gestopt; de berekening is afgebroken.")
+                                  .arg(naam)
+                                  .arg(wachten.tijdslimiet.count() / 1000)
+                                  .arg(verzoeken.size()));
+    case Launcher::Afloop::Beeindigd:
+        break;
+    }
 
     if (!QFileInfo::exists(rekUit))
         throw CalculatorError(QStringLiteral("Het rekenprogramma heeft geen antwoorden gegeven: het bestand %1 ontbreekt.")
@@ -90,7 +109,56 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
                                              "de berekening is niet voltooid.")
                                   .arg(heel)
                                   .arg(verzoeken.size()));
+    controleerAntwoorden(verzoeken, antwoorden);
     return antwoorden;
+}
+
+namespace {
+
+// Where an answer repeats its request's member and bird: characters 2-24
+// (member, marking number, compartment and ring).
+constexpr qsizetype kKenmerkVan = 1;
+constexpr qsizetype kKenmerkLengte = 23;
+constexpr qsizetype kCodeVan = 154;
+
+// The member and bird of a request or answer, for a message.
+QString kenmerk(const QString &record)
+{
+    const QStringView r(record);
+    QString tekst = QStringLiteral("lid \"%1\"").arg(r.mid(1, 8));
+    if (!r.mid(9, 15).trimmed().isEmpty())
+        tekst += QStringLiteral(", getekende \"%1\", vak \"%2\", ring \"%3\"").arg(r.mid(9, 3), r.mid(12, 3), r.mid(15, 9));
+    return tekst;
+}
+
+} // namespace
+
+bool CalculatorClient::IsAntwoordcode(QStringView code)
+{
+    if (code.size() != 3 || !std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    const int n = code.toInt();
+    // The codes of the calculator's table; 1-4, 8, 9 and 18 are no answer
+    // of it (18 is this program's own, for an arrival before the earliest).
+    return n == 0 || (n >= 5 && n <= 7) || (n >= 10 && n <= 17) || (n >= 19 && n <= 37);
+}
+
+void CalculatorClient::controleerAntwoorden(const QStringList &verzoeken, const QStringList &antwoorden) const
+{
+    for (qsizetype i = 0; i < antwoorden.size(); ++i) {
+        const QString &antwoord = antwoorden[i];
+        const QStringView code = QStringView(antwoord).mid(kCodeVan, 3);
+        if (!IsAntwoordcode(code))
+            throw CalculatorError(QStringLiteral("Antwoord %1 van het rekenprogramma heeft de onbekende antwoordcode \"%2\"; "
+                                                 "geen enkel antwoord is gebruikt.")
+                                      .arg(i + 1)
+                                      .arg(code));
+        if (QStringView(antwoord).mid(kKenmerkVan, kKenmerkLengte) != QStringView(verzoeken[i]).mid(kKenmerkVan, kKenmerkLengte))
+            throw CalculatorError(QStringLiteral("Antwoord %1 van het rekenprogramma hoort niet bij verzoek %1: het antwoord "
+                                                 "noemt %2, het verzoek %3; geen enkel antwoord is gebruikt.")
+                                      .arg(i + 1)
+                                      .arg(kenmerk(antwoord), kenmerk(verzoeken[i])));
+    }
 }
 
 QString RekenFoutTekst(int code)

@@ -5,14 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 class Launcher;
 
 // The calculator gave no usable answers: it is missing, could not be
-// started, left no answer file or fewer answers than it was asked for. The
-// text says which, in Dutch, for a message box or an error-report line.
+// started, was stopped or ran past its time limit, left no answer file or
+// fewer answers than it was asked for, or an answer that is no answer to its
+// request. The text says which (and names the first bad answer), in Dutch,
+// on one line, for a message box or an error-report line.
 class CalculatorError : public KorvelError
 {
 public:
@@ -30,7 +33,15 @@ public:
 // call is never read. The calculator ends by itself; its exit code means
 // nothing, so the answers are judged by their file alone. A calculator that
 // was stopped halfway leaves only whole records, so their number is the only
-// sign of it.
+// sign of it. Every answer must carry the answer code of a number of the
+// calculator's code table and repeat its request's member and bird (the
+// characters 2-24); one that does not makes all answers unusable, since the
+// answers are matched to the requests by their order alone.
+//
+// The calculator runs with the launcher's waiting window and "Stoppen", and
+// is ended when it runs longer than its time limit: a fixed part and a part
+// per request, far more than the calculator needs on any machine, so that
+// only a calculator that hangs runs into it.
 class CalculatorClient
 {
 public:
@@ -61,8 +72,10 @@ public:
     // started and nothing is returned.
     //
     // Throws CalculatorError when the calculator is missing, cannot be
-    // started, leaves no "~RekUit" or a different number of answers than
-    // requests; FileError when an exchange file cannot be removed or written.
+    // started, is stopped by the user or by the time limit, leaves no
+    // "~RekUit", a different number of answers than requests or an answer
+    // that is none (see above); FileError when an exchange file cannot be
+    // removed or written.
     //
     // intussen, when given, runs in this program while the calculator works;
     // it runs only when the calculator was started.
@@ -72,12 +85,29 @@ public:
     static constexpr int kVerzoekLengte = 115;
     static constexpr int kAntwoordLengte = 186;
 
+    // The time limit of a run: basis plus perVerzoek for every request.
+    void SetTijdslimiet(std::chrono::milliseconds basis, std::chrono::milliseconds perVerzoek)
+    {
+        m_basis = basis;
+        m_perVerzoek = perVerzoek;
+    }
+    std::chrono::milliseconds Tijdslimiet(qsizetype verzoeken) const { return m_basis + m_perVerzoek * verzoeken; }
+
+    // Whether the code (characters 155-157 of an answer) is one the
+    // calculator gives: three digits of a number in its code table.
+    static bool IsAntwoordcode(QStringView code);
+
 private:
     QString pad(const QString &naam) const;
+    void controleerAntwoorden(const QStringList &verzoeken, const QStringList &antwoorden) const;
 
     Launcher &m_launcher;
     QString m_programmamap;
     QString m_programmaBestanden;
+    // The calculator needs a few microseconds a request; these allow
+    // thousands of times that.
+    std::chrono::milliseconds m_basis{30000};
+    std::chrono::milliseconds m_perVerzoek{5};
 };
 
 // The Dutch texts of the calculator's answer codes, as Korvel shows them

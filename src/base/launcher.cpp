@@ -1,15 +1,43 @@
 #include "base/launcher.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
 namespace {
 
-// Starts the program, runs meanwhile while it works and waits for its end:
-// its exit code (a crash counts as -1), nothing when it could not be started.
-std::optional<int> draai(const QString &program, const QStringList &arguments, const QString &workingFolder,
-                         const std::function<void()> &meanwhile)
+// How often the waiting window is asked whether to stop and shown the
+// progress, in milliseconds.
+constexpr int kPeiling = 50;
+// A start either succeeds or fails at once; this only bounds the wait for it.
+constexpr int kStartTijd = 30000;
+// How long an ended program is given to go away.
+constexpr int kEindTijd = 10000;
+
+// Ends the program by its process id (a kill, which it cannot refuse) and
+// waits until it is gone.
+void beeindig(QProcess &process)
+{
+    process.kill();
+    process.waitForFinished(kEindTijd);
+}
+
+// Tells the waiting window that the wait is over, however it ends.
+struct Einde
+{
+    ProgrammaWachter *wachter;
+    ~Einde()
+    {
+        if (wachter)
+            wachter->einde();
+    }
+};
+
+} // namespace
+
+Launcher::Uitvoering Launcher::run(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                                   const Wachten &wachten)
 {
     QProcess process;
     process.setProgram(program);
@@ -18,36 +46,51 @@ std::optional<int> draai(const QString &program, const QStringList &arguments, c
         process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
-    if (!process.waitForStarted(-1))
-        return std::nullopt;
+    if (!process.waitForStarted(kStartTijd)) {
+        if (process.state() != QProcess::NotRunning)
+            beeindig(process);
+        return {};
+    }
+
+    ProgrammaWachter *wachter = m_wachter;
+    if (wachter)
+        wachter->begin(wachten.omschrijving.isEmpty()
+                           ? QStringLiteral("Wachten op het programma %1 ...").arg(QFileInfo(program).fileName())
+                           : wachten.omschrijving);
+    const Einde einde{wachter};
+    QElapsedTimer klok;
+    klok.start();
     try {
-        if (meanwhile)
-            meanwhile();
+        if (wachten.intussen)
+            wachten.intussen();
     } catch (...) {
-        process.waitForFinished(-1);
+        beeindig(process);
         throw;
     }
-    process.waitForFinished(-1);
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    for (;;) {
+        // A program that ended before the call is no longer running, and
+        // the wait then answers false at once.
+        if (process.state() == QProcess::NotRunning || process.waitForFinished(kPeiling))
+            break;
+        if (wachter) {
+            if (wachten.gedaan)
+                wachter->voortgang(wachten.gedaan(), wachten.totaal);
+            if (wachter->stoppen()) {
+                beeindig(process);
+                return {Afloop::Gestopt, -1};
+            }
+        }
+        if (wachten.tijdslimiet.count() > 0 && klok.elapsed() >= wachten.tijdslimiet.count()) {
+            beeindig(process);
+            return {Afloop::TeLang, -1};
+        }
+    }
+    return {Afloop::Beeindigd, process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
 }
 
-} // namespace
-
-bool Launcher::runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder)
+Launcher::Uitvoering Launcher::run(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
-    return runAndWaitForExitCode(program, arguments, workingFolder).has_value();
-}
-
-bool Launcher::runAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
-                          const std::function<void()> &meanwhile)
-{
-    return draai(program, arguments, workingFolder, meanwhile).has_value();
-}
-
-std::optional<int> Launcher::runAndWaitForExitCode(const QString &program, const QStringList &arguments,
-                                                   const QString &workingFolder)
-{
-    return draai(program, arguments, workingFolder, {});
+    return run(program, arguments, workingFolder, Wachten());
 }
 
 bool Launcher::startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder)

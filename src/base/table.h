@@ -166,6 +166,11 @@ public:
     void copyFileTo(const QString &path) const;
     // Rebuilds the indexes and checks the file.
     void reindex();
+    // A number the program keeps in the file beside the rows (0 in a new
+    // file), read and written the way the table reaches its file now: inside
+    // a transaction over several files, the file that transaction holds.
+    qint32 fileStamp();
+    void setFileStamp(qint32 stamp);
     // Appends every row of source, and replaces rows whose key exists, taking
     // fields by name; fields the source lacks stay empty. Returns the number
     // of rows copied. Runs in one transaction.

@@ -114,6 +114,28 @@ void Table::emptyTable()
         throw sqlError(QStringLiteral("het leegmaken"), err);
 }
 
+qint32 Table::fileStamp()
+{
+    requireOpen("zijn stempel te lezen");
+    Run run(prepared(QStringLiteral("PRAGMA %1.user_version").arg(quoted(QString::fromLatin1(m_conn->schema)))));
+    const int rc = run.step();
+    if (rc != SQLITE_ROW)
+        throw sqlError(QStringLiteral("het lezen"), rc);
+    return sqlite3_column_int(run.statement(), 0);
+}
+
+void Table::setFileStamp(qint32 stamp)
+{
+    requireOpen("zijn stempel te zetten");
+    // The stamp is a number of this program, not outside input; PRAGMA takes
+    // no bound values.
+    const int rc = execOnce(m_conn->handle(), QStringLiteral("PRAGMA %1.user_version = %2")
+                                                  .arg(quoted(QString::fromLatin1(m_conn->schema)))
+                                                  .arg(stamp));
+    if (rc != SQLITE_OK)
+        throw sqlError(QStringLiteral("het schrijven"), rc);
+}
+
 void Table::deleteTable()
 {
     requireClosed("hem te verwijderen");

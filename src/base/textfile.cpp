@@ -3,10 +3,13 @@
 #include "base/cp1252.h"
 #include "base/errors.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <filesystem>
 
 QByteArray readBytes(const QString &path)
 {
@@ -44,24 +47,45 @@ QStringList readLines(const QString &path)
     return splitLines(readBytes(path));
 }
 
-void writeBytesAtomic(const QString &path, const QByteArray &bytes)
+PendingFile::PendingFile(const QString &path, const QByteArray &bytes) : m_path(path), m_file(std::make_unique<QSaveFile>(path))
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+    const auto fout = [this] {
+        return FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(m_path, m_file->errorString()));
+    };
+    if (!m_file->open(QIODevice::WriteOnly))
+        throw fout();
     // Written in pieces: one write of many megabytes is at times several
     // times slower than the same bytes in pieces of a megabyte.
     constexpr qsizetype kPiece = qsizetype(1) << 20;
     for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
         const qsizetype n = qMin(kPiece, bytes.size() - at);
-        if (f.write(bytes.constData() + at, n) != n)
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+        if (m_file->write(bytes.constData() + at, n) != n)
+            throw fout();
     }
-    if (!f.commit())
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+    // A full disk shows here, before the caller stores anything else.
+    if (!m_file->flush())
+        throw fout();
 }
 
-static QByteArray joinLines(const QStringList &lines, const QByteArray &lineEnd)
+PendingFile::~PendingFile()
+{
+    if (m_file && m_file->isOpen())
+        m_file->cancelWriting();
+}
+
+void PendingFile::commit()
+{
+    if (!m_file->commit())
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(m_path, m_file->errorString()));
+}
+
+void writeBytesAtomic(const QString &path, const QByteArray &bytes)
+{
+    PendingFile file(path, bytes);
+    file.commit();
+}
+
+QByteArray encodeLines(const QStringList &lines, const QByteArray &lineEnd)
 {
     // Encoded straight into the file's bytes: every character is one byte.
     qsizetype size = 0;
@@ -76,7 +100,7 @@ static QByteArray joinLines(const QStringList &lines, const QByteArray &lineEnd)
 
 void writeLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
 {
-    writeBytesAtomic(path, joinLines(lines, lineEnd));
+    writeBytesAtomic(path, encodeLines(lines, lineEnd));
 }
 
 void appendLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
@@ -84,7 +108,130 @@ void appendLines(const QString &path, const QStringList &lines, const QByteArray
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
-    const QByteArray bytes = joinLines(lines, lineEnd);
+    const QByteArray bytes = encodeLines(lines, lineEnd);
     if (f.write(bytes) != bytes.size())
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+}
+
+// ---- Sets of files ---------------------------------------------------------------
+
+namespace {
+
+std::function<void()> &stepHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void step()
+{
+    if (stepHook())
+        stepHook()();
+}
+
+QString inFolder(const QString &folder, const QString &name)
+{
+    return QDir(folder).filePath(name);
+}
+
+QString temporaryName(const QString &setName, const QString &name)
+{
+    return setName + QLatin1Char('.') + name;
+}
+
+// Over the file in place, as one step of the file system.
+void replace(const QString &from, const QString &to)
+{
+    std::error_code ec;
+    std::filesystem::rename(from.toStdWString(), to.toStdWString(), ec);
+    if (ec)
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet vervangen: %2")
+                            .arg(to, QString::fromLocal8Bit(ec.message().c_str())));
+}
+
+void removeFile(const QString &path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen.").arg(path));
+}
+
+// The note's lines: "+" and the name of a file that is replaced, "-" and the
+// name of one that is removed.
+const QChar kReplaced = QLatin1Char('+');
+const QChar kRemoved = QLatin1Char('-');
+
+} // namespace
+
+FileSet::FileSet(const QString &folder, const QString &setName) : m_folder(folder), m_setName(setName) {}
+
+void FileSet::write(const QString &name, const QStringList &lines, const QByteArray &lineEnd)
+{
+    m_entries.append({name, encodeLines(lines, lineEnd), false});
+}
+
+void FileSet::remove(const QString &name)
+{
+    m_entries.append({name, QByteArray(), true});
+}
+
+void FileSet::commit()
+{
+    complete(m_folder, m_setName);
+    QStringList note;
+    try {
+        for (const Entry &e : std::as_const(m_entries)) {
+            if (e.remove) {
+                note << kRemoved + e.name;
+                continue;
+            }
+            step();
+            writeBytesAtomic(inFolder(m_folder, temporaryName(m_setName, e.name)), e.bytes);
+            note << kReplaced + e.name;
+        }
+        step();
+        writeLines(inFolder(m_folder, m_setName), note);
+    } catch (...) {
+        for (const Entry &e : std::as_const(m_entries))
+            QFile::remove(inFolder(m_folder, temporaryName(m_setName, e.name)));
+        throw;
+    }
+    // Decided: from here on a crash is finished by the next complete().
+    complete(m_folder, m_setName);
+}
+
+void FileSet::complete(const QString &folder, const QString &setName)
+{
+    const QString notePath = inFolder(folder, setName);
+    if (QFileInfo::exists(notePath)) {
+        for (const QString &line : readLines(notePath)) {
+            if (line.size() < 2)
+                continue;
+            const QString name = line.mid(1);
+            const QString target = inFolder(folder, name);
+            if (line[0] == kReplaced) {
+                const QString temporary = inFolder(folder, temporaryName(setName, name));
+                if (QFileInfo::exists(temporary)) {
+                    step();
+                    replace(temporary, target);
+                }
+            } else if (line[0] == kRemoved && QFileInfo::exists(target)) {
+                step();
+                removeFile(target);
+            }
+        }
+        step();
+        removeFile(notePath);
+    }
+    // What a commit wrote before its note, or a temporary file of a write
+    // that was cut off, is a set that was never decided.
+    const QString prefix = setName + QLatin1Char('.');
+    const QFileInfoList left = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &f : left)
+        if (f.fileName().startsWith(prefix))
+            QFile::remove(f.absoluteFilePath());
+}
+
+void FileSet::setStepHook(std::function<void()> hook)
+{
+    stepHook() = std::move(hook);
 }

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QSaveFile;
 
 // Reading and writing the system's text files: Windows-1252 bytes, CR LF line
 // ends on writing, CR LF and LF alike on reading. Files holding the user's data
@@ -29,3 +35,62 @@ void writeLines(const QString &path, const QStringList &lines, const QByteArray 
 
 // Appends lines to a file (creating it), for logs that grow while a batch runs.
 void appendLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
+
+// The bytes of lines as writeLines writes them.
+QByteArray encodeLines(const QStringList &lines, const QByteArray &lineEnd = kCrLf);
+
+// A file written whole now under a temporary name and put in place only by
+// commit(), for work that must first store something else (the tables of a
+// transaction): destroyed without commit, it leaves the old file as it was.
+// Throws FileError naming the file, on writing as on commit.
+class PendingFile
+{
+public:
+    PendingFile(const QString &path, const QByteArray &bytes);
+    ~PendingFile();
+    PendingFile(const PendingFile &) = delete;
+    PendingFile &operator=(const PendingFile &) = delete;
+    void commit();
+
+private:
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+};
+
+// Several files of one folder replaced as one set: after a crash at any
+// moment, the set's files are all new or all old once complete() has run,
+// which every reader and writer of the set calls first.
+//
+// The new files are written whole under temporary names ("<set>.<name>");
+// then the set's note ("<set>") says what goes in place, which decides the
+// set; the renames and removals follow, and the note goes last. A note found
+// later is finished by complete(); temporary files without a note are a set
+// that was never decided and are removed.
+class FileSet
+{
+public:
+    FileSet(const QString &folder, const QString &setName);
+
+    void write(const QString &name, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
+    void remove(const QString &name);
+    // Puts the set in place; throws FileError. A failure before the note is
+    // written leaves every file of the set as it was.
+    void commit();
+
+    static void complete(const QString &folder, const QString &setName);
+
+    // For tests that kill the program in the middle of a commit: called
+    // before each step of it that changes the disk.
+    static void setStepHook(std::function<void()> hook);
+
+private:
+    struct Entry
+    {
+        QString name;
+        QByteArray bytes;
+        bool remove = false;
+    };
+    QString m_folder;
+    QString m_setName;
+    QList<Entry> m_entries;
+};

@@ -138,8 +138,14 @@ void KlokDownload::LaadTipesVanServer()
                                      "Download en installeer de laatste update van Korvel\n\n"
                                      "Controleer of het programma niet is verwijderd door een antivirus-programma")
                           .arg(exeNaam));
-        if (exe.isEmpty() || !m_ctx.launcher.runAndWait(exe, TipesArgumenten(naam, losjaar, code), programmamap))
+        const Launcher::Afloop afloop = exe.isEmpty() ? Launcher::Afloop::NietGestart
+                                                      : m_ctx.launcher.run(exe, TipesArgumenten(naam, losjaar, code),
+                                                                           programmamap).afloop;
+        if (afloop == Launcher::Afloop::NietGestart)
             fout(msg, QStringLiteral("Het programma %1 kon niet worden uitgevoerd!").arg(exeNaam));
+        // A download that the user stopped may have left half a file.
+        if (afloop == Launcher::Afloop::Gestopt)
+            return;
 
         const QString pad = findIgnoringCase(udpMap, naam);
         if (pad.isEmpty()) {
@@ -253,15 +259,15 @@ bool KlokDownload::LaadBenzingVanServer()
             return false;
         }
         QDir().mkpath(tmp);
-        const std::optional<int> resultaat =
-            m_ctx.launcher.runAndWaitForExitCode(exe, BenzingArgumenten(lidnummer, *losdatum, code), programmamap);
-        if (!resultaat) {
+        const Launcher::Uitvoering resultaat =
+            m_ctx.launcher.run(exe, BenzingArgumenten(lidnummer, *losdatum, code), programmamap);
+        if (resultaat.afloop == Launcher::Afloop::NietGestart) {
             fout(msg, QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(kHuisAfslag)),
                  QStringLiteral("KRTHuisAfslag fout"));
             return false;
         }
         const QString pad = findIgnoringCase(tmp, naam);
-        if (*resultaat != 0 || pad.isEmpty())
+        if (resultaat.afloop != Launcher::Afloop::Beeindigd || resultaat.exitCode != 0 || pad.isEmpty())
             return false;
 
         if (!BewerkBenzingBestand(pad, lidnummer, losdatum->toString(QStringLiteral("ddMMyy"))))

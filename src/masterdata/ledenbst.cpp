@@ -99,7 +99,7 @@ void Ledenbestand::AfdrukkenLeden()
         m_ctx.msg.showMessage(QStringLiteral("Het bestand \"%1\" ontbreekt!").arg(naam));
         return;
     }
-    if (!m_ctx.launcher.runAndWait(pad, {RolvakArgument()}, m_ctx.hoofd.GetProgrammamap()))
+    if (m_ctx.launcher.run(pad, {RolvakArgument()}, m_ctx.hoofd.GetProgrammamap()).afloop == Launcher::Afloop::NietGestart)
         m_ctx.msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(naam), QStringLiteral("PrintFout!"),
                          MessageService::Kind::Error);
 }

@@ -462,11 +462,15 @@ bool UdpImport::Download(const QString &soort)
         return false;
     }
     QDir().mkpath(tmp);
-    if (!m_ctx.launcher.runAndWait(exe, DownloadArgumenten(code, club, soort), programmamap)) {
+    const Launcher::Afloop afloop = m_ctx.launcher.run(exe, DownloadArgumenten(code, club, soort), programmamap).afloop;
+    if (afloop == Launcher::Afloop::NietGestart) {
         msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(exeNaam), QStringLiteral("KRTHuisAfslag fout"),
                    MessageService::Kind::Error);
         return false;
     }
+    // A download that the user stopped may have left half a file.
+    if (afloop != Launcher::Afloop::Beeindigd)
+        return false;
     const QString gevonden = findIgnoringCase(tmp, naam);
     if (gevonden.isEmpty()) {
         msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(doel) + QStringLiteral("niet gevonden!"));

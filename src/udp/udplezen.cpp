@@ -16,7 +16,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -233,11 +235,22 @@ void TUdp::InitLezen()
             t->create(true);
         t->open();
     }
+    ZetUdpStempel();
     for (DataSource *ds : {&m_dm.dsUDP1, &m_dm.dsUDP2, &m_dm.dsUDP3, &m_dm.dsUDP4})
         ds->setEnabled(false);
     m_restRegels.wis();
     m_restVlucht.clear();
     m_crcLog = QStringList{kCrcTitel};
+}
+
+void TUdp::ZetUdpStempel()
+{
+    const qint32 stempel = qint32(QRandomGenerator::global()->bounded(1, std::numeric_limits<qint32>::max()));
+    TableTransaction transactie{&m_dm.tbUDP1, &m_dm.tbUDP2, &m_dm.tbUDP3, &m_dm.tbUDP4};
+    for (Table *t : {&m_dm.tbUDP1, &m_dm.tbUDP2, &m_dm.tbUDP3, &m_dm.tbUDP4})
+        t->setFileStamp(stempel);
+    transactie.commit();
+    m_dm.udpStempel = stempel;
 }
 
 // ---- Where the fields go ----------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "udp/udpintern.h"
 #include "udp/udplayout.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -128,6 +129,7 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     // transaction, so that the file shows one state of them.
     TableTransaction transactie{&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbHoklijsten, &dm.tbLeden,
                                 &dm.tbUDP1,      &dm.tbUDP2,        &dm.tbUDP3,      &dm.tbUDP4};
+    ControleerUdpStempel(pad);
     bouwRecord0(soort, module);
     bouwDeelnemers(dm.tbLossingen.str(QStringLiteral("Vluchtcode")));
     bouwRestRegels(vluchtcode);
@@ -135,13 +137,29 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
 
     writeLines(inProgrammamap(FileNames::FoutLst2), m_foutLijst2);
     // The club's own stored flight file is always written; a file that
-    // leaves the club is never written with errors.
+    // leaves the club is never written with errors. It is written whole
+    // beside the old one first, so that a full disk stops the write before
+    // the tables are committed, and put in place after the commit.
     const bool vluchtbestand =
         QFileInfo(pad).fileName().startsWith(FileNames::VluchtbestandPrefix, Qt::CaseInsensitive);
+    std::optional<PendingFile> bestand;
     if (vluchtbestand || m_foutLijst2.isEmpty())
-        writeLines(pad, m_regels);
+        bestand.emplace(pad, encodeLines(m_regels));
     transactie.commit();
+    if (bestand)
+        bestand->commit();
     return true;
+}
+
+void TUdp::ControleerUdpStempel(const QString &pad)
+{
+    for (Table *t : {&m_dm.tbUDP1, &m_dm.tbUDP2, &m_dm.tbUDP3, &m_dm.tbUDP4}) {
+        if (t->fileStamp() != m_dm.udpStempel)
+            throw KorvelError(QStringLiteral("De vluchttabellen bevatten niet meer de vlucht die werd geopend: de tabel "
+                                             "%1 is intussen opnieuw aangemaakt, mogelijk door een tweede Korvel in "
+                                             "dezelfde programmamap. Het vluchtbestand %2 is niet overschreven.")
+                                  .arg(t->fileName(), QDir::toNativeSeparators(pad)));
+    }
 }
 
 void TUdp::voegRegelToe(QString regel, double &controle)

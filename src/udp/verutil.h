@@ -142,6 +142,12 @@ public:
     // not at all. Returns false, writing nothing, only when the flight is not
     // in "Lossing.db". Leaves the data sources of the flight tables on and
     // tbUDP1 on its first row.
+    //
+    // The file is put in place only after the changes to the club's tables
+    // are committed: when the commit fails (TableError) the file is as it
+    // was. Flight tables that no longer hold the flight that was read into
+    // them (another run of the program made them anew) are never written:
+    // a KorvelError says so and the file is as it was.
     bool MaakUDP(const QString &pad, const QString &vluchtcode, const QString &soort, const QString &module);
     // MaakUDP with kind letter "W" and module letter "V": the write-back of
     // the stored flight file.
@@ -257,6 +263,12 @@ private:
     // version the reader does not know the message naming line n, and nullptr.
     const UdpLayout::Record *leesLayout(QChar soort, QStringView versie, int n);
     void schrijfLeesBestanden();
+
+    // The flight tables' stamp (TDM::udpStempel): a fresh one put into the
+    // four files, and the check, in the transaction of a write, that they
+    // carry it still; throws KorvelError naming the file that does not.
+    void ZetUdpStempel();
+    void ControleerUdpStempel(const QString &pad);
 
     // Writing.
     void bouwRecord0(const QString &soort, const QString &module);

@@ -33,10 +33,10 @@ namespace {
 struct OpnemendeStarter : Launcher
 {
     QStringList gestart;
-    bool runAndWait(const QString &program, const QStringList &, const QString &) override
+    Uitvoering run(const QString &program, const QStringList &, const QString &, const Wachten &) override
     {
         gestart << program;
-        return false;
+        return {};
     }
     bool startDetached(const QString &program, const QStringList &, const QString &) override
     {

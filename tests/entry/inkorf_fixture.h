@@ -129,7 +129,7 @@ struct InkorfTest : ProgrammamapTest
             {"no answer file", "exit 0", true, "het bestand ~RekUit ontbreekt"},
             {"empty answer file", ": > '~RekUit'", true, "gaf 0 antwoorden op 1 verzoeken"},
             {"another pigeon's answer",
-             "printf '0123400020000000000000000000%0158d\\r\\n' 0 > '~RekUit'", true, "niet bij deze duif"},
+             "printf '0123400020000000000000000000%0158d\\r\\n' 0 > '~RekUit'", true, "hoort niet bij verzoek 1"},
             {"answer code", "", true, " Ongeldige Latitude liefhebber  "},
         };
     }

@@ -92,11 +92,11 @@ struct RecordingLauncher : Launcher
     QString program;
     QStringList arguments;
     bool start = true;
-    bool runAndWait(const QString &p, const QStringList &a, const QString &) override
+    Uitvoering run(const QString &p, const QStringList &a, const QString &, const Wachten &) override
     {
         program = p;
         arguments = a;
-        return start;
+        return {start ? Afloop::Beeindigd : Afloop::NietGestart, 0};
     }
 };
 
