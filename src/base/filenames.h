@@ -48,6 +48,9 @@ inline const QString LidPuntenPrefix = QStringLiteral("QXPT");    // points per 
 inline const QString HokPuntenPrefix = QStringLiteral("QXPH");    // loft average per member
 inline const QString GroepPlaatsenPrefix = QStringLiteral("QXPL"); // group places (modes A to D)
 inline const QString ExtraTekstPrefix = QStringLiteral("QXTX");    // the text under the result lists
+// The note of a flight's points files while they are replaced as one set
+// (+ the flight code), and the prefix of their temporary names.
+inline const QString PuntenSetPrefix = QStringLiteral("~Punten");
 
 // The distance map of a flight, in the program folder.
 inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");

@@ -465,12 +465,40 @@ void rollbackOwner(Conn &owner) noexcept
     rollbackTransaction(owner);
 }
 
-QString fileList(const Conn &owner)
+QStringList filePaths(const Conn &owner)
 {
-    QStringList names{QFileInfo(owner.path).fileName()};
+    QStringList paths{owner.path};
     for (const std::shared_ptr<Conn> &m : owner.members)
-        names << QFileInfo(m->path).fileName();
+        paths << m->path;
+    return paths;
+}
+
+QString fileNames(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &p : paths)
+        names << QFileInfo(p).fileName();
     return names.join(QStringLiteral(", "));
+}
+
+// The files that another program holds now: a fresh handle cannot take
+// them for itself at once.
+QStringList filesInUse(const QStringList &paths)
+{
+    QStringList inUse;
+    for (const QString &path : paths) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 0);
+            const int rc = execOnce(db, QStringLiteral("BEGIN EXCLUSIVE"));
+            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+                inUse << path;
+            else if (rc == SQLITE_OK)
+                execOnce(db, QStringLiteral("ROLLBACK"));
+        }
+        sqlite3_close_v2(db);
+    }
+    return inUse;
 }
 
 // Commits the outermost level of the owner's transaction; a failure rolls
@@ -486,12 +514,21 @@ void commitOwner(Conn &owner)
         endTransaction(owner, false);
         return;
     }
-    const QString reason = describeSqlite(rc, owner.db);
-    const QString files = fileList(owner);
+    QString reason = describeSqlite(rc, owner.db);
+    const QStringList paths = filePaths(owner);
     owner.txDepth = 1;
     rollbackOwner(owner);
+    // Which of the files another program holds, once this program's own
+    // locks are gone.
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
+        const QStringList inUse = filesInUse(paths);
+        if (inUse.size() == 1)
+            reason = QStringLiteral("het bestand %1 is in gebruik door een ander programma").arg(fileNames(inUse));
+        else if (inUse.size() > 1)
+            reason = QStringLiteral("de bestanden %1 zijn in gebruik door een ander programma").arg(fileNames(inUse));
+    }
     throw TableError(QStringLiteral("De wijzigingen zijn niet opgeslagen: %1. De tabellen (%2) zijn ongewijzigd gebleven.")
-                         .arg(reason, files));
+                         .arg(reason, fileNames(paths)));
 }
 
 void beginOwner(Conn &owner)

@@ -218,18 +218,20 @@ void GeopendeVlucht::BewaarVlucht()
     QString reden;
     bool gelezen = false;
     try {
-        m_udp.InitLezen();
-        gelezen = m_udp.LeesUDP(bestand);
+        gelezen = m_udp.HerlaadUDP(bestand);
         reden = m_udp.GetStatus();
     } catch (const KorvelError &e) {
         reden = e.message();
     }
     if (!gelezen) {
-        // The tables are empty now; the file written a moment ago holds the
-        // flight, and nothing may be written over it from here.
+        // The tables still hold the flight as it was written a moment ago:
+        // it stays open, so that the user can save it again once the cause
+        // (another program holding a flight table) is gone.
+        udp1().first();
         klaar();
-        fout(msg, reden);
-        sluitVlucht();
+        fout(msg, QStringLiteral("Het vluchtbestand is opgeslagen, maar kon niet opnieuw worden ingelezen om de "
+                                 "niveaus aan te vullen:\n\n") +
+                      reden + QStringLiteral("\n\nDe vlucht blijft geopend; sla haar later opnieuw op."));
         return;
     }
     try {

@@ -73,7 +73,8 @@ public:
     // Writes the open flight to its stored file; nothing when no flight is
     // open. The basketing list then reads the file back, completes the
     // levels and writes it again: a write that fails leaves the tables as
-    // they were, a read-back that fails closes the flight.
+    // they were, and so does a read-back that fails (a flight table locked
+    // by another program), after which the flight stays open.
     void BewaarVlucht();
 
     // ---- The current participant.

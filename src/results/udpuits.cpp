@@ -290,6 +290,7 @@ void UdpNaarUits::SetBestand(const QString &pad, int niveau)
     m_liefhebber.clear();
     m_fouten.clear();
     m_uitslagGeschreven = false;
+    m_afgebroken = false;
 }
 
 QString UdpNaarUits::Ringnummer(QStringView landcode, QStringView voorloopEnNummer)
@@ -721,6 +722,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
         return;
     }
 
+    m_afgebroken = fataal;
     if (fataal) {
         m_fouten.append(QString());
         m_fouten.append(QStringLiteral("***  Berekenen uitslag is afgebroken  ***"));

@@ -51,6 +51,9 @@ public:
 
     // True when this run wrote "~uitslag".
     bool IsUitslagGeschreven() const { return m_uitslagGeschreven; }
+    // True when a fatal answer stopped the reading: "~uitslag" then holds
+    // only the fanciers read before it.
+    bool IsAfgebroken() const { return m_afgebroken; }
     // The lines of "~uitslag" in ranking order, of "~fouten" and of
     // "~Duivinnen", as written.
     const QStringList &GetUitslag() const { return m_uitslag; }
@@ -101,4 +104,5 @@ private:
     QStringList m_liefhebber;
     QStringList m_fouten;
     bool m_uitslagGeschreven = false;
+    bool m_afgebroken = false;
 };

@@ -155,6 +155,15 @@ void UitslagBerekening::BerekenUitslag(bool toon)
         if (!e.isReported())
             m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
         m_eigenFouten.append(QStringLiteral("Berekenen uitslag is afgebroken: ") + e.message());
+        // Points files of this flight, of an earlier computation or written
+        // before the stop, must not pass for this computation's.
+        if (!m_vluchtcode.isEmpty()) {
+            try {
+                PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
+            } catch (const FileError &fout) {
+                m_eigenFouten.append(fout.message());
+            }
+        }
     }
     status(QString());
 
@@ -251,7 +260,7 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         totaliseer();
 
     status(QStringLiteral("Laden uitslag ..."));
-    LaadUitslag(rekenaar.GetUitslag(), rekenaar.IsUitslagGeschreven(), rekenaar.GetDuivinnen());
+    LaadUitslag(rekenaar.GetUitslag(), rekenaar.IsUitslagGeschreven(), rekenaar.IsAfgebroken(), rekenaar.GetDuivinnen());
 }
 
 // ----- loading the ranked lines -----------------------------------------------------------
@@ -307,7 +316,8 @@ void UitslagBerekening::maakWerktabellen()
     m_plaatsCijfers.clear();
 }
 
-void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerekend, const QStringList &duivinnen)
+void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken,
+                                    const QStringList &duivinnen)
 {
     const Instellingen &inst = m_ctx.instellingen;
     const QSet<QString> hennen(duivinnen.begin(), duivinnen.end());
@@ -439,9 +449,11 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
     }
 
     // Without a ranking there is nothing to give points for: empty points
-    // files would pass for a flight in which nobody scored.
+    // files would pass for a flight in which nobody scored. A ranking that
+    // was cut off by a fatal answer is shown with its points, but its files
+    // would pass for the whole flight's.
     if (uitslagBerekend)
-        BerekenPunten(rijen);
+        BerekenPunten(rijen, !afgebroken);
     else
         PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
     if (HeeftPoules())
@@ -449,7 +461,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
     schrijfRijen(rijen);
 }
 
-void UitslagBerekening::BerekenPunten(std::vector<UitslagRij> &rijen)
+void UitslagBerekening::BerekenPunten(std::vector<UitslagRij> &rijen, bool bestanden)
 {
     const QString map = inProgrammamap(m_datamap);
     PuntenInvoer invoer;
@@ -483,7 +495,10 @@ void UitslagBerekening::BerekenPunten(std::vector<UitslagRij> &rijen)
     PuntenTelling telling(m_ctx.instellingen);
     telling.BerekenPunten(rijen, invoer);
     m_eigenFouten += telling.GetFouten();
-    telling.SchrijfBestanden(map);
+    if (bestanden)
+        telling.SchrijfBestanden(map);
+    else
+        PuntenTelling::VerwijderBestanden(map, m_vluchtcode);
 }
 
 QString UitslagBerekening::GetClubKop() const
@@ -653,8 +668,9 @@ void UitslagBerekening::LaadGroepsplaatsen()
     m_groepDuiven.clear();
     TableTransaction transactie{&t};
     for (const QString &letter : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}) {
-        const QString pad =
-            findIgnoringCase(inProgrammamap(Hoofd::Datamap(letter)), FileNames::GroepPlaatsenPrefix + m_vluchtcode);
+        const QString groepsmap = inProgrammamap(Hoofd::Datamap(letter));
+        PuntenTelling::MaakBestandenHeel(groepsmap, m_vluchtcode);
+        const QString pad = findIgnoringCase(groepsmap, FileNames::GroepPlaatsenPrefix + m_vluchtcode);
         if (pad.isEmpty())
             continue;
         for (const QString &regel : readLines(pad)) {

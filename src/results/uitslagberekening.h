@@ -114,8 +114,10 @@ private:
     void pijplijn(bool &gelezen);
     // "TmpUitsl.db" emptied and "~PlaatsCijfers.db" made anew.
     void maakWerktabellen();
-    void LaadUitslag(const QStringList &regels, bool uitslagBerekend, const QStringList &duivinnen);
-    void BerekenPunten(std::vector<UitslagRij> &rijen);
+    void LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const QStringList &duivinnen);
+    // The points of the rows; the flight's points files are written, or
+    // removed when bestanden is false.
+    void BerekenPunten(std::vector<UitslagRij> &rijen, bool bestanden);
     // The poules, the prize distribution and the payment statement.
     void BerekenPoules(std::vector<UitslagRij> &rijen);
     void schrijfRijen(const std::vector<UitslagRij> &rijen);

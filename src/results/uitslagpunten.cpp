@@ -391,25 +391,31 @@ void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
 
 void PuntenTelling::SchrijfBestanden(const QString &map) const
 {
-    const QDir dir(map);
+    FileSet set(map, FileNames::PuntenSetPrefix + m_vluchtcode);
     auto schrijf = [&](const QString &prefix, const QStringList &regels, bool fout) {
-        const QString pad = dir.filePath(prefix + m_vluchtcode);
         if (fout)
-            QFile::remove(pad);
+            set.remove(prefix + m_vluchtcode);
         else
-            writeLines(pad, regels);
+            set.write(prefix + m_vluchtcode, regels);
     };
     schrijf(FileNames::LidPuntenPrefix, m_lidPuntenRegels, m_foutPT);
     schrijf(FileNames::HokPuntenPrefix, m_hokPuntenRegels, m_foutPH);
     schrijf(FileNames::DuifPuntenPrefix, m_duifPuntenRegels, m_foutDK);
     if (m_groepsmodus)
         schrijf(FileNames::GroepPlaatsenPrefix, m_groepsPlaatsRegels, m_foutPL);
+    set.commit();
 }
 
 void PuntenTelling::VerwijderBestanden(const QString &map, const QString &vluchtcode)
 {
-    const QDir dir(map);
+    FileSet set(map, FileNames::PuntenSetPrefix + vluchtcode);
     for (const QString &prefix : {FileNames::DuifPuntenPrefix, FileNames::LidPuntenPrefix, FileNames::HokPuntenPrefix,
                                   FileNames::GroepPlaatsenPrefix})
-        QFile::remove(dir.filePath(prefix + vluchtcode));
+        set.remove(prefix + vluchtcode);
+    set.commit();
+}
+
+void PuntenTelling::MaakBestandenHeel(const QString &map, const QString &vluchtcode)
+{
+    FileSet::complete(map, FileNames::PuntenSetPrefix + vluchtcode);
 }

@@ -60,14 +60,21 @@ public:
     // value is not written.
     const QStringList &GetFouten() const { return m_fouten; }
 
-    // Writes the files of the last computation into the mode folder, each
-    // whole; a file that holds a value too wide for its column is not
-    // written, and an older one of the same name is removed so that it does
-    // not pass for this flight's.
+    // Writes the files of the last computation into the mode folder as one
+    // set: after a crash they are all of this computation or all of the one
+    // before (see MaakBestandenHeel). A file that holds a value too wide for
+    // its column is not written, and an older one of the same name is
+    // removed so that it does not pass for this flight's.
     void SchrijfBestanden(const QString &map) const;
 
-    // Removes the four points files of the flight from the mode folder.
+    // Removes the four points files of the flight from the mode folder, all
+    // or none.
     static void VerwijderBestanden(const QString &map, const QString &vluchtcode);
+
+    // Finishes a write or removal of the flight's points files that a crash
+    // cut off, so that they are all new or all old; every reader of the
+    // files calls it first.
+    static void MaakBestandenHeel(const QString &map, const QString &vluchtcode);
 
 private:
     void SchrijfPuntenbestanden(const QStringList &puntenRegels);

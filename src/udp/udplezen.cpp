@@ -243,6 +243,47 @@ void TUdp::InitLezen()
     m_crcLog = QStringList{kCrcTitel};
 }
 
+bool TUdp::HerlaadUDP(const QString &pad)
+{
+    Bulk bulk(*this);
+    TDM &dm = m_dm;
+    UdpIntern::OpenAlle({&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
+    for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+        ds->setEnabled(false);
+    const RestLijst restVoor = m_restRegels;
+    const QString restVluchtVoor = m_restVlucht;
+    const QStringList crcLogVoor = m_crcLog;
+    const auto herstel = [&] {
+        m_restRegels = restVoor;
+        m_restVlucht = restVluchtVoor;
+        m_crcLog = crcLogVoor;
+    };
+
+    // The emptying and the read commit together; a read that gives up rolls
+    // back the emptying with it.
+    TableTransaction transactie{&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4};
+    try {
+        for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
+            t->emptyTable();
+        m_restRegels.wis();
+        m_restVlucht.clear();
+        m_crcLog = QStringList{kCrcTitel};
+        if (!LeesUDP(pad)) {
+            herstel();
+            return false;
+        }
+        transactie.commit();
+    } catch (const KorvelError &e) {
+        herstel();
+        m_status = e.message() + QStringLiteral(" Het bestand is niet ingelezen.");
+        throw;
+    } catch (...) {
+        herstel();
+        throw;
+    }
+    return true;
+}
+
 void TUdp::ZetUdpStempel()
 {
     const qint32 stempel = qint32(QRandomGenerator::global()->bounded(1, std::numeric_limits<qint32>::max()));

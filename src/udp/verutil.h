@@ -110,6 +110,14 @@ public:
     // flight tables are off while it runs and as before afterwards.
     bool LeesUDP(const QString &pad);
 
+    // Reads the flight's file afresh into the flight tables: InitLezen and
+    // LeesUDP as one whole. When the read is abandoned (false) or its commit
+    // fails (TableError, a flight table locked by another program) the
+    // tables, the rest list and the CRC log hold what they held before, so
+    // that the flight in them stays open and can be written again. The data
+    // sources of the flight tables are off afterwards, as after InitLezen.
+    bool HerlaadUDP(const QString &pad);
+
     // The file name stored in the last record 0 read.
     QString GetUDPNaam() const { return m_rec0.UDPNaam; }
     // The release date ddmmyy of the last record 0 read (six blanks when a
