@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 // A stand-in calculator: a shell script with the calculator's name.
@@ -131,6 +134,83 @@ TEST_F(CalculatorClientTest, FailuresAreClearErrors)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(g.tekst))) << e.message().toStdString();
         }
     }
+}
+
+// An answer is judged against the request in its place: its code must be
+// one of the calculator's, and it must repeat the request's member and
+// bird. The first bad answer is named and no answer is used.
+TEST_F(CalculatorClientTest, AnswersThatAreNoAnswerToTheirRequestAreRefused)
+{
+    // The second request names a ring, as a pigeon's does.
+    QStringList verzoeken{verzoek(1), verzoek(2), verzoek(3)};
+    verzoeken[1].replace(15, 9, QStringLiteral("231234567"));
+    const struct
+    {
+        const char *naam;
+        const char *wijziging; // a sed script on the answers
+        const char *tekst;
+    } gevallen[] = {
+        {"code that is no number", "2s/^\\(.\\{154\\}\\)000/\\1ab1/",
+         "Antwoord 2 van het rekenprogramma heeft de onbekende antwoordcode \"ab1\""},
+        {"code the calculator never gives", "3s/^\\(.\\{154\\}\\)000/\\1018/", "Antwoord 3 van het rekenprogramma heeft de onbekende antwoordcode \"018\""},
+        {"code beyond the table", "2s/^\\(.\\{154\\}\\)000/\\1038/", "antwoordcode \"038\""},
+        {"another member's answer", "2s/^000000002/000000007/",
+         "Antwoord 2 van het rekenprogramma hoort niet bij verzoek 2: het antwoord noemt lid \"00000007\", getekende "},
+        {"another ring", "2s/231234567/231234568/", "ring \"231234568\", het verzoek lid \"00000002\", getekende \"   \", vak \"   \", ring \"231234567\""},
+        {"the first of two bad answers", "2s/^\\(.\\{154\\}\\)000/\\1ab1/;1s/^00/09/", "Antwoord 1 van het rekenprogramma hoort niet bij verzoek 1"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        standIn(programmamap, kBeantwoord + QStringLiteral("\nsed -i '%1' '~RekUit'").arg(QString::fromUtf8(g.wijziging)));
+        try {
+            client.Reken(verzoeken);
+            ADD_FAILURE() << "the answers were taken";
+        } catch (const CalculatorError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(g.tekst))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QLatin1Char('\n')));
+        }
+    }
+}
+
+TEST(CalculatorClient, AnswerCodesOfTheCalculatorsTable)
+{
+    const struct
+    {
+        const char *code;
+        bool goed;
+    } gevallen[] = {{"000", true},  {"005", true},  {"007", true},  {"010", true},  {"015", true},  {"016", true},
+                    {"017", true},  {"019", true},  {"028", true},  {"037", true},  {"001", false}, {"004", false},
+                    {"008", false}, {"009", false}, {"018", false}, {"038", false}, {"099", false}, {"00", false},
+                    {" 00", false}, {"-01", false}, {"0a0", false}};
+    for (const auto &g : gevallen)
+        EXPECT_EQ(CalculatorClient::IsAntwoordcode(QString::fromLatin1(g.code)), g.goed) << g.code;
+}
+
+// A calculator that hangs is ended at its time limit, by its process id,
+// and the call fails with a Dutch message; without the limit this stand-in
+// would leave no answer file after ten minutes.
+TEST_F(CalculatorClientTest, AHangingCalculatorIsEndedAtItsTimeLimit)
+{
+    standIn(programmamap, QStringLiteral("echo $$ > pid\nexec sleep 600"));
+    client.SetTijdslimiet(std::chrono::milliseconds(1000), std::chrono::milliseconds(0));
+    try {
+        client.Reken({verzoek(1)});
+        ADD_FAILURE() << "no error";
+    } catch (const CalculatorError &e) {
+        EXPECT_TRUE(e.message().contains("nog geen antwoord op 1 verzoeken en is gestopt; de berekening is afgebroken."))
+            << e.message().toStdString();
+    }
+    const QStringList pid = readLines(inProgrammamap("pid"));
+    ASSERT_EQ(pid.size(), 1);
+    EXPECT_NE(::kill(pid_t(pid.first().toLongLong()), 0), 0);
+    EXPECT_FALSE(QFileInfo::exists(inProgrammamap(FileNames::RekUit)));
+}
+
+// The default limit is generous and grows with the work.
+TEST_F(CalculatorClientTest, TheTimeLimitGrowsWithTheRequests)
+{
+    EXPECT_GE(client.Tijdslimiet(1), std::chrono::seconds(30));
+    EXPECT_GE(client.Tijdslimiet(100000) - client.Tijdslimiet(0), std::chrono::seconds(100000 / 1000));
 }
 
 TEST_F(CalculatorClientTest, RequestOfWrongWidthIsRefusedBeforeAnythingRuns)

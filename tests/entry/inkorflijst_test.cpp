@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -226,6 +227,37 @@ TEST_F(InkorfTest, AFailedWriteKeepsTheEdits)
     lijst->BewaarVlucht();
     EXPECT_EQ(rijen(dm->tbUDP1).size(), 1);
     EXPECT_FALSE(QFile::exists("Data/QXDNA01"));
+}
+
+// Another program that holds a flight table while the list is saved: the
+// file is written, the message names the table's file, and the flight stays
+// open with every row, so that it is saved whole once the table is free.
+TEST_F(InkorfTest, AFlightTableInUseDuringTheSaveKeepsTheFlightOpen)
+{
+    open();
+    voegToe("12340001", "12", {1, 2});
+    lijst->BewaarNiveauRaster();
+    Table::setBusyTimeout(50);
+    sqlite3 *ander = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("UDP2.db").toUtf8().constData(), &ander), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(ander, "BEGIN; SELECT COUNT(*) FROM UDP2;", nullptr, nullptr, nullptr), SQLITE_OK);
+    msg.expect("het bestand UDP2.db is in gebruik door een ander programma");
+    lijst->BewaarVlucht();
+    msg.verify();
+    EXPECT_FALSE(msg.texts().join("\n").contains("leegmaken"));
+    EXPECT_TRUE(QFile::exists("Data/QXDNA01"));
+    EXPECT_EQ(lijst->GetVluchtcode(), "A01");
+    EXPECT_FALSE(lijst->GetVluchtTekst().isEmpty());
+    EXPECT_EQ(lijst->GetLidnummer(), "12340001");
+    EXPECT_EQ(rijen(dm->tbUDP1).size(), 1);
+    EXPECT_EQ(rijen(dm->tbUDP2).size(), 2);
+
+    sqlite3_exec(ander, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(ander);
+    Table::setBusyTimeout(5000);
+    lijst->BewaarVlucht();
+    // Completed from level 1: the levels 1 to 6 and 9.
+    EXPECT_EQ(rijen(dm->tbUDP2).size(), 7);
 }
 
 // ---- Participants --------------------------------------------------------------------

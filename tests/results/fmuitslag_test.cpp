@@ -16,6 +16,7 @@
 #include "base/messages.h"
 
 #include "base/ui/printerpainter.h"
+#include "base/ui/wachtvenster.h"
 
 #include "guiapp.h"
 #include "pdftekst.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -43,6 +45,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -204,6 +209,48 @@ TEST_F(VensterTest, FlightChosenInTheSelectorIsComputed)
         EXPECT_FALSE(u.PageControl1->isTabVisible(u.PageControl1->indexOf(u.tbPrijsverdeling)));
     });
     venster.exec();
+}
+
+// A calculator that hangs: the waiting window that the program shows while
+// it runs offers "Stoppen", which ends it by its process id; the
+// computation stops with a message and leaves no points files.
+TEST_F(VensterTest, StoppenInTheWaitingWindowEndsAHangingCalculator)
+{
+    WachtVenster wachtvenster;
+    launcher.setWachter(&wachtvenster);
+    writeBytesAtomic(folder.file(programmaBestand("Herlei")), "#!/bin/sh\necho $$ > pid\nexec sleep 600\n");
+    writeLines("Data/QXPTB01", {"van een vorige berekening"});
+    TfmUitslag venster(*ctx, *diensten);
+    venster.SetVluchtcode(QStringLiteral("B01"));
+    QString tekst;
+    auto *stop = new QTimer(&venster);
+    QObject::connect(stop, &QTimer::timeout, [&]() {
+        auto *wacht = venster.findChild<QProgressDialog *>(QStringLiteral("WachtVenster"));
+        if (!wacht || !wacht->isVisible() || !QFile::exists("pid"))
+            return;
+        stop->stop();
+        tekst = wacht->labelText();
+        for (QPushButton *knop : wacht->findChildren<QPushButton *>())
+            if (knop->text() == QLatin1String("Stoppen"))
+                QTest::mouseClick(knop, Qt::LeftButton);
+    });
+    stop->start(20);
+    msg.expect("Het rekenprogramma Herlei is gestopt; de berekening is afgebroken.")
+        .expect("Het berekenen van de uitslag kon niet worden voltooid!");
+    bool gezien = false;
+    naBerekening(nullptr, [&](TfmUitslag &u) {
+        gezien = true;
+        EXPECT_TRUE(u.RichEdit1->toPlainText().contains("Het rekenprogramma Herlei is gestopt"));
+        EXPECT_EQ(u.DBGrid1->model()->rowCount(), 0);
+    });
+    venster.exec();
+    EXPECT_TRUE(gezien);
+    EXPECT_EQ(tekst, "Het rekenprogramma rekent 9 verzoeken ...");
+    const QStringList pid = readLines("pid");
+    ASSERT_EQ(pid.size(), 1);
+    EXPECT_NE(::kill(pid_t(pid.first().toLongLong()), 0), 0);
+    EXPECT_FALSE(QFileInfo::exists("Data/QXPTB01"));
+    EXPECT_EQ(venster.findChild<QProgressDialog *>(), nullptr);
 }
 
 struct PouleVensterTest : PouleVluchtTest, OpnameDiensten

@@ -134,6 +134,22 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
                                    QStringLiteral("1395,1111111406104400.000000N"));
          },
          "(1) Fout bij berekenen uitslag.", QStringLiteral("(1) Fout bij berekenen uitslag. ~RekUit regelnummer: 5")},
+        // An answer that is no answer is not ranked, as a rejected bird
+        // with an empty reason or a nameless member would be.
+        {"answer code that is no number",
+         [](UdpNaarUitsTest &t) {
+             t.vervangAntwoord("12340002002", QStringLiteral("0255,8765431380,2500001406104512.2500000ab") +
+                                                  QStringLiteral("1395,1111111406104400.000000N"));
+         },
+         "Antwoord 5 van het rekenprogramma heeft de onbekende antwoordcode \"0ab\"",
+         QStringLiteral("Antwoord 5 van het rekenprogramma heeft de onbekende antwoordcode \"0ab\"; "
+                        "geen enkel antwoord is gebruikt.")},
+        {"answer of another member",
+         [](UdpNaarUitsTest &t) {
+             const QString herlei = t.map.file(programmaBestand("Herlei"));
+             writeBytesAtomic(herlei, readBytes(herlei) + "sed -i '3s/^012340001/012340002/' '~RekUit'\n");
+         },
+         "Antwoord 3 van het rekenprogramma hoort niet bij verzoek 3: het antwoord noemt lid \"12340002\"", QString()},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -151,8 +167,9 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
         EXPECT_FALSE(QFileInfo::exists(FileNames::Uitslag));
         EXPECT_FALSE(QFileInfo::exists(FileNames::GemAfst));
         ASSERT_FALSE(engine.GetFouten().isEmpty());
-        if (!g.rapportregel.isEmpty())
+        if (!g.rapportregel.isEmpty()) {
             EXPECT_EQ(engine.GetFouten().last(), g.rapportregel);
+        }
         EXPECT_EQ(readLines(FileNames::Fouten), engine.GetFouten());
     }
 }

@@ -233,19 +233,59 @@ TEST_F(UitslagTest, MissingAverageDistanceRemovesThePointsFiles)
     EXPECT_FALSE(QFileInfo::exists("Data/QXPTB01"));
 }
 
-// A computation whose calculator gives no answers leaves no points files
-// that could pass for its own: neither empty ones nor those of an earlier run.
+// A computation that the calculator's answers do not carry to its end leaves
+// no points files that could pass for its own: neither empty ones, nor
+// those of an earlier run, nor those of the part ranked before a fatal
+// answer. Answers that are no answers are not ranked at all.
 TEST_F(UitslagTest, FailedComputationRemovesThePointsFiles)
 {
-    writeLines("Data/QXDKB01", {"van een vorige berekening"});
-    writeLines("Data/QXPTB01", {"van een vorige berekening"});
-    writeBytesAtomic(QDir(folder.path()).filePath(programmaBestand("Herlei")), "#!/bin/sh\n: > '~RekUit'\n");
-    msg.expect("Het rekenprogramma gaf 0 antwoorden op 9 verzoeken; de berekening is niet voltooid.")
-        .expect("Het berekenen van de uitslag kon niet worden voltooid!");
-    bereken();
-    EXPECT_FALSE(QFileInfo::exists("Data/QXDKB01"));
-    EXPECT_FALSE(QFileInfo::exists("Data/QXPTB01"));
-    EXPECT_TRUE(b->GetFoutrapport().contains("Het berekenen van de uitslag kon niet worden voltooid!"));
+    const struct
+    {
+        const char *naam;
+        std::function<void()> rekenaar;
+        QStringList meldingen;
+        QString rapportregel;
+        int rijen;
+    } gevallen[] = {
+        {"no answers",
+         [&] { writeBytesAtomic(QDir(folder.path()).filePath(programmaBestand("Herlei")), "#!/bin/sh\n: > '~RekUit'\n"); },
+         {"Het rekenprogramma gaf 0 antwoorden op 9 verzoeken; de berekening is niet voltooid.",
+          "Het berekenen van de uitslag kon niet worden voltooid!"},
+         "Het berekenen van de uitslag kon niet worden voltooid!", 0},
+        {"answers of nothing but garbage",
+         [&] {
+             writeBytesAtomic(QDir(folder.path()).filePath(programmaBestand("Herlei")),
+                              "#!/bin/sh\nwhile IFS= read -r r; do printf '%s%071d\\r\\n' \"${r%?}\" 0 | tr 0 x; "
+                              "done < '~RekIn' > '~RekUit'\n");
+         },
+         {"Antwoord 1 van het rekenprogramma heeft de onbekende antwoordcode \"xxx\"; geen enkel antwoord is gebruikt.",
+          "Het berekenen van de uitslag kon niet worden voltooid!"},
+         "Antwoord 1 van het rekenprogramma heeft de onbekende antwoordcode \"xxx\"; geen enkel antwoord is gebruikt.", 0},
+        {"a fatal answer stops the computation",
+         [&] {
+             QStringList tabel = readLines(data + "antwoorden");
+             for (QString &regel : tabel)
+                 if (regel.startsWith("12340002002"))
+                     regel = regel.left(11) + gestoptAntwoord("024");
+             writeLines("antwoorden", tabel, "\n");
+             standInRekenaar(folder.path(), folder.file("antwoorden"));
+         },
+         {}, "***  Berekenen uitslag is afgebroken  ***", 3},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        for (const char *naam : {"Data/QXDKB01", "Data/QXPTB01", "Data/QXPHB01", "Data/QXPLB01"})
+            writeLines(naam, {"van een vorige berekening"});
+        g.rekenaar();
+        for (const QString &m : g.meldingen)
+            msg.expect(m);
+        bereken();
+        msg.verify();
+        for (const char *naam : {"Data/QXDKB01", "Data/QXPTB01", "Data/QXPHB01", "Data/QXPLB01"})
+            EXPECT_FALSE(QFileInfo::exists(naam)) << naam;
+        EXPECT_TRUE(b->GetFoutrapport().contains(g.rapportregel));
+        EXPECT_EQ(rijen(dm->tbUitslag).size(), g.rijen);
+    }
 }
 
 TEST_F(UitslagTest, DistanceBonusAddsToTheStartPoints)

@@ -5,8 +5,13 @@
 
 #include "contextfixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -226,6 +231,76 @@ TEST_F(PuntenTest, FilesOfAGroupAndValuesTooWide)
               (QStringList{"QXPLB01: de waarde 999990 van 5-0000011 past niet in 5 posities; het bestand is niet geschreven.",
                            "QXPTB01: de punten van 12340001 (5999940 en 5999940) passen niet in 7 posities; het bestand is "
                            "niet geschreven."}));
+}
+
+// The points files of a flight are one set: a computation killed at any
+// step of writing them leaves, once the next reader has run, all four files
+// of the computation before or all four of the new one.
+TEST_F(PuntenTest, AKillWhileTheFilesAreWrittenLeavesAllOldOrAllNew)
+{
+    invoer.groep = "A";
+    invoer.aantalDeelnemers = 3;
+    invoer.aantalDuiven = 9;
+    for (int i = 1; i <= 3; ++i)
+        rijen.push_back(rij(i, QStringLiteral("1234000%1").arg(i), 1, 3, 1));
+    const QStringList namen{"QXDKB01", "QXPTB01", "QXPHB01", "QXPLB01"};
+    auto inhoud = [&namen](const QString &map) {
+        QList<QByteArray> uit;
+        for (const QString &naam : namen)
+            uit << (QFileInfo::exists(map + "/" + naam) ? readBytes(map + "/" + naam) : QByteArray("<ontbreekt>"));
+        return uit;
+    };
+    QDir().mkpath("Data/Nieuw");
+    QDir().mkpath("Data/GroepA");
+    inst->edStartpunten = "500";
+    const PuntenTelling nieuw = bereken();
+    nieuw.SchrijfBestanden("Data/Nieuw");
+    inst->edStartpunten = "1000";
+    bereken().SchrijfBestanden("Data/GroepA");
+    const QList<QByteArray> oud = inhoud("Data/GroepA");
+    ASSERT_NE(oud, inhoud("Data/Nieuw"));
+
+    int oudNaKill = 0, nieuwNaKill = 0;
+    bool voltooid = false;
+    for (int stap = 0; stap < 40 && !voltooid; ++stap) {
+        SCOPED_TRACE(stap);
+        QDir("Data/GroepA").removeRecursively();
+        QDir().mkpath("Data/GroepA");
+        for (int i = 0; i < namen.size(); ++i)
+            writeBytesAtomic("Data/GroepA/" + namen[i], oud[i]);
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            int teller = stap;
+            FileSet::setStepHook([&teller] {
+                if (teller-- == 0)
+                    std::raise(SIGKILL);
+            });
+            try {
+                nieuw.SchrijfBestanden("Data/GroepA");
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+        const bool gedood = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        voltooid = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ASSERT_TRUE(gedood || voltooid) << "status " << status;
+
+        PuntenTelling::MaakBestandenHeel("Data/GroepA", "B01");
+        const QList<QByteArray> na = inhoud("Data/GroepA");
+        ASSERT_TRUE(na == oud || na == inhoud("Data/Nieuw"));
+        // Nothing of the set's own is left beside the files.
+        EXPECT_EQ(QDir("Data/GroepA").entryList(QDir::Files | QDir::Hidden).size(), namen.size());
+        if (gedood)
+            (na == oud ? oudNaKill : nieuwNaKill)++;
+    }
+    EXPECT_TRUE(voltooid);
+    // The kills fell on both sides of the moment the set is decided.
+    EXPECT_GT(oudNaKill, 0);
+    EXPECT_GT(nieuwNaKill, 0);
 }
 
 TEST_F(PuntenTest, CountSettingsThatAreNoNumberBecomeZero)

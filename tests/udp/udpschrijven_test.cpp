@@ -2,6 +2,9 @@
 #include "udpmotor.h"
 
 #include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -179,6 +182,73 @@ TEST_F(UdpSchrijvenTest, ClubNumberInTheNameOfANationalCentre)
     EXPECT_EQ(r[2].mid(99, 12), "DA125412.UDP");
     EXPECT_EQ(r[2].mid(3, 6), "000003");
     EXPECT_EQ(r[2].mid(24, 75), QString(75, '0')); // no participant lines: totals 1-4 and basketing 0
+}
+
+// A write that cannot be stored whole leaves the stored flight file as it
+// was: when the changes to the club's tables cannot be committed, and when
+// the flight tables no longer hold the flight that was read into them
+// (another start of the program in the same folder made them anew).
+TEST_F(UdpSchrijvenTest, AWriteThatCannotBeStoredLeavesTheStoredFileAsItWas)
+{
+    sqlite3 *ander = nullptr;
+    const struct
+    {
+        const char *naam;
+        std::function<void()> verstoor;
+        const char *melding;
+    } gevallen[] = {
+        {"the release table is held by another program",
+         [&] {
+             // The write has a change for the release table to commit.
+             Table &l = dm->tbLossingen;
+             ASSERT_TRUE(l.findKey({"A12"}));
+             l.edit();
+             l["LosDag"].setAsString("5");
+             l.post();
+             Table::setBusyTimeout(50);
+             ASSERT_EQ(sqlite3_open(folder.file("Data/Lossing.db").toUtf8().constData(), &ander), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(ander, "BEGIN; SELECT COUNT(*) FROM Lossing;", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         "het bestand Lossing.db is in gebruik door een ander programma"},
+        {"the flight tables were made anew",
+         [&] {
+             // As a second start does: new empty files renamed over them.
+             const QList<std::pair<QString, TableDef>> tabellen{{"UDP1.db", TableDefs::udp1()},
+                                                                {"UDP2.db", TableDefs::udp2()},
+                                                                {"UDP3.db", TableDefs::udp3()},
+                                                                {"UDP4.db", TableDefs::udp4()}};
+             for (const auto &[naam, definitie] : tabellen) {
+                 Table nieuw(QStringLiteral("tweede"), naam, definitie);
+                 nieuw.create();
+                 std::filesystem::rename(folder.file("tweede/" + naam).toStdString(), folder.file(naam).toStdString());
+             }
+         },
+         "de tabel UDP1.db is intussen opnieuw aangemaakt"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const QString pad = leesVlucht("Data/QXDNA12");
+        const QByteArray voor = readBytes(pad);
+        g.verstoor();
+        try {
+            udp->MaakUDPW(pad, "A12");
+            ADD_FAILURE() << "the write went through";
+        } catch (const KorvelError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(g.melding))) << e.message().toStdString();
+        }
+        EXPECT_EQ(readBytes(pad), voor);
+        if (ander) {
+            sqlite3_exec(ander, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(ander);
+            ander = nullptr;
+            Table::setBusyTimeout(5000);
+        }
+    }
+    // Read afresh, the flight is written again: both of club 1234's
+    // participants with their pigeons.
+    const QString pad = leesVlucht("Data/QXDNA12");
+    EXPECT_TRUE(udp->MaakUDPW(pad, "A12"));
+    EXPECT_EQ(readLines(pad).filter(QRegularExpression("^[14]..12341234")).size(), 7);
 }
 
 TEST_F(UdpSchrijvenTest, ReleaseRecordFallbacksAndCorrectionsOfTheClubTables)
