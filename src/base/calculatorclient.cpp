@@ -2,6 +2,7 @@
 
 #include "base/filenames.h"
 #include "base/launcher.h"
+#include "base/rekvelden.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 
@@ -115,19 +116,29 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
 
 namespace {
 
-// Where an answer repeats its request's member and bird: characters 2-24
-// (member, marking number, compartment and ring).
-constexpr qsizetype kKenmerkVan = 1;
-constexpr qsizetype kKenmerkLengte = 23;
-constexpr qsizetype kCodeVan = 154;
+// The part of a record that is a field of the request's layout.
+QStringView stuk(const QString &record, RekIn::Veld veld)
+{
+    return QStringView(record).mid(kRekInVelden[veld].positie - 1, kRekInVelden[veld].breedte);
+}
+
+// Whether the answer repeats the request's member and bird.
+bool zelfdeKenmerk(const QString &antwoord, const QString &verzoek)
+{
+    for (RekIn::Veld v : {RekIn::Lidnummer, RekIn::Kenmerk1, RekIn::Kenmerk2, RekIn::Kenmerk3})
+        if (stuk(antwoord, v) != stuk(verzoek, v))
+            return false;
+    return true;
+}
 
 // The member and bird of a request or answer, for a message.
 QString kenmerk(const QString &record)
 {
-    const QStringView r(record);
-    QString tekst = QStringLiteral("lid \"%1\"").arg(r.mid(1, 8));
-    if (!r.mid(9, 15).trimmed().isEmpty())
-        tekst += QStringLiteral(", getekende \"%1\", vak \"%2\", ring \"%3\"").arg(r.mid(9, 3), r.mid(12, 3), r.mid(15, 9));
+    QString tekst = QStringLiteral("lid \"%1\"").arg(stuk(record, RekIn::Lidnummer));
+    if (!(stuk(record, RekIn::Kenmerk1).trimmed().isEmpty() && stuk(record, RekIn::Kenmerk2).trimmed().isEmpty() &&
+          stuk(record, RekIn::Kenmerk3).trimmed().isEmpty()))
+        tekst += QStringLiteral(", getekende \"%1\", vak \"%2\", ring \"%3\"")
+                     .arg(stuk(record, RekIn::Kenmerk1), stuk(record, RekIn::Kenmerk2), stuk(record, RekIn::Kenmerk3));
     return tekst;
 }
 
@@ -147,13 +158,14 @@ void CalculatorClient::controleerAntwoorden(const QStringList &verzoeken, const 
 {
     for (qsizetype i = 0; i < antwoorden.size(); ++i) {
         const QString &antwoord = antwoorden[i];
-        const QStringView code = QStringView(antwoord).mid(kCodeVan, 3);
+        const RecordVeld &codeveld = kRekUitVelden[RekUit::Foutcode];
+        const QStringView code = QStringView(antwoord).mid(codeveld.positie - 1, codeveld.breedte);
         if (!IsAntwoordcode(code))
             throw CalculatorError(QStringLiteral("Antwoord %1 van het rekenprogramma heeft de onbekende antwoordcode \"%2\"; "
                                                  "geen enkel antwoord is gebruikt.")
                                       .arg(i + 1)
                                       .arg(code));
-        if (QStringView(antwoord).mid(kKenmerkVan, kKenmerkLengte) != QStringView(verzoeken[i]).mid(kKenmerkVan, kKenmerkLengte))
+        if (!zelfdeKenmerk(antwoord, verzoeken[i]))
             throw CalculatorError(QStringLiteral("Antwoord %1 van het rekenprogramma hoort niet bij verzoek %1: het antwoord "
                                                  "noemt %2, het verzoek %3; geen enkel antwoord is gebruikt.")
                                       .arg(i + 1)
