@@ -357,7 +357,9 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     try {
         oud = zetNieuweMapOpZijnPlaats(nieuw, data);
     } catch (...) {
-        verwijderMap(nieuw);
+        // Without a data folder the new one is what the next start puts back.
+        if (QFileInfo(data).isDir())
+            verwijderMap(nieuw);
         throw;
     }
     voortgang.status(QStringLiteral(" Bezig met opruimen ... "));
