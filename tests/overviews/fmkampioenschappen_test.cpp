@@ -43,6 +43,12 @@ struct KampioenschappenVenster : StandTest
         diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
         dm->tbLossingen.create();
         dm->tbLossingen.open();
+        for (const char *code : {"A01", "B01"}) {
+            dm->tbLossingen.insert();
+            dm->tbLossingen.setValue("Vluchtcode", code);
+            dm->tbLossingen.setValue("Losplaats", "Duffel");
+            dm->tbLossingen.post();
+        }
         venster = std::make_unique<TfmKampioenschappen>(*ctx, *diensten);
     }
 
@@ -163,6 +169,7 @@ TEST_F(KampioenschappenVenster, AStandingIsShownPrintedAndSaved)
     open();
     kies("Vitesse");
     opModaal<TfmVluSel>([](TfmVluSel &s) {
+        s.edVlucode->selectAll();
         QTest::keyClicks(s.edVlucode, "A01");
         s.bbOK->click();
     });
@@ -210,7 +217,6 @@ TEST_F(KampioenschappenVenster, AStandingIsShownPrintedAndSaved)
     EXPECT_TRUE(QFile::exists("stand2.txt"));
 
     // A missing points file answered with No shows nothing.
-    bestand("Data", "QXPTA01", {});
     QFile::remove("Data/QXPTA01");
     msg.expect("Puntenbestand van vlucht A01 niet gevonden!", MessageService::No);
     int getoond = 0;
@@ -231,6 +237,7 @@ TEST_F(KampioenschappenVenster, SummedToursFromTheSelectionDialog)
     for (const auto &[naam, code] : {std::pair<QString, QString>{"Fond", "A01"}, {"Jong", "B01"}}) {
         kies(naam);
         opModaal<TfmVluSel>([code](TfmVluSel &s) {
+            s.edVlucode->selectAll();
             QTest::keyClicks(s.edVlucode, code);
             s.bbOK->click();
         });
