@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,12 +221,15 @@ TEST_F(KampioenschappenVenster, AStandingIsShownPrintedAndSaved)
     QFile::remove("Data/QXPTA01");
     msg.expect("Puntenbestand van vlucht A01 niet gevonden!", MessageService::No);
     int getoond = 0;
-    opModaal<TfmToonKampioenschap>([&getoond](TfmToonKampioenschap &t) {
-        ++getoond;
-        t.reject();
+    QTimer wacht; // closes the display should it come, and goes with the test
+    QObject::connect(&wacht, &QTimer::timeout, [&getoond]() {
+        if (auto *t = qobject_cast<TfmToonKampioenschap *>(QApplication::activeModalWidget())) {
+            ++getoond;
+            t->reject();
+        }
     });
+    wacht.start(5);
     venster->bbKeizer->click();
-    QTest::qWait(50);
     EXPECT_EQ(getoond, 0);
 }
 
