@@ -60,6 +60,18 @@ struct KampioenschappenVenster : StandTest
         activeer(venster.get());
     }
 
+    // "Vlucht toevoegen" with the flight chosen in the flight selector.
+    void voegVluchtToe(const QString &code)
+    {
+        opModaal<TfmVluSel>([code](TfmVluSel &s) {
+            s.edVlucode->selectAll();
+            QTest::keyClicks(s.edVlucode, code);
+            s.bbOK->click();
+        });
+        venster->bbVluchtToevoegen->click();
+        activeer(venster.get());
+    }
+
     void kies(const QString &naam)
     {
         QAbstractItemModel *model = venster->DBGrid1->model();
@@ -114,13 +126,7 @@ TEST_F(KampioenschappenVenster, ChampionshipsAndTheirFlightsAreKeptThroughTheBut
     for (int i = 0; i < 2; ++i) {
         if (i == 1)
             msg.expect("Vlucht was al toegevoegd");
-        opModaal<TfmVluSel>([](TfmVluSel &s) {
-            s.edVlucode->selectAll();
-            QTest::keyClicks(s.edVlucode, "A01");
-            s.bbOK->click();
-        });
-        venster->bbVluchtToevoegen->click();
-        activeer(venster.get());
+        voegVluchtToe("A01");
     }
     msg.verify();
     EXPECT_EQ(venster->DBGrid2->model()->rowCount(), 1);
@@ -169,13 +175,7 @@ TEST_F(KampioenschappenVenster, AStandingIsShownPrintedAndSaved)
     bestand("Data", "QXPTA01", {qxpt("12340001", 125, 0), qxpt("12340002", 30, 0)});
     open();
     kies("Vitesse");
-    opModaal<TfmVluSel>([](TfmVluSel &s) {
-        s.edVlucode->selectAll();
-        QTest::keyClicks(s.edVlucode, "A01");
-        s.bbOK->click();
-    });
-    venster->bbVluchtToevoegen->click();
-    activeer(venster.get());
+    voegVluchtToe("A01");
     QTest::keyClicks(venster->dbtKopregel2, "Seizoen 2025");
 
     const QStringList tekst = stand(venster->bbOnaangewezen, [this](TfmToonKampioenschap &toon) {
@@ -240,13 +240,7 @@ TEST_F(KampioenschappenVenster, SummedToursFromTheSelectionDialog)
     open();
     for (const auto &[naam, code] : {std::pair<QString, QString>{"Fond", "A01"}, {"Jong", "B01"}}) {
         kies(naam);
-        opModaal<TfmVluSel>([code](TfmVluSel &s) {
-            s.edVlucode->selectAll();
-            QTest::keyClicks(s.edVlucode, code);
-            s.bbOK->click();
-        });
-        venster->bbVluchtToevoegen->click();
-        activeer(venster.get());
+        voegVluchtToe(code);
     }
     venster->chkKolomPerVlucht->click();
     venster->chkKolomPerVlucht->click();

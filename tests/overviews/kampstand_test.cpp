@@ -215,6 +215,17 @@ TEST_F(Standen, AFlightNumberAbove99CountsButHasNoColumn)
 
 struct Duiven : Standen
 {
+    // 130 pigeons of Jansen in one flight, best first; 120 champions.
+    std::optional<QStringList> honderdTwintigVan130()
+    {
+        QStringList regels;
+        for (int i = 1; i <= 130; ++i)
+            regels << qxdk("12340001", QString("5-%1").arg(i, 7, 10, QChar('0')), 2000 - i);
+        bestand("Data", "QXDKA01", regels);
+        inst->edAantalDuifkampioenen = "120";
+        return standen->Duivenstand(kampioenschap({"A01"}, 0, "T1", "T2"));
+    }
+
     // Two pigeons of Jansen over five flights: a hen "5-1234567" in three
     // of them, a cock "4-7654321" in all five.
     void vijfVluchten()
@@ -294,12 +305,7 @@ TEST_F(Duiven, MarkedPigeonsByTheRingYearOfTheirDigit)
 
 TEST_F(Duiven, FiftyPigeonsAPageUpToTheNumberOfChampions)
 {
-    QStringList regels;
-    for (int i = 1; i <= 130; ++i)
-        regels << qxdk("12340001", QString("5-%1").arg(i, 7, 10, QChar('0')), 2000 - i);
-    bestand("Data", "QXDKA01", regels);
-    inst->edAantalDuifkampioenen = "120";
-    const std::optional<QStringList> tekst = standen->Duivenstand(kampioenschap({"A01"}, 0, "T1", "T2"));
+    const std::optional<QStringList> tekst = honderdTwintigVan130();
     ASSERT_TRUE(tekst);
     const QStringList kop = {" De Zwaluw Aalten", "", " T1", " T2", "", "                 Duifkampioenschap   ", "",
                              kDuifKop, ""};
@@ -320,12 +326,7 @@ TEST_F(Duiven, FiftyPigeonsAPageUpToTheNumberOfChampions)
 
 TEST_F(Duiven, PrintedStandingBreaksAtMarkersAndAtTheLineLimit)
 {
-    QStringList regels;
-    for (int i = 1; i <= 130; ++i)
-        regels << qxdk("12340001", QString("5-%1").arg(i, 7, 10, QChar('0')), 2000 - i);
-    bestand("Data", "QXDKA01", regels);
-    inst->edAantalDuifkampioenen = "120";
-    const std::optional<QStringList> tekst = standen->Duivenstand(kampioenschap({"A01"}, 0, "T1", "T2"));
+    const std::optional<QStringList> tekst = honderdTwintigVan130();
     ASSERT_TRUE(tekst);
     ASSERT_EQ(standen->AantalKopregels(), 4);
 

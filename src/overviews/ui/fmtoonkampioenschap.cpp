@@ -2,14 +2,10 @@
 
 #include "app/ui/afdrukdiensten.h"
 #include "app/ui/fmprinterinstellingen.h"
-#include "base/errors.h"
 #include "base/messages.h"
-#include "base/textfile.h"
 #include "base/ui/knoppen.h"
-#include "base/ui/vormgeving.h"
 #include "overviews/kampstand.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,15 +29,8 @@ TfmToonKampioenschap::TfmToonKampioenschap(Afdrukdiensten &diensten, MessageServ
     balk->addWidget(bbAfdrukken);
     balk->addStretch();
     layout->addLayout(balk);
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEdit1 = MaakTekstvak(this);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    RichEdit1->setFont(font);
     layout->addWidget(RichEdit1);
     connect(bbAfdrukken, &QPushButton::clicked, this, &TfmToonKampioenschap::bbAfdrukkenClick);
 }
@@ -53,8 +42,7 @@ void TfmToonKampioenschap::SetTekst(const QStringList &regels)
 
 QStringList TfmToonKampioenschap::Regels() const
 {
-    const QString tekst = RichEdit1->toPlainText();
-    return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
+    return TekstvakRegels(RichEdit1);
 }
 
 void TfmToonKampioenschap::bbAfdrukkenClick()
@@ -81,20 +69,5 @@ void TfmToonKampioenschap::DrukAf(const Regelopmaak &opmaak)
 
 void TfmToonKampioenschap::BewaarAlsTekst()
 {
-    const QString gekozen =
-        m_bestandKiezer ? m_bestandKiezer(this)
-                        : QFileDialog::getSaveFileName(this, QStringLiteral("Opslaan naar bestand"));
-    if (gekozen.isEmpty())
-        return;
-    bool gelukt = true;
-    {
-        Vormgeving::WachtCursor wacht;
-        try {
-            writeLines(MetTxtExtensie(gekozen), Regels());
-        } catch (const KorvelError &) {
-            gelukt = false;
-        }
-    }
-    m_messages.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
-                                  : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
+    BewaarTekstAls(this, m_messages, Regels(), m_bestandKiezer);
 }
