@@ -9,6 +9,8 @@
 #include "standfixture.h"
 #include "tabelrijen.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -131,6 +133,24 @@ TEST_F(HandpuntenVenster, ChangedPointsAreOfferedForSavingBeforeAnotherFlightIsS
     msg.expect("De punten van vlucht V97 zijn gewijzigd.", MessageService::No);
     kiesVlucht("V97");
     EXPECT_EQ(readBytes("Data/QXPTV97"), QByteArray("12340002000001000000070000017\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HandpuntenVenster, APointsFileThatCannotBeWrittenKeepsTheFlightShown)
+{
+    kiesVlucht("V97");
+    typ(0, 1, "4");
+    QFile::remove("Data/QXPTV97");
+    QDir().mkpath("Data/QXPTV97/bezet"); // a folder where the file should go
+    msg.expect("QXPTV97");
+    venster->bbOK->click();
+    EXPECT_TRUE(venster->isVisible());
+    EXPECT_EQ(venster->edVluchtcode->text(), "V97");
+    ASSERT_EQ(venster->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(venster->DBGrid1->model()->index(0, 1).data().toString(), "4,0");
 }
 
 } // namespace

@@ -121,8 +121,8 @@ TfmHandmatigePunten::TfmHandmatigePunten(AppContext &context, QWidget *parent)
     connect(bbLidToevoegen, &QPushButton::clicked, this, &TfmHandmatigePunten::bbLidToevoegenClick);
     connect(bbLidVerwijderen, &QPushButton::clicked, this, &TfmHandmatigePunten::bbLidVerwijderenClick);
     connect(bbOK, &QPushButton::clicked, this, [this]() {
-        BewaarPunten();
-        accept();
+        if (BewaarPunten())
+            accept();
     });
     connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -193,8 +193,9 @@ void TfmHandmatigePunten::SelecteerVlucht()
             m_ctx.msg.ask(QStringLiteral("De punten van vlucht ") + edVluchtcode->text() +
                               QStringLiteral(" zijn gewijzigd.\n\nWijzigingen bewaren?"),
                           QStringLiteral("Punten gewijzigd"), MessageService::Kind::Question,
-                          MessageService::Yes | MessageService::No) == MessageService::Yes)
-            BewaarPunten();
+                          MessageService::Yes | MessageService::No) == MessageService::Yes &&
+            !BewaarPunten())
+            return;
         m_raster->ontkoppel();
         edVluchtcode->setText(selectie.GetVluchtcode());
         edOmschrijving->setText(selectie.GetLosplaats());
@@ -203,17 +204,22 @@ void TfmHandmatigePunten::SelecteerVlucht()
     });
 }
 
-void TfmHandmatigePunten::BewaarPunten()
+bool TfmHandmatigePunten::BewaarPunten()
 {
     m_raster->ontkoppel();
-    Probeer(m_ctx.msg, [this]() { m_punten.BewaarPunten(edVluchtcode->text(), edOmschrijving->text()); });
+    // A points file that cannot be written keeps the flight on screen.
+    if (!Probeer(m_ctx.msg, [this]() { m_punten.BewaarPunten(edVluchtcode->text(), edOmschrijving->text()); })) {
+        koppel();
+        return false;
+    }
     WisVelden();
+    return true;
 }
 
 void TfmHandmatigePunten::bbToevoegenClick()
 {
-    if (edVluchtcode->text().size() > 1)
-        BewaarPunten();
+    if (edVluchtcode->text().size() > 1 && !BewaarPunten())
+        return;
     if (m_nieuw->exec() != QDialog::Accepted)
         return;
     m_raster->ontkoppel();

@@ -77,7 +77,8 @@ private:
     void bbToevoegenClick();
     void bbLidToevoegenClick();
     void bbLidVerwijderenClick();
-    void BewaarPunten();
+    // False when saving failed (the flight then stays shown).
+    bool BewaarPunten();
     void koppel();
 
     AppContext &m_ctx;
