@@ -187,6 +187,14 @@ void FileSet::remove(const QString &name)
 void FileSet::commit()
 {
     complete(m_folder, m_setName);
+    // What an earlier commit wrote before its note, or a temporary file of a
+    // write that was cut off, is a set that was never decided.
+    const QString prefix = m_setName + QLatin1Char('.');
+    const QFileInfoList left = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &f : left)
+        if (f.fileName().startsWith(prefix))
+            QFile::remove(f.absoluteFilePath());
+
     QStringList note;
     try {
         for (const Entry &e : std::as_const(m_entries)) {
@@ -232,13 +240,6 @@ void FileSet::complete(const QString &folder, const QString &setName)
         step();
         removeFile(notePath);
     }
-    // What a commit wrote before its note, or a temporary file of a write
-    // that was cut off, is a set that was never decided.
-    const QString prefix = setName + QLatin1Char('.');
-    const QFileInfoList left = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &f : left)
-        if (f.fileName().startsWith(prefix))
-            QFile::remove(f.absoluteFilePath());
 }
 
 void FileSet::setStepHook(std::function<void()> hook)

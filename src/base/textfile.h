@@ -65,8 +65,9 @@ private:
 // The new files are written whole under temporary names ("<set>.<name>");
 // then the set's note ("<set>") says what goes in place, which decides the
 // set; the renames and removals follow, and the note goes last. A note found
-// later is finished by complete(); temporary files without a note are a set
-// that was never decided and are removed.
+// later is finished by complete(), which costs a reader one look at the
+// folder when there is none; temporary files without a note are a set that
+// was never decided, which readers do not see and the next commit removes.
 class FileSet
 {
 public:

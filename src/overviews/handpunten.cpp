@@ -61,6 +61,9 @@ void HandmatigePunten::LaadPunten(const QString &vluchtcode, const QString &omsc
         return;
     opnieuw();
     Table &t = m_ctx.dm.tbPunten;
+    // A write of the flight's points files that a crash cut off is finished
+    // first, so that they are all of one computation.
+    FileSet::complete(m_datamap, FileNames::PuntenSetPrefix + vluchtcode);
     const QString pad = findIgnoringCase(m_datamap, FileNames::LidPuntenPrefix + vluchtcode);
     if (!pad.isEmpty()) {
         auto getal = [](const QString &regel, int van) {

@@ -182,6 +182,9 @@ bool Kampioenschapsstanden::leesVluchten(const Kampioenschap &k, const QString &
     m_aantalVluchten = 0;
     for (const QString &code : k.vluchtcodes) {
         const int vlucht = ++m_aantalVluchten;
+        // A write of the flight's points files that a crash cut off is
+        // finished first, so that they are all of one computation.
+        FileSet::complete(m_datamap, FileNames::PuntenSetPrefix + code);
         const QString pad = findIgnoringCase(m_datamap, prefix + code);
         if (pad.isEmpty()) {
             const QString vraag = QStringLiteral("Puntenbestand van vlucht ") + code +
