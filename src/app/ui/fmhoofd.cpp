@@ -29,6 +29,7 @@
 #include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
 #include "results/ui/fmuitslagmetgroepen.h"
+#include "loftlists/ui/fmhoklijstenonderhoud.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -130,6 +131,7 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     for (const char *naam : {"mnUitslag", "ToolButton7"})
         setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
     setCommando(QStringLiteral("mnUitslagMetGroepen"), [this]() { mnUitslagMetGroepenClick(); });
+    setCommando(QStringLiteral("mnHoklijsten"), [this]() { fmHoklijstenOnderhoud().exec(); });
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     bouwCommandos();
@@ -308,6 +310,13 @@ TfmHerrekenVluchten &TfmHoofd::fmHerrekenVluchten()
     if (!m_fmHerrekenVluchten)
         m_fmHerrekenVluchten = std::make_unique<TfmHerrekenVluchten>(m_ctx, this);
     return *m_fmHerrekenVluchten;
+}
+
+TfmHoklijstenOnderhoud &TfmHoofd::fmHoklijstenOnderhoud()
+{
+    if (!m_fmHoklijstenOnderhoud)
+        m_fmHoklijstenOnderhoud = std::make_unique<TfmHoklijstenOnderhoud>(m_ctx, this);
+    return *m_fmHoklijstenOnderhoud;
 }
 
 TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()

@@ -116,7 +116,7 @@ void TfmHoofd::bouwCommandos()
     setCommando(QStringLiteral("mnAfdrukkenPrestatieOverzichten"), [this]() { mnAfdrukkenPrestatieOverzichtenClick(); });
     setCommando(QStringLiteral("mnHelpBestand"), [this]() { mnHelpBestandClick(); });
 
-    // The functions of the season overviews, the loft lists and the sending
+    // The functions of the season overviews and the sending
     // come with a later version; so do those below whose dialogs are not
     // here yet. A tool button says what its menu item says.
     const struct
@@ -124,7 +124,6 @@ void TfmHoofd::bouwCommandos()
         const char *item;
         const char *knop;
     } later[] = {
-        {"mnHoklijsten", nullptr},
         {"mnKampioenschappen", "toolbutKampioenschappen"},
         {"mnVerzamelstaat", nullptr},
         {"mnUitslagEmail", "toolbutVerzenden"},
