@@ -33,28 +33,66 @@ void ZetLidWeergave(Table &hoklijst, const QString &vernr, const QString &lidnr)
     hoklijst.setFilter({club, lid});
 }
 
-void NieuweRing(Table &hoklijst, const Ringsleutel &sleutel)
+Velden::Velden(Table &t)
+    : vernr(t.fieldIndex(QStringLiteral("Vernr"))), lidnr(t.fieldIndex(QStringLiteral("Lidnr"))),
+      jaar(t.fieldIndex(QStringLiteral("RingJaar"))), voorloop(t.fieldIndex(QStringLiteral("RingVoorloop"))),
+      nummer(t.fieldIndex(QStringLiteral("RingNummer"))), chipring(t.fieldIndex(QStringLiteral("Chipring"))),
+      geslacht(t.fieldIndex(QStringLiteral("Geslacht"))), land(t.fieldIndex(QStringLiteral("Land"))),
+      geent(t.fieldIndex(QStringLiteral("Geent"))), dag(t.fieldIndex(QStringLiteral("Entdatum_DD"))),
+      maand(t.fieldIndex(QStringLiteral("Entdatum_MM"))), jaartal(t.fieldIndex(QStringLiteral("Entdatum_JJJJ")))
 {
-    hoklijst.insert();
-    hoklijst.setValue(QStringLiteral("Vernr"), sleutel.vernr);
-    hoklijst.setValue(QStringLiteral("Lidnr"), sleutel.lidnr);
-    hoklijst.setValue(QStringLiteral("RingJaar"), sleutel.jaar);
-    hoklijst.setValue(QStringLiteral("RingVoorloop"), ZonderSlotspaties(sleutel.voorloop));
-    hoklijst.setValue(QStringLiteral("RingNummer"), sleutel.nummer);
-    hoklijst.setValue(QStringLiteral("Geent"), false);
-    for (int n = 1; n <= AantalSelecties; ++n)
-        hoklijst.setValue(SelectieVeld(n), false);
+    for (int n = 0; n < AantalSelecties; ++n)
+        selectie[n] = t.fieldIndex(SelectieVeld(n + 1));
 }
 
-void ZetEntdatumDDMMJJ(Table &hoklijst, const QString &datum)
+void NieuweRing(Table &hoklijst, const Velden &v, const Ringsleutel &sleutel)
+{
+    hoklijst.insert();
+    hoklijst.fieldAt(v.vernr).setAsString(sleutel.vernr);
+    hoklijst.fieldAt(v.lidnr).setAsString(sleutel.lidnr);
+    hoklijst.fieldAt(v.jaar).setAsString(sleutel.jaar);
+    hoklijst.fieldAt(v.voorloop).setAsString(ZonderSlotspaties(sleutel.voorloop));
+    hoklijst.fieldAt(v.nummer).setAsString(sleutel.nummer);
+    hoklijst.fieldAt(v.geent).setAsBoolean(false);
+    for (int s : v.selectie)
+        hoklijst.fieldAt(s).setAsBoolean(false);
+}
+
+namespace {
+
+// Day, month and four-digit year of a date DDMMYY without its trailing blanks.
+struct DatumDelen
+{
+    QString dag, maand, jaar;
+};
+DatumDelen Delen(const QString &d)
+{
+    return {d.mid(0, 2), d.mid(2, 2), QStringLiteral("20") + d.mid(4, 2)};
+}
+
+} // namespace
+
+void ZetEntdatumDDMMJJ(Table &hoklijst, const Velden &v, const QString &datum)
 {
     const QString d = ZonderSlotspaties(datum);
     if (d.isEmpty())
         return;
-    hoklijst.setValue(QStringLiteral("Entdatum_DD"), d.mid(0, 2));
-    hoklijst.setValue(QStringLiteral("Entdatum_MM"), d.mid(2, 2));
-    hoklijst.setValue(QStringLiteral("Entdatum_JJJJ"), QStringLiteral("20") + d.mid(4, 2));
-    hoklijst.setValue(QStringLiteral("Geent"), true);
+    const DatumDelen delen = Delen(d);
+    hoklijst.fieldAt(v.dag).setAsString(delen.dag);
+    hoklijst.fieldAt(v.maand).setAsString(delen.maand);
+    hoklijst.fieldAt(v.jaartal).setAsString(delen.jaar);
+    hoklijst.fieldAt(v.geent).setAsBoolean(true);
+}
+
+bool HeeftEntdatumDDMMJJ(Table &hoklijst, const Velden &v, const QString &datum)
+{
+    const QString d = ZonderSlotspaties(datum);
+    if (d.isEmpty())
+        return true;
+    const DatumDelen delen = Delen(d);
+    return hoklijst.fieldAt(v.geent).asBoolean() && hoklijst.fieldAt(v.dag).asString() == ZonderSlotspaties(delen.dag) &&
+           hoklijst.fieldAt(v.maand).asString() == ZonderSlotspaties(delen.maand) &&
+           hoklijst.fieldAt(v.jaartal).asString() == ZonderSlotspaties(delen.jaar);
 }
 
 bool Bewaar(Table &hoklijst)

@@ -31,16 +31,27 @@ struct Ringsleutel
     QVariantList waarden() const { return {vernr, lidnr, jaar, voorloop, nummer}; }
 };
 
+// The register's fields by position, found once for the bulk work of an
+// import (a name is never looked up per row).
+struct Velden
+{
+    explicit Velden(Table &hoklijst);
+    int vernr, lidnr, jaar, voorloop, nummer, chipring, geslacht, land, geent, dag, maand, jaartal;
+    int selectie[AantalSelecties];
+};
+
 // Only the rings of one member are seen (bound conditions on Vernr and Lidnr).
 void ZetLidWeergave(Table &hoklijst, const QString &vernr, const QString &lidnr);
 
 // Starts a new row with the key and every flag (Geent, Selectie1..10) false.
-void NieuweRing(Table &hoklijst, const Ringsleutel &sleutel);
+void NieuweRing(Table &hoklijst, const Velden &velden, const Ringsleutel &sleutel);
 
 // A vaccination date DDMMYY as the imports read it: day, month and "20" + the
 // year go into the date fields and Geent becomes true. Nothing happens when
 // the date without trailing blanks is empty.
-void ZetEntdatumDDMMJJ(Table &hoklijst, const QString &datum);
+void ZetEntdatumDDMMJJ(Table &hoklijst, const Velden &velden, const QString &datum);
+// True when ZetEntdatumDDMMJJ would change nothing in the current row.
+bool HeeftEntdatumDDMMJJ(Table &hoklijst, const Velden &velden, const QString &datum);
 
 // Posts the row being edited or added. A ring that the member has already is
 // cancelled by the register's rule without a word: false. Any other failure

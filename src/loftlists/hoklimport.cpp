@@ -8,6 +8,7 @@
 #include "udp/udplayout.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -95,9 +96,9 @@ int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &r
     hok.open();
     Hoklijst::Bewaar(hok);
     hok.clearFilter();
-    const QString kGeslacht = QStringLiteral("Geslacht");
-    const QString kLand = QStringLiteral("Land");
+    const Hoklijst::Velden velden(hok);
     int toegevoegd = 0;
+    QHash<QString, bool> ledenBekend;
     try {
         TableTransaction tx{&hok};
         for (const QString &regel : regels) {
@@ -121,18 +122,25 @@ int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &r
             const Hoklijst::Ringsleutel sleutel{vernr, lidnr, Hoklijst::ZonderSlotspaties(Veld(regel, k->jaar)),
                                                 Hoklijst::ZonderSlotspaties(ring.voorloop),
                                                 Hoklijst::ZonderSlotspaties(ring.nummer)};
-            if (sleutel.nummer.isEmpty() || !leden.hasKey({vernr, lidnr}))
+            if (sleutel.nummer.isEmpty())
+                continue;
+            // A member's pigeons follow each other: the members table is
+            // asked once per member.
+            auto bekend = ledenBekend.constFind(lidnummer);
+            if (bekend == ledenBekend.constEnd())
+                bekend = ledenBekend.insert(lidnummer, leden.hasKey({vernr, lidnr}));
+            if (!*bekend)
                 continue;
             if (hok.hasKey(sleutel.waarden()))
                 continue;
-            Hoklijst::NieuweRing(hok, sleutel);
+            Hoklijst::NieuweRing(hok, velden, sleutel);
             const QString geslacht = Veld(regel, k->geslacht).toUpper();
             if (geslacht != QLatin1String("0") && geslacht != QLatin1String(" ") && !geslacht.isEmpty())
-                hok.setValue(kGeslacht, geslacht);
+                hok.fieldAt(velden.geslacht).setAsString(geslacht);
             if (land != QLatin1String("    ") && land != QLatin1String("0000") && !land.isEmpty())
-                hok.setValue(kLand, land);
+                hok.fieldAt(velden.land).setAsString(land);
             if (k->datum)
-                Hoklijst::ZetEntdatumDDMMJJ(hok, Veld(regel, k->datum));
+                Hoklijst::ZetEntdatumDDMMJJ(hok, velden, Veld(regel, k->datum));
             if (Hoklijst::Bewaar(hok))
                 ++toegevoegd;
         }

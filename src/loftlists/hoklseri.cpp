@@ -71,12 +71,13 @@ int HoklijstSerie::VoegSerieToe(const QString &vernr, const QString &lidnr, cons
     int toegevoegd = 0;
     Table &hok = m_hoklijst;
     Hoklijst::Bewaar(hok);
+    const Hoklijst::Velden velden(hok);
     try {
         TableTransaction tx{&hok};
         for (int i = m_beginNummer; i <= m_eindNummer; ++i) {
             const QString nummer = voorloop + QStringLiteral("%1").arg(i, m_aantalCijfers, 10, QLatin1Char('0'));
-            Hoklijst::NieuweRing(hok, {vernr, lidnr, jaar, QString(), nummer});
-            hok.setValue(QStringLiteral("Land"), land);
+            Hoklijst::NieuweRing(hok, velden, {vernr, lidnr, jaar, QString(), nummer});
+            hok.fieldAt(velden.land).setAsString(land);
             if (Hoklijst::Bewaar(hok))
                 ++toegevoegd;
         }

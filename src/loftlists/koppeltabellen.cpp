@@ -2,6 +2,7 @@
 
 #include "app/datmod.h"
 #include "base/messages.h"
+#include "base/cp1252.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -81,33 +82,59 @@ void KoppeltabelImport::leesLid(const QString &vernr, const QString &lidnr)
         return;
     ++AantalLiefhebbers;
     Table &hok = m_dm.tbHoklijsten;
-    const QString kChipring = QStringLiteral("Chipring");
-    for (const QString &regel : readLines(pad)) {
+    const Hoklijst::Velden velden(hok);
+    // A member without rings gets every line as a new ring; a ring that is
+    // there already (or twice in the file) is looked up and brought up to
+    // date.
+    bool nieuwLid = hok.lookup({QStringLiteral("Vernr"), QStringLiteral("Lidnr")}, {vernr, lidnr},
+                               QStringLiteral("RingNummer"))
+                        .isNull();
+    // The file is decoded once and its lines taken as views of it.
+    const QString tekst = decodeCp1252(readBytes(pad));
+    for (QStringView regel : QStringView(tekst).tokenize(QLatin1Char('\n'))) {
+        if (regel.endsWith(QLatin1Char('\r')))
+            regel.chop(1);
         if (regel.size() > kLangsteRegel)
             break;
         if (regel.size() < kKortsteRegel || regel.startsWith(QLatin1Char('0')))
             continue;
-        const QString kop = regel.left(kVeldenTot);
+        const QStringView kop = regel.left(kVeldenTot);
         const auto veld = [&kop](int positie, int breedte) {
-            return Hoklijst::ZonderSlotspaties(kop.mid(positie - 1, breedte));
+            QStringView w = kop.mid(positie - 1, breedte);
+            while (!w.isEmpty() && w.back() == QLatin1Char(' '))
+                w.chop(1);
+            return w.toString();
         };
         const Hoklijst::Ringsleutel sleutel{vernr, lidnr, veld(3, 2), veld(5, 3), veld(9, 7)};
         if (sleutel.nummer.isEmpty())
             continue;
-        const QString datum = regel.mid(kDatumPositie - 1, 6);
-        if (hok.findKey(sleutel.waarden())) {
-            hok.edit();
-            hok.setValue(kChipring, veld(21, 10));
-            Hoklijst::ZetEntdatumDDMMJJ(hok, datum);
-            Hoklijst::Bewaar(hok);
-            continue;
+        const QString datum = regel.mid(kDatumPositie - 1, 6).toString();
+        const auto voegToe = [&]() {
+            Hoklijst::NieuweRing(hok, velden, sleutel);
+            hok.fieldAt(velden.chipring).setAsString(veld(21, 10));
+            hok.fieldAt(velden.geslacht).setAsString(veld(16, 1));
+            hok.fieldAt(velden.land).setAsString(veld(1, 2));
+            Hoklijst::ZetEntdatumDDMMJJ(hok, velden, datum);
+            return Hoklijst::Bewaar(hok);
+        };
+        if (nieuwLid) {
+            if (voegToe()) {
+                ++AantalRingen;
+                continue;
+            }
+            nieuwLid = false;
         }
-        Hoklijst::NieuweRing(hok, sleutel);
-        hok.setValue(kChipring, veld(21, 10));
-        hok.setValue(QStringLiteral("Geslacht"), veld(16, 1));
-        hok.setValue(QStringLiteral("Land"), veld(1, 2));
-        Hoklijst::ZetEntdatumDDMMJJ(hok, datum);
-        if (Hoklijst::Bewaar(hok))
+        if (hok.findKey(sleutel.waarden())) {
+            // Only a ring whose chip ring or date is new is written.
+            const QString chip = veld(21, 10);
+            if (hok.fieldAt(velden.chipring).asString() == chip && Hoklijst::HeeftEntdatumDDMMJJ(hok, velden, datum))
+                continue;
+            hok.edit();
+            hok.fieldAt(velden.chipring).setAsString(chip);
+            Hoklijst::ZetEntdatumDDMMJJ(hok, velden, datum);
+            Hoklijst::Bewaar(hok);
+        } else if (voegToe()) {
             ++AantalRingen;
+        }
     }
 }

@@ -100,6 +100,7 @@ TEST_F(HoklijstTest, PigeonRecordsOfKnownMembersBecomeRingsOnce)
     // file adds nothing the second time.
     EXPECT_EQ(ImporteerHoklijstUdp(*dm, msg, regels), 0);
     EXPECT_EQ(ringen().size(), 5);
+    EXPECT_TRUE(hok->findKey({"1234", "0002", "24", "", "1111111"}));
 }
 
 TEST_F(HoklijstTest, ALineOf128CharactersIsReadInTheOldLayout)

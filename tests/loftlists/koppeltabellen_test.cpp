@@ -63,6 +63,7 @@ TEST_F(KoppelTest, LinesAddRingsOnceAndRefreshChipAndDate)
             {regel30,
              regel30.left(29).replace(9 - 1, 7, "1000009"),                     // 29 characters: not used
              koppelregel("NL", "24", "", "1000002", "V", "CHIP000002", "010521"),
+             koppelregel("NL", "24", "", "1000002", "V", "CHIP000022"),         // twice: brought up to date
              "0" + koppelregel("NL", "24", "", "1000003", "V", "CHIP000003").mid(1), // starts with "0"
              koppelregel("BE", "23", "ABC", "1000004", "", "CHIP000004"),
              QString(600, 'x'),                                                 // too long: the file ends
@@ -80,6 +81,7 @@ TEST_F(KoppelTest, LinesAddRingsOnceAndRefreshChipAndDate)
     EXPECT_EQ(veld(een, "Geent"), "False");
     EXPECT_EQ(datum(twee), "01/05/2021");
     EXPECT_EQ(veld(twee, "Geent"), "True");
+    EXPECT_EQ(veld(twee, "Chipring"), "CHIP000022");
 
     // Again, with a new chip ring and a date for the first, and without the
     // date of the second: nothing added, chip and date refreshed, a date
