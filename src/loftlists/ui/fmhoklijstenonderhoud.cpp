@@ -985,11 +985,12 @@ void TfmHoklijstenOnderhoud::mnReorganisatieHoklijstenClick()
 
 void TfmHoklijstenOnderhoud::done(int result)
 {
-    m_sluiten = true;
-    if (!Probeer(m_ctx.msg, [this]() { m_onderhoud.Sluit(); })) {
-        m_sluiten = false;
+    // A row that cannot be stored keeps the window open, so that nothing
+    // typed is lost; anything else that fails is told and the window closes.
+    if (!Probeer(m_ctx.msg, [this]() { m_onderhoud.Bewaar(); }))
         return;
-    }
+    m_sluiten = true;
     ontkoppelRaster();
+    Probeer(m_ctx.msg, [this]() { m_onderhoud.Sluit(); });
     QDialog::done(result);
 }
