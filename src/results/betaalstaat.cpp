@@ -100,12 +100,13 @@ QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<P
 const Kosten::Niveau &Kosten::Van(int niveau) const
 {
     static const Niveau geen;
-    return niveau >= 1 && niveau <= AantalNiveaus ? niveaus[std::size_t(niveau)] : geen;
+    return niveau >= 1 && niveau <= qMin(aantalNiveaus, MaxNiveaus) ? niveaus[std::size_t(niveau)] : geen;
 }
 
-Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld)
+Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld, int aantalNiveaus)
 {
     Kosten kosten;
+    kosten.aantalNiveaus = qBound(0, aantalNiveaus, Kosten::MaxNiveaus);
     kosten.vrachtNiveau = qMax(1, instellingen.cbVrachtkostenNiveau.ItemIndex + 1);
 
     // The stakes of every level and poule, in one walk.
@@ -134,7 +135,7 @@ Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld)
         tabel.open();
     for (tabel.first(); !tabel.eof(); tabel.next()) {
         const int n = tabel.integer(QStringLiteral("Niveau"));
-        if (n < 1 || n > Kosten::AantalNiveaus)
+        if (n < 1 || n > kosten.aantalNiveaus)
             continue;
         Kosten::Niveau &k = kosten.niveaus[std::size_t(n)];
         k.inlegDuif = tabel.integer(QStringLiteral("InlegDuif"));

@@ -44,11 +44,12 @@ struct PrijsverdelingInvoer
 };
 QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<PoulePrijs> prijzen);
 
-// The standard costs and stakes of the levels 1 to 12, in cents; a level
-// without a cost row costs nothing, its poules included.
+// The standard costs and stakes of the levels 1 to aantalNiveaus, in cents:
+// 12 for the payment statement of a result, 14 for the financial statements.
+// A level without a cost row costs nothing, its poules included.
 struct Kosten
 {
-    static constexpr int AantalNiveaus = 12;
+    static constexpr int MaxNiveaus = 14;
     static constexpr int AantalPoules = 30;
     struct Niveau
     {
@@ -62,15 +63,16 @@ struct Kosten
         qint64 onkostLiefh = 0;
         std::array<qint64, AantalPoules + 1> poule{};
     };
-    std::array<Niveau, AantalNiveaus + 1> niveaus{}; // index 0 unused
+    std::array<Niveau, MaxNiveaus + 1> niveaus{}; // index 0 unused
     int vrachtNiveau = 1;
+    int aantalNiveaus = 12;
 
-    // The level's costs; a level outside 1..12 has none.
+    // The level's costs; a level outside 1..aantalNiveaus has none.
     const Niveau &Van(int niveau) const;
 };
 // Reads "~TmpKost.db" and "~PoulInl.DB" once; the freight is the release's
 // freight per pigeon on the freight level of the settings.
-Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld);
+Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld, int aantalNiveaus = 12);
 
 // One participant of the flight with what the statement needs of his level
 // row and clocks.

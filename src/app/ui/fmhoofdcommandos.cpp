@@ -125,7 +125,6 @@ void TfmHoofd::bouwCommandos()
         const char *knop;
     } later[] = {
         {"mnHoklijsten", nullptr},
-        {"mnVerzamelstaat", nullptr},
         {"mnUitslagEmail", "toolbutVerzenden"},
         {"mnPrestatieOverzichtenSamenvoegen", nullptr},
         {"mnHerrekenUitslagen", nullptr},
