@@ -54,11 +54,6 @@ QString aantalMetNul(int waarde)
     return QString::number(waarde).rightJustified(3, QLatin1Char(' '));
 }
 
-QString bedrag8(qint64 centen)
-{
-    return BedragTekst(centen).rightJustified(8, QLatin1Char(' '));
-}
-
 // The money columns of a statement line, in their order.
 enum Kolom { Inleg, Uitslag, Klok, Vracht, Rekenen, Onkost, Poules, Totaal, AantalKolommen };
 using Bedragen = std::array<qint64, AantalKolommen>;
@@ -97,12 +92,12 @@ Bedragen heffingen(const Kosten::Niveau &t, const StaatNiveau &n, int klokken, b
     return b;
 }
 
-// " " before each amount, 7 wide.
-void voegBedragenToe(QString &regel, const Bedragen &b)
+// " " before each amount, 7 wide (8 in the ZLU statement).
+void voegBedragenToe(QString &regel, const Bedragen &b, int breedte = 7)
 {
     for (qint64 waarde : b) {
         regel += QLatin1Char(' ');
-        regel += BedragTekst(waarde);
+        VoegBedragToe(regel, waarde, breedte);
     }
 }
 
@@ -393,9 +388,11 @@ QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
             s->inv += inv;
             telOp(s->b, b);
         }
-        QString regel = QLatin1Char(' ') + LidnummerTekst(d.lidnummer) + QStringLiteral("  ") +
-                        d.naam.leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + aantal(mee) +
-                        QLatin1Char(' ') + aantal(inv);
+        QString regel;
+        regel.reserve(110);
+        regel += QLatin1Char(' ') + LidnummerTekst(d.lidnummer) + QStringLiteral("  ") +
+                 d.naam.leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + aantal(mee) + QLatin1Char(' ') +
+                 aantal(inv);
         voegBedragenToe(regel, b);
         regels << regel;
     }
@@ -434,22 +431,24 @@ QStringList TotaalStaat::StaatAlleNiveaus() const
                 perNiveau[std::size_t(l)] += b[Totaal];
             }
         }
-        QString regel = LidnummerTekst(d.lidnummer) + QStringLiteral("  ") + d.naam.leftJustified(20, QLatin1Char(' '));
+        QString regel;
+        regel.reserve(140);
+        regel += LidnummerTekst(d.lidnummer) + QStringLiteral("  ") + d.naam.leftJustified(20, QLatin1Char(' '));
         qint64 deelnemerTotaal = 0;
         for (int l = 1; l <= kStaatNiveaus; ++l) {
             const qint64 w = perNiveau[std::size_t(l)];
-            regel += BedragTekst(w);
+            VoegBedragToe(regel, w);
             deelnemerTotaal += w;
             kolomTotaal[std::size_t(l)] += w;
         }
-        regel += BedragTekst(deelnemerTotaal);
+        VoegBedragToe(regel, deelnemerTotaal);
         generaal += deelnemerTotaal;
         regels << regel;
     }
     QString som = QStringLiteral("Totaal") + QString(25, QLatin1Char(' '));
     for (int l = 1; l <= kStaatNiveaus; ++l)
-        som += BedragTekst(kolomTotaal[std::size_t(l)]);
-    som += BedragTekst(generaal);
+        VoegBedragToe(som, kolomTotaal[std::size_t(l)]);
+    VoegBedragToe(som, generaal);
     regels << QString() << som;
     return regels;
 }
@@ -501,11 +500,12 @@ QStringList TotaalStaat::StaatZLU() const
         const QString naam = m_niveaus.value(i - 1).rightJustified(6, QLatin1Char(' '));
         QString regel = VulRechts(QString(), naam, 10, QStringLiteral(" ")) + aantalMetNul(dln) + QLatin1Char(' ') +
                         aantalMetNul(mee) + QLatin1Char(' ') + aantalMetNul(inv);
-        for (qint64 w : som)
-            regel += QLatin1Char(' ') + bedrag8(w);
+        voegBedragenToe(regel, som, 8);
         regels << regel;
     }
-    regels << QString() << QStringLiteral("Totaal") + QString(79, QLatin1Char(' ')) + bedrag8(generaal);
+    QString totaal = QStringLiteral("Totaal") + QString(79, QLatin1Char(' '));
+    VoegBedragToe(totaal, generaal, 8);
+    regels << QString() << totaal;
     return regels;
 }
 
@@ -520,7 +520,13 @@ QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QStri
     const QString kolommen =
         QStringLiteral(" Niveau     Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  Totaal");
 
+    // The names as the level lines start, made once for every strip.
+    std::array<QString, kStaatNiveaus + 1> namen;
+    for (int l = 1; l <= kStaatNiveaus; ++l)
+        namen[std::size_t(l)] = QLatin1Char(' ') + m_niveaus.value(l - 1).leftJustified(10, QLatin1Char(' ')) +
+                                QLatin1Char(' ');
     QList<QStringList> stroken;
+    stroken.reserve(qsizetype(m_vlucht.size()));
     for (const StaatDeelnemer &d : m_vlucht) {
         if (!iedereen && (d.lidnummer.left(4) != vernr || d.lidnummer.mid(4, 4) != lidnr))
             continue;
@@ -565,8 +571,12 @@ QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QStri
         Bedragen som{};
         for (int l = 1; l <= kStaatNiveaus; ++l) {
             const std::size_t i = std::size_t(l);
-            QString regel = QLatin1Char(' ') + m_niveaus.value(l - 1).leftJustified(10, QLatin1Char(' ')) +
-                            QLatin1Char(' ') + aantal(mee[i]) + QLatin1Char(' ') + aantal(inv[i]);
+            QString regel;
+            regel.reserve(90);
+            regel += namen[i];
+            regel += aantal(mee[i]);
+            regel += QLatin1Char(' ');
+            regel += aantal(inv[i]);
             voegBedragenToe(regel, b[i]);
             telOp(som, b[i]);
             strook << regel;

@@ -20,6 +20,10 @@ class TDM;
 // "0.cc"), blank for 0, right-aligned in 7, a "-" behind a negative amount.
 // Wider amounts are shown whole.
 QString BedragTekst(qint64 centen);
+// The same appended to a line, then padded on the left to breedte (8 for the
+// ZLU statement), without a text of its own: statements append hundreds of
+// thousands of amounts.
+void VoegBedragToe(QString &regel, qint64 centen, int breedte = 7);
 
 // What the heading lines of both reports show.
 struct RapportKop

@@ -82,6 +82,17 @@ TEST_F(VerzamelstaatTest, ParticipantsOfTheLevelWithTheirFlyInsAndATotalsRow)
     EXPECT_EQ(kolom("Mee"), (QStringList{"", "", "", "2", "2"}));
 }
 
+TEST_F(VerzamelstaatTest, TotalsOfANationalCentreFitTheirRow)
+{
+    for (const char *lid : {"12340001", "12340002"}) {
+        deelnemer(lid, "Groot", 20000);
+        niveau(lid, 1, 20000, 0, {{1, 20000}});
+    }
+    staat->MaakVerzamelstaat(1, true);
+    EXPECT_EQ(kolom("Mee").last(), "40000");
+    EXPECT_EQ(kolom("P1").last(), "40000");
+}
+
 TEST_F(VerzamelstaatTest, DataFolderPerModeAndAMissingFlightFile)
 {
     const struct
