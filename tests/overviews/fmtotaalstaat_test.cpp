@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QFile>
 #include <QLineEdit>
@@ -158,6 +159,30 @@ TEST_F(TotaalStaatVenster, PerMemberFollowsTheMemberTypedOrPicked)
         EXPECT_EQ(f.Regels()[6], " 1234.0003  Lid 0003            ");
     });
     EXPECT_EQ(dm->tbLeden.recordCount(), 8);
+}
+
+TEST_F(TotaalStaatVenster, InJointPlayNoClubIsChosenBeforeTheUser)
+{
+    hoofd.SetGroep("S");
+    hoofd.SetSamenspelVerenigingen({"1234", "5678"});
+    QDir().mkpath("Data/Samensp");
+    QFile::copy("Data/QXDNA01", "Data/Samensp/QXDNA01");
+    toon("mnTotaalstaatPerLid", "A01", [this](TfmTotaalStaat1 &f) {
+        ASSERT_EQ(f.cbVernr->count(), 2);
+        EXPECT_EQ(f.cbVernr->itemText(1), "5678");
+        EXPECT_EQ(f.cbVernr->currentIndex(), -1);
+        msg.expect("Onbekend lidnummer");
+        typ(f.edLidnum, "0001");
+        msg.verify();
+        // Choosing a club empties the member number and shows every strip.
+        f.cbVernr->setFocus();
+        QTest::keyClick(f.cbVernr, Qt::Key_Down);
+        EXPECT_EQ(f.cbVernr->currentText(), "1234");
+        EXPECT_EQ(f.edLidnum->text(), "");
+        EXPECT_TRUE(f.edLidnum->hasFocus());
+        EXPECT_EQ(f.Regels().size(), 7 * 26);
+        EXPECT_EQ(f.Regels()[2], " Samenspel De Zwaluw");
+    });
 }
 
 TEST_F(TotaalStaatVenster, StripsPrintOnePerSheetOrThreeAndTheLayoutIsKept)
