@@ -36,6 +36,7 @@ class TfmHoklijstenOnderhoud;
 class TfmUitslag;
 class TfmGroepSelectie;
 class TfmUitslagMetGroepen;
+class TfmTotaalStaat1;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -188,6 +189,7 @@ private:
     TfmUitslag *m_fmUitslag = nullptr;
     TfmGroepSelectie *m_fmGroepSelectie = nullptr;
     TfmUitslagMetGroepen *m_fmUitslagMetGroepen = nullptr;
+    TfmTotaalStaat1 *m_fmTotaalStaat1 = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,

@@ -124,7 +124,6 @@ void TfmHoofd::bouwCommandos()
         const char *item;
         const char *knop;
     } later[] = {
-        {"mnVerzamelstaat", nullptr},
         {"mnUitslagEmail", "toolbutVerzenden"},
         {"mnPrestatieOverzichtenSamenvoegen", nullptr},
         {"mnHerrekenUitslagen", nullptr},
