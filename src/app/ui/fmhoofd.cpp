@@ -31,6 +31,8 @@
 #include "results/ui/fmuitslagmetgroepen.h"
 #include "overviews/ui/fmhandmatigepunten.h"
 #include "overviews/ui/fmkampioenschappen.h"
+#include "overviews/ui/fmpresovafdrukken.h"
+#include "overviews/ui/fmpresovsamenvoegen.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -144,6 +146,15 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         handmatigePunten->WisVelden();
         handmatigePunten->exec();
     });
+    // The performance overviews, each made once for the run.
+    auto *presOvSamenvoegen = new TfmPresOvSamenvoegen(m_ctx, this);
+    setCommando(QStringLiteral("mnPrestatieOverzichtenSamenvoegen"),
+                [presOvSamenvoegen]() { presOvSamenvoegen->exec(); });
+    auto *presOvAfdrukken = new TfmPresOvAfdrukken(m_ctx, afdrukdiensten(), this);
+    m_toonPrestaties = [presOvAfdrukken](const Prestatiebron &bron) {
+        presOvAfdrukken->OpenPrestaties(bron);
+        presOvAfdrukken->exec();
+    };
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     bouwCommandos();

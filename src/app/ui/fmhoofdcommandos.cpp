@@ -127,7 +127,6 @@ void TfmHoofd::bouwCommandos()
         {"mnHoklijsten", nullptr},
         {"mnVerzamelstaat", nullptr},
         {"mnUitslagEmail", "toolbutVerzenden"},
-        {"mnPrestatieOverzichtenSamenvoegen", nullptr},
         {"mnHerrekenUitslagen", nullptr},
     };
     for (const auto &l : later) {
