@@ -14,7 +14,7 @@
 //   member's rows through the C interface with one prepared statement; the
 //   overview must hold a flight line for every row read.
 //
-//   prestaties_bench [rounds] (default 5)
+//   prestaties_bench [rounds] [flights] (default 5 rounds of 20 flights)
 #include "benchrun.h"
 
 #include "base/filenames.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kVluchten = 20;
+int g_vluchten = 20; // a smaller season when asked, for profiling
 constexpr int kDeelnemers = 500;
 constexpr int kDuiven = 10;
 
@@ -77,7 +77,7 @@ void maakSeizoen(BenchRun &run)
     BenchVlucht{kDeelnemers, kDuiven, 1}.maakClubtabellen(dm);
     for (dm.tbLossingen.first(); !dm.tbLossingen.eof();)
         dm.tbLossingen.del();
-    for (int v = 0; v < kVluchten; ++v) {
+    for (int v = 0; v < g_vluchten; ++v) {
         Table &l = dm.tbLossingen;
         l.insert();
         l.setValue("Vluchtcode", code(v));
@@ -330,7 +330,7 @@ double grens(BenchRun &run, const QString &pad)
     UitslagBerekening berekening(run.ctx);
     berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
     std::vector<Rij> rijen;
-    rijen.reserve(size_t(kVluchten * kDeelnemers * kDuiven));
+    rijen.reserve(size_t(g_vluchten * kDeelnemers * kDuiven));
     double tijd = 0;
     QElapsedTimer klok;
     for (int j = 0; j < volgorde.size(); ++j) {
@@ -407,11 +407,13 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rondes = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
+    if (argc > 2)
+        g_vluchten = std::clamp(std::atoi(argv[2]), 1, 28);
     BenchRun run;
     run.instellingen.edStartpunten = "1000";
     run.instellingen.edEindpunten = "100";
     maakSeizoen(run);
-    std::printf("season: %d flights of %d participants with %d pigeons each\n", kVluchten, kDeelnemers, kDuiven);
+    std::printf("season: %d flights of %d participants with %d pigeons each\n", g_vluchten, kDeelnemers, kDuiven);
 
     std::vector<double> ratios;
     for (int r = 0; r < rondes; ++r) {

@@ -26,15 +26,67 @@ QString links(const QString &tekst, int breedte)
     return tekst.leftJustified(breedte, kSpatie, true);
 }
 
-// Right-aligned; a longer text is not cut.
-QString rechts(const QString &tekst, int breedte)
+// The overview's lines are built in place, field after field.
+void spaties(QString &regel, qsizetype aantal)
 {
-    return tekst.rightJustified(breedte, kSpatie);
+    if (aantal > 0)
+        regel.resize(regel.size() + aantal, kSpatie);
 }
 
-QString rechts(int waarde, int breedte)
+// Left-aligned, cut to the width.
+void voegLinks(QString &regel, QStringView tekst, int breedte)
 {
-    return rechts(QString::number(waarde), breedte);
+    regel += tekst.left(breedte);
+    spaties(regel, breedte - tekst.size());
+}
+
+// Right-aligned; a longer text is not cut.
+void voegRechts(QString &regel, QStringView tekst, int breedte)
+{
+    spaties(regel, breedte - tekst.size());
+    regel += tekst;
+}
+
+// The digits of a number, without the heap.
+struct Cijfers
+{
+    char16_t tekens[48];
+    int lengte = 0;
+    QStringView tekst() const { return QStringView(tekens, lengte); }
+    void voeg(char16_t c) { tekens[lengte++] = c; }
+    void voegGetal(qint64 n, int minstens = 1)
+    {
+        char16_t omgekeerd[24];
+        int k = 0;
+        do {
+            omgekeerd[k++] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        for (; k < minstens; ++k)
+            omgekeerd[k] = u'0';
+        while (k > 0)
+            voeg(omgekeerd[--k]);
+    }
+};
+
+void voegRechts(QString &regel, int waarde, int breedte)
+{
+    Cijfers c;
+    if (waarde < 0)
+        c.voeg(u'-');
+    c.voegGetal(waarde < 0 ? -qint64(waarde) : qint64(waarde));
+    voegRechts(regel, c.tekst(), breedte);
+}
+
+Cijfers vast(double waarde, int decimalen, int significant);
+
+// A number field of the overview: empty for 0.
+void voegGetal(QString &regel, double waarde, int decimalen, int significant, int breedte)
+{
+    if (waarde == 0)
+        spaties(regel, breedte);
+    else
+        voegRechts(regel, vast(waarde, decimalen, significant).tekst(), breedte);
 }
 
 // The fields of the performance table by position, found once.
@@ -83,12 +135,6 @@ double enkel(QStringView veld)
     return tekst.isEmpty() ? 0.0 : double(TekstNaarFloat(tekst));
 }
 
-// A number field of the overview: empty for 0.
-QString getalOfLeeg(double waarde, int decimalen, int significant, int breedte)
-{
-    return rechts(waarde == 0 ? QString() : VastGetal(waarde, decimalen, significant), breedte);
-}
-
 } // namespace
 
 // ----- choosing the flights -----------------------------------------------------------------
@@ -120,7 +166,9 @@ QStringList DatumVluchten(Table &lossingen)
 
 QString Volgordetekst(const QString &vluchtregel)
 {
-    return vluchtregel.mid(31, 4) + vluchtregel.mid(28, 2) + vluchtregel.mid(25, 2) + vluchtregel.left(3);
+    // A release without its year keeps the code in its place.
+    const QString r = vluchtregel.leftJustified(35, kSpatie);
+    return r.mid(31, 4) + r.mid(28, 2) + r.mid(25, 2) + r.left(3);
 }
 
 void Vluchtkeuze::Vul(const QStringList &vluchten)
@@ -214,6 +262,7 @@ void PrestatieVlucht::VoegDuivenToe(Table &udp4, ProgressSink *voortgang)
     const int ringjaar = udp4.fieldIndex(QStringLiteral("RingJaar"));
     const int voorloop = udp4.fieldIndex(QStringLiteral("RingVoorloop"));
     const int nummer = udp4.fieldIndex(QStringLiteral("RingNummer"));
+    TableTransaction lezen{&udp4}; // the file locked once for the walk
     for (udp4.first(); !udp4.eof(); udp4.next()) {
         Rij rij;
         rij.Lidnummer = udp4.fieldAt(lid).asString();
@@ -229,6 +278,7 @@ void PrestatieVlucht::VoegDuivenToe(Table &udp4, ProgressSink *voortgang)
                               QStringLiteral("e get ") + rij.Ringnummer);
         m_rijen.push_back(std::move(rij));
     }
+    lezen.commit();
 }
 
 void PrestatieVlucht::VoegSnelhedenToe(const QStringList &uitslagregels)
@@ -253,6 +303,7 @@ void PrestatieVlucht::VoegUitslagToe(Table &uitslag)
     const int plaats = uitslag.fieldIndex(QStringLiteral("Plaatscijfer"));
     const int punten = uitslag.fieldIndex(QStringLiteral("Punten"));
     const int bedrag = uitslag.fieldIndex(QStringLiteral("Bedrag"));
+    TableTransaction lezen{&uitslag};
     for (uitslag.first(); !uitslag.eof(); uitslag.next()) {
         const Lidnummer lid{uitslag.fieldAt(vernr).asString(), uitslag.fieldAt(lidnr).asString()};
         Rij *rij = zoek(lid.Sleutel(), uitslag.fieldAt(ring).asString());
@@ -262,6 +313,7 @@ void PrestatieVlucht::VoegUitslagToe(Table &uitslag)
         rij->Punten = uitslag.fieldAt(punten).asFloat();
         rij->Bedrag = uitslag.fieldAt(bedrag).asFloat();
     }
+    lezen.commit();
 }
 
 void PrestatieVlucht::Schrijf(Table &t) const
@@ -379,30 +431,56 @@ QString PrestatieOverzicht::Vluchtregel(const Lossing &l, const QString &vluchtc
 {
     // A flight no longer in the releases table keeps its columns: its date
     // is ten blanks.
-    QString regel = QStringLiteral("  ") + links(l.gevonden ? l.datum : QString(), 10) + kSpatie +
-                    links(l.losplaats, 20) + kSpatie + links(vluchtcode, 3) + kSpatie;
-    regel += getalOfLeeg(afstand, 3, 8, 8);
+    QString regel;
+    regel.reserve(128);
+    spaties(regel, 2);
+    voegLinks(regel, l.gevonden ? QStringView(l.datum) : QStringView(), 10);
+    spaties(regel, 1);
+    voegLinks(regel, l.losplaats, 20);
+    spaties(regel, 1);
+    voegLinks(regel, vluchtcode, 3);
+    spaties(regel, 1);
+    voegGetal(regel, afstand, 3, 8, 8);
     regel += plaatscijfer == 0 && afstand > 0 ? QLatin1Char('#') : kSpatie;
-    regel += kSpatie + getalOfLeeg(snelheid, 3, 8, 8);
-    regel += kSpatie + rechts(getekende, 3);
-    regel += kSpatie + rechts(aantalDuiven, 6);
-    regel += kSpatie + rechts(plaatscijfer > 0 ? QString::number(plaatscijfer) : QString(), 4);
-    regel += QStringLiteral("  ") + getalOfLeeg(punten, 1, 7, 7);
-    regel += QStringLiteral("  ") + getalOfLeeg(bedrag, 2, 7, 7);
-    regel += kSpatie + links(l.weer, 30);
+    spaties(regel, 1);
+    voegGetal(regel, snelheid, 3, 8, 8);
+    spaties(regel, 1);
+    voegRechts(regel, getekende, 3);
+    spaties(regel, 1);
+    voegRechts(regel, aantalDuiven, 6);
+    spaties(regel, 1);
+    if (plaatscijfer > 0)
+        voegRechts(regel, plaatscijfer, 4);
+    else
+        spaties(regel, 4);
+    spaties(regel, 2);
+    voegGetal(regel, punten, 1, 7, 7);
+    spaties(regel, 2);
+    voegGetal(regel, bedrag, 2, 7, 7);
+    spaties(regel, 1);
+    voegLinks(regel, l.weer, 30);
     return regel;
 }
 
 QString PrestatieOverzicht::Totaalregel(const Totalen &t, bool prijsPercentage)
 {
-    QString regel = QStringLiteral(" Totaal      ") + rechts(t.vluchten, 2) + QStringLiteral(" vluchten             ");
-    regel += getalOfLeeg(t.afstand, 3, 9, 9);
-    regel += QString(24, kSpatie) + rechts(t.prijzen, 2);
-    regel += kSpatie + getalOfLeeg(t.punten, 1, 8, 8);
-    regel += kSpatie + getalOfLeeg(t.bedrag, 2, 8, 8);
+    QString regel;
+    regel.reserve(128);
+    regel += QLatin1String(" Totaal      ");
+    voegRechts(regel, t.vluchten, 2);
+    regel += QLatin1String(" vluchten             ");
+    voegGetal(regel, t.afstand, 3, 9, 9);
+    spaties(regel, 24);
+    voegRechts(regel, t.prijzen, 2);
+    spaties(regel, 1);
+    voegGetal(regel, t.punten, 1, 8, 8);
+    spaties(regel, 1);
+    voegGetal(regel, t.bedrag, 2, 8, 8);
     if (prijsPercentage) {
         const double percentage = t.vluchten == 0 ? 0.0 : t.prijzen * 100.0 / t.vluchten;
-        regel += QStringLiteral(" Prijspercentage: ") + rechts(VastGetal(percentage, 0, 3), 3) + QLatin1Char('%');
+        regel += QLatin1String(" Prijspercentage: ");
+        voegRechts(regel, vast(percentage, 0, 3).tekst(), 3);
+        regel += QLatin1Char('%');
     }
     return regel;
 }
@@ -467,7 +545,9 @@ QStringList PrestatieOverzicht::Maak(const Lidnummer &lid, const PrestatieLid &g
     Table &t = m_dm.tbPrestaties;
     t.ensureOpen();
     // The member's rows only, in the order of the key: ring, then flight.
-    // The range moves the table to the member's first row.
+    // The range moves the table to the member's first row. One read
+    // transaction: the file is locked once for all of them.
+    TableTransaction lezen{&t};
     const QString sleutel = lid.Sleutel();
     t.setRange({sleutel}, {sleutel});
     const PrestatieVelden v(t);
@@ -501,21 +581,32 @@ QStringList PrestatieOverzicht::Maak(const Lidnummer &lid, const PrestatieLid &g
         voegRegelToe(Vluchtregel(lossing(code), code, a, t.fieldAt(v.snelheid).asFloat(),
                                  t.fieldAt(v.getekende).asInteger(), t.fieldAt(v.duiven).asInteger(), p, pt, b));
     }
+    lezen.commit();
     voegRegelToe(Totaalregel(totalen, m_prijsPercentages));
     return m_regels;
 }
 
 // ----- numbers --------------------------------------------------------------------------------
 
-QString VastGetal(double waarde, int decimalen, int significant)
+namespace {
+
+Cijfers vast(double waarde, int decimalen, int significant)
 {
-    if (!std::isfinite(waarde))
-        return QStringLiteral("0");
+    Cijfers uit;
+    const auto neem = [&uit](const QString &tekst) {
+        for (QChar c : tekst)
+            if (uit.lengte < int(std::size(uit.tekens)))
+                uit.voeg(c.unicode());
+    };
+    if (!std::isfinite(waarde)) {
+        uit.voeg(u'0');
+        return uit;
+    }
     const double grootte = std::fabs(waarde);
     const int heel = grootte < 1 ? 1 : int(std::floor(std::log10(grootte))) + 1;
     if (heel > significant) {
         // The exponent form: the significant digits, no trailing zeros.
-        QString tekst = QString::number(waarde, 'E', significant - 1);
+        const QString tekst = QString::number(waarde, 'E', significant - 1);
         const qsizetype e = tekst.indexOf(QLatin1Char('E'));
         QString mantisse = tekst.left(e);
         if (mantisse.contains(QLatin1Char('.'))) {
@@ -524,14 +615,16 @@ QString VastGetal(double waarde, int decimalen, int significant)
             if (mantisse.endsWith(QLatin1Char('.')))
                 mantisse.chop(1);
         }
-        const int exponent = tekst.mid(e + 1).toInt();
-        return mantisse.replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('E') + QString::number(exponent);
+        neem(mantisse.replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('E') +
+             QString::number(tekst.mid(e + 1).toInt()));
+        return uit;
     }
     // Rounded once, at the decimals or at the last significant digit when
     // that comes first, half up on the exact binary value; the decimals then
     // filled with zeros.
     const int afgerond = std::max(0, std::min(decimalen, significant - heel));
-    QString tekst;
+    if (waarde < 0)
+        uit.voeg(u'-');
     if (afgerond <= 6 && grootte < 1e9) {
         // The product with its rounding error (fma) tells exactly on which
         // side of the half the value lies, without printing its binary
@@ -542,20 +635,36 @@ QString VastGetal(double waarde, int decimalen, int significant)
         const double onder = std::floor(p);
         const double rest = (p - onder) - 0.5;
         const bool op = rest > 0 || (rest == 0 && fout >= 0);
-        tekst = QString::number(qint64(onder) + (op ? 1 : 0)).rightJustified(afgerond + 1, QLatin1Char('0'));
-        if (afgerond > 0)
-            tekst.insert(tekst.size() - afgerond, QLatin1Char('.'));
+        const qint64 n = qint64(onder) + (op ? 1 : 0);
+        qint64 deler = 1;
+        for (int i = 0; i < afgerond; ++i)
+            deler *= 10;
+        uit.voegGetal(n / deler);
+        if (afgerond > 0) {
+            uit.voeg(u',');
+            uit.voegGetal(n % deler, afgerond);
+        }
     } else {
-        tekst = roundedDigits(grootte, afgerond);
+        neem(roundedDigits(grootte, afgerond).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
     if (decimalen > 0) {
         if (afgerond == 0)
-            tekst += QLatin1Char('.');
-        tekst += QString(decimalen - afgerond, QLatin1Char('0'));
+            uit.voeg(u',');
+        for (int i = afgerond; i < decimalen; ++i)
+            uit.voeg(u'0');
     }
-    tekst.replace(QLatin1Char('.'), QLatin1Char(','));
-    const bool nul = std::all_of(tekst.cbegin(), tekst.cend(), [](QChar c) { return c == u'0' || c == u','; });
-    if (waarde < 0 && !nul)
-        tekst.prepend(QLatin1Char('-'));
-    return tekst;
+    // No sign before a value that shows as zero.
+    const auto nul = [](char16_t c) { return c == u'0' || c == u','; };
+    if (waarde < 0 && std::all_of(uit.tekens + 1, uit.tekens + uit.lengte, nul)) {
+        std::copy(uit.tekens + 1, uit.tekens + uit.lengte, uit.tekens);
+        --uit.lengte;
+    }
+    return uit;
+}
+
+} // namespace
+
+QString VastGetal(double waarde, int decimalen, int significant)
+{
+    return vast(waarde, decimalen, significant).tekst().toString();
 }
