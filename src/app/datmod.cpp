@@ -229,9 +229,11 @@ TableDef poulInleg()
 TableDef verzamelstaat()
 {
     TableDef d;
-    d.fields = {textField("Lidnummer", 8), textField("Naam", 20), smallIntField("Invliegduiven"),
-                smallIntField("Uitslagen"), smallIntField("Mee")};
-    addNumbered(d.fields, QStringLiteral("P"), 1, 25, FieldType::SmallInt);
+    // Integers: the totals row of a national centre's flight holds more
+    // pigeons than a small integer can.
+    d.fields = {textField("Lidnummer", 8), textField("Naam", 20), integerField("Invliegduiven"),
+                integerField("Uitslagen"), integerField("Mee")};
+    addNumbered(d.fields, QStringLiteral("P"), 1, 25, FieldType::Integer);
     d.primaryKey = {"Lidnummer"};
     return d;
 }
@@ -496,6 +498,14 @@ void TDM::setUpCalculatedFields()
 void TDM::setUpRules()
 {
     MessageService *msg = &m_messages;
+
+    // What is typed or imported into these tables ends up in the lines of the
+    // program's files (flight files, release and member files, club lists,
+    // loft lists): a line break or a character that Windows-1252 cannot hold
+    // is refused where it enters, not turned into "?" where it is written.
+    for (Table *t : {&tbLeden, &tbLosplaatsen, &tbLossingen, &tbHoklijsten, &tbVerenigingen, &tbUDP1, &tbUDP2, &tbUDP3,
+                     &tbUDP4, &tbUDP1Z})
+        t->setLineTextOnly(true);
 
     // Displays: logical fields shown as marks, numbers by picture.
     tbLeden.setFieldDisplay(QStringLiteral("NietOpZondag"), {QString(), QStringLiteral("X"), QString()});

@@ -54,6 +54,8 @@ inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");
 
 // The template archive and the settings files of the frame.
 inline const QString EmptFilRes = QStringLiteral("EmptFil.Res");       // in the program folder
+// Held by the running Korvel: one Korvel per program folder.
+inline const QString Slotbestand = QStringLiteral("Korvel.lck");        // in the program folder
 inline const QString LabelWr = QStringLiteral("LabelWr.cfg");           // in Data
 inline const QString KostenCfg = QStringLiteral("Kosten.cfg");          // in Data
 inline const QString PoulOmCfg = QStringLiteral("QXPOULOM.CFG");        // in Data
@@ -66,5 +68,15 @@ inline const QString Foutlst = QStringLiteral("Foutlst.txt");   // errors and ch
 inline const QString FoutLst2 = QStringLiteral("FoutLst2.txt"); // errors of the last write
 inline const QString UdpRest = QStringLiteral("~UDP_Rest");     // rest lines of the last read
 inline const QString CrcLog = QStringLiteral("~CRC_Log");       // lines whose check field was wrong
+
+// The loft lists, in the program folder: the reorganisation's scratch table
+// and the files of the loft-list upload that the loft-list window removes
+// when it closes (found ignoring case).
+inline const QString TmpHok = QStringLiteral("~TmpHok.db");
+inline const QString HokUploadAntwoord = QStringLiteral("tmpHokUplRes");
+inline const QString HokUploadLog = QStringLiteral("UploadHoklijsten.log");
+inline const QString UploadStatusLog = QStringLiteral("_UplStatus.log");
+inline const QString HokUploadBestand = QStringLiteral("TstHokl");
+inline const QString HokLijstBestand = QStringLiteral("TmpHokLst");
 
 } // namespace FileNames

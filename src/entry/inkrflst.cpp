@@ -247,7 +247,10 @@ void InkorfLijst::Afrekenstrook()
     const QString lidnummer = GetLidnummer();
     BewaarNiveauRaster();
     BewaarVlucht();
-    ToonNogNiet(m_ctx.msg, QStringLiteral("De afrekenstrook (totaalstaat per lid)"));
+    if (m_toonAfrekenstrook)
+        m_toonAfrekenstrook(GetVluchtcode(), lidnummer);
+    else
+        ToonNogNiet(m_ctx.msg, QStringLiteral("De afrekenstrook (totaalstaat per lid)"));
     GaNaarDeelnemer(lidnummer);
 }
 

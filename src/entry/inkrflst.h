@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 struct AppContext;
@@ -89,9 +90,14 @@ public:
     bool RasterGeklikt();
     void ControleerNiveauRaster();
     void BewaarNiveauRaster();
-    // Saves grid and flight for the statement of the participant, then
-    // stands on the participant again.
+    // Saves grid and flight for the statement of the participant, shows it
+    // (the statement of the flight code and Lidnummer), then stands on the
+    // participant again.
     void Afrekenstrook();
+    void SetToonAfrekenstrook(std::function<void(const QString &vluchtcode, const QString &lidnummer)> toon)
+    {
+        m_toonAfrekenstrook = std::move(toon);
+    }
 
     // ---- Clocks and pigeons of the current participant.
 
@@ -136,4 +142,5 @@ private:
     QList<int> m_kloknummers;
     QStringList m_ringen;
     QString m_laatsteRingJaar;
+    std::function<void(const QString &, const QString &)> m_toonAfrekenstrook;
 };

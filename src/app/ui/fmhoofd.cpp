@@ -31,6 +31,9 @@
 #include "results/ui/fmuitslagmetgroepen.h"
 #include "overviews/ui/fmhandmatigepunten.h"
 #include "overviews/ui/fmkampioenschappen.h"
+#include "loftlists/ui/fmhoklijstenonderhoud.h"
+#include "overviews/ui/fmtotaalstaat.h"
+#include "overviews/ui/fmverzamelstaat.h"
 #include "overviews/ui/fmpresovafdrukken.h"
 #include "overviews/ui/fmpresovsamenvoegen.h"
 
@@ -145,6 +148,24 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     setCommando(QStringLiteral("mnHandmatigeExtraPunten"), [handmatigePunten]() {
         handmatigePunten->WisVelden();
         handmatigePunten->exec();
+    });
+    setCommando(QStringLiteral("mnHoklijsten"), [this]() { fmHoklijstenOnderhoud().exec(); });
+    // The financial statements and the collection statement, kept for the
+    // run; the basketing list shows the statement per member as well.
+    m_fmTotaalStaat1 = new TfmTotaalStaat1(m_ctx, afdrukdiensten(), this);
+    setToonTotaalStaat([this](const TotaalStaatVoorbereiding &v) {
+        m_fmTotaalStaat1->Bereid(v);
+        m_fmTotaalStaat1->setWindowState(m_fmTotaalStaat1->windowState() | Qt::WindowMaximized);
+        m_fmTotaalStaat1->exec();
+    });
+    auto *verzamelstaat = new TfmVerzamelstaat(m_ctx, afdrukdiensten(), this);
+    verzamelstaat->SetInkorfLijst([this]() -> TfmInkorfLijst & { return fmInkorfLijst(); });
+    setCommando(QStringLiteral("mnVerzamelstaat"), [this, verzamelstaat]() {
+        verzamelstaat->SetGeladen(false);
+        verzamelstaat->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+        verzamelstaat->edVlucht->clear();
+        verzamelstaat->setWindowState(verzamelstaat->windowState() | Qt::WindowMaximized);
+        verzamelstaat->exec();
     });
     // The performance overviews, each made once for the run.
     auto *presOvSamenvoegen = new TfmPresOvSamenvoegen(m_ctx, this);
@@ -335,6 +356,13 @@ TfmHerrekenVluchten &TfmHoofd::fmHerrekenVluchten()
     return *m_fmHerrekenVluchten;
 }
 
+TfmHoklijstenOnderhoud &TfmHoofd::fmHoklijstenOnderhoud()
+{
+    if (!m_fmHoklijstenOnderhoud)
+        m_fmHoklijstenOnderhoud = std::make_unique<TfmHoklijstenOnderhoud>(m_ctx, this);
+    return *m_fmHoklijstenOnderhoud;
+}
+
 TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()
 {
     if (!m_fmVrachtbrieven)
@@ -350,6 +378,11 @@ TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
         m_fmInkorfLijst->SetAfdrukdiensten(m_afdrukdiensten.get());
         m_fmInkorfLijst->SetAfstandenKaart([this]() {
             ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode());
+        });
+        m_fmInkorfLijst->Lijst().SetToonAfrekenstrook([this](const QString &code, const QString &lidnummer) {
+            m_fmTotaalStaat1->BereidAfrekenstrook(code, lidnummer);
+            m_fmTotaalStaat1->setWindowState(m_fmTotaalStaat1->windowState() | Qt::WindowMaximized);
+            m_fmTotaalStaat1->exec();
         });
     }
     return *m_fmInkorfLijst;
