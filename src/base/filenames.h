@@ -67,4 +67,13 @@ inline const QString FoutLst2 = QStringLiteral("FoutLst2.txt"); // errors of the
 inline const QString UdpRest = QStringLiteral("~UDP_Rest");     // rest lines of the last read
 inline const QString CrcLog = QStringLiteral("~CRC_Log");       // lines whose check field was wrong
 
+// Sending a flight and the uploads, in the program folder.
+inline const QString TmpFolder = QStringLiteral("Tmp");                      // the send packages
+inline const QString UploadUdpAntwoord = QStringLiteral("UploadUdpBestand.log"); // the answer of a results upload
+inline const QString UploadUdpKopie = QStringLiteral("tmpUdpUplRes");          // its lines, kept
+inline const QString TstHokl = QStringLiteral("TstHokl");                      // the body of a loft-list upload
+inline const QString UploadHoklAntwoord = QStringLiteral("UploadHoklijsten.log"); // the answer of a loft-list upload
+inline const QString UploadHoklKopie = QStringLiteral("tmpHokUplRes");         // its lines, kept
+inline const QString UplStatus = QStringLiteral("_UplStatus.log");             // the trace of the last upload
+
 } // namespace FileNames

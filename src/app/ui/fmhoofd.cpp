@@ -13,6 +13,7 @@
 #include "app/ui/fmviewer.h"
 #include "masterdata/ui/fmlosplaatsen.h"
 #include "masterdata/ui/fmlossingen.h"
+#include "app/ui/fminstellingen.h"
 #include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
@@ -31,6 +32,7 @@
 #include "results/ui/fmuitslagmetgroepen.h"
 #include "overviews/ui/fmhandmatigepunten.h"
 #include "overviews/ui/fmkampioenschappen.h"
+#include "transmission/ui/fmzenduitslag.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -144,6 +146,14 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         handmatigePunten->WisVelden();
         handmatigePunten->exec();
     });
+    // The sending of a flight, on the current flight.
+    for (const char *naam : {"mnUitslagEmail", "toolbutVerzenden"})
+        setCommando(QString::fromLatin1(naam), [this]() {
+            TfmZendUitslag &zend = fmZendUitslag();
+            zend.KiesVlucht(m_ctx.hoofd.GetVluchtcode());
+            zend.edVlucht->clear();
+            zend.exec();
+        });
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     bouwCommandos();
@@ -322,6 +332,34 @@ TfmHerrekenVluchten &TfmHoofd::fmHerrekenVluchten()
     if (!m_fmHerrekenVluchten)
         m_fmHerrekenVluchten = std::make_unique<TfmHerrekenVluchten>(m_ctx, this);
     return *m_fmHerrekenVluchten;
+}
+
+TfmZendUitslag &TfmHoofd::fmZendUitslag()
+{
+    if (!m_fmZendUitslag) {
+        m_fmZendUitslag = std::make_unique<TfmZendUitslag>(m_ctx, afdrukdiensten(), this);
+        TfmZendUitslag &zend = *m_fmZendUitslag;
+        zend.SetVluchtKiezer([this]() -> std::optional<VluchtKeuze> {
+            TfmVluSel *selectie = fmVluSel();
+            if (selectie->exec() != QDialog::Accepted)
+                return std::nullopt;
+            return VluchtKeuze{selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum()};
+        });
+        zend.SetVrachtbrief([this](const QString &vluchtcode) {
+            fmVrachtbrieven().SetVluchtcode(vluchtcode);
+            return fmVrachtbrieven().exec() == QDialog::Accepted;
+        });
+        zend.SetInstellingen([this](int item) {
+            TfmInstellingen &instellingen = fmInstellingen(*this, m_ctx);
+            instellingen.SetStartPagina(item);
+            instellingen.exec();
+        });
+        // The race package computes the result as the W export does.
+        zend.Zender().SetUitslagcontrole([this](const QString &code) {
+            return m_uitslagcontrole ? m_uitslagcontrole(code) : ControleerUitslag(m_ctx, code);
+        });
+    }
+    return *m_fmZendUitslag;
 }
 
 TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()

@@ -18,6 +18,7 @@ class TfmCopieerVlucht;
 class TfmSplitsVlucht;
 class TfmInkorfLijst;
 class TfmVrachtbrieven;
+class TfmZendUitslag;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -63,6 +64,8 @@ public:
     // D-file leaves.
     TfmVrachtbrieven &fmVrachtbrieven();
     TfmHerrekenVluchten &fmHerrekenVluchten();
+    // The sending of a flight, made on first use and kept.
+    TfmZendUitslag &fmZendUitslag();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -162,6 +165,7 @@ private:
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
     std::unique_ptr<TfmHerrekenVluchten> m_fmHerrekenVluchten;
+    std::unique_ptr<TfmZendUitslag> m_fmZendUitslag;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QMetaObject::Connection> m_commandos;
     std::function<void(const TotaalStaatVoorbereiding &)> m_toonTotaalStaat;

@@ -116,8 +116,8 @@ void TfmHoofd::bouwCommandos()
     setCommando(QStringLiteral("mnAfdrukkenPrestatieOverzichten"), [this]() { mnAfdrukkenPrestatieOverzichtenClick(); });
     setCommando(QStringLiteral("mnHelpBestand"), [this]() { mnHelpBestandClick(); });
 
-    // The functions of the season overviews, the loft lists and the sending
-    // come with a later version; so do those below whose dialogs are not
+    // The functions of the season overviews and the loft lists come with a
+    // later version; so do those below whose dialogs are not
     // here yet. A tool button says what its menu item says.
     const struct
     {
@@ -126,7 +126,6 @@ void TfmHoofd::bouwCommandos()
     } later[] = {
         {"mnHoklijsten", nullptr},
         {"mnVerzamelstaat", nullptr},
-        {"mnUitslagEmail", "toolbutVerzenden"},
         {"mnPrestatieOverzichtenSamenvoegen", nullptr},
         {"mnHerrekenUitslagen", nullptr},
     };
