@@ -40,6 +40,16 @@ std::optional<QString> UitslagUpload::VeldMetRegeleinde(const UitslagGegevens &g
     return std::nullopt;
 }
 
+bool UitslagUpload::WeigerRegeleinde(MessageService &messages, const UitslagGegevens &gegevens)
+{
+    const std::optional<QString> veld = VeldMetRegeleinde(gegevens);
+    if (!veld)
+        return false;
+    messages.inform(QStringLiteral("Het veld %1 bevat een regeleinde; het uploaden wordt niet uitgevoerd.").arg(*veld),
+                    QStringLiteral("Upload fout"), MessageService::Kind::Error);
+    return true;
+}
+
 int UitslagUpload::PostUitslagBestand(const UitslagGegevens &g, const UploadAccount &account)
 {
     if (!findIgnoringCase(QString(), FileNames::TstUdpBestand).isEmpty()) {
@@ -118,11 +128,8 @@ void UitslagUpload::UploadUitslag(const UitslagGegevens &g, const UploadAccount 
         m_msg.showMessage(GeenUploadAccountTekst());
         return;
     }
-    if (const std::optional<QString> veld = VeldMetRegeleinde(g)) {
-        m_msg.inform(QStringLiteral("Het veld %1 bevat een regeleinde; het uploaden wordt niet uitgevoerd.").arg(*veld),
-                     QStringLiteral("Upload fout"), MessageService::Kind::Error);
+    if (WeigerRegeleinde(m_msg, g))
         return;
-    }
     if (PostUitslagBestand(g, account) == 21)
         return;
     const int status = m_poster.StatusCode();

@@ -38,6 +38,8 @@ public:
     // The name of a field whose value holds a line end (none may: each is
     // one line of the body); none when all are whole lines.
     static std::optional<QString> VeldMetRegeleinde(const UitslagGegevens &gegevens);
+    // True, after a message naming the field, when one holds a line end.
+    static bool WeigerRegeleinde(MessageService &messages, const UitslagGegevens &gegevens);
 
     // The whole upload, with the verdict for the user and the trace saved
     // afterwards. Throws KorvelError when the package cannot be read or no

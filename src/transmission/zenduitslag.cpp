@@ -151,7 +151,7 @@ ZendUitslag::Lading ZendUitslag::LaadVlucht()
     m_status.status(QStringLiteral("Laden vlucht ..."));
     if (!m_udp.LeesUDP(pad)) {
         // Nothing of a half-read flight is sent.
-        msg.inform(m_udp.GetStatus(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, KorvelError(m_udp.GetStatus()));
         return Lading::Ontbreekt;
     }
     m_status.status(QStringLiteral("Vlucht opslaan..."));
@@ -194,9 +194,8 @@ bool ZendUitslag::MaakVerzendbestand()
     }
     m_bestandsVernr = UdpClubnummerInNaam(m_ctx.hoofd.GetVerenigingsnummer(), moduleLetter());
     if (!isPlainFileName(m_bestandsVernr)) {
-        msg.inform(QStringLiteral("Het verenigingsnummer \"%1\" kan geen deel van een bestandsnaam zijn.")
-                       .arg(m_bestandsVernr),
-                   QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, KorvelError(QStringLiteral("Het verenigingsnummer \"%1\" kan geen deel van een bestandsnaam zijn.")
+                                      .arg(m_bestandsVernr)));
         return false;
     }
     if (!ControleerRingnummers())
@@ -391,12 +390,8 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
                               RechtsGetrimd(inst.edUplUdpReply3)},
                              hoofd.GetVersie(),
                              {}};
-    UitslagUpload upload(msg, m_poster);
-    if (const std::optional<QString> veld = UitslagUpload::VeldMetRegeleinde(gegevens)) {
-        msg.inform(QStringLiteral("Het veld %1 bevat een regeleinde; het uploaden wordt niet uitgevoerd.").arg(*veld),
-                   QStringLiteral("Upload fout"), MessageService::Kind::Error);
+    if (UitslagUpload::WeigerRegeleinde(msg, gegevens))
         return;
-    }
 
     VerwijderBestand(QString(), FileNames::UploadUdpAntwoord);
     VerwijderBestand(QString(), FileNames::UploadUdpKopie);
@@ -416,7 +411,7 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
         return;
     }
     gegevens.pakket = Pakketpad();
-    upload.UploadUitslag(gegevens, account);
+    UitslagUpload(msg, m_poster).UploadUitslag(gegevens, account);
 }
 
 void ZendUitslag::RuimOp()

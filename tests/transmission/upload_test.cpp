@@ -235,14 +235,21 @@ TEST_F(UitslagUploadTest, AStrangersCertificateGetsNoBody)
     EXPECT_TRUE(server->verzoeken().isEmpty());
 }
 
-TEST_F(UitslagUploadTest, StatusIsZeroUntilTheAnswerArrives)
+TEST_F(UitslagUploadTest, WhileThePostRunsTheStatusIsZeroAndTheBodyIsTheUsersAlone)
 {
     int tijdensVerzoek = -1;
-    server->bijVerzoek([&]() { tijdensVerzoek = poster.StatusCode(); });
+    QFile::Permissions rechten;
+    server->bijVerzoek([&]() {
+        tijdensVerzoek = poster.StatusCode();
+        rechten = QFile::permissions(FileNames::TstUdpBestand);
+    });
     server->antwoord(200, "OK", "Uploaden voltooid\r\n");
     msg.allowAll();
     upload();
     EXPECT_EQ(tijdensVerzoek, 0);
+    EXPECT_EQ(rechten & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_TRUE(rechten & QFile::ReadOwner);
     EXPECT_EQ(poster.StatusCode(), 200);
 }
 

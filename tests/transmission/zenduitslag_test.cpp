@@ -26,13 +26,17 @@ TEST_F(ZendTest, AParticipationPackageOfTheNationalCentreCarriesTheRaisedClubNum
     hoofd.SetGroep("N");
     maakVlucht("Data/Inkorf");
     inst->chkVrachtbrieven = true;
+    inst->edUplUdpReply1 = "secretaris@example.nl";
     schermen.vrachtbrief = [](const QString &code) {
         writeLines("Data/Vracht" + code + "0123.CSV", {"A120123;1"});
         return true;
     };
     laad(Inzending::Deelname);
-    msg.expect(kDeelnameVraag, MessageService::Yes).expect(kInvliegVraag, MessageService::Yes);
-    ASSERT_TRUE(zend->MaakVerzendbestand());
+    server->antwoord(200, "OK", "Uploaden voltooid\r\n");
+    msg.expect(kDeelnameVraag, MessageService::Yes)
+        .expect(kInvliegVraag, MessageService::Yes)
+        .expect("Uploaden voltooid.");
+    zend->Uploaden(UploadAccount::Lees());
     EXPECT_EQ(schermen.vrachtbrieven, QStringList{"A12"});
     EXPECT_EQ(zend->GetBestandsVernr(), "5123");
     EXPECT_EQ(zend->Pakketpad(), "Tmp/DA125123.zip");
@@ -43,6 +47,11 @@ TEST_F(ZendTest, AParticipationPackageOfTheNationalCentreCarriesTheRaisedClubNum
     EXPECT_EQ(schermen.zandloper, 0);
     EXPECT_EQ(msg.shown()[0].title, "Waarschuwing!");
     EXPECT_EQ(msg.shown()[1].title, "Controle invliegduiven");
+    // The club is named by its own number, the package by the raised one.
+    ASSERT_EQ(server->verzoeken().size(), 1);
+    const QByteArray body = server->verzoeken()[0].body;
+    EXPECT_TRUE(body.contains("name=\"Vereniging\"\r\n\r\n0123\r\n"));
+    EXPECT_TRUE(body.contains("filename=\"DA125123.zip\""));
 }
 
 TEST_F(ZendTest, AnOldNoteOrArchiveNeverGoesAlong)
@@ -61,8 +70,15 @@ TEST_F(ZendTest, AnOldNoteOrArchiveNeverGoesAlong)
     msg.expect(kDeelnameVraag, MessageService::No);
     EXPECT_FALSE(zend->MaakVerzendbestand());
 
+    // A note asked for but not there: the archive cannot be made.
+    inst->chkVrachtbrieven = true;
+    QFile::remove("Data/VrachtA121234.CSV");
+    msg.expect("Bestanden konden niet worden ingepakt");
+    EXPECT_FALSE(zend->MaakVerzendbestand());
+    EXPECT_FALSE(QFile::exists("Tmp/DA121234.zip"));
+    inst->chkVrachtbrieven = false;
+
     // An archive that cannot be replaced is no package at all.
-    QFile::remove("Tmp/DA121234.zip");
     QDir().mkpath("Tmp/DA121234.zip/vast");
     msg.expect("Bestanden konden niet worden ingepakt");
     EXPECT_FALSE(zend->MaakVerzendbestand());
@@ -180,10 +196,13 @@ TEST_F(ZendTest, AClubFlightThatTheCentreAlsoHoldsIsRefused)
     hoofd.SetGroep("Z");
     EXPECT_EQ(zend->LaadVlucht(), ZendUitslag::Lading::Geladen);
 
-    // A flight without a file.
+    // A flight that is no release; a code that cannot name a file.
     hoofd.SetGroep("V");
     zend->KiesVlucht("B07");
     EXPECT_EQ(zend->GetVluchtcode(), "");
+    zend->SetVluchtcode("../");
+    msg.expect("Vluchtcode moet uit 1 letter + 2 cijfers bestaan!");
+    EXPECT_EQ(zend->LaadVlucht(), ZendUitslag::Lading::Ontbreekt);
 }
 
 // ----- the checks ----------------------------------------------------------------------------
@@ -377,7 +396,9 @@ TEST_F(ZendTest, TheUploadGoesOnWithoutAReplyAddressAndSendsThePackage)
     zend->Uploaden(UploadAccount::Lees());
     EXPECT_TRUE(server->verzoeken().last().body.contains("name=\"EmailReply1\"\r\n\r\nsecretaris@example.nl\r\n"));
 
+    writeLines("_uplstatus.LOG", {"oud"}); // a spelling of another system
     ZendUitslag::RuimOp();
+    EXPECT_FALSE(QFile::exists("_uplstatus.LOG"));
     for (const QString &naam : {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand,
                                 FileNames::UplStatus})
         EXPECT_FALSE(QFile::exists(naam)) << naam.toStdString();
