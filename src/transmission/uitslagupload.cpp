@@ -1,5 +1,6 @@
 #include "transmission/uitslagupload.h"
 
+#include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
@@ -19,14 +20,9 @@ namespace {
 // The wait after removing an old body file, before it is looked for again.
 constexpr int kWachtNaVerwijderen = 500;
 
-bool heeftRegeleinde(const QString &waarde)
-{
-    return waarde.contains(QLatin1Char('\r')) || waarde.contains(QLatin1Char('\n'));
-}
-
 } // namespace
 
-std::optional<QString> UitslagUpload::VeldMetRegeleinde(const UitslagGegevens &g)
+bool UitslagUpload::WeigerVeld(MessageService &messages, const UitslagGegevens &g)
 {
     const std::pair<const char *, const QString *> velden[] = {
         {"Vereniging", &g.vereniging},     {"Verenigingsnaam", &g.verenigingsnaam},
@@ -34,20 +30,15 @@ std::optional<QString> UitslagUpload::VeldMetRegeleinde(const UitslagGegevens &g
         {"EmailReply1", &g.reply[0]},      {"EmailReply2", &g.reply[1]},
         {"EmailReply3", &g.reply[2]},
     };
-    for (const auto &[naam, waarde] : velden)
-        if (heeftRegeleinde(*waarde))
-            return QString::fromLatin1(naam);
-    return std::nullopt;
-}
-
-bool UitslagUpload::WeigerRegeleinde(MessageService &messages, const UitslagGegevens &gegevens)
-{
-    const std::optional<QString> veld = VeldMetRegeleinde(gegevens);
-    if (!veld)
-        return false;
-    messages.inform(QStringLiteral("Het veld %1 bevat een regeleinde; het uploaden wordt niet uitgevoerd.").arg(*veld),
-                    QStringLiteral("Upload fout"), MessageService::Kind::Error);
-    return true;
+    for (const auto &[naam, waarde] : velden) {
+        const QString weigering = lineTextRefusal(QString::fromLatin1(naam), *waarde);
+        if (!weigering.isEmpty()) {
+            messages.inform(weigering + QStringLiteral("\n\nHet uploaden wordt niet uitgevoerd."),
+                            QStringLiteral("Upload fout"), MessageService::Kind::Error);
+            return true;
+        }
+    }
+    return false;
 }
 
 int UitslagUpload::PostUitslagBestand(const UitslagGegevens &g, const UploadAccount &account)
@@ -128,7 +119,7 @@ void UitslagUpload::UploadUitslag(const UitslagGegevens &g, const UploadAccount 
         m_msg.showMessage(GeenUploadAccountTekst());
         return;
     }
-    if (WeigerRegeleinde(m_msg, g))
+    if (WeigerVeld(m_msg, g))
         return;
     if (PostUitslagBestand(g, account) == 21)
         return;

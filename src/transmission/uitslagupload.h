@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <array>
-#include <optional>
 
 class MessageService;
 class UploadPoster;
@@ -35,11 +34,9 @@ public:
 
     UitslagUpload(MessageService &messages, UploadPoster &poster) : m_msg(messages), m_poster(poster) {}
 
-    // The name of a field whose value holds a line end (none may: each is
-    // one line of the body); none when all are whole lines.
-    static std::optional<QString> VeldMetRegeleinde(const UitslagGegevens &gegevens);
-    // True, after a message naming the field, when one holds a line end.
-    static bool WeigerRegeleinde(MessageService &messages, const UitslagGegevens &gegevens);
+    // True, after a message naming the field, when a value cannot be sent
+    // as it is: each is one line of the body, in Windows-1252.
+    static bool WeigerVeld(MessageService &messages, const UitslagGegevens &gegevens);
 
     // The whole upload, with the verdict for the user and the trace saved
     // afterwards. Throws KorvelError when the package cannot be read or no

@@ -390,7 +390,7 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
                               RechtsGetrimd(inst.edUplUdpReply3)},
                              hoofd.GetVersie(),
                              {}};
-    if (UitslagUpload::WeigerRegeleinde(msg, gegevens))
+    if (UitslagUpload::WeigerVeld(msg, gegevens))
         return;
 
     VerwijderBestand(QString(), FileNames::UploadUdpAntwoord);

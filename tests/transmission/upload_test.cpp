@@ -281,8 +281,8 @@ TEST_F(UitslagUploadTest, NothingIsSentWithoutAccountOrWithALineEndInAField)
     for (QString *veld : {&gegevens.verenigingsnaam, &gegevens.reply[1]}) {
         const QString was = *veld;
         *veld += "\r\nExtra: x";
-        msg.expect(veld == &gegevens.reply[1] ? "Het veld EmailReply2 bevat een regeleinde"
-                                              : "Het veld Verenigingsnaam bevat een regeleinde");
+        msg.expect(veld == &gegevens.reply[1] ? "Het veld EmailReply2 mag geen regelovergang bevatten."
+                                              : "Het veld Verenigingsnaam mag geen regelovergang bevatten.");
         upload();
         msg.verify();
         *veld = was;
