@@ -2,6 +2,7 @@
 // driven by clicks and keys.
 #include "transmission/ui/fmcontrolegegevens.h"
 #include "transmission/ui/fmzenduitslag.h"
+#include "transmission/ui/hoklijstuploader.h"
 
 #include "app/ui/fmhoofd.h"
 #include "base/filenames.h"
@@ -158,6 +159,28 @@ TEST_F(ZendSchermTest, NothingCanBePressedOrClosedWhileTheUploadRuns)
     for (const QString &naam : {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand,
                                 FileNames::UplStatus})
         EXPECT_FALSE(QFile::exists(naam)) << naam.toStdString();
+}
+
+// The loft-list window's upload entry (the window itself hangs it on its
+// menu): the window takes no input while the post runs.
+TEST_F(ZendSchermTest, TheLoftListWindowTakesNoInputWhileItsUploadRuns)
+{
+    QWidget hoklijsten;
+    HoklijstUploader uploader(*ctx);
+    uploader.Poster().setExtraCaCertificaten({TestCertificaten::Vertrouwd().ca});
+    server->antwoord(200, "OK", "ok\r\n");
+    bool tijdensPost = false;
+    server->bijVerzoek([&]() {
+        EXPECT_FALSE(hoklijsten.isEnabled());
+        EXPECT_TRUE(uploader.IsBezig());
+        tijdensPost = true;
+    });
+    msg.expect("Uploaden voltooid");
+    uploader.Uploaden(&hoklijsten);
+    EXPECT_TRUE(tijdensPost);
+    EXPECT_TRUE(hoklijsten.isEnabled());
+    EXPECT_FALSE(uploader.IsBezig());
+    EXPECT_TRUE(server->verzoeken().value(0).regel.startsWith("POST /UplKR/uplhoklyst.php"));
 }
 
 } // namespace
