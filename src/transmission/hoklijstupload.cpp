@@ -176,19 +176,19 @@ int HoklijstUpload::SchrijfBody(QIODevice &body, const Table &register_, const Q
 
 void HoklijstUpload::PostHoklijsten(const Table &register_, const UploadAccount &account)
 {
-    Uploadbody body(FileNames::TstHokl);
+    Uploadbody body(FileNames::HokUploadBestand);
     m_log.clear();
     m_antwoord.clear();
     m_aantalRegels = SchrijfBody(body.bestand(), register_, account.extraHoklijst);
 
     // An answer file left from before is not taken for this one's.
-    QFile ontvangst(FileNames::UploadHoklAntwoord);
+    QFile ontvangst(FileNames::HokUploadLog);
     const auto ontvanger = [&]() -> QIODevice * {
-        if (!findIgnoringCase(QString(), FileNames::UploadHoklAntwoord).isEmpty()) {
-            VerwijderBestand(QString(), FileNames::UploadHoklAntwoord);
+        if (!findIgnoringCase(QString(), FileNames::HokUploadLog).isEmpty()) {
+            VerwijderBestand(QString(), FileNames::HokUploadLog);
             QThread::msleep(kWachtNaVerwijderen);
-            if (!findIgnoringCase(QString(), FileNames::UploadHoklAntwoord).isEmpty())
-                m_msg.showMessage(QStringLiteral("Het tijdelijke bestand \"") + FileNames::UploadHoklAntwoord +
+            if (!findIgnoringCase(QString(), FileNames::HokUploadLog).isEmpty())
+                m_msg.showMessage(QStringLiteral("Het tijdelijke bestand \"") + FileNames::HokUploadLog +
                                   QStringLiteral("\" kon niet worden verwijderd. Sluit het programma en verwijder het "
                                                  "bestand handmatig."));
             m_mislukt = true;
@@ -199,14 +199,14 @@ void HoklijstUpload::PostHoklijsten(const Table &register_, const UploadAccount 
     if (!m_poster.Post(account.Url(Pad), account.gebruiker, account.wachtwoord, body.bestand(), m_log, ontvanger))
         return;
 
-    const QString antwoord = findIgnoringCase(QString(), FileNames::UploadHoklAntwoord);
+    const QString antwoord = findIgnoringCase(QString(), FileNames::HokUploadLog);
     if (antwoord.isEmpty()) {
         m_msg.showMessage(QStringLiteral("Uploaden niet gelukt!\n\nControleer de internetverbinding"));
         m_mislukt = true;
         return;
     }
     m_antwoord = readLines(antwoord);
-    writeLines(FileNames::UploadHoklKopie, m_antwoord);
+    writeLines(FileNames::HokUploadAntwoord, m_antwoord);
 }
 
 void HoklijstUpload::UploadHoklijsten(const Table &register_, const UploadAccount &account)
@@ -215,8 +215,8 @@ void HoklijstUpload::UploadHoklijsten(const Table &register_, const UploadAccoun
         m_msg.showMessage(GeenUploadAccountTekst());
         return;
     }
-    VerwijderBestand(QString(), FileNames::UploadHoklKopie);
-    VerwijderBestand(QString(), FileNames::UploadHoklAntwoord);
+    VerwijderBestand(QString(), FileNames::HokUploadAntwoord);
+    VerwijderBestand(QString(), FileNames::HokUploadLog);
     m_mislukt = false;
     PostHoklijsten(register_, account);
     const int status = m_poster.StatusCode();
@@ -231,13 +231,6 @@ void HoklijstUpload::UploadHoklijsten(const Table &register_, const UploadAccoun
             m_msg.inform(QStringLiteral("Uploaden hoklijsten is mislukt!\n\nFout code: %1").arg(status),
                          QStringLiteral("Upload fout"), MessageService::Kind::Error);
     }
-    writeLines(FileNames::UplStatus, m_log);
+    writeLines(FileNames::UploadStatusLog, m_log);
     m_msg.showMessage(m_mislukt ? QStringLiteral("Uploaden niet gelukt!") : QStringLiteral("Uploaden voltooid"));
-}
-
-void HoklijstUpload::RuimOp()
-{
-    for (const QString &naam : {FileNames::TstHokl, FileNames::UploadHoklAntwoord, FileNames::UploadHoklKopie,
-                                FileNames::UplStatus})
-        VerwijderBestand(QString(), naam);
 }

@@ -15,7 +15,7 @@ struct UploadAccount;
 // answered post counts as done. Its files lie in the program folder (the
 // current folder): the body "TstHokl" (removed after the post), the answer
 // "UploadHoklijsten.log" and its lines "tmpHokUplRes", the trace
-// "_UplStatus.log".
+// "_UplStatus.log"; the loft-list window removes them when it closes.
 class HoklijstUpload
 {
 public:
@@ -39,9 +39,6 @@ public:
     // The whole upload with its messages for the user and the trace saved.
     // Throws KorvelError when the body cannot be made (no closing message).
     void UploadHoklijsten(const Table &register_, const UploadAccount &account);
-
-    // The files the loft-list window removes when it closes.
-    static void RuimOp();
 
     bool UploadMislukt() const { return m_mislukt; }
     int AantalRegels() const { return m_aantalRegels; }

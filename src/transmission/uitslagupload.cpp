@@ -149,5 +149,5 @@ void UitslagUpload::UploadUitslag(const UitslagGegevens &g, const UploadAccount 
         m_msg.inform(QStringLiteral("Uploaden udp-bestand is mislukt!\n\nFout code: %1").arg(status),
                      QStringLiteral("Upload fout"), MessageService::Kind::Error);
     }
-    writeLines(FileNames::UplStatus, m_log);
+    writeLines(FileNames::UploadStatusLog, m_log);
 }

@@ -417,6 +417,6 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
 void ZendUitslag::RuimOp()
 {
     for (const QString &naam : {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand,
-                                FileNames::UplStatus})
+                                FileNames::UploadStatusLog})
         VerwijderBestand(QString(), naam);
 }

@@ -163,7 +163,7 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"ToolButton11", {Soort::Sluit, {}}},
         {"mnLedenadministratie", {Soort::Dialoog, "TfmLedenBestand"}},
         {"ToolButton1", {Soort::Dialoog, "TfmLedenBestand"}},
-        {"mnHoklijsten", {Soort::NogNiet, "Ringenadministratie"}},
+        {"mnHoklijsten", {Soort::Dialoog, "TfmHoklijstenOnderhoud"}},
         {"mnLosplaatsen", {Soort::Dialoog, "TfmLosplaatsen"}},
         {"mnAfstandenkaartLiefhebber", {Soort::Dialoog, "TfmAfstandenLiefhebber"}},
         {"mnAfstandenkaartLosplaats", {Soort::Dialoog, "TfmAfstandenLosplaats"}},
@@ -341,8 +341,8 @@ TEST_F(CommandsTest, ADialogHungOnAnItemReplacesItsMessage)
     EXPECT_EQ(getoond, 1);
     EXPECT_TRUE(u.meldingen.isEmpty());
     // Another item keeps its own command.
-    EXPECT_EQ(klik([&]() { venster->actie("mnHoklijsten")->trigger(); }).meldingen,
-              QStringList{nogNiet("Ringenadministratie")});
+    EXPECT_EQ(klik([&]() { venster->actie("mnPrestatieOverzichtenSamenvoegen")->trigger(); }).meldingen,
+              QStringList{nogNiet("Samenvoegen gegevens voor prestatie-overzichten")});
 }
 
 } // namespace

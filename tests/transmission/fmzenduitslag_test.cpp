@@ -148,7 +148,7 @@ TEST_F(ZendSchermTest, NothingCanBePressedOrClosedWhileTheUploadRuns)
         QTest::mouseClick(d.rbDeelname, Qt::LeftButton);
         QTest::mouseClick(d.bbUploaden, Qt::LeftButton);
         EXPECT_TRUE(d.bbUploaden->isEnabled());
-        EXPECT_TRUE(QFile::exists(FileNames::UplStatus));
+        EXPECT_TRUE(QFile::exists(FileNames::UploadStatusLog));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     venster->actie("toolbutVerzenden")->trigger();
@@ -157,7 +157,7 @@ TEST_F(ZendSchermTest, NothingCanBePressedOrClosedWhileTheUploadRuns)
     EXPECT_TRUE(server->verzoeken()[0].body.contains("filename=\"DA121234.zip\""));
     // Closing the dialog removed the upload's files.
     for (const QString &naam : {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand,
-                                FileNames::UplStatus})
+                                FileNames::UploadStatusLog})
         EXPECT_FALSE(QFile::exists(naam)) << naam.toStdString();
 }
 

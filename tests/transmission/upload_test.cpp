@@ -153,7 +153,7 @@ TEST_F(UitslagUploadTest, TheServerReceivesTheBodyAndHeadersExactlyAndTheSuccess
     // The answer kept, the body gone, the trace written after the verdict.
     EXPECT_EQ(readLines(FileNames::UploadUdpKopie), QStringList({"Bestand ontvangen", "Uploaden voltooid."}));
     EXPECT_FALSE(QFile::exists(FileNames::TstUdpBestand));
-    const QStringList trace = readLines(FileNames::UplStatus);
+    const QStringList trace = readLines(FileNames::UploadStatusLog);
     EXPECT_EQ(trace.mid(0, 7),
               QStringList({"cmd> POST /UplKR/upl_UDP_kr.php HTTP/1.1", "cmd> Host: " + server->host(),
                            "cmd> Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*",
@@ -200,7 +200,7 @@ TEST_F(UitslagUploadTest, EveryOutcomeGetsItsBox)
         EXPECT_TRUE(msg.shown().last().text.startsWith(g.tekst));
     }
     // Every outcome keeps its trace; a failure in the three lines of a failed post.
-    const QStringList trace = readLines(FileNames::UplStatus);
+    const QStringList trace = readLines(FileNames::UploadStatusLog);
     EXPECT_EQ(trace.mid(trace.size() - 3), QStringList({"POST Failed !", "StatusCode   = 401", "ReasonPhrase = Reden"}));
 }
 
@@ -221,7 +221,7 @@ TEST_F(UitslagUploadTest, NoAnswerFromTheHostIs404)
         msg.verify();
         EXPECT_EQ(msg.shown().last().title, "Upload error");
         EXPECT_EQ(poster.StatusCode(), 404);
-        const QStringList trace = readLines(FileNames::UplStatus);
+        const QStringList trace = readLines(FileNames::UploadStatusLog);
         EXPECT_EQ(trace.mid(trace.size() - 3, 2), QStringList({"POST Failed !", "StatusCode   = 404"}));
     }
 }
@@ -262,7 +262,7 @@ TEST_F(UitslagUploadTest, AnOldBodyThatCannotBeRemovedStopsTheUploadWithItsWarni
     EXPECT_EQ(msg.shown().size(), 1);
     EXPECT_EQ(msg.shown()[0].title, "Waarschuwing!");
     EXPECT_TRUE(server->verzoeken().isEmpty());
-    EXPECT_FALSE(QFile::exists(FileNames::UplStatus));
+    EXPECT_FALSE(QFile::exists(FileNames::UploadStatusLog));
 }
 
 TEST_F(UitslagUploadTest, NothingIsSentWithoutAccountOrWithALineEndInAField)
@@ -348,8 +348,8 @@ TEST_F(HoklijstUploadTest, EveryCompleteRingOfEveryMemberIsOneLine)
                           Einde);
     EXPECT_EQ(dm->tbHoklijsten.str("Vernr"), "5678");
     EXPECT_EQ(dm->tbHoklijsten.recordCount(), 1);
-    EXPECT_EQ(readLines(FileNames::UploadHoklKopie), QStringList({"ok"}));
-    EXPECT_FALSE(QFile::exists(FileNames::TstHokl));
+    EXPECT_EQ(readLines(FileNames::HokUploadAntwoord), QStringList({"ok"}));
+    EXPECT_FALSE(QFile::exists(FileNames::HokUploadBestand));
     EXPECT_EQ(bestandenMet(Wachtwoord.toUtf8()), QStringList());
 
     // An empty register still sends its three fields.
@@ -359,10 +359,6 @@ TEST_F(HoklijstUploadTest, EveryCompleteRingOfEveryMemberIsOneLine)
     upload();
     EXPECT_EQ(server->verzoeken().last().body,
               tekstdeel("Versie", "2017") + tekstdeel("Extra", "HokTokenXyz") + tekstdeel("Hoklijst", "") + Einde);
-
-    HoklijstUpload::RuimOp();
-    for (const QString &naam : {FileNames::UploadHoklAntwoord, FileNames::UploadHoklKopie, FileNames::UplStatus})
-        EXPECT_FALSE(QFile::exists(naam)) << naam.toStdString();
 }
 
 TEST_F(HoklijstUploadTest, AFailedUploadIsNeverCalledDone)
@@ -383,7 +379,7 @@ TEST_F(HoklijstUploadTest, AFailedUploadIsNeverCalledDone)
         {"a left-over answer file",
          [this]() {
              server->antwoord(200, "OK", "ok");
-             server->bijVerzoek([]() { writeLines(FileNames::UploadHoklAntwoord, {"oud"}); });
+             server->bijVerzoek([]() { writeLines(FileNames::HokUploadLog, {"oud"}); });
          },
          {"Uploaden niet gelukt!\n\nControleer de internetverbinding", "Uploaden niet gelukt!"}},
     };
@@ -397,8 +393,8 @@ TEST_F(HoklijstUploadTest, AFailedUploadIsNeverCalledDone)
         EXPECT_EQ(msg.shown().last().text, "Uploaden niet gelukt!");
     }
     // The answer that turned up was never taken for this one's.
-    EXPECT_FALSE(QFile::exists(FileNames::UploadHoklAntwoord));
-    EXPECT_FALSE(QFile::exists(FileNames::UploadHoklKopie));
+    EXPECT_FALSE(QFile::exists(FileNames::HokUploadLog));
+    EXPECT_FALSE(QFile::exists(FileNames::HokUploadAntwoord));
 }
 
 } // namespace

@@ -400,7 +400,7 @@ TEST_F(ZendTest, TheUploadGoesOnWithoutAReplyAddressAndSendsThePackage)
     ZendUitslag::RuimOp();
     EXPECT_FALSE(QFile::exists("_uplstatus.LOG"));
     for (const QString &naam : {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand,
-                                FileNames::UplStatus})
+                                FileNames::UploadStatusLog})
         EXPECT_FALSE(QFile::exists(naam)) << naam.toStdString();
 }
 

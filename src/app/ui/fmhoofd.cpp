@@ -33,6 +33,7 @@
 #include "overviews/ui/fmhandmatigepunten.h"
 #include "overviews/ui/fmkampioenschappen.h"
 #include "transmission/ui/fmzenduitslag.h"
+#include "loftlists/ui/fmhoklijstenonderhoud.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -154,6 +155,7 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
             zend.edVlucht->clear();
             zend.exec();
         });
+    setCommando(QStringLiteral("mnHoklijsten"), [this]() { fmHoklijstenOnderhoud().exec(); });
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     bouwCommandos();
@@ -360,6 +362,13 @@ TfmZendUitslag &TfmHoofd::fmZendUitslag()
         });
     }
     return *m_fmZendUitslag;
+}
+
+TfmHoklijstenOnderhoud &TfmHoofd::fmHoklijstenOnderhoud()
+{
+    if (!m_fmHoklijstenOnderhoud)
+        m_fmHoklijstenOnderhoud = std::make_unique<TfmHoklijstenOnderhoud>(m_ctx, this);
+    return *m_fmHoklijstenOnderhoud;
 }
 
 TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()

@@ -7,9 +7,8 @@ class QWidget;
 
 // The loft-list window's "Uploaden hoklijsten naar Tordelserver": the whole
 // register uploaded with the hourglass shown, the window closed to input
-// while the post runs. The window keeps one uploader, refuses to close while
-// IsBezig, and removes the upload's files when it closes
-// (HoklijstUpload::RuimOp).
+// while the post runs. The window keeps one uploader and refuses to close
+// while IsBezig.
 class HoklijstUploader
 {
 public:
