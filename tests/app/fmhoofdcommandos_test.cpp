@@ -189,8 +189,8 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"mnTotaalstaatAlleNiveaus", {Soort::Dialoog, "TfmTotaalStaat1"}},
         {"mnTotaalstaatPerLid", {Soort::Dialoog, "TfmTotaalStaat1"}},
         {"mnTotaalstaatZLU", {Soort::Dialoog, "TfmTotaalStaat1"}},
-        {"mnUitslagEmail", {Soort::NogNiet, "Uitslag naar Tordel"}},
-        {"toolbutVerzenden", {Soort::NogNiet, "Uitslag naar Tordel"}},
+        {"mnUitslagEmail", {Soort::Dialoog, "TfmZendUitslag"}},
+        {"toolbutVerzenden", {Soort::Dialoog, "TfmZendUitslag"}},
         {"mnExporterenUDP_D", {Soort::Dialoog, "TfmVluSel"}},
         {"mnExporterenUDP_W", {Soort::Dialoog, "TfmVluSel"}},
         {"toolbutUDPuitNIC", {Soort::Melding, "Er konden geen gegevens worden gevonden"}},
@@ -336,13 +336,13 @@ TEST_F(CommandsTest, PerformanceOverviewOnlyAfterMerging)
 TEST_F(CommandsTest, ADialogHungOnAnItemReplacesItsMessage)
 {
     int getoond = 0;
-    venster->setCommando("toolbutVerzenden", [&]() { ++getoond; });
-    const Uitkomst u = klik([&]() { venster->actie("toolbutVerzenden")->trigger(); });
+    venster->setCommando("mnVerzamelstaat", [&]() { ++getoond; });
+    const Uitkomst u = klik([&]() { venster->actie("mnVerzamelstaat")->trigger(); });
     EXPECT_EQ(getoond, 1);
     EXPECT_TRUE(u.meldingen.isEmpty());
-    // The menu item keeps its own command.
-    EXPECT_EQ(klik([&]() { venster->actie("mnUitslagEmail")->trigger(); }).meldingen,
-              QStringList{nogNiet("Uitslag naar Tordel")});
+    // Another item keeps its own command.
+    EXPECT_EQ(klik([&]() { venster->actie("mnPrestatieOverzichtenSamenvoegen")->trigger(); }).meldingen,
+              QStringList{nogNiet("Samenvoegen gegevens voor prestatie-overzichten")});
 }
 
 } // namespace
