@@ -45,12 +45,6 @@ QString opgeslagen(const QString &tekst)
     return tekst.left(n);
 }
 
-void open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-}
-
 } // namespace
 
 QString Meldingen::PakNPOBestandUit(const QString &pad)
