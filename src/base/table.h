@@ -177,6 +177,12 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
+    // Opens the table unless it is open already.
+    void ensureOpen()
+    {
+        if (!isOpen())
+            open();
+    }
     State state() const { return m_state; }
 
     // The structure of the open table (from its file) or else the definition.
