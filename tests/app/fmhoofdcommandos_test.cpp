@@ -166,7 +166,7 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"ToolButton11", {Soort::Sluit, {}}},
         {"mnLedenadministratie", {Soort::Dialoog, "TfmLedenBestand"}},
         {"ToolButton1", {Soort::Dialoog, "TfmLedenBestand"}},
-        {"mnHoklijsten", {Soort::NogNiet, "Ringenadministratie"}},
+        {"mnHoklijsten", {Soort::Dialoog, "TfmHoklijstenOnderhoud"}},
         {"mnLosplaatsen", {Soort::Dialoog, "TfmLosplaatsen"}},
         {"mnAfstandenkaartLiefhebber", {Soort::Dialoog, "TfmAfstandenLiefhebber"}},
         {"mnAfstandenkaartLosplaats", {Soort::Dialoog, "TfmAfstandenLosplaats"}},

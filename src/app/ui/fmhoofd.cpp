@@ -31,6 +31,7 @@
 #include "results/ui/fmuitslagmetgroepen.h"
 #include "overviews/ui/fmhandmatigepunten.h"
 #include "overviews/ui/fmkampioenschappen.h"
+#include "loftlists/ui/fmhoklijstenonderhoud.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -144,6 +145,7 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         handmatigePunten->WisVelden();
         handmatigePunten->exec();
     });
+    setCommando(QStringLiteral("mnHoklijsten"), [this]() { fmHoklijstenOnderhoud().exec(); });
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     bouwCommandos();
@@ -322,6 +324,13 @@ TfmHerrekenVluchten &TfmHoofd::fmHerrekenVluchten()
     if (!m_fmHerrekenVluchten)
         m_fmHerrekenVluchten = std::make_unique<TfmHerrekenVluchten>(m_ctx, this);
     return *m_fmHerrekenVluchten;
+}
+
+TfmHoklijstenOnderhoud &TfmHoofd::fmHoklijstenOnderhoud()
+{
+    if (!m_fmHoklijstenOnderhoud)
+        m_fmHoklijstenOnderhoud = std::make_unique<TfmHoklijstenOnderhoud>(m_ctx, this);
+    return *m_fmHoklijstenOnderhoud;
 }
 
 TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()

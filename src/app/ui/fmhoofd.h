@@ -32,6 +32,7 @@ class TfmLossingen;
 class TfmMeldingen;
 class TfmVluSel;
 class TfmHerrekenVluchten;
+class TfmHoklijstenOnderhoud;
 class TfmUitslag;
 class TfmGroepSelectie;
 class TfmUitslagMetGroepen;
@@ -63,6 +64,9 @@ public:
     // D-file leaves.
     TfmVrachtbrieven &fmVrachtbrieven();
     TfmHerrekenVluchten &fmHerrekenVluchten();
+    // The loft lists, made on first use and kept (the last ring typed
+    // carries over to the next showing).
+    TfmHoklijstenOnderhoud &fmHoklijstenOnderhoud();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -162,6 +166,7 @@ private:
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
     std::unique_ptr<TfmHerrekenVluchten> m_fmHerrekenVluchten;
+    std::unique_ptr<TfmHoklijstenOnderhoud> m_fmHoklijstenOnderhoud;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QMetaObject::Connection> m_commandos;
     std::function<void(const TotaalStaatVoorbereiding &)> m_toonTotaalStaat;
