@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -81,6 +82,8 @@ struct CommandsTest : ProgrammamapTest
         hoofd.SetInkorfVerenigingen({"1234"});
         hoofd.SetSamenspelVerenigingen({"1234"});
         hoofd.SetTramon(folder.file("Tramon"), {}, {}, true);
+        QDir().mkpath(folder.file("Tramon"));
+        maakStandIn(folder.file("Tramon"), "Tramon", "exit 0");
         ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, starter});
         // A start-up without a word: the calculator is there and the season's
         // marker too.
@@ -297,6 +300,24 @@ TEST_F(CommandsTest, EveryItemOfEveryModeOpensItsDialogOrSaysItComesLater)
     // Each command of the table was reached in some mode.
     for (const auto &[naam, v] : verwachtingen())
         EXPECT_TRUE(geklikt.count(naam)) << naam.toStdString();
+}
+
+// The clock read-out program is an outside program: where it is not (never
+// found, or gone from its folder) the menu item and the tool button say so,
+// as the member printing does.
+TEST_F(CommandsTest, TheClockReadOutProgramMissingIsSaid)
+{
+    const QString ontbreekt = "Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt!";
+    for (const QString &map : {folder.file("Tramon"), QString()}) {
+        SCOPED_TRACE(map.toStdString());
+        QFile::remove(QDir(folder.file("Tramon")).filePath(programmaBestand("Tramon")));
+        hoofd.SetTramon(map, {}, {}, false);
+        for (const char *naam : {"mnTramon", "toolbutTramon"}) {
+            const Uitkomst u = klik([&]() { venster->actie(naam)->trigger(); });
+            EXPECT_EQ(u.meldingen, QStringList{ontbreekt}) << naam;
+            EXPECT_TRUE(u.gestart.isEmpty());
+        }
+    }
 }
 
 TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)
