@@ -360,8 +360,8 @@ TEST_F(CommandsTest, ADialogHungOnAnItemReplacesItsMessage)
     EXPECT_EQ(getoond, 1);
     EXPECT_TRUE(u.meldingen.isEmpty());
     // Another item keeps its own command.
-    EXPECT_EQ(klik([&]() { venster->actie("mnPrestatieOverzichtenSamenvoegen")->trigger(); }).meldingen,
-              QStringList{nogNiet("Samenvoegen gegevens voor prestatie-overzichten")});
+    EXPECT_EQ(klik([&]() { venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger(); }).meldingen,
+              QStringList{"Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"});
 }
 
 } // namespace
