@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation
   poppler-utils
+  openssl
 )
 
 missing=()

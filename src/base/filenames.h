@@ -82,4 +82,10 @@ inline const QString UploadStatusLog = QStringLiteral("_UplStatus.log");
 inline const QString HokUploadBestand = QStringLiteral("TstHokl");
 inline const QString HokLijstBestand = QStringLiteral("TmpHokLst");
 
+// Sending a flight, in the program folder (the loft-list upload's files and
+// the upload trace above).
+inline const QString TmpFolder = QStringLiteral("Tmp");                          // the send packages
+inline const QString UploadUdpAntwoord = QStringLiteral("UploadUdpBestand.log"); // the answer of a results upload
+inline const QString UploadUdpKopie = QStringLiteral("tmpUdpUplRes");            // its lines, kept
+
 } // namespace FileNames

@@ -53,10 +53,10 @@ private:
 // How a field is shown in grids and lists; the stored value is not changed.
 struct FieldDisplay
 {
-    QString format;    // number picture, see FormatFloat
-    QString trueText;  // a logical field shown as text ("X", "J") when true
-    QString falseText; // ... and when false
-    QString editMask;
+    QString format = {};    // number picture, see FormatFloat
+    QString trueText = {};  // a logical field shown as text ("X", "J") when true
+    QString falseText = {}; // ... and when false
+    QString editMask = {};
     int width = 0;     // characters
     bool centred = false;
 };
@@ -217,7 +217,8 @@ public:
     void setIndexName(const QString &name);
     const QString &indexName() const { return m_indexName; }
     // Limits the rows to those whose leading index fields lie between start
-    // and end (inclusive). Partial keys compare on the fields given.
+    // and end (inclusive). Partial keys compare on the fields given. An open
+    // table moves to the first row of the new selection.
     void setRange(const QVariantList &start, const QVariantList &end);
     void cancelRange();
     void setFilter(const QList<FilterCondition> &conditions);

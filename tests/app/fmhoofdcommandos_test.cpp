@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -81,6 +82,8 @@ struct CommandsTest : ProgrammamapTest
         hoofd.SetInkorfVerenigingen({"1234"});
         hoofd.SetSamenspelVerenigingen({"1234"});
         hoofd.SetTramon(folder.file("Tramon"), {}, {}, true);
+        QDir().mkpath(folder.file("Tramon"));
+        maakStandIn(folder.file("Tramon"), "Tramon", "exit 0");
         ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, starter});
         // A start-up without a word: the calculator is there and the season's
         // marker too.
@@ -189,8 +192,8 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"mnTotaalstaatAlleNiveaus", {Soort::Dialoog, "TfmTotaalStaat1"}},
         {"mnTotaalstaatPerLid", {Soort::Dialoog, "TfmTotaalStaat1"}},
         {"mnTotaalstaatZLU", {Soort::Dialoog, "TfmTotaalStaat1"}},
-        {"mnUitslagEmail", {Soort::NogNiet, "Uitslag naar Tordel"}},
-        {"toolbutVerzenden", {Soort::NogNiet, "Uitslag naar Tordel"}},
+        {"mnUitslagEmail", {Soort::Dialoog, "TfmZendUitslag"}},
+        {"toolbutVerzenden", {Soort::Dialoog, "TfmZendUitslag"}},
         {"mnExporterenUDP_D", {Soort::Dialoog, "TfmVluSel"}},
         {"mnExporterenUDP_W", {Soort::Dialoog, "TfmVluSel"}},
         {"toolbutUDPuitNIC", {Soort::Melding, "Er konden geen gegevens worden gevonden"}},
@@ -200,7 +203,7 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"mnHandmatigeExtraPunten", {Soort::Dialoog, "TfmHandmatigePunten"}},
         {"mnSplitsVlucht", {Soort::Dialoog, "TfmSplitsVlucht"}},
         {"mnCopieerVlucht", {Soort::Dialoog, "TfmCopieerVlucht"}},
-        {"mnPrestatieOverzichtenSamenvoegen", {Soort::NogNiet, "Samenvoegen gegevens voor prestatie-overzichten"}},
+        {"mnPrestatieOverzichtenSamenvoegen", {Soort::Dialoog, "TfmPresOvSamenvoegen"}},
         {"mnAfdrukkenPrestatieOverzichten",
          {Soort::Melding, "Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"}},
         {"mnSeizoensafsluiting", {Soort::Dialoog, "TfmSeizoensAfsluiting"}},
@@ -299,6 +302,24 @@ TEST_F(CommandsTest, EveryItemOfEveryModeOpensItsDialogOrSaysItComesLater)
         EXPECT_TRUE(geklikt.count(naam)) << naam.toStdString();
 }
 
+// The clock read-out program is an outside program: where it is not (never
+// found, or gone from its folder) the menu item and the tool button say so,
+// as the member printing does.
+TEST_F(CommandsTest, TheClockReadOutProgramMissingIsSaid)
+{
+    const QString ontbreekt = "Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt!";
+    for (const QString &map : {folder.file("Tramon"), QString()}) {
+        SCOPED_TRACE(map.toStdString());
+        QFile::remove(QDir(folder.file("Tramon")).filePath(programmaBestand("Tramon")));
+        hoofd.SetTramon(map, {}, {}, false);
+        for (const char *naam : {"mnTramon", "toolbutTramon"}) {
+            const Uitkomst u = klik([&]() { venster->actie(naam)->trigger(); });
+            EXPECT_EQ(u.meldingen, QStringList{ontbreekt}) << naam;
+            EXPECT_TRUE(u.gestart.isEmpty());
+        }
+    }
+}
+
 TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)
 {
     std::optional<TotaalStaatVoorbereiding> getoond;
@@ -322,27 +343,25 @@ TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)
 
 TEST_F(CommandsTest, PerformanceOverviewOnlyAfterMerging)
 {
-    std::optional<Prestatiebron> getoond;
-    venster->setToonPrestaties([&](const Prestatiebron &b) { getoond = b; });
     EXPECT_EQ(klik([&]() { venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger(); }).meldingen,
               QStringList{"Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"});
-    EXPECT_FALSE(getoond);
     dm->tbPrestaties.create();
-    venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger();
-    ASSERT_TRUE(getoond);
-    EXPECT_EQ(getoond->datamap, "Data");
+    const Uitkomst u = klik([&]() { venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger(); });
+    EXPECT_EQ(u.dialogen, QStringList{"TfmPresOvAfdrukken"});
+    EXPECT_TRUE(u.meldingen.isEmpty());
+    EXPECT_EQ(dm->tbPrestaties.folder(), "Data");
 }
 
 TEST_F(CommandsTest, ADialogHungOnAnItemReplacesItsMessage)
 {
     int getoond = 0;
-    venster->setCommando("toolbutVerzenden", [&]() { ++getoond; });
-    const Uitkomst u = klik([&]() { venster->actie("toolbutVerzenden")->trigger(); });
+    venster->setCommando("mnVerzamelstaat", [&]() { ++getoond; });
+    const Uitkomst u = klik([&]() { venster->actie("mnVerzamelstaat")->trigger(); });
     EXPECT_EQ(getoond, 1);
     EXPECT_TRUE(u.meldingen.isEmpty());
-    // The menu item keeps its own command.
-    EXPECT_EQ(klik([&]() { venster->actie("mnUitslagEmail")->trigger(); }).meldingen,
-              QStringList{nogNiet("Uitslag naar Tordel")});
+    // Another item keeps its own command.
+    EXPECT_EQ(klik([&]() { venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger(); }).meldingen,
+              QStringList{"Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"});
 }
 
 } // namespace

@@ -340,7 +340,7 @@ TEST_F(VensterTest, ImportsReorganisationAndTheEntriesOfALaterVersion)
         .expect("Tramon is niet gevonden")
         .expect("De functie \"Afdrukken hoklijst van lid\" is nog geen onderdeel van deze versie.")
         .expect("De functie \"Afdrukken entingslijst\" is nog geen onderdeel van deze versie.")
-        .expect("De functie \"Uploaden hoklijsten naar Tordelserver\" is nog geen onderdeel van deze versie.");
+        .expect("Er is geen uploadadres of account ingesteld");
     inVenster([this](TfmHoklijstenOnderhoud &w) {
         kiesLid(w, "0002");
         // No ring vaccinated: the count says 0, the empty selections nothing.

@@ -18,6 +18,7 @@ class TfmCopieerVlucht;
 class TfmSplitsVlucht;
 class TfmInkorfLijst;
 class TfmVrachtbrieven;
+class TfmZendUitslag;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -33,6 +34,7 @@ class TfmMeldingen;
 class TfmVluSel;
 class TfmHerrekenVluchten;
 class TfmHoklijstenOnderhoud;
+class HoklijstUploader;
 class TfmUitslag;
 class TfmGroepSelectie;
 class TfmUitslagMetGroepen;
@@ -65,6 +67,8 @@ public:
     // D-file leaves.
     TfmVrachtbrieven &fmVrachtbrieven();
     TfmHerrekenVluchten &fmHerrekenVluchten();
+    // The sending of a flight, made on first use and kept.
+    TfmZendUitslag &fmZendUitslag();
     // The loft lists, made on first use and kept (the last ring typed
     // carries over to the next showing).
     TfmHoklijstenOnderhoud &fmHoklijstenOnderhoud();
@@ -167,7 +171,9 @@ private:
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
     std::unique_ptr<TfmHerrekenVluchten> m_fmHerrekenVluchten;
+    std::unique_ptr<TfmZendUitslag> m_fmZendUitslag;
     std::unique_ptr<TfmHoklijstenOnderhoud> m_fmHoklijstenOnderhoud;
+    std::unique_ptr<HoklijstUploader> m_hoklijstUploader;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QMetaObject::Connection> m_commandos;
     std::function<void(const TotaalStaatVoorbereiding &)> m_toonTotaalStaat;

@@ -985,6 +985,8 @@ void TfmHoklijstenOnderhoud::mnReorganisatieHoklijstenClick()
 
 void TfmHoklijstenOnderhoud::done(int result)
 {
+    if (m_bezig && m_bezig())
+        return;
     // A row that cannot be stored keeps the window open, so that nothing
     // typed is lost; anything else that fails is told and the window closes.
     if (!Probeer(m_ctx.msg, [this]() { m_onderhoud.Bewaar(); }))

@@ -56,6 +56,9 @@ public:
     // The printouts and the upload come with a later version: until their
     // command hangs here, their items and buttons say so.
     void setCommando(const QString &naam, std::function<void()> commando);
+    // While this says so (an upload of the register runs), the window does
+    // not close.
+    void setBezig(std::function<bool()> bezig) { m_bezig = std::move(bezig); }
 
     // The file of the clock-file import (the open dialog unless replaced in
     // tests); empty when the user picked none.
@@ -156,6 +159,7 @@ private:
     QHash<QString, QAction *> m_acties;
     QHash<QString, std::function<void()>> m_commandos;
     std::function<QString()> m_kiesBestand;
+    std::function<bool()> m_bezig;
     std::unique_ptr<TfmLidSel> m_fmLidSel;
     std::unique_ptr<TfmHoklijstSerie> m_fmHoklijstSerie;
     std::unique_ptr<TfmEntingenZetten> m_fmEntingenZetten;
