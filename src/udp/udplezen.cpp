@@ -237,6 +237,14 @@ void TUdp::InitLezen()
     m_crcLog = QStringList{kCrcTitel};
 }
 
+void TUdp::herstelLeesStand(const LeesStand &stand)
+{
+    m_restRegels = stand.restRegels;
+    m_restVlucht = stand.restVlucht;
+    m_rec0 = stand.rec0;
+    m_crcLog = stand.crcLog;
+}
+
 bool TUdp::HerlaadUDP(const QString &pad)
 {
     Bulk bulk(*this);
@@ -244,14 +252,8 @@ bool TUdp::HerlaadUDP(const QString &pad)
     UdpIntern::OpenAlle({&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
     for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
         ds->setEnabled(false);
-    const RestLijst restVoor = m_restRegels;
-    const QString restVluchtVoor = m_restVlucht;
-    const QStringList crcLogVoor = m_crcLog;
-    const auto herstel = [&] {
-        m_restRegels = restVoor;
-        m_restVlucht = restVluchtVoor;
-        m_crcLog = crcLogVoor;
-    };
+    const LeesStand voor = leesStand();
+    const auto herstel = [&] { herstelLeesStand(voor); };
 
     // The emptying and the read commit together; a read that gives up rolls
     // back the emptying with it.
@@ -541,16 +543,8 @@ bool TUdp::LeesUDP(const QString &pad)
     UdpIntern::DataSourceStand bronnen({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);
 
     // An abandoned read leaves the engine as it was before it.
-    const RestLijst restVoor = m_restRegels;
-    const QString restVluchtVoor = m_restVlucht;
-    const Record0Gegevens rec0Voor = m_rec0;
-    const QStringList crcLogVoor = m_crcLog;
-    const auto herstel = [&] {
-        m_restRegels = restVoor;
-        m_restVlucht = restVluchtVoor;
-        m_rec0 = rec0Voor;
-        m_crcLog = crcLogVoor;
-    };
+    const LeesStand voor = leesStand();
+    const auto herstel = [&] { herstelLeesStand(voor); };
     const bool eersteLezing = m_restVlucht.isEmpty();
     if (eersteLezing)
         m_restVlucht = vluchtVan(VluchtcodeUitNaam(bestandsnaam));

@@ -244,6 +244,18 @@ private:
         std::map<QString, QString> m_regels; // by case-folded line
     };
 
+    // What a read changes in the engine beside the tables, kept so that a
+    // read that is abandoned or not committed can put it back.
+    struct LeesStand
+    {
+        RestLijst restRegels;
+        QString restVlucht;
+        Record0Gegevens rec0;
+        QStringList crcLog;
+    };
+    LeesStand leesStand() const { return {m_restRegels, m_restVlucht, m_rec0, m_crcLog}; }
+    void herstelLeesStand(const LeesStand &stand);
+
     // Reading. Where the fields of each line layout go in the flight tables
     // is found once per read, not per line (udplezen.cpp).
     struct Leesplannen;

@@ -191,7 +191,7 @@ TEST(CalculatorClient, AnswerCodesOfTheCalculatorsTable)
 // would leave no answer file after ten minutes.
 TEST_F(CalculatorClientTest, AHangingCalculatorIsEndedAtItsTimeLimit)
 {
-    standIn(programmamap, QStringLiteral("echo $$ > pid\nexec sleep 600"));
+    standIn(programmamap, QStringLiteral("echo $$ > pid.0 && mv pid.0 pid\nexec sleep 600"));
     client.SetTijdslimiet(std::chrono::milliseconds(1000), std::chrono::milliseconds(0));
     try {
         client.Reken({verzoek(1)});

@@ -20,7 +20,7 @@ namespace {
 QString hangendProgramma(const TempProgramFolder &map)
 {
     const QString pad = map.file("hangt");
-    writeBytesAtomic(pad, "#!/bin/sh\necho $$ > pid\nexec sleep 600\n");
+    writeBytesAtomic(pad, "#!/bin/sh\necho $$ > pid.0 && mv pid.0 pid\nexec sleep 600\n");
     QFile::setPermissions(pad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return pad;
 }

@@ -213,19 +213,25 @@ TEST_F(VensterTest, FlightChosenInTheSelectorIsComputed)
 
 // A calculator that hangs: the waiting window that the program shows while
 // it runs offers "Stoppen", which ends it by its process id; the
-// computation stops with a message and leaves no points files.
+// computation stops with a message and leaves no points files. Before the
+// window stands, the dialog behind it takes no work (its timer, as a click
+// would, waits).
 TEST_F(VensterTest, StoppenInTheWaitingWindowEndsAHangingCalculator)
 {
     WachtVenster wachtvenster;
     launcher.setWachter(&wachtvenster);
-    writeBytesAtomic(folder.file(programmaBestand("Herlei")), "#!/bin/sh\necho $$ > pid\nexec sleep 600\n");
+    writeBytesAtomic(folder.file(programmaBestand("Herlei")),
+                     "#!/bin/sh\necho $$ > pid.0 && mv pid.0 pid\nexec sleep 600\n");
     writeLines("Data/QXPTB01", {"van een vorige berekening"});
     TfmUitslag venster(*ctx, *diensten);
     venster.SetVluchtcode(QStringLiteral("B01"));
     QString tekst;
+    bool zonderVenster = false;
     auto *stop = new QTimer(&venster);
     QObject::connect(stop, &QTimer::timeout, [&]() {
         auto *wacht = venster.findChild<QProgressDialog *>(QStringLiteral("WachtVenster"));
+        if (wacht && !wacht->isVisible())
+            zonderVenster = true;
         if (!wacht || !wacht->isVisible() || !QFile::exists("pid"))
             return;
         stop->stop();
@@ -245,6 +251,7 @@ TEST_F(VensterTest, StoppenInTheWaitingWindowEndsAHangingCalculator)
     });
     venster.exec();
     EXPECT_TRUE(gezien);
+    EXPECT_FALSE(zonderVenster);
     EXPECT_EQ(tekst, "Het rekenprogramma rekent 9 verzoeken ...");
     const QStringList pid = readLines("pid");
     ASSERT_EQ(pid.size(), 1);

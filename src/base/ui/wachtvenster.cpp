@@ -43,8 +43,13 @@ bool WachtVenster::stoppen()
 {
     if (!m_venster)
         return false;
-    if (!m_venster->isVisible() && !m_venster->wasCanceled() && m_klok.elapsed() >= kVertraging)
+    if (!m_venster->isVisible()) {
+        // Until the window stands, the windows behind it take no input: a
+        // click there must not start other work while the program runs.
+        if (m_klok.elapsed() < kVertraging)
+            return false;
         m_venster->show();
+    }
     QApplication::processEvents();
     return m_venster && m_venster->wasCanceled();
 }
