@@ -220,16 +220,27 @@ QString VluchtcodeUitNaam(const QString &bestandsnaam)
 void TUdp::InitLezen()
 {
     Bulk bulk(*this);
-    for (Table *t : {&m_dm.tbUDP1, &m_dm.tbUDP2, &m_dm.tbUDP3, &m_dm.tbUDP4}) {
+    const QList<Table *> tabellen{&m_dm.tbUDP1, &m_dm.tbUDP2, &m_dm.tbUDP3, &m_dm.tbUDP4};
+    QList<Table *> bestaand;
+    for (Table *t : tabellen) {
         if (t->isOpen())
             t->close();
         if (t->exists())
-            t->emptyTable();
+            bestaand << t;
         else
             t->create(true);
         t->open();
     }
-    ZetUdpStempel();
+    // Emptied and stamped in one commit: empty tables always carry the
+    // stamp of the flight that is read into them next.
+    const qint32 stempel = qint32(QRandomGenerator::global()->bounded(1, std::numeric_limits<qint32>::max()));
+    TableTransaction transactie(tabellen);
+    for (Table *t : std::as_const(bestaand))
+        t->emptyTable();
+    for (Table *t : tabellen)
+        t->setFileStamp(stempel);
+    transactie.commit();
+    m_dm.udpStempel = stempel;
     for (DataSource *ds : {&m_dm.dsUDP1, &m_dm.dsUDP2, &m_dm.dsUDP3, &m_dm.dsUDP4})
         ds->setEnabled(false);
     m_restRegels.wis();
@@ -278,16 +289,6 @@ bool TUdp::HerlaadUDP(const QString &pad)
         throw;
     }
     return true;
-}
-
-void TUdp::ZetUdpStempel()
-{
-    const qint32 stempel = qint32(QRandomGenerator::global()->bounded(1, std::numeric_limits<qint32>::max()));
-    TableTransaction transactie{&m_dm.tbUDP1, &m_dm.tbUDP2, &m_dm.tbUDP3, &m_dm.tbUDP4};
-    for (Table *t : {&m_dm.tbUDP1, &m_dm.tbUDP2, &m_dm.tbUDP3, &m_dm.tbUDP4})
-        t->setFileStamp(stempel);
-    transactie.commit();
-    m_dm.udpStempel = stempel;
 }
 
 // ---- Where the fields go ----------------------------------------------------------

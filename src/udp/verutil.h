@@ -284,10 +284,9 @@ private:
     const UdpLayout::Record *leesLayout(QChar soort, QStringView versie, int n);
     void schrijfLeesBestanden();
 
-    // The flight tables' stamp (TDM::udpStempel): a fresh one put into the
-    // four files, and the check, in the transaction of a write, that they
-    // carry it still; throws KorvelError naming the file that does not.
-    void ZetUdpStempel();
+    // The check, in the transaction of a write, that the flight tables carry
+    // the stamp that InitLezen gave them (TDM::udpStempel); throws
+    // KorvelError naming the file that does not.
     void ControleerUdpStempel(const QString &pad);
 
     // Writing.
