@@ -5,7 +5,9 @@
 #include "app/hoofdmodus.h"
 #include "app/instellingen.h"
 #include "base/launcher.h"
+#include "base/vertaling.h"
 #include "app/ui/fmhoofd.h"
+#include "base/ui/vensters.h"
 #include "base/ui/widgetmessages.h"
 
 #include <QApplication>
@@ -46,6 +48,7 @@ int main(int argc, char *argv[])
     KorvelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationName(QStringLiteral("Tordel"));
+    LaadQtVertaling();
     WidgetMessages messages;
     app.setMessages(messages);
     try {
@@ -65,6 +68,8 @@ int main(int argc, char *argv[])
 
         MuiswielFilter muiswiel;
         app.installEventFilter(&muiswiel);
+        Vensterbeheer vensters;
+        app.installEventFilter(&vensters);
         TfmHoofd venster(context);
         messages.setParent(&venster);
         venster.showMaximized();

@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPalette>
@@ -54,6 +57,58 @@ void RijRaster(QTableView *grid)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->hide();
     grid->setAlternatingRowColors(false);
+}
+
+namespace {
+
+class EenTekenFilter : public QObject
+{
+public:
+    explicit EenTekenFilter(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *toets = static_cast<QKeyEvent *>(event);
+        const QString tekst = toets->text();
+        if (!tekst.isEmpty() && tekst.at(0).isPrint() && !m_edit->isReadOnly() && !m_edit->hasSelectedText() &&
+            m_edit->text().size() >= m_edit->maxLength())
+            m_edit->selectAll();
+        return false;
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+
+} // namespace
+
+void EenTeken(QLineEdit *edit)
+{
+    edit->setMaxLength(1);
+    new EenTekenFilter(edit);
+}
+
+void TabVolgorde(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *vorige = nullptr;
+    for (QWidget *w : widgets) {
+        if (vorige)
+            QWidget::setTabOrder(vorige, w);
+        vorige = w;
+    }
+}
+
+int TitelBreedte(const QString &titel)
+{
+    // Window managers draw titles a little larger than the dialogs' text,
+    // in bold; the icon and the three buttons take about 150 pixels.
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.1);
+    return QFontMetrics(f).horizontalAdvance(titel) + 150;
 }
 
 WachtCursor::WachtCursor()

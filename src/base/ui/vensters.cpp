@@ -1,0 +1,53 @@
+#include "base/ui/vensters.h"
+
+#include "base/ui/vormgeving.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+QString sleutel(const QWidget *venster)
+{
+    return QString::fromLatin1(venster->metaObject()->className()) + QLatin1Char('/') + venster->objectName();
+}
+
+} // namespace
+
+bool Vensterbeheer::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type soort = event->type();
+    if ((soort != QEvent::Show && soort != QEvent::Hide) || !watched->isWidgetType())
+        return false;
+    auto *venster = static_cast<QWidget *>(watched);
+    // Windows with a title bar only: not menus, tool tips or pop-up lists.
+    const Qt::WindowType type = venster->windowType();
+    if (!venster->isWindow() || (type != Qt::Window && type != Qt::Dialog) || qobject_cast<QMessageBox *>(venster))
+        return false;
+    if (venster->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return false;
+    const bool dialoog = qobject_cast<QDialog *>(venster) != nullptr;
+
+    if (soort == QEvent::Hide) {
+        if (dialoog)
+            m_plaatsen.insert(sleutel(venster), venster->geometry());
+        return false;
+    }
+    if (const auto plaats = m_plaatsen.constFind(sleutel(venster)); dialoog && plaats != m_plaatsen.constEnd()) {
+        venster->setGeometry(*plaats);
+    } else {
+        // The first showing of a dialog: Qt centred it over its parent; it
+        // stays centred when it widens for its title.
+        const int nodig = Vormgeving::TitelBreedte(venster->windowTitle());
+        const int breedte = qMin(qMax(venster->width(), nodig), venster->maximumWidth());
+        if (breedte > venster->width()) {
+            QRect r = venster->geometry();
+            r.setLeft(r.left() - (breedte - r.width()) / 2);
+            r.setWidth(breedte);
+            venster->setGeometry(r);
+        }
+    }
+    return false;
+}

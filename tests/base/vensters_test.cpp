@@ -1,0 +1,206 @@
+#include "base/ui/doorschuiven.h"
+#include "base/ui/widgetmessages.h"
+
+#include "guiapp.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs doe on the message box or dialog that opens next, once it shows.
+template <class T>
+void bijVenster(std::function<void(T &)> doe)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, doe]() {
+        auto *venster = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!venster || !venster->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        doe(*venster);
+    });
+    timer->start();
+}
+
+QStringList knopteksten(const QList<QAbstractButton *> &knoppen)
+{
+    QStringList teksten;
+    for (const QAbstractButton *k : knoppen)
+        teksten << k->text().remove(QLatin1Char('&'));
+    teksten.sort();
+    return teksten;
+}
+
+TEST(QtTeksten, AQuestionBoxAnswersJaOrNee)
+{
+    WidgetMessages berichten;
+    QStringList teksten;
+    bijVenster<QMessageBox>([&](QMessageBox &box) {
+        teksten = knopteksten(box.buttons());
+        for (QAbstractButton *k : box.buttons())
+            if (k->text().remove(QLatin1Char('&')) == QLatin1String("Nee"))
+                QTest::mouseClick(k, Qt::LeftButton);
+    });
+    const MessageService::Button antwoord =
+        berichten.ask(QStringLiteral("Verwijderen?"), QStringLiteral("Lid verwijderen"),
+                      MessageService::Kind::Question, MessageService::Yes | MessageService::No, MessageService::No);
+    EXPECT_EQ(teksten, (QStringList{"Ja", "Nee"}));
+    EXPECT_EQ(antwoord, MessageService::No);
+}
+
+TEST(QtTeksten, TheFileDialogSpeaksDutch)
+{
+    QFileDialog dialoog(nullptr, QStringLiteral("Bestand kiezen"));
+    dialoog.setOption(QFileDialog::DontUseNativeDialog);
+    dialoog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (const QLabel *l : dialoog.findChildren<QLabel *>())
+        labels << l->text().remove(QLatin1Char('&'));
+    const auto *knoppen = dialoog.findChild<QDialogButtonBox *>();
+    ASSERT_NE(knoppen, nullptr);
+    EXPECT_EQ(knopteksten(knoppen->buttons()), (QStringList{"Annuleren", "Opslaan"}));
+    EXPECT_TRUE(labels.contains("Bestandsnaam:")) << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.contains("Zoeken in:")) << labels.join(" | ").toStdString();
+}
+
+TEST(Vensters, AQuestionBoxIsWideEnoughForItsTitle)
+{
+    WidgetMessages berichten;
+    const QString titel = QStringLiteral("1234.0001 Jan van der Heijden-Zwanenburg");
+    int breedte = 0;
+    bijVenster<QMessageBox>([&](QMessageBox &box) {
+        breedte = box.width();
+        box.button(QMessageBox::Ok)->click();
+    });
+    berichten.ask(QStringLiteral("Verwijderen?"), titel, MessageService::Kind::Question, MessageService::Ok);
+    QFont vet = QApplication::font();
+    vet.setBold(true);
+    EXPECT_GT(breedte, QFontMetrics(vet).horizontalAdvance(titel) + 100);
+}
+
+// A small dialog of the program's kind, with a name to be known by.
+struct Dialoog : QDialog
+{
+    explicit Dialoog(const QString &titel)
+    {
+        setObjectName(QStringLiteral("dlgProef"));
+        setWindowTitle(titel);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Dag"), this));
+        layout->addWidget(new QPushButton(QStringLiteral("OK"), this));
+    }
+};
+
+TEST(Vensters, ADialogOpensAtTheSizeAndPlaceItHadWhenItClosed)
+{
+    Dialoog dialoog(QStringLiteral("Proef"));
+    dialoog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialoog));
+    const QRect eerst = dialoog.geometry();
+    dialoog.hide();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry(), eerst);
+
+    const QRect verplaatst(eerst.left() + 40, eerst.top() + 30, eerst.width() + 120, eerst.height() + 50);
+    dialoog.setGeometry(verplaatst);
+    dialoog.hide();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry(), verplaatst);
+    dialoog.hide();
+
+    // Made anew for the next showing, as some dialogs are.
+    Dialoog opnieuw(QStringLiteral("Proef"));
+    opnieuw.show();
+    EXPECT_EQ(opnieuw.geometry(), verplaatst);
+}
+
+TEST(Vensters, ADialogIsWideEnoughForItsTitle)
+{
+    const QString titel = QStringLiteral("Een titel die veel langer is dan wat de dialoog toont");
+    Dialoog dialoog(titel);
+    dialoog.setObjectName(QStringLiteral("dlgLangeTitel"));
+    dialoog.show();
+    QFont vet = QApplication::font();
+    vet.setBold(true);
+    EXPECT_GT(dialoog.width(), QFontMetrics(vet).horizontalAdvance(titel) + 100);
+}
+
+// Three boxes: a day that moves on to the month when full, then the year.
+struct Datumvelden : QDialog
+{
+    QLineEdit *dag = new QLineEdit(this);
+    QLineEdit *maand = new QLineEdit(this);
+    QLineEdit *jaar = new QLineEdit(this);
+    Datumvelden()
+    {
+        auto *layout = new QHBoxLayout(this);
+        for (QLineEdit *e : {dag, maand, jaar})
+            layout->addWidget(e);
+        Doorschuiven::BijVol(dag, 2, maand);
+        Doorschuiven::BijVol(maand, 2, jaar);
+    }
+};
+
+TEST(Doorschuiven, ATabRightAfterABoxMovedOnDoesNotSkipTheNextBox)
+{
+    struct Geval
+    {
+        const char *naam;
+        std::function<void(Datumvelden &)> typ;
+        const char *dag, *maand, *jaar;
+        int focus; // 0 day, 1 month, 2 year
+    };
+    const Geval gevallen[] = {
+        {"full day, Tab", [](Datumvelden &d) { QTest::keyClicks(d.dag, "12"); QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); },
+         "12", "", "", 1},
+        {"full day, Tab, Tab", [](Datumvelden &d) {
+             QTest::keyClicks(d.dag, "12");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }, "12", "", "", 2},
+        {"full day, digit, Tab", [](Datumvelden &d) {
+             QTest::keyClicks(d.dag, "12");
+             QTest::keyClicks(QApplication::focusWidget(), "5");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }, "12", "5", "", 2},
+        {"day and month full, Tab", [](Datumvelden &d) {
+             QTest::keyClicks(d.dag, "12");
+             QTest::keyClicks(QApplication::focusWidget(), "05");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }, "12", "05", "", 2},
+        {"short day, Tab", [](Datumvelden &d) { QTest::keyClicks(d.dag, "1"); QTest::keyClick(d.dag, Qt::Key_Tab); },
+         "1", "", "", 1},
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        Datumvelden d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.dag->setFocus();
+        g.typ(d);
+        EXPECT_EQ(d.dag->text(), g.dag);
+        EXPECT_EQ(d.maand->text(), g.maand);
+        EXPECT_EQ(d.jaar->text(), g.jaar);
+        QLineEdit *verwacht[] = {d.dag, d.maand, d.jaar};
+        EXPECT_EQ(QApplication::focusWidget(), verwacht[g.focus]);
+    }
+}
+
+} // namespace
