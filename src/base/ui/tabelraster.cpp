@@ -45,6 +45,10 @@ void TabelRaster::volg()
     if (!m_model)
         return;
     const int row = m_model->currentRow();
+    // Those who listen to the grid's choice hear nothing of a move the table
+    // made itself; the grid does not hear it either, so it is repainted
+    // here, or the row it showed selected before would stay highlighted.
+    m_grid->viewport()->update();
     const QSignalBlocker blocker(m_grid->selectionModel());
     if (row < 0) {
         m_grid->clearSelection();

@@ -91,7 +91,7 @@ void EenTeken(QLineEdit *edit)
     new EenTekenFilter(edit);
 }
 
-void TabVolgorde(std::initializer_list<QWidget *> widgets)
+void TabVolgorde(const QList<QWidget *> &widgets)
 {
     QWidget *vorige = nullptr;
     for (QWidget *w : widgets) {

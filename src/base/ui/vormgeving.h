@@ -1,6 +1,6 @@
 #pragma once
 
-#include <initializer_list>
+#include <QList>
 
 class QAbstractItemView;
 class QString;
@@ -27,7 +27,7 @@ void RijRaster(QTableView *grid);
 void EenTeken(QLineEdit *edit);
 // Tab goes through the widgets in this order (the order they stand on the
 // screen, where that differs from the order they were made in).
-void TabVolgorde(std::initializer_list<QWidget *> widgets);
+void TabVolgorde(const QList<QWidget *> &widgets);
 
 // The width a window needs to show its whole title in the title bar: the
 // title in the bold font of title bars, with room for the window's icon and
