@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
+#include "base/ui/doorschuiven.h"
 #include "base/ui/sharedprinter.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/veldkoppeling.h"
@@ -891,7 +892,7 @@ void TfmInkorfLijst::koppelDuifvelden()
     });
     connect(dbeRingJaar, &QLineEdit::textEdited, this, [this](const QString &tekst) {
         if (dbeRingJaar->hasFocus() && tekst.size() == 2)
-            dbeRingNummer->setFocus();
+            Doorschuiven::Verder(dbeRingNummer);
     });
     connect(dbeRingNummer, &QLineEdit::textEdited, this, [this](const QString &tekst) {
         if (!dbeRingNummer->hasFocus())
@@ -901,15 +902,15 @@ void TfmInkorfLijst::koppelDuifvelden()
             duifGewijzigd();
         }
         if (dbeRingNummer->text().size() == 7)
-            bbDuifToevoegen->setFocus();
+            Doorschuiven::Verder(bbDuifToevoegen);
     });
     connect(dbeGummi1, &QLineEdit::textEdited, this, [this](const QString &tekst) {
         if (dbeGummi1->hasFocus() && tekst.size() == 6)
-            dbeGummi2->setFocus();
+            Doorschuiven::Verder(dbeGummi2);
     });
     connect(dbeGummi2, &QLineEdit::textEdited, this, [this](const QString &tekst) {
         if (dbeGummi2->hasFocus() && tekst.size() == 6)
-            bbDuifToevoegen->setFocus();
+            Doorschuiven::Verder(bbDuifToevoegen);
     });
     for (QWidget *w : {static_cast<QWidget *>(dbeGetekende), static_cast<QWidget *>(dbeGetekendeDuivin),
                        static_cast<QWidget *>(dbeAankomsttijd), static_cast<QWidget *>(dbeAankomstdag),

@@ -9,6 +9,7 @@
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
+#include "base/ui/doorschuiven.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/veldkoppeling.h"
@@ -231,7 +232,7 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     const auto vol = [this](QLineEdit *veld, int breedte, QWidget *volgende) {
         connect(veld, &QLineEdit::textEdited, this, [this, veld, breedte, volgende](const QString &tekst) {
             if (veld->hasFocus() && tekst.size() == breedte && inBewerking(m_ctx.dm.tbUDP4))
-                volgende->setFocus();
+                Doorschuiven::Verder(volgende);
         });
     };
     vol(dbeAankomsttijd, 6, dbeRingJaar);
