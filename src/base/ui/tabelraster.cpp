@@ -2,7 +2,9 @@
 
 #include "base/tablemodel.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QTableView>
 
 TabelRaster::TabelRaster(QTableView *grid, MessageService *messages)
@@ -19,8 +21,47 @@ TableModel *TabelRaster::koppel(Table &table, const QStringList &columns)
     m_model->setReadOnly(true);
     m_grid->setModel(m_model);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TabelRaster::rijGekozen);
+    // A column is at least as wide as its caption, also one given later; a
+    // caller may still set a width of its own.
+    breedKoppen(0, m_model->columnCount() - 1);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation richting, int eerste, int laatste) {
+                if (richting == Qt::Horizontal)
+                    breedKoppen(eerste, laatste);
+            });
     volg();
     return m_model;
+}
+
+void TabelRaster::breedKoppen(int eerste, int laatste)
+{
+    QHeaderView *koppen = m_grid->horizontalHeader();
+    for (int k = eerste; k <= laatste; ++k)
+        koppen->resizeSection(k, qMax(koppen->sectionSize(k), koppen->sectionSizeHint(k)));
+}
+
+void TabelRaster::kolommenOpVeldbreedte(int maxTekens)
+{
+    if (!m_model)
+        return;
+    const Table &tabel = m_model->table();
+    const int marge = 2 * m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_grid->horizontalHeader()) + 4;
+    const int teken = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int k = 0; k < m_model->columnCount(); ++k) {
+        const int veld = tabel.fieldIndex(m_model->columns().value(k));
+        if (veld < 0)
+            continue;
+        const FieldDef &def = tabel.fields()[veld];
+        // Whole numbers here are counts and numbers of a few digits.
+        const int tekens = def.type == FieldType::Text ? def.size
+                           : def.type == FieldType::SmallInt || def.type == FieldType::Integer ? 4
+                                                                                               : 0;
+        if (tekens <= 0)
+            continue;
+        const int breedte = teken * qMin(tekens, maxTekens) + marge;
+        m_grid->horizontalHeader()->resizeSection(
+            k, qMax(breedte, m_grid->horizontalHeader()->sectionSizeHint(k)));
+    }
 }
 
 void TabelRaster::ontkoppel()

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -36,7 +37,9 @@ bool Vensterbeheer::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (const auto plaats = m_plaatsen.constFind(sleutel(venster)); dialoog && plaats != m_plaatsen.constEnd()) {
-        venster->setGeometry(*plaats);
+        // Larger only where what it shows now wants more room (a longer
+        // list item, a part shown that was hidden).
+        venster->setGeometry(QRect(plaats->topLeft(), plaats->size().expandedTo(venster->sizeHint())));
     } else {
         // The first showing of a dialog: Qt centred it over its parent; it
         // stays centred when it widens for its title.
@@ -46,6 +49,12 @@ bool Vensterbeheer::eventFilter(QObject *watched, QEvent *event)
             QRect r = venster->geometry();
             r.setLeft(r.left() - (breedte - r.width()) / 2);
             r.setWidth(breedte);
+            // On the screen still, with room for the frame.
+            if (const QScreen *scherm = venster->screen()) {
+                const QRect vrij = scherm->availableGeometry().adjusted(8, 8, -8, -8);
+                r.moveLeft(qMax(vrij.left(), qMin(r.left(), vrij.right() + 1 - r.width())));
+                r.moveTop(qMax(vrij.top(), r.top()));
+            }
             venster->setGeometry(r);
         }
     }

@@ -111,9 +111,12 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     bbVerkleinScherm->setToolTip(QStringLiteral("Verklein deelnemersscherm"));
     bbZoekLidInVlucht = MaakKnop(pnLeden, QStringLiteral("bbZoekLidInVlucht"), QStringLiteral("Zoek"));
     bbZoekLidInVlucht->setToolTip(QStringLiteral("Zoek deelnemer op deze vlucht"));
-    for (QPushButton *k : {bbInkorflijstToevoegen, BitBtn2, bbVergrootScherm, bbVerkleinScherm, bbZoekLidInVlucht})
+    for (QPushButton *k : {bbInkorflijstToevoegen, BitBtn2, bbVergrootScherm, bbVerkleinScherm})
         ledenKnoppen->addWidget(k);
     ledenLayout->addLayout(ledenKnoppen);
+    // On a row of its own: the narrow panel leaves too little room for its
+    // caption beside the others.
+    ledenLayout->addWidget(bbZoekLidInVlucht);
     midden->addWidget(pnLeden);
 
     auto *rechts = new QVBoxLayout;
