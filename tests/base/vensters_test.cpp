@@ -2,6 +2,7 @@
 #include "base/ui/widgetmessages.h"
 
 #include "guiapp.h"
+#include "modaal.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -22,23 +23,6 @@
 
 namespace {
 
-// Runs doe on the message box or dialog that opens next, once it shows.
-template <class T>
-void bijVenster(std::function<void(T &)> doe)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, doe]() {
-        auto *venster = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!venster || !venster->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        doe(*venster);
-    });
-    timer->start();
-}
-
 QStringList knopteksten(const QList<QAbstractButton *> &knoppen)
 {
     QStringList teksten;
@@ -52,7 +36,7 @@ TEST(QtTeksten, AQuestionBoxAnswersJaOrNee)
 {
     WidgetMessages berichten;
     QStringList teksten;
-    bijVenster<QMessageBox>([&](QMessageBox &box) {
+    opModaal<QMessageBox>([&](QMessageBox &box) {
         teksten = knopteksten(box.buttons());
         for (QAbstractButton *k : box.buttons())
             if (k->text().remove(QLatin1Char('&')) == QLatin1String("Nee"))
@@ -85,7 +69,7 @@ TEST(Vensters, AQuestionBoxIsWideEnoughForItsTitle)
     WidgetMessages berichten;
     const QString titel = QStringLiteral("1234.0001 Jan van der Heijden-Zwanenburg");
     int breedte = 0;
-    bijVenster<QMessageBox>([&](QMessageBox &box) {
+    opModaal<QMessageBox>([&](QMessageBox &box) {
         breedte = box.width();
         box.button(QMessageBox::Ok)->click();
     });
