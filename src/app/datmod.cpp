@@ -497,6 +497,14 @@ void TDM::setUpRules()
 {
     MessageService *msg = &m_messages;
 
+    // What is typed or imported into these tables ends up in the lines of the
+    // program's files (flight files, release and member files, club lists,
+    // loft lists): a line break or a character that Windows-1252 cannot hold
+    // is refused where it enters, not turned into "?" where it is written.
+    for (Table *t : {&tbLeden, &tbLosplaatsen, &tbLossingen, &tbHoklijsten, &tbVerenigingen, &tbUDP1, &tbUDP2, &tbUDP3,
+                     &tbUDP4, &tbUDP1Z})
+        t->setLineTextOnly(true);
+
     // Displays: logical fields shown as marks, numbers by picture.
     tbLeden.setFieldDisplay(QStringLiteral("NietOpZondag"), {QString(), QStringLiteral("X"), QString()});
     tbLeden.setFieldDisplay(QStringLiteral("OpLedenlijst"), {QString(), QStringLiteral("X"), QString()});

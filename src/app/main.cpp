@@ -1,9 +1,11 @@
 #include "app/appcontext.h"
+#include "app/beveiliging.h"
 #include "app/datmod.h"
 #include "base/errors.h"
 #include "app/hoofd.h"
 #include "app/hoofdmodus.h"
 #include "app/instellingen.h"
+#include "app/programmaslot.h"
 #include "base/launcher.h"
 #include "base/vertaling.h"
 #include "app/ui/fmhoofd.h"
@@ -11,6 +13,8 @@
 #include "base/ui/widgetmessages.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTextStream>
 
 namespace {
 
@@ -51,7 +55,20 @@ int main(int argc, char *argv[])
     LaadQtVertaling();
     WidgetMessages messages;
     app.setMessages(messages);
+    // Before anything touches the program folder: a second Korvel there
+    // would recreate the flight tables that the first one works on.
+    ProgrammaSlot slot;
+    if (!slot.Neem(QDir::currentPath())) {
+        QTextStream(stderr) << slot.Melding() << Qt::endl;
+        messages.inform(slot.Melding(), QStringLiteral("Korvel"), MessageService::Kind::Error);
+        return 1;
+    }
     try {
+        // A restore broken off between taking the data folder away and
+        // putting the new one in its place leaves no data folder.
+        const QString hersteld = HerstelOnderbrokenTerugzetting();
+        if (!hersteld.isEmpty())
+            messages.inform(hersteld, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);
         // The main window's state first, then the data module, then the
         // settings, which load and write back their files at once.
         Hoofd hoofd;

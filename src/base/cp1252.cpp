@@ -65,8 +65,44 @@ QByteArray encodeCp1252(const QString &text)
 
 bool fitsCp1252(const QString &text)
 {
-    for (QChar c : text)
-        if (byteFor(c.unicode()) < 0)
-            return false;
-    return true;
+    return firstOutsideCp1252(text) < 0;
+}
+
+qsizetype firstOutsideCp1252(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x80 && byteFor(u) < 0)
+            return i;
+    }
+    return -1;
+}
+
+QString lineTextRefusal(const QString &field, QStringView text)
+{
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80 ? (u == u'\r' || u == u'\n') : byteFor(u) < 0)
+            break;
+    }
+    if (i == text.size())
+        return {};
+    if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n'))
+        return QStringLiteral("Het veld %1 mag geen regelovergang bevatten.").arg(field);
+    const bool paar = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const char32_t code = paar ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+    return QStringLiteral("Het veld %1 bevat het teken \"%2\" (U+%3), dat niet in de bestanden kan worden "
+                          "opgeslagen. Gebruik een ander teken.")
+        .arg(field, text.mid(i, paar ? 2 : 1).toString(),
+             QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
+}
+
+qsizetype wholeCharsLength(QStringView text, qsizetype size)
+{
+    if (size >= text.size())
+        return text.size();
+    if (size <= 0)
+        return 0;
+    return text[size - 1].isHighSurrogate() && text[size].isLowSurrogate() ? size - 1 : size;
 }

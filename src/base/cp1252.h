@@ -21,3 +21,14 @@ char cp1252Byte(QChar c);
 
 // True when every character of the text has a Windows-1252 byte.
 bool fitsCp1252(const QString &text);
+// The position of the first character without one, or -1.
+qsizetype firstOutsideCp1252(QStringView text);
+
+// Why the text cannot go into a field of a line of the program's files: a
+// line break, or a character Windows-1252 cannot hold; the Dutch message
+// names the field and the character. Empty when it can.
+QString lineTextRefusal(const QString &field, QStringView text);
+
+// How much of the text is kept when it is cut to at most size units: a
+// character made of two units (a surrogate pair) is kept whole or not at all.
+qsizetype wholeCharsLength(QStringView text, qsizetype size);

@@ -54,6 +54,8 @@ inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");
 
 // The template archive and the settings files of the frame.
 inline const QString EmptFilRes = QStringLiteral("EmptFil.Res");       // in the program folder
+// Held by the running Korvel: one Korvel per program folder.
+inline const QString Slotbestand = QStringLiteral("Korvel.lck");        // in the program folder
 inline const QString LabelWr = QStringLiteral("LabelWr.cfg");           // in Data
 inline const QString KostenCfg = QStringLiteral("Kosten.cfg");          // in Data
 inline const QString PoulOmCfg = QStringLiteral("QXPOULOM.CFG");        // in Data

@@ -2,6 +2,7 @@
 // conversions, and the order and selection of its rows.
 #include "base/tableintern.h"
 
+#include "base/cp1252.h"
 #include "base/numberformat.h"
 #include "base/paths.h"
 
@@ -189,6 +190,12 @@ void Table::setFieldValue(int index, const QVariant &value)
     if (index >= m_dataFieldCount)
         throw TableError(QStringLiteral("Veld \"%1\" is berekend en kan niet worden gewijzigd.").arg(m_fields[index].name));
     QVariant normalized = normalizeValue(index, value);
+    if (m_lineTextOnly && m_fields[index].type == FieldType::Text && normalized.typeId() == QMetaType::QString) {
+        const QString refusal =
+            lineTextRefusal(m_fields[index].name, *static_cast<const QString *>(normalized.constData()));
+        if (!refusal.isEmpty())
+            throw TableError(refusal);
+    }
     if (!m_checks.isEmpty()) {
         auto it = m_checks.constFind(m_fields[index].name.toLower());
         if (it != m_checks.constEnd() && !normalized.isNull() && !it->accept(normalized))
@@ -243,9 +250,14 @@ void Table::setFieldText(int index, const QString &text)
     }
     QStringView v(text);
     if (f.size > 0 && v.size() > f.size)
-        v.truncate(f.size);
+        v.truncate(wholeCharsLength(v, f.size));
     while (!v.isEmpty() && v.back() == QLatin1Char(' '))
         v.chop(1);
+    if (m_lineTextOnly) {
+        const QString refusal = lineTextRefusal(f.name, v);
+        if (!refusal.isEmpty())
+            throw TableError(refusal);
+    }
     putValue(index, QVariant(v.isEmpty() ? emptyText() : v.size() == text.size() ? text : v.toString()));
 }
 
@@ -303,7 +315,7 @@ QVariant Table::normalizeValue(int index, const QVariant &value) const
         else
             s = value.toString();
         if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
-            s.truncate(f.size);
+            s.truncate(wholeCharsLength(s, f.size));
         if (f.type != FieldType::Text)
             return s.isNull() ? emptyText() : s;
         return trimTrailingBlanks(s);

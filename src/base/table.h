@@ -148,6 +148,11 @@ public:
     // A check on values set into a field; a value it refuses throws a
     // TableError with the message and is not set.
     void addFieldCheck(const QString &field, std::function<bool(const QVariant &)> accept, const QString &message);
+    // Text fields take only what a field of a line of the program's files
+    // can hold: a value with a line break or a character that Windows-1252
+    // lacks throws a TableError naming the field and the character, and is
+    // not set (see lineTextRefusal).
+    void setLineTextOnly(bool on) { m_lineTextOnly = on; }
 
     // ----- the file -----
     bool exists() const;
@@ -177,6 +182,12 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
+    // Opens the table unless it is open already.
+    void ensureOpen()
+    {
+        if (!isOpen())
+            open();
+    }
     State state() const { return m_state; }
 
     // The structure of the open table (from its file) or else the definition.
@@ -387,6 +398,7 @@ private:
         QString message;
     };
     QHash<QString, Check> m_checks; // by lower-case field name
+    bool m_lineTextOnly = false;
 
     // Open state.
     State m_state = State::Inactive;

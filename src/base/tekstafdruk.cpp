@@ -9,28 +9,52 @@ const QString kCourier = QStringLiteral("Courier New");
 
 } // namespace
 
+bool DrukRegelsAf(PagePainter &painter, const QStringList &regels, const Regelopmaak &opmaak, const QString &titel)
+{
+    painter.setOrientation(opmaak.liggend ? PagePainter::Orientation::Landscape : PagePainter::Orientation::Portrait);
+    if (!painter.beginJob(titel))
+        return false;
+    const double vSchaal = painter.pageHeight() / (opmaak.liggend ? 196.0 : 290.0);
+    const double hSchaal = painter.pageWidth() / (opmaak.liggend ? 290.0 : 196.0);
+    const double regelHoogte = opmaak.regelafstand * vSchaal;
+    const int x = int(opmaak.links * hSchaal);
+    painter.setFont(opmaak.lettertype, opmaak.kopGrootte, opmaak.kopVet);
+    int teller = 0;
+    bool leeg = true; // nothing drawn on the page yet
+    for (qsizetype j = 0; j < regels.size(); ++j) {
+        if (j == opmaak.kopregels)
+            painter.setFont(opmaak.lettertype, opmaak.grootte, opmaak.vet);
+        const QString &regel = regels[j];
+        if (!opmaak.paginamarker.isEmpty() && regel.startsWith(opmaak.paginamarker)) {
+            // A page that stayed blank (it was begun for an empty line that
+            // did not fit) takes what follows the marker: no blank sheet.
+            if (!leeg)
+                painter.newPage();
+            leeg = true;
+            teller = opmaak.tellerNaMarker;
+            continue;
+        }
+        if (++teller > opmaak.regelsPerPagina) {
+            painter.newPage();
+            leeg = true;
+            teller = 1;
+        }
+        if (!regel.isEmpty()) {
+            painter.drawText(x, int(teller * regelHoogte + opmaak.boven * vSchaal), regel);
+            leeg = false;
+        }
+    }
+    return painter.endJob();
+}
+
 bool DrukTekstAf(PagePainter &painter, const QStringList &regels, int kopregels, const QString &titel, bool liggend,
                  int regelsPerPagina)
 {
-    painter.setOrientation(liggend ? PagePainter::Orientation::Landscape : PagePainter::Orientation::Portrait);
-    if (!painter.beginJob(titel))
-        return false;
-    const double vSchaal = painter.pageHeight() / (liggend ? 196.0 : 290.0);
-    const double hSchaal = painter.pageWidth() / (liggend ? 290.0 : 196.0);
-    const double regelHoogte = 4.5 * vSchaal;
-    painter.setFont(kCourier, 12, true);
-    int teller = 0;
-    for (qsizetype j = 0; j < regels.size(); ++j) {
-        if (++teller > regelsPerPagina) {
-            painter.newPage();
-            teller = 1;
-        }
-        if (j == kopregels)
-            painter.setFont(kCourier, 10, false);
-        if (!regels[j].isEmpty())
-            painter.drawText(int(10 * hSchaal), int(teller * regelHoogte + 10 * vSchaal), regels[j]);
-    }
-    return painter.endJob();
+    Regelopmaak opmaak;
+    opmaak.liggend = liggend;
+    opmaak.regelsPerPagina = regelsPerPagina;
+    opmaak.kopregels = kopregels;
+    return DrukRegelsAf(painter, regels, opmaak, titel);
 }
 
 bool DrukViewerTekstAf(PagePainter &painter, const QStringList &regels)

@@ -5,6 +5,38 @@
 
 class PagePainter;
 
+// The geometry of a printout of plain lines, in page units (196 across and
+// 290 down in portrait, 290 by 196 in landscape): line p of a page (1 for
+// the first) is drawn at x = links and y = p * regelafstand + boven, both
+// truncated to whole pixels.
+struct Regelopmaak
+{
+    bool liggend = false;
+    int regelsPerPagina = 55;
+    double regelafstand = 4.5;
+    double links = 10;
+    double boven = 10;
+    QString lettertype = QStringLiteral("Courier New");
+    // The first kopregels lines of the text (by their index, markers
+    // included) in the heading font, the rest in the body font.
+    int kopregels = 0;
+    int kopGrootte = 12;
+    bool kopVet = true;
+    int grootte = 10;
+    bool vet = false;
+    // A line that begins with the marker is not printed and starts a new
+    // page (unless nothing has been drawn on the current one), after which
+    // the line counter stands at tellerNaMarker (the next line takes the
+    // position after it). No marker when empty.
+    QString paginamarker;
+    int tellerNaMarker = 1;
+};
+
+// Prints the lines as one job under the title; false when the painter could
+// not make the job (its lastError says why). Empty lines take their place
+// but draw nothing.
+bool DrukRegelsAf(PagePainter &painter, const QStringList &regels, const Regelopmaak &opmaak, const QString &titel);
+
 // The printouts of a plain text (the print preview, the distance cards, the
 // text viewer): no columns, just lines, one job per call. Both return false
 // when the painter could not make the job (its lastError says why).

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 
 QByteArray readBytes(const QString &path)
 {
@@ -64,13 +65,22 @@ void writeBytesAtomic(const QString &path, const QByteArray &bytes)
 static QByteArray joinLines(const QStringList &lines, const QByteArray &lineEnd)
 {
     // Encoded straight into the file's bytes: every character is one byte.
+    // A line break inside a line would make two lines of it, and becomes a
+    // blank.
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + lineEnd.size();
     QByteArray out(size, Qt::Uninitialized);
     char *d = out.data();
-    for (const QString &line : lines)
-        d = std::copy(lineEnd.constBegin(), lineEnd.constEnd(), encodeCp1252To(line, d));
+    for (const QString &line : lines) {
+        char *begin = d;
+        d = encodeCp1252To(line, d);
+        for (char *p = begin; (p = static_cast<char *>(std::memchr(p, '\n', d - p))); ++p)
+            *p = ' ';
+        for (char *p = begin; (p = static_cast<char *>(std::memchr(p, '\r', d - p))); ++p)
+            *p = ' ';
+        d = std::copy(lineEnd.constBegin(), lineEnd.constEnd(), d);
+    }
     return out;
 }
 

@@ -24,7 +24,8 @@ QByteArray readBytes(const QString &path);
 // Writes the bytes whole or not at all; throws FileError naming the file.
 void writeBytesAtomic(const QString &path, const QByteArray &bytes);
 
-// Every line encoded and followed by the line end, written whole or not at all.
+// Every line encoded and followed by the line end, written whole or not at
+// all; a CR or LF inside a line is written as a blank.
 void writeLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
 
 // Appends lines to a file (creating it), for logs that grow while a batch runs.

@@ -64,6 +64,18 @@ bool isFolderEntry(const QString &name)
     return name.endsWith(QLatin1Char('/'));
 }
 
+// A member stored as a symbolic link: unpacked as the link it is, it would
+// lead wherever its target points.
+bool isSymbolicLink(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+        return false;
+    constexpr zip_uint32_t kFileType = 0170000, kLink = 0120000;
+    return ((attributes >> 16) & kFileType) == kLink;
+}
+
 // Glob match of one pattern against the whole name, case ignored.
 bool globMatch(QStringView pattern, QStringView name)
 {
@@ -223,7 +235,7 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
         const QString name = memberName(archive.get(), zip_uint64_t(i));
         if (name.isEmpty() || !zipNameMatches(name, patterns))
             continue;
-        if (!staysInside(name)) {
+        if (!staysInside(name) || isSymbolicLink(archive.get(), zip_uint64_t(i))) {
             result.refused << name;
             continue;
         }

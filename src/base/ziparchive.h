@@ -43,14 +43,15 @@ inline constexpr qint64 kMaxTemplateMember = 64LL * 1024 * 1024;
 struct ZipExtraction
 {
     QStringList written; // paths of the files written, in archive order
-    QStringList refused; // member names that would leave the target folder
+    QStringList refused; // member names that would leave the target folder, and links
 };
 
 // Extracts the members whose names match the patterns into the folder,
 // keeping the folders stored in the archive (empty ones too) and replacing older copies (an
 // older copy whose name differs only in case is the one replaced). Each file
 // is written whole or not at all. A member whose name would leave the folder
-// (absolute, a drive, a ".." step out) is refused and not written. A member
+// (absolute, a drive, a ".." step out) or that is a symbolic link is refused
+// and not written. A member
 // larger than maxMemberSize bytes makes the archive count as damaged. Throws
 // FileError when the archive cannot be read, a member is too large or a file
 // cannot be written; the files written before the failure stay.

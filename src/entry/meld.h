@@ -111,7 +111,8 @@ public:
     // message only.
     bool ImporteerNPO(const std::optional<QString> &pad);
     // The arrivals file "<archive name>.mld" out of an archive, written to
-    // "Tmp"; throws KorvelError with the message for the user.
+    // "Tmp" for the caller to read and remove; the archive's copy there is
+    // removed again. Throws KorvelError with the message for the user.
     QString PakNPOBestandUit(const QString &pad);
     const QStringList &Foutregels() const { return m_foutregels; }
     // The largest arrivals file taken out of an archive.

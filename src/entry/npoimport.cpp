@@ -45,12 +45,6 @@ QString opgeslagen(const QString &tekst)
     return tekst.left(n);
 }
 
-void open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-}
-
 } // namespace
 
 QString Meldingen::PakNPOBestandUit(const QString &pad)
@@ -75,11 +69,14 @@ QString Meldingen::PakNPOBestandUit(const QString &pad)
     if (!QFile::copy(pad, zip))
         throw KorvelError(QStringLiteral("Fout bij copieren van bestand"));
     // Only the arrivals file of the archive's own name is taken, without
-    // folders and up to a size that no arrivals file reaches.
+    // folders and up to a size that no arrivals file reaches. The copy has
+    // served once it is read.
     std::optional<QByteArray> inhoud;
     try {
         inhoud = readZipMember(zip, naam + QStringLiteral(".mld"), kMaxNPOBestand);
+        QFile::remove(zip);
     } catch (const FileError &e) {
+        QFile::remove(zip);
         throw KorvelError(QStringLiteral("Fout bij uitpakken bestand\n\n") + e.message());
     }
     if (!inhoud)
@@ -127,10 +124,19 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
 
     QStringList regels;
     try {
-        QString bestand = *pad;
-        if (bestand.right(4).toUpper() == QLatin1String(".ZIP"))
-            bestand = PakNPOBestandUit(bestand);
-        regels = readLines(bestand);
+        const QString bestand = *pad;
+        if (bestand.right(4).toUpper() == QLatin1String(".ZIP")) {
+            const QString uitgepakt = PakNPOBestandUit(bestand);
+            // The unpacked file serves this reading only.
+            struct Opruimen
+            {
+                const QString &pad;
+                ~Opruimen() { QFile::remove(pad); }
+            } opruimen{uitgepakt};
+            regels = readLines(uitgepakt);
+        } else {
+            regels = readLines(bestand);
+        }
     } catch (const KorvelError &e) {
         msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
         return false;

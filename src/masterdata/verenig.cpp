@@ -1,6 +1,7 @@
 #include "masterdata/verenig.h"
 
 #include "app/datmod.h"
+#include "base/errors.h"
 #include "base/filenames.h"
 #include "app/hoofd.h"
 #include "app/versel.h"
@@ -122,10 +123,18 @@ void Verenigingen::BewaarVelden(const QString &nummer, const QString &naam, cons
         (t.str(QStringLiteral("Verenigingsnaam")) != naam || t.str(QStringLiteral("Verenigingsplaats")) != plaats ||
          t.str(QStringLiteral("Organisatie")) != organisatie)) {
         t.edit();
-        t[QStringLiteral("Verenigingsnaam")].setAsString(naam);
-        t[QStringLiteral("Verenigingsplaats")].setAsString(plaats);
-        t[QStringLiteral("Organisatie")].setAsString(organisatie);
-        t.post();
+        try {
+            t[QStringLiteral("Verenigingsnaam")].setAsString(naam);
+            t[QStringLiteral("Verenigingsplaats")].setAsString(plaats);
+            t[QStringLiteral("Organisatie")].setAsString(organisatie);
+            t.post();
+        } catch (const KorvelError &) {
+            // A refused text leaves the stored row as it was.
+            t.cancel();
+            if (hier.valid)
+                t.gotoBookmark(hier);
+            throw;
+        }
     }
     if (hier.valid)
         t.gotoBookmark(hier);

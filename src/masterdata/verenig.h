@@ -35,7 +35,8 @@ public:
     // table then stands on the new row.
     Toevoeging VoegToe(const QString &nummer);
     // Name, place and organisation of a club, as typed; the table stays on
-    // the row it stands on.
+    // the row it stands on. A text the table refuses throws, and the row
+    // stays as it was stored.
     void BewaarVelden(const QString &nummer, const QString &naam, const QString &plaats, const QString &organisatie);
     void Verwijder();
     // The participating clubs of a file that are not listed yet are added;

@@ -1,5 +1,6 @@
 #include "udp/udplayout.h"
 
+#include "base/cp1252.h"
 #include "base/errors.h"
 
 namespace UdpLayout {
@@ -7,6 +8,15 @@ namespace UdpLayout {
 namespace {
 
 using V = Vulling;
+
+// A line break inside a field would split the record in two: it becomes a
+// blank.
+void zonderRegelovergang(QChar *tekst, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (tekst[i] == QLatin1Char('\r') || tekst[i] == QLatin1Char('\n'))
+            tekst[i] = QLatin1Char(' ');
+}
 
 // Appends fields one after the other, so that every field starts where the
 // previous one ended and the table holds widths only.
@@ -408,7 +418,8 @@ QString Vul(Vulling vulling, const QString &waarde, int breedte)
 {
     if (breedte <= 0)
         return QString();
-    const QString t = waarde.left(breedte);
+    QString t = waarde.left(wholeCharsLength(waarde, breedte));
+    zonderRegelovergang(t.data(), t.size());
     switch (vulling) {
     case Vulling::Tekst: return t.leftJustified(breedte, QLatin1Char(' '));
     case Vulling::Getal: return t.rightJustified(breedte, QLatin1Char('0'));
@@ -454,17 +465,19 @@ void Zet(QString &regel, const Veld &veld, QStringView waarde)
     if (veld.breedte <= 0 || regel.size() < veld.einde())
         throw KorvelError(QStringLiteral("Programmafout: regel te kort voor veld %1").arg(veld.naam));
     QChar *uit = regel.data() + veld.positie - 1;
-    const qsizetype n = qMin<qsizetype>(waarde.size(), veld.breedte);
+    const qsizetype n = wholeCharsLength(waarde, veld.breedte);
     const qsizetype vul = veld.breedte - n;
     switch (veld.vulling) {
     case Vulling::Tekst:
     case Vulling::NullenAchter:
         std::copy_n(waarde.data(), n, uit);
+        zonderRegelovergang(uit, n);
         std::fill_n(uit + n, vul, QLatin1Char(veld.vulling == Vulling::Tekst ? ' ' : '0'));
         break;
     case Vulling::Getal:
         std::fill_n(uit, vul, QLatin1Char('0'));
         std::copy_n(waarde.data(), n, uit + vul);
+        zonderRegelovergang(uit + vul, n);
         break;
     }
 }

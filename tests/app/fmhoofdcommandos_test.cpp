@@ -184,8 +184,8 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"mnVrachtbrief", {Soort::Dialoog, "TfmVrachtbrieven"}},
         {"mnUitslag", {Soort::Dialoog, "TfmUitslag"}},
         {"ToolButton7", {Soort::Dialoog, "TfmUitslag"}},
-        {"mnKampioenschappen", {Soort::NogNiet, "Kampioenschappen"}},
-        {"toolbutKampioenschappen", {Soort::NogNiet, "Kampioenschappen"}},
+        {"mnKampioenschappen", {Soort::Dialoog, "TfmKampioenschappen"}},
+        {"toolbutKampioenschappen", {Soort::Dialoog, "TfmKampioenschappen"}},
         {"mnVerzamelstaat", {Soort::NogNiet, "Verzamelstaat"}},
         {"mnTotaalstaatPerNiveau", {Soort::NogNiet, "Totaalstaat per niveau"}},
         {"mnTotaalstaatAlleNiveaus", {Soort::NogNiet, "Totaalstaat alle niveau's"}},
@@ -199,7 +199,7 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"mnHerrekenUitslagen", {Soort::DialoogOfNogNiet, "Herreken alle vluchten|TfmHerrekenVluchten"}},
         {"mnUitslagMetGroepen", {Soort::Dialoog, "TfmUitslagMetGroepen"}},
         {"toolbutGroepen", {Soort::Dialoog, "TfmGroepSelectie"}},
-        {"mnHandmatigeExtraPunten", {Soort::NogNiet, "Handmatig toekennen kampioenspunten"}},
+        {"mnHandmatigeExtraPunten", {Soort::Dialoog, "TfmHandmatigePunten"}},
         {"mnSplitsVlucht", {Soort::Dialoog, "TfmSplitsVlucht"}},
         {"mnCopieerVlucht", {Soort::Dialoog, "TfmCopieerVlucht"}},
         {"mnPrestatieOverzichtenSamenvoegen", {Soort::NogNiet, "Samenvoegen gegevens voor prestatie-overzichten"}},
@@ -399,13 +399,13 @@ TEST_F(CommandsTest, PerformanceOverviewOnlyAfterMerging)
 TEST_F(CommandsTest, ADialogHungOnAnItemReplacesItsMessage)
 {
     int getoond = 0;
-    venster->setCommando("toolbutKampioenschappen", [&]() { ++getoond; });
-    const Uitkomst u = klik([&]() { venster->actie("toolbutKampioenschappen")->trigger(); });
+    venster->setCommando("toolbutVerzenden", [&]() { ++getoond; });
+    const Uitkomst u = klik([&]() { venster->actie("toolbutVerzenden")->trigger(); });
     EXPECT_EQ(getoond, 1);
     EXPECT_TRUE(u.meldingen.isEmpty());
     // The menu item keeps its own command.
-    EXPECT_EQ(klik([&]() { venster->actie("mnKampioenschappen")->trigger(); }).meldingen,
-              QStringList{nogNiet("Kampioenschappen")});
+    EXPECT_EQ(klik([&]() { venster->actie("mnUitslagEmail")->trigger(); }).meldingen,
+              QStringList{nogNiet("Uitslag naar Tordel")});
 }
 
 } // namespace

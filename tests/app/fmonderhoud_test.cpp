@@ -4,6 +4,7 @@
 #include "app/ui/fmreorganiseren.h"
 #include "app/ui/fmseizoensafsluiting.h"
 
+#include "app/beveiliging.h"
 #include "app/datmod.h"
 #include "app/hoofd.h"
 #include "app/instellingen.h"
@@ -123,7 +124,11 @@ TEST_F(MaintenanceCommandsTest, BackupThenRestoreInModeN)
     klik("mnRestore");
     EXPECT_EQ(msg.shown().last().title, "Bestand niet gevonden");
 
-    msg.expect("bestanden teruggezet");
+    // A restore killed between its renames left no data folder: the dialog
+    // puts the old one back and says so before it restores.
+    SluitDatatabellen(*dm);
+    ASSERT_TRUE(QDir().rename("Data", "Data.~oud"));
+    msg.expect("Het terugzetten van een beveiliging is afgebroken").expect("bestanden teruggezet");
     inDialoog<TfmRestore>(
         [this](TfmRestore &d) {
             d.KiesMap(folder.file("reserve"));

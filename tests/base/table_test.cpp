@@ -71,6 +71,47 @@ TEST_F(TableTest, TextIsCutToSizeAndTrailingBlanksDropped)
     EXPECT_EQ(t.str("Naam"), "  Piet");
 }
 
+TEST_F(TableTest, ATableForFileLinesRefusesWhatALineCannotHold)
+{
+    t.setLineTextOnly(true);
+    add(t, "1234", "0001", "Jansen");
+    t.findKey({"1234", "0001"});
+    t.edit();
+    // Typed, or set as a value: refused, named, not set.
+    try {
+        t["Naam"].setAsString(QString::fromUtf8("Łódź"));
+        ADD_FAILURE() << "accepted";
+    } catch (const TableError &e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8("veld Naam bevat het teken \"Ł\""))) << e.message().toStdString();
+    }
+    EXPECT_THROW(t.setValue("Naam", QString("Jan\nsen")), TableError);
+    EXPECT_THROW(t["Naam"].setAsString(QString::fromUtf8("Duif 🐦")), TableError);
+    t.post();
+    EXPECT_EQ(t.str("Naam"), "Jansen");
+
+    // What the cut to the field's size takes away does not count, and the
+    // cut never splits a character (the bird is two units, from unit 20 on).
+    const QString lang = QString::fromUtf8("Negentien tekens ab🐦");
+    t.edit();
+    t["Naam"].setAsString(lang);
+    t["Vernr"].setAsString(QString::fromUtf8("123€"));
+    t.post();
+    EXPECT_EQ(t.str("Naam"), "Negentien tekens ab");
+
+    // A table without the rule cuts the same way.
+    Table vrij(QString(), "Leden", membersDef());
+    vrij.open();
+    vrij.insert();
+    vrij["Vernr"].setAsString("9999");
+    vrij["Naam"].setAsString(lang);
+    vrij.post();
+    EXPECT_EQ(vrij.str("Naam"), "Negentien tekens ab");
+    vrij.edit();
+    vrij.setValue("Naam", lang);
+    vrij.post();
+    EXPECT_EQ(vrij.str("Naam"), "Negentien tekens ab");
+}
+
 TEST_F(TableTest, CursorWalksInKeyOrderBothWays)
 {
     add(t, "2000", "0001", "c");

@@ -24,6 +24,54 @@ TEST(Cp1252, EveryByteDecodesToOneCharacterAndBack)
     EXPECT_TRUE(fitsCp1252(QString::fromUtf8("Müller €")));
 }
 
+TEST(TextFile, WhatALineFieldRefusesIsNamedWithItsField)
+{
+    struct Geval
+    {
+        const char *naam;
+        QString tekst;
+        QString melding; // empty: accepted
+    };
+    const Geval gevallen[] = {
+        {"plain and Windows-1252", QString::fromUtf8("Müller € Œuvre"), ""},
+        {"a Polish letter", QString::fromUtf8("Łódź"),
+         QString::fromUtf8("Het veld Losplaats bevat het teken \"Ł\" (U+0141), dat niet in de bestanden kan worden "
+                           "opgeslagen. Gebruik een ander teken.")},
+        {"a character of two units", QString::fromUtf8("Duif 🐦"),
+         QString::fromUtf8("Het veld Losplaats bevat het teken \"🐦\" (U+1F426)")},
+        {"a line feed", "Arras\nNoord", "Het veld Losplaats mag geen regelovergang bevatten."},
+        {"a carriage return", "Arras\r", "Het veld Losplaats mag geen regelovergang bevatten."},
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const QString melding = lineTextRefusal("Losplaats", g.tekst);
+        if (g.melding.isEmpty())
+            EXPECT_EQ(melding, QString());
+        else
+            EXPECT_TRUE(melding.startsWith(g.melding)) << melding.toStdString();
+    }
+}
+
+TEST(TextFile, ACutNeverSplitsACharacter)
+{
+    const QString duif = QString::fromUtf8("ab🐦c"); // the bird is two units, at 2 and 3
+    struct Geval
+    {
+        qsizetype maat, lengte;
+    };
+    for (const Geval &g : {Geval{0, 0}, Geval{2, 2}, Geval{3, 2}, Geval{4, 4}, Geval{5, 5}, Geval{9, 5}}) {
+        SCOPED_TRACE(g.maat);
+        EXPECT_EQ(wholeCharsLength(duif, g.maat), g.lengte);
+    }
+}
+
+TEST(TextFile, ALineBreakInsideALineIsWrittenAsABlank)
+{
+    TempProgramFolder folder;
+    writeLines("a.txt", {"Jan\nsen", "Pie\rter", "Kl\r\naas"});
+    EXPECT_EQ(readBytes("a.txt"), QByteArray("Jan sen\r\nPie ter\r\nKl  aas\r\n"));
+}
+
 TEST(TextFile, LinesEndInCrLfAndReadBackWithEitherEnding)
 {
     TempProgramFolder folder;

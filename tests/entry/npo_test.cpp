@@ -7,6 +7,7 @@
 
 #include "rawzip.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -108,8 +109,10 @@ TEST_F(NpoTest, ArchivesGiveOnlyTheFileOfTheirOwnName)
     writeRawZip("NPO_A01.ZIP", {{"npo_a01.MLD", (npo("12340001", "143000", "0205", "23", "1234567") + "\r\n").toLatin1()}});
     msg.expect("Aantal duiven toegevoegd: 1");
     EXPECT_TRUE(meld->ImporteerNPO(QString("NPO_A01.ZIP")));
-    EXPECT_TRUE(QFile::exists("Tmp/NPO_A01.zip"));
-    EXPECT_TRUE(QFile::exists("Tmp/NPO_A01.mld"));
+    EXPECT_EQ(rij(dm->tbUDP4, {"12340001", 1})["RingNummer"].toString(), "1234567");
+    // The copy and the unpacked file are gone, after a success and after a failure alike.
+    const auto tmpLeeg = [] { return QDir("Tmp").entryList(QDir::Files | QDir::Hidden).isEmpty(); };
+    EXPECT_TRUE(tmpLeeg());
 
     // A name that climbs out of the folder is never taken.
     const QList<QVariantMap> voor = rijen(dm->tbUDP4);
@@ -118,10 +121,19 @@ TEST_F(NpoTest, ArchivesGiveOnlyTheFileOfTheirOwnName)
     EXPECT_FALSE(meld->ImporteerNPO(QString("x.zip")));
     EXPECT_FALSE(QFile::exists("x.mld"));
     EXPECT_EQ(rijen(dm->tbUDP4), voor);
+    EXPECT_TRUE(tmpLeeg());
 
     writeBytesAtomic("kapot.zip", "geen archief");
     msg.expect("Fout bij uitpakken bestand");
     EXPECT_FALSE(meld->ImporteerNPO(QString("kapot.zip")));
+    EXPECT_TRUE(tmpLeeg());
+    EXPECT_TRUE(QFile::exists("kapot.zip"));
+
+    // An unpacked file that is no arrivals file is gone too.
+    writeRawZip("fout.zip", {{"fout.mld", "te kort\r\n"}});
+    msg.expect("Dit bestand heeft niet het juiste formaat!");
+    EXPECT_TRUE(meld->ImporteerNPO(QString("fout.zip")));
+    EXPECT_TRUE(tmpLeeg());
 }
 
 TEST_F(NpoTest, AFileWhoseDaysDoNotFitTheReleaseIsAskedFor)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,18 @@ void bijModaal(std::function<void(QWidget *)> doe)
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         doe(w);
     });
+}
+
+// Types text as a keyboard delivers it, letters outside Latin-1 too (which
+// QTest::keyClicks cannot send).
+void typ(QWidget *w, const QString &tekst)
+{
+    for (const QChar c : tekst) {
+        QKeyEvent druk(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &druk);
+        QKeyEvent los(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &los);
+    }
 }
 
 QString naamInRaster(QTableView *grid)
@@ -229,6 +242,26 @@ TEST_F(LedenDialoogTest, AddEditAndDeleteThroughTheDialogs)
     EXPECT_EQ(lijst->DBGrid1->model()->rowCount(), 0);
 }
 
+TEST_F(LedenDialoogTest, ACharacterTheFilesCannotHoldIsRefusedAsItIsTyped)
+{
+    toon();
+    bijModaal([this](QWidget *w) {
+        auto *d = qobject_cast<TfmLedenOnderhoud *>(w);
+        ASSERT_NE(d, nullptr);
+        QTest::keyClicks(d->DBEdit2, "0009");
+        QTest::keyClicks(d->DBEdit3, "Nowak");
+        msg.expect(QString::fromUtf8("Het veld Plaats bevat het teken \"Ł\" (U+0141)"));
+        typ(d->DBEdit6, QString::fromUtf8("Ł"));
+        msg.verify();
+        EXPECT_EQ(d->DBEdit6->text(), "");
+        typ(d->DBEdit6, QString::fromUtf8("Lódz"));
+        d->BitBtn1->click();
+    });
+    lijst->bbToevoegen->click();
+    ASSERT_TRUE(dm->ZoekLid("1234", "0009"));
+    EXPECT_EQ(dm->tbLeden.str("Plaats"), QString::fromUtf8("Lódz"));
+}
+
 TEST_F(LedenDialoogTest, NumberChangeIsStoredByOkAndDroppedByAnnuleren)
 {
     toon();
@@ -393,7 +426,15 @@ TEST_F(LedenDialoogTest, ClubListOfModeNIsWrittenOnClose)
     EXPECT_EQ(dlg.DBEdit1->text(), "2222");
     dlg.DBEdit3->clear();
     QTest::keyClicks(dlg.DBEdit3, "Neede");
+    // A place the club list cannot hold keeps the dialog open on OK.
+    typ(dlg.DBEdit4, QString::fromUtf8(" Łódź"));
+    msg.expect(QString::fromUtf8("Het veld Organisatie bevat het teken \"Ł\""));
     dlg.BitBtn1->click();
+    msg.verify();
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.DBEdit4->setText("NPO");
+    dlg.BitBtn1->click();
+    EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(readLines("Data/Inkorf/Veren.cfg"),
               (QStringList{"2222 Oud                     Neede              NPO                 ",
                            QString("3333 Nieuwe club").leftJustified(68)}));

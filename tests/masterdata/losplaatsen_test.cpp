@@ -64,6 +64,17 @@ TEST_F(LosplaatsenTest, ImportTakesTheFieldsFromTheirPositions)
     EXPECT_EQ(sites(), QStringList({"Arras|0012|5012345|0215187|-|X", "Noyon|0345|4958123|0301098|+|X"}));
 }
 
+TEST_F(LosplaatsenTest, AnImportedNameWithALineBreakIsRefusedAndNothingIsImported)
+{
+    // A carriage return alone does not end a line of the file, so it reaches the name.
+    writeBytesAtomic("import.LP", (kKop + "\r\n" + lpRegel("0012", "Arras") + "\r\n" + lpRegel("0013", "Ar\rras") +
+                                   "\r\n").toLatin1());
+    msg.expect("Het veld Losplaats mag geen regelovergang bevatten.");
+    beheer->ImporteerLosplaatsen("import.LP", false);
+    msg.verify();
+    EXPECT_EQ(sites(), QStringList());
+}
+
 TEST_F(LosplaatsenTest, OnlyAMinusAtPosition56MakesTheLongitudeWest)
 {
     msg.allowAll();

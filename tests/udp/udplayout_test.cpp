@@ -135,11 +135,24 @@ TEST(UdpLayout, FillingsPadAndCut)
         {"long number cut to its first digits", Vulling::Getal, "1000", 3, "100"},
         {"long text cut", Vulling::Tekst, "abcdef", 4, "abcd"},
         {"exact", Vulling::Getal, "123", 3, "123"},
+        {"a line break becomes a blank", Vulling::Tekst, "Jan\r\nsen", 8, "Jan  sen"},
+        {"a cut keeps a character whole", Vulling::Tekst, QString::fromUtf8("abc🐦"), 4, "abc "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Vul(c.vulling, c.waarde, c.breedte), c.uit);
     }
+}
+
+TEST(UdpLayout, ZetKeepsTheRecordOnOneLine)
+{
+    QString regel = Leeg(Record1());
+    const Veld &naam = Record1().veld(u"Naam");
+    Zet(regel, naam, QString::fromUtf8("Jan\nsen met een lange naam 🐦"));
+    EXPECT_EQ(Lees(naam, regel), QString::fromUtf8("Jan sen met een lang"));
+    Zet(regel, naam, QString::fromUtf8("Negentien tekens ab🐦"));
+    EXPECT_EQ(Lees(naam, regel), QString::fromUtf8("Negentien tekens ab "));
+    EXPECT_EQ(regel.size(), Record1().dataLengte());
 }
 
 TEST(UdpLayout, MaakFillsEachFieldByItsRule)

@@ -3,10 +3,57 @@
 #include "app/ui/fmafdrukscherm.h"
 #include "app/ui/fmprinterinstellingen.h"
 #include "app/ui/fmviewer.h"
+#include "base/errors.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tekstafdruk.h"
+#include "base/textfile.h"
 #include "base/ui/sharedprinter.h"
+#include "base/ui/vormgeving.h"
+
+#include <QFileDialog>
+#include <QPlainTextEdit>
+
+QPlainTextEdit *MaakTekstvak(QWidget *parent)
+{
+    auto *vak = new QPlainTextEdit(parent);
+    vak->setObjectName(QStringLiteral("RichEdit1"));
+    vak->setReadOnly(true);
+    vak->setLineWrapMode(QPlainTextEdit::NoWrap);
+    vak->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    vak->setFont(font);
+    return vak;
+}
+
+QStringList TekstvakRegels(const QPlainTextEdit *vak)
+{
+    const QString tekst = vak->toPlainText();
+    return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
+}
+
+void BewaarTekstAls(QWidget *parent, MessageService &messages, const QStringList &regels,
+                    const std::function<QString(QWidget *)> &kiezer)
+{
+    const QString gekozen =
+        kiezer ? kiezer(parent)
+               : QFileDialog::getSaveFileName(parent, QStringLiteral("Opslaan naar bestand"), QString(),
+                                              QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*)"));
+    if (gekozen.isEmpty())
+        return;
+    bool gelukt = true;
+    {
+        Vormgeving::WachtCursor wacht;
+        try {
+            writeLines(MetTxtExtensie(gekozen), regels);
+        } catch (const KorvelError &) {
+            gelukt = false;
+        }
+    }
+    messages.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
+                                : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
+}
 
 Afdrukdiensten::Afdrukdiensten(MessageService &messages, QWidget *parent, std::unique_ptr<SharedPrinter> printer)
     : m_messages(messages), m_parent(parent), m_printer(std::move(printer))

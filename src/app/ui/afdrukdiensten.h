@@ -9,6 +9,7 @@
 
 class MessageService;
 class PagePainter;
+class QPlainTextEdit;
 class QWidget;
 class TfmAfdrukScherm;
 class TfmPrinterInstellingen;
@@ -19,6 +20,18 @@ class TfmViewer;
 // made on first use and kept for the whole run, so that their state (the
 // printer chosen, a kind's settings) holds between showings. The main window
 // owns it and hands it to every dialog that prints.
+// The read-only box of fixed-width lines ("RichEdit1") of the print preview
+// and the standings: Courier New, no wrapping, always plain text.
+QPlainTextEdit *MaakTekstvak(QWidget *parent);
+QStringList TekstvakRegels(const QPlainTextEdit *vak);
+
+// Asks for a file name (the kiezer, else the save dialog "Opslaan naar
+// bestand") and saves the lines whole, ".txt" added when the name lacks it;
+// then "Opslaan bestand is voltooid" or "Het bestand kon niet worden
+// opgeslagen!". Nothing when no name was chosen.
+void BewaarTekstAls(QWidget *parent, MessageService &messages, const QStringList &regels,
+                    const std::function<QString(QWidget *)> &kiezer);
+
 class Afdrukdiensten
 {
 public:

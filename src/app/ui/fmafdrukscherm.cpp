@@ -2,14 +2,10 @@
 
 #include "app/ui/afdrukdiensten.h"
 #include "app/ui/fmprinterinstellingen.h"
-#include "base/errors.h"
 #include "base/messages.h"
 #include "base/tekstafdruk.h"
-#include "base/textfile.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,14 +27,7 @@ TfmAfdrukScherm::TfmAfdrukScherm(Afdrukdiensten &diensten, MessageService &messa
     paneel->addWidget(bbAfdrukken);
     paneel->addStretch();
     layout->addLayout(paneel);
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    RichEdit1->setFont(font);
+    RichEdit1 = MaakTekstvak(this);
     layout->addWidget(RichEdit1);
     connect(bbAfdrukken, &QPushButton::clicked, this, &TfmAfdrukScherm::bbAfdrukkenClick);
 }
@@ -50,8 +39,7 @@ void TfmAfdrukScherm::SetTekst(const QStringList &regels)
 
 QStringList TfmAfdrukScherm::Regels() const
 {
-    const QString tekst = RichEdit1->toPlainText();
-    return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
+    return TekstvakRegels(RichEdit1);
 }
 
 void TfmAfdrukScherm::bbAfdrukkenClick()
@@ -78,20 +66,5 @@ void TfmAfdrukScherm::AfdrukkenTekst()
 
 void TfmAfdrukScherm::OpslaanTekst()
 {
-    const QString gekozen =
-        m_bestandKiezer ? m_bestandKiezer(this)
-                        : QFileDialog::getSaveFileName(this, QStringLiteral("Opslaan naar bestand"), QString(),
-                                                       QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*)"));
-    if (gekozen.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool gelukt = true;
-    try {
-        writeLines(MetTxtExtensie(gekozen), Regels());
-    } catch (const KorvelError &) {
-        gelukt = false;
-    }
-    QApplication::restoreOverrideCursor();
-    m_messages.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
-                                  : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
+    BewaarTekstAls(this, m_messages, Regels(), m_bestandKiezer);
 }

@@ -162,6 +162,15 @@ TfmRestore::TfmRestore(AppContext &context, QWidget *parent)
 
 void TfmRestore::Start()
 {
+    m_ctx.hoofd.HerstelWerkmap();
+    try {
+        const QString hersteld = HerstelOnderbrokenTerugzetting();
+        if (!hersteld.isEmpty())
+            m_ctx.msg.inform(hersteld, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);
+    } catch (const KorvelError &e) {
+        m_ctx.msg.inform(e.message(), QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Error);
+        return;
+    }
     int bestanden = 0;
     const QString fout = Werk(ZetBeveiligingTerug, bestanden);
     if (!fout.isEmpty()) {

@@ -29,6 +29,8 @@
 #include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
 #include "results/ui/fmuitslagmetgroepen.h"
+#include "overviews/ui/fmhandmatigepunten.h"
+#include "overviews/ui/fmkampioenschappen.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -130,6 +132,18 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     for (const char *naam : {"mnUitslag", "ToolButton7"})
         setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
     setCommando(QStringLiteral("mnUitslagMetGroepen"), [this]() { mnUitslagMetGroepenClick(); });
+    // The championships and the manual points keep their state for the run.
+    auto *kampioenschappen = new TfmKampioenschappen(m_ctx, afdrukdiensten(), this);
+    for (const char *naam : {"mnKampioenschappen", "toolbutKampioenschappen"})
+        setCommando(QString::fromLatin1(naam), [this, kampioenschappen]() {
+            kampioenschappen->SetGroep(m_ctx.hoofd.GetGroep());
+            kampioenschappen->exec();
+        });
+    auto *handmatigePunten = new TfmHandmatigePunten(m_ctx, this);
+    setCommando(QStringLiteral("mnHandmatigeExtraPunten"), [handmatigePunten]() {
+        handmatigePunten->WisVelden();
+        handmatigePunten->exec();
+    });
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     bouwCommandos();

@@ -125,10 +125,8 @@ void TfmHoofd::bouwCommandos()
         const char *knop;
     } later[] = {
         {"mnHoklijsten", nullptr},
-        {"mnKampioenschappen", "toolbutKampioenschappen"},
         {"mnVerzamelstaat", nullptr},
         {"mnUitslagEmail", "toolbutVerzenden"},
-        {"mnHandmatigeExtraPunten", nullptr},
         {"mnPrestatieOverzichtenSamenvoegen", nullptr},
         {"mnHerrekenUitslagen", nullptr},
     };

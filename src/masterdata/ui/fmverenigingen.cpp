@@ -117,11 +117,12 @@ void TfmVerenigingen::laad()
         e->setEnabled(rij);
 }
 
-void TfmVerenigingen::bewaar()
+bool TfmVerenigingen::bewaar()
 {
     if (m_geladen.isEmpty())
-        return;
-    Probeer(m_ctx.msg, [this]() { m_engine.BewaarVelden(m_geladen, DBEdit2->text(), DBEdit3->text(), DBEdit4->text()); });
+        return true;
+    return Probeer(m_ctx.msg,
+                   [this]() { m_engine.BewaarVelden(m_geladen, DBEdit2->text(), DBEdit3->text(), DBEdit4->text()); });
 }
 
 void TfmVerenigingen::showEvent(QShowEvent *event)
@@ -135,7 +136,9 @@ void TfmVerenigingen::showEvent(QShowEvent *event)
 
 void TfmVerenigingen::done(int result)
 {
-    bewaar();
+    // OK keeps the dialog open on a refused text, so that it can be put right.
+    if (!bewaar() && result == QDialog::Accepted)
+        return;
     m_raster->ontkoppel();
     m_geladen.clear();
     Probeer(m_ctx.msg, [this]() { m_engine.SchrijfVerenigingen(); });

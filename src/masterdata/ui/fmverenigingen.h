@@ -44,7 +44,7 @@ protected:
 private:
     void koppel();
     void laad();
-    void bewaar();
+    bool bewaar();
     void bbToevoegenClick();
     void bbVerwijderenClick();
     void mnImporterenVerenigingenClick();

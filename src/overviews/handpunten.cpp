@@ -1,0 +1,237 @@
+#include "overviews/handpunten.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
+#include "udp/verutil.h"
+
+namespace {
+
+const QString kLidnummer = QStringLiteral("Lidnummer");
+const QString kOnaangewezen = QStringLiteral("Onaangewezen");
+const QString kAangewezen = QStringLiteral("Aangewezen");
+const QString kKeizer = QStringLiteral("Keizer");
+
+QString zevenCijfers(int tienden)
+{
+    return QString::number(tienden).rightJustified(7, QLatin1Char('0'));
+}
+
+} // namespace
+
+void HandmatigePunten::Activeer()
+{
+    Table &t = m_ctx.dm.tbPunten;
+    t.close();
+    t.create(true);
+    m_geladen.clear();
+    m_omschrijving.clear();
+    m_datamap = Hoofd::Datamap(m_ctx.hoofd.GetGroep());
+}
+
+bool HandmatigePunten::IsOpen() const
+{
+    return m_ctx.dm.tbPunten.isOpen();
+}
+
+bool HandmatigePunten::IsFictief(const QString &losdatum) const
+{
+    if (losdatum.size() < 3)
+        return true;
+    m_ctx.msg.showMessage(QStringLiteral("Deze vluchtcode wordt voor een echte vlucht gebruikt!"));
+    return false;
+}
+
+void HandmatigePunten::opnieuw()
+{
+    Table &t = m_ctx.dm.tbPunten;
+    t.close();
+    t.create(true);
+    t.open();
+}
+
+void HandmatigePunten::LaadPunten(const QString &vluchtcode, const QString &omschrijving)
+{
+    if (vluchtcode.size() < 2)
+        return;
+    opnieuw();
+    Table &t = m_ctx.dm.tbPunten;
+    const QString pad = findIgnoringCase(m_datamap, FileNames::LidPuntenPrefix + vluchtcode);
+    if (!pad.isEmpty()) {
+        auto getal = [](const QString &regel, int van) {
+            const QString deel = regel.mid(van, 7);
+            return IsNumeriek(deel) ? deel.toInt() / 10.0 : 0.0;
+        };
+        TableTransaction tx{&t};
+        for (const QString &regel : readLines(pad)) {
+            const QString lidnummer = regel.left(8);
+            // A member twice in a file keeps his first line.
+            if (t.hasKey({lidnummer}))
+                continue;
+            t.insert();
+            t.setValue(kLidnummer, lidnummer);
+            t.setValue(kOnaangewezen, getal(regel, 8));
+            t.setValue(kAangewezen, getal(regel, 15));
+            t.setValue(kKeizer, getal(regel, 22));
+            t.post();
+        }
+        tx.commit();
+        t.first();
+    }
+    m_geladen = rijen();
+    m_omschrijving = omschrijving;
+}
+
+void HandmatigePunten::NieuweVlucht(const QString &omschrijving)
+{
+    opnieuw();
+    m_geladen.clear();
+    m_omschrijving = omschrijving;
+}
+
+QList<HandmatigePunten::Rij> HandmatigePunten::rijen()
+{
+    QList<Rij> uit;
+    Table &t = m_ctx.dm.tbPunten;
+    if (!t.isOpen())
+        return uit;
+    const Table::Bookmark hier = t.bookmark();
+    for (t.first(); !t.eof(); t.next())
+        uit.append({t.str(kLidnummer), t.number(kOnaangewezen), t.number(kAangewezen)});
+    if (hier.valid)
+        t.gotoBookmark(hier);
+    return uit;
+}
+
+bool HandmatigePunten::IsGewijzigd(const QString &omschrijving)
+{
+    Table &t = m_ctx.dm.tbPunten;
+    if (!t.isOpen())
+        return false;
+    if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
+        t.post();
+    return omschrijving != m_omschrijving || rijen() != m_geladen;
+}
+
+QString HandmatigePunten::ControleerNieuweCode(const QString &invoer)
+{
+    if (invoer.size() < 2) {
+        m_ctx.msg.showMessage(QStringLiteral("Ongeldige vluchtcode"));
+        return {};
+    }
+    QString code = invoer.toUpper();
+    if (code.size() == 2)
+        code = code.left(1) + QLatin1Char('0') + code.mid(1);
+    if (!TUdp::IsGeldigeVluchtcode(code)) {
+        m_ctx.msg.showMessage(QStringLiteral("Ongeldige vluchtcode"));
+        return {};
+    }
+    Table &lossingen = m_ctx.dm.tbLossingen;
+    lossingen.ensureOpen();
+    if (lossingen.hasKey({code})) {
+        m_ctx.msg.showMessage(QStringLiteral("Deze vlucht bestaat reeds!!"));
+        return {};
+    }
+    return code;
+}
+
+bool HandmatigePunten::VoegLidToe(const QString &lidnummer)
+{
+    Table &t = m_ctx.dm.tbPunten;
+    if (!t.isOpen())
+        return false;
+    if (t.hasKey({lidnummer})) {
+        m_ctx.msg.showMessage(QStringLiteral("Lidnummer bestaat al"));
+        return false;
+    }
+    t.insert();
+    t.setValue(kLidnummer, lidnummer);
+    t.setValue(kOnaangewezen, 0.0);
+    t.setValue(kAangewezen, 0.0);
+    t.setValue(kKeizer, 0.0);
+    t.post();
+    return true;
+}
+
+bool HandmatigePunten::VerwijderLid()
+{
+    Table &t = m_ctx.dm.tbPunten;
+    if (!t.isOpen() || !t.hasRow())
+        return false;
+    if (m_ctx.msg.ask(QStringLiteral("Punten voor lidnummer ") + t.str(kLidnummer) + QStringLiteral(" verwijderen?"),
+                      QStringLiteral("Regel verwijderen?"), MessageService::Kind::Plain,
+                      MessageService::Yes | MessageService::No) != MessageService::Yes)
+        return false;
+    t.del();
+    return true;
+}
+
+bool HandmatigePunten::IsLid(const QString &lidnummer)
+{
+    Table &leden = m_ctx.dm.tbLeden;
+    leden.ensureOpen();
+    return leden.hasKey({lidnummer.left(4), lidnummer.mid(4, 4)});
+}
+
+int HandmatigePunten::TiendenGetal(double punten)
+{
+    // Through the decimal text, so that 0.7 (0.69999... as a double) gives 7.
+    const QString tekst = QString::number(punten, 'f', 6);
+    const qsizetype punt = tekst.indexOf(QLatin1Char('.'));
+    return tekst.left(punt).toInt() * 10 + (tekst.at(punt + 1).unicode() - '0');
+}
+
+QString HandmatigePunten::Tienden(double punten)
+{
+    return zevenCijfers(TiendenGetal(punten));
+}
+
+void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &omschrijving)
+{
+    Table &t = m_ctx.dm.tbPunten;
+    if (vluchtcode.size() > 1) {
+        Table &lossingen = m_ctx.dm.tbLossingen;
+        lossingen.ensureOpen();
+        if (lossingen.findKey({vluchtcode})) {
+            lossingen.edit();
+        } else {
+            lossingen.insert();
+            lossingen.setValue(QStringLiteral("Vluchtcode"), vluchtcode);
+        }
+        lossingen.setValue(QStringLiteral("Losplaats"), omschrijving);
+        lossingen.post();
+
+        if (t.isOpen()) {
+            if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
+                t.post();
+            QStringList regels;
+            for (t.first(); !t.eof(); t.next()) {
+                const QString lidnummer = t.str(kLidnummer);
+                if (lidnummer.size() != 8 || !IsLid(lidnummer))
+                    continue;
+                const int onaangewezen = TiendenGetal(t.number(kOnaangewezen));
+                const int aangewezen = TiendenGetal(t.number(kAangewezen));
+                regels << lidnummer + zevenCijfers(onaangewezen) + zevenCijfers(aangewezen) +
+                              zevenCijfers(onaangewezen + aangewezen);
+            }
+            writeLines(resolveIgnoringCase(m_datamap, FileNames::LidPuntenPrefix + vluchtcode), regels);
+        }
+    }
+    t.close();
+    m_geladen.clear();
+    m_omschrijving.clear();
+}
+
+void HandmatigePunten::Annuleer()
+{
+    Table &t = m_ctx.dm.tbPunten;
+    if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
+        t.cancel();
+    t.close();
+    m_geladen.clear();
+}

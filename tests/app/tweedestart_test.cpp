@@ -1,0 +1,130 @@
+// Two Korvels started in one program folder: the real program, twice.
+#include "app/datmod.h"
+#include "base/filenames.h"
+#include "base/textfile.h"
+
+#include "tempfolder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+void zorgVoorApplicatie()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char naam[] = "tweedestart_test";
+        static char *argv[] = {naam, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+}
+
+// Korvel in the folder, without a display and with its user settings in the folder.
+void start(QProcess &korvel, const QString &map)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", QDir(map).filePath("instellingen"));
+    korvel.setProcessEnvironment(env);
+    korvel.setWorkingDirectory(map);
+    korvel.start(QStringLiteral(KORVEL_PROGRAMMA), {});
+    ASSERT_TRUE(korvel.waitForStarted(10000));
+}
+
+bool wachtOp(const std::function<bool()> &klaar, int ms = 30000)
+{
+    QDeadlineTimer tijd(ms);
+    while (!tijd.hasExpired()) {
+        if (klaar())
+            return true;
+        QThread::msleep(20);
+    }
+    return klaar();
+}
+
+// The rows of the participants' table of the flight being worked on.
+qint64 deelnemers()
+{
+    Table t("", "UDP1.db", TableDefs::udp1());
+    t.open();
+    return t.recordCount();
+}
+
+qint64 slothouder(const QString &map)
+{
+    qint64 pid = 0;
+    QString host, app;
+    QLockFile(QDir(map).filePath(FileNames::Slotbestand)).getLockInfo(&pid, &host, &app);
+    return pid;
+}
+
+struct Stoppen
+{
+    QProcess &p;
+    ~Stoppen()
+    {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+};
+
+TEST(TweedeStart, ASecondKorvelInTheFolderSaysSoAndTouchesNothing)
+{
+    zorgVoorApplicatie();
+    TempProgramFolder map;
+    QDir().mkpath("Data");
+    QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
+    writeLines("Data/" + FileNames::Installatie,
+               {"Verenigingsnummer=1234", "Verenigingsnaam=De Zwaluw", "Verenigingsplaats=Aalten"});
+
+    QProcess eerste;
+    Stoppen stopEerste{eerste};
+    start(eerste, map.path());
+    ASSERT_TRUE(wachtOp([] { return QFile::exists("UDP4.db"); })) << "the first Korvel did not start";
+    EXPECT_EQ(slothouder(map.path()), eerste.processId());
+
+    // The first one has a flight open.
+    {
+        Table udp1("", "UDP1.db", TableDefs::udp1());
+        udp1.open();
+        udp1.insert();
+        udp1["Lidnummer"].setAsString("12340001");
+        udp1.post();
+    }
+
+    QProcess tweede;
+    Stoppen stopTweede{tweede};
+    start(tweede, map.path());
+    QString fouten;
+    const bool gezegd = wachtOp([&] {
+        tweede.waitForReadyRead(0);
+        fouten += QString::fromLocal8Bit(tweede.readAllStandardError());
+        return fouten.contains("Korvel draait al in de map");
+    });
+    EXPECT_TRUE(gezegd) << fouten.toStdString();
+    EXPECT_EQ(deelnemers(), 1);
+    EXPECT_EQ(slothouder(map.path()), eerste.processId());
+
+    // A Korvel that died leaves its lock; the next start takes it over.
+    eerste.kill();
+    eerste.waitForFinished(10000);
+    tweede.kill();
+    tweede.waitForFinished(10000);
+    ASSERT_TRUE(QFile::exists(FileNames::Slotbestand));
+    QProcess derde;
+    Stoppen stopDerde{derde};
+    start(derde, map.path());
+    EXPECT_TRUE(wachtOp([&] { return slothouder(map.path()) == derde.processId(); }));
+    EXPECT_EQ(derde.state(), QProcess::Running);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "overviews/handpunten.h"
+
+#include "base/textfile.h"
+
+#include "standfixture.h"
+#include "tabelrijen.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Handpunten : StandTest
+{
+    std::unique_ptr<HandmatigePunten> punten;
+
+    void SetUp() override
+    {
+        StandTest::SetUp();
+        dm->tbLossingen.create();
+        dm->tbLossingen.open();
+        punten = std::make_unique<HandmatigePunten>(*ctx);
+        punten->Activeer();
+    }
+
+    void zet(const QString &lidnummer, double onaangewezen, double aangewezen)
+    {
+        Table &t = dm->tbPunten;
+        ASSERT_TRUE(t.findKey({lidnummer}));
+        t.edit();
+        t.setValue("Onaangewezen", onaangewezen);
+        t.setValue("Aangewezen", aangewezen);
+        t.post();
+    }
+};
+
+TEST_F(Handpunten, TenthsAreTakenFromTheDecimalValue)
+{
+    const std::pair<double, const char *> gevallen[] = {
+        {0.7, "0000007"}, {12.5, "0000125"}, {12.39, "0000123"}, {0.15, "0000001"},
+        {0.0, "0000000"}, {3.0, "0000030"},  {99999.8, "0999998"}, {1.1 + 2.2, "0000033"},
+    };
+    for (const auto &[waarde, tekst] : gevallen)
+        EXPECT_EQ(HandmatigePunten::Tienden(waarde), tekst) << waarde;
+}
+
+TEST_F(Handpunten, AFictitiousFlightWritesThePointsFileAndItsRelease)
+{
+    punten->NieuweVlucht("Extra punten Vitesse");
+    ASSERT_TRUE(punten->IsOpen());
+    ASSERT_TRUE(punten->VoegLidToe("12340002"));
+    ASSERT_TRUE(punten->VoegLidToe("12340001"));
+    msg.expect("Lidnummer bestaat al");
+    EXPECT_FALSE(punten->VoegLidToe("12340001"));
+    ASSERT_TRUE(punten->VoegLidToe("56780001")); // not a member: left out of the file
+    zet("12340001", 12.5, 3);
+    zet("12340002", 0.7, 0);
+    EXPECT_TRUE(punten->IsGewijzigd("Extra punten Vitesse"));
+
+    punten->BewaarPunten("V98", "Extra punten Vitesse");
+    EXPECT_FALSE(punten->IsOpen());
+    EXPECT_EQ(readBytes("Data/QXPTV98"), QByteArray("12340001000012500000300000155\r\n"
+                                                    "12340002000000700000000000007\r\n"));
+    const QVariantMap lossing = tabelRij(dm->tbLossingen, {"V98"});
+    EXPECT_EQ(lossing.value("Losplaats").toString(), "Extra punten Vitesse");
+    EXPECT_EQ(lossing.value("LosJaar").toString(), "");
+
+    // Read back and saved unchanged: the same numbers, the total recomputed.
+    writeLines("Data/QXPTV98", {"12340001000000700000070000099", "1234000200000x000000100000099"});
+    punten->LaadPunten("V98", "Vitesse extra");
+    EXPECT_FALSE(punten->IsGewijzigd("Vitesse extra"));
+    EXPECT_TRUE(punten->IsGewijzigd("Iets anders"));
+    punten->BewaarPunten("V98", "Vitesse extra");
+    EXPECT_EQ(readBytes("Data/QXPTV98"), QByteArray("12340001000000700000070000014\r\n"
+                                                    "12340002000000000000100000010\r\n"));
+    EXPECT_EQ(tabelRij(dm->tbLossingen, {"V98"}).value("Losplaats").toString(), "Vitesse extra");
+    EXPECT_EQ(tabelRijen(dm->tbLossingen).size(), 1);
+}
+
+TEST_F(Handpunten, AnEmptyTableWritesAnEmptyFileAndCancelWritesNothing)
+{
+    punten->NieuweVlucht("Leeg");
+    punten->BewaarPunten("V97", "Leeg");
+    ASSERT_TRUE(QFile::exists("Data/QXPTV97"));
+    EXPECT_TRUE(readBytes("Data/QXPTV97").isEmpty());
+    EXPECT_EQ(tabelRij(dm->tbLossingen, {"V97"}).value("Losplaats").toString(), "Leeg");
+
+    writeLines("Data/QXPTV97", {"12340001000001000000000000010"});
+    punten->LaadPunten("V97", "Leeg");
+    zet("12340001", 5, 5);
+    punten->Annuleer();
+    EXPECT_FALSE(punten->IsOpen());
+    EXPECT_EQ(readBytes("Data/QXPTV97"), QByteArray("12340001000001000000000000010\r\n"));
+    EXPECT_EQ(tabelRij(dm->tbLossingen, {"V97"}).value("Losplaats").toString(), "Leeg");
+}
+
+TEST_F(Handpunten, NewCodesAreCompletedAndChecked)
+{
+    dm->tbLossingen.insert();
+    dm->tbLossingen.setValue("Vluchtcode", "V98");
+    dm->tbLossingen.post();
+    struct Geval
+    {
+        QString invoer;
+        QString code;
+        QString melding;
+    };
+    const Geval gevallen[] = {
+        {"v9", "V09", {}},
+        {"x12", "X12", {}},
+        {"v98", {}, "Deze vlucht bestaat reeds!!"},
+        {"V", {}, "Ongeldige vluchtcode"},
+        {"9A", {}, "Ongeldige vluchtcode"},
+        {"A/1", {}, "Ongeldige vluchtcode"},
+        {"..", {}, "Ongeldige vluchtcode"},
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.invoer.toStdString());
+        if (!g.melding.isEmpty())
+            msg.expect(g.melding);
+        EXPECT_EQ(punten->ControleerNieuweCode(g.invoer), g.code);
+        msg.verify();
+    }
+}
+
+TEST_F(Handpunten, ARealFlightIsRefused)
+{
+    EXPECT_TRUE(punten->IsFictief("--"));
+    msg.expect("Deze vluchtcode wordt voor een echte vlucht gebruikt!");
+    EXPECT_FALSE(punten->IsFictief("02-05-2025"));
+}
+
+TEST_F(Handpunten, PointsGoToTheFolderOfTheMode)
+{
+    hoofd.SetGroep("Z");
+    punten->Activeer();
+    EXPECT_EQ(punten->GetDatamap(), "Data/ZLU");
+    punten->NieuweVlucht("ZLU extra");
+    ASSERT_TRUE(punten->VoegLidToe("12340001"));
+    zet("12340001", 1, 0);
+    QDir().mkpath("Data/ZLU");
+    punten->BewaarPunten("Z90", "ZLU extra");
+    EXPECT_EQ(readBytes("Data/ZLU/QXPTZ90"), QByteArray("12340001000001000000000000010\r\n"));
+}
+
+} // namespace
