@@ -54,12 +54,6 @@ QString lees(const Record &layout, QStringView naam, const QString &regel)
     return UdpLayout::Lees(layout.veld(naam), regel);
 }
 
-// The line without its last 8 characters (its check field).
-QString zonderControleveld(const QString &regel)
-{
-    return regel.left(qMax<qsizetype>(0, regel.size() - UdpLayout::kControleveldBreedte));
-}
-
 // The strict 64-bit conversion of a control total: leading blanks, a sign,
 // digits and nothing after them.
 qint64 striktGetal64(const QString &tekst, const QString &veld)

@@ -70,8 +70,9 @@ TEST_F(ContextTest, PerformanceOverviewsNeedMergedDataInTheModesFolder)
             msg.expect("Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!");
         bron = OpenPrestaties(*ctx);
         ASSERT_EQ(bool(bron), QString(groep) == "V");
-        if (bron)
+        if (bron) {
             EXPECT_EQ(bron->verenigingen, QStringList{"1234"});
+        }
     }
 }
 

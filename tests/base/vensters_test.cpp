@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
 
@@ -144,41 +143,30 @@ struct Datumvelden : QDialog
 
 TEST(Doorschuiven, ATabRightAfterABoxMovedOnDoesNotSkipTheNextBox)
 {
-    struct Geval
+    // What is typed, key by key, into the box that has the focus ("|" is
+    // Tab), from the day on; where it ends up and where the focus is.
+    const struct
     {
-        const char *naam;
-        std::function<void(Datumvelden &)> typ;
+        const char *toetsen;
         const char *dag, *maand, *jaar;
         int focus; // 0 day, 1 month, 2 year
+    } gevallen[] = {
+        {"12|", "12", "", "", 1},       {"12||", "12", "", "", 2},     {"125|", "12", "5", "", 2},
+        {"1205|", "12", "05", "", 2},   {"1205|2025", "12", "05", "2025", 2},
+        {"1|", "1", "", "", 1},         {"1|05|", "1", "05", "", 2},
     };
-    const Geval gevallen[] = {
-        {"full day, Tab", [](Datumvelden &d) { QTest::keyClicks(d.dag, "12"); QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); },
-         "12", "", "", 1},
-        {"full day, Tab, Tab", [](Datumvelden &d) {
-             QTest::keyClicks(d.dag, "12");
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-         }, "12", "", "", 2},
-        {"full day, digit, Tab", [](Datumvelden &d) {
-             QTest::keyClicks(d.dag, "12");
-             QTest::keyClicks(QApplication::focusWidget(), "5");
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-         }, "12", "5", "", 2},
-        {"day and month full, Tab", [](Datumvelden &d) {
-             QTest::keyClicks(d.dag, "12");
-             QTest::keyClicks(QApplication::focusWidget(), "05");
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-         }, "12", "05", "", 2},
-        {"short day, Tab", [](Datumvelden &d) { QTest::keyClicks(d.dag, "1"); QTest::keyClick(d.dag, Qt::Key_Tab); },
-         "1", "", "", 1},
-    };
-    for (const Geval &g : gevallen) {
-        SCOPED_TRACE(g.naam);
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.toetsen);
         Datumvelden d;
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         d.dag->setFocus();
-        g.typ(d);
+        for (const char *t = g.toetsen; *t; ++t) {
+            if (*t == '|')
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            else
+                QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(*t)));
+        }
         EXPECT_EQ(d.dag->text(), g.dag);
         EXPECT_EQ(d.maand->text(), g.maand);
         EXPECT_EQ(d.jaar->text(), g.jaar);

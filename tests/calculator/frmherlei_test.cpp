@@ -70,8 +70,9 @@ TEST_F(VensterTest, ShowsTheFirstRequestAndStepsToTheSecond)
         EXPECT_TRUE(venster.isVisible());
         getoond << tekst(venster, "TxtEin(0)");
         EXPECT_EQ(tekst(venster, "TxtEin(5)"), "05-08-2017 07:00:00");
-        if (n == 0)
+        if (n == 0) {
             EXPECT_EQ(tekst(venster, "TxtAfstand"), "140,960688");
+        }
         antwoordenTijdensWacht << int(leesAntwoorden().size());
         klik(venster, "Command5");
     });

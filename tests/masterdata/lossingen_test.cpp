@@ -459,7 +459,7 @@ TEST_F(LossingDialoogTest, TheListAddsThroughTheDialogAndImportsFromTheMenu)
     QTimer::singleShot(0, [&]() {
         TfmLossingOnd *dlg = lijst.fmLossingOnd;
         QApplication::setActiveWindow(dlg);
-        QTest::qWaitForWindowActive(dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
         typ(dlg->dbeVluchtcode, "C03");
         typ(dlg->dbcLosplaats->lineEdit(), "Quievrain");
         dlg->bbOK->click();

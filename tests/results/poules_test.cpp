@@ -131,8 +131,9 @@ TEST_F(PouleTest, EntriesAndSeries)
         poule(3, 0, {}, 0, 0);
         const PouleBerekening b = bereken();
         EXPECT_EQ(series(b), g.verwacht);
-        if (g.soort == 4) // the lone bird's speed is the series' total
+        if (g.soort == 4) { // the lone bird's speed is the series' total
             EXPECT_NEAR(b.Series()[1].TotSnelheidInv, 9999.999 - 1499, 1e-3);
+        }
     }
 }
 

@@ -151,8 +151,9 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
         EXPECT_FALSE(QFileInfo::exists(FileNames::Uitslag));
         EXPECT_FALSE(QFileInfo::exists(FileNames::GemAfst));
         ASSERT_FALSE(engine.GetFouten().isEmpty());
-        if (!g.rapportregel.isEmpty())
+        if (!g.rapportregel.isEmpty()) {
             EXPECT_EQ(engine.GetFouten().last(), g.rapportregel);
+        }
         EXPECT_EQ(readLines(FileNames::Fouten), engine.GetFouten());
     }
 }

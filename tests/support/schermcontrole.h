@@ -68,7 +68,10 @@ inline QStringList gebreken(QWidget *venster)
         if (nodig > ruimte)
             uit << QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(naam(w), tekst).arg(nodig).arg(ruimte);
     };
-    auto zichtbaar = [venster](const QWidget *w) { return w->isVisibleTo(venster) && w->width() > 0; };
+    // Shown in this window: not a widget of a dialog kept as its child.
+    auto zichtbaar = [venster](const QWidget *w) {
+        return w->window() == venster->window() && w->isVisibleTo(venster) && w->width() > 0;
+    };
 
     if (venster->isWindow() && !(venster->windowState() & Qt::WindowMaximized)) {
         if (venster->windowTitle().trimmed().isEmpty())
@@ -204,8 +207,8 @@ struct Wandeling
         static const QStringList sluitend = {"OK", "Annuleren", "Sluiten", "Afsluiten"};
         QList<QAbstractButton *> uit;
         for (QAbstractButton *k : dialoog->findChildren<QAbstractButton *>()) {
-            if (k->objectName().isEmpty() || !k->isVisibleTo(dialoog) || !k->isEnabled() ||
-                !(qobject_cast<QPushButton *>(k) || qobject_cast<QToolButton *>(k)))
+            if (k->objectName().isEmpty() || k->window() != dialoog || !k->isVisibleTo(dialoog) ||
+                !k->isEnabled() || !(qobject_cast<QPushButton *>(k) || qobject_cast<QToolButton *>(k)))
                 continue;
             const auto *p = qobject_cast<QPushButton *>(k);
             if ((p && p->isDefault()) || sluitend.contains(k->text().remove('&')))

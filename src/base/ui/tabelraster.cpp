@@ -45,7 +45,8 @@ void TabelRaster::kolommenOpVeldbreedte(int maxTekens)
     if (!m_model)
         return;
     const Table &tabel = m_model->table();
-    const int marge = 2 * m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_grid->horizontalHeader()) + 4;
+    QHeaderView *koppen = m_grid->horizontalHeader();
+    const int marge = 2 * m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, koppen) + 4;
     const int teken = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int k = 0; k < m_model->columnCount(); ++k) {
         const int veld = tabel.fieldIndex(m_model->columns().value(k));
@@ -59,8 +60,7 @@ void TabelRaster::kolommenOpVeldbreedte(int maxTekens)
         if (tekens <= 0)
             continue;
         const int breedte = teken * qMin(tekens, maxTekens) + marge;
-        m_grid->horizontalHeader()->resizeSection(
-            k, qMax(breedte, m_grid->horizontalHeader()->sectionSizeHint(k)));
+        koppen->resizeSection(k, qMax(breedte, koppen->sectionSizeHint(k)));
     }
 }
 
