@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation
   poppler-utils
+  openssl
 )
 
 missing=()

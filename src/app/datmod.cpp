@@ -229,9 +229,11 @@ TableDef poulInleg()
 TableDef verzamelstaat()
 {
     TableDef d;
-    d.fields = {textField("Lidnummer", 8), textField("Naam", 20), smallIntField("Invliegduiven"),
-                smallIntField("Uitslagen"), smallIntField("Mee")};
-    addNumbered(d.fields, QStringLiteral("P"), 1, 25, FieldType::SmallInt);
+    // Integers: the totals row of a national centre's flight holds more
+    // pigeons than a small integer can.
+    d.fields = {textField("Lidnummer", 8), textField("Naam", 20), integerField("Invliegduiven"),
+                integerField("Uitslagen"), integerField("Mee")};
+    addNumbered(d.fields, QStringLiteral("P"), 1, 25, FieldType::Integer);
     d.primaryKey = {"Lidnummer"};
     return d;
 }

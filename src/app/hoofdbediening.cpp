@@ -456,11 +456,15 @@ bool HoofdBediening::VindTramon()
 void HoofdBediening::StartTramon()
 {
     const QString map = m_ctx.hoofd.GetTramonInstallatiemap();
-    if (map.isEmpty())
-        return; // never found: the start fails without a word
     const QString naam = programmaBestand(QStringLiteral("Tramon"));
-    const QString pad = vindProgramma(map, naam);
-    m_ctx.launcher.startDetached(pad.isEmpty() ? QDir(map).filePath(naam) : pad, {}, map);
+    const QString pad = map.isEmpty() ? QString() : vindProgramma(map, naam);
+    if (pad.isEmpty()) {
+        m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam));
+        return;
+    }
+    if (!m_ctx.launcher.startDetached(pad, {}, map))
+        m_ctx.msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(naam), QStringLiteral("Tramon fout"),
+                         MessageService::Kind::Error);
     m_ctx.hoofd.HerstelWerkmap();
 }
 

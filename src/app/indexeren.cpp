@@ -27,11 +27,13 @@ QList<TeIndexerenTabel> TeIndexerenTabellen()
     return lijst;
 }
 
-bool IndexeerBestanden(TDM &dm, MessageService &messages, ProgressSink &voortgang)
+QStringList IndexeerBestanden(TDM &dm, MessageService &messages, ProgressSink &voortgang)
 {
     for (Table *t : {&dm.tbLosplaatsen, &dm.tbLeden, &dm.tbLossingen, &dm.tbHoklijsten, &dm.tbKampSrt, &dm.tbKampVlu})
         t->close();
 
+    const QString titel = QStringLiteral("Indexeren bestanden");
+    QStringList overgeslagen;
     for (const TeIndexerenTabel &tabel : TeIndexerenTabellen()) {
         const QFileInfo info(tabel.pad);
         Table tbIndex(info.path(), info.fileName());
@@ -43,18 +45,30 @@ bool IndexeerBestanden(TDM &dm, MessageService &messages, ProgressSink &voortgan
             tbIndex.open();
         } catch (const TableError &e) {
             voortgang.status(QString());
-            messages.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
-            return false;
+            messages.inform(QStringLiteral(" Bestand kan niet exclusief worden geopend!\n\n") + getoond +
+                                QStringLiteral(" kon niet worden gereorganiseerd!\n\n") + e.message(),
+                            titel, MessageService::Kind::Error);
+            overgeslagen << getoond;
+            continue;
         }
         try {
             tbIndex.reindex();
         } catch (const TableError &e) {
-            messages.inform(getoond + QStringLiteral(" kon niet worden gereorganiseerd!\n\n") + e.message(),
-                            QStringLiteral("Indexeren bestanden"), MessageService::Kind::Error);
+            messages.inform(getoond + QStringLiteral(" kon niet worden gereorganiseerd!\n\n") + e.message(), titel,
+                            MessageService::Kind::Error);
+            overgeslagen << getoond;
         }
         tbIndex.close();
         voortgang.status(QString());
     }
     voortgang.status(QStringLiteral("Indexeren voltooid"));
-    return true;
+    return overgeslagen;
+}
+
+QString IndexerenVoltooidTekst(const QStringList &overgeslagen)
+{
+    QString tekst = QStringLiteral(" Het indexeren van de bestanden is voltooid! ");
+    if (!overgeslagen.isEmpty())
+        tekst += QStringLiteral("\n\nNiet geïndexeerd:\n") + overgeslagen.join(QLatin1Char('\n'));
+    return tekst;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class MessageService;
 class ProgressSink;
@@ -21,7 +22,10 @@ struct TeIndexerenTabel
 QList<TeIndexerenTabel> TeIndexerenTabellen();
 
 // Closes the data module's tables on these files and re-indexes them. A table
-// whose indexes cannot be rebuilt is reported and passed over; one of the
-// tables re-indexed always that cannot be opened at all ends the run after
-// its message, and the result is then false.
-bool IndexeerBestanden(TDM &dm, MessageService &messages, ProgressSink &voortgang);
+// that cannot be opened (missing, damaged, or held by another program) or
+// whose indexes cannot be rebuilt is reported and passed over, and the run
+// goes on with the others. The result: the tables passed over, as shown.
+QStringList IndexeerBestanden(TDM &dm, MessageService &messages, ProgressSink &voortgang);
+
+// The closing message of a run that passed over these tables.
+QString IndexerenVoltooidTekst(const QStringList &overgeslagen);

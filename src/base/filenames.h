@@ -69,4 +69,20 @@ inline const QString FoutLst2 = QStringLiteral("FoutLst2.txt"); // errors of the
 inline const QString UdpRest = QStringLiteral("~UDP_Rest");     // rest lines of the last read
 inline const QString CrcLog = QStringLiteral("~CRC_Log");       // lines whose check field was wrong
 
+// The loft lists, in the program folder: the reorganisation's scratch table
+// and the files of the loft-list upload that the loft-list window removes
+// when it closes (found ignoring case).
+inline const QString TmpHok = QStringLiteral("~TmpHok.db");
+inline const QString HokUploadAntwoord = QStringLiteral("tmpHokUplRes");
+inline const QString HokUploadLog = QStringLiteral("UploadHoklijsten.log");
+inline const QString UploadStatusLog = QStringLiteral("_UplStatus.log");
+inline const QString HokUploadBestand = QStringLiteral("TstHokl");
+inline const QString HokLijstBestand = QStringLiteral("TmpHokLst");
+
+// Sending a flight, in the program folder (the loft-list upload's files and
+// the upload trace above).
+inline const QString TmpFolder = QStringLiteral("Tmp");                          // the send packages
+inline const QString UploadUdpAntwoord = QStringLiteral("UploadUdpBestand.log"); // the answer of a results upload
+inline const QString UploadUdpKopie = QStringLiteral("tmpUdpUplRes");            // its lines, kept
+
 } // namespace FileNames

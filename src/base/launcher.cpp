@@ -78,3 +78,8 @@ QString vindProgramma(const QString &folder, const QString &file)
             return entry.absoluteFilePath();
     return {};
 }
+
+QString OntbrekendProgrammaTekst(const QString &file)
+{
+    return QStringLiteral("Het bestand \"%1\" ontbreekt!").arg(file);
+}

@@ -44,3 +44,7 @@ QString programmaBestand(const QString &name);
 // The full path of the program file in the folder, found without regard to
 // case and never a folder; empty when the folder does not hold it.
 QString vindProgramma(const QString &folder, const QString &file);
+
+// What the user is told when an outside program is not there: its file name
+// as programmaBestand gives it.
+QString OntbrekendProgrammaTekst(const QString &file);

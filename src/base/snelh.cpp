@@ -1,5 +1,6 @@
 #include "base/snelh.h"
 
+#include "base/jaarwissel.h"
 #include "base/verutil2.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@ namespace {
 
 // Days before each month, February always 28 days.
 constexpr int kDagenVoorMaand[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr qint32 kSecondenPerJaar = 365 * 86400;
 
 // The decimal constants of the old tolerance rule, as written (not 1/28800
 // and 1/1200): tolerances at the edge depend on them.
@@ -49,14 +51,20 @@ int TSnelheid::BerekenVerloop(const QString &mkAanslagdag, const QString &mkAans
     if (!aanslag)
         return OngeldigAanslagMoederklok;
     m_aanslagMoederklok = *aanslag;
+    // A clock set in December and unset in January: the unset moments count
+    // on from the end of the year of the setting.
+    const int aanslagMaand = StriktGetal(mkAanslagdag.mid(2, 2)).value_or(0);
+    const auto inJaarVanAanslag = [aanslagMaand](const QString &dag, qint32 seconden) {
+        return seconden + JaarVerschuiving(StriktGetal(dag.mid(2, 2)).value_or(0), aanslagMaand) * kSecondenPerJaar;
+    };
     const std::optional<qint32> afslag = moment(mkAfslagdag, mkAfslagtijd);
     if (!afslag)
         return OngeldigAfslagMoederklok;
-    m_afslagMoederklok = *afslag;
+    m_afslagMoederklok = inJaarVanAanslag(mkAfslagdag, *afslag);
     const std::optional<qint32> klok = moment(lkAfslagdag, lkAfslagtijd);
     if (!klok)
         return OngeldigAfslagKlok;
-    m_afslagKlok = *klok;
+    m_afslagKlok = inJaarVanAanslag(lkAfslagdag, *klok);
     m_looptijd = m_afslagMoederklok - m_aanslagMoederklok;
     m_verloop = std::abs(m_afslagKlok - m_afslagMoederklok);
     return Goed;

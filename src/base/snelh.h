@@ -29,7 +29,9 @@ public:
 
     // Keeps the clock type and computes the three moments and the deviation
     // (never negative) of the clock stop from the master stop. Returns 0, or
-    // 6, 7 or 8 for the first moment that is invalid.
+    // 6, 7 or 8 for the first moment that is invalid. A stop more than half
+    // a year before or after the set month lies in the year after or before
+    // it: a clock set on 31 December and stopped on 1 January ran one day.
     int BerekenVerloop(const QString &mkAanslagdag, const QString &mkAanslagtijd, const QString &mkAfslagdag,
                        const QString &mkAfslagtijd, const QString &lkAfslagdag, const QString &lkAfslagtijd,
                        const QString &kloktype);
@@ -37,8 +39,8 @@ public:
     // After BerekenVerloop returned 0: true when the deviation lies within the
     // tolerance of the clock type, about 3 seconds per day of running time for
     // the types "1" and "2" and 3 seconds per hour for "0" and any other type.
-    // A negative running time (set in December, stopped in January) gives a
-    // negative tolerance, so every deviation is too large.
+    // A negative running time (stopped before it was set) gives a negative
+    // tolerance, so every deviation is too large.
     bool VerloopToegestaan();
 
     // The value as fixed-decimal text with the Dutch decimal comma, cut (not

@@ -53,10 +53,10 @@ private:
 // How a field is shown in grids and lists; the stored value is not changed.
 struct FieldDisplay
 {
-    QString format{};    // number picture, see FormatFloat
-    QString trueText{};  // a logical field shown as text ("X", "J") when true
-    QString falseText{}; // ... and when false
-    QString editMask{};
+    QString format = {};    // number picture, see FormatFloat
+    QString trueText = {};  // a logical field shown as text ("X", "J") when true
+    QString falseText = {}; // ... and when false
+    QString editMask = {};
     int width = 0;     // characters
     bool centred = false;
 };

@@ -85,12 +85,19 @@ bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, 
             if (o.columns.size() == 1) {
                 cursorCond = o.columns[0] + op + QLatin1Char('?');
             } else {
-                // The bound on the leading column alone lets SQLite seek in the index.
                 QString marks = QStringLiteral("?");
                 for (int i = 1; i < o.columns.size(); ++i)
                     marks += QStringLiteral(", ?");
-                cursorCond = o.columns[0] + (forward ? QStringLiteral(" >= ? AND (") : QStringLiteral(" <= ? AND (")) +
-                             o.ascending + QLatin1Char(')') + op + QLatin1Char('(') + marks + QLatin1Char(')');
+                // SQLite seeks in the index on the row value itself, unless
+                // its columns carry a collation: then only a bound on the
+                // leading column lets it seek (and a bound beside the row
+                // value would make it seek on that column alone).
+                const QString rowValue =
+                    QLatin1Char('(') + o.ascending + QLatin1Char(')') + op + QLatin1Char('(') + marks + QLatin1Char(')');
+                cursorCond = o.caseInsensitive ? o.columns[0] +
+                                                     (forward ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) +
+                                                     rowValue
+                                               : rowValue;
             }
         }
         QString extra = extraWhere;
@@ -99,7 +106,7 @@ bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, 
         const QString where = whereClause(params, extra);
         params << extraParams;
         if (!key.isEmpty()) {
-            if (o.columns.size() > 1)
+            if (o.columns.size() > 1 && o.caseInsensitive)
                 params << key.value(0);
             params << key;
         }

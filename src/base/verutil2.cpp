@@ -238,6 +238,14 @@ QString VulLinksAan(const QString &tekst, int breedte, const QString &vul)
     return VulLinks(QString(), tekst, breedte, vul);
 }
 
+QString RechtsGetrimd(const QString &tekst)
+{
+    qsizetype n = tekst.size();
+    while (n > 0 && tekst[n - 1] <= QLatin1Char(' '))
+        --n;
+    return tekst.left(n);
+}
+
 QString VervangDeel(const QString &tekst, const QString &deel, int positie)
 {
     const qsizetype before = qMax(positie, 1) - 1;

@@ -59,6 +59,9 @@ QString VulLinksAan(const QString &tekst, int breedte, const QString &vul);
 // position below 1 counts as 1.
 QString VervangDeel(const QString &tekst, const QString &deel, int positie);
 
+// The text without its trailing blanks and control characters.
+QString RechtsGetrimd(const QString &tekst);
+
 // After trailing white space, exactly 8 characters, each "0".."9" or "A".."F".
 bool IsHexCode8(const QString &tekst);
 

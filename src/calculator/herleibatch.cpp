@@ -1,5 +1,6 @@
 #include "calculator/herleibatch.h"
 
+#include "base/jaarwissel.h"
 #include "base/plainfilenames.h"
 #include "calculator/afstand.h"
 #include "calculator/getallen.h"
@@ -573,17 +574,25 @@ bool HerleiBatch::zetMomenten()
     const int jaar = verzoekJaar(s.Verzoek.stuk(RekIn::Jaar));
 
     s.Foutcode = 19;
-    const auto losdatum = verzoekMoment(*m_dagen, s.Verzoek.stuk(RekIn::Lossing), jaar, true);
+    const std::string_view lossing = s.Verzoek.stuk(RekIn::Lossing);
+    const auto losdatum = verzoekMoment(*m_dagen, lossing, jaar, true);
     if (!losdatum)
         return false;
     s.TxtEin[2].zetDatum(dagVan(*losdatum));
+    // The request's year is the release's; a moment across 31 December from
+    // it lies in the year before or after.
+    const int losmaand = tweeCijfersUit(lossing.data() + 2);
+    const auto jaarVan = [&](std::string_view moment) {
+        return moment.size() < 4 ? jaar : jaar + JaarVerschuiving(tweeCijfersUit(moment.data() + 2), losmaand);
+    };
 
     static constexpr struct { int code; int veld; RekIn::Veld bron; } kMomenten[] = {
         {20, 5, RekIn::Lossing}, {6, 8, RekIn::MKAanslag}, {7, 9, RekIn::MKAfslag},
         {21, 10, RekIn::LKAfslag}, {5, 11, RekIn::Aankomst}};
     for (const auto &m : kMomenten) {
         s.Foutcode = m.code;
-        const auto moment = verzoekMoment(*m_dagen, s.Verzoek.stuk(m.bron), jaar, false);
+        const std::string_view tekst = s.Verzoek.stuk(m.bron);
+        const auto moment = verzoekMoment(*m_dagen, tekst, jaarVan(tekst), false);
         if (!moment)
             return false;
         s.TxtEin[m.veld].zetMoment(*moment);

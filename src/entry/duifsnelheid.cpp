@@ -6,6 +6,7 @@
 #include "base/calculatorclient.h"
 #include "base/cp1252.h"
 #include "base/errors.h"
+#include "base/jaarwissel.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "calculator/rekrecords.h"
@@ -69,9 +70,16 @@ QString DuifSnelheid::ControleerVroegste(const Table &lossing, const QString &aa
     const QString uur = lossing.str(QStringLiteral("VroegsteUur"));
     if (maand.isEmpty() || maand == QLatin1String("00") || uur.isEmpty())
         return QStringLiteral("000");
-    const QString vroegste = maand + lossing.str(QStringLiteral("VroegsteDag")) + uur +
+    // Month, day and time sort as moments within one year; the year of each
+    // (the release's, or the one beside it across 31 December) goes first.
+    const int losmaand = StriktGetal(lossing.str(QStringLiteral("LosMaand"))).value_or(0);
+    const auto jaar = [losmaand](const QString &maand) {
+        return QString::number(1 + JaarVerschuiving(StriktGetal(maand).value_or(0), losmaand));
+    };
+    const QString vroegste = jaar(maand) + maand + lossing.str(QStringLiteral("VroegsteDag")) + uur +
                              lossing.str(QStringLiteral("VroegsteMinuut")) + QStringLiteral("00");
-    const QString aankomst = aankomstdag.mid(2, 2) + aankomstdag.left(2) + aankomsttijd;
+    const QString aankomstmaand = aankomstdag.mid(2, 2);
+    const QString aankomst = jaar(aankomstmaand) + aankomstmaand + aankomstdag.left(2) + aankomsttijd;
     return aankomst < vroegste ? QStringLiteral("018") : QStringLiteral("000");
 }
 

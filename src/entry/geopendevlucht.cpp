@@ -195,6 +195,7 @@ void GeopendeVlucht::BewaarVlucht()
 {
     if (m_vluchtTekst.isEmpty())
         return;
+    VoorBewaren();
     MessageService &msg = m_ctx.msg;
     const QString bestand = Vluchtbestand();
     const QString nietOpgeslagen = QStringLiteral("Het vluchtbestand kon niet worden opgeslagen.\n\n");

@@ -124,6 +124,10 @@ protected:
     };
     GeopendeVlucht(AppContext &context, Soort soort);
 
+    // Runs before the open flight is written to its file: what the editor
+    // still holds outside the flight tables goes into them.
+    virtual void VoorBewaren() {}
+
     // Announces one piece of the editor's own bulk work to the listener.
     class Bulk
     {

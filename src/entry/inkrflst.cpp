@@ -52,6 +52,7 @@ void InkorfLijst::jaarWaarschuwing()
 
 void InkorfLijst::ToonDeelnemer()
 {
+    bewaarGewijzigdRaster();
     TDM &dm = m_ctx.dm;
     zetGegevensbronnen(true);
     Table &deelnemers = udp1();
@@ -236,10 +237,36 @@ void InkorfLijst::BewaarNiveauRaster()
 {
     bezig(true);
     Table &t = udp1();
-    m_aantalIngekorfd = t.hasRow() ? t.integer(QStringLiteral("Mee")) : 0;
     open(m_ctx.dm.tbUDP2);
-    m_raster.Bewaar(t, m_ctx.dm.tbUDP2, m_ctx.msg);
+    const QString eigenaar = m_raster.Lidnummer();
+    if (eigenaar.isEmpty() || eigenaar == GetLidnummer()) {
+        m_aantalIngekorfd = t.hasRow() ? t.integer(QStringLiteral("Mee")) : 0;
+        m_raster.Bewaar(t, m_ctx.dm.tbUDP2, m_ctx.msg);
+    } else {
+        // The list moved on before the grid was saved (a click or a search
+        // in it): the grid goes into its own participant's rows, and the
+        // list returns to where it was.
+        const Table::Bookmark hier = t.bookmark();
+        if (t.findKey({eigenaar}))
+            m_raster.Bewaar(t, m_ctx.dm.tbUDP2, m_ctx.msg);
+        else
+            m_raster.VergeetWijzigingen();
+        if (!t.gotoBookmark(hier))
+            t.first();
+        m_aantalIngekorfd = t.hasRow() ? t.integer(QStringLiteral("Mee")) : 0;
+    }
     bezig(false);
+}
+
+void InkorfLijst::bewaarGewijzigdRaster()
+{
+    if (m_raster.IsGewijzigd() && !m_raster.Lidnummer().isEmpty())
+        BewaarNiveauRaster();
+}
+
+void InkorfLijst::VoorBewaren()
+{
+    bewaarGewijzigdRaster();
 }
 
 void InkorfLijst::Afrekenstrook()
@@ -247,7 +274,10 @@ void InkorfLijst::Afrekenstrook()
     const QString lidnummer = GetLidnummer();
     BewaarNiveauRaster();
     BewaarVlucht();
-    ToonNogNiet(m_ctx.msg, QStringLiteral("De afrekenstrook (totaalstaat per lid)"));
+    if (m_toonAfrekenstrook)
+        m_toonAfrekenstrook(GetVluchtcode(), lidnummer);
+    else
+        ToonNogNiet(m_ctx.msg, QStringLiteral("De afrekenstrook (totaalstaat per lid)"));
     GaNaarDeelnemer(lidnummer);
 }
 

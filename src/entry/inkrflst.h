@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 struct AppContext;
@@ -44,7 +45,9 @@ struct DeelnemerInvoer
 //
 // Every operation that moves the current participant ends by showing the
 // participant again (ToonDeelnemer), so a form reads the panel from here
-// afterwards.
+// afterwards. Showing a participant and writing the flight both save the
+// level grid first when it holds changes: whatever command leaves a
+// participant, his levels are kept.
 class InkorfLijst : public GeopendeVlucht
 {
 public:
@@ -67,7 +70,8 @@ public:
     // warning.
     void Activeer();
     // Shows the current participant: clocks, level grid, member name (or
-    // "Onbekend"), ticks and rings.
+    // "Onbekend"), ticks and rings. Cells of the grid not yet saved are saved
+    // first, into the rows of the participant they were typed for.
     void ToonDeelnemer() override;
     // The closing: level grid and flight saved, options written.
     void Sluit();
@@ -88,10 +92,18 @@ public:
     // participant; the grid is checked in every case.
     bool RasterGeklikt();
     void ControleerNiveauRaster();
+    // Checks the grid and writes it into the level rows of the participant
+    // it was filled for, also when the participant list has moved on since;
+    // a grid of a participant removed meanwhile is dropped.
     void BewaarNiveauRaster();
-    // Saves grid and flight for the statement of the participant, then
-    // stands on the participant again.
+    // Saves grid and flight for the statement of the participant, shows it
+    // (the statement of the flight code and Lidnummer), then stands on the
+    // participant again.
     void Afrekenstrook();
+    void SetToonAfrekenstrook(std::function<void(const QString &vluchtcode, const QString &lidnummer)> toon)
+    {
+        m_toonAfrekenstrook = std::move(toon);
+    }
 
     // ---- Clocks and pigeons of the current participant.
 
@@ -120,7 +132,12 @@ public:
     QStringList &Ringen() { return m_ringen; }
     QString &LaatsteRingJaar() { return m_laatsteRingJaar; }
 
+protected:
+    void VoorBewaren() override;
+
 private:
+    // Saves the grid when a cell of it changed since it was filled or saved.
+    void bewaarGewijzigdRaster();
     void leesOpties();
     void schrijfOpties();
     void jaarWaarschuwing();
@@ -136,4 +153,5 @@ private:
     QList<int> m_kloknummers;
     QStringList m_ringen;
     QString m_laatsteRingJaar;
+    std::function<void(const QString &, const QString &)> m_toonAfrekenstrook;
 };

@@ -63,6 +63,7 @@ void NiveauRaster::SetCel(int rij, int kolom, const QString &tekst)
         return;
     m_cellen[rij][kolom] = tekst;
     if (rij > 0 && kolom > 0) {
+        m_gewijzigd = true;
         const QModelIndex i = index(rij - 1, kolom - 1);
         Q_EMIT dataChanged(i, i);
     }
@@ -80,12 +81,15 @@ void NiveauRaster::Wis()
     for (int r = 1; r < Rijen; ++r)
         for (int c = 1; c < Kolommen; ++c)
             m_cellen[r][c].clear();
+    m_lidnummer.clear();
+    m_gewijzigd = false;
     meldAlles();
 }
 
 void NiveauRaster::Vul(Table &udp2, const QString &lidnummer)
 {
     Wis();
+    m_lidnummer = lidnummer;
     if (!udp2.isOpen())
         return;
     for (udp2.first(); !udp2.eof(); udp2.next()) {
@@ -108,6 +112,7 @@ void NiveauRaster::Vul(Table &udp2, const QString &lidnummer)
 
 void NiveauRaster::Controleer(int aantalIngekorfd, MessageService &messages)
 {
+    const auto voor = m_cellen;
     for (int c = 1; c <= Niveaus; ++c) {
         if (getal(m_cellen[RijUitsl][c]) > 2) {
             fout(messages, QStringLiteral("Aantal uitslagen is groter dan 2!"), QStringLiteral("Aantal uitslagen fout"));
@@ -143,6 +148,9 @@ void NiveauRaster::Controleer(int aantalIngekorfd, MessageService &messages)
             m_cellen[RijPoule(p)][c] = t;
         }
     }
+    // A corrected cell is a change that has still to be saved.
+    if (m_cellen != voor)
+        m_gewijzigd = true;
     meldAlles();
 }
 
@@ -191,6 +199,7 @@ void NiveauRaster::Bewaar(Table &udp1, Table &udp2, MessageService &messages)
         }
     }
     transactie.commit();
+    m_gewijzigd = false;
 }
 
 void NiveauRaster::SetGekozen(int rij, int kolom)

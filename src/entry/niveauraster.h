@@ -35,11 +35,18 @@ public:
     QString Cel(int rij, int kolom) const { return m_cellen[rij][kolom]; }
     void SetCel(int rij, int kolom, const QString &tekst);
 
-    // Writes the labels and empties every value cell.
+    // Writes the labels and empties every value cell; the grid then belongs
+    // to no participant.
     void Wis();
     // Wis, then the level rows of the participant from the level table
-    // (which shows that participant's rows only).
+    // (which shows that participant's rows only); the grid belongs to him.
     void Vul(Table &udp2, const QString &lidnummer);
+    // The participant whose levels the grid holds, empty for none.
+    QString Lidnummer() const { return m_lidnummer; }
+    // True when a cell changed since the grid was filled, cleared or saved.
+    bool IsGewijzigd() const { return m_gewijzigd; }
+    // Drops the pending changes of a grid whose participant is gone.
+    void VergeetWijzigingen() { m_gewijzigd = false; }
     // The checks of every level against the number basketed, each with its
     // message; refused cells are corrected in place.
     void Controleer(int aantalIngekorfd, MessageService &messages);
@@ -47,7 +54,7 @@ public:
     // level without any number and with an empty Gezet cell loses its row,
     // any other gets its row added or updated; a Gezet of level 1 above the
     // participant's number basketed raises it. Nothing is written without a
-    // participant (udp1 on no row).
+    // participant (udp1 on no row). The grid then counts as saved.
     void Bewaar(Table &udp1, Table &udp2, MessageService &messages);
 
     // The cell chosen last, whose row label and column header are marked.
@@ -66,6 +73,8 @@ private:
     void meldAlles();
 
     std::array<std::array<QString, Kolommen>, Rijen> m_cellen;
+    QString m_lidnummer;
+    bool m_gewijzigd = false;
     int m_gekozenRij = 1;
     int m_gekozenKolom = 1;
 };

@@ -96,7 +96,7 @@ void Ledenbestand::AfdrukkenLeden()
     const QString naam = programmaBestand(QStringLiteral("Rolvak"));
     const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), naam);
     if (pad.isEmpty()) {
-        m_ctx.msg.showMessage(QStringLiteral("Het bestand \"%1\" ontbreekt!").arg(naam));
+        m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam));
         return;
     }
     if (!m_ctx.launcher.runAndWait(pad, {RolvakArgument()}, m_ctx.hoofd.GetProgrammamap()))

@@ -24,14 +24,39 @@ QString aantal(int waarde)
 
 QString BedragTekst(qint64 centen)
 {
-    if (centen == 0)
-        return QString(7, QLatin1Char(' '));
-    QString cijfers = QString::number(centen < 0 ? -centen : centen).rightJustified(3, QLatin1Char('0'));
-    cijfers.insert(cijfers.size() - 2, QLatin1Char('.'));
-    cijfers = rechts(cijfers, 7);
-    if (centen < 0)
-        cijfers += QLatin1Char('-');
-    return cijfers;
+    QString tekst;
+    VoegBedragToe(tekst, centen);
+    return tekst;
+}
+
+void VoegBedragToe(QString &regel, qint64 centen, int breedte)
+{
+    // The digits of the absolute value, at least three, the point before
+    // the last two; written from the right.
+    char buffer[32];
+    char *einde = buffer + sizeof buffer;
+    char *p = einde;
+    const bool negatief = centen < 0;
+    quint64 waarde = negatief ? quint64(0) - quint64(centen) : quint64(centen);
+    int cijfers = 0;
+    if (centen != 0) {
+        while (waarde > 0 || cijfers < 3) {
+            if (cijfers == 2)
+                *--p = '.';
+            *--p = char('0' + waarde % 10);
+            waarde /= 10;
+            ++cijfers;
+        }
+    }
+    const qsizetype lengte = einde - p;
+    const qsizetype kern = qMax<qsizetype>(7, lengte) + (negatief ? 1 : 0);
+    const qsizetype blanco = qMax<qsizetype>(0, 7 - lengte) + qMax<qsizetype>(0, breedte - kern);
+    static const char blancos[] = "                                ";
+    for (qsizetype rest = blanco; rest > 0; rest -= qsizetype(sizeof blancos) - 1)
+        regel.append(QLatin1StringView(blancos, qMin(rest, qsizetype(sizeof blancos) - 1)));
+    regel.append(QLatin1StringView(p, lengte));
+    if (negatief)
+        regel.append(QLatin1Char('-'));
 }
 
 QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<PoulePrijs> prijzen)
@@ -100,12 +125,13 @@ QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<P
 const Kosten::Niveau &Kosten::Van(int niveau) const
 {
     static const Niveau geen;
-    return niveau >= 1 && niveau <= AantalNiveaus ? niveaus[std::size_t(niveau)] : geen;
+    return niveau >= 1 && niveau <= qMin(aantalNiveaus, MaxNiveaus) ? niveaus[std::size_t(niveau)] : geen;
 }
 
-Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld)
+Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld, int aantalNiveaus)
 {
     Kosten kosten;
+    kosten.aantalNiveaus = qBound(0, aantalNiveaus, Kosten::MaxNiveaus);
     kosten.vrachtNiveau = qMax(1, instellingen.cbVrachtkostenNiveau.ItemIndex + 1);
 
     // The stakes of every level and poule, in one walk.
@@ -134,7 +160,7 @@ Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld)
         tabel.open();
     for (tabel.first(); !tabel.eof(); tabel.next()) {
         const int n = tabel.integer(QStringLiteral("Niveau"));
-        if (n < 1 || n > Kosten::AantalNiveaus)
+        if (n < 1 || n > kosten.aantalNiveaus)
             continue;
         Kosten::Niveau &k = kosten.niveaus[std::size_t(n)];
         k.inlegDuif = tabel.integer(QStringLiteral("InlegDuif"));

@@ -20,6 +20,10 @@ class TDM;
 // "0.cc"), blank for 0, right-aligned in 7, a "-" behind a negative amount.
 // Wider amounts are shown whole.
 QString BedragTekst(qint64 centen);
+// The same appended to a line, then padded on the left to breedte (8 for the
+// ZLU statement), without a text of its own: statements append hundreds of
+// thousands of amounts.
+void VoegBedragToe(QString &regel, qint64 centen, int breedte = 7);
 
 // What the heading lines of both reports show.
 struct RapportKop
@@ -44,11 +48,12 @@ struct PrijsverdelingInvoer
 };
 QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<PoulePrijs> prijzen);
 
-// The standard costs and stakes of the levels 1 to 12, in cents; a level
-// without a cost row costs nothing, its poules included.
+// The standard costs and stakes of the levels 1 to aantalNiveaus, in cents:
+// 12 for the payment statement of a result, 14 for the financial statements.
+// A level without a cost row costs nothing, its poules included.
 struct Kosten
 {
-    static constexpr int AantalNiveaus = 12;
+    static constexpr int MaxNiveaus = 14;
     static constexpr int AantalPoules = 30;
     struct Niveau
     {
@@ -62,15 +67,16 @@ struct Kosten
         qint64 onkostLiefh = 0;
         std::array<qint64, AantalPoules + 1> poule{};
     };
-    std::array<Niveau, AantalNiveaus + 1> niveaus{}; // index 0 unused
+    std::array<Niveau, MaxNiveaus + 1> niveaus{}; // index 0 unused
     int vrachtNiveau = 1;
+    int aantalNiveaus = 12;
 
-    // The level's costs; a level outside 1..12 has none.
+    // The level's costs; a level outside 1..aantalNiveaus has none.
     const Niveau &Van(int niveau) const;
 };
 // Reads "~TmpKost.db" and "~PoulInl.DB" once; the freight is the release's
 // freight per pigeon on the freight level of the settings.
-Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld);
+Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld, int aantalNiveaus = 12);
 
 // One participant of the flight with what the statement needs of his level
 // row and clocks.

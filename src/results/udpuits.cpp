@@ -1,6 +1,7 @@
 #include "results/udpuits.h"
 
 #include "base/filenames.h"
+#include "base/jaarwissel.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -563,6 +564,14 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
             vroegste = regels.first();
     }
 
+    // Month, day and time compare within one year; an arrival or earliest
+    // time across 31 December from the release lies in the year beside it.
+    const int losmaand = StriktGetal(QStringView(m_losdatum).mid(2, 2)).value_or(0);
+    const auto jaarVan = [losmaand](QStringView maand) {
+        return JaarVerschuiving(StriktGetal(maand).value_or(0), losmaand);
+    };
+    const int vroegsteJaar = jaarVan(QStringView(vroegste).left(2));
+
     const RecordVeld &aankomst = kRekInVelden[RekIn::Aankomst];
     const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
     QString vorigLid, naam, plaats, inkorfcentrum, mee;
@@ -602,10 +611,14 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
             const QStringView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
             QStringView code = antwoordveld(antwoord, RekUit::Foutcode);
             // An arrival before the earliest allowed one (month, day, time).
-            if (code == u"000" &&
-                vergelijk({deel(antwoord, aankomst.positie + 2, 2), deel(antwoord, aankomst.positie, 2), aankomsttijd},
-                          vroegste) < 0)
-                code = u"018";
+            if (code == u"000") {
+                const QStringView maand = deel(antwoord, aankomst.positie + 2, 2);
+                const int jaar = jaarVan(maand);
+                if (jaar != vroegsteJaar ? jaar < vroegsteJaar
+                                         : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd},
+                                                     vroegste) < 0)
+                    code = u"018";
+            }
 
             const Klasse k = klasse(code);
             if (k == Klasse::Waarschuwing || k == Klasse::Afgewezen || k == Klasse::Fataal) {

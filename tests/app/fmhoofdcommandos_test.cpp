@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -83,6 +84,8 @@ struct CommandsTest : ProgrammamapTest
         hoofd.SetInkorfVerenigingen({"1234"});
         hoofd.SetSamenspelVerenigingen({"1234"});
         hoofd.SetTramon(folder.file("Tramon"), {}, {}, true);
+        QDir().mkpath(folder.file("Tramon"));
+        maakStandIn(folder.file("Tramon"), "Tramon", "exit 0");
         ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, starter});
         // A start-up without a word: the calculator is there and the season's
         // marker too.
@@ -165,7 +168,7 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"ToolButton11", {Soort::Sluit, {}}},
         {"mnLedenadministratie", {Soort::Dialoog, "TfmLedenBestand"}},
         {"ToolButton1", {Soort::Dialoog, "TfmLedenBestand"}},
-        {"mnHoklijsten", {Soort::NogNiet, "Ringenadministratie"}},
+        {"mnHoklijsten", {Soort::Dialoog, "TfmHoklijstenOnderhoud"}},
         {"mnLosplaatsen", {Soort::Dialoog, "TfmLosplaatsen"}},
         {"mnAfstandenkaartLiefhebber", {Soort::Dialoog, "TfmAfstandenLiefhebber"}},
         {"mnAfstandenkaartLosplaats", {Soort::Dialoog, "TfmAfstandenLosplaats"}},
@@ -186,13 +189,13 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"ToolButton7", {Soort::Dialoog, "TfmUitslag"}},
         {"mnKampioenschappen", {Soort::Dialoog, "TfmKampioenschappen"}},
         {"toolbutKampioenschappen", {Soort::Dialoog, "TfmKampioenschappen"}},
-        {"mnVerzamelstaat", {Soort::NogNiet, "Verzamelstaat"}},
-        {"mnTotaalstaatPerNiveau", {Soort::NogNiet, "Totaalstaat per niveau"}},
-        {"mnTotaalstaatAlleNiveaus", {Soort::NogNiet, "Totaalstaat alle niveau's"}},
-        {"mnTotaalstaatPerLid", {Soort::NogNiet, "Totaalstaat per lid"}},
-        {"mnTotaalstaatZLU", {Soort::NogNiet, "Totaalstaat ZLU"}},
-        {"mnUitslagEmail", {Soort::NogNiet, "Uitslag naar Tordel"}},
-        {"toolbutVerzenden", {Soort::NogNiet, "Uitslag naar Tordel"}},
+        {"mnVerzamelstaat", {Soort::Dialoog, "TfmVerzamelstaat"}},
+        {"mnTotaalstaatPerNiveau", {Soort::Dialoog, "TfmTotaalStaat1"}},
+        {"mnTotaalstaatAlleNiveaus", {Soort::Dialoog, "TfmTotaalStaat1"}},
+        {"mnTotaalstaatPerLid", {Soort::Dialoog, "TfmTotaalStaat1"}},
+        {"mnTotaalstaatZLU", {Soort::Dialoog, "TfmTotaalStaat1"}},
+        {"mnUitslagEmail", {Soort::Dialoog, "TfmZendUitslag"}},
+        {"toolbutVerzenden", {Soort::Dialoog, "TfmZendUitslag"}},
         {"mnExporterenUDP_D", {Soort::Dialoog, "TfmVluSel"}},
         {"mnExporterenUDP_W", {Soort::Dialoog, "TfmVluSel"}},
         {"toolbutUDPuitNIC", {Soort::Melding, "Er konden geen gegevens worden gevonden"}},
@@ -301,6 +304,24 @@ TEST_F(CommandsTest, EveryItemOfEveryModeOpensItsDialogOrSaysItComesLater)
         EXPECT_TRUE(geklikt.count(naam)) << naam.toStdString();
 }
 
+// The clock read-out program is an outside program: where it is not (never
+// found, or gone from its folder) the menu item and the tool button say so,
+// as the member printing does.
+TEST_F(CommandsTest, TheClockReadOutProgramMissingIsSaid)
+{
+    const QString ontbreekt = "Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt!";
+    for (const QString &map : {folder.file("Tramon"), QString()}) {
+        SCOPED_TRACE(map.toStdString());
+        QFile::remove(QDir(folder.file("Tramon")).filePath(programmaBestand("Tramon")));
+        hoofd.SetTramon(map, {}, {}, false);
+        for (const char *naam : {"mnTramon", "toolbutTramon"}) {
+            const Uitkomst u = klik([&]() { venster->actie(naam)->trigger(); });
+            EXPECT_EQ(u.meldingen, QStringList{ontbreekt}) << naam;
+            EXPECT_TRUE(u.gestart.isEmpty());
+        }
+    }
+}
+
 // The default font of a desktop (Liberation Sans where only the Liberation
 // fonts are installed, DejaVu Sans on most), set before the window and its
 // dialogs are made.
@@ -399,13 +420,13 @@ TEST_F(CommandsTest, PerformanceOverviewOnlyAfterMerging)
 TEST_F(CommandsTest, ADialogHungOnAnItemReplacesItsMessage)
 {
     int getoond = 0;
-    venster->setCommando("toolbutVerzenden", [&]() { ++getoond; });
-    const Uitkomst u = klik([&]() { venster->actie("toolbutVerzenden")->trigger(); });
+    venster->setCommando("mnVerzamelstaat", [&]() { ++getoond; });
+    const Uitkomst u = klik([&]() { venster->actie("mnVerzamelstaat")->trigger(); });
     EXPECT_EQ(getoond, 1);
     EXPECT_TRUE(u.meldingen.isEmpty());
-    // The menu item keeps its own command.
-    EXPECT_EQ(klik([&]() { venster->actie("mnUitslagEmail")->trigger(); }).meldingen,
-              QStringList{nogNiet("Uitslag naar Tordel")});
+    // Another item keeps its own command.
+    EXPECT_EQ(klik([&]() { venster->actie("mnPrestatieOverzichtenSamenvoegen")->trigger(); }).meldingen,
+              QStringList{nogNiet("Samenvoegen gegevens voor prestatie-overzichten")});
 }
 
 } // namespace

@@ -148,6 +148,17 @@ TEST_F(MaintenanceCommandsTest, ReindexCommand)
     inDialoog<TfmReorganiseren>([](TfmReorganiseren &d) { d.bbStartReoganiseren->click(); }, &gezien);
     klik("mnIndexeren");
     EXPECT_TRUE(dm->tbLossingen.isOpen());
+
+    // A table that cannot be opened is passed over, and the closing message
+    // names it.
+    QDir().mkpath("Data/ZLU");
+    writeBytesAtomic("Data/ZLU/KampSrt.db", QByteArray(4096, 'x'));
+    msg.expect("Data/ZLU/KampSrt.db kon niet worden gereorganiseerd!")
+        .expect(" Het indexeren van de bestanden is voltooid! \n\nNiet geïndexeerd:\nData/ZLU/KampSrt.db");
+    inDialoog<TfmReorganiseren>([](TfmReorganiseren &d) { d.bbStartReoganiseren->click(); }, &gezien);
+    klik("mnIndexeren");
+    EXPECT_EQ(msg.shown().last().title, "Indexeren bestanden");
+    EXPECT_TRUE(dm->tbLossingen.isOpen());
 }
 
 TEST_F(MaintenanceCommandsTest, SeasonClosingAsksTwiceAndKeepsItsChoices)

@@ -320,6 +320,8 @@ TEST_F(FrameTest, ManualUpdateCheck)
 TEST_F(FrameTest, ClockReadOutProgramFoundThroughItsRegisteredFolder)
 {
     EXPECT_FALSE(b->VindTramon());
+    msg.expect("Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt!");
+    b->StartTramon();
     QDir().mkpath("tramon");
     standIn("tramon/tramon", "touch ../tramon.gestart");
     {

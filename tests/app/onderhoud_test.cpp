@@ -346,7 +346,7 @@ TEST_F(OnderhoudTest, ReindexRebuildsTheTablesThatExist)
     QFile::copy("Data/Leden.db", "Data/Inkorf/Leden.db");
     dm->tbLeden.open();
 
-    EXPECT_TRUE(IndexeerBestanden(*dm, msg, voortgang));
+    EXPECT_TRUE(IndexeerBestanden(*dm, msg, voortgang).isEmpty());
     EXPECT_FALSE(dm->tbLeden.isOpen());
     QStringList geindexeerd;
     for (const QString &regel : voortgang.regels)
@@ -360,12 +360,21 @@ TEST_F(OnderhoudTest, ReindexRebuildsTheTablesThatExist)
     EXPECT_TRUE(dm->ZoekLid("1234", "0001"));
     dm->tbLeden.close();
 
-    // One of the four of Data missing ends the run after the error.
+    // A table that cannot be opened, one of the four of Data missing or a
+    // file that is no table, is reported and passed over; the others are
+    // re-indexed all the same.
     QFile::remove("Data/Lossing.db");
+    writeBytesAtomic("Data/Inkorf/Leden.db", QByteArray(4096, 'x'));
     voortgang.regels.clear();
-    msg.expect("Lossing");
-    EXPECT_FALSE(IndexeerBestanden(*dm, msg, voortgang));
-    EXPECT_FALSE(voortgang.regels.contains(" Indexeren Data/Hoklijst.db ..."));
+    msg.expect(" Bestand kan niet exclusief worden geopend!\n\nData/Lossing.db kon niet worden gereorganiseerd!")
+        .expect("Data/Inkorf/Leden.db kon niet worden gereorganiseerd!");
+    const QStringList overgeslagen = IndexeerBestanden(*dm, msg, voortgang);
+    EXPECT_EQ(overgeslagen, (QStringList{"Data/Lossing.db", "Data/Inkorf/Leden.db"}));
+    EXPECT_EQ(msg.shown().last().title, "Indexeren bestanden");
+    EXPECT_TRUE(voortgang.regels.contains(" Indexeren Data/Hoklijst.db ..."));
+    EXPECT_EQ(voortgang.regels.last(), "Indexeren voltooid");
+    EXPECT_EQ(IndexerenVoltooidTekst(overgeslagen), " Het indexeren van de bestanden is voltooid! \n\n"
+                                                    "Niet geïndexeerd:\nData/Lossing.db\nData/Inkorf/Leden.db");
 }
 
 TEST_F(OnderhoudTest, RestoreAndBackupLeaveJournalsBehind)

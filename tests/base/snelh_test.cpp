@@ -81,13 +81,33 @@ TEST(Snelheid, ToleranceDependsOnTheClockType)
     }
 }
 
-TEST(Snelheid, NewYearBetweenSetAndStopAllowsNothing)
+// A clock set in December and stopped in January ran across the year end,
+// not backwards.
+TEST(Snelheid, NewYearBetweenSetAndStopCountsOn)
 {
-    TSnelheid s;
-    ASSERT_EQ(s.BerekenVerloop("3112", "1200", "0101", "1200", "0101", "1200", "0"), 0);
-    EXPECT_LT(s.GetLooptijd(), 0);
-    EXPECT_EQ(s.GetVerloop(), 0);
-    EXPECT_FALSE(s.VerloopToegestaan());
+    struct Case
+    {
+        const char *name;
+        QString setDay, setTime, stopDay, stopTime, clockDay, clockTime, type;
+        int running, deviation;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"one day over the year end", "3112", "1200", "0101", "1200", "0101", "1200", "0", 86400, 0, true},
+        {"clock stopped before midnight", "3112", "120000", "0101", "000001", "3112", "235958", "0", 43201, 3, true},
+        {"six days from 28 December", "2812", "200000", "0301", "200000", "0301", "200200", "0", 6 * 86400, 120, true},
+        {"quartz six days, two minutes off", "2812", "200000", "0301", "200000", "0301", "200200", "1", 6 * 86400, 120,
+         false},
+        {"inside one year unchanged", "0105", "0800", "0205", "0800", "0205", "0801", "0", 86400, 60, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSnelheid s;
+        ASSERT_EQ(s.BerekenVerloop(c.setDay, c.setTime, c.stopDay, c.stopTime, c.clockDay, c.clockTime, c.type), 0);
+        EXPECT_EQ(s.VerloopToegestaan(), c.allowed);
+        EXPECT_EQ(s.GetLooptijd(), c.running);
+        EXPECT_EQ(s.GetVerloop(), c.deviation);
+    }
 }
 
 TEST(Snelheid, RealNaarTekstCutsAndAlignsRight)

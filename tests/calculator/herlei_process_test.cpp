@@ -71,6 +71,61 @@ TEST(HerleiProgramma, ABatchRunLoadsNoQt)
 }
 #endif
 
+// Flights whose clocks, release and arrivals lie on both sides of 31
+// December, and the same kind of flight inside one year: each moment is read
+// in its own year. The clock has no deviation, so the net arrival is the
+// clocked one, and an arrival's speed does not depend on when the clock was
+// unset after it.
+TEST(HerleiProgramma, EveryMomentOfAFlightLiesInItsOwnYear)
+{
+    struct Vlucht
+    {
+        const char *naam;
+        const char *jaar, *lossing, *aanslag, *afslag, *vroegeAfslag;
+        const char *aankomsten[2];
+    };
+    const Vlucht vluchten[] = {
+        {"released in December, unset in January", "2024", "2812080000", "2712200000", "0301200000", "2912200000",
+         {"2912100000", "0201100000"}},
+        {"set in December, released in January", "2025", "0201080000", "3012200000", "0601200000", "0301200000",
+         {"0301100000", "0501100000"}},
+        {"inside one year", "2024", "2805080000", "2705200000", "0306200000", "2905200000",
+         {"2905100000", "0206100000"}},
+    };
+    for (const Vlucht &vlucht : vluchten) {
+        SCOPED_TRACE(vlucht.naam);
+        TempProgramFolder map;
+        QList<Verzoek> verzoeken;
+        for (const char *afslag : {vlucht.afslag, vlucht.vroegeAfslag}) {
+            for (const char *aankomst : vlucht.aankomsten) {
+                Verzoek v;
+                v.jaar = vlucht.jaar;
+                v.lossing = vlucht.lossing;
+                v.mkAanslag = vlucht.aanslag;
+                v.mkAfslag = v.lkAfslag = afslag;
+                v.aankomst = aankomst;
+                verzoeken << v;
+            }
+        }
+        // The early unset lies before the second arrival: only the first
+        // arrival is asked with it.
+        verzoeken.removeLast();
+        schrijfVerzoeken(verzoeken);
+        schrijfMethode(QStringLiteral("OL"));
+        ASSERT_TRUE(draaiHerlei(map.path()).klaar);
+        const QList<RekUitRecord> antwoorden = leesAntwoorden();
+        ASSERT_EQ(antwoorden.size(), 3);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(vlucht.aankomsten[i]);
+            EXPECT_EQ(antwoorden[i].veld(RekUit::Foutcode), "000");
+            EXPECT_GT(std::stod(std::string(antwoorden[i].veld(RekUit::Snelheid1)).replace(4, 1, ".")), 0.0);
+            EXPECT_EQ(antwoorden[i].veld(RekUit::ZuivereTijd1), std::string(vlucht.aankomsten[i]) + ".000000");
+        }
+        EXPECT_EQ(antwoorden[2].veld(RekUit::Foutcode), "000");
+        EXPECT_EQ(antwoorden[2].veld(RekUit::Snelheid1), antwoorden[0].veld(RekUit::Snelheid1));
+    }
+}
+
 TEST(HerleiProgramma, ShortRequestFileWithoutDisplay)
 {
     TempProgramFolder map;

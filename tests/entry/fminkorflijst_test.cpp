@@ -116,22 +116,28 @@ void wachtOpActivering(TfmInkorfLijst &lijst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return lijst.IsGeactiveerd(); }));
 }
 
-// Types a value into a cell of the level grid as a user does: the first key
-// opens the editor, Enter closes it.
-void typInRaster(TfmInkorfLijst &lijst, int rij, int niveau, const QString &tekst)
+// Types into a cell of the level grid as a user does (the first key opens
+// the editor) and leaves the editor open, as a user who goes on with a
+// button that takes no focus.
+void typOpen(TfmInkorfLijst &lijst, int rij, int niveau, const QString &tekst)
 {
     QTableView *grid = lijst.StringGrid1;
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(rij - 1, niveau - 1));
     QTest::keyClicks(grid, tekst.left(1));
     QWidget *editor = QApplication::focusWidget();
-
     ASSERT_NE(editor, grid);
     QTest::keyClicks(editor, tekst.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// The same, closed with Enter.
+void typInRaster(TfmInkorfLijst &lijst, int rij, int niveau, const QString &tekst)
+{
+    typOpen(lijst, rij, niveau, tekst);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // The delegate commits and closes the editor from the event loop.
     QCoreApplication::processEvents();
-    EXPECT_EQ(grid->model()->index(rij - 1, niveau - 1).data().toString(), tekst);
+    EXPECT_EQ(lijst.StringGrid1->model()->index(rij - 1, niveau - 1).data().toString(), tekst);
 }
 
 // Adds a participant through the participant dialog.
@@ -290,6 +296,71 @@ TEST_F(InkorfSchermTest, TheGridIsStoredWhenItLosesTheFocus)
     EXPECT_EQ(lijst->StringGrid1->model()->index(0, 1).data().toString(), "12");
 }
 
+// A secretary goes from participant to participant through the tool buttons
+// (which take no focus) and never leaves the level grid by the focus, with a
+// cell still open at times: every participant's levels reach the flight
+// tables and the stored file.
+TEST_F(InkorfSchermTest, EveryParticipantCommandStoresTheGridFirst)
+{
+    toon();
+    const auto niveau = [this](const char *lidnr, int n) { return tabelRij(dm->tbUDP2, {lidnr, n}); };
+    const auto cel = [this](int rij, int n) { return lijst->StringGrid1->model()->index(rij - 1, n - 1).data().toString(); };
+
+    voegDeelnemerToe(*lijst, "0001", "4", {1, 2});
+    EXPECT_EQ(cel(NiveauRaster::RijGezet, 2), "4");
+    typOpen(*lijst, NiveauRaster::RijPoule(1), 1, "3");
+    voegDeelnemerToe(*lijst, "0002", "3", {1});
+    EXPECT_EQ(lijst->Lijst().GetLidnummer(), "12340002");
+    EXPECT_EQ(niveau("12340001", 1).value("Mee").toInt(), 4);
+    EXPECT_EQ(niveau("12340001", 1).value("Uitslagen").toInt(), 1);
+    EXPECT_EQ(niveau("12340001", 1).value("P1").toInt(), 3);
+    EXPECT_EQ(niveau("12340001", 2).value("Mee").toInt(), 4);
+
+    // The change-count dialog keeps what the grid held.
+    typOpen(*lijst, NiveauRaster::RijPoule(1), 1, "2");
+    opModaal<TfmOndInko2>([](TfmOndInko2 &d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.edAantalDuiven->setText("5");
+        d.bbOK->click();
+    });
+    QTest::mouseClick(lijst->bbInkorflijstBewerken, Qt::LeftButton);
+    activeer(lijst.get());
+    EXPECT_EQ(niveau("12340002", 1).value("Mee").toInt(), 3);
+    EXPECT_EQ(niveau("12340002", 1).value("P1").toInt(), 2);
+    EXPECT_EQ(cel(NiveauRaster::RijPoule(1), 1), "2");
+
+    // The search leaves the participant for another.
+    typOpen(*lijst, NiveauRaster::RijPoule(1), 3, "5");
+    opModaal<TfmZoekUDP>([](TfmZoekUDP &z) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&z));
+        QTest::keyClicks(z.edNaam, "jans");
+        QTest::keyClick(z.edNaam, Qt::Key_Return);
+        QTest::keyClick(z.DBGrid1, Qt::Key_Return);
+    });
+    QTest::mouseClick(lijst->bbZoekLidInVlucht, Qt::LeftButton);
+    activeer(lijst.get());
+    EXPECT_EQ(lijst->Lijst().GetLidnummer(), "12340001");
+    EXPECT_EQ(niveau("12340002", 3).value("P1").toInt(), 5);
+    EXPECT_EQ(cel(NiveauRaster::RijPoule(1), 1), "3") << "the grid shows the participant gone to";
+
+    // A removal answered No keeps the cells; closing stores them.
+    typOpen(*lijst, NiveauRaster::RijPoule(2), 1, "1");
+    msg.expect("Lidnummer 12340001 verwijderen van deze vlucht?", MessageService::No);
+    QTest::mouseClick(lijst->bbInkorflijstVerwijderen, Qt::LeftButton);
+    EXPECT_EQ(cel(NiveauRaster::RijPoule(2), 1), "1");
+    lijst->bbOK->click();
+
+    TUdp udp(*ctx);
+    udp.InitLezen();
+    ASSERT_TRUE(udp.LeesUDP("Data/QXDNA01"));
+    EXPECT_EQ(niveau("12340001", 1).value("P1").toInt(), 3);
+    EXPECT_EQ(niveau("12340001", 1).value("P2").toInt(), 1);
+    EXPECT_EQ(niveau("12340001", 2).value("Mee").toInt(), 4);
+    EXPECT_EQ(niveau("12340002", 1).value("P1").toInt(), 2);
+    EXPECT_EQ(niveau("12340002", 3).value("P1").toInt(), 5);
+    EXPECT_EQ(tabelRij(dm->tbUDP1, {"12340002"}).value("Mee").toInt(), 5);
+}
+
 TEST_F(InkorfSchermTest, PanelWidthAndOptionsComeFromAndGoToTheSettings)
 {
     QSettings("Tordel", "Korvel").setValue("HoklijstControleBijInvoer", true);
@@ -374,6 +445,7 @@ TEST_F(InkorfSchermTest, AnotherFlightIsChosenAfterTheOpenOneIsSaved)
     l.post();
     toon();
     voegDeelnemerToe(*lijst, "0001", "4", {});
+    typOpen(*lijst, NiveauRaster::RijPoule(1), 2, "2");
 
     opModaal<TfmVluSel>([](TfmVluSel &s) {
         s.edVlucode->selectAll();
@@ -392,6 +464,13 @@ TEST_F(InkorfSchermTest, AnotherFlightIsChosenAfterTheOpenOneIsSaved)
     EXPECT_TRUE(QFile::exists("Data/QXDNB01"));
     EXPECT_EQ(lijst->edVlucht->text().left(3), "B01");
     EXPECT_EQ(lijst->DBGrid1->model()->rowCount(), 1);
+    lijst->bbOK->click();
+
+    // The cell typed before the switch is in the first flight's file.
+    TUdp udp(*ctx);
+    udp.InitLezen();
+    ASSERT_TRUE(udp.LeesUDP("Data/QXDNA01"));
+    EXPECT_EQ(tabelRij(dm->tbUDP2, {"12340001", 2}).value("P1").toInt(), 2);
 }
 
 // ---- The participant dialog on its own -----------------------------------------------------

@@ -327,6 +327,30 @@ TEST_F(InkorfTest, DeletingAsksAndRemovesEveryRowOfTheParticipant)
     EXPECT_EQ(lijst->GetLidnummer(), "12340001");
 }
 
+// The grid's cells belong to the participant they were typed for: showing
+// another one saves them into his rows first, also when the list moved
+// before; the cells of a removed participant go with him.
+TEST_F(InkorfTest, ShowingAnotherParticipantSavesTheGridIntoItsOwnRows)
+{
+    open();
+    voegToe("12340001", "10");
+    voegToe("12340003", "4", {1});
+    lijst->Raster().SetCel(NiveauRaster::RijPoule(1), 1, "3");
+    dm->tbUDP1.findKey({"12340001"});
+    lijst->ToonDeelnemer();
+    EXPECT_EQ(tabelRij(dm->tbUDP2, {"12340003", 1})["Mee"].toInt(), 4);
+    EXPECT_EQ(tabelRij(dm->tbUDP2, {"12340003", 1})["P1"].toInt(), 3);
+    EXPECT_EQ(lijst->GetLidnummer(), "12340001");
+    EXPECT_EQ(lijst->Raster().Cel(NiveauRaster::RijPoule(1), 1), "");
+
+    lijst->Raster().SetCel(NiveauRaster::RijGezet, 2, "5");
+    msg.expect("Lidnummer 12340001 verwijderen van deze vlucht?", Msg::Yes);
+    lijst->VerwijderDeelnemer();
+    EXPECT_TRUE(tabelRij(dm->tbUDP2, {"12340001", 2}).isEmpty());
+    EXPECT_EQ(lijst->GetLidnummer(), "12340003");
+    EXPECT_EQ(lijst->Raster().Cel(NiveauRaster::RijPoule(1), 1), "3");
+}
+
 TEST_F(InkorfTest, ThePanelSaysUnknownAndOffersNoCoordinatesForAMemberNotInTheTable)
 {
     open();

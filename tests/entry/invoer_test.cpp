@@ -44,22 +44,30 @@ TEST(KlokVerloopTest, ToleranceFollowsRunningTimeAndClockType)
             EXPECT_EQ(msg.shown().last().kind, MessageService::Kind::Warning);
         }
     }
-    // 36 hours.
-    for (const auto &[type, af, waarschuwing] :
-         {std::tuple{0, "180148", false}, {0, "180149", true}, {1, "180004", false}, {2, "180005", true}}) {
-        SCOPED_TRACE(af);
+    // The clock set on day aan at tijdAan and unset on day af at tijdAf by
+    // the master clock, and at lk by its own.
+    const auto controleer = [](const char *aan, const char *tijdAan, const char *af, const char *tijdAf,
+                               const char *lk, int type, bool waarschuwing) {
+        SCOPED_TRACE(lk);
         RecordingMessages msg;
         if (waarschuwing)
             msg.expect("Let op!");
         TDM *geen = nullptr;
         KlokInvoer klok(*geen, msg);
-        EXPECT_EQ(klok.ControleerVerloop("0507", "060000", "0607", "180000", "0607", af, type), waarschuwing);
-    }
+        EXPECT_EQ(klok.ControleerVerloop(aan, tijdAan, af, tijdAf, af, lk, type), waarschuwing);
+    };
+    // 36 hours.
+    controleer("0507", "060000", "0607", "180000", "180148", 0, false);
+    controleer("0507", "060000", "0607", "180000", "180149", 0, true);
+    controleer("0507", "060000", "0607", "180000", "180004", 1, false);
+    controleer("0507", "060000", "0607", "180000", "180005", 2, true);
+    // Set on 28 December, unset on 3 January: six days of running time,
+    // 432 s for a mechanical clock and 18 s for the others.
+    controleer("2812", "200000", "0301", "200000", "200010", 0, false);
+    controleer("2812", "200000", "0301", "200000", "200018", 1, false);
+    controleer("2812", "200000", "0301", "200000", "200019", 1, true);
     // A moment that is no moment ends the check quietly.
-    RecordingMessages msg;
-    TDM *geen = nullptr;
-    KlokInvoer klok(*geen, msg);
-    EXPECT_FALSE(klok.ControleerVerloop("", "00", "0607", "180000", "0607", "190000", 0));
+    controleer("", "00", "0607", "180000", "190000", 0, false);
 }
 
 struct KlokTest : InkorfTest

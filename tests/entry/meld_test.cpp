@@ -89,6 +89,38 @@ TEST_F(MeldTest, ClockOneSpansTheYearEndAndAnExistingOneStays)
     EXPECT_EQ(rij(dm->tbUDP3, {"12340001", 1})["MKAfslagtijd"].toString(), "120000");
 }
 
+// Over the year end with the real calculator: clock 1 of a release on 28
+// December runs to 3 January, and arrivals on 29 December and on 2 January
+// both get a distance and a speed.
+TEST_F(MeldTest, ArrivalsOverTheYearEndGetTheirSpeedFromTheCalculator)
+{
+    lossing("B01", {{"LosDag", "28"}, {"LosMaand", "12"}, {"LosJaar", "2024"}, {"LosUur", "08"},
+                    {"LosMinuut", "00"}, {"Losplaats", "Quievrain"}, {"LossingsSoort", "1"}});
+    maakStandIn(folder.path(), "Herlei", QStringLiteral("exec '" HERLEI_PROGRAMMA "'"));
+    // A loft the calculator takes: 51°55'27.4" N, 6°10'41.0" E.
+    Table &leden = dm->tbLeden;
+    ASSERT_TRUE(dm->ZoekLid("1234", "0001"));
+    leden.edit();
+    leden.setValue("Longitude", "0610410");
+    leden.post();
+    openMeld("B01");
+    ASSERT_TRUE(duifVoor("12340001"));
+    for (const char *dag : {"2912", "0201"}) {
+        SCOPED_TRACE(dag);
+        Table &d = dm->tbUDP4;
+        d.findKey({"12340001", 1});
+        d.edit();
+        d.setValue("Aankomstdag", dag);
+        d.setValue("Aankomsttijd", "100000");
+        d.post();
+        meld->AankomsttijdVerlaten("100000");
+        EXPECT_EQ(readLines(FileNames::RekIn).value(0).mid(64, 50),
+                  QStringLiteral("2812080000") + "2812000001" + "0301235959" + "0301235959" + dag + "100000");
+        EXPECT_FALSE(meld->GetAfstand().trimmed().isEmpty());
+        EXPECT_GT(meld->GetSnelheid().trimmed().replace(',', '.').toDouble(), 0.0);
+    }
+}
+
 TEST_F(MeldTest, TheMemberNumberIsCheckedInOrder)
 {
     openMeld();
@@ -234,6 +266,7 @@ TEST(DuifSnelheid, TheEarliestReportingTime)
         const char *maand, *dag, *uur, *minuut;
         const char *aankomstdag, *aankomsttijd;
         const char *code;
+        const char *losmaand = "05";
     };
     const Geval gevallen[] = {
         {"05", "07", "10", "15", "0705", "101459", "018"},
@@ -241,6 +274,10 @@ TEST(DuifSnelheid, TheEarliestReportingTime)
         {"00", "07", "10", "15", "0705", "090000", "000"},
         {"", "07", "10", "15", "0705", "090000", "000"},
         {"05", "07", "", "15", "0705", "090000", "000"},
+        // Released in December: January lies after it.
+        {"12", "28", "10", "00", "0201", "090000", "000", "12"},
+        {"12", "28", "10", "00", "2812", "095959", "018", "12"},
+        {"01", "02", "10", "00", "3112", "230000", "018", "12"},
     };
     TempProgramFolder map;
     RecordingMessages msg;
@@ -253,6 +290,7 @@ TEST(DuifSnelheid, TheEarliestReportingTime)
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.aankomsttijd);
         lossing.edit();
+        lossing.setValue("LosMaand", g.losmaand);
         lossing.setValue("VroegsteMaand", g.maand);
         lossing.setValue("VroegsteDag", g.dag);
         lossing.setValue("VroegsteUur", g.uur);

@@ -98,6 +98,34 @@ TEST_F(UdpNaarUitsTest, ArrivalListAndMarkingOrder)
     EXPECT_EQ(uitslag[7].right(3), "  4");
 }
 
+// The fixture flight moved to a release on 28 December with its arrivals in
+// January: they lie after an earliest time of 28 December and before one of
+// late January, whatever the month numbers say.
+TEST_F(UdpNaarUitsTest, TheEarliestArrivalAcrossTheYearEnd)
+{
+    const auto naarJanuari = [](QStringList &regels) {
+        for (QString &r : regels) {
+            if (r.startsWith('0'))
+                r.replace(5, 4, "2812");
+            else if (r.startsWith('4') && r.mid(54, 2) == "06")
+                r.replace(54, 2, "01");
+        }
+    };
+    const QString kVroegst = QStringLiteral("constatering valt voor vroegste opgave");
+    for (const auto &[vroegste, eerder] : {std::pair{"2812090000", false}, {"0131235959", true}}) {
+        SCOPED_TRACE(vroegste);
+        writeLines(FileNames::Vroegste, {QString::fromLatin1(vroegste)});
+        bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, vlucht(naarJanuari));
+        const QStringList fouten = readLines(FileNames::Fouten);
+        const qsizetype geweigerd = std::count_if(fouten.cbegin(), fouten.cend(),
+                                                  [&](const QString &r) { return r.contains(kVroegst); });
+        if (eerder)
+            EXPECT_EQ(geweigerd, readLines(FileNames::Uitslag).size() - 1) << "all but the extreme deviation";
+        else
+            EXPECT_EQ(geweigerd, 0);
+    }
+}
+
 TEST_F(UdpNaarUitsTest, FatalAnswerStopsTheReading)
 {
     vervangAntwoord("12340002002", gestoptAntwoord("024"));

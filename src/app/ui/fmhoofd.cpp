@@ -13,6 +13,7 @@
 #include "app/ui/fmviewer.h"
 #include "masterdata/ui/fmlosplaatsen.h"
 #include "masterdata/ui/fmlossingen.h"
+#include "app/ui/fminstellingen.h"
 #include "app/ui/fmonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
@@ -31,6 +32,11 @@
 #include "results/ui/fmuitslagmetgroepen.h"
 #include "overviews/ui/fmhandmatigepunten.h"
 #include "overviews/ui/fmkampioenschappen.h"
+#include "transmission/ui/fmzenduitslag.h"
+#include "loftlists/ui/fmhoklijstenonderhoud.h"
+#include "transmission/ui/hoklijstuploader.h"
+#include "overviews/ui/fmtotaalstaat.h"
+#include "overviews/ui/fmverzamelstaat.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -143,6 +149,32 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     setCommando(QStringLiteral("mnHandmatigeExtraPunten"), [handmatigePunten]() {
         handmatigePunten->WisVelden();
         handmatigePunten->exec();
+    });
+    // The sending of a flight, on the current flight.
+    for (const char *naam : {"mnUitslagEmail", "toolbutVerzenden"})
+        setCommando(QString::fromLatin1(naam), [this]() {
+            TfmZendUitslag &zend = fmZendUitslag();
+            zend.KiesVlucht(m_ctx.hoofd.GetVluchtcode());
+            zend.edVlucht->clear();
+            zend.exec();
+        });
+    setCommando(QStringLiteral("mnHoklijsten"), [this]() { fmHoklijstenOnderhoud().exec(); });
+    // The financial statements and the collection statement, kept for the
+    // run; the basketing list shows the statement per member as well.
+    m_fmTotaalStaat1 = new TfmTotaalStaat1(m_ctx, afdrukdiensten(), this);
+    setToonTotaalStaat([this](const TotaalStaatVoorbereiding &v) {
+        m_fmTotaalStaat1->Bereid(v);
+        m_fmTotaalStaat1->setWindowState(m_fmTotaalStaat1->windowState() | Qt::WindowMaximized);
+        m_fmTotaalStaat1->exec();
+    });
+    auto *verzamelstaat = new TfmVerzamelstaat(m_ctx, afdrukdiensten(), this);
+    verzamelstaat->SetInkorfLijst([this]() -> TfmInkorfLijst & { return fmInkorfLijst(); });
+    setCommando(QStringLiteral("mnVerzamelstaat"), [this, verzamelstaat]() {
+        verzamelstaat->SetGeladen(false);
+        verzamelstaat->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+        verzamelstaat->edVlucht->clear();
+        verzamelstaat->setWindowState(verzamelstaat->windowState() | Qt::WindowMaximized);
+        verzamelstaat->exec();
     });
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
@@ -324,6 +356,47 @@ TfmHerrekenVluchten &TfmHoofd::fmHerrekenVluchten()
     return *m_fmHerrekenVluchten;
 }
 
+TfmZendUitslag &TfmHoofd::fmZendUitslag()
+{
+    if (!m_fmZendUitslag) {
+        m_fmZendUitslag = std::make_unique<TfmZendUitslag>(m_ctx, afdrukdiensten(), this);
+        TfmZendUitslag &zend = *m_fmZendUitslag;
+        zend.SetVluchtKiezer([this]() -> std::optional<VluchtKeuze> {
+            TfmVluSel *selectie = fmVluSel();
+            if (selectie->exec() != QDialog::Accepted)
+                return std::nullopt;
+            return VluchtKeuze{selectie->GetVluchtcode(), selectie->GetLosplaats(), selectie->GetLosdatum()};
+        });
+        zend.SetVrachtbrief([this](const QString &vluchtcode) {
+            fmVrachtbrieven().SetVluchtcode(vluchtcode);
+            return fmVrachtbrieven().exec() == QDialog::Accepted;
+        });
+        zend.SetInstellingen([this](int item) {
+            TfmInstellingen &instellingen = fmInstellingen(*this, m_ctx);
+            instellingen.SetStartPagina(item);
+            instellingen.exec();
+        });
+        // The race package computes the result as the W export does.
+        zend.Zender().SetUitslagcontrole([this](const QString &code) {
+            return m_uitslagcontrole ? m_uitslagcontrole(code) : ControleerUitslag(m_ctx, code);
+        });
+    }
+    return *m_fmZendUitslag;
+}
+
+TfmHoklijstenOnderhoud &TfmHoofd::fmHoklijstenOnderhoud()
+{
+    if (!m_fmHoklijstenOnderhoud) {
+        m_fmHoklijstenOnderhoud = std::make_unique<TfmHoklijstenOnderhoud>(m_ctx, this);
+        m_hoklijstUploader = std::make_unique<HoklijstUploader>(m_ctx);
+        m_fmHoklijstenOnderhoud->setCommando(QStringLiteral("mnUploadenHoklijsten"), [this]() {
+            m_hoklijstUploader->Uploaden(m_fmHoklijstenOnderhoud.get());
+        });
+        m_fmHoklijstenOnderhoud->setBezig([this]() { return m_hoklijstUploader->IsBezig(); });
+    }
+    return *m_fmHoklijstenOnderhoud;
+}
+
 TfmVrachtbrieven &TfmHoofd::fmVrachtbrieven()
 {
     if (!m_fmVrachtbrieven)
@@ -339,6 +412,11 @@ TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
         m_fmInkorfLijst->SetAfdrukdiensten(m_afdrukdiensten.get());
         m_fmInkorfLijst->SetAfstandenKaart([this]() {
             ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode());
+        });
+        m_fmInkorfLijst->Lijst().SetToonAfrekenstrook([this](const QString &code, const QString &lidnummer) {
+            m_fmTotaalStaat1->BereidAfrekenstrook(code, lidnummer);
+            m_fmTotaalStaat1->setWindowState(m_fmTotaalStaat1->windowState() | Qt::WindowMaximized);
+            m_fmTotaalStaat1->exec();
         });
     }
     return *m_fmInkorfLijst;

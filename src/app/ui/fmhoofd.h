@@ -18,6 +18,7 @@ class TfmCopieerVlucht;
 class TfmSplitsVlucht;
 class TfmInkorfLijst;
 class TfmVrachtbrieven;
+class TfmZendUitslag;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -32,9 +33,12 @@ class TfmLossingen;
 class TfmMeldingen;
 class TfmVluSel;
 class TfmHerrekenVluchten;
+class TfmHoklijstenOnderhoud;
+class HoklijstUploader;
 class TfmUitslag;
 class TfmGroepSelectie;
 class TfmUitslagMetGroepen;
+class TfmTotaalStaat1;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -63,6 +67,11 @@ public:
     // D-file leaves.
     TfmVrachtbrieven &fmVrachtbrieven();
     TfmHerrekenVluchten &fmHerrekenVluchten();
+    // The sending of a flight, made on first use and kept.
+    TfmZendUitslag &fmZendUitslag();
+    // The loft lists, made on first use and kept (the last ring typed
+    // carries over to the next showing).
+    TfmHoklijstenOnderhoud &fmHoklijstenOnderhoud();
 
     // The mode switch with the menus of the new mode.
     void KiesGroep(const QString &letter);
@@ -162,6 +171,9 @@ private:
     std::unique_ptr<TfmInkorfLijst> m_fmInkorfLijst;
     std::unique_ptr<TfmVrachtbrieven> m_fmVrachtbrieven;
     std::unique_ptr<TfmHerrekenVluchten> m_fmHerrekenVluchten;
+    std::unique_ptr<TfmZendUitslag> m_fmZendUitslag;
+    std::unique_ptr<TfmHoklijstenOnderhoud> m_fmHoklijstenOnderhoud;
+    std::unique_ptr<HoklijstUploader> m_hoklijstUploader;
     QHash<QString, QAction *> m_acties;
     QHash<QString, QMetaObject::Connection> m_commandos;
     std::function<void(const TotaalStaatVoorbereiding &)> m_toonTotaalStaat;
@@ -183,6 +195,7 @@ private:
     TfmUitslag *m_fmUitslag = nullptr;
     TfmGroepSelectie *m_fmGroepSelectie = nullptr;
     TfmUitslagMetGroepen *m_fmUitslagMetGroepen = nullptr;
+    TfmTotaalStaat1 *m_fmTotaalStaat1 = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,

@@ -116,17 +116,14 @@ void TfmHoofd::bouwCommandos()
     setCommando(QStringLiteral("mnAfdrukkenPrestatieOverzichten"), [this]() { mnAfdrukkenPrestatieOverzichtenClick(); });
     setCommando(QStringLiteral("mnHelpBestand"), [this]() { mnHelpBestandClick(); });
 
-    // The functions of the season overviews, the loft lists and the sending
-    // come with a later version; so do those below whose dialogs are not
-    // here yet. A tool button says what its menu item says.
+    // The functions of the season overviews come with a later version; so do
+    // those below whose dialogs are not here yet. A tool button says what
+    // its menu item says.
     const struct
     {
         const char *item;
         const char *knop;
     } later[] = {
-        {"mnHoklijsten", nullptr},
-        {"mnVerzamelstaat", nullptr},
-        {"mnUitslagEmail", "toolbutVerzenden"},
         {"mnPrestatieOverzichtenSamenvoegen", nullptr},
         {"mnHerrekenUitslagen", nullptr},
     };

@@ -31,6 +31,11 @@ void meld(AppContext &ctx, const KorvelError &e)
 
 } // namespace
 
+TfmInstellingen &fmInstellingen(TfmHoofd &venster, AppContext &context)
+{
+    return bewaard<TfmInstellingen>(venster, context);
+}
+
 void VerbindOnderhoud(TfmHoofd &venster, AppContext &ctx)
 {
     HoofdBediening &b = venster.bediening();
@@ -53,7 +58,7 @@ void VerbindOnderhoud(TfmHoofd &venster, AppContext &ctx)
     };
 
     auto instellingen = [&venster, &ctx]() {
-        TfmInstellingen &d = bewaard<TfmInstellingen>(venster, ctx);
+        TfmInstellingen &d = fmInstellingen(venster, ctx);
         d.SetStartPagina(0);
         d.exec();
     };

@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 
 class TfmHoofd;
+class TfmInstellingen;
 
 // Hangs the settings dialog and the maintenance of the data folder (backup,
 // restore, re-index, season closing) on the main window's commands, with the
@@ -10,3 +11,6 @@ class TfmHoofd;
 // and kept as children of the window, so the season closing keeps its
 // choices.
 void VerbindOnderhoud(TfmHoofd &venster, AppContext &context);
+
+// The settings dialog of the window, made on first use and kept.
+TfmInstellingen &fmInstellingen(TfmHoofd &venster, AppContext &context);

@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 TfmReorganiseren::TfmReorganiseren(AppContext &context, QWidget *parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("fmReorganiseren"));
@@ -34,16 +36,19 @@ void TfmReorganiseren::bbStartReoganiserenClick()
 {
     StatusVoortgang voortgang(StatusBar1);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool klaar = false;
+    std::optional<QStringList> overgeslagen;
     try {
-        klaar = IndexeerBestanden(m_ctx.dm, m_ctx.msg, voortgang);
+        overgeslagen = IndexeerBestanden(m_ctx.dm, m_ctx.msg, voortgang);
     } catch (const KorvelError &e) {
         if (!e.isReported())
             m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
     }
     QApplication::restoreOverrideCursor();
-    if (!klaar)
+    if (!overgeslagen)
         return;
-    m_ctx.msg.showMessage(QStringLiteral(" Het indexeren van de bestanden is voltooid! "));
+    if (overgeslagen->isEmpty())
+        m_ctx.msg.showMessage(IndexerenVoltooidTekst(*overgeslagen));
+    else
+        m_ctx.msg.inform(IndexerenVoltooidTekst(*overgeslagen), windowTitle(), MessageService::Kind::Warning);
     accept();
 }

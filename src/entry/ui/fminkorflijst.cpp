@@ -44,6 +44,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -76,6 +77,35 @@ public:
 
 private:
     NiveauRaster &m_raster;
+};
+
+// The level grid's editor hands every keystroke to the grid at once: what is
+// typed is in the grid whatever the user does next, also with a button that
+// takes no focus and leaves the editor open.
+class DirectDoorgeven : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *regel = qobject_cast<QLineEdit *>(editor)) {
+            auto *zelf = const_cast<DirectDoorgeven *>(this);
+            connect(regel, &QLineEdit::textEdited, zelf, [zelf, regel]() { Q_EMIT zelf->commitData(regel); });
+        }
+        return editor;
+    }
+
+    // The text the editor already shows is not set again, so that the
+    // cursor stays where the user types.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const auto *regel = qobject_cast<QLineEdit *>(editor);
+        if (regel && regel->text() == index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
 };
 
 QToolButton *glyphKnop(QWidget *ouder, const char *naam, QStyle::StandardPixmap icoon, const char *hint)
@@ -141,6 +171,7 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
     m_klokken = new TabelRaster(DBGrid3, &m_ctx.msg);
     m_duiven = new TabelRaster(DBGrid2, &m_ctx.msg);
     StringGrid1->setModel(new RasterKoppen(m_lijst.Raster(), this));
+    StringGrid1->setItemDelegate(new DirectDoorgeven(StringGrid1));
     StringGrid1->installEventFilter(this);
     edVlucht->installEventFilter(this);
 
@@ -646,11 +677,8 @@ bool TfmInkorfLijst::eventFilter(QObject *watched, QEvent *event)
 void TfmInkorfLijst::done(int result)
 {
     if (m_geactiveerd) {
-        // An open cell editor hands its text to the grid first; the closing
-        // saves the grid itself.
+        // The closing saves the grid itself.
         m_bewaren = true;
-        if (binnen(StringGrid1, QApplication::focusWidget()))
-            bbOK->setFocus();
         InkorfOpties &o = m_lijst.Opties();
         o.HoklijstControleBijInvoer = chkHoklijstControle->isChecked();
         o.GummiesInbrengen = chkGummiesInbrengen->isChecked();

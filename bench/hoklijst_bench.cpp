@@ -1,0 +1,409 @@
+// The loft lists' bulk work against what SQLite allows, measured in the same
+// run, for 2,000 members with 25 pigeons each (50,000 rings):
+//
+// - the clock-file import of a W-file into an empty register, and of the same
+//   file again (nothing added); the limit reads and cuts the same file and
+//   inserts the same rows through SQLite's C interface with one prepared
+//   statement in one transaction (INSERT OR IGNORE the second time);
+// - the import of the read-out program's link files (one per member), into
+//   the empty register and again; the limit reads and cuts the same files
+//   and inserts the same rows (the second time updates their chip ring and
+//   date by key);
+// - the reorganisation of 50,000 rows with a prefix; the limit walks the
+//   same rows and, with one prepared statement each, puts every row into a
+//   new scratch table, deletes it from the register and puts it back
+//   without prefix, in one transaction over both files.
+//
+// Both sides use the table layer's cache size and SQLite's default
+// durability (rollback journal, full sync). Their registers are compared row
+// by row after every round. Each pair runs five times in turn; the minimum
+// and median ratios are printed.
+#include "benchrun.h"
+
+#include "base/cp1252.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/textfile.h"
+#include "loftlists/hoklimport.h"
+#include "loftlists/koppeltabellen.h"
+#include "loftlists/reorganisatie.h"
+#include "udp/verutil.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRondes = 5;
+
+double ms(const std::function<void()> &werk)
+{
+    QElapsedTimer klok;
+    klok.start();
+    werk();
+    return klok.nsecsElapsed() / 1e6;
+}
+
+void check(int rc, sqlite3 *db, const char *wat)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", wat, sqlite3_errmsg(db));
+        std::exit(2);
+    }
+}
+
+// A database file opened as the table layer opens it.
+struct Db
+{
+    sqlite3 *db = nullptr;
+    explicit Db(const QString &pad)
+    {
+        check(sqlite3_open_v2(pad.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), db,
+              "open");
+        exec("PRAGMA main.cache_size = -65536");
+    }
+    ~Db() { sqlite3_close(db); }
+    void exec(const QString &sql) { check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec"); }
+    sqlite3_stmt *prepare(const QString &sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr), db, "prepare");
+        return s;
+    }
+    // The name of the one table in the file.
+    QString tabel()
+    {
+        sqlite3_stmt *s = prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        check(sqlite3_step(s), db, "table name");
+        const QString naam = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return naam;
+    }
+};
+
+// Text fields never hold null: an empty value is the empty text.
+void bindTekst(sqlite3_stmt *s, int positie, QStringView w)
+{
+    if (w.isEmpty())
+        sqlite3_bind_text(s, positie, "", 0, SQLITE_STATIC);
+    else
+        sqlite3_bind_text16(s, positie, w.utf16(), int(w.size() * 2), SQLITE_TRANSIENT);
+}
+
+QStringView zonderSlotspaties(QStringView w)
+{
+    while (!w.isEmpty() && w.back() == QLatin1Char(' '))
+        w.chop(1);
+    return w;
+}
+
+// Every row of a register file in key order, as one text per row.
+QStringList inhoud(const QString &pad)
+{
+    Db d(pad);
+    sqlite3_stmt *s = d.prepare("SELECT * FROM \"" + d.tabel() +
+                                "\" ORDER BY Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer");
+    QStringList rijen;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QString rij;
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            rij += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c))) + QLatin1Char('|');
+        rijen << rij;
+    }
+    sqlite3_finalize(s);
+    return rijen;
+}
+
+// The columns of a new ring as both imports write them: the key, then the
+// other fields.
+const QString kInvoegen =
+    QStringLiteral("(Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer, Chipring, Geslacht, Land, Kleur, Markering, "
+                   "Hoklijst, Geent, Entdatum_DD, Entdatum_MM, Entdatum_JJJJ, Selectie1, Selectie2, Selectie3, "
+                   "Selectie4, Selectie5, Selectie6, Selectie7, Selectie8, Selectie9, Selectie10) VALUES "
+                   "(?, ?, ?, ?, ?, ?, ?, ?, '', '', NULL, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+
+// The clock-file import's limit: the file read and cut, every pigeon
+// inserted (with "OR IGNORE" when the rows are there already).
+void udpGrens(const QString &bestand, const QString &registerPad, bool opnieuw)
+{
+    const QString tekst = decodeCp1252(readBytes(bestand));
+    Db d(registerPad);
+    sqlite3_stmt *s = d.prepare(QStringLiteral("INSERT ") + (opnieuw ? "OR IGNORE " : "") + "INTO \"" + d.tabel() +
+                                "\" " + kInvoegen);
+    d.exec("BEGIN");
+    for (QStringView regel : QStringView(tekst).split(u"\r\n", Qt::SkipEmptyParts)) {
+        if (regel.front() != QLatin1Char('4'))
+            continue;
+        const QStringView voorloop = regel.mid(22, 3);
+        bindTekst(s, 1, regel.mid(7, 4));
+        bindTekst(s, 2, regel.mid(11, 4));
+        bindTekst(s, 3, zonderSlotspaties(regel.mid(20, 2)));
+        bindTekst(s, 4, voorloop == u"000" ? QStringView() : voorloop);
+        bindTekst(s, 5, zonderSlotspaties(regel.mid(25, 7)));
+        bindTekst(s, 6, QStringView());
+        bindTekst(s, 7, QStringView());
+        bindTekst(s, 8, zonderSlotspaties(regel.mid(16, 4)));
+        sqlite3_bind_int(s, 9, 0);
+        for (int p = 10; p <= 12; ++p)
+            bindTekst(s, p, QStringView());
+        check(sqlite3_step(s), d.db, "insert");
+        sqlite3_reset(s);
+    }
+    d.exec("COMMIT");
+    sqlite3_finalize(s);
+}
+
+// The link files' limit: every member's file read and cut, every ring
+// inserted, or the second time its chip ring and date updated by key.
+void koppelGrens(const QString &stamm, const QStringList &leden, const QString &registerPad, bool opnieuw)
+{
+    Db d(registerPad);
+    const QString tabel = "\"" + d.tabel() + "\"";
+    sqlite3_stmt *s = d.prepare(
+        opnieuw ? "UPDATE " + tabel +
+                      " SET Chipring = ?, Entdatum_DD = ?, Entdatum_MM = ?, Entdatum_JJJJ = ?, Geent = 1 WHERE Vernr "
+                      "= ? AND Lidnr = ? AND RingJaar = ? AND RingVoorloop = ? AND RingNummer = ?"
+                : "INSERT INTO " + tabel + " " + kInvoegen);
+    d.exec("BEGIN");
+    for (const QString &lid : leden) {
+        const QString vernr = lid.left(4), lidnr = lid.mid(4);
+        const QString pad = KoppeltabelPad(stamm, vernr, lidnr);
+        const QString tekst = decodeCp1252(readBytes(pad));
+        for (QStringView regel : QStringView(tekst).split(u"\r\n", Qt::SkipEmptyParts)) {
+            const QStringView kop = regel.left(32);
+            const QStringView datum = regel.mid(212, 6);
+            const QStringView sleutel[5] = {vernr, lidnr, zonderSlotspaties(kop.mid(2, 2)),
+                                            zonderSlotspaties(kop.mid(4, 3)), zonderSlotspaties(kop.mid(8, 7))};
+            const int eerst = opnieuw ? 6 : 1;
+            for (int i = 0; i < 5; ++i)
+                bindTekst(s, eerst + i, sleutel[i]);
+            if (opnieuw) {
+                bindTekst(s, 1, zonderSlotspaties(kop.mid(20, 10)));
+                bindTekst(s, 2, datum.mid(0, 2));
+                bindTekst(s, 3, datum.mid(2, 2));
+                bindTekst(s, 4, QStringLiteral("20") + datum.mid(4, 2).toString());
+            } else {
+                bindTekst(s, 6, zonderSlotspaties(kop.mid(20, 10)));
+                bindTekst(s, 7, zonderSlotspaties(kop.mid(15, 1)));
+                bindTekst(s, 8, zonderSlotspaties(kop.mid(0, 2)));
+                sqlite3_bind_int(s, 9, 1);
+                bindTekst(s, 10, datum.mid(0, 2));
+                bindTekst(s, 11, datum.mid(2, 2));
+                bindTekst(s, 12, QStringLiteral("20") + datum.mid(4, 2).toString());
+            }
+            check(sqlite3_step(s), d.db, opnieuw ? "update" : "insert");
+            sqlite3_reset(s);
+        }
+    }
+    d.exec("COMMIT");
+    sqlite3_finalize(s);
+}
+
+// The reorganisation's limit: a new scratch table; every row with a prefix
+// into it (the prefix emptied) and out of the register; every scratch row
+// back into the register where its ring has no row.
+void reorganisatieGrens(const QString &registerPad, const QString &scratch, const QString &schema)
+{
+    QFile::remove(scratch);
+    {
+        Db nieuw(scratch);
+        nieuw.exec(schema);
+    }
+    Db d(registerPad);
+    d.exec("ATTACH DATABASE '" + scratch + "' AS tmp");
+    const QString reg = "main.\"" + d.tabel() + "\"";
+    sqlite3_stmt *lees = d.prepare("SELECT * FROM " + reg +
+                                   " WHERE RingVoorloop <> '' ORDER BY Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer");
+    QString vraag;
+    for (int i = 0; i < 25; ++i)
+        vraag += i ? ", ?" : "?";
+    sqlite3_stmt *naarTmp = d.prepare("INSERT OR REPLACE INTO tmp.Hoklijst VALUES (" + vraag + ")");
+    sqlite3_stmt *weg = d.prepare("DELETE FROM " + reg +
+                                  " WHERE Vernr = ? AND Lidnr = ? AND RingJaar = ? AND RingVoorloop = ? AND RingNummer = ?");
+    sqlite3_stmt *terugLees = d.prepare("SELECT * FROM tmp.Hoklijst");
+    sqlite3_stmt *terug = d.prepare("INSERT OR IGNORE INTO " + reg + " VALUES (" + vraag + ")");
+    d.exec("BEGIN");
+    while (sqlite3_step(lees) == SQLITE_ROW) {
+        for (int c = 0; c < 25; ++c)
+            sqlite3_bind_value(naarTmp, c + 1, sqlite3_column_value(lees, c));
+        sqlite3_bind_text(naarTmp, 4, "", 0, SQLITE_STATIC);
+        check(sqlite3_step(naarTmp), d.db, "into scratch");
+        sqlite3_reset(naarTmp);
+        for (int c = 0; c < 5; ++c)
+            sqlite3_bind_value(weg, c + 1, sqlite3_column_value(lees, c));
+        check(sqlite3_step(weg), d.db, "delete");
+        sqlite3_reset(weg);
+    }
+    while (sqlite3_step(terugLees) == SQLITE_ROW) {
+        for (int c = 0; c < 25; ++c)
+            sqlite3_bind_value(terug, c + 1, sqlite3_column_value(terugLees, c));
+        check(sqlite3_step(terug), d.db, "back");
+        sqlite3_reset(terug);
+    }
+    d.exec("COMMIT");
+    for (sqlite3_stmt *s : {lees, naarTmp, weg, terugLees, terug})
+        sqlite3_finalize(s);
+    d.exec("DETACH DATABASE tmp");
+}
+
+// The link files of the members: 25 rings each with chip ring and date.
+void schrijfKoppeltabellen(const QString &stamm, const QStringList &leden)
+{
+    for (int d = 0; d < leden.size(); ++d) {
+        const QString vernr = leden[d].left(4), lidnr = leden[d].mid(4);
+        QDir().mkpath(stamm + "/0" + vernr);
+        QStringList regels;
+        for (int g = 1; g <= 25; ++g) {
+            QString r(218, QLatin1Char(' '));
+            r.replace(0, 4, QStringLiteral("NL24"));
+            r.replace(8, 7, QString::number(2000000 + d * 25 + g));
+            r.replace(15, 1, QStringLiteral("M"));
+            r.replace(20, 10, QStringLiteral("CH%1").arg(d * 25 + g, 8, 10, QLatin1Char('0')));
+            r.replace(212, 6, QStringLiteral("150324"));
+            regels << r;
+        }
+        writeLines(stamm + "/0" + vernr + "/S0" + vernr + "0" + lidnr.at(0) + "." + lidnr.mid(1), regels);
+    }
+}
+
+struct Uitkomst
+{
+    std::vector<double> eigen, grens;
+    bool gelijk = true;
+};
+
+void regel(QTextStream &out, const char *wat, const Uitkomst &u)
+{
+    std::vector<double> verhouding;
+    for (size_t i = 0; i < u.eigen.size(); ++i)
+        verhouding.push_back(u.eigen[i] / u.grens[i]);
+    std::vector<double> e = u.eigen, g = u.grens;
+    std::sort(verhouding.begin(), verhouding.end());
+    std::sort(e.begin(), e.end());
+    std::sort(g.begin(), g.end());
+    out << wat << QString::number(e[e.size() / 2], 'f', 1) << " ms, limit " << QString::number(g[g.size() / 2], 'f', 1)
+        << " ms (medians); ratio min " << QString::number(verhouding.front(), 'f', 2) << ", median "
+        << QString::number(verhouding[verhouding.size() / 2], 'f', 2) << (u.gelijk ? "" : "  OUTPUTS DIFFER") << "\n";
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    BenchRun run;
+    TDM &dm = run.dm;
+    BenchVlucht vlucht;
+    vlucht.maakClubtabellen(dm);
+    TUdp udp(run.msg, dm, run.hoofd);
+    udp.InitLezen();
+    vlucht.vulVlucht(dm, false);
+    const QString wBestand = QStringLiteral("WA121234.UDP");
+    udp.MaakUDP(wBestand, QStringLiteral("A12"), QStringLiteral("W"), QStringLiteral("V"));
+    for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
+        t->close();
+    QStringList leden;
+    for (int d = 0; d < vlucht.deelnemers; ++d)
+        leden << BenchVlucht::lidnummer(d);
+    const QString stamm = QDir::current().filePath(QStringLiteral("Tramon/Stamm"));
+    schrijfKoppeltabellen(stamm, leden);
+
+    Table &hok = dm.tbHoklijsten;
+    const QString eigenPad = QFileInfo(hok.filePath()).absoluteFilePath();
+    const QString grensPad = QDir::current().filePath(QStringLiteral("grens.db"));
+    const QString grensTmp = QDir::current().filePath(QStringLiteral("grenstmp.db"));
+    Table tmp(QString(), FileNames::TmpHok, TmpHokDefinitie());
+    tmp.create();
+    const QString tmpSchema = [&]() {
+        Db d(QFileInfo(tmp.filePath()).absoluteFilePath());
+        sqlite3_stmt *s = d.prepare("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL");
+        QStringList sql;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            sql << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        // The scratch table of the limit is named so that its statements can
+        // name it.
+        return sql.join(";").replace(QRegularExpression("CREATE TABLE \"?[^\" (]+\"?"), "CREATE TABLE Hoklijst") + ";";
+    }();
+
+    // A registerPad as both sides start from: a copy of the same empty file.
+    const auto leeg = [&]() {
+        hok.close();
+        hok.create();
+        hok.open();
+        QFile::remove(grensPad);
+        QFile::copy(eigenPad, grensPad);
+    };
+    const auto gelijk = [&]() { return inhoud(eigenPad) == inhoud(grensPad); };
+
+    Uitkomst udpLeeg, udpOpnieuw, koppelLeeg, koppelOpnieuw, reorganisatie;
+    int toegevoegd = 0, opnieuw = 0;
+    int liefhebbers = 0, ringen = 0, ringenOpnieuw = -1;
+    for (int r = 0; r < kRondes; ++r) {
+        leeg();
+        udpLeeg.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, false); }));
+        udpLeeg.eigen.push_back(ms([&]() { toegevoegd = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
+        udpLeeg.gelijk = udpLeeg.gelijk && gelijk();
+        udpOpnieuw.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, true); }));
+        udpOpnieuw.eigen.push_back(ms([&]() { opnieuw = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
+        udpOpnieuw.gelijk = udpOpnieuw.gelijk && gelijk();
+
+        leeg();
+        NoProgress stil;
+        koppelLeeg.grens.push_back(ms([&]() { koppelGrens(stamm, leden, grensPad, false); }));
+        koppelLeeg.eigen.push_back(ms([&]() {
+            KoppeltabelImport import(dm, stamm);
+            import.ImporteerAlleLeden(stil);
+            liefhebbers = import.AantalLiefhebbers;
+            ringen = import.AantalRingen;
+        }));
+        koppelLeeg.gelijk = koppelLeeg.gelijk && gelijk();
+        koppelOpnieuw.grens.push_back(ms([&]() { koppelGrens(stamm, leden, grensPad, true); }));
+        koppelOpnieuw.eigen.push_back(ms([&]() {
+            KoppeltabelImport import(dm, stamm);
+            import.ImporteerAlleLeden(stil);
+            ringenOpnieuw = import.AantalRingen;
+        }));
+        koppelOpnieuw.gelijk = koppelOpnieuw.gelijk && gelijk();
+
+        // Every ring of the registerPad with a prefix.
+        hok.close();
+        {
+            Db d(eigenPad);
+            d.exec("UPDATE \"" + d.tabel() + "\" SET RingVoorloop = 'ABC'");
+        }
+        hok.open();
+        QFile::remove(grensPad);
+        QFile::copy(eigenPad, grensPad);
+        reorganisatie.grens.push_back(ms([&]() { reorganisatieGrens(grensPad, grensTmp, tmpSchema); }));
+        reorganisatie.eigen.push_back(ms([&]() { ReorganiseerHoklijsten(hok, tmp); }));
+        reorganisatie.gelijk = reorganisatie.gelijk && gelijk() && inhoud(grensTmp).size() == 50000 &&
+                               inhoud(QFileInfo(tmp.filePath()).absoluteFilePath()) == inhoud(grensTmp);
+    }
+
+    QTextStream out(stdout);
+    out << leden.size() << " members, " << toegevoegd << " rings; " << kRondes << " rounds, each side in turn\n";
+    regel(out, "clock file into an empty register: ", udpLeeg);
+    regel(out, "clock file again (0 added):        ", udpOpnieuw);
+    regel(out, "link files into an empty register: ", koppelLeeg);
+    regel(out, "link files again (0 added):        ", koppelOpnieuw);
+    regel(out, "reorganisation of 50,000 prefixes:  ", reorganisatie);
+    const bool goed = toegevoegd == 50000 && opnieuw == 0 && liefhebbers == 2000 && ringen == 50000 &&
+                      ringenOpnieuw == 0 && run.msg.shown == 0 && udpLeeg.gelijk && udpOpnieuw.gelijk &&
+                      koppelLeeg.gelijk && koppelOpnieuw.gelijk && reorganisatie.gelijk;
+    if (!goed)
+        out << "FOUT: " << toegevoegd << " / " << opnieuw << " / " << liefhebbers << " / " << ringen << " / "
+            << ringenOpnieuw << " / " << run.msg.shown << " messages\n";
+    return goed ? 0 : 1;
+}

@@ -1,0 +1,153 @@
+#include "loftlists/hoklimport.h"
+
+#include "app/datmod.h"
+#include "base/messages.h"
+#include "base/textfile.h"
+#include "loftlists/hoklijst.h"
+#include "udp/sudp.h"
+#include "udp/udplayout.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// The old format's lines are exactly this long and carry no version.
+constexpr int kOudeRegelLengte = 128;
+
+// Where a pigeon record of one layout holds what the import reads.
+struct Kolommen
+{
+    const UdpLayout::Veld *lidnummer;
+    const UdpLayout::Veld *geslacht;
+    const UdpLayout::Veld *land;
+    const UdpLayout::Veld *jaar;
+    int ring; // first column of the 10-character ring field: prefix and number
+    const UdpLayout::Veld *datum; // nullptr when the version has no vaccination date
+};
+
+Kolommen KolommenVan(const UdpLayout::Record &r)
+{
+    return {&r.veld(u"Lidnummer"), &r.veld(u"Geslacht"), &r.veld(u"Landcode"), &r.veld(u"RingJaar"),
+            r.veld(u"RingVoorloop").positie,
+            r.heeftVeld(u"EntingsDatum") ? &r.veld(u"EntingsDatum") : nullptr};
+}
+
+// The layout of a line, or nullptr for a version the import does not know.
+const Kolommen *LayoutVan(const QString &regel)
+{
+    static const Kolommen oud = KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"00"));
+    static const Kolommen nieuw[7] = {
+        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"01")),
+        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"02")),
+        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"03")),
+        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"04")),
+        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"05")),
+        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"06")),
+        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"07"))};
+    if (regel.size() == kOudeRegelLengte)
+        return &oud;
+    const QStringView versie = QStringView(regel).left(3);
+    if (versie.size() == 3 && versie.at(1) == QLatin1Char('0') && versie.at(2) >= QLatin1Char('1') &&
+        versie.at(2) <= QLatin1Char('7'))
+        return &nieuw[versie.at(2).unicode() - '1'];
+    return nullptr;
+}
+
+QString Veld(const QString &regel, const UdpLayout::Veld *veld)
+{
+    return regel.mid(veld->positie - 1, veld->breedte);
+}
+
+} // namespace
+
+Ringveld SplitsRingveld(const QString &land, const QString &veld)
+{
+    const QString r = veld.leftJustified(10, QLatin1Char(' '), true);
+    if (land.startsWith(QLatin1Char('D'))) {
+        int p = 5;
+        while (r.at(p - 1) == QLatin1Char('0') && p < 8)
+            ++p;
+        const int l = 11 - p;
+        return {r.left(4).right(7 - l) + r.mid(p - 1), QString()};
+    }
+    if (r.mid(7, 3) == QLatin1String("   "))
+        return {r.left(7), QString()};
+    QString voorloop = r.left(3);
+    if (voorloop == QLatin1String("000") || voorloop == QLatin1String("   "))
+        voorloop.clear();
+    return {r.mid(3, 7), voorloop};
+}
+
+QStringList LeesHoklijstImport(const QString &pad)
+{
+    const QStringList regels = readLines(pad);
+    if (QFileInfo(pad).suffix().toLower() != QLatin1String("sudp"))
+        return regels;
+    TSudp sudp;
+    return sudp.LeesSudp(regels);
+}
+
+int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &regels)
+{
+    Table &leden = dm.tbLeden;
+    Table &hok = dm.tbHoklijsten;
+    leden.open();
+    hok.open();
+    Hoklijst::Bewaar(hok);
+    hok.clearFilter();
+    const Hoklijst::Velden velden(hok);
+    int toegevoegd = 0;
+    QHash<QString, bool> ledenBekend;
+    try {
+        TableTransaction tx{&hok};
+        for (const QString &regel : regels) {
+            if (!regel.startsWith(QLatin1Char('4')))
+                continue;
+            const Kolommen *k = LayoutVan(regel);
+            if (!k) {
+                const MessageService::Button antwoord = messages.ask(
+                    QStringLiteral("Onbekend versienummer voor UDP-4 record\r\rDoorgaan?"),
+                    QStringLiteral("Onbekend versienummer"), MessageService::Kind::Question,
+                    MessageService::Yes | MessageService::No, MessageService::Yes);
+                if (antwoord == MessageService::Yes)
+                    continue;
+                break;
+            }
+            const QString lidnummer = Veld(regel, k->lidnummer);
+            const QString vernr = lidnummer.left(4);
+            const QString lidnr = lidnummer.mid(4, 4);
+            const QString land = Veld(regel, k->land).toUpper();
+            const Ringveld ring = SplitsRingveld(land, regel.mid(k->ring - 1, 10));
+            const Hoklijst::Ringsleutel sleutel{vernr, lidnr, Hoklijst::ZonderSlotspaties(Veld(regel, k->jaar)),
+                                                Hoklijst::ZonderSlotspaties(ring.voorloop),
+                                                Hoklijst::ZonderSlotspaties(ring.nummer)};
+            if (sleutel.nummer.isEmpty())
+                continue;
+            // A member's pigeons follow each other: the members table is
+            // asked once per member.
+            auto bekend = ledenBekend.constFind(lidnummer);
+            if (bekend == ledenBekend.constEnd())
+                bekend = ledenBekend.insert(lidnummer, leden.hasKey({vernr, lidnr}));
+            if (!*bekend)
+                continue;
+            if (hok.hasKey(sleutel.waarden()))
+                continue;
+            Hoklijst::NieuweRing(hok, velden, sleutel);
+            const QString geslacht = Veld(regel, k->geslacht).toUpper();
+            if (geslacht != QLatin1String("0") && geslacht != QLatin1String(" ") && !geslacht.isEmpty())
+                hok.fieldAt(velden.geslacht).setAsString(geslacht);
+            if (land != QLatin1String("    ") && land != QLatin1String("0000") && !land.isEmpty())
+                hok.fieldAt(velden.land).setAsString(land);
+            if (k->datum)
+                Hoklijst::ZetEntdatumDDMMJJ(hok, velden, Veld(regel, k->datum));
+            if (Hoklijst::Bewaar(hok))
+                ++toegevoegd;
+        }
+        tx.commit();
+    } catch (const KorvelError &) {
+        hok.cancel();
+        throw;
+    }
+    return toegevoegd;
+}

@@ -1,0 +1,662 @@
+#include "overviews/totaalstaat.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "app/instellingen.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/verutil2.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSettings>
+
+namespace {
+
+const QString kLayoutSleutel = QStringLiteral("AfrekenstrokenAantalPerBlad");
+
+// Switches the detail links of the flight tables off while it lives and
+// puts them back as they were.
+class FlightLinksUit
+{
+public:
+    explicit FlightLinksUit(TDM &dm) : m_bronnen{&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}
+    {
+        for (std::size_t i = 0; i < m_bronnen.size(); ++i) {
+            m_aan[i] = m_bronnen[i]->isEnabled();
+            m_bronnen[i]->setEnabled(false);
+        }
+    }
+    ~FlightLinksUit()
+    {
+        for (std::size_t i = 0; i < m_bronnen.size(); ++i)
+            m_bronnen[i]->setEnabled(m_aan[i]);
+    }
+    FlightLinksUit(const FlightLinksUit &) = delete;
+    FlightLinksUit &operator=(const FlightLinksUit &) = delete;
+
+private:
+    std::array<DataSource *, 4> m_bronnen;
+    std::array<bool, 4> m_aan{};
+};
+
+// A count right-aligned in at least 3 characters, blank for 0.
+QString aantal(int waarde)
+{
+    return waarde == 0 ? QStringLiteral("   ") : QString::number(waarde).rightJustified(3, QLatin1Char(' '));
+}
+
+// A count right-aligned in at least 3 characters, "0" shown.
+QString aantalMetNul(int waarde)
+{
+    return QString::number(waarde).rightJustified(3, QLatin1Char(' '));
+}
+
+// The money columns of a statement line, in their order.
+enum Kolom { Inleg, Uitslag, Klok, Vracht, Rekenen, Onkost, Poules, Totaal, AantalKolommen };
+using Bedragen = std::array<qint64, AantalKolommen>;
+
+void telOp(Bedragen &som, const Bedragen &b)
+{
+    for (std::size_t i = 0; i < som.size(); ++i)
+        som[i] += b[i];
+}
+
+void zetTotaal(Bedragen &b)
+{
+    b[Totaal] = b[Inleg] + b[Uitslag] + b[Klok] + b[Vracht] + b[Rekenen] + b[Onkost] + b[Poules];
+}
+
+// The charges of an ordinary participant's row at a level with tariffs t
+// and klokken clocks: stake and expenses only when he entered pigeons
+// there; clocks and poules whatever he entered (the per-level, all-level
+// and ZLU statements) or only when he entered pigeons (the strip). The
+// freight and the total are the caller's.
+Bedragen heffingen(const Kosten::Niveau &t, const StaatNiveau &n, int klokken, bool klokEnPoulesBijNul)
+{
+    Bedragen b{};
+    const int m = n.mee;
+    if (m > 0) {
+        b[Inleg] = t.inlegLiefh + t.inlegDuif * m;
+        b[Onkost] = t.onkostLiefh + t.onkostDuif * m;
+    }
+    b[Uitslag] = t.uitslag * n.uitslagen;
+    b[Rekenen] = t.rekenen * m;
+    if (m > 0 || klokEnPoulesBijNul) {
+        b[Klok] = t.klok * klokken;
+        for (int i = 1; i <= kStaatPoules; ++i)
+            b[Poules] += n.p[std::size_t(i)] * t.poule[std::size_t(i)];
+    }
+    return b;
+}
+
+// " " before each amount, 7 wide (8 in the ZLU statement).
+void voegBedragenToe(QString &regel, const Bedragen &b, int breedte = 7)
+{
+    for (qint64 waarde : b) {
+        regel += QLatin1Char(' ');
+        VoegBedragToe(regel, waarde, breedte);
+    }
+}
+
+} // namespace
+
+StaatVlucht LeesStaatVlucht(TDM &dm)
+{
+    Table &udp1 = dm.tbUDP1;
+    Table &udp2 = dm.tbUDP2;
+    Table &udp3 = dm.tbUDP3;
+    for (Table *t : {&udp1, &udp2, &udp3})
+        t->ensureOpen();
+    StaatVlucht vlucht;
+    {
+        FlightLinksUit uit(dm);
+        QHash<QString, std::size_t> plaats;
+        const int lLid = udp1.fieldIndex(QStringLiteral("Lidnummer"));
+        const int lNaam = udp1.fieldIndex(QStringLiteral("Naam"));
+        const int lMee = udp1.fieldIndex(QStringLiteral("Mee"));
+        const int lInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
+        for (udp1.first(); !udp1.eof(); udp1.next()) {
+            StaatDeelnemer d;
+            d.lidnummer = udp1.fieldAt(lLid).asString();
+            d.naam = udp1.fieldAt(lNaam).asString();
+            d.mee = udp1.fieldAt(lMee).asInteger();
+            d.invlieg = udp1.fieldAt(lInvlieg).asString() == QLatin1String("1");
+            plaats.insert(d.lidnummer, vlucht.size());
+            vlucht.push_back(std::move(d));
+        }
+
+        const int nLid = udp2.fieldIndex(QStringLiteral("Lidnummer"));
+        const int nNiveau = udp2.fieldIndex(QStringLiteral("Niveau"));
+        const int nMee = udp2.fieldIndex(QStringLiteral("Mee"));
+        const int nUitslagen = udp2.fieldIndex(QStringLiteral("Uitslagen"));
+        std::array<int, kStaatPoules + 1> pVeld{};
+        for (int i = 1; i <= kStaatPoules; ++i)
+            pVeld[std::size_t(i)] = udp2.fieldIndex(QStringLiteral("P") + QString::number(i));
+        // The rows of one participant follow each other: his place is looked
+        // up once for them all.
+        QString vorige;
+        bool gezocht = false;
+        StaatDeelnemer *huidig = nullptr;
+        auto deelnemer = [&](const QString &lid) {
+            if (!gezocht || lid != vorige) {
+                gezocht = true;
+                vorige = lid;
+                const auto it = plaats.constFind(lid);
+                huidig = it == plaats.cend() ? nullptr : &vlucht[*it];
+            }
+            return huidig;
+        };
+        for (udp2.first(); !udp2.eof(); udp2.next()) {
+            const int niveau = udp2.fieldAt(nNiveau).asInteger();
+            if (niveau < 1 || niveau > kStaatNiveaus)
+                continue;
+            StaatDeelnemer *d = deelnemer(udp2.fieldAt(nLid).asString());
+            if (!d)
+                continue;
+            StaatNiveau &n = d->niveaus[std::size_t(niveau)];
+            n.aanwezig = true;
+            n.mee = udp2.fieldAt(nMee).asInteger();
+            n.uitslagen = udp2.fieldAt(nUitslagen).asInteger();
+            for (int i = 1; i <= kStaatPoules; ++i)
+                n.p[std::size_t(i)] = udp2.fieldAt(pVeld[std::size_t(i)]).asInteger();
+        }
+
+        const int kLid = udp3.fieldIndex(QStringLiteral("Lidnummer"));
+        for (udp3.first(); !udp3.eof(); udp3.next())
+            if (StaatDeelnemer *d = deelnemer(udp3.fieldAt(kLid).asString()))
+                ++d->klokken;
+    }
+    udp1.first();
+    return vlucht;
+}
+
+QStringList NiveauNamen(TDM &dm)
+{
+    QStringList namen;
+    Table &t = dm.tbPoulNivs;
+    const bool bestaat = t.exists();
+    if (bestaat)
+        t.ensureOpen();
+    for (int n = 1; n <= kStaatNiveaus; ++n) {
+        const QVariant omschrijving =
+            bestaat ? t.lookup({QStringLiteral("Niveau")}, {n}, QStringLiteral("Omschrijving")) : QVariant();
+        namen << (omschrijving.isNull() ? QStringLiteral("Niveau ") + QString::number(n) : omschrijving.toString());
+    }
+    return namen;
+}
+
+QString LidnummerTekst(const QString &lidnummer)
+{
+    return lidnummer.left(4) + QLatin1Char('.') + lidnummer.mid(4, 4);
+}
+
+StaatLossing ZoekStaatLossing(TDM &dm, const QString &vluchtcode)
+{
+    StaatLossing l;
+    Table &t = dm.tbLossingen;
+    if (vluchtcode.isEmpty() || !t.exists())
+        return l;
+    t.ensureOpen();
+    if (!t.findKey({vluchtcode}))
+        return l;
+    l.vluchtcode = vluchtcode;
+    l.losplaats = t.str(QStringLiteral("Losplaats"));
+    l.losdatum = t.str(QStringLiteral("Losdatum"));
+    l.vrachtgeld = t.integer(QStringLiteral("Vrachtgeld"));
+    return l;
+}
+
+QString GekozenVluchtTekst(const QString &code, const QString &losplaats, const QString &losdatum)
+{
+    return code + QLatin1Char(' ') + losplaats + QLatin1Char(' ') + losdatum.mid(0, 2) + losdatum.mid(3, 2) +
+           losdatum.mid(8, 2);
+}
+
+void LaadStaatBestand(AppContext &ctx, TUdp &udp, const QString &pad, const QString &vluchtcode,
+                      ProgressSink *voortgang)
+{
+    auto status = [voortgang](const QString &tekst) {
+        if (voortgang)
+            voortgang->status(tekst);
+    };
+    udp.InitLezen();
+    if (vluchtcode.isEmpty() || !QFileInfo::exists(pad)) {
+        ctx.msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(pad) + QStringLiteral(" niet gevonden!"));
+        return;
+    }
+    status(QStringLiteral("Laden vlucht ..."));
+    // An abandoned read leaves the tables empty: writing them back would
+    // empty the stored file.
+    if (!udp.LeesUDP(pad)) {
+        ctx.msg.inform(QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
+                           QStringLiteral(" kon niet worden gelezen:\n\n") + udp.GetStatus(),
+                       QStringLiteral("Fout!"), MessageService::Kind::Error);
+        return;
+    }
+    status(QStringLiteral("Vlucht opslaan..."));
+    udp.MaakUDPW(pad, vluchtcode);
+    status(QStringLiteral("Vlucht geladen..."));
+}
+
+// ----- TotaalStaat ------------------------------------------------------------------
+
+TotaalStaat::TotaalStaat(AppContext &context) : m_ctx(context), m_udp(context)
+{
+    m_tarieven.aantalNiveaus = kStaatNiveaus;
+}
+
+void TotaalStaat::SetVluchtcode(const QString &code)
+{
+    m_lossing = ZoekStaatLossing(m_ctx.dm, code);
+}
+
+QString TotaalStaat::VluchtBestand(const QString &groep, const QString &code)
+{
+    QString map = FileNames::DataFolder;
+    if (groep == QLatin1String("N") || groep == QLatin1String("Z") || groep == QLatin1String("S"))
+        map = Hoofd::Datamap(groep);
+    return QDir(map).filePath(FileNames::VluchtbestandPrefix + code);
+}
+
+void TotaalStaat::LaadVlucht(ProgressSink *voortgang)
+{
+    m_geenVlucht = false;
+    LaadStaatBestand(m_ctx, m_udp, VluchtBestand(m_ctx.hoofd.GetGroep(), m_lossing.vluchtcode),
+                     m_lossing.vluchtcode, voortgang);
+}
+
+void TotaalStaat::GeenVlucht()
+{
+    m_geenVlucht = true;
+    m_lossing = {};
+    m_vlucht.clear();
+}
+
+void TotaalStaat::VulNiveaus()
+{
+    m_niveaus = NiveauNamen(m_ctx.dm);
+}
+
+void TotaalStaat::LeesTarieven()
+{
+    m_tarieven = LaadKosten(m_ctx.dm, m_ctx.instellingen, m_lossing.vrachtgeld, kStaatNiveaus);
+}
+
+void TotaalStaat::LeesVlucht()
+{
+    if (m_geenVlucht)
+        m_vlucht.clear();
+    else
+        m_vlucht = LeesStaatVlucht(m_ctx.dm);
+}
+
+QString TotaalStaat::clubregel() const
+{
+    Hoofd &h = m_ctx.hoofd;
+    const QString groep = h.GetGroep();
+    if (groep == QLatin1String("S"))
+        return QStringLiteral("Samenspel ") + h.GetAfdruknaam();
+    QString regel = h.GetVerenigingsnummer() + QStringLiteral("   ") + h.GetVerenigingsnaam() + QLatin1Char(' ') +
+                    h.GetVerenigingsplaats();
+    if (groep == QLatin1String("N") || groep == QLatin1String("Z"))
+        regel.prepend(QStringLiteral("Inkorfcentrum "));
+    return regel;
+}
+
+QString TotaalStaat::vluchtregel() const
+{
+    return m_lossing.Tekst();
+}
+
+QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
+{
+    const int f = m_tarieven.vrachtNiveau;
+    const Kosten::Niveau &t = m_tarieven.Van(niveau);
+    const qint64 vrachtPerDuif = m_tarieven.Van(f).vracht;
+    const QString naam = niveau >= 1 && niveau <= m_niveaus.size() ? m_niveaus[niveau - 1] : QString();
+    const QStringList kop{
+        QStringLiteral(" Totaalstaat   spelsoort: ") + naam,
+        QLatin1Char(' ') + clubregel(),
+        QString(),
+        QLatin1Char(' ') + vluchtregel(),
+        QString(),
+        QStringLiteral(" Lidnummer  Naam                 Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  "
+                       "Poules  Totaal"),
+        QString()};
+    QStringList regels = kop;
+
+    struct Som
+    {
+        int deelnemers = 0;
+        int mee = 0;
+        int inv = 0;
+        Bedragen b{};
+    };
+    Som club;
+    Som totaal;
+    QString huidigeClub;
+    bool heeftClub = false;
+    auto somregel = [](const QString &begin, const Som &s) {
+        QString regel = begin + aantalMetNul(s.deelnemers) + QStringLiteral(" deelnemers       ") + aantal(s.mee) +
+                        QLatin1Char(' ') + aantal(s.inv);
+        voegBedragenToe(regel, s.b);
+        return regel;
+    };
+    auto sluitClub = [&]() {
+        regels << QString() << somregel(QLatin1Char(' ') + huidigeClub + QString(7, QLatin1Char(' ')), club)
+               << QString() << QLatin1Char('+') + QString(105, QLatin1Char('-'));
+        regels += kop;
+    };
+
+    for (const StaatDeelnemer &d : m_vlucht) {
+        const QString lidClub = d.lidnummer.left(4);
+        if (!heeftClub || lidClub != huidigeClub) {
+            if (heeftClub && perVereniging)
+                sluitClub();
+            huidigeClub = lidClub;
+            heeftClub = true;
+            club = Som{};
+        }
+        Bedragen b{};
+        int mee = 0;
+        int inv = 0;
+        if (niveau == f)
+            b[Vracht] = vrachtPerDuif * d.mee;
+        if (d.invlieg) {
+            inv = d.mee;
+        } else if (niveau >= 1 && niveau <= kStaatNiveaus) {
+            const StaatNiveau &n = d.niveaus[std::size_t(niveau)];
+            if (n.aanwezig) {
+                const qint64 vracht = b[Vracht];
+                b = heffingen(t, n, d.klokken, true);
+                b[Vracht] = vracht;
+                mee = n.mee;
+                if (mee > 0) {
+                    ++club.deelnemers;
+                    ++totaal.deelnemers;
+                }
+                if (niveau == f && d.mee > mee)
+                    inv = d.mee - mee;
+            }
+        }
+        zetTotaal(b);
+        for (Som *s : {&club, &totaal}) {
+            s->mee += mee;
+            s->inv += inv;
+            telOp(s->b, b);
+        }
+        QString regel;
+        regel.reserve(110);
+        regel += QLatin1Char(' ') + LidnummerTekst(d.lidnummer) + QStringLiteral("  ") +
+                 d.naam.leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + aantal(mee) + QLatin1Char(' ') +
+                 aantal(inv);
+        voegBedragenToe(regel, b);
+        regels << regel;
+    }
+    if (heeftClub && perVereniging)
+        sluitClub();
+    else
+        regels << QString();
+    regels << somregel(QStringLiteral(" Totaal     "), totaal);
+    return regels;
+}
+
+QStringList TotaalStaat::StaatAlleNiveaus() const
+{
+    const int f = m_tarieven.vrachtNiveau;
+    const qint64 vrachtPerDuif = m_tarieven.Van(f).vracht;
+    QString koppen = QStringLiteral("Lidnummer  Naam                ");
+    for (int l = 0; l < kStaatNiveaus; ++l)
+        koppen += QLatin1Char(' ') + m_niveaus.value(l).left(6).rightJustified(6, QLatin1Char(' '));
+    koppen += QStringLiteral(" Totaal");
+    QStringList regels{QStringLiteral("Totaalstaat alle niveau's   "), clubregel(), QString(), vluchtregel(), QString(),
+                       koppen, QString()};
+
+    std::array<qint64, kStaatNiveaus + 1> kolomTotaal{};
+    qint64 generaal = 0;
+    for (const StaatDeelnemer &d : m_vlucht) {
+        std::array<qint64, kStaatNiveaus + 1> perNiveau{};
+        if (f >= 1 && f <= kStaatNiveaus)
+            perNiveau[std::size_t(f)] = vrachtPerDuif * d.mee;
+        if (!d.invlieg) {
+            for (int l = 1; l <= kStaatNiveaus; ++l) {
+                const StaatNiveau &n = d.niveaus[std::size_t(l)];
+                if (!n.aanwezig)
+                    continue;
+                Bedragen b = heffingen(m_tarieven.Van(l), n, d.klokken, true);
+                zetTotaal(b);
+                perNiveau[std::size_t(l)] += b[Totaal];
+            }
+        }
+        QString regel;
+        regel.reserve(140);
+        regel += LidnummerTekst(d.lidnummer) + QStringLiteral("  ") + d.naam.leftJustified(20, QLatin1Char(' '));
+        qint64 deelnemerTotaal = 0;
+        for (int l = 1; l <= kStaatNiveaus; ++l) {
+            const qint64 w = perNiveau[std::size_t(l)];
+            VoegBedragToe(regel, w);
+            deelnemerTotaal += w;
+            kolomTotaal[std::size_t(l)] += w;
+        }
+        VoegBedragToe(regel, deelnemerTotaal);
+        generaal += deelnemerTotaal;
+        regels << regel;
+    }
+    QString som = QStringLiteral("Totaal") + QString(25, QLatin1Char(' '));
+    for (int l = 1; l <= kStaatNiveaus; ++l)
+        VoegBedragToe(som, kolomTotaal[std::size_t(l)]);
+    VoegBedragToe(som, generaal);
+    regels << QString() << som;
+    return regels;
+}
+
+QStringList TotaalStaat::StaatZLU() const
+{
+    Hoofd &h = m_ctx.hoofd;
+    QStringList regels{QStringLiteral("Totaalstaat ZLU  "),
+                       QStringLiteral("Inkorfcentrum ") + h.GetVerenigingsnummer() + QStringLiteral("   ") +
+                           h.GetVerenigingsnaam() + QLatin1Char(' ') + h.GetVerenigingsplaats(),
+                       QString(),
+                       vluchtregel(),
+                       QString(),
+                       QStringLiteral("Verband   Dln Mee Inv    Inleg  Uitslag     Klok   Vracht  Rek.gld.  Onkost   "
+                                      "Poules   Totaal"),
+                       QString()};
+    const int f = m_tarieven.vrachtNiveau;
+    const qint64 vrachtPerDuif = m_tarieven.Van(f).vracht;
+    qint64 generaal = 0;
+    for (int i : {11, 13, 14}) {
+        const Kosten::Niveau &t = m_tarieven.Van(i);
+        int dln = 0;
+        int mee = 0;
+        int inv = 0;
+        Bedragen som{};
+        for (const StaatDeelnemer &d : m_vlucht) {
+            Bedragen b{};
+            if (i == f)
+                b[Vracht] = vrachtPerDuif * d.mee;
+            if (d.invlieg) {
+                inv += d.mee;
+            } else {
+                const StaatNiveau &n = d.niveaus[std::size_t(i)];
+                if (n.aanwezig) {
+                    const qint64 vracht = b[Vracht];
+                    b = heffingen(t, n, d.klokken, true);
+                    b[Vracht] = vracht;
+                    if (n.mee > 0)
+                        ++dln;
+                    if (i == f && d.mee > n.mee)
+                        inv += d.mee - n.mee;
+                    mee += n.mee;
+                }
+            }
+            zetTotaal(b);
+            telOp(som, b);
+        }
+        generaal += som[Totaal];
+        const QString naam = m_niveaus.value(i - 1).rightJustified(6, QLatin1Char(' '));
+        QString regel = VulRechts(QString(), naam, 10, QStringLiteral(" ")) + aantalMetNul(dln) + QLatin1Char(' ') +
+                        aantalMetNul(mee) + QLatin1Char(' ') + aantalMetNul(inv);
+        voegBedragenToe(regel, som, 8);
+        regels << regel;
+    }
+    QString totaal = QStringLiteral("Totaal") + QString(79, QLatin1Char(' '));
+    VoegBedragToe(totaal, generaal, 8);
+    regels << QString() << totaal;
+    return regels;
+}
+
+QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QString &lidnr) const
+{
+    const int f = m_tarieven.vrachtNiveau;
+    const qint64 vrachtPerDuif = m_tarieven.Van(f).vracht;
+    const bool iedereen = lidnr.isEmpty();
+    const QString kop1 = QStringLiteral(" Totaalstaat    ");
+    const QString kop3 = QLatin1Char(' ') + clubregel();
+    const QString kop5 = QLatin1Char(' ') + vluchtregel();
+    const QString kolommen =
+        QStringLiteral(" Niveau     Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  Totaal");
+
+    // The names as the level lines start, made once for every strip.
+    std::array<QString, kStaatNiveaus + 1> namen;
+    for (int l = 1; l <= kStaatNiveaus; ++l)
+        namen[std::size_t(l)] = QLatin1Char(' ') + m_niveaus.value(l - 1).leftJustified(10, QLatin1Char(' ')) +
+                                QLatin1Char(' ');
+    QList<QStringList> stroken;
+    stroken.reserve(qsizetype(m_vlucht.size()));
+    for (const StaatDeelnemer &d : m_vlucht) {
+        if (!iedereen && (d.lidnummer.left(4) != vernr || d.lidnummer.mid(4, 4) != lidnr))
+            continue;
+        std::array<int, kStaatNiveaus + 1> mee{};
+        std::array<int, kStaatNiveaus + 1> inv{};
+        std::array<Bedragen, kStaatNiveaus + 1> b{};
+        const bool vrachtNiveau = f >= 1 && f <= kStaatNiveaus;
+        if (vrachtNiveau) {
+            b[std::size_t(f)][Vracht] = vrachtPerDuif * d.mee;
+            b[std::size_t(f)][Totaal] = b[std::size_t(f)][Vracht];
+        }
+        if (d.invlieg) {
+            if (vrachtNiveau)
+                inv[std::size_t(f)] = d.mee;
+        } else {
+            for (int l = 1; l <= kStaatNiveaus; ++l) {
+                const StaatNiveau &n = d.niveaus[std::size_t(l)];
+                if (!n.aanwezig)
+                    continue;
+                const std::size_t i = std::size_t(l);
+                mee[i] = n.mee;
+                if (l == f && n.mee < d.mee)
+                    inv[i] = d.mee - n.mee;
+                const Bedragen h = heffingen(m_tarieven.Van(l), n, d.klokken, false);
+                for (Kolom k : {Inleg, Uitslag, Klok, Rekenen, Onkost, Poules}) {
+                    b[i][k] = h[k];
+                    b[i][Totaal] += h[k];
+                }
+            }
+        }
+        QStringList strook{QString(),
+                           kop1,
+                           kop3,
+                           QString(),
+                           kop5,
+                           QString(),
+                           QLatin1Char(' ') + LidnummerTekst(d.lidnummer) + QStringLiteral("  ") +
+                               d.naam.leftJustified(20, QLatin1Char(' ')),
+                           QString(),
+                           kolommen,
+                           QString()};
+        Bedragen som{};
+        for (int l = 1; l <= kStaatNiveaus; ++l) {
+            const std::size_t i = std::size_t(l);
+            QString regel;
+            regel.reserve(90);
+            regel += namen[i];
+            regel += aantal(mee[i]);
+            regel += QLatin1Char(' ');
+            regel += aantal(inv[i]);
+            voegBedragenToe(regel, b[i]);
+            telOp(som, b[i]);
+            strook << regel;
+        }
+        QString totaal = QStringLiteral(" Totaal    ") + QLatin1Char(' ') + QStringLiteral("   ") + QLatin1Char(' ') +
+                         QStringLiteral("   ");
+        voegBedragenToe(totaal, som);
+        strook << QString() << totaal;
+        stroken << strook;
+    }
+    return stroken;
+}
+
+QStringList TotaalStaat::StrokenOpScherm(const QList<QStringList> &stroken)
+{
+    const QString scheiding(90, QLatin1Char('='));
+    QStringList regels;
+    for (const QStringList &strook : stroken) {
+        regels << scheiding + strook.value(0);
+        regels += strook.mid(1);
+    }
+    return regels;
+}
+
+QList<QStringList> TotaalStaat::StrookAfdrukken(const QList<QStringList> &stroken, StrookLayout layout)
+{
+    if (layout == Liggend1PerBlad)
+        return stroken;
+    QList<QStringList> groepen;
+    for (qsizetype i = 0; i < stroken.size(); i += 3)
+        groepen << StrokenOpScherm(stroken.mid(i, 3));
+    return groepen;
+}
+
+std::optional<int> TotaalStaat::LeesStrookLayout()
+{
+    QSettings s(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    if (!s.contains(kLayoutSleutel))
+        return std::nullopt;
+    bool ok = false;
+    const int waarde = s.value(kLayoutSleutel).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return waarde;
+}
+
+void TotaalStaat::SchrijfStrookLayout(int layout)
+{
+    QSettings s(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    s.setValue(kLayoutSleutel, layout);
+}
+
+Regelopmaak LiggendeStaatOpmaak()
+{
+    Regelopmaak o;
+    o.liggend = true;
+    o.regelsPerPagina = 40;
+    o.regelafstand = 4.5;
+    o.links = 10;
+    o.boven = 10;
+    o.kopregels = 4;
+    o.kopGrootte = 10;
+    o.kopVet = false;
+    o.grootte = 9;
+    o.vet = false;
+    o.paginamarker = QStringLiteral("+------");
+    o.tellerNaMarker = 0;
+    return o;
+}
+
+Regelopmaak StaandeStrookOpmaak()
+{
+    Regelopmaak o;
+    o.liggend = false;
+    o.regelsPerPagina = 90;
+    o.regelafstand = 3.3;
+    o.links = 10;
+    o.boven = 6;
+    o.kopregels = 0;
+    o.grootte = 8;
+    o.vet = false;
+    return o;
+}

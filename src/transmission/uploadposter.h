@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QIODevice;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Posts an upload's multipart body over HTTPS and keeps the trace of the
+// exchange, for the results upload and the loft-list upload alike.
+//
+// The request carries the multipart type, the user agent and accept values
+// the service has always seen, Basic authorization as a header (never in the
+// URL) and no cache header; it goes straight to the host, never through a
+// proxy, and the host's certificate is checked (a certificate that does not
+// check out ends the request before anything is sent).
+//
+// Post waits for the answer while the event loop keeps turning, so a window
+// stays painted; its owner keeps the user from starting anything else then
+// (IsBezig). The trace gets, in the order they happen:
+//   "cmd> " + the request line and each request header, the authorization
+//          line as "Authorization: Basic" only;
+//   when the answer begins: its content type + " => " + the document name,
+//          then "Document = " + the document name (the last part of the path);
+//   when the request ends: "RequestDone Error = " + the network error number;
+//   after an answer below 400: "StatusCode = " + the status, then "hdr>" +
+//          each header line received, in order;
+//   after a failure: "POST Failed !", "StatusCode   = " + the status,
+//          "ReasonPhrase = " + the reason.
+class UploadPoster
+{
+public:
+    UploadPoster();
+    ~UploadPoster();
+    UploadPoster(const UploadPoster &) = delete;
+    UploadPoster &operator=(const UploadPoster &) = delete;
+
+    // Certificate authorities trusted besides the system's.
+    void setExtraCaCertificaten(const QList<QSslCertificate> &certificaten) { m_extraCa = certificaten; }
+    // How long a request may go without progress before it counts as failed.
+    void setTijdslimiet(int milliseconden) { m_tijdslimiet = milliseconden; }
+
+    // Called when the answer begins: the device, open for writing, that takes
+    // the answer (closed again when the answer ends), or nullptr to let it
+    // pass unstored.
+    using Ontvanger = std::function<QIODevice *()>;
+
+    // Posts the body from its start. True when the service answered with a
+    // status below 400; false when the request failed: the status is then
+    // the service's (400 or more), or 404 when no answer came (no
+    // connection, a certificate that does not check out, the time limit).
+    bool Post(const QUrl &url, const QString &gebruiker, const QString &wachtwoord, QIODevice &body,
+              QStringList &trace, const Ontvanger &ontvanger);
+
+    // Of the last post; the status is 0 until an answer arrives.
+    int StatusCode() const { return m_status; }
+    QString ReasonPhrase() const { return m_reden; }
+    bool IsBezig() const { return m_bezig; }
+
+private:
+    void docBegin(QNetworkReply *antwoord, QStringList &trace, const Ontvanger &ontvanger);
+
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+    QList<QSslCertificate> m_extraCa;
+    int m_tijdslimiet = 60000;
+    int m_status = 0;
+    QString m_reden;
+    bool m_bezig = false;
+    bool m_docBegonnen = false;
+    QIODevice *m_ontvangst = nullptr;
+};
