@@ -212,7 +212,8 @@ public:
     void setIndexName(const QString &name);
     const QString &indexName() const { return m_indexName; }
     // Limits the rows to those whose leading index fields lie between start
-    // and end (inclusive). Partial keys compare on the fields given.
+    // and end (inclusive). Partial keys compare on the fields given. An open
+    // table moves to the first row of the new selection.
     void setRange(const QVariantList &start, const QVariantList &end);
     void cancelRange();
     void setFilter(const QList<FilterCondition> &conditions);

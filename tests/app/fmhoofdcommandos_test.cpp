@@ -205,7 +205,7 @@ const std::map<QString, Verwacht> &verwachtingen()
         {"mnHandmatigeExtraPunten", {Soort::Dialoog, "TfmHandmatigePunten"}},
         {"mnSplitsVlucht", {Soort::Dialoog, "TfmSplitsVlucht"}},
         {"mnCopieerVlucht", {Soort::Dialoog, "TfmCopieerVlucht"}},
-        {"mnPrestatieOverzichtenSamenvoegen", {Soort::NogNiet, "Samenvoegen gegevens voor prestatie-overzichten"}},
+        {"mnPrestatieOverzichtenSamenvoegen", {Soort::Dialoog, "TfmPresOvSamenvoegen"}},
         {"mnAfdrukkenPrestatieOverzichten",
          {Soort::Melding, "Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"}},
         {"mnSeizoensafsluiting", {Soort::Dialoog, "TfmSeizoensAfsluiting"}},
@@ -406,15 +406,13 @@ TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)
 
 TEST_F(CommandsTest, PerformanceOverviewOnlyAfterMerging)
 {
-    std::optional<Prestatiebron> getoond;
-    venster->setToonPrestaties([&](const Prestatiebron &b) { getoond = b; });
     EXPECT_EQ(klik([&]() { venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger(); }).meldingen,
               QStringList{"Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"});
-    EXPECT_FALSE(getoond);
     dm->tbPrestaties.create();
-    venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger();
-    ASSERT_TRUE(getoond);
-    EXPECT_EQ(getoond->datamap, "Data");
+    const Uitkomst u = klik([&]() { venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger(); });
+    EXPECT_EQ(u.dialogen, QStringList{"TfmPresOvAfdrukken"});
+    EXPECT_TRUE(u.meldingen.isEmpty());
+    EXPECT_EQ(dm->tbPrestaties.folder(), "Data");
 }
 
 TEST_F(CommandsTest, ADialogHungOnAnItemReplacesItsMessage)
@@ -425,8 +423,8 @@ TEST_F(CommandsTest, ADialogHungOnAnItemReplacesItsMessage)
     EXPECT_EQ(getoond, 1);
     EXPECT_TRUE(u.meldingen.isEmpty());
     // Another item keeps its own command.
-    EXPECT_EQ(klik([&]() { venster->actie("mnPrestatieOverzichtenSamenvoegen")->trigger(); }).meldingen,
-              QStringList{nogNiet("Samenvoegen gegevens voor prestatie-overzichten")});
+    EXPECT_EQ(klik([&]() { venster->actie("mnAfdrukkenPrestatieOverzichten")->trigger(); }).meldingen,
+              QStringList{"Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"});
 }
 
 } // namespace

@@ -37,6 +37,8 @@
 #include "transmission/ui/hoklijstuploader.h"
 #include "overviews/ui/fmtotaalstaat.h"
 #include "overviews/ui/fmverzamelstaat.h"
+#include "overviews/ui/fmpresovafdrukken.h"
+#include "overviews/ui/fmpresovsamenvoegen.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -176,6 +178,15 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         verzamelstaat->setWindowState(verzamelstaat->windowState() | Qt::WindowMaximized);
         verzamelstaat->exec();
     });
+    // The performance overviews, each made once for the run.
+    auto *presOvSamenvoegen = new TfmPresOvSamenvoegen(m_ctx, this);
+    setCommando(QStringLiteral("mnPrestatieOverzichtenSamenvoegen"),
+                [presOvSamenvoegen]() { presOvSamenvoegen->exec(); });
+    auto *presOvAfdrukken = new TfmPresOvAfdrukken(m_ctx, afdrukdiensten(), this);
+    m_toonPrestaties = [presOvAfdrukken](const Prestatiebron &bron) {
+        presOvAfdrukken->OpenPrestaties(bron);
+        presOvAfdrukken->exec();
+    };
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
     bouwCommandos();

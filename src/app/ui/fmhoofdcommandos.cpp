@@ -124,7 +124,6 @@ void TfmHoofd::bouwCommandos()
         const char *item;
         const char *knop;
     } later[] = {
-        {"mnPrestatieOverzichtenSamenvoegen", nullptr},
         {"mnHerrekenUitslagen", nullptr},
     };
     for (const auto &l : later) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// A member's number: the club's four characters and the member's own four,
+// kept together as the 8-character key of the flight and result tables and
+// shown as "NNNN.NNNN".
+struct Lidnummer
+{
+    QString vernr;
+    QString lidnr;
+
+    // Taken apart from the 8-character key (a shorter text gives short parts).
+    static Lidnummer Uit(QStringView sleutel)
+    {
+        return {sleutel.left(4).toString(), sleutel.mid(4, 4).toString()};
+    }
+    QString Sleutel() const { return vernr + lidnr; }
+    QString Weergave() const { return vernr + QLatin1Char('.') + lidnr; }
+    bool operator==(const Lidnummer &) const = default;
+};

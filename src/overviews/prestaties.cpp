@@ -1,0 +1,670 @@
+#include "overviews/prestaties.h"
+
+#include "app/appcontext.h"
+#include "app/datmod.h"
+#include "app/hoofd.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/numberformat.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
+#include "results/udpuits.h"
+#include "results/uitslagberekening.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QChar kSpatie = QLatin1Char(' ');
+
+QString links(const QString &tekst, int breedte)
+{
+    return tekst.leftJustified(breedte, kSpatie, true);
+}
+
+// The overview's lines are built in place, field after field.
+void spaties(QString &regel, qsizetype aantal)
+{
+    if (aantal > 0)
+        regel.resize(regel.size() + aantal, kSpatie);
+}
+
+// Left-aligned, cut to the width.
+void voegLinks(QString &regel, QStringView tekst, int breedte)
+{
+    regel += tekst.left(breedte);
+    spaties(regel, breedte - tekst.size());
+}
+
+// Right-aligned; a longer text is not cut.
+void voegRechts(QString &regel, QStringView tekst, int breedte)
+{
+    spaties(regel, breedte - tekst.size());
+    regel += tekst;
+}
+
+// The digits of a number, without the heap.
+struct Cijfers
+{
+    char16_t tekens[48];
+    int lengte = 0;
+    QStringView tekst() const { return QStringView(tekens, lengte); }
+    void voeg(char16_t c) { tekens[lengte++] = c; }
+    void voegGetal(qint64 n, int minstens = 1)
+    {
+        char16_t omgekeerd[24];
+        int k = 0;
+        do {
+            omgekeerd[k++] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        for (; k < minstens; ++k)
+            omgekeerd[k] = u'0';
+        while (k > 0)
+            voeg(omgekeerd[--k]);
+    }
+};
+
+void voegRechts(QString &regel, int waarde, int breedte)
+{
+    Cijfers c;
+    if (waarde < 0)
+        c.voeg(u'-');
+    c.voegGetal(waarde < 0 ? -qint64(waarde) : qint64(waarde));
+    voegRechts(regel, c.tekst(), breedte);
+}
+
+Cijfers vast(double waarde, int decimalen, int significant);
+
+// A number field of the overview: empty for 0.
+void voegGetal(QString &regel, double waarde, int decimalen, int significant, int breedte)
+{
+    if (waarde == 0)
+        spaties(regel, breedte);
+    else
+        voegRechts(regel, vast(waarde, decimalen, significant).tekst(), breedte);
+}
+
+// The fields of the performance table by position, found once.
+struct PrestatieVelden
+{
+    explicit PrestatieVelden(const Table &t)
+        : lid(t.fieldIndex(QStringLiteral("Lidnummer"))), ring(t.fieldIndex(QStringLiteral("Ringnummer"))),
+          volgnr(t.fieldIndex(QStringLiteral("VluchtVolgnr"))), code(t.fieldIndex(QStringLiteral("Vluchtcode"))),
+          nul(t.fieldIndex(QStringLiteral("Volgnr"))), getekende(t.fieldIndex(QStringLiteral("Getekende"))),
+          afstand(t.fieldIndex(QStringLiteral("Afstand"))), snelheid(t.fieldIndex(QStringLiteral("Snelheid"))),
+          duiven(t.fieldIndex(QStringLiteral("AantalDuiven"))), plaats(t.fieldIndex(QStringLiteral("Plaatscijfer"))),
+          punten(t.fieldIndex(QStringLiteral("Punten"))), bedrag(t.fieldIndex(QStringLiteral("Bedrag")))
+    {
+    }
+    int lid, ring, volgnr, code, nul, getekende, afstand, snelheid, duiven, plaats, punten, bedrag;
+};
+
+// A field of a line by its 1-based columns.
+QStringView kolom(const QString &regel, int van, int tot)
+{
+    return QStringView(regel).mid(van - 1, tot - van + 1);
+}
+
+// Key fields compare as the table stores them: trailing blanks dropped.
+QStringView zonderStaart(QStringView tekst)
+{
+    qsizetype n = tekst.size();
+    while (n > 0 && tekst[n - 1] == kSpatie)
+        --n;
+    return tekst.left(n);
+}
+
+QString sleutel(QStringView lidnummer, QStringView ringnummer)
+{
+    QString s = zonderStaart(lidnummer.left(8)).toString();
+    s += QChar(u'\x1f');
+    s += zonderStaart(ringnummer.left(9));
+    return s;
+}
+
+// A number field of a result line: blank is 0, anything else must be a
+// number (a KorvelError otherwise), read in single precision.
+double enkel(QStringView veld)
+{
+    const QString tekst = veld.trimmed().toString();
+    return tekst.isEmpty() ? 0.0 : double(TekstNaarFloat(tekst));
+}
+
+} // namespace
+
+// ----- choosing the flights -----------------------------------------------------------------
+
+QString Vluchtregel(const QString &code, const QString &losplaats, const QString &losdatum)
+{
+    return links(code, 3) + kSpatie + links(losplaats, 20) + kSpatie + losdatum;
+}
+
+QStringList DatumVluchten(Table &lossingen)
+{
+    lossingen.ensureOpen();
+    const int code = lossingen.fieldIndex(QStringLiteral("Vluchtcode"));
+    const int losplaats = lossingen.fieldIndex(QStringLiteral("Losplaats"));
+    const int losdatum = lossingen.fieldIndex(QStringLiteral("Losdatum"));
+    const int uur = lossingen.fieldIndex(QStringLiteral("LosUur"));
+    const int minuut = lossingen.fieldIndex(QStringLiteral("LosMinuut"));
+    QStringList vluchten;
+    for (lossingen.first(); !lossingen.eof(); lossingen.next()) {
+        const QString datum = lossingen.fieldAt(losdatum).asString();
+        if (datum.isEmpty() || lossingen.fieldAt(uur).asString().isEmpty() ||
+            lossingen.fieldAt(minuut).asString().isEmpty())
+            continue;
+        vluchten << Vluchtregel(lossingen.fieldAt(code).asString(), lossingen.fieldAt(losplaats).asString(), datum);
+    }
+    lossingen.first();
+    return vluchten;
+}
+
+QString Volgordetekst(const QString &vluchtregel)
+{
+    // A release without its year keeps the code in its place.
+    const QString r = vluchtregel.leftJustified(35, kSpatie);
+    return r.mid(31, 4) + r.mid(28, 2) + r.mid(25, 2) + r.left(3);
+}
+
+void Vluchtkeuze::Vul(const QStringList &vluchten)
+{
+    m_links = {};
+    m_rechts = {};
+    for (const QString &v : vluchten)
+        m_links.voegToe(v);
+    m_links.index = -1;
+}
+
+void Vluchtkeuze::Lijst::voegToe(const QString &regel)
+{
+    // A sorted list box: by text, without regard to case; the selection
+    // stays on its line.
+    const auto plek = std::upper_bound(regels.begin(), regels.end(), regel, [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    const int i = int(plek - regels.begin());
+    regels.insert(i, regel);
+    if (index >= i)
+        ++index;
+}
+
+void Vluchtkeuze::verplaats(Lijst &van, Lijst &naar)
+{
+    const int index = van.index;
+    if (index < 0 || index >= van.regels.size())
+        return;
+    naar.voegToe(van.regels.takeAt(index));
+    van.index = van.regels.isEmpty() ? -1 : std::min(index, int(van.regels.size()) - 1);
+}
+
+void Vluchtkeuze::SelecteerAlles()
+{
+    while (!m_links.regels.isEmpty()) {
+        m_links.index = 0;
+        Selecteer();
+    }
+}
+
+void Vluchtkeuze::DeselecteerAlles()
+{
+    while (!m_rechts.regels.isEmpty()) {
+        m_rechts.index = 0;
+        Deselecteer();
+    }
+}
+
+// ----- one flight's rows ----------------------------------------------------------------------
+
+QString PrestatieVlucht::Ringnummer(const QString &ringjaar, const QString &landcode, const QString &voorloop,
+                                    const QString &nummer)
+{
+    // The flight file carries the year with zeros after it and the prefix
+    // and number with zeros before them; the result lines are made from it.
+    QString ring = ringjaar.leftJustified(2, QLatin1Char('0')).mid(1, 1) + QLatin1Char('-');
+    if (landcode.startsWith(QLatin1Char('D'), Qt::CaseInsensitive))
+        ring += UdpNaarUits::Ringnummer(landcode, voorloop.rightJustified(3, QLatin1Char('0')) +
+                                                      nummer.rightJustified(7, QLatin1Char('0')));
+    else
+        ring += nummer;
+    return ring;
+}
+
+PrestatieVlucht::Rij *PrestatieVlucht::zoek(QStringView lidnummer, QStringView ringnummer)
+{
+    const auto it = m_index.constFind(sleutel(lidnummer, ringnummer));
+    return it == m_index.constEnd() ? nullptr : &m_rijen[std::size_t(*it)];
+}
+
+void PrestatieVlucht::VoegDuivenToe(Table &udp4, ProgressSink *voortgang)
+{
+    udp4.ensureOpen();
+    // Every pigeon of every participant, not those of the one the
+    // participants table stands on.
+    DataSource *meester = udp4.masterSource();
+    const QStringList koppeling{QStringLiteral("Lidnummer")};
+    udp4.setMasterSource(nullptr, {});
+    struct Terug
+    {
+        Table &t;
+        DataSource *m;
+        const QStringList &k;
+        ~Terug() { t.setMasterSource(m, k); }
+    } terug{udp4, meester, koppeling};
+
+    const int lid = udp4.fieldIndex(QStringLiteral("Lidnummer"));
+    const int getekende = udp4.fieldIndex(QStringLiteral("Getekende"));
+    const int landcode = udp4.fieldIndex(QStringLiteral("Landcode"));
+    const int ringjaar = udp4.fieldIndex(QStringLiteral("RingJaar"));
+    const int voorloop = udp4.fieldIndex(QStringLiteral("RingVoorloop"));
+    const int nummer = udp4.fieldIndex(QStringLiteral("RingNummer"));
+    TableTransaction lezen{&udp4}; // the file locked once for the walk
+    for (udp4.first(); !udp4.eof(); udp4.next()) {
+        Rij rij;
+        rij.Lidnummer = udp4.fieldAt(lid).asString();
+        rij.Ringnummer = Ringnummer(udp4.fieldAt(ringjaar).asString(), udp4.fieldAt(landcode).asString(),
+                                    udp4.fieldAt(voorloop).asString(), udp4.fieldAt(nummer).asString());
+        QString k = sleutel(rij.Lidnummer, rij.Ringnummer);
+        if (m_index.contains(k))
+            continue; // the same ring twice in one flight: the first stays
+        rij.Getekende = udp4.fieldAt(getekende).asInteger();
+        m_index.insert(std::move(k), qsizetype(m_rijen.size()));
+        if (voortgang)
+            voortgang->status(m_vluchtcode + kSpatie + rij.Lidnummer + kSpatie + QString::number(rij.Getekende) +
+                              QStringLiteral("e get ") + rij.Ringnummer);
+        m_rijen.push_back(std::move(rij));
+    }
+    lezen.commit();
+}
+
+void PrestatieVlucht::VoegSnelhedenToe(const QStringList &uitslagregels)
+{
+    for (const QString &regel : uitslagregels) {
+        QString lidnummer = kolom(regel, 34, 37).toString();
+        lidnummer += kolom(regel, 39, 42);
+        Rij *rij = zoek(lidnummer, kolom(regel, 93, 101));
+        if (!rij)
+            continue;
+        rij->Afstand = enkel(kolom(regel, 121, 128));
+        rij->Snelheid = enkel(kolom(regel, 141, 148));
+    }
+}
+
+void PrestatieVlucht::VoegUitslagToe(Table &uitslag)
+{
+    uitslag.ensureOpen();
+    const int vernr = uitslag.fieldIndex(QStringLiteral("Vernr"));
+    const int lidnr = uitslag.fieldIndex(QStringLiteral("Lidnr"));
+    const int ring = uitslag.fieldIndex(QStringLiteral("Ringnummer"));
+    const int plaats = uitslag.fieldIndex(QStringLiteral("Plaatscijfer"));
+    const int punten = uitslag.fieldIndex(QStringLiteral("Punten"));
+    const int bedrag = uitslag.fieldIndex(QStringLiteral("Bedrag"));
+    TableTransaction lezen{&uitslag};
+    for (uitslag.first(); !uitslag.eof(); uitslag.next()) {
+        const Lidnummer lid{uitslag.fieldAt(vernr).asString(), uitslag.fieldAt(lidnr).asString()};
+        Rij *rij = zoek(lid.Sleutel(), uitslag.fieldAt(ring).asString());
+        if (!rij)
+            continue;
+        rij->Plaatscijfer = uitslag.fieldAt(plaats).asInteger();
+        rij->Punten = uitslag.fieldAt(punten).asFloat();
+        rij->Bedrag = uitslag.fieldAt(bedrag).asFloat();
+    }
+    lezen.commit();
+}
+
+void PrestatieVlucht::Schrijf(Table &t) const
+{
+    const PrestatieVelden v(t);
+    TableTransaction transactie{&t};
+    for (const Rij &r : m_rijen) {
+        t.insert();
+        t.fieldAt(v.lid).setAsString(r.Lidnummer);
+        t.fieldAt(v.ring).setAsString(r.Ringnummer);
+        t.fieldAt(v.volgnr).setAsInteger(m_volgnr);
+        t.fieldAt(v.code).setAsString(m_vluchtcode);
+        t.fieldAt(v.nul).setAsInteger(0);
+        t.fieldAt(v.getekende).setAsInteger(r.Getekende);
+        t.fieldAt(v.afstand).setAsFloat(r.Afstand);
+        t.fieldAt(v.snelheid).setAsFloat(r.Snelheid);
+        t.fieldAt(v.duiven).setAsInteger(m_aantalDuiven);
+        t.fieldAt(v.plaats).setAsInteger(r.Plaatscijfer);
+        t.fieldAt(v.punten).setAsFloat(r.Punten);
+        t.fieldAt(v.bedrag).setAsFloat(r.Bedrag);
+        t.post();
+    }
+    transactie.commit();
+}
+
+// ----- the merge ------------------------------------------------------------------------------
+
+PrestatieSamenvoeging::PrestatieSamenvoeging(AppContext &context) : m_ctx(context) {}
+
+QString PrestatieSamenvoeging::Foutmelding(const QStringList &vluchtcodes)
+{
+    QStringList regels;
+    for (const QString &code : vluchtcodes)
+        regels << QStringLiteral("Er is een fout geconstateerd bij het berekenen van de uitslag voor vlucht ") + code;
+    return regels.join(QLatin1Char('\n'));
+}
+
+PrestatieSamenvoeging::Uitkomst PrestatieSamenvoeging::Samenvoegen(const QStringList &vluchtregels,
+                                                                   ProgressSink *voortgang)
+{
+    TDM &dm = m_ctx.dm;
+    const QString datamap = m_ctx.hoofd.GetDatamap();
+    const QString programmamap = m_ctx.hoofd.GetProgrammamap();
+
+    // Made anew and empty: the data of an earlier merge is replaced whole.
+    Table &prestaties = dm.tbPrestaties;
+    prestaties.close();
+    prestaties.setFolder(datamap);
+    prestaties.create(true);
+    prestaties.open();
+
+    QStringList volgorde;
+    for (const QString &regel : vluchtregels)
+        volgorde << Volgordetekst(regel);
+    volgorde.sort();
+
+    Uitkomst uitkomst;
+    UitslagBerekening berekening(m_ctx);
+    berekening.SetProgrammaBestanden(m_programmaBestanden);
+    for (qsizetype j = 0; j < volgorde.size(); ++j) {
+        if (voortgang && voortgang->cancelled()) {
+            uitkomst.gestopt = true;
+            break;
+        }
+        const QString code = volgorde[j].mid(8, 3).trimmed();
+        if (voortgang) {
+            voortgang->progress(j, volgorde.size());
+            voortgang->status(QStringLiteral("Bereken vlucht: ") + code);
+        }
+        berekening.InitUitslagModule();
+        berekening.SetVluchtcode(code);
+        berekening.HerberekenUitslag();
+        if (!berekening.GetFoutrapport().isEmpty()) {
+            uitkomst.foutVluchten << code;
+            continue;
+        }
+        if (findIgnoringCase(QDir(programmamap).filePath(datamap), FileNames::VluchtbestandPrefix + code).isEmpty())
+            continue;
+
+        PrestatieVlucht vlucht(code, int(j), berekening.GetAantalDuiven());
+        try {
+            vlucht.VoegDuivenToe(dm.tbUDP4, voortgang);
+            vlucht.VoegSnelhedenToe(readLines(QDir(programmamap).filePath(FileNames::Uitslag)));
+            vlucht.VoegUitslagToe(dm.tbUitslag);
+        } catch (const KorvelError &) {
+            // A result that cannot be read adds nothing of this flight.
+            uitkomst.foutVluchten << code;
+            continue;
+        }
+        vlucht.Schrijf(prestaties);
+    }
+    if (voortgang) {
+        if (!uitkomst.gestopt)
+            voortgang->progress(volgorde.size(), volgorde.size());
+        voortgang->status(uitkomst.gestopt ? QStringLiteral("Samenvoegen vluchten is gestopt")
+                                           : QStringLiteral("Samenvoegen vluchten voltooid"));
+    }
+    return uitkomst;
+}
+
+// ----- the overview ---------------------------------------------------------------------------
+
+const QString PrestatieOverzicht::Kolomkop = QStringLiteral(
+    "  Datum      Losplaats            Vlu  Afstand  Snelheid Get     AD  Plc   Punten   Bedrag Weer");
+
+QString PrestatieOverzicht::Titel(const PrestatieLid &lid)
+{
+    return QStringLiteral(" Prestatie-overzicht:  ") + lid.naam + QStringLiteral(", ") + lid.adres +
+           QStringLiteral(", ") + lid.postcode + QStringLiteral("  ") + lid.plaats;
+}
+
+QString PrestatieOverzicht::Vluchtregel(const Lossing &l, const QString &vluchtcode, double afstand, double snelheid,
+                                        int getekende, int aantalDuiven, int plaatscijfer, double punten,
+                                        double bedrag)
+{
+    // A flight no longer in the releases table keeps its columns: its date
+    // is ten blanks.
+    QString regel;
+    regel.reserve(128);
+    spaties(regel, 2);
+    voegLinks(regel, l.gevonden ? QStringView(l.datum) : QStringView(), 10);
+    spaties(regel, 1);
+    voegLinks(regel, l.losplaats, 20);
+    spaties(regel, 1);
+    voegLinks(regel, vluchtcode, 3);
+    spaties(regel, 1);
+    voegGetal(regel, afstand, 3, 8, 8);
+    regel += plaatscijfer == 0 && afstand > 0 ? QLatin1Char('#') : kSpatie;
+    spaties(regel, 1);
+    voegGetal(regel, snelheid, 3, 8, 8);
+    spaties(regel, 1);
+    voegRechts(regel, getekende, 3);
+    spaties(regel, 1);
+    voegRechts(regel, aantalDuiven, 6);
+    spaties(regel, 1);
+    if (plaatscijfer > 0)
+        voegRechts(regel, plaatscijfer, 4);
+    else
+        spaties(regel, 4);
+    spaties(regel, 2);
+    voegGetal(regel, punten, 1, 7, 7);
+    spaties(regel, 2);
+    voegGetal(regel, bedrag, 2, 7, 7);
+    spaties(regel, 1);
+    voegLinks(regel, l.weer, 30);
+    return regel;
+}
+
+QString PrestatieOverzicht::Totaalregel(const Totalen &t, bool prijsPercentage)
+{
+    QString regel;
+    regel.reserve(128);
+    regel += QLatin1String(" Totaal      ");
+    voegRechts(regel, t.vluchten, 2);
+    regel += QLatin1String(" vluchten             ");
+    voegGetal(regel, t.afstand, 3, 9, 9);
+    spaties(regel, 24);
+    voegRechts(regel, t.prijzen, 2);
+    spaties(regel, 1);
+    voegGetal(regel, t.punten, 1, 8, 8);
+    spaties(regel, 1);
+    voegGetal(regel, t.bedrag, 2, 8, 8);
+    if (prijsPercentage) {
+        const double percentage = t.vluchten == 0 ? 0.0 : t.prijzen * 100.0 / t.vluchten;
+        regel += QLatin1String(" Prijspercentage: ");
+        voegRechts(regel, vast(percentage, 0, 3).tekst(), 3);
+        regel += QLatin1Char('%');
+    }
+    return regel;
+}
+
+Regelopmaak PrestatieOverzicht::AfdrukOpmaak()
+{
+    Regelopmaak opmaak;
+    opmaak.regelsPerPagina = RegelsPerPagina;
+    opmaak.regelafstand = 3;
+    opmaak.links = 3;
+    opmaak.boven = 5;
+    opmaak.grootte = 8;
+    opmaak.vet = true;
+    return opmaak;
+}
+
+void PrestatieOverzicht::voegRegelToe(const QString &regel)
+{
+    if (++m_regelTeller > RegelsPerPagina) {
+        ++m_pagina;
+        m_regels << m_titel + QString(40, kSpatie) + QStringLiteral("Pag ") + QString::number(m_pagina) << QString()
+                 << Kolomkop << QString();
+        m_regelTeller = 5;
+    }
+    m_regels << regel;
+}
+
+PrestatieOverzicht::Lossing PrestatieOverzicht::lossing(const QString &vluchtcode)
+{
+    const auto it = m_lossingen.constFind(vluchtcode);
+    if (it != m_lossingen.constEnd())
+        return *it;
+    Table &t = m_dm.tbLossingen;
+    Lossing l;
+    if (t.findKey({vluchtcode})) {
+        l.gevonden = true;
+        l.datum = t.str(QStringLiteral("LosDag")) + QLatin1Char('-') + t.str(QStringLiteral("LosMaand")) +
+                  QLatin1Char('-') + t.str(QStringLiteral("LosJaar"));
+        l.losplaats = t.str(QStringLiteral("Losplaats"));
+        l.weer = t.str(QStringLiteral("Weer"));
+    }
+    m_lossingen.insert(vluchtcode, l);
+    return l;
+}
+
+void PrestatieOverzicht::Sluit()
+{
+    m_lossingen.clear();
+    if (m_dm.tbPrestaties.isOpen())
+        m_dm.tbPrestaties.cancelRange();
+}
+
+QStringList PrestatieOverzicht::Maak(const Lidnummer &lid, const PrestatieLid &gegevens)
+{
+    m_regels.clear();
+    m_pagina = 1;
+    m_titel = Titel(gegevens);
+    m_regels << m_titel + QString(40, kSpatie) + QStringLiteral("Pag 1") << QString() << Kolomkop;
+    m_regelTeller = 3;
+
+    m_dm.tbLossingen.ensureOpen();
+    Table &t = m_dm.tbPrestaties;
+    t.ensureOpen();
+    // The member's rows only, in the order of the key: ring, then flight.
+    // The range moves the table to the member's first row. One read
+    // transaction: the file is locked once for all of them.
+    TableTransaction lezen{&t};
+    const QString sleutel = lid.Sleutel();
+    t.setRange({sleutel}, {sleutel});
+    const PrestatieVelden v(t);
+
+    Totalen totalen;
+    bool eerste = true;
+    QString vorigeRing;
+    for (; !t.eof(); t.next()) {
+        const QString r = t.fieldAt(v.ring).asString();
+        if (eerste || r != vorigeRing) {
+            if (!eerste)
+                voegRegelToe(Totaalregel(totalen, m_prijsPercentages));
+            eerste = false;
+            vorigeRing = r;
+            totalen = {};
+            voegRegelToe(QString(122, QLatin1Char('=')));
+            voegRegelToe(QStringLiteral(" Ringnummer: ") + r);
+        }
+        const double a = t.fieldAt(v.afstand).asFloat();
+        const int p = t.fieldAt(v.plaats).asInteger();
+        const double pt = t.fieldAt(v.punten).asFloat();
+        const double b = t.fieldAt(v.bedrag).asFloat();
+        ++totalen.vluchten;
+        if (p > 0) {
+            ++totalen.prijzen;
+            totalen.afstand += float(a);
+            totalen.punten += float(pt);
+            totalen.bedrag += float(b);
+        }
+        const QString code = t.fieldAt(v.code).asString();
+        voegRegelToe(Vluchtregel(lossing(code), code, a, t.fieldAt(v.snelheid).asFloat(),
+                                 t.fieldAt(v.getekende).asInteger(), t.fieldAt(v.duiven).asInteger(), p, pt, b));
+    }
+    lezen.commit();
+    voegRegelToe(Totaalregel(totalen, m_prijsPercentages));
+    return m_regels;
+}
+
+// ----- numbers --------------------------------------------------------------------------------
+
+namespace {
+
+Cijfers vast(double waarde, int decimalen, int significant)
+{
+    Cijfers uit;
+    const auto neem = [&uit](const QString &tekst) {
+        for (QChar c : tekst)
+            if (uit.lengte < int(std::size(uit.tekens)))
+                uit.voeg(c.unicode());
+    };
+    if (!std::isfinite(waarde)) {
+        uit.voeg(u'0');
+        return uit;
+    }
+    const double grootte = std::fabs(waarde);
+    const int heel = grootte < 1 ? 1 : int(std::floor(std::log10(grootte))) + 1;
+    if (heel > significant) {
+        // The exponent form: the significant digits, no trailing zeros.
+        const QString tekst = QString::number(waarde, 'E', significant - 1);
+        const qsizetype e = tekst.indexOf(QLatin1Char('E'));
+        QString mantisse = tekst.left(e);
+        if (mantisse.contains(QLatin1Char('.'))) {
+            while (mantisse.endsWith(QLatin1Char('0')))
+                mantisse.chop(1);
+            if (mantisse.endsWith(QLatin1Char('.')))
+                mantisse.chop(1);
+        }
+        neem(mantisse.replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('E') +
+             QString::number(tekst.mid(e + 1).toInt()));
+        return uit;
+    }
+    // Rounded once, at the decimals or at the last significant digit when
+    // that comes first, half up on the exact binary value; the decimals then
+    // filled with zeros.
+    const int afgerond = std::max(0, std::min(decimalen, significant - heel));
+    if (waarde < 0)
+        uit.voeg(u'-');
+    if (afgerond <= 6 && grootte < 1e9) {
+        // The product with its rounding error (fma) tells exactly on which
+        // side of the half the value lies, without printing its binary
+        // expansion.
+        const double schaal = std::pow(10.0, afgerond);
+        const double p = grootte * schaal;
+        const double fout = std::fma(grootte, schaal, -p);
+        const double onder = std::floor(p);
+        const double rest = (p - onder) - 0.5;
+        const bool op = rest > 0 || (rest == 0 && fout >= 0);
+        const qint64 n = qint64(onder) + (op ? 1 : 0);
+        qint64 deler = 1;
+        for (int i = 0; i < afgerond; ++i)
+            deler *= 10;
+        uit.voegGetal(n / deler);
+        if (afgerond > 0) {
+            uit.voeg(u',');
+            uit.voegGetal(n % deler, afgerond);
+        }
+    } else {
+        neem(roundedDigits(grootte, afgerond).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+    if (decimalen > 0) {
+        if (afgerond == 0)
+            uit.voeg(u',');
+        for (int i = afgerond; i < decimalen; ++i)
+            uit.voeg(u'0');
+    }
+    // No sign before a value that shows as zero.
+    const auto nul = [](char16_t c) { return c == u'0' || c == u','; };
+    if (waarde < 0 && std::all_of(uit.tekens + 1, uit.tekens + uit.lengte, nul)) {
+        std::copy(uit.tekens + 1, uit.tekens + uit.lengte, uit.tekens);
+        --uit.lengte;
+    }
+    return uit;
+}
+
+} // namespace
+
+QString VastGetal(double waarde, int decimalen, int significant)
+{
+    return vast(waarde, decimalen, significant).tekst().toString();
+}
