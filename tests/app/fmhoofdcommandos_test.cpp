@@ -333,6 +333,17 @@ struct SchermTest : CommandsTest, ::testing::WithParamInterface<const char *>
         eerder = QApplication::font();
         QApplication::setFont(QFont(QString::fromLatin1(GetParam()), 9));
         CommandsTest::SetUp();
+        // Merged performance data, so that their printing opens its dialog;
+        // a member with a long name, whose dialogs open on him.
+        dm->tbPrestaties.create();
+        Table &leden = dm->tbLeden;
+        leden.ensureOpen();
+        leden.insert();
+        leden.setValue("Vernr", "1234");
+        leden.setValue("Lidnr", "0001");
+        leden.setValue("Naam", "Jan van der Heijden-Zwanenburg");
+        leden.setValue("Plaats", "Aalten");
+        leden.post();
     }
     void TearDown() override
     {
@@ -353,7 +364,7 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
         wandeling.fouten["TfmHoofd"] << f;
     auto *werkbalk = venster->findChild<QToolBar *>("ToolBar1");
     for (int ronde = 0; ronde < 2; ++ronde) {
-        for (const char *knop : {"spbVereniging", "spbInko"}) {
+        for (const char *knop : {"spbVereniging", "spbGroepA", "spbInko"}) {
             venster->modusKnop(knop)->click();
             QList<QAction *> items;
             for (QAction *a : venster->menuBar()->actions())
@@ -376,8 +387,10 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
     for (const auto &[klasse, lijst] : wandeling.fouten)
         EXPECT_TRUE(lijst.isEmpty()) << klasse.toStdString() << ":\n  " << lijst.join("\n  ").toStdString();
     EXPECT_TRUE(wandeling.verschoven.isEmpty()) << wandeling.verschoven.join("\n").toStdString();
-    // The walk reached the dialogs behind the dialogs.
-    for (const char *klasse : {"TfmLedenOnderhoud", "TfmLossingOnd", "TfmLosplaatsenOnd", "TfmPrinterInstellingen"})
+    // The walk reached the dialogs behind the dialogs and their menus.
+    for (const char *klasse : {"TfmLedenOnderhoud", "TfmLidnummerWijzigingen", "TfmLossingOnd", "TfmLosplaatsenOnd",
+                               "TfmPrinterInstellingen", "TfmPresOvAfdrukken", "TfmGroepSelectie", "TfmHoklijstSerie",
+                               "TfmEntingenZetten", "TfmOnderhoudRingSelecties"})
         EXPECT_TRUE(wandeling.fouten.count(klasse)) << klasse;
 }
 

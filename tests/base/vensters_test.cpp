@@ -114,6 +114,38 @@ TEST(Vensters, ADialogOpensAtTheSizeAndPlaceItHadWhenItClosed)
     EXPECT_EQ(opnieuw.geometry(), verplaatst);
 }
 
+// A dialog that shows a part for one caller and not for the next (the
+// print settings): larger while the part is shown, back to its own size
+// once it is hidden again; a size the user gave it stays.
+TEST(Vensters, ADialogGrownForAPartShrinksBackWhenThePartIsHidden)
+{
+    Dialoog dialoog(QStringLiteral("Deel"));
+    dialoog.setObjectName(QStringLiteral("dlgDeel"));
+    auto *deel = new QLabel(QStringLiteral("Een\ndeel\nvan\nvele\nregels"), &dialoog);
+    dialoog.layout()->addWidget(deel);
+    deel->hide();
+    dialoog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialoog));
+    const QRect eerst = dialoog.geometry();
+    dialoog.hide();
+
+    deel->show();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry().topLeft(), eerst.topLeft());
+    EXPECT_GT(dialoog.height(), eerst.height());
+    dialoog.hide();
+
+    deel->hide();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry(), eerst);
+
+    const QRect groter(eerst.topLeft(), eerst.size() + QSize(60, 80));
+    dialoog.setGeometry(groter);
+    dialoog.hide();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry(), groter);
+}
+
 TEST(Vensters, ADialogIsWideEnoughForItsTitle)
 {
     const QString titel = QStringLiteral("Een titel die veel langer is dan wat de dialoog toont");

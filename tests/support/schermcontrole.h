@@ -14,6 +14,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -27,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,11 +56,13 @@ inline QString naam(const QWidget *w)
 
 // A field name shown as if it were a caption: a column without a title of
 // its own whose field name is not a plain word ("SerienummerKlok",
-// "LL_Naam", "Telefoon1").
+// "LL_Naam", "Telefoon1"). A poule column's "P1" to "P32" is the heading the
+// statements print over it.
 inline bool isVeldnaam(const QString &kop, const QString &veld)
 {
     static const QRegularExpression woord(QStringLiteral("^[A-Z]?[a-z]+$"));
-    return kop == veld && !woord.match(veld).hasMatch();
+    static const QRegularExpression poule(QStringLiteral("^P([1-9]|[12][0-9]|3[0-2])$"));
+    return kop == veld && !woord.match(veld).hasMatch() && !poule.match(veld).hasMatch();
 }
 
 // The texts of the window and its widgets shown cut off, each as "class
@@ -74,8 +80,11 @@ inline QStringList gebreken(QWidget *venster)
     };
 
     if (venster->isWindow() && !(venster->windowState() & Qt::WindowMaximized)) {
+        static const QRegularExpression vormnaam(QStringLiteral("^T?fm[A-Z]"));
         if (venster->windowTitle().trimmed().isEmpty())
             uit << naam(venster) + QStringLiteral(": no title");
+        else if (vormnaam.match(venster->windowTitle()).hasMatch())
+            uit << naam(venster) + QStringLiteral(": titled by its name \"%1\"").arg(venster->windowTitle());
         QFont vet = QApplication::font();
         vet.setBold(true);
         meld(venster, venster->windowTitle(), QFontMetrics(vet).horizontalAdvance(venster->windowTitle()) + 100,
@@ -140,6 +149,19 @@ inline QStringList gebreken(QWidget *venster)
         for (int i = 0; i < c->count(); ++i)
             meld(c, c->itemText(i), breedte(c, c->itemText(i), false), ruimte);
     }
+    for (QListView *lijst : venster->findChildren<QListView *>()) {
+        // The drop-down list of a combo box is a window of its own.
+        if (!zichtbaar(lijst) || !lijst->model() || lijst->viewMode() != QListView::ListMode)
+            continue;
+        const int ruimte = lijst->viewport()->width() - 2 * lijst->spacing();
+        for (int r = 0; r < lijst->model()->rowCount(lijst->rootIndex()); ++r) {
+            const QModelIndex i = lijst->model()->index(r, lijst->modelColumn(), lijst->rootIndex());
+            const QString tekst = i.data().toString();
+            // The text with the margins a list draws either side of it.
+            const int marge = 2 * (lijst->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lijst) + 1);
+            meld(lijst, tekst, breedte(lijst, tekst, false) + marge, ruimte);
+        }
+    }
     for (QTabBar *t : venster->findChildren<QTabBar *>()) {
         if (!zichtbaar(t))
             continue;
@@ -175,7 +197,7 @@ struct Wandeling
     std::map<QString, QStringList> fouten;  // per dialog class
     std::map<QString, QRect> plaatsen;      // where each dialog opened first
     QStringList verschoven;
-    std::set<QString> doorlopen;            // classes whose buttons were clicked
+    std::set<QString> doorlopen;            // the dialogs whose buttons were clicked, by class and title
     QList<QWidget *> open;                  // the dialogs shown now, outermost first
 
     void bekijk(QWidget *dialoog)
@@ -218,6 +240,26 @@ struct Wandeling
         return uit;
     }
 
+    // The items of a dialog's own menu bar, under menus that are reachable.
+    static QList<QAction *> menuItems(QWidget *dialoog)
+    {
+        QList<QAction *> uit;
+        const std::function<void(const QList<QAction *> &)> loop = [&](const QList<QAction *> &acties) {
+            for (QAction *a : acties) {
+                if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+                    continue;
+                if (a->menu())
+                    loop(a->menu()->actions());
+                else
+                    uit << a;
+            }
+        };
+        for (QMenuBar *balk : dialoog->findChildren<QMenuBar *>())
+            if (balk->window() == dialoog)
+                loop(balk->actions());
+        return uit;
+    }
+
     // Handles the dialogs that open at this depth until the timer is
     // deleted (by whoever started the action that opens them).
     QTimer *wachtOp(int diepte)
@@ -237,7 +279,7 @@ struct Wandeling
             bekijk(dialoog);
             const QString klasse = QString::fromLatin1(dialoog->metaObject()->className());
             // Qt's own dialogs (a file dialog) are not walked.
-            if (diepte < diepste && !klasse.startsWith('Q') && doorlopen.insert(klasse).second) {
+            if (diepte < diepste && !klasse.startsWith('Q') && doorlopen.insert(klasse + " " + dialoog->windowTitle()).second) {
                 for (const QPointer<QAbstractButton> knop : knoppen(dialoog)) {
                     if (!bewaakt || !dialoog->isVisible())
                         break;
@@ -245,6 +287,14 @@ struct Wandeling
                         continue;
                     std::unique_ptr<QTimer> volgende(wachtOp(diepte + 1));
                     knop->click();
+                }
+                for (const QPointer<QAction> item : menuItems(dialoog)) {
+                    if (!bewaakt || !dialoog->isVisible())
+                        break;
+                    if (!item || !item->isEnabled())
+                        continue;
+                    std::unique_ptr<QTimer> volgende(wachtOp(diepte + 1));
+                    item->trigger();
                 }
             }
             if (bewaakt && dialoog->isVisible()) {

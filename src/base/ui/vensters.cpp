@@ -32,8 +32,20 @@ bool Vensterbeheer::eventFilter(QObject *watched, QEvent *event)
     const bool dialoog = qobject_cast<QDialog *>(venster) != nullptr;
 
     if (soort == QEvent::Hide) {
-        if (dialoog)
-            m_plaatsen.insert(sleutel(venster), venster->geometry());
+        if (!dialoog)
+            return false;
+        // The size it was given (by the user, by its own code), not the size
+        // it grew to for what it showed this time: a side of exactly what
+        // the contents needed keeps the size it had before.
+        const QRect nu = venster->geometry();
+        const QSize nodig = venster->sizeHint();
+        const auto eerder = m_plaatsen.constFind(sleutel(venster));
+        QSize maat = eerder == m_plaatsen.constEnd() ? nu.size() : eerder->size();
+        if (nu.width() != nodig.width() || eerder == m_plaatsen.constEnd())
+            maat.setWidth(nu.width());
+        if (nu.height() != nodig.height() || eerder == m_plaatsen.constEnd())
+            maat.setHeight(nu.height());
+        m_plaatsen.insert(sleutel(venster), QRect(nu.topLeft(), maat));
         return false;
     }
     if (const auto plaats = m_plaatsen.constFind(sleutel(venster)); dialoog && plaats != m_plaatsen.constEnd()) {

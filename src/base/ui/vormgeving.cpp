@@ -2,12 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QWidget>
 
@@ -57,6 +60,34 @@ void RijRaster(QTableView *grid)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->hide();
     grid->setAlternatingRowColors(false);
+}
+
+void HeleItems(QComboBox *combo)
+{
+    // The list's own size hint follows its items; its minimum is worked out
+    // once and kept, so a squeezed row would cut the items.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const auto pas = [combo]() {
+        int tekst = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            tekst = qMax(tekst, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        // The text field inside the frame and the arrow, with a few pixels
+        // either side of the text.
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        opt.frame = combo->hasFrame();
+        opt.rect = QRect(QPoint(), combo->sizeHint());
+        const int veld =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
+        combo->setMinimumWidth(opt.rect.width() + qMax(0, tekst + 4 - veld));
+    };
+    QAbstractItemModel *model = combo->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, pas);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, pas);
+    QObject::connect(model, &QAbstractItemModel::modelReset, combo, pas);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, combo, pas);
+    pas();
 }
 
 namespace {

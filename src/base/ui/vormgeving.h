@@ -3,6 +3,7 @@
 #include <QList>
 
 class QAbstractItemView;
+class QComboBox;
 class QString;
 class QLineEdit;
 class QTableView;
@@ -25,6 +26,9 @@ void RijRaster(QTableView *grid);
 // A field of one character: a character typed while it is full replaces
 // the one there (a stored blank, which the eye does not see, included).
 void EenTeken(QLineEdit *edit);
+// A drop-down list never narrower than its longest item, also where it is
+// filled after it was first shown and its row is short of room.
+void HeleItems(QComboBox *combo);
 // Tab goes through the widgets in this order (the order they stand on the
 // screen, where that differs from the order they were made in).
 void TabVolgorde(const QList<QWidget *> &widgets);
