@@ -1,7 +1,7 @@
 // The participant dialog "Inkorfstaat toevoegen" driven from the keyboard.
 #include "entry/ui/fmondinko2.h"
 
-#include "app/ui/fmlidsel.h"
+#include "masterdata/ui/fmlidsel.h"
 
 #include "ledenfixture.h"
 
