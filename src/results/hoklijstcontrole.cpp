@@ -4,7 +4,6 @@
 #include "base/filenames.h"
 #include "base/paths.h"
 #include "base/textfile.h"
-#include "loftlists/hoklijst.h"
 
 #include <QDir>
 
@@ -38,18 +37,23 @@ QStringList ControleerHoklijst(TDM &dm)
     } ontkoppeld(dm);
 
     QStringList regels;
-    Hoklijst::Ringsleutel sleutel;
+    // The register's primary key: club, member, ring year, prefix (always
+    // empty here), ring number; one list filled anew for every pigeon.
+    QVariantList sleutel{QString(), QString(), QString(), QString(), QString()};
+    TableTransaction lezen{&duiven, &hoklijst}; // both files locked once for the walk
     for (duiven.first(); !duiven.eof(); duiven.next()) {
         const QString lid = duiven.fieldAt(lidnummer).asString();
-        sleutel.vernr = lid.left(4);
-        sleutel.lidnr = lid.mid(4, 4);
-        sleutel.jaar = duiven.fieldAt(ringJaar).asString();
-        sleutel.nummer = duiven.fieldAt(ringNummer).asString();
-        if (!hoklijst.hasKey(sleutel.waarden()))
+        const QString jaar = duiven.fieldAt(ringJaar).asString();
+        const QString nummer = duiven.fieldAt(ringNummer).asString();
+        sleutel[0] = lid.left(4);
+        sleutel[1] = lid.mid(4, 4);
+        sleutel[2] = jaar;
+        sleutel[4] = nummer;
+        if (!hoklijst.hasKey(sleutel))
             regels << lid + QLatin1Char('.') + duiven.fieldAt(getekende).asString().rightJustified(3, QLatin1Char('0')) +
-                          QStringLiteral("  ") + sleutel.jaar + QLatin1Char('-') + sleutel.nummer +
-                          QStringLiteral("  staat niet op hoklijst");
+                          QStringLiteral("  ") + jaar + QLatin1Char('-') + nummer + QStringLiteral("  staat niet op hoklijst");
     }
+    lezen.commit();
     if (regels.isEmpty())
         regels << QStringLiteral("*** Alle duiven staan op de hoklijst ***");
     return regels;

@@ -51,7 +51,7 @@ void VulKrantTabellen(TDM &dm)
     // Filled without the link to the fancier; read through it.
     dm.dsKrantLeden.setEnabled(false);
     {
-        TableTransaction transactie{&leden, &plaatsen};
+        TableTransaction transactie{&uitslag, &leden, &plaatsen};
         for (uitslag.first(); !uitslag.eof(); uitslag.next()) {
             const int plaats = uitslag.fieldAt(plaatsV).asInteger();
             if (plaats <= 0)

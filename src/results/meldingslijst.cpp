@@ -168,6 +168,7 @@ QStringList Meldingslijst::Maak(const UitslagLijstInvoer &kop, int layout, Meldi
 
     int n = 0;
     int blok = 0;
+    TableTransaction lezen{&u}; // the file locked once for the walk
     for (u.first(); !u.eof(); u.next()) {
         const QString club = u.fieldAt(vernr).asString();
         if (!clubs.contains(club))
@@ -243,6 +244,7 @@ QStringList Meldingslijst::Maak(const UitslagLijstInvoer &kop, int layout, Meldi
         }
         regels << r;
     }
+    lezen.commit();
     u.first();
 
     if (!extraTekst.isEmpty()) {

@@ -34,6 +34,7 @@ QStringList MaakTeletekstUitslag(TDM &dm, const UitslagLijstInvoer &kop)
     const int plaatscijfer = plaatsen.fieldIndex(QStringLiteral("Plaatscijfer"));
 
     QStringList regels{kopregel(kop)};
+    TableTransaction lezen{&leden, &plaatsen}; // both files locked once for the reads
     int liefhebbers = 0;
     for (leden.first(); !leden.eof() && liefhebbers < kLiefhebbers; leden.next(), ++liefhebbers) {
         QString regel = leden.fieldAt(naam).asString() + QLatin1Char(' ');
@@ -45,6 +46,7 @@ QStringList MaakTeletekstUitslag(TDM &dm, const UitslagLijstInvoer &kop)
         }
         regels << regel;
     }
+    lezen.commit();
     leden.first();
     return regels;
 }
