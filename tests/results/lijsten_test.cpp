@@ -235,7 +235,8 @@ TEST_F(LijstenTest, BlocksOfTenAndNumbersFromAHundred)
         // A bird of a club in no file is not counted.
         if (i == 3)
             vogel("4444", "Ander", 0);
-        vogel("1234", "Lid", i);
+        // The last name is longer than its column.
+        vogel("1234", i < 100 ? QStringLiteral("Lid") : QStringLiteral("Abcdefghijklmnopqrstuvwxyz"), i);
     }
     const QStringList regels = meldingslijst(3).mid(8);
     ASSERT_EQ(regels.size(), 100 + 9);
@@ -248,7 +249,7 @@ TEST_F(LijstenTest, BlocksOfTenAndNumbersFromAHundred)
         const int n = i - i / 11 + 1;
         EXPECT_EQ(regels[i].left(3), n < 100 ? QString::number(n).rightJustified(2) + ' ' : QString("   "));
     }
-    EXPECT_EQ(regels.last(), "   Lid                Aalten      1234 ");
+    EXPECT_EQ(regels.last(), "   Abcdefghijklmnopqr Aalten      1234 ");
 }
 
 // ----- the teletext list -----------------------------------------------------------------------
