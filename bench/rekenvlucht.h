@@ -5,7 +5,7 @@
 // from 12:00 over three hours, every third a hen) of release A01 (2 May
 // 2025 09:30 from Quievrain, ratio 4) and a clock per participant.
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "results/meldingslijst.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/paths.h"
 #include "base/textfile.h"

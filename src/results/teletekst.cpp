@@ -1,6 +1,6 @@
 #include "results/teletekst.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "results/krant.h"
 #include "results/uitslaglijst.h"
 

@@ -1,11 +1,11 @@
 // The newspaper, teletext and report lists, the loft-list check and the
 // recomputation of all flights on the screen (offscreen), opened from the
 // main window over the fixture flight B01.
-#include "app/instellingen.h"
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmafdrukscherm.h"
+#include "frame/instellingen.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmafdrukscherm.h"
 #include "app/ui/fmhoofd.h"
-#include "app/ui/fmprinterinstellingen.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "base/ui/printerpainter.h"
 #include "base/ui/sharedprinter.h"
 #include "results/ui/fmherrekenvluchten.h"

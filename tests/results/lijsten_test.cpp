@@ -7,7 +7,7 @@
 #include "results/uitslagberekening.h"
 #include "results/uitslaglijst.h"
 
-#include "app/instellingen.h"
+#include "frame/instellingen.h"
 #include "base/textfile.h"
 
 #include "vluchtfixture.h"
