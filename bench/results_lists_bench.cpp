@@ -34,7 +34,7 @@
 #include "results/teletekst.h"
 #include "results/uitslagberekening.h"
 #include "results/uitslaglijst.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <sqlite3.h>
 
