@@ -5,8 +5,6 @@
 #include "base/paths.h"
 #include "base/textfile.h"
 
-#include <QDir>
-
 QStringList ControleerHoklijst(TDM &dm)
 {
     Table &duiven = dm.tbUDP4;
