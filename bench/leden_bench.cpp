@@ -3,11 +3,11 @@
 // the same change as one statement through SQLite's own interface on a copy
 // of the same file. Prints milliseconds and the ratio.
 #include "silentmessages.h"
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/hoofdmodus.h"
-#include "app/instellingen.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/hoofdmodus.h"
+#include "frame/instellingen.h"
 #include "base/launcher.h"
 #include "base/messages.h"
 #include "masterdata/ledenbst.h"

@@ -17,14 +17,14 @@
 // many. Arguments: the numbers of participants to run (default 2000 8000).
 #include "benchvlucht.h"
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/cp1252.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "udp/crc32.h"
 #include "udp/udplayout.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <sqlite3.h>
 

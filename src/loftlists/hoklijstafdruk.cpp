@@ -1,12 +1,12 @@
 #include "loftlists/hoklijstafdruk.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tekstafdruk.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "loftlists/hoklijst.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include "loftlists/ui/fmhoklijstserie.h"
 #include "loftlists/ui/fmonderhoudringselecties.h"
 
-#include "app/hoofd.h"
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmafdrukscherm.h"
 #include "app/ui/fmhoofd.h"
-#include "app/ui/fmprinterinstellingen.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
 #include "base/ui/sharedprinter.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmafdrukscherm.h"
+#include "frame/ui/fmprinterinstellingen.h"
 
 #include "../entry/modaal.h"
 #include "guiapp.h"

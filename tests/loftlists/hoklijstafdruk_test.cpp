@@ -3,9 +3,9 @@
 // u units is pixel trunc(10 u)) and the run over all members.
 #include "loftlists/hoklijstafdruk.h"
 
-#include "app/datmod.h"
 #include "base/messages.h"
 #include "base/recordingpainter.h"
+#include "frame/datmod.h"
 
 #include "hoklijstfixture.h"
 #include "qtprint.h"
