@@ -14,7 +14,7 @@
 #include "frame/ui/fmafdrukscherm.h"
 #include "frame/ui/fmprinterinstellingen.h"
 
-#include "../entry/modaal.h"
+#include "modaal.h"
 #include "guiapp.h"
 #include "hoklijstfixture.h"
 #include "pdftekst.h"
