@@ -24,13 +24,19 @@
 
 namespace {
 
-// The clubs that fly a portion with a few of their members only, and those
-// members; every other bird of such a club is within the portion.
+// The clubs that fly a portion with a few members only, and those members
+// (club and member number). In these clubs the portion holds for a listed
+// member only, every other bird is within it; in any other club it holds
+// for all.
 const struct
 {
-    const char *vereniging;
-} kPortieVerenigingen[] = {{"1714"}, {"1717"}, {"0685"}};
-const char *const kPortieLeden[] = {"17140263", "17149084", "17149149", "17149203", "17170825", "06850012"};
+    QLatin1String verenigingen[3];
+    QLatin1String leden[6];
+} kPortieclubs = {
+    {QLatin1String("1714"), QLatin1String("1717"), QLatin1String("0685")},
+    {QLatin1String("17140263"), QLatin1String("17149084"), QLatin1String("17149149"), QLatin1String("17149203"),
+     QLatin1String("17170825"), QLatin1String("06850012")},
+};
 
 namespace U = Uitslagregel;
 
@@ -278,15 +284,10 @@ bool UitslagBerekening::BinnenPortie(int volgorde, int mee) const
 
 bool UitslagBerekening::PortieGeldtVoor(const QString &eigenVereniging, const QString &lidnummer)
 {
-    for (const auto &v : kPortieVerenigingen) {
-        if (eigenVereniging == QLatin1String(v.vereniging)) {
-            for (const char *lid : kPortieLeden)
-                if (lidnummer == QLatin1String(lid))
-                    return true;
-            return false;
-        }
-    }
-    return true;
+    const auto &p = kPortieclubs;
+    if (std::find(std::begin(p.verenigingen), std::end(p.verenigingen), eigenVereniging) == std::end(p.verenigingen))
+        return true;
+    return std::find(std::begin(p.leden), std::end(p.leden), lidnummer) != std::end(p.leden);
 }
 
 void UitslagBerekening::maakWerktabellen()
