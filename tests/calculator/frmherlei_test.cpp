@@ -113,7 +113,7 @@ TEST_F(VensterTest, ShowsItsTitleAndTextsWhole)
             klik(scherm, "Command5");
         });
         HerleiBatch batch(messages, &scherm);
-        batch.Form_Load();
+        batch.Draai();
         EXPECT_EQ(getoond, 1);
     }
     QApplication::setFont(eerder);
