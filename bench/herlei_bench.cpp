@@ -127,7 +127,7 @@ double batch(const QByteArray &invoer, const QString &methode)
     QElapsedTimer t;
     t.start();
     HerleiBatch herlei(meldingen);
-    herlei.Form_Load();
+    herlei.Draai();
     return double(t.nsecsElapsed()) / 1e6;
 }
 

@@ -21,6 +21,7 @@
 #include "base/textfile.h"
 #include "overviews/prestaties.h"
 #include "results/uitslagberekening.h"
+#include "results/uitslagregel.h"
 #include "udp/tudp.h"
 
 #include <sqlite3.h>
@@ -198,11 +199,13 @@ void verzamel(BenchRun &run, const QString &vlucht, int volgnr, int duiven, std:
     }
     dm.dsUDP1.setEnabled(true);
     for (const QString &regel : readLines(FileNames::Uitslag)) {
-        const auto it = index.constFind(regel.mid(33, 4) + regel.mid(38, 4) + regel.mid(92, 9).trimmed());
+        const auto veld = [&regel](Uitslagregel::Veld v) { return uitslagveld(regel, v).toString(); };
+        const auto it = index.constFind(veld(Uitslagregel::Vereniging) + veld(Uitslagregel::Lid) +
+                                        veld(Uitslagregel::Ringnummer).trimmed());
         if (it == index.constEnd())
             continue;
-        rijen[*it].afstand = getal(regel.mid(120, 8));
-        rijen[*it].snelheid = getal(regel.mid(140, 8));
+        rijen[*it].afstand = getal(veld(Uitslagregel::Afstand));
+        rijen[*it].snelheid = getal(veld(Uitslagregel::SnelheidWerkelijk));
     }
     Table &u = dm.tbUitslag;
     for (u.first(); !u.eof(); u.next()) {

@@ -114,10 +114,10 @@ double simpel_distance(double long1, double lat1, double long2, double lat2)
 void BerekenAfstand(HerleiState &state)
 {
     state.Foutcode = 27;
-    const double losplaatsLong = geodec(state.TxtEin[7].tekst());
-    const double losplaatsLat = geodec(state.TxtEin[6].tekst());
-    const double liefhebberLong = geodec(state.TxtEin[1].tekst());
-    const double liefhebberLat = geodec(state.TxtEin[0].tekst());
+    const double losplaatsLong = geodec(state.TxtEin[Ein::LonLosplaats].tekst());
+    const double losplaatsLat = geodec(state.TxtEin[Ein::LatLosplaats].tekst());
+    const double liefhebberLong = geodec(state.TxtEin[Ein::LonLiefhebber].tekst());
+    const double liefhebberLat = geodec(state.TxtEin[Ein::LatLiefhebber].tekst());
     const double km = simpel_distance(losplaatsLong, losplaatsLat, liefhebberLong, liefhebberLat) / 1000;
     if (!std::isfinite(km))
         throw RekenFout();

@@ -6,10 +6,14 @@ struct HerleiState;
 
 // Coordinates of a request and the distance between loft and release site.
 
-// Judges one coordinate text (sign, DDMMSS, comma, tenths) of field index
-// 0 loft latitude, 1 loft longitude, 2 site latitude, 3 site longitude and
-// sets the answer code: 0, or 22 + index out of range, 29 + index empty or a
-// bad character, 34 + index minutes or seconds above 59.
+// The coordinates CheckGPS judges, numbered as its answer codes count them.
+namespace Coordinaat {
+enum Index : int { LatLiefhebber = 0, LonLiefhebber = 1, LatLosplaats = 2, LonLosplaats = 3 };
+} // namespace Coordinaat
+
+// Judges one coordinate text (sign, DDMMSS, comma, tenths) of the given
+// Coordinaat index and sets the answer code: 0, or 22 + index out of range,
+// 29 + index empty or a bad character, 34 + index minutes or seconds above 59.
 void CheckGPS(HerleiState &state, std::string_view coordinaat, int index);
 
 // A coordinate text in decimal degrees, negative for south and west; the
@@ -21,8 +25,9 @@ double geodec(std::string_view coordinaat);
 // points can give that).
 double simpel_distance(double long1, double lat1, double long2, double lat2);
 
-// The distance between the loft of TxtEin(0), TxtEin(1) and the site of
-// TxtEin(6), TxtEin(7) into TxtAfstand (km, six decimals, decimal comma).
+// The distance between the loft and the release site of TxtEin (their
+// latitudes and longitudes) into TxtAfstand (km, six decimals, decimal
+// comma).
 // Answer code 27 while it works, 0 when done; a RekenFout leaves 27 and
 // TxtAfstand as it was.
 void BerekenAfstand(HerleiState &state);

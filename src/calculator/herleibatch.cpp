@@ -204,7 +204,7 @@ void HerleiVenster::verwerkGebeurtenissen() {}
 
 void HerleiVenster::wachtOpGebruiker(HerleiBatch &batch)
 {
-    batch.Command5_Click();
+    batch.VolgendVerzoek();
 }
 
 HerleiBatch::HerleiBatch(HerleiMeldingen &meldingen, HerleiVenster *venster)
@@ -214,10 +214,10 @@ HerleiBatch::HerleiBatch(HerleiMeldingen &meldingen, HerleiVenster *venster)
 
 HerleiBatch::~HerleiBatch() = default;
 
-void HerleiBatch::Form_Load()
+void HerleiBatch::Draai()
 {
     try {
-        FrmHerlei_Load();
+        Opstarten();
     } catch (const HerleiEinde &) {
         // Ends at once: the answers written so far stay.
     }
@@ -226,15 +226,15 @@ void HerleiBatch::Form_Load()
     m_beeindigd = true;
 }
 
-void HerleiBatch::FrmHerlei_Load()
+void HerleiBatch::Opstarten()
 {
     if (const auto regel = eersteRegel(Naam::HerleiCfg))
         m_isRekenafdeling = *regel == "ORGANISATIE=REKENAFDELING";
 
     HerleiState &s = m_state;
     s.OptMethode = Methode::ImssNf14;
-    s.TxtEin[3] = "30";
-    s.TxtEin[4] = "30";
+    s.TxtEin[Ein::MinutenNaZonOnder] = "30";
+    s.TxtEin[Ein::MinutenVoorZonOp] = "30";
     s.SnelhInNeut = 0;
     s.SnelhVoorNeut = 0;
 
@@ -256,32 +256,32 @@ void HerleiBatch::FrmHerlei_Load()
         if (begintMet(regel, "INT")) {
             s.ChkMiddagLossing = false;
             s.OptMethode = Methode::IntZlu2017;
-            s.TxtEin[3] = "00";
-            s.TxtEin[4] = "00";
+            s.TxtEin[Ein::MinutenNaZonOnder] = "00";
+            s.TxtEin[Ein::MinutenVoorZonOp] = "00";
         }
         if (begintMet(regel, "ZLU")) {
             s.ChkMiddagLossing = false;
             s.ChkZLUvlucht = true;
             s.OptMethode = Methode::Zlu;
-            s.TxtEin[3] = "60";
-            s.TxtEin[4] = "30";
+            s.TxtEin[Ein::MinutenNaZonOnder] = "60";
+            s.TxtEin[Ein::MinutenVoorZonOp] = "30";
         }
         if (begintMet(regel, "NAT"))
             s.ChkMiddagLossing = true;
     }
 
     m_startVlag = true;
-    Command6_GotFocus();
+    StartBatch();
 }
 
-void HerleiBatch::Command6_GotFocus()
+void HerleiBatch::StartBatch()
 {
     if (!m_startVlag)
         return;
     m_startVlag = false;
     Bestand::maakAlsNietBestaat(Naam::RekIn);
     if (Bestand::grootte(Naam::RekIn).value_or(0) >= kMinimumInvoer) {
-        bereken();
+        BeantwoordVerzoeken();
     } else {
         m_meldingen.toon("Invoerbestand is onvolledig of niet gevonden.", "Fout met laden bestand.",
                          HerleiMeldingen::Soort::Fout);
@@ -306,7 +306,7 @@ void HerleiBatch::uitvoerMislukt(const std::string &reden)
     throw HerleiEinde();
 }
 
-void HerleiBatch::bereken()
+void HerleiBatch::BeantwoordVerzoeken()
 {
     HerleiState &s = m_state;
     m_zonTijdenBerekend = false;
@@ -365,7 +365,7 @@ void HerleiBatch::bereken()
         }
         s.SnelhInNeut = 0;
         s.SnelhVoorNeut = 0;
-        FrmHerlei_Load();
+        Opstarten();
         return;
     }
 
@@ -464,7 +464,7 @@ void HerleiBatch::verwerkGebeurtenissen()
         throw HerleiEinde();
 }
 
-void HerleiBatch::Form_Unload()
+void HerleiBatch::VensterGesloten()
 {
     m_gesloten = true;
     std::string reden;
@@ -502,10 +502,10 @@ HerleiBatch::Afloop HerleiBatch::verzoekStappen()
         s.Command5Enabled = true;
     }
 
-    s.TxtEin[0] = s.Verzoek.stuk(RekIn::LatLiefhebber);
-    s.TxtEin[1] = s.Verzoek.stuk(RekIn::LonLiefhebber);
-    s.TxtEin[6] = s.Verzoek.stuk(RekIn::LatLosplaats);
-    s.TxtEin[7] = s.Verzoek.stuk(RekIn::LonLosplaats);
+    s.TxtEin[Ein::LatLiefhebber] = s.Verzoek.stuk(RekIn::LatLiefhebber);
+    s.TxtEin[Ein::LonLiefhebber] = s.Verzoek.stuk(RekIn::LonLiefhebber);
+    s.TxtEin[Ein::LatLosplaats] = s.Verzoek.stuk(RekIn::LatLosplaats);
+    s.TxtEin[Ein::LonLosplaats] = s.Verzoek.stuk(RekIn::LonLosplaats);
 
     if (soort() != '2' && soort() != '3') {
         if (!zetMomenten())
@@ -520,8 +520,9 @@ HerleiBatch::Afloop HerleiBatch::verzoekStappen()
 
     bool naarWachten = false;
     if (nieuweAfstand) {
-        static constexpr struct { RekIn::Veld veld; int index; } kControles[] = {
-            {RekIn::LatLosplaats, 2}, {RekIn::LonLosplaats, 3}, {RekIn::LatLiefhebber, 0}, {RekIn::LonLiefhebber, 1}};
+        static constexpr struct { RekIn::Veld veld; Coordinaat::Index index; } kControles[] = {
+            {RekIn::LatLosplaats, Coordinaat::LatLosplaats}, {RekIn::LonLosplaats, Coordinaat::LonLosplaats},
+            {RekIn::LatLiefhebber, Coordinaat::LatLiefhebber}, {RekIn::LonLiefhebber, Coordinaat::LonLiefhebber}};
         for (const auto &c : kControles) {
             CheckGPS(s, s.Verzoek.stuk(c.veld), c.index);
             if (s.Foutcode != 0)
@@ -578,7 +579,7 @@ bool HerleiBatch::zetMomenten()
     const auto losdatum = verzoekMoment(*m_dagen, lossing, jaar, true);
     if (!losdatum)
         return false;
-    s.TxtEin[2].zetDatum(dagVan(*losdatum));
+    s.TxtEin[Ein::Losdatum].zetDatum(dagVan(*losdatum));
     // The request's year is the release's; a moment across 31 December from
     // it lies in the year before or after.
     const int losmaand = tweeCijfersUit(lossing.data() + 2);
@@ -586,9 +587,9 @@ bool HerleiBatch::zetMomenten()
         return moment.size() < 4 ? jaar : jaar + JaarVerschuiving(tweeCijfersUit(moment.data() + 2), losmaand);
     };
 
-    static constexpr struct { int code; int veld; RekIn::Veld bron; } kMomenten[] = {
-        {20, 5, RekIn::Lossing}, {6, 8, RekIn::MKAanslag}, {7, 9, RekIn::MKAfslag},
-        {21, 10, RekIn::LKAfslag}, {5, 11, RekIn::Aankomst}};
+    static constexpr struct { int code; Ein::Index veld; RekIn::Veld bron; } kMomenten[] = {
+        {20, Ein::Lossing, RekIn::Lossing}, {6, Ein::MKAanslag, RekIn::MKAanslag}, {7, Ein::MKAfslag, RekIn::MKAfslag},
+        {21, Ein::LKAfslag, RekIn::LKAfslag}, {5, Ein::Aankomst, RekIn::Aankomst}};
     for (const auto &m : kMomenten) {
         s.Foutcode = m.code;
         const std::string_view tekst = s.Verzoek.stuk(m.bron);
@@ -612,12 +613,12 @@ void HerleiBatch::meldingsregel()
         m_meldingen.melding(tekst);
 }
 
-void HerleiBatch::Command5_Click()
+void HerleiBatch::VolgendVerzoek()
 {
     m_state.Verzoek.zetVeld(RekIn::Soort, soort() == '3' ? "2" : "0");
 }
 
-void HerleiBatch::VulUitvoerRecord()
+void HerleiBatch::BouwAntwoord()
 {
     HerleiState &s = m_state;
     RekUitRecord &a = s.Antwoord;
@@ -695,7 +696,7 @@ void HerleiBatch::schrijfAntwoord()
 {
     if (!m_uitvoer.isOpen())
         throw HerleiEinde();
-    VulUitvoerRecord();
+    BouwAntwoord();
     std::string reden;
     if (!m_uitvoer.schrijfRegel(m_state.Antwoord.tekst(), reden))
         uitvoerMislukt(reden);

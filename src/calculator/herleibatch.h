@@ -23,24 +23,28 @@ public:
     const HerleiState &state() const { return m_state; }
     HerleiMeldingen &meldingen() { return m_meldingen; }
 
-    // The program's start: returns when the program ends.
-    void Form_Load();
+    // The whole run, the program's start (the window's Form_Load): returns
+    // when the program ends.
+    void Draai();
 
-    // The start-up; ends in the start guard.
-    void FrmHerlei_Load();
-    // The start guard: runs the batch once per start-up, then ends the program.
-    void Command6_GotFocus();
-    // The batch over every request of ~RekIn.
-    void bereken();
+    // The start-up: the kind of office from Herlei.CFG, the rule set and
+    // night minutes from the method line of RekIn.cfg; ends in StartBatch.
+    void Opstarten();
+    // Runs the batch once per start-up (the guard of the Start button's
+    // focus), or says the request file is missing or incomplete.
+    void StartBatch();
+    // The batch over every request of ~RekIn into ~RekUit, and the second
+    // pass when a night bird was fastest.
+    void BeantwoordVerzoeken();
     // Builds the answer record of the request in hand from the state.
-    void VulUitvoerRecord();
+    void BouwAntwoord();
     // "Volgende record": the request in hand goes on ("3" becomes "2", any
     // other kind "0").
-    void Command5_Click();
+    void VolgendVerzoek();
     // The window was closed: the answers so far are written out, the files
     // closed, and the program ends as soon as the batch regains control, the
     // remaining requests unanswered.
-    void Form_Unload();
+    void VensterGesloten();
 
     bool isBeeindigd() const { return m_beeindigd; }
     bool isRekenafdeling() const { return m_isRekenafdeling; }

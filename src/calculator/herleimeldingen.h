@@ -45,7 +45,7 @@ public:
     virtual void verwerkGebeurtenissen();
     // Handles window events while the request in hand waits for the user;
     // the batch calls it again until "Volgende record"
-    // (HerleiBatch::Command5_Click) has changed the request's kind, or the
-    // window was closed (HerleiBatch::Form_Unload).
+    // (HerleiBatch::VolgendVerzoek) has changed the request's kind, or the
+    // window was closed (HerleiBatch::VensterGesloten).
     virtual void wachtOpGebruiker(HerleiBatch &batch);
 };

@@ -31,22 +31,39 @@ inline constexpr int Elektronisch = 2; // "Elec. systseem"
 inline constexpr int kAantalDagen = 8;   // the release day and the seven days after it
 inline constexpr const char *kGeenKortsteAfstand = "9999,999999";
 
+// The input fields of the window by their index in TxtEin; the window
+// names them "TxtEin(0)" to "TxtEin(28)", of which 12 to 25 are not used.
+namespace Ein {
+enum Index : int {
+    LatLiefhebber = 0,      // coordinates: sign, DDMMSS, comma, tenths
+    LonLiefhebber = 1,
+    Losdatum = 2,           // DD-MM-YYYY
+    MinutenNaZonOnder = 3,  // the night window starts this many minutes after sunset
+    MinutenVoorZonOp = 4,   // and ends this many minutes before sunrise
+    Lossing = 5,            // moments: DD-MM-YYYY HH:MM:SS
+    LatLosplaats = 6,
+    LonLosplaats = 7,
+    MKAanslag = 8,          // master clock set
+    MKAfslag = 9,           // master clock unset
+    LKAfslag = 10,          // the fancier's clock's own unset reading
+    Aankomst = 11,
+    Verloop = 26,           // clock deviation in seconds
+    MaxVerloop = 27,        // its allowance
+    VerloopNaStraf = 28,    // the deviation after the penalty
+    Aantal = 29
+};
+} // namespace Ein
+
 struct HerleiState
 {
     HerleiState()
     {
-        TxtEin[1] = "520000";
-        TxtEin[3] = "30";
-        TxtEin[4] = "30";
+        TxtEin[Ein::LonLiefhebber] = "520000";
+        TxtEin[Ein::MinutenNaZonOnder] = "30";
+        TxtEin[Ein::MinutenVoorZonOp] = "30";
     }
 
-    // TxtEin(0), (1): loft latitude and longitude; (6), (7): site latitude
-    // and longitude; (2): release date DD-MM-YYYY; (3), (4): minutes of the
-    // night window after sunset and before sunrise; (5), (8), (9), (10),
-    // (11): release, master clock set, master clock unset, the clock's own
-    // unset reading, arrival, each DD-MM-YYYY HH:MM:SS; (26), (27), (28):
-    // clock deviation, its allowance, the deviation after the penalty.
-    std::array<Veld, 29> TxtEin;
+    std::array<Veld, Ein::Aantal> TxtEin;
 
     Veld TxtAfstand;                             // km, decimal comma, six decimals
     Veld TxtKorsteAfstand = kGeenKortsteAfstand; // the ZLU race's shortest distance in km

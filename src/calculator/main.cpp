@@ -200,7 +200,7 @@ int main(int argc, char *argv[])
     Venster venster(delen);
     {
         HerleiBatch batch(meldingen, scherm ? &venster : nullptr);
-        batch.Form_Load();
+        batch.Draai();   // the window's Form_Load
     }
     return 0;   // the main program does not look at the exit code
 }

@@ -58,20 +58,20 @@ void RekenSnelheid(HerleiState &s)
         s.Foutcode = 33;
         return;
     }
-    if (s.TxtEin[5].isLeeg()) {
+    if (s.TxtEin[Ein::Lossing].isLeeg()) {
         s.Foutcode = 20;
         return;
     }
-    if (s.TxtEin[8].isLeeg()) {
+    if (s.TxtEin[Ein::MKAanslag].isLeeg()) {
         s.Foutcode = 6;
         return;
     }
     // A moment that does not read stays at the zero moment.
-    const Moment losMoment = s.TxtEin[5].moment().value_or(0);
-    const Moment aanslagMK = s.TxtEin[8].moment().value_or(0);
-    const Moment afslagLK = s.TxtEin[10].moment().value_or(0);
-    const Moment constatering = s.TxtEin[11].moment().value_or(0);
-    const Moment afslagMK = s.TxtEin[9].moment().value_or(0);
+    const Moment losMoment = s.TxtEin[Ein::Lossing].moment().value_or(0);
+    const Moment aanslagMK = s.TxtEin[Ein::MKAanslag].moment().value_or(0);
+    const Moment afslagLK = s.TxtEin[Ein::LKAfslag].moment().value_or(0);
+    const Moment constatering = s.TxtEin[Ein::Aankomst].moment().value_or(0);
+    const Moment afslagMK = s.TxtEin[Ein::MKAfslag].moment().value_or(0);
 
     if (dagVan(constatering) - dagVan(losMoment) > 7) {
         s.Foutcode = 17;
@@ -105,18 +105,18 @@ void RekenSnelheid(HerleiState &s)
 
     // Clock correction.
     std::int64_t verloop = looptijdLK - looptijdMK;
-    s.TxtEin[26].zetGeheel(verloop);
-    s.TxtEin[28].zetGeheel(verloop);
+    s.TxtEin[Ein::Verloop].zetGeheel(verloop);
+    s.TxtEin[Ein::VerloopNaStraf].zetGeheel(verloop);
     const double factor = s.OptKlok == Kloktype::Computer || s.OptKlok == Kloktype::Elektronisch
         ? kToegestaanElektronisch
         : kToegestaanMechanisch;
     const std::int64_t maxVerloop = std::int64_t(std::floor(double(looptijdMK) * factor + 0.5));
-    s.TxtEin[27].zetGeheel(maxVerloop);
+    s.TxtEin[Ein::MaxVerloop].zetGeheel(maxVerloop);
     if (verloop > maxVerloop || verloop < -maxVerloop) {
         // A fast clock is corrected by no more than the allowance, a slow
         // one by the allowance once and the excess twice.
         verloop = verloop > 0 ? maxVerloop : 2 * verloop + maxVerloop;
-        s.TxtEin[28].zetGeheel(verloop);
+        s.TxtEin[Ein::VerloopNaStraf].zetGeheel(verloop);
     }
     const double verloopPerSec = looptijdMK == 0
         ? 0.0
@@ -180,7 +180,7 @@ void RekenSnelheid(HerleiState &s)
     s.TxtSnelheid.eenheden();   // rounded once, for both copies
     s.TxtSnelheidMetNeut.zetGetal(g.SnelheidMetNeut, 3, 7);
     s.TxtSnelheidZonderNeut.zetGetal(g.SnelheidZonderNeut, 3, 7);
-    if (s.TxtEin[26].voorloopGetal() > kExtreemVerloop)
+    if (s.TxtEin[Ein::Verloop].voorloopGetal() > kExtreemVerloop)
         s.Foutcode = 16;   // the speeds stay written
     s.TxtSnelheid2 = s.TxtSnelheid;
     s.TxtZuivTijd2.zetMoment(zuiver);

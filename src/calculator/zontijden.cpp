@@ -72,7 +72,7 @@ void vulTijden(HerleiState &s, int i, std::int64_t op, std::int64_t onder, const
 
 void rijenUitAlmanak(HerleiState &s, const Plaats &plaats, const Minuten &m)
 {
-    const auto begin = s.TxtEin[2].datum();
+    const auto begin = s.TxtEin[Ein::Losdatum].datum();
     if (!begin)
         throw RekenFout();
     for (int i = 0; i < kAantalDagen; ++i) {
@@ -119,7 +119,7 @@ void rijenUitTabel(HerleiState &s, const std::vector<std::string> &regels, std::
 
 void rijenUitJaartabel(HerleiState &s, HerleiMeldingen &meldingen, const Minuten &m)
 {
-    const std::string los = s.TxtEin[5].tekst();
+    const std::string los = s.TxtEin[Ein::Lossing].tekst();
     const std::string_view jaar = deel(los, 6, 4);
     // The year becomes part of a file name: only four digits may.
     if (jaar.size() != 4 || !std::all_of(jaar.begin(), jaar.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -252,8 +252,8 @@ std::string ZonTijdOpMinuut(const std::string &tijd)
 void RekenZonTijden(HerleiState &state, HerleiMeldingen &meldingen)
 {
     state.Foutcode = 26;
-    const Minuten minuten{std::llround(state.TxtEin[3].voorloopGetal() * 60),
-                          std::llround(state.TxtEin[4].voorloopGetal() * 60)};
+    const Minuten minuten{std::llround(state.TxtEin[Ein::MinutenNaZonOnder].voorloopGetal() * 60),
+                          std::llround(state.TxtEin[Ein::MinutenVoorZonOp].voorloopGetal() * 60)};
     if (const auto plaats = referentieplaats(state.OptMethode))
         rijenUitAlmanak(state, *plaats, minuten);
     else if (state.OptMethode == Methode::IntZlu2017)

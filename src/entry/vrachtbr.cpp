@@ -60,21 +60,37 @@ QString opmaak(const QString &tekst, int breedte)
 
 } // namespace
 
+namespace {
+
+// Each field's edit and the most characters it takes (0: no limit), in the
+// order of Vrachtbrief::Veld.
+const struct
+{
+    const char *naam;
+    int breedte;
+} kVelden[V::AantalVelden] = {
+    {"edBoxenVoorInmanden", 3}, {"edDeelnemersConcours", 3}, {"edDeelnemersInvlieg", 3},
+    {"edVolBox1Aantal", 4},     {"edVolBox1PerBox", 2},      {"edVolBox1Totaal", 5},
+    {"edVolBox2Aantal", 4},     {"edVolBox2PerBox", 2},      {"edVolBox2Totaal", 5},
+    {"edVolBox3Aantal", 4},     {"edVolBox3PerBox", 2},      {"edVolBox3Totaal", 5},
+    {"edRBoxWedAantal", 4},     {"edRBoxWedPerBox", 2},      {"edRBoxWedTotaal", 5},
+    {"edRBoxNestAantal", 4},    {"edRBoxNestPerBox", 2},     {"edRBoxNestTotaal", 5},
+    {"edRBoxDvinAantal", 4},    {"edRBoxDvinPerBox", 2},     {"edRBoxDvinTotaal", 5},
+    {"edRBoxJngAantal", 4},     {"edRBoxJngPerBox", 2},      {"edRBoxJngTotaal", 5},
+    {"edRBoxAantal", 4},        {"edRBoxPerBox", 2},         {"edRBoxTotaal", 5},
+    {"edBoxenTotaal", 0},       {"edDuivenTotaal", 0},       {"edConcoursduiven", 5},
+    {"edInvliegduiven", 4},     {"edBoxenDefect", 3}};
+
+} // namespace
+
 QString Vrachtbrief::VeldNaam(Veld veld)
 {
-    static const char *const namen[AantalVelden] = {
-        "edBoxenVoorInmanden", "edDeelnemersConcours", "edDeelnemersInvlieg",
-        "edVolBox1Aantal",     "edVolBox1PerBox",      "edVolBox1Totaal",
-        "edVolBox2Aantal",     "edVolBox2PerBox",      "edVolBox2Totaal",
-        "edVolBox3Aantal",     "edVolBox3PerBox",      "edVolBox3Totaal",
-        "edRBoxWedAantal",     "edRBoxWedPerBox",      "edRBoxWedTotaal",
-        "edRBoxNestAantal",    "edRBoxNestPerBox",     "edRBoxNestTotaal",
-        "edRBoxDvinAantal",    "edRBoxDvinPerBox",     "edRBoxDvinTotaal",
-        "edRBoxJngAantal",     "edRBoxJngPerBox",      "edRBoxJngTotaal",
-        "edRBoxAantal",        "edRBoxPerBox",         "edRBoxTotaal",
-        "edBoxenTotaal",       "edDuivenTotaal",       "edConcoursduiven",
-        "edInvliegduiven",     "edBoxenDefect"};
-    return QString::fromLatin1(namen[veld]);
+    return QString::fromLatin1(kVelden[veld].naam);
+}
+
+int Vrachtbrief::Breedte(Veld veld)
+{
+    return kVelden[veld].breedte;
 }
 
 Vrachtbrief::Vrachtbrief(AppContext &context) : m_ctx(context), m_udp(context) {}

@@ -43,8 +43,10 @@ public:
         BoxenDefect,
         AantalVelden
     };
-    // The name of a field's edit ("edBoxenVoorInmanden").
+    // The name of a field's edit ("edBoxenVoorInmanden") and the most
+    // characters it takes, 0 for no limit.
     static QString VeldNaam(Veld veld);
+    static int Breedte(Veld veld);
 
     explicit Vrachtbrief(AppContext &context);
 

@@ -10,6 +10,20 @@
 class MessageService;
 class TDM;
 
+// "Kosten.cfg", "QXPOULOM.CFG" and "PoulUit.cfg" as their lines, for the
+// readers and writers of Instellingen and their tests. The poules are
+// numbered 1 to AantalPoules.
+namespace PoulBestand {
+inline constexpr int RegelbreedtePoulOm = 50;
+inline constexpr int RegelbreedtePoulUit = 70;
+inline constexpr int AantalNiveaus = 14;
+inline constexpr int AantalPoules = 30;
+// The payout kinds 0..5 as the file spells them.
+const QStringList &Uitkeringssoorten();
+// The series kinds 1..6 as the file spells them ("2O" .. "4A").
+const QStringList &Seriesoorten();
+} // namespace PoulBestand
+
 // What the settings need of the main window.
 class Modusbron
 {
@@ -142,20 +156,23 @@ public:
     // ----- the money settings --------------------------------------------
     QString PoulKop; // header text of "QXPOULOM.CFG", written back unchanged
 
-    // Payout rules per poule number 1..30 (entry 0 is not used). The payout
-    // of a poule number is the same on every level.
-    std::array<QString, 31> UitkeringsCode{};   // one character printed for a won poule
-    std::array<QString, 31> UitkeringParam1{};  // whole numbers as text
-    std::array<QString, 31> UitkeringParam2{};
-    std::array<QString, 31> UitkeringParam3{};
-    std::array<QString, 31> UitkeringParam4{};
-    std::array<QString, 31> UitkeringParam5{};
-    std::array<QString, 31> Waarborg{};         // guaranteed stake in euro cents
-    std::array<int, 31> SerieSoort{};           // 0 none, 1..3 undesignated 2..4, 4..6 designated 2..4
-    std::array<int, 31> SerieInlegPer{};        // 0 stake per pigeon, 1 per series
-    std::array<int, 31> UitkeringsSoort{};      // 0 "Niet uitkeren" .. 5 "Natura"
+    // Payout rules per poule number 1..AantalPoules (entry 0 is not used).
+    // The payout of a poule number is the same on every level.
+    template <typename T>
+    using PerPoule = std::array<T, PoulBestand::AantalPoules + 1>;
+    PerPoule<QString> UitkeringsCode{};   // one character printed for a won poule
+    PerPoule<QString> UitkeringParam1{};  // whole numbers as text
+    PerPoule<QString> UitkeringParam2{};
+    PerPoule<QString> UitkeringParam3{};
+    PerPoule<QString> UitkeringParam4{};
+    PerPoule<QString> UitkeringParam5{};
+    PerPoule<QString> Waarborg{};         // guaranteed stake in euro cents
+    PerPoule<int> SerieSoort{};           // 0 none, 1..3 undesignated 2..4, 4..6 designated 2..4
+    PerPoule<int> SerieInlegPer{};        // 0 stake per pigeon, 1 per series
+    PerPoule<int> UitkeringsSoort{};      // 0 "Niet uitkeren" .. 5 "Natura"
 
-    // Payout accessors; a poule number outside 1..30 gives 0 or the empty text.
+    // Payout accessors; a poule number outside 1..AantalPoules gives 0 or
+    // the empty text.
     int GetUitkeringsSoort(int poule) const;
     QString GetUitkeringParam1(int poule) const;
     QString GetUitkeringParam2(int poule) const;
@@ -231,8 +248,25 @@ public:
 
     // ----- rules of the settings dialog -----------------------------------
 
+    // The fields of a poule's payout that the dialog edits as text.
+    enum class Uitkeringsveld { Code, Param1, Param2, Param3, Param4, Param5, Waarborg };
     // A new payout kind for a poule number: its five parameters become "0".
-    void ZetUitkeringsSoort(int poule, int soort);
+    // False, and nothing changed, for a number outside 1..AantalPoules.
+    bool ZetUitkeringsSoort(int poule, int soort);
+    // A payout field, the series kind and the stake unit of a series as
+    // typed or chosen; a number outside 1..AantalPoules changes nothing.
+    void ZetUitkeringsveld(int poule, Uitkeringsveld veld, const QString &tekst);
+    void ZetSerieSoort(int poule, int soort);
+    void ZetSerieInlegPer(int poule, int per);
+    // The check when a parameter or the guaranteed stake is left: a whole
+    // number stands; any other text says "Ongeldige waarde" and the field
+    // becomes "0". Returns the text the field holds afterwards.
+    QString ControleerUitkeringswaarde(int poule, Uitkeringsveld veld, const QString &tekst);
+    // The description and stake typed for the row of tbPoulInleg in hand; a
+    // stake that is no whole number is stored as 0. False when there is no
+    // row or both are as stored (nothing written). Throws TableError, the
+    // edit cancelled.
+    bool WijzigPouleInleg(const QString &omschrijving, const QString &inleg);
     // The reply addresses take receipts of an upload only, never the
     // receivers of UDP files: every address that contains "tordel" in any
     // mix of case is emptied, except for the clubs 1540 and 1554. True when
@@ -247,22 +281,10 @@ private:
     static const QList<Sleutel> &sleutels();
     void selecteerNiveaus();
     QString pouleRegel(int poule) const;
+    PerPoule<QString> &uitkeringsReeks(Uitkeringsveld veld);
 
     TDM &m_dm;
     MessageService &m_messages;
     const Modusbron &m_modus;
     EmptFil m_sjabloon;
 };
-
-// "Kosten.cfg", "QXPOULOM.CFG" and "PoulUit.cfg" as their lines, for the
-// readers and writers above and their tests.
-namespace PoulBestand {
-inline constexpr int RegelbreedtePoulOm = 50;
-inline constexpr int RegelbreedtePoulUit = 70;
-inline constexpr int AantalNiveaus = 14;
-inline constexpr int AantalPoules = 30;
-// The payout kinds 0..5 as the file spells them.
-const QStringList &Uitkeringssoorten();
-// The series kinds 1..6 as the file spells them ("2O" .. "4A").
-const QStringList &Seriesoorten();
-} // namespace PoulBestand

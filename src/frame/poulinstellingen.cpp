@@ -128,10 +128,15 @@ private:
     QStringList m_fouten;
 };
 
-template <typename T>
-T perPoule(const std::array<T, 31> &reeks, int poule)
+bool isPoule(int poule)
 {
-    return poule >= 1 && poule <= 30 ? reeks[std::size_t(poule)] : T{};
+    return poule >= 1 && poule <= AantalPoules;
+}
+
+template <typename T>
+T perPoule(const Instellingen::PerPoule<T> &reeks, int poule)
+{
+    return isPoule(poule) ? reeks[std::size_t(poule)] : T{};
 }
 
 } // namespace
@@ -463,7 +468,7 @@ void Instellingen::LeesPoulUitkering()
         if (!IsNumeriek(nr))
             continue;
         const int p = nr.toInt();
-        if (p < 1 || p > AantalPoules)
+        if (!isPoule(p))
             continue;
         const std::size_t i = std::size_t(p);
         UitkeringsCode[i] = kolommen(regel, 5, 5);
@@ -506,7 +511,8 @@ void Instellingen::SchrijfPoulUitkering()
     Breedtecontrole controle(FileNames::PoulUitCfg);
     QStringList regels{QStringLiteral(";   U Ser.  Uitkeringsrt   Param1 Param2 Param3 Param4 Param5 Waarbo"),
                        QStringLiteral(";     |--| |-------------| |----| |----| |----| |----| |----| |----|")};
-    // Every poule that can be loaded is written, 28 to 30 included.
+    // Every poule that can be loaded is written, also those above the 27 a
+    // level starts with.
     for (int p = 1; p <= AantalPoules; ++p) {
         const std::size_t i = std::size_t(p);
         controle.tekst(QStringLiteral("code van poule %1").arg(p), UitkeringsCode[i], 1);
@@ -523,15 +529,76 @@ void Instellingen::SchrijfPoulUitkering()
     writeLines(PoulUitkeringsbestand(), regels);
 }
 
-void Instellingen::ZetUitkeringsSoort(int poule, int soort)
+bool Instellingen::ZetUitkeringsSoort(int poule, int soort)
 {
-    if (poule < 1 || poule > AantalPoules)
-        return;
+    if (!isPoule(poule))
+        return false;
     const std::size_t i = std::size_t(poule);
     UitkeringsSoort[i] = soort;
-    for (std::array<QString, 31> *param :
-         {&UitkeringParam1, &UitkeringParam2, &UitkeringParam3, &UitkeringParam4, &UitkeringParam5})
+    for (PerPoule<QString> *param : {&UitkeringParam1, &UitkeringParam2, &UitkeringParam3, &UitkeringParam4, &UitkeringParam5})
         (*param)[i] = QStringLiteral("0");
+    return true;
+}
+
+Instellingen::PerPoule<QString> &Instellingen::uitkeringsReeks(Uitkeringsveld veld)
+{
+    switch (veld) {
+    case Uitkeringsveld::Code: return UitkeringsCode;
+    case Uitkeringsveld::Param1: return UitkeringParam1;
+    case Uitkeringsveld::Param2: return UitkeringParam2;
+    case Uitkeringsveld::Param3: return UitkeringParam3;
+    case Uitkeringsveld::Param4: return UitkeringParam4;
+    case Uitkeringsveld::Param5: return UitkeringParam5;
+    case Uitkeringsveld::Waarborg: break;
+    }
+    return Waarborg;
+}
+
+void Instellingen::ZetUitkeringsveld(int poule, Uitkeringsveld veld, const QString &tekst)
+{
+    if (isPoule(poule))
+        uitkeringsReeks(veld)[std::size_t(poule)] = tekst;
+}
+
+void Instellingen::ZetSerieSoort(int poule, int soort)
+{
+    if (isPoule(poule))
+        SerieSoort[std::size_t(poule)] = soort;
+}
+
+void Instellingen::ZetSerieInlegPer(int poule, int per)
+{
+    if (isPoule(poule))
+        SerieInlegPer[std::size_t(poule)] = per;
+}
+
+QString Instellingen::ControleerUitkeringswaarde(int poule, Uitkeringsveld veld, const QString &tekst)
+{
+    if (IsNumeriek(tekst))
+        return tekst;
+    m_messages.showMessage(QStringLiteral("Ongeldige waarde"));
+    const QString nul = QStringLiteral("0");
+    ZetUitkeringsveld(poule, veld, nul);
+    return nul;
+}
+
+bool Instellingen::WijzigPouleInleg(const QString &omschrijving, const QString &inleg)
+{
+    Table &t = m_dm.tbPoulInleg;
+    if (!t.isOpen() || !t.hasRow())
+        return false;
+    if (omschrijving == t.str(QStringLiteral("Omschrijving")) && inleg == t.str(QStringLiteral("Inleg")))
+        return false;
+    try {
+        t.edit();
+        t.setValue(QStringLiteral("Omschrijving"), omschrijving);
+        t.setValue(QStringLiteral("Inleg"), inleg.toLongLong());
+        t.post();
+    } catch (const TableError &) {
+        t.cancel();
+        throw;
+    }
+    return true;
 }
 
 // ----- accessors ---------------------------------------------------------------

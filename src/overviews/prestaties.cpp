@@ -11,6 +11,7 @@
 #include "base/verutil2.h"
 #include "results/udpuits.h"
 #include "results/uitslagberekening.h"
+#include "results/uitslagregel.h"
 
 #include <QDir>
 
@@ -103,12 +104,6 @@ struct PrestatieVelden
     }
     int lid, ring, volgnr, code, nul, getekende, afstand, snelheid, duiven, plaats, punten, bedrag;
 };
-
-// A field of a line by its 1-based columns.
-QStringView kolom(const QString &regel, int van, int tot)
-{
-    return QStringView(regel).mid(van - 1, tot - van + 1);
-}
 
 // Key fields compare as the table stores them: trailing blanks dropped.
 QStringView zonderStaart(QStringView tekst)
@@ -284,13 +279,13 @@ void PrestatieVlucht::VoegDuivenToe(Table &udp4, ProgressSink *voortgang)
 void PrestatieVlucht::VoegSnelhedenToe(const QStringList &uitslagregels)
 {
     for (const QString &regel : uitslagregels) {
-        QString lidnummer = kolom(regel, 34, 37).toString();
-        lidnummer += kolom(regel, 39, 42);
-        Rij *rij = zoek(lidnummer, kolom(regel, 93, 101));
+        QString lidnummer = uitslagveld(regel, Uitslagregel::Vereniging).toString();
+        lidnummer += uitslagveld(regel, Uitslagregel::Lid);
+        Rij *rij = zoek(lidnummer, uitslagveld(regel, Uitslagregel::Ringnummer));
         if (!rij)
             continue;
-        rij->Afstand = enkel(kolom(regel, 121, 128));
-        rij->Snelheid = enkel(kolom(regel, 141, 148));
+        rij->Afstand = enkel(uitslagveld(regel, Uitslagregel::Afstand));
+        rij->Snelheid = enkel(uitslagveld(regel, Uitslagregel::SnelheidWerkelijk));
     }
 }
 

@@ -102,9 +102,9 @@ public:
     // Every row of the pigeons table, of every participant; each new row is
     // told as "<code> <Lidnummer> <Getekende>e get <Ringnummer>".
     void VoegDuivenToe(Table &udp4, ProgressSink *voortgang);
-    // The ranked result lines ("~uitslag"): club 34-37, member 39-42, ring
-    // 93-101, distance 121-128, actual speed 141-148, read with the decimal
-    // comma or point. A field that is no number throws a KorvelError.
+    // The ranked result lines ("~uitslag"): club, member, ring, distance and
+    // actual speed, the numbers read with the decimal comma or point. A
+    // field that is no number throws a KorvelError.
     void VoegSnelhedenToe(const QStringList &uitslagregels);
     // The prize rows of the result table ("TmpUitsl.db").
     void VoegUitslagToe(Table &uitslag);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/instellingen.h"
 #include "results/poules.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 #include <array>
 #include <vector>
 
-class Instellingen;
 class TDM;
 
 // The two money reports of a result with poules: the prize distribution
@@ -54,7 +54,7 @@ QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<P
 struct Kosten
 {
     static constexpr int MaxNiveaus = 14;
-    static constexpr int AantalPoules = 30;
+    static constexpr int AantalPoules = PoulBestand::AantalPoules;
     struct Niveau
     {
         qint64 inlegDuif = 0;

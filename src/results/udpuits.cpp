@@ -6,6 +6,7 @@
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "calculator/rekrecords.h"
+#include "results/uitslagregel.h"
 #include "udp/udplayout.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <cmath>
 
 using UdpLayout::Veld;
+namespace U = Uitslagregel;
 
 namespace {
 
@@ -135,6 +137,16 @@ public:
     {
         if (m_p < m_eind)
             *m_p++ = c;
+    }
+    // Blanks up to the 1-based column, where the next field begins.
+    void naar(int kolom)
+    {
+        QChar *doel = qMin(m_begin + kolom - 1, m_eind);
+        Q_ASSERT(m_p <= doel);
+        if (m_p < doel) {
+            std::fill(m_p, doel, QLatin1Char(' '));
+            m_p = doel;
+        }
     }
     // A value in millionths (or thousandths) as fixed-decimal text with the
     // decimal comma, right-aligned with blanks in the width and cut to it as
@@ -670,52 +682,45 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
                     tiebreak += QLatin1Char('.') + QStringLiteral("%1").arg(999999 - fractie.toInt(), 6, 10, QLatin1Char('0'));
                 }
 
-                // 148 characters; VoegLiefhebberToe adds the fancier's order.
-                Regelbouwer regel(152);
+                // All but the fancier's order, which VoegLiefhebberToe adds.
+                Regelbouwer regel(kUitslagregelLengte);
+                // Blanks up to the field, whose width is returned.
+                const auto veld = [&regel](U::Veld v) {
+                    regel.naar(kUitslagVelden[v].positie);
+                    return kUitslagVelden[v].breedte;
+                };
                 regel.teken(QLatin1Char('<'));
-                regel.vasteKomma(qint64(9999) * 1000000 - snelheid1, 6, 11);
-                regel.veld(tiebreak, 13, QLatin1Char('0'));
+                regel.vasteKomma(qint64(9999) * 1000000 - snelheid1, 6, veld(U::Snelheidscomplement));
+                regel.veld(tiebreak, veld(U::Tiebreak), QLatin1Char('0'));
                 const QStringView eerstVolgend = sortering == Vaknummer ? vak : getekende;
                 const QStringView tweedeVolgend = sortering == Vaknummer ? getekende : vak;
-                regel.veld(eerstVolgend, 3);
-                regel.veld(tweedeVolgend, 3);
-                regel.tekst(u"> ");
-                regel.veld(lidnummer.left(4), 4);
+                regel.veld(eerstVolgend, veld(U::EersteVolgnummer));
+                regel.veld(tweedeVolgend, veld(U::TweedeVolgnummer));
+                regel.teken(QLatin1Char('>'));
+                regel.veld(lidnummer.left(4), veld(U::Vereniging));
                 regel.teken(QLatin1Char('.'));
-                regel.veld(lidnummer.mid(4, 4), 4);
-                regel.teken(QLatin1Char(' '));
-                regel.veld(naam, 20);
-                regel.teken(QLatin1Char(' '));
-                regel.veld(plaats, 22);
-                regel.teken(QLatin1Char(' '));
-                regel.veld(getekende, 3, QLatin1Char('0'));
-                regel.teken(QLatin1Char(' '));
-                regel.veld(kenmerk3.left(2), 2, QLatin1Char('0'));
+                regel.veld(lidnummer.mid(4, 4), veld(U::Lid));
+                regel.veld(naam, veld(U::Naam));
+                regel.veld(plaats, veld(U::Woonplaats));
+                regel.veld(getekende, veld(U::Getekende), QLatin1Char('0'));
+                regel.veld(kenmerk3.left(2), veld(U::RingJaar), QLatin1Char('0'));
                 regel.teken(QLatin1Char('-'));
-                regel.veld(kenmerk3.mid(2, 7), 7, QLatin1Char('0'));
-                regel.teken(QLatin1Char(' '));
+                regel.veld(kenmerk3.mid(2, 7), veld(U::RingCijfers), QLatin1Char('0'));
+                veld(U::Tijd);
                 regel.tekst(uur);
                 regel.teken(QLatin1Char('.'));
                 regel.tekst(minuut);
                 regel.teken(QLatin1Char('.'));
                 regel.tekst(seconde);
-                for (qsizetype i = uur.size() + minuut.size() + seconde.size() + 2; i < 8; ++i)
-                    regel.teken(QLatin1Char(' '));
-                regel.teken(QLatin1Char(' '));
                 if (verschillend)
-                    regel.tekst(u"        ");
+                    regel.veld({}, veld(U::Snelheid));
                 else
-                    regel.vasteKomma(opDuizendsten(snelheid1), 3, 8);
-                regel.teken(QLatin1Char(' '));
-                regel.vasteKomma(opDuizendsten(afstand), 3, 8);
-                regel.teken(QLatin1Char(' '));
-                regel.veld(mee, 3, QLatin1Char('0'));
-                regel.teken(QLatin1Char(' '));
-                regel.veld(inkorfcentrum, 4, QLatin1Char('0'));
-                regel.teken(QLatin1Char(' '));
-                regel.veld(antwoordveld(antwoord, RekUit::NFVlag), 1);
-                regel.teken(QLatin1Char(' '));
-                regel.vasteKomma(opDuizendsten(snelheid2), 3, 8);
+                    regel.vasteKomma(opDuizendsten(snelheid1), 3, veld(U::Snelheid));
+                regel.vasteKomma(opDuizendsten(afstand), 3, veld(U::Afstand));
+                regel.veld(mee, veld(U::Mee), QLatin1Char('0'));
+                regel.veld(inkorfcentrum, veld(U::Inkorfcentrum), QLatin1Char('0'));
+                regel.veld(antwoordveld(antwoord, RekUit::NFVlag), veld(U::NFVlag));
+                regel.vasteKomma(opDuizendsten(snelheid2), 3, veld(U::SnelheidWerkelijk));
                 m_liefhebber.append(regel.klaar());
                 if (eerste) {
                     afstandSom += opDuizendsten(afstand);
@@ -757,7 +762,7 @@ void UdpNaarUits::VoegLiefhebberToe()
     std::sort(m_liefhebber.begin(), m_liefhebber.end());
     for (qsizetype k = 0; k < m_liefhebber.size(); ++k) {
         QString &regel = m_liefhebber[k];
-        regel += QLatin1Char(' ');
+        regel.resize(kUitslagVelden[U::Volgorde].positie - 1, QLatin1Char(' '));
         const qsizetype volgorde = k + 1;
         if (volgorde < 1000) {
             // Right-aligned in three places, the common case.

@@ -19,9 +19,10 @@ class MessageService;
 // (the average distance) and "~Duivinnen" (the hens' rings) in the program
 // folder.
 //
-// The result line (152 characters) sorts as text into the ranking: "<", 9999
-// minus speed 1, the tie-break of two differing net times, compartment and
-// marking number in the chosen order, then the member; see bouwRegel.
+// The result line sorts as text into the ranking: "<", 9999 minus speed 1,
+// the tie-break of two differing net times, compartment and marking number
+// in the chosen order, then the member; its fields are those of
+// results/uitslagregel.h.
 class UdpNaarUits
 {
 public:

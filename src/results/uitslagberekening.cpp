@@ -13,6 +13,7 @@
 #include "results/poules.h"
 #include "results/udpuits.h"
 #include "results/uitslagpunten.h"
+#include "results/uitslagregel.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,30 +24,33 @@
 
 namespace {
 
-// The clubs that fly a portion with a few of their members only, and those
-// members; every other bird of such a club is within the portion.
+// The clubs that fly a portion with a few members only, and those members
+// (club and member number). In these clubs the portion holds for a listed
+// member only, every other bird is within it; in any other club it holds
+// for all.
 const struct
 {
-    const char *vereniging;
-} kPortieVerenigingen[] = {{"1714"}, {"1717"}, {"0685"}};
-const char *const kPortieLeden[] = {"17140263", "17149084", "17149149", "17149203", "17170825", "06850012"};
+    QLatin1String verenigingen[3];
+    QLatin1String leden[6];
+} kPortieclubs = {
+    {QLatin1String("1714"), QLatin1String("1717"), QLatin1String("0685")},
+    {QLatin1String("17140263"), QLatin1String("17149084"), QLatin1String("17149149"), QLatin1String("17149203"),
+     QLatin1String("17170825"), QLatin1String("06850012")},
+};
 
-// A field of a result line by its 1-based columns.
-QString kolommen(const QString &regel, int van, int tot)
-{
-    return regel.mid(van - 1, tot - van + 1);
-}
+namespace U = Uitslagregel;
 
-QStringView kolom(const QString &regel, int van, int tot)
+// A field of a result line as a text of its own.
+QString tekstveld(const QString &regel, U::Veld veld)
 {
-    return QStringView(regel).mid(van - 1, tot - van + 1);
+    return uitslagveld(regel, veld).toString();
 }
 
 // Association and member number of a result line.
 QString plakKolommen(const QString &regel)
 {
-    QString lid = kolom(regel, 34, 37).toString();
-    lid += kolom(regel, 39, 42);
+    QString lid = tekstveld(regel, U::Vereniging);
+    lid += uitslagveld(regel, U::Lid);
     return lid;
 }
 
@@ -289,15 +293,10 @@ bool UitslagBerekening::BinnenPortie(int volgorde, int mee) const
 
 bool UitslagBerekening::PortieGeldtVoor(const QString &eigenVereniging, const QString &lidnummer)
 {
-    for (const auto &v : kPortieVerenigingen) {
-        if (eigenVereniging == QLatin1String(v.vereniging)) {
-            for (const char *lid : kPortieLeden)
-                if (lidnummer == QLatin1String(lid))
-                    return true;
-            return false;
-        }
-    }
-    return true;
+    const auto &p = kPortieclubs;
+    if (std::find(std::begin(p.verenigingen), std::end(p.verenigingen), eigenVereniging) == std::end(p.verenigingen))
+        return true;
+    return std::find(std::begin(p.leden), std::end(p.leden), lidnummer) != std::end(p.leden);
 }
 
 void UitslagBerekening::maakWerktabellen()
@@ -360,13 +359,13 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
         QStringList gekozen;
         gekozen.reserve(lijnen.size());
         for (qsizetype i = lijnen.size() - 1; i >= 0; --i) {
-            const QStringView get = kolom(lijnen[i], 88, 90);
-            const QStringView mee = kolom(lijnen[i], 130, 132);
+            const QStringView get = uitslagveld(lijnen[i], U::Getekende);
+            const QStringView mee = uitslagveld(lijnen[i], U::Mee);
             if (!IsNumeriek(get) || !IsNumeriek(mee)) {
                 stop(QStringLiteral("Ongeldige waarde voor %1 in bestand ~uitslag\n\nRegel %2 pos. %3")
                          .arg(IsNumeriek(get) ? QStringLiteral("Mee") : QStringLiteral("Get"))
                          .arg(i + 1)
-                         .arg(IsNumeriek(get) ? 130 : 88));
+                         .arg(kUitslagVelden[IsNumeriek(get) ? U::Mee : U::Getekende].positie));
                 // The points files of an earlier computation would stand
                 // beside this computation's ~uitslag as if they were its own.
                 PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
@@ -390,26 +389,26 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
 
         auto voegToe = [&](const QString &regel, int plaats, const Groepsplaats &gp) {
             UitslagRij r;
-            r.Sleutel = kolommen(regel, 2, 31);
-            r.Sleutel += kolom(regel, 34, 37);
-            r.Sleutel += kolom(regel, 39, 42);
+            r.Sleutel = tekstveld(regel, U::Sortering);
+            r.Sleutel += uitslagveld(regel, U::Vereniging);
+            r.Sleutel += uitslagveld(regel, U::Lid);
             r.Plaatscijfer = plaats;
-            r.Vernr = kolommen(regel, 34, 37);
-            r.Lidnr = kolommen(regel, 39, 42);
-            r.Naam = kolommen(regel, 44, 63);
-            r.Plaats = kolommen(regel, 65, 86);
-            r.Getekende = getal(kolom(regel, 88, 90));
-            r.Mee = getal(kolom(regel, 130, 132));
-            r.Ringnummer = kolommen(regel, 93, 101);
-            r.Tijd = kolommen(regel, 103, 110);
-            r.Snelheid = kolommen(regel, 112, 119);
-            const QStringView volgorde = kolom(regel, 150, 152);
-            r.Afstand2 = kolommen(regel, 121, 128);
+            r.Vernr = tekstveld(regel, U::Vereniging);
+            r.Lidnr = tekstveld(regel, U::Lid);
+            r.Naam = tekstveld(regel, U::Naam);
+            r.Plaats = tekstveld(regel, U::Woonplaats);
+            r.Getekende = getal(uitslagveld(regel, U::Getekende));
+            r.Mee = getal(uitslagveld(regel, U::Mee));
+            r.Ringnummer = tekstveld(regel, U::Ringnummer);
+            r.Tijd = tekstveld(regel, U::Tijd);
+            r.Snelheid = tekstveld(regel, U::Snelheid);
+            const QStringView volgorde = uitslagveld(regel, U::Volgorde);
+            r.Afstand2 = tekstveld(regel, U::Afstand);
             r.Afstand = volgorde == u"001" || volgorde == u"  1" ? r.Afstand2 : volgorde.toString();
             r.Snelste = getal(volgorde);
-            r.Inkorfcentrum = kolommen(regel, 134, 137);
-            r.NeutralisatieFaktor = kolommen(regel, 139, 139);
-            r.SnelheidWerkelijk = kolommen(regel, 141, 148);
+            r.Inkorfcentrum = tekstveld(regel, U::Inkorfcentrum);
+            r.NeutralisatieFaktor = tekstveld(regel, U::NFVlag);
+            r.SnelheidWerkelijk = tekstveld(regel, U::SnelheidWerkelijk);
             r.Geslacht = hennen.contains(r.Vernr + r.Lidnr + r.Ringnummer) ? QStringLiteral("V") : QString();
             r.Groep = gp.groep;
             r.PlaatscijferGroep = gp.plaats > 0 ? gp.plaats : 0;
@@ -424,13 +423,13 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             if (portie) {
                 const QString lidnummer = plakKolommen(regel);
                 if (PortieGeldtVoor(eigen, lidnummer))
-                    binnen = BinnenPortie(getal(kolom(regel, 150, 152)), getal(kolom(regel, 130, 132)));
+                    binnen = BinnenPortie(getal(uitslagveld(regel, U::Volgorde)), getal(uitslagveld(regel, U::Mee)));
             }
             const int plaats = binnen ? ++telling : 0;
 
             Groepsplaats gp;
             if (m_groepsplaatsenOvernemen)
-                gp = m_groepsplaatsen.value(kolom(regel, 93, 101).trimmed().toString());
+                gp = m_groepsplaatsen.value(uitslagveld(regel, U::Ringnummer).trimmed().toString());
 
             if (meldingslijst) {
                 voegToe(regel, plaats, gp);
@@ -439,7 +438,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                     prijzenKlaar = true;
                 if (!(onderdrukken && plaats == 0))
                     voegToe(regel, plaats, gp);
-                m_snelheidLaatstePrijs = kolommen(regel, 141, 148);
+                m_snelheidLaatstePrijs = tekstveld(regel, U::SnelheidWerkelijk);
             } else if (m_groepsplaatsenOvernemen && gp.plaats > 0) {
                 voegToe(regel, 0, gp);
             } else if (!m_groepsplaatsenOvernemen) {

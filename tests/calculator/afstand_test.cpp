@@ -70,10 +70,10 @@ TEST(Afstand, WorkedCaseAndSymmetry)
     EXPECT_DOUBLE_EQ(west, oost);
 
     HerleiState s;
-    s.TxtEin[0] = "+520000,0";
-    s.TxtEin[1] = "+050000,0";
-    s.TxtEin[6] = "+504800,0";
-    s.TxtEin[7] = "+042100,0";
+    s.TxtEin[Ein::LatLiefhebber] = "+520000,0";
+    s.TxtEin[Ein::LonLiefhebber] = "+050000,0";
+    s.TxtEin[Ein::LatLosplaats] = "+504800,0";
+    s.TxtEin[Ein::LonLosplaats] = "+042100,0";
     BerekenAfstand(s);
     EXPECT_EQ(s.TxtAfstand, "140,960688");
     EXPECT_EQ(s.Foutcode, 0);
@@ -83,8 +83,8 @@ TEST(Afstand, CoincidingPointsFailOrGiveLessThanAMetre)
 {
     HerleiState s;
     s.TxtAfstand = "oud";
-    s.TxtEin[0] = s.TxtEin[6] = "+520000,0";
-    s.TxtEin[1] = s.TxtEin[7] = "+050000,0";
+    s.TxtEin[Ein::LatLiefhebber] = s.TxtEin[Ein::LatLosplaats] = "+520000,0";
+    s.TxtEin[Ein::LonLiefhebber] = s.TxtEin[Ein::LonLosplaats] = "+050000,0";
     try {
         BerekenAfstand(s);
         EXPECT_EQ(s.Foutcode, 0);

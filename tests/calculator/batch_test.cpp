@@ -1,6 +1,5 @@
 #include "calculator/herleibatch.h"
 
-#include "calculator/getallen.h"
 #include "herleitest.h"
 #include "recordingmessages.h"
 #include "tempfolder.h"
@@ -8,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -27,7 +25,7 @@ struct BatchTest : ::testing::Test
     const HerleiState &draai()
     {
         batch = std::make_unique<HerleiBatch>(messages);
-        batch->Form_Load();
+        batch->Draai();
         EXPECT_TRUE(batch->isBeeindigd());
         return batch->state();
     }
@@ -67,7 +65,7 @@ TEST_F(BatchTest, RequestFileSizes)
         if (g.melding)
             m.expect("Invoerbestand is onvolledig of niet gevonden.");
         HerleiBatch b(m);
-        b.Form_Load();
+        b.Draai();
         if (g.melding) {
             EXPECT_EQ(m.shown()[0].title, "Fout met laden bestand.");
             EXPECT_EQ(m.shown()[0].kind, MessageService::Kind::Error);
@@ -136,13 +134,13 @@ TEST_F(BatchTest, MethodLine)
         schrijfMethode(g.regel);
         TestMeldingen m;
         HerleiBatch b(m);
-        b.Form_Load();
+        b.Draai();
         const HerleiState &s = b.state();
         EXPECT_EQ(s.OptMethode, g.methode);
         EXPECT_EQ(s.ChkMiddagLossing, g.middag);
         EXPECT_EQ(s.ChkZLUvlucht, g.zlu);
-        EXPECT_EQ(s.TxtEin[3], g.avond);
-        EXPECT_EQ(s.TxtEin[4], g.ochtend);
+        EXPECT_EQ(s.TxtEin[Ein::MinutenNaZonOnder], g.avond);
+        EXPECT_EQ(s.TxtEin[Ein::MinutenVoorZonOp], g.ochtend);
         EXPECT_EQ(s.TxtKorsteAfstand, g.kortste);
         EXPECT_EQ(leesBestand("KortsteAfst.txt"), QByteArray(g.kortste) + "\r\n");
         EXPECT_EQ(leesAntwoorden().size(), 1);
@@ -188,7 +186,7 @@ TEST_F(BatchTest, ShortestDistanceOfZeroIsAskedFor)
         TestMeldingen m;
         m.expectInput(kPrompt, "910");
         HerleiBatch b(m);
-        b.Form_Load();
+        b.Draai();
         EXPECT_EQ(b.state().TxtKorsteAfstand, "910,000000");
     }
 }
@@ -215,7 +213,7 @@ TEST_F(BatchTest, CompletionMessageOnlyForTheExactLine)
         if (g.melding)
             m.expect(kKlaar);
         HerleiBatch b(m);
-        b.Form_Load();
+        b.Draai();
         if (g.melding) {
             EXPECT_EQ(m.shown()[0].title, "Klaar");
             EXPECT_EQ(m.shown()[0].kind, MessageService::Kind::Information);
@@ -310,7 +308,7 @@ TEST_F(BatchTest, InvalidMomentsStopTheRequestOnly)
         schrijfVerzoeken({fout, goed});
         TestMeldingen m;
         HerleiBatch b(m);
-        b.Form_Load();
+        b.Draai();
         const auto a = leesAntwoorden();
         ASSERT_EQ(a.size(), 2);
         EXPECT_EQ(a[0].veld(RekUit::Foutcode), g.code);
@@ -362,9 +360,9 @@ public:
     {
         ++keren;
         if (keren == 2)
-            batch.Command5_Click();
+            batch.VolgendVerzoek();
         else if (keren == 3)
-            batch.Form_Unload();
+            batch.VensterGesloten();
     }
     QList<bool> getoond;
     int keren = 0;
@@ -379,7 +377,7 @@ TEST_F(BatchTest, ClosingTheWindowEndsTheRun)
     schrijfVerzoeken({eerste, tweede, Verzoek()});
     Venster venster;
     HerleiBatch b(messages, &venster);
-    b.Form_Load();
+    b.Draai();
     EXPECT_TRUE(b.isBeeindigd());
     EXPECT_EQ(venster.keren, 3);
     EXPECT_EQ(venster.getoond, QList<bool>({true, true}));
@@ -424,16 +422,15 @@ TEST_F(BatchTest, SecondPassUnderNfo18)
     EXPECT_EQ(s.OptMethode, Methode::Nfo18);
     EXPECT_EQ(s.SnelhInNeut, 0);
 
-    // The night of arrival weighted: 1 h 16 min after the start of the
-    // night counts for 20 % + 80 % * e^(-0.75 * hours).
+    // The night of arrival weighted: 1 h 16 min (4560 s) after the start of
+    // the night at 21:54, 14 h 54 min (53640 s) after the release, counts for
+    // 20 % + 80 % * e^(-0.75 * 76 / 60) = 20 % + 80 % * 0.3867410 of itself:
+    // 53640 + 4560 * 0.5093928 = 55962.8313 s. 140960.688 m in 932.713854
+    // minutes is 151.1296175 m/min as the field text of seven decimals, which
+    // the answer takes to six.
     const auto a = leesAntwoorden();
     ASSERT_EQ(a.size(), 1);
-    const double totStart = 14 * 3600 + 54 * 60;
-    const double erna = 76 * 60;
-    const double geteld = totStart + erna * (20 + 80 * std::exp(-0.75 * erna / 3600)) / 100;
-    // The answer takes the speed from its field text of seven decimals.
-    const std::string tekst = vastFormaat(140960688 / geteld * 60 / 1000, 3, 7);
-    EXPECT_EQ(a[0].veld(RekUit::Snelheid1), vastFormaat(getalOf0(tekst), 4, 6));
+    EXPECT_EQ(a[0].veld(RekUit::Snelheid1), "0151,129618");
     EXPECT_EQ(a[0].veld(RekUit::NFVlag), "N");
     EXPECT_EQ(a[0].veld(RekUit::ZuivereTijd1), "0508231000.000000");
 }
@@ -461,7 +458,7 @@ TEST_F(BatchTest, NoSecondPass)
         schrijfMethode(g.methode);
         TestMeldingen m;
         HerleiBatch b(m);
-        b.Form_Load();
+        b.Draai();
         EXPECT_EQ(leesBestand("RekIn.cfg"), QByteArray(g.methode) + "\r\n");
         EXPECT_EQ(leesAntwoorden().size(), g.verzoeken.size());
     }
@@ -501,7 +498,7 @@ TEST_F(BatchTest, AnswerFields)
     s.TxtZuivereTijd = "04082017213015.250000";
     s.Foutcode = 16;
     s.ChkNF = true;
-    b.VulUitvoerRecord();
+    b.BouwAntwoord();
     const RekUitRecord &a = s.Antwoord;
     EXPECT_EQ(a.veld(RekUit::Verzoek), v.record().tekst());
     EXPECT_EQ(a.veld(RekUit::Afstand), "9999,000000");
@@ -515,7 +512,7 @@ TEST_F(BatchTest, AnswerFields)
 
     s.TxtSnelheid = "-012,3456789";
     s.ChkNF = false;
-    b.VulUitvoerRecord();
+    b.BouwAntwoord();
     EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd1), "0408213015.749999");
     EXPECT_EQ(s.Antwoord.veld(RekUit::NFVlag), " ");
 
@@ -523,7 +520,7 @@ TEST_F(BatchTest, AnswerFields)
     s.TxtSnelheid.leeg();
     s.TxtZuivTijd.leeg();
     s.TxtZuivereTijd.leeg();
-    b.VulUitvoerRecord();
+    b.BouwAntwoord();
     EXPECT_EQ(s.Antwoord.veld(RekUit::Afstand), "0000,000000");
     EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd1), std::string(17, ' '));
     EXPECT_EQ(s.Antwoord.veld(RekUit::ZuivereTijd2), std::string(17, ' '));
@@ -535,15 +532,33 @@ TEST_F(BatchTest, ComputedSpeedsAsTheirTexts)
 {
     HerleiBatch b(messages);
     HerleiState &s = b.state();
-    for (const double x : {783.32647994, 0.00000004, -0.00000004, -0.00000005, -12.34567891, 9999.0000001,
-                           9998.99999995, 12345.6, -123456.7, 1e12, -1e12, 0.0}) {
-        SCOPED_TRACE(x);
-        s.TxtSnelheid.zetGetal(x, 3, 7);
-        s.TxtSnelheid2 = vastFormaat(x, 3, 7);
-        b.VulUitvoerRecord();
-        const std::string verwacht = vastFormaat(std::min(getalOf0(vastFormaat(x, 3, 7)), 9999.0), 4, 6).substr(0, 11);
-        EXPECT_EQ(s.Antwoord.veld(RekUit::Snelheid1), verwacht);
-        EXPECT_EQ(s.Antwoord.veld(RekUit::Snelheid2), verwacht);
+    const struct
+    {
+        double snelheid;
+        const char *tekst;   // as the speed field shows it: seven decimals
+        const char *veld;
+    } gevallen[] = {
+        {783.32647994, "783,3264799", "0783,326480"},
+        {0.00000004, "000,0000000", "0000,000000"},
+        {-0.00000004, "000,0000000", "0000,000000"},     // rounds to zero: no sign
+        {-0.00000005, "-000,0000001", "0000,000000"},    // a half away from zero, then zero
+        {-12.34567891, "-012,3456789", "-0012,34567"},   // cut to the field
+        {9999.0000001, "9999,0000001", "9999,000000"},
+        {9998.99999995, "9999,0000000", "9999,000000"},
+        {12345.6, "12345,6000000", "9999,000000"},
+        {-123456.7, "-123456,7000000", "-123456,700"},
+        {1e12, "1000000000000,0000000", "9999,000000"},
+        {-1e12, "-1000000000000,0000000", "-1000000000"},
+        {0.0, "000,0000000", "0000,000000"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.tekst);
+        s.TxtSnelheid.zetGetal(g.snelheid, 3, 7);
+        EXPECT_EQ(s.TxtSnelheid, g.tekst);
+        s.TxtSnelheid2 = g.tekst;
+        b.BouwAntwoord();
+        EXPECT_EQ(s.Antwoord.veld(RekUit::Snelheid1), g.veld);
+        EXPECT_EQ(s.Antwoord.veld(RekUit::Snelheid2), g.veld);
     }
 }
 

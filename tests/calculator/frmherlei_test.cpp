@@ -80,7 +80,7 @@ TEST_F(VensterTest, ShowsTheFirstRequestAndStepsToTheSecond)
     });
 
     HerleiBatch batch(messages, &venster);
-    batch.Form_Load();
+    batch.Draai();
 
     EXPECT_EQ(getoond, QStringList({"+520000,0", "+521500,0"}));
     // The first answer is in the file while the second request waits.
@@ -113,7 +113,7 @@ TEST_F(VensterTest, ShowsItsTitleAndTextsWhole)
             klik(scherm, "Command5");
         });
         HerleiBatch batch(messages, &scherm);
-        batch.Form_Load();
+        batch.Draai();
         EXPECT_EQ(getoond, 1);
     }
     QApplication::setFont(eerder);
@@ -129,7 +129,7 @@ TEST_F(VensterTest, ClosingEndsWithTheAnswersSoFar)
             venster.close();
     });
     HerleiBatch batch(messages, &venster);
-    batch.Form_Load();
+    batch.Draai();
     EXPECT_TRUE(batch.isBeeindigd());
     const auto antwoorden = leesAntwoorden();
     ASSERT_EQ(antwoorden.size(), 1);
@@ -157,7 +157,7 @@ TEST_F(VensterTest, TestValuesRecomputedAndAnswered)
         klik(venster, "Command5");
     });
     HerleiBatch batch(messages, &venster);
-    batch.Form_Load();
+    batch.Draai();
 
     // Released 04-08 07:00:00, in the night of 04-08 on 05-08 at 01:27:41
     // (66461 s): timed at the end of that night, 05:45:00 (81900 s), less
@@ -188,7 +188,7 @@ TEST_F(VensterTest, AStepThatFailsShowsItsCode)
         klik(venster, "Command5");
     });
     HerleiBatch batch(messages, &venster);
-    batch.Form_Load();
+    batch.Draai();
     ASSERT_EQ(leesAntwoorden().size(), 1);
     EXPECT_EQ(leesAntwoorden()[0].veld(RekUit::Foutcode), "026");
 }

@@ -26,16 +26,16 @@ struct RegelsetTest : ::testing::Test
 
     void SetUp() override
     {
-        s.TxtEin[2] = "05-08-2017";
+        s.TxtEin[Ein::Losdatum] = "05-08-2017";
         RekenZonTijden(s, messages);
-        s.TxtEin[5] = "05-08-2017 07:00:00";
+        s.TxtEin[Ein::Lossing] = "05-08-2017 07:00:00";
         s.TxtAfstand = "100,000000";
         g.AfstandMM = kAfstandMM;
     }
 
     double naLossing(int rij, std::string_view tijd) const
     {
-        return double(*leesDatum(s.TxtDatumNeut[rij]) * kSecPerDag + *leesTijd(tijd) - *leesMoment(s.TxtEin[5]));
+        return double(*leesDatum(s.TxtDatumNeut[rij]) * kSecPerDag + *leesTijd(tijd) - *leesMoment(s.TxtEin[Ein::Lossing]));
     }
     double nacht(int k) const { return voorloopGetal(s.TxtNeutVerschil[k]); }
 
@@ -43,7 +43,7 @@ struct RegelsetTest : ::testing::Test
     void aankomst(const char *moment, double fractie, int dag, int fase, bool avond)
     {
         s.TxtZuivTijd = moment;
-        g.VliegSec = double(*leesMoment(s.TxtZuivTijd) - *leesMoment(s.TxtEin[5])) + fractie;
+        g.VliegSec = double(*leesMoment(s.TxtZuivTijd) - *leesMoment(s.TxtEin[Ein::Lossing])) + fractie;
         g.VliegSecBasis = g.VliegSec;
         g.Dag = dag;
         g.Fase = fase;

@@ -1,6 +1,5 @@
 #include "calculator/snelheid.h"
 
-#include "calculator/getallen.h"
 #include "calculator/herleistate.h"
 #include "calculator/zontijden.h"
 #include "herleitest.h"
@@ -10,8 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr double kAfstandMM = 140960688;
 
 // The worked case with the windows of 52°N 5°E from 05-08-2017 (rule set
 // "IMSS/NF14", 30 and 30 minutes).
@@ -24,32 +21,34 @@ struct SnelheidTest : ::testing::Test
     {
         s.OptMethode = Methode::ImssNf14;
         s.TxtAfstand = "140,960688";
-        s.TxtEin[2] = "05-08-2017";
-        s.TxtEin[5] = "05-08-2017 07:00:00";
-        s.TxtEin[8] = "04-08-2017 20:00:00";
-        s.TxtEin[9] = "05-08-2017 20:00:00";
-        s.TxtEin[10] = "05-08-2017 20:00:05";
-        s.TxtEin[11] = "05-08-2017 10:00:00";
+        s.TxtEin[Ein::Losdatum] = "05-08-2017";
+        s.TxtEin[Ein::Lossing] = "05-08-2017 07:00:00";
+        s.TxtEin[Ein::MKAanslag] = "04-08-2017 20:00:00";
+        s.TxtEin[Ein::MKAfslag] = "05-08-2017 20:00:00";
+        s.TxtEin[Ein::LKAfslag] = "05-08-2017 20:00:05";
+        s.TxtEin[Ein::Aankomst] = "05-08-2017 10:00:00";
         RekenZonTijden(s, messages);
     }
 
-    // Seconds from the release to a moment of a window row.
-    double naLossing(int rij, std::string_view tijd) const
+    // Every night from 22:10 to 05:50 the next morning: 27600 seconds.
+    void vasteNachten()
     {
-        return double(*leesDatum(s.TxtDatumNeut[rij]) * kSecPerDag + *leesTijd(tijd)
-                      - *leesMoment(s.TxtEin[5]));
+        for (int i = 0; i < kAantalDagen; ++i) {
+            s.TxtStartNeut[i] = "22:10:00";
+            s.TxtEindeNeut[i] = "05:50:00";
+            if (i < kAantalDagen - 1)
+                s.TxtNeutVerschil[i] = "27600";
+        }
     }
-
-    std::string snelheid(double seconden) const { return vastFormaat(kAfstandMM / seconden * 60 / 1000, 3, 7); }
 };
 
 TEST_F(SnelheidTest, WorkedCase)
 {
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 0);
-    EXPECT_EQ(s.TxtEin[26], "5");
-    EXPECT_EQ(s.TxtEin[27], "72");
-    EXPECT_EQ(s.TxtEin[28], "5");
+    EXPECT_EQ(s.TxtEin[Ein::Verloop], "5");
+    EXPECT_EQ(s.TxtEin[Ein::MaxVerloop], "72");
+    EXPECT_EQ(s.TxtEin[Ein::VerloopNaStraf], "5");
     EXPECT_EQ(s.TxtZuivTijd, "05-08-2017 09:59:57");
     EXPECT_EQ(s.TxtZuivTijd2, s.TxtZuivTijd);
     EXPECT_EQ(s.TxtZuivereTijd, "05082017095957.083333");
@@ -62,19 +61,25 @@ TEST_F(SnelheidTest, WorkedCase)
     EXPECT_EQ(s.SnelhInNeut, 0);
 }
 
+// The worked case's net flight time is 10797.083333 s (10800 s less the
+// clock correction of 5 s * 50400 / 86400 = 2.916667 s), 179.95138888 min.
 TEST_F(SnelheidTest, DistanceInMillimetres)
 {
     const struct
     {
-        const char *tekst;
-        double mm;
-    } gevallen[] = {{"123,456789", 123456789}, {"1092,858000", 1092858000}, {"001,000000", 1000000}};
+        const char *afstand;
+        const char *snelheid;   // the distance in metres over 179.95138888 min
+    } gevallen[] = {
+        {"123,456789", "686,0563276"},
+        {"1092,858000", "6073,0734382"},
+        {"001,000000", "005,5570563"},
+    };
     for (const auto &g : gevallen) {
-        SCOPED_TRACE(g.tekst);
+        SCOPED_TRACE(g.afstand);
         HerleiState t = s;
-        t.TxtAfstand = g.tekst;
+        t.TxtAfstand = g.afstand;
         RekenSnelheid(t);
-        EXPECT_EQ(t.TxtSnelheid, vastFormaat(g.mm / 10797.083333 * 60 / 1000, 3, 7));
+        EXPECT_EQ(t.TxtSnelheid, g.snelheid);
     }
 }
 
@@ -90,16 +95,16 @@ TEST_F(SnelheidTest, EntryChecks)
         {"distance under one kilometre", -1, "000,999999", 33},
         {"no distance", -1, "", 33},
         {"one kilometre passes", -1, "001,000000", 0},
-        {"no release", 5, "  ", 20},
-        {"no master clock setting", 8, "", 6},
-        {"arrival on the eighth day", 11, "13-08-2017 10:00:00", 17},
-        {"master unset at the release", 9, "05-08-2017 07:00:00", 11},
-        {"arrival at the master unset passes", 11, "05-08-2017 20:00:00", 0},
-        {"arrival after the master unset", 11, "05-08-2017 20:00:01", 13},
-        {"master unset before its setting", 8, "05-08-2017 21:00:00", 10},
-        {"arrival before the clock's setting", 8, "05-08-2017 11:00:00", 12},
-        {"arrival before the release", 5, "05-08-2017 10:30:00", 14},
-        {"arrival at the release passes", 11, "05-08-2017 07:00:00", 0},
+        {"no release", Ein::Lossing, "  ", 20},
+        {"no master clock setting", Ein::MKAanslag, "", 6},
+        {"arrival on the eighth day", Ein::Aankomst, "13-08-2017 10:00:00", 17},
+        {"master unset at the release", Ein::MKAfslag, "05-08-2017 07:00:00", 11},
+        {"arrival at the master unset passes", Ein::Aankomst, "05-08-2017 20:00:00", 0},
+        {"arrival after the master unset", Ein::Aankomst, "05-08-2017 20:00:01", 13},
+        {"master unset before its setting", Ein::MKAanslag, "05-08-2017 21:00:00", 10},
+        {"arrival before the clock's setting", Ein::MKAanslag, "05-08-2017 11:00:00", 12},
+        {"arrival before the release", Ein::Lossing, "05-08-2017 10:30:00", 14},
+        {"arrival at the release passes", Ein::Aankomst, "05-08-2017 07:00:00", 0},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -131,12 +136,12 @@ TEST_F(SnelheidTest, ClockAllowance)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         HerleiState t = s;
-        t.TxtEin[8] = t.TxtEin[5];
-        t.TxtEin[9] = t.TxtEin[10] = g.afslag;
-        t.TxtEin[11] = "05-08-2017 08:00:00";
+        t.TxtEin[Ein::MKAanslag] = t.TxtEin[Ein::Lossing];
+        t.TxtEin[Ein::MKAfslag] = t.TxtEin[Ein::LKAfslag] = g.afslag;
+        t.TxtEin[Ein::Aankomst] = "05-08-2017 08:00:00";
         t.OptKlok = g.kloktype;
         RekenSnelheid(t);
-        EXPECT_EQ(t.TxtEin[27], g.max);
+        EXPECT_EQ(t.TxtEin[Ein::MaxVerloop], g.max);
     }
 }
 
@@ -158,14 +163,14 @@ TEST_F(SnelheidTest, PenaltyBeyondTheAllowance)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         HerleiState t = s;
-        t.TxtEin[8] = "05-08-2017 07:00:00";
-        t.TxtEin[9] = "05-08-2017 10:20:00";
-        t.TxtEin[10] = g.afslagLK;
-        t.TxtEin[11] = "05-08-2017 08:00:00";
+        t.TxtEin[Ein::MKAanslag] = "05-08-2017 07:00:00";
+        t.TxtEin[Ein::MKAfslag] = "05-08-2017 10:20:00";
+        t.TxtEin[Ein::LKAfslag] = g.afslagLK;
+        t.TxtEin[Ein::Aankomst] = "05-08-2017 08:00:00";
         RekenSnelheid(t);
-        EXPECT_EQ(t.TxtEin[27], "10");
-        EXPECT_EQ(t.TxtEin[26], g.verloop);
-        EXPECT_EQ(t.TxtEin[28], g.naStraf);
+        EXPECT_EQ(t.TxtEin[Ein::MaxVerloop], "10");
+        EXPECT_EQ(t.TxtEin[Ein::Verloop], g.verloop);
+        EXPECT_EQ(t.TxtEin[Ein::VerloopNaStraf], g.naStraf);
     }
 }
 
@@ -190,10 +195,10 @@ TEST_F(SnelheidTest, CorrectionAndNetArrival)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         HerleiState t = s;
-        t.TxtEin[8] = g.aanslag;
-        t.TxtEin[9] = g.afslagMK;
-        t.TxtEin[10] = g.afslagLK;
-        t.TxtEin[11] = g.aankomst;
+        t.TxtEin[Ein::MKAanslag] = g.aanslag;
+        t.TxtEin[Ein::MKAfslag] = g.afslagMK;
+        t.TxtEin[Ein::LKAfslag] = g.afslagLK;
+        t.TxtEin[Ein::Aankomst] = g.aankomst;
         RekenSnelheid(t);
         EXPECT_EQ(t.Foutcode, 0);
         EXPECT_EQ(t.TxtZuivTijd, g.zuivTijd);
@@ -203,14 +208,14 @@ TEST_F(SnelheidTest, CorrectionAndNetArrival)
 
 TEST_F(SnelheidTest, ExtremeDeviationKeepsTheSpeeds)
 {
-    s.TxtEin[10] = "05-08-2017 21:00:01";
+    s.TxtEin[Ein::LKAfslag] = "05-08-2017 21:00:01";
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 16);
     EXPECT_FALSE(s.TxtSnelheid.tekst().empty());
     EXPECT_EQ(s.TxtSnelheid2, s.TxtSnelheid);
     EXPECT_FALSE(s.TxtZuivTijd.tekst().empty());
 
-    s.TxtEin[10] = "05-08-2017 18:59:59";
+    s.TxtEin[Ein::LKAfslag] = "05-08-2017 18:59:59";
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 0);
 }
@@ -218,31 +223,34 @@ TEST_F(SnelheidTest, ExtremeDeviationKeepsTheSpeeds)
 TEST_F(SnelheidTest, ArrivalInTheNightCountsFromTheStartOfThatNight)
 {
     // No deviation, so the flight times are whole seconds.
-    s.TxtEin[9] = s.TxtEin[10] = "07-08-2017 20:00:00";
-    const double verwacht = naLossing(1, s.TxtStartNeut[1]) - voorloopGetal(s.TxtNeutVerschil[0]);
+    s.TxtEin[Ein::MKAfslag] = s.TxtEin[Ein::LKAfslag] = "07-08-2017 20:00:00";
+    vasteNachten();
+    // Any time of the night of 06-08 counts as its start, 22:10: 39 h 10 min
+    // (141000 s) after the release, less the first night's 27600 s: 113400 s
+    // or 1890 min for 140960.688 m.
     for (const char *aankomst : {"06-08-2017 23:10:00", "07-08-2017 04:30:00"}) {
         SCOPED_TRACE(aankomst);
         HerleiState t = s;
-        t.TxtEin[11] = aankomst;
+        t.TxtEin[Ein::Aankomst] = aankomst;
         RekenSnelheid(t);
         EXPECT_EQ(t.Foutcode, 0);
-        EXPECT_EQ(t.TxtSnelheid, snelheid(verwacht));
+        EXPECT_EQ(t.TxtSnelheid, "074,5823746");
     }
 }
 
 TEST_F(SnelheidTest, ArrivalOnTheSeventhDayHasItsOwnRow)
 {
-    s.TxtEin[9] = s.TxtEin[10] = "13-08-2017 20:00:00";
-    s.TxtEin[11] = "12-08-2017 12:00:00";
-    double nachten = 0;
-    for (int k = 0; k < 7; ++k)
-        nachten += voorloopGetal(s.TxtNeutVerschil[k]);
+    s.TxtEin[Ein::MKAfslag] = s.TxtEin[Ein::LKAfslag] = "13-08-2017 20:00:00";
+    s.TxtEin[Ein::Aankomst] = "12-08-2017 12:00:00";
+    vasteNachten();
+    // Seven days and five hours (622800 s) less seven nights of 27600 s:
+    // 429600 s or 7160 min for 140960.688 m.
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 0);
-    EXPECT_EQ(s.TxtSnelheid, snelheid(7 * 86400 + 5 * 3600 - nachten));
+    EXPECT_EQ(s.TxtSnelheid, "019,6872469");
 
     // Its evening night has no window: more than seven days.
-    s.TxtEin[11] = "12-08-2017 23:30:00";
+    s.TxtEin[Ein::Aankomst] = "12-08-2017 23:30:00";
     s.TxtZuivTijd.leeg();
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 17);
@@ -262,18 +270,18 @@ TEST(Snelheid, ArrivalOutsideTheYearlyTable)
 
     HerleiState s;
     s.OptMethode = Methode::IntZlu2017;
-    s.TxtEin[3] = s.TxtEin[4] = "00";
+    s.TxtEin[Ein::MinutenNaZonOnder] = s.TxtEin[Ein::MinutenVoorZonOp] = "00";
     s.TxtAfstand = "900,000000";
-    s.TxtEin[5] = "05-08-2017 07:00:00";
-    s.TxtEin[8] = "05-08-2017 06:00:00";
-    s.TxtEin[9] = s.TxtEin[10] = "07-08-2017 20:00:00";
-    s.TxtEin[11] = "06-08-2017 10:00:00";
+    s.TxtEin[Ein::Lossing] = "05-08-2017 07:00:00";
+    s.TxtEin[Ein::MKAanslag] = "05-08-2017 06:00:00";
+    s.TxtEin[Ein::MKAfslag] = s.TxtEin[Ein::LKAfslag] = "07-08-2017 20:00:00";
+    s.TxtEin[Ein::Aankomst] = "06-08-2017 10:00:00";
     RekenZonTijden(s, messages);
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 26);
     EXPECT_TRUE(s.TxtSnelheid.tekst().empty());
 
-    s.TxtEin[11] = "05-08-2017 17:00:00";
+    s.TxtEin[Ein::Aankomst] = "05-08-2017 17:00:00";
     RekenSnelheid(s);
     EXPECT_EQ(s.Foutcode, 0);
     EXPECT_EQ(s.TxtSnelheid, "1500,0000000");

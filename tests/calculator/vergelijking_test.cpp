@@ -2,8 +2,23 @@
 // process and compared with the answers kept in testdata. The requests cover
 // every request kind, every method line and release kind, valid and broken
 // coordinates and moments, clock deviations, arrivals over all eight days,
-// the second pass under "NFO18" and the yearly table; the kept answers were
-// made once and must not change when the calculator's insides do.
+// the second pass under "NFO18" and the yearly table.
+//
+// Where the kept file comes from: this test wrote it once, with the
+// calculator as it stood when the test was added (its rules then checked
+// against the worked example and the hand-worked cases of the other
+// calculator tests), and it was committed unchanged. It is no independent
+// computation: it pins the answers, so that work on the calculator's insides
+// (speed, number handling, file handling) cannot change a single character
+// unnoticed. The hand-worked expectations are in the other tests.
+//
+// What a difference means: some answer, message or file left behind is no
+// longer what it was. When the change was meant to keep the answers, it is a
+// fault. When a rule was changed on purpose, look at every differing line
+// (the outcome is left as vergelijking.nieuw.txt in the temporary folder),
+// check that each difference follows from the new rule, give the rule a
+// hand-worked test of its own, and copy the new outcome over the kept file
+// in the same commit.
 //
 // Each batch is written as a header line with its method line and the number
 // of requests, the method file and shortest distance it left behind and the
@@ -277,7 +292,7 @@ QString draaiBatch(int nummer, const Batch &b)
     TestMeldingen meldingen;
     meldingen.allowAll();
     HerleiBatch herlei(meldingen);
-    herlei.Form_Load();
+    herlei.Draai();
 
     QString out = QStringLiteral("batch %1 methode \"%2\" verzoeken %3\n").arg(nummer).arg(b.methode).arg(b.verzoeken.size());
     out += QStringLiteral("RekIn.cfg \"%1\" KortsteAfst.txt \"%2\"\n")

@@ -43,7 +43,7 @@ TEST(RekenZonTijden, AlmanacRows)
     TestMeldingen messages;
     HerleiState s;
     s.OptMethode = Methode::ImssNf14;
-    s.TxtEin[2] = "05-08-2017";
+    s.TxtEin[Ein::Losdatum] = "05-08-2017";
     RekenZonTijden(s, messages);
     EXPECT_EQ(s.Foutcode, 0);
     for (int i = 0; i < kAantalDagen; ++i)
@@ -60,15 +60,15 @@ TEST(RekenZonTijden, AlmanacRows)
     // The ZLU rule set uses another place and its own minutes.
     HerleiState zlu;
     zlu.OptMethode = Methode::Zlu;
-    zlu.TxtEin[2] = "05-08-2017";
-    zlu.TxtEin[3] = "60";
+    zlu.TxtEin[Ein::Losdatum] = "05-08-2017";
+    zlu.TxtEin[Ein::MinutenNaZonOnder] = "60";
     RekenZonTijden(zlu, messages);
     EXPECT_EQ(zlu.TxtZonOp[0], "06:14:00");
     EXPECT_EQ(zlu.TxtZonOnder[0], "21:22:00");
     EXPECT_EQ(zlu.TxtStartNeut[0], "22:22:00");
 
     HerleiState fout;
-    fout.TxtEin[2] = "32-08-2017";
+    fout.TxtEin[Ein::Losdatum] = "32-08-2017";
     EXPECT_THROW(RekenZonTijden(fout, messages), RekenFout);
     EXPECT_EQ(fout.Foutcode, 26);
 }
@@ -122,9 +122,9 @@ struct JaartabelTest : ::testing::Test
     void SetUp() override
     {
         s.OptMethode = Methode::IntZlu2017;
-        s.TxtEin[3] = "30";
-        s.TxtEin[4] = "30";
-        s.TxtEin[5] = "05-08-2017 07:00:00";
+        s.TxtEin[Ein::MinutenNaZonOnder] = "30";
+        s.TxtEin[Ein::MinutenVoorZonOp] = "30";
+        s.TxtEin[Ein::Lossing] = "05-08-2017 07:00:00";
     }
 };
 
@@ -144,8 +144,8 @@ TEST_F(JaartabelTest, RowsFromTheReleaseDayFoundIgnoringCase)
 
 TEST_F(JaartabelTest, WindowsAtSunsetAndSunriseWithZeroMinutes)
 {
-    s.TxtEin[3] = "00";
-    s.TxtEin[4] = "00";
+    s.TxtEin[Ein::MinutenNaZonOnder] = "00";
+    s.TxtEin[Ein::MinutenVoorZonOp] = "00";
     schrijfBestand("ZLUNeut2017", jaartabel(3, 8, 11));
     RekenZonTijden(s, messages);
     EXPECT_EQ(s.TxtStartNeut[0], s.TxtZonOnder[0]);
@@ -200,7 +200,7 @@ TEST_F(JaartabelTest, WebAddressFromTheInstallationData)
 
 TEST_F(JaartabelTest, AYearThatIsNoNumberNamesNoFile)
 {
-    s.TxtEin[5] = "05-08-../x 07:00:00";
+    s.TxtEin[Ein::Lossing] = "05-08-../x 07:00:00";
     EXPECT_THROW(RekenZonTijden(s, messages), RekenFout);
     EXPECT_EQ(s.Foutcode, 26);
     EXPECT_TRUE(QDir().entryList(QDir::Files).isEmpty());

@@ -416,4 +416,46 @@ TEST_F(PoulTest, APayoutValueThatDoesNotFitIsRefused)
     EXPECT_EQ(bytes(kPoulUit), before);
 }
 
+// The rules the settings dialog applies to what the user types.
+TEST_F(PoulTest, TypedPayoutsAndStakes)
+{
+    using V = Instellingen::Uitkeringsveld;
+    s->ZetUitkeringsveld(7, V::Param3, "15");
+    s->ZetUitkeringsveld(7, V::Code, "x");
+    EXPECT_EQ(s->GetUitkeringParam3(7), "15");
+    EXPECT_EQ(s->GetUitkeringsCode(7), "x");
+    EXPECT_EQ(s->ControleerUitkeringswaarde(7, V::Waarborg, "250"), "250");
+    EXPECT_TRUE(msg.shown().isEmpty());
+    msg.expect("Ongeldige waarde");
+    EXPECT_EQ(s->ControleerUitkeringswaarde(7, V::Waarborg, "2,5"), "0");
+    EXPECT_EQ(s->GetWaarborg(7), "0");
+
+    EXPECT_TRUE(s->ZetUitkeringsSoort(7, 3));
+    EXPECT_EQ(s->GetUitkeringsSoort(7), 3);
+    EXPECT_EQ(s->GetUitkeringParam3(7), "0");
+    // Poule numbers run from 1 to 30: nothing outside them is changed.
+    for (const int buiten : {0, 31}) {
+        SCOPED_TRACE(buiten);
+        EXPECT_FALSE(s->ZetUitkeringsSoort(buiten, 2));
+        s->ZetUitkeringsveld(buiten, V::Param1, "9");
+        s->ZetSerieSoort(buiten, 4);
+        s->ZetSerieInlegPer(buiten, 1);
+    }
+    for (const QString &w : s->UitkeringParam1)
+        EXPECT_NE(w, "9");
+    EXPECT_EQ(s->SerieSoort[0], 0);
+
+    s->LeesPoulOmCfg();
+    Table &p = dm->tbPoulInleg;
+    dm->dsPoulNivs.setEnabled(false);
+    ASSERT_TRUE(p.findKey({2, 5}));
+    EXPECT_TRUE(s->WijzigPouleInleg("Vijf", "125"));
+    EXPECT_FALSE(s->WijzigPouleInleg("Vijf", "125")) << "unchanged";
+    EXPECT_EQ(stake(2, 5), 125);
+    dm->dsPoulNivs.setEnabled(false);
+    ASSERT_TRUE(p.findKey({2, 5}));
+    EXPECT_TRUE(s->WijzigPouleInleg("Vijf", "1,25"));
+    EXPECT_EQ(stake(2, 5), 0) << "a stake that is no whole number";
+}
+
 } // namespace

@@ -113,27 +113,27 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     auto *liefhebber = new QGroupBox(QStringLiteral("Liefhebber"));
     auto *liefhebberLayout = new QGridLayout(liefhebber);
     liefhebberLayout->addWidget(new QLabel(QStringLiteral("GPS noord (Latitude)")), 0, 0);
-    liefhebberLayout->addWidget(veldEdit(naam("TxtEin", 0), [](HerleiState &s) -> Veld & { return s.TxtEin[0]; }, 9), 0, 1);
+    liefhebberLayout->addWidget(veldEdit(naam("TxtEin", Ein::LatLiefhebber), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LatLiefhebber]; }, 9), 0, 1);
     liefhebberLayout->addWidget(new QLabel(QStringLiteral("GPS west (longitude)")), 1, 0);
-    liefhebberLayout->addWidget(veldEdit(naam("TxtEin", 1), [](HerleiState &s) -> Veld & { return s.TxtEin[1]; }, 9), 1, 1);
+    liefhebberLayout->addWidget(veldEdit(naam("TxtEin", Ein::LonLiefhebber), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LonLiefhebber]; }, 9), 1, 1);
 
     auto *losplaats = new QGroupBox(QStringLiteral("Losplaats"));
     auto *losplaatsLayout = new QGridLayout(losplaats);
     losplaatsLayout->addWidget(new QLabel(QStringLiteral("GPS noord (Latitude)")), 0, 0);
-    losplaatsLayout->addWidget(veldEdit(naam("TxtEin", 6), [](HerleiState &s) -> Veld & { return s.TxtEin[6]; }, 9), 0, 1);
+    losplaatsLayout->addWidget(veldEdit(naam("TxtEin", Ein::LatLosplaats), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LatLosplaats]; }, 9), 0, 1);
     losplaatsLayout->addWidget(new QLabel(QStringLiteral("GPS west (Longitude)")), 1, 0);
-    losplaatsLayout->addWidget(veldEdit(naam("TxtEin", 7), [](HerleiState &s) -> Veld & { return s.TxtEin[7]; }, 9), 1, 1);
+    losplaatsLayout->addWidget(veldEdit(naam("TxtEin", Ein::LonLosplaats), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LonLosplaats]; }, 9), 1, 1);
 
     // Sun and night windows.
     auto *zon = new QGroupBox(QStringLiteral("Zon op Zon onder"));
     auto *zonLayout = new QGridLayout(zon);
     zonLayout->addWidget(new QLabel(QStringLiteral("Datum")), 0, 0);
-    zonLayout->addWidget(veldEdit(naam("TxtEin", 2), [](HerleiState &s) -> Veld & { return s.TxtEin[2]; }, 10), 0, 1);
+    zonLayout->addWidget(veldEdit(naam("TxtEin", Ein::Losdatum), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::Losdatum]; }, 10), 0, 1);
     zonLayout->addWidget(new QLabel(QStringLiteral("Start neutralisatietijd na zon onder")), 1, 0);
-    zonLayout->addWidget(veldEdit(naam("TxtEin", 3), [](HerleiState &s) -> Veld & { return s.TxtEin[3]; }, 2), 1, 1);
+    zonLayout->addWidget(veldEdit(naam("TxtEin", Ein::MinutenNaZonOnder), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::MinutenNaZonOnder]; }, 2), 1, 1);
     zonLayout->addWidget(new QLabel(QStringLiteral("minuten")), 1, 2);
     zonLayout->addWidget(new QLabel(QStringLiteral("Einde neutralisatietijd voor zon op")), 2, 0);
-    zonLayout->addWidget(veldEdit(naam("TxtEin", 4), [](HerleiState &s) -> Veld & { return s.TxtEin[4]; }, 2), 2, 1);
+    zonLayout->addWidget(veldEdit(naam("TxtEin", Ein::MinutenVoorZonOp), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::MinutenVoorZonOp]; }, 2), 2, 1);
     zonLayout->addWidget(new QLabel(QStringLiteral("minuten")), 2, 2);
     auto *command1 = knop(QStringLiteral("Command1"), QStringLiteral("Bereken regels NPO 2006/2007"));
     zonLayout->addWidget(command1, 0, 2);
@@ -179,9 +179,13 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     auto *snelheidLayout = new QGridLayout(snelheid);
     const struct
     {
-        int index;
+        Ein::Index index;
         const char *label;
-    } kMomenten[] = {{5, "Los dag/tijd"}, {8, "Aanslag  MK"}, {9, "Afslag    MK"}, {10, "Afslag    LK"}, {11, "Constatering"}};
+    } kMomenten[] = {{Ein::Lossing, "Los dag/tijd"},
+                     {Ein::MKAanslag, "Aanslag  MK"},
+                     {Ein::MKAfslag, "Afslag    MK"},
+                     {Ein::LKAfslag, "Afslag    LK"},
+                     {Ein::Aankomst, "Constatering"}};
     int rij = 0;
     for (const auto &m : kMomenten) {
         const int index = m.index;
@@ -219,9 +223,9 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     snelheidLayout->addWidget(command3, rij++, 0, 1, 2);
     const struct
     {
-        int index;
+        Ein::Index index;
         const char *label;
-    } kVerloop[] = {{26, "Verloop sec"}, {27, "Max. toegestaan "}, {28, "Verl. Incl straf"}};
+    } kVerloop[] = {{Ein::Verloop, "Verloop sec"}, {Ein::MaxVerloop, "Max. toegestaan "}, {Ein::VerloopNaStraf, "Verl. Incl straf"}};
     for (const auto &v : kVerloop) {
         const int index = v.index;
         snelheidLayout->addWidget(new QLabel(QLatin1String(v.label)), rij, 0);
@@ -296,7 +300,7 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     // waits here.
     connect(m_command6, &QPushButton::clicked, this, [this] {
         if (m_batch && state()->Command6Enabled)
-            m_batch->bereken();
+            m_batch->BeantwoordVerzoeken();
     });
 
     auto *links = new QVBoxLayout;
@@ -448,7 +452,7 @@ void FrmHerlei::Command5_Click()
 {
     if (!m_batch)
         return;
-    m_batch->Command5_Click();
+    m_batch->VolgendVerzoek();   // the batch's Command5_Click
     if (m_wacht)
         m_wacht->quit();
 }
@@ -458,11 +462,11 @@ void FrmHerlei::TestData(int knop)
     HerleiState *s = state();
     if (!s)
         return;
-    s->TxtEin[2] = "04-08-2017";
-    s->TxtEin[5] = "04-08-2017 07:00:00";
-    s->TxtEin[8] = "03-08-2017 20:00:00";
-    s->TxtEin[9] = "05-08-2017 20:00:00";
-    s->TxtEin[10] = "05-08-2017 20:00:00";
+    s->TxtEin[Ein::Losdatum] = "04-08-2017";
+    s->TxtEin[Ein::Lossing] = "04-08-2017 07:00:00";
+    s->TxtEin[Ein::MKAanslag] = "03-08-2017 20:00:00";
+    s->TxtEin[Ein::MKAfslag] = "05-08-2017 20:00:00";
+    s->TxtEin[Ein::LKAfslag] = "05-08-2017 20:00:00";
     for (int i = 0; i + 1 < kAantalDagen; ++i) {
         s->TxtDatumNeut[i].zetDatum(*dagnummer(4 + i, 8, 2017));
         s->TxtEindeNeut[i] = i < 2 ? "05:45:00" : "05:46:00";
@@ -470,14 +474,14 @@ void FrmHerlei::TestData(int knop)
         s->TxtNeutVerschil[i] = "26520";
     }
     s->TxtAfstand = kTestwaarden[knop].afstand;
-    s->TxtEin[11] = kTestwaarden[knop].aankomst;
+    s->TxtEin[Ein::Aankomst] = kTestwaarden[knop].aankomst;
     laadVelden();
 }
 
 void FrmHerlei::closeEvent(QCloseEvent *event)
 {
     if (m_batch)
-        m_batch->Form_Unload();
+        m_batch->VensterGesloten();   // Form_Unload
     if (m_wacht)
         m_wacht->quit();
     event->accept();

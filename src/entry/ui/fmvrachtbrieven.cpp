@@ -47,23 +47,6 @@ bool isInvoer(V::Veld v)
     }
 }
 
-int maxLengte(V::Veld v)
-{
-    switch (v) {
-    case V::BoxenVoorInmanden: case V::DeelnemersConcours: case V::DeelnemersInvlieg: case V::BoxenDefect:
-        return 3;
-    case V::BoxenTotaal: case V::DuivenTotaal:
-        return 0;
-    default:
-        break;
-    }
-    switch ((v - V::VolBox1Aantal) % 3) {
-    case 0: return 4;
-    case 1: return 2;
-    default: return 5;
-    }
-}
-
 } // namespace
 
 TfmVrachtbrieven::TfmVrachtbrieven(AppContext &context, Afdrukdiensten &afdrukdiensten, QWidget *parent)
@@ -90,8 +73,8 @@ TfmVrachtbrieven::TfmVrachtbrieven(AppContext &context, Afdrukdiensten &afdrukdi
         e->setObjectName(V::VeldNaam(v));
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(70);
-        if (maxLengte(v) > 0)
-            e->setMaxLength(maxLengte(v));
+        if (V::Breedte(v) > 0)
+            e->setMaxLength(V::Breedte(v));
         if (!isInvoer(v)) {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);

@@ -767,27 +767,21 @@ void TfmInstellingen::verbind()
 
     // Poule payouts: what the user changes is stored for the poule shown.
     for (QLineEdit *e : {edUitkCode, edParam[0], edParam[1], edParam[2], edParam[3], edParam[4], edWaarborg}) {
-        connect(e, &QLineEdit::textEdited, this, [this, e](const QString &tekst) {
-            if (std::array<QString, 31> *reeks = uitkeringsReeks(e); reeks && m_poule >= 1 && m_poule <= 30)
-                (*reeks)[std::size_t(m_poule)] = tekst;
+        const Instellingen::Uitkeringsveld veld = *uitkeringsveld(e);
+        connect(e, &QLineEdit::textEdited, this, [this, veld](const QString &tekst) {
+            m_ctx.instellingen.ZetUitkeringsveld(m_poule, veld, tekst);
         });
     }
-    connect(rgSerieInlegPer.knoppen, &QButtonGroup::idClicked, this, [this](int id) {
-        if (m_poule >= 1 && m_poule <= 30)
-            m_ctx.instellingen.SerieInlegPer[std::size_t(m_poule)] = id;
-    });
+    connect(rgSerieInlegPer.knoppen, &QButtonGroup::idClicked, this,
+            [this](int id) { m_ctx.instellingen.ZetSerieInlegPer(m_poule, id); });
     connect(cbSerieSoort, &QComboBox::activated, this, [this](int index) {
         ZetSerieInlegZichtbaar();
-        if (m_poule >= 1 && m_poule <= 30)
-            m_ctx.instellingen.SerieSoort[std::size_t(m_poule)] = index;
+        m_ctx.instellingen.ZetSerieSoort(m_poule, index);
     });
     connect(cbUitkeringsSoort, &QComboBox::activated, this, [this](int index) {
         ZetUitkeringsLabels();
-        if (m_poule < 1 || m_poule > 30)
-            return;
-        m_ctx.instellingen.ZetUitkeringsSoort(m_poule, index);
-        for (QLineEdit *e : edParam)
-            e->setText(QStringLiteral("0"));
+        if (m_ctx.instellingen.ZetUitkeringsSoort(m_poule, index))
+            toonParameters();
     });
 }
 
@@ -835,12 +829,13 @@ void TfmInstellingen::edAantalDuifkampioenenExit()
 
 void TfmInstellingen::edParamExit(QLineEdit *edit)
 {
-    if (IsNumeriek(edit->text()))
+    const std::optional<Instellingen::Uitkeringsveld> veld = uitkeringsveld(edit);
+    if (!veld)
         return;
-    m_ctx.msg.showMessage(QStringLiteral("Ongeldige waarde"));
-    edit->setText(QStringLiteral("0"));
-    if (std::array<QString, 31> *reeks = uitkeringsReeks(edit); reeks && m_poule >= 1 && m_poule <= 30)
-        (*reeks)[std::size_t(m_poule)] = edit->text();
+    const QString waarde = m_ctx.instellingen.ControleerUitkeringswaarde(m_poule, *veld, edit->text());
+    if (waarde == edit->text())
+        return;
+    edit->setText(waarde);
     edit->setFocus();
 }
 
@@ -1118,18 +1113,10 @@ void TfmInstellingen::bewaarNiveau()
 
 void TfmInstellingen::bewaarPoule()
 {
-    Table &inleg = m_ctx.dm.tbPoulInleg;
-    if (!inleg.isOpen() || !inleg.hasRow())
-        return;
-    if (DBEdit2->text() == inleg.str(QStringLiteral("Omschrijving")) && DBEdit3->text() == inleg.str(QStringLiteral("Inleg")))
-        return;
     try {
-        inleg.edit();
-        inleg.setValue(QStringLiteral("Omschrijving"), DBEdit2->text());
-        inleg.setValue(QStringLiteral("Inleg"), DBEdit3->text().toLongLong());
-        inleg.post();
+        if (!m_ctx.instellingen.WijzigPouleInleg(DBEdit2->text(), DBEdit3->text()))
+            return;
     } catch (const TableError &e) {
-        inleg.cancel();
         if (!e.isReported())
             m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
     }
@@ -1168,20 +1155,26 @@ void TfmInstellingen::kiesUitkeringsPoule(int row)
     ToonPouleUitkering();
 }
 
-std::array<QString, 31> *TfmInstellingen::uitkeringsReeks(QLineEdit *edit)
+std::optional<Instellingen::Uitkeringsveld> TfmInstellingen::uitkeringsveld(QLineEdit *edit) const
 {
-    Instellingen &s = m_ctx.instellingen;
-    const std::array<std::pair<QLineEdit *, std::array<QString, 31> *>, 7> velden{{{edUitkCode, &s.UitkeringsCode},
-                                                                                   {edParam[0], &s.UitkeringParam1},
-                                                                                   {edParam[1], &s.UitkeringParam2},
-                                                                                   {edParam[2], &s.UitkeringParam3},
-                                                                                   {edParam[3], &s.UitkeringParam4},
-                                                                                   {edParam[4], &s.UitkeringParam5},
-                                                                                   {edWaarborg, &s.Waarborg}}};
-    for (const auto &[veld, reeks] : velden)
-        if (veld == edit)
-            return reeks;
-    return nullptr;
+    using V = Instellingen::Uitkeringsveld;
+    const std::pair<QLineEdit *, V> velden[] = {{edUitkCode, V::Code},   {edParam[0], V::Param1}, {edParam[1], V::Param2},
+                                                {edParam[2], V::Param3}, {edParam[3], V::Param4}, {edParam[4], V::Param5},
+                                                {edWaarborg, V::Waarborg}};
+    for (const auto &[e, veld] : velden)
+        if (e == edit)
+            return veld;
+    return std::nullopt;
+}
+
+void TfmInstellingen::toonParameters()
+{
+    const Instellingen &s = m_ctx.instellingen;
+    const int p = m_poule;
+    const std::array<QString, 5> params{s.GetUitkeringParam1(p), s.GetUitkeringParam2(p), s.GetUitkeringParam3(p),
+                                        s.GetUitkeringParam4(p), s.GetUitkeringParam5(p)};
+    for (std::size_t i = 0; i < 5; ++i)
+        edParam[i]->setText(params[i]);
 }
 
 void TfmInstellingen::ToonPouleUitkering()
@@ -1192,10 +1185,7 @@ void TfmInstellingen::ToonPouleUitkering()
     cbSerieSoort->setCurrentIndex(s.GetSerieSoort(p));
     rgSerieInlegPer.setItemIndex(s.GetSerieInlegPer(p));
     cbUitkeringsSoort->setCurrentIndex(s.GetUitkeringsSoort(p));
-    const std::array<QString, 5> params{s.GetUitkeringParam1(p), s.GetUitkeringParam2(p), s.GetUitkeringParam3(p),
-                                        s.GetUitkeringParam4(p), s.GetUitkeringParam5(p)};
-    for (std::size_t i = 0; i < 5; ++i)
-        edParam[i]->setText(params[i]);
+    toonParameters();
     edWaarborg->setText(s.GetWaarborg(p));
     ZetSerieInlegZichtbaar();
     ZetUitkeringsLabels();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "frame/appcontext.h"
+#include "frame/instellingen.h"
 
 #include <QDialog>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -193,7 +195,8 @@ private:
     // Poule payouts.
     void kiesUitkeringsPoule(int row);
     // The payout array that an edit of page 6 shows, or null.
-    std::array<QString, 31> *uitkeringsReeks(QLineEdit *edit);
+    std::optional<Instellingen::Uitkeringsveld> uitkeringsveld(QLineEdit *edit) const;
+    void toonParameters();
     void ToonPouleUitkering();
     void ZetSerieInlegZichtbaar();
     void ZetUitkeringsLabels();
