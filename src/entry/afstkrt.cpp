@@ -6,8 +6,7 @@
 Afstandenkaart BerekenAfstandenkaartVlucht(TDM &dm, CalculatorClient &client, const QString &vluchtcode)
 {
     for (Table *t : {&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbUDP1}) {
-        if (!t->isOpen())
-            t->open();
+        t->ensureOpen();
     }
     // The site of the release itself: whatever row another dialog left
     // the sites table on must not give the distances.

@@ -298,8 +298,7 @@ DuifInvoer::Veld DuifInvoer::ZoekRingInHoklijst(const QString &drie)
 {
     RingKeuzes.clear();
     Table &hok = m_ctx.dm.tbHoklijsten;
-    if (!hok.isOpen())
-        hok.open();
+    hok.ensureOpen();
     const QString lidnummer = m_lijst.GetLidnummer();
     // The filter stays until the basketing list closes.
     hok.setFilter({FilterCondition{QStringLiteral("Vernr"), FilterCondition::Op::Equal, lidnummer.left(4)},
@@ -344,8 +343,7 @@ DuifInvoer::Veld DuifInvoer::ControleerHoklijst()
 {
     Table &hok = m_ctx.dm.tbHoklijsten;
     Table &duif = m_ctx.dm.tbUDP4;
-    if (!hok.isOpen())
-        hok.open();
+    hok.ensureOpen();
     const QString lidnummer = m_lijst.GetLidnummer();
     // Looked up by the whole key, past the filter of an earlier look-up
     // (which may be another participant's).

@@ -44,16 +44,10 @@ void GeopendeVlucht::BulkKlaar()
         m_luisteraar->BulkKlaar();
 }
 
-Table &GeopendeVlucht::open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-    return t;
-}
-
 Table &GeopendeVlucht::udp1()
 {
-    return open(m_ctx.dm.tbUDP1);
+    m_ctx.dm.tbUDP1.ensureOpen();
+    return m_ctx.dm.tbUDP1;
 }
 
 void GeopendeVlucht::bezig(bool aan)
@@ -83,7 +77,8 @@ QString GeopendeVlucht::Vluchtbestand() const
 void GeopendeVlucht::SetVluchtcode(const QString &code)
 {
     m_vluchtcode = code;
-    if (!open(m_ctx.dm.tbLossingen).findKey({code}))
+    m_ctx.dm.tbLossingen.ensureOpen();
+    if (!m_ctx.dm.tbLossingen.findKey({code}))
         m_vluchtcode.clear();
 }
 
@@ -247,7 +242,8 @@ void GeopendeVlucht::BewaarVlucht()
 
 bool GeopendeVlucht::toonLid(const QString &lidnummer)
 {
-    Table &leden = open(m_ctx.dm.tbLeden);
+    Table &leden = m_ctx.dm.tbLeden;
+    leden.ensureOpen();
     if (!lidnummer.isEmpty() && m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4))) {
         m_liefhebberNaam = leden.str(QStringLiteral("Naam"));
         m_lid = Coordinaten{leden.str(QStringLiteral("Latitude")), leden.str(QStringLiteral("Longitude")), QString()};
@@ -260,7 +256,7 @@ bool GeopendeVlucht::toonLid(const QString &lidnummer)
 
 bool GeopendeVlucht::BestaatLid(const QString &lidnummer)
 {
-    open(m_ctx.dm.tbLeden);
+    m_ctx.dm.tbLeden.ensureOpen();
     return m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4));
 }
 

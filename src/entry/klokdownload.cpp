@@ -32,12 +32,6 @@ void fout(MessageService &messages, const QString &tekst, const QString &titel =
     messages.inform(tekst, titel, MessageService::Kind::Error);
 }
 
-void open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-}
-
 bool isLidnummer(const QString &lidnummer)
 {
     return lidnummer.size() == 8 && IsNumeriek(lidnummer);
@@ -112,8 +106,8 @@ void KlokDownload::LaadTipesVanServer()
     MessageService &msg = m_ctx.msg;
     Table &duiven = dm.tbUDP4;
     Table &klokken = dm.tbUDP3;
-    open(duiven);
-    open(klokken);
+    duiven.ensureOpen();
+    klokken.ensureOpen();
     const QString lidnummer = duiven.hasRow() ? duiven.str(kLidnummer) : QString();
     const QString code = m_lijst.GetVluchtcode();
     if (!geldigeSleutel(lidnummer, code))
@@ -127,7 +121,7 @@ void KlokDownload::LaadTipesVanServer()
         verwijder(findIgnoringCase(udpMap, naam));
 
         Table &lossing = dm.tbLossingen;
-        open(lossing);
+        lossing.ensureOpen();
         lossing.findKey({code});
         const QString losjaar = lossing.str(QStringLiteral("LosJaar"));
 
@@ -144,7 +138,7 @@ void KlokDownload::LaadTipesVanServer()
         const QString pad = findIgnoringCase(udpMap, naam);
         if (pad.isEmpty()) {
             Table &deelnemers = dm.tbUDP1;
-            open(deelnemers);
+            deelnemers.ensureOpen();
             fout(msg, QStringLiteral("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer ") +
                           (deelnemers.hasRow() ? deelnemers.str(kLidnummer) : QString()) +
                           QStringLiteral("\nvoor vlucht ") + code);
@@ -213,7 +207,7 @@ bool KlokDownload::LaadBenzingVanServer()
     MessageService &msg = m_ctx.msg;
     const QString code = m_lijst.GetVluchtcode();
     Table &lossing = dm.tbLossingen;
-    open(lossing);
+    lossing.ensureOpen();
     lossing.findKey({code});
     const QString dag = lossing.str(QStringLiteral("LosDag"));
     const QString maand = lossing.str(QStringLiteral("LosMaand"));

@@ -94,8 +94,7 @@ void Vrachtbrief::SetVluchtcode(const QString &vluchtcode)
     m_vluchtcode.clear();
     m_vluchtTekst.clear();
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     // The code goes into the note's file name.
     if (!TUdp::IsGeldigeVluchtcode(vluchtcode) || !lossingen.findKey({vluchtcode}))
         return;
@@ -158,8 +157,7 @@ void Vrachtbrief::TelDeelnemers()
     Table &deelnemers = dm.tbUDP1;
     Table &niveaus = dm.tbUDP2;
     for (Table *t : {&deelnemers, &niveaus}) {
-        if (!t->isOpen())
-            t->open();
+        t->ensureOpen();
     }
     int deelnemersConcours = 0, deelnemersInvlieg = 0, concours = 0, invlieg = 0;
     QString club;

@@ -235,8 +235,8 @@ bool VluchtKopie::Kopieren(const KopieInvoer &invoer)
     bool alles = true;
     try {
         MaakLossingen(lossingen, invoer.oudeCode, {nieuw});
-        if (invoer.manier == KopieInvoer::HokSelectie && !m_ctx.dm.tbHoklijsten.isOpen())
-            m_ctx.dm.tbHoklijsten.open();
+        if (invoer.manier == KopieInvoer::HokSelectie)
+            m_ctx.dm.tbHoklijsten.ensureOpen();
         for (const QString &map : Mappen()) {
             bool hier = false;
             alles = KopieerMap(map, invoer, nieuw, hier) && alles;

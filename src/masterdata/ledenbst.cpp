@@ -17,8 +17,7 @@ Ledenbestand::Ledenbestand(AppContext &context)
 Table &Ledenbestand::leden()
 {
     Table &t = m_ctx.dm.tbLeden;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     return t;
 }
 

@@ -114,8 +114,7 @@ void LedenImport::ImporteerLeden(const QString &bestand, bool overschrijven)
 void LedenImport::ImporteerRegels(const QStringList &regels, bool overschrijven)
 {
     Table &t = m_leden;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     const int zondag = t.fieldIndex(QStringLiteral("NietOpZondag"));
     const int soort = t.fieldIndex(QStringLiteral("SpelerSoort"));
     TableTransaction tx{&t};
@@ -221,8 +220,7 @@ QString LedenExport::Regel() const
 QStringList LedenExport::MaakRegels()
 {
     Table &t = m_leden;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     QStringList regels;
     for (t.first(); !t.eof(); t.next())
         regels << Regel();

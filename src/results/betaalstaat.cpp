@@ -138,8 +138,7 @@ Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld, 
     QHash<int, std::array<qint64, Kosten::AantalPoules + 1>> inleg;
     Table &poulInleg = dm.tbPoulInleg;
     if (poulInleg.exists()) {
-        if (!poulInleg.isOpen())
-            poulInleg.open();
+        poulInleg.ensureOpen();
         const bool aan = dm.dsPoulNivs.isEnabled();
         dm.dsPoulNivs.setEnabled(false);
         const int fNiveau = poulInleg.fieldIndex(QStringLiteral("Niveau"));
@@ -156,8 +155,7 @@ Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld, 
     Table &tabel = dm.tbStdKosten;
     if (!tabel.exists())
         return kosten;
-    if (!tabel.isOpen())
-        tabel.open();
+    tabel.ensureOpen();
     for (tabel.first(); !tabel.eof(); tabel.next()) {
         const int n = tabel.integer(QStringLiteral("Niveau"));
         if (n < 1 || n > kosten.aantalNiveaus)
@@ -260,8 +258,7 @@ std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
     Table &udp2 = dm.tbUDP2;
     Table &udp3 = dm.tbUDP3;
     for (Table *t : {&udp1, &udp2, &udp3})
-        if (!t->isOpen())
-            t->open();
+        t->ensureOpen();
     std::array<bool, 4> aan{};
     DataSource *bronnen[] = {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4};
     for (std::size_t i = 0; i < 4; ++i) {

@@ -20,8 +20,7 @@ void GroepSelectie::SetVluchtcode(const QString &code)
     m_vluchtcode = code;
     m_vluchtTekst.clear();
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     if (code.isEmpty() || !lossingen.findKey({code})) {
         m_vluchtcode.clear();
         return;

@@ -31,8 +31,7 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop
     Table &uitslag = dm.tbUitslag;
     Table &leden = dm.tbKrantLeden;
     Table &plaatsen = dm.tbKrantPlaatsen;
-    if (!uitslag.isOpen())
-        uitslag.open();
+    uitslag.ensureOpen();
     for (Table *t : {&leden, &plaatsen}) {
         t->close();
         t->create(true);

@@ -124,8 +124,7 @@ void UitslagBerekening::SetVluchtcode(const QString &code)
 {
     m_vluchtcode = code;
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     if (!lossingen.findKey({code}))
         m_vluchtcode.clear();
 }
@@ -172,8 +171,7 @@ void UitslagBerekening::BerekenUitslag(bool toon)
 void UitslagBerekening::pijplijn(bool &gelezen)
 {
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     if (m_vluchtcode.isEmpty() || !lossingen.findKey({m_vluchtcode})) {
         stop(QStringLiteral("Geen lossingsgegevens gevonden"));
         return;

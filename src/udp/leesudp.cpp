@@ -25,12 +25,6 @@ const QString kHuisAfslag = QStringLiteral("KRTHuisAfslag");
 const QStringList kOptieNamen = {QStringLiteral("LossingenBijwerken"), QStringLiteral("LedenBijwerken"),
                                  QStringLiteral("UDPControle"), QStringLiteral("UdpUitTramon")};
 
-void open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-}
-
 // The first line whose first character is "0": the release record.
 QString releaseRecord(const QStringList &regels)
 {
@@ -124,7 +118,7 @@ void UdpImport::WisVelden()
 void UdpImport::ZoekVlucht(const QString &vluchtcode)
 {
     Table &lossing = m_ctx.dm.tbLossingen;
-    open(lossing);
+    lossing.ensureOpen();
     lossing.findKey({vluchtcode});
 }
 
@@ -153,7 +147,7 @@ QString UdpImport::Activeer()
 
     MessageService &msg = m_ctx.msg;
     Table &lossing = m_ctx.dm.tbLossingen;
-    open(lossing);
+    lossing.ensureOpen();
     const QString code = lossing.hasRow() ? lossing.str(QStringLiteral("Vluchtcode")) : QString();
     const QString vervolg = QStringLiteral("Het UDP-bestand wordt niet automatisch ingelezen.\n\n"
                                            "Selecteer handmatig het UDP-bestand dat moet worden ingelezen.");
@@ -332,7 +326,7 @@ bool UdpImport::ControleerBestand(const QString &pad)
 bool UdpImport::ToonLossing(const QString &vluchtcode)
 {
     Table &lossing = m_ctx.dm.tbLossingen;
-    open(lossing);
+    lossing.ensureOpen();
     if (!lossing.findKey({vluchtcode})) {
         m_ctx.msg.showMessage(QStringLiteral("Lossingsgegevens van deze vlucht zijn nog niet ingebracht!"));
         return false;

@@ -52,13 +52,4 @@ private:
     QList<std::pair<DataSource *, bool>> m_oud;
 };
 
-// Opens each table that is closed.
-inline void OpenAlle(std::initializer_list<Table *> tabellen)
-{
-    for (Table *t : tabellen) {
-        if (!t->isOpen())
-            t->open();
-    }
-}
-
 } // namespace UdpIntern

@@ -481,7 +481,8 @@ bool TUdp::LeesUDP(const QString &pad)
     const QList<QStringView> regels = UdpIntern::SplitsRegels(QStringView(tekst));
 
     TDM &dm = m_dm;
-    UdpIntern::OpenAlle({&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
+    for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
+        t->ensureOpen();
     // Lookups must see the rows of every participant, not only the current
     // one's, also when a caller merges a file without InitLezen.
     UdpIntern::DataSourceStand bronnen({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);

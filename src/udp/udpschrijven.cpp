@@ -112,8 +112,9 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     m_regels.clear();
 
     TDM &dm = m_dm;
-    UdpIntern::OpenAlle({&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbHoklijsten, &dm.tbUDP1,
-                         &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
+    for (Table *t : {&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbHoklijsten, &dm.tbUDP1, &dm.tbUDP2,
+                     &dm.tbUDP3, &dm.tbUDP4})
+        t->ensureOpen();
     if (!dm.tbLossingen.findKey({vluchtcode})) {
         m_msg.showMessage(QStringLiteral("Geen lossingsgegevens gevonden"));
         return false;

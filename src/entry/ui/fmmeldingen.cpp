@@ -319,8 +319,7 @@ void TfmMeldingen::koppelRasters()
 {
     TDM &dm = m_ctx.dm;
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP4})
-        if (!t->isOpen())
-            t->open();
+        t->ensureOpen();
     m_deelnemers->koppel(dm.tbUDP1, {QStringLiteral("Lidnummer"), QStringLiteral("Mee"), QStringLiteral("Naam")});
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfmMeldingen::deelnemerGekozen);

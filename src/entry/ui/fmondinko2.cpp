@@ -264,8 +264,7 @@ void TfmOndInko2::edLidnumExit()
     if (edLidnum->text().isEmpty())
         return;
     Table &leden = m_ctx.dm.tbLeden;
-    if (!leden.isOpen())
-        leden.open();
+    leden.ensureOpen();
     if (m_ctx.dm.ZoekLid(edVernum->text(), edLidnum->text()))
         return;
     m_ctx.msg.inform(QStringLiteral("Onbekend lidnummer"), QStringLiteral("Lidnummer controle"),

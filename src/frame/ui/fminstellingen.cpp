@@ -956,14 +956,11 @@ void TfmInstellingen::FormActivate()
     dm.dsPoulNivs.setEnabled(true);
     dm.dsPoulInleg.setEnabled(true);
     try {
-        if (!dm.tbStdKosten.isOpen())
-            dm.tbStdKosten.open();
+        dm.tbStdKosten.ensureOpen();
         dm.dsStdKosten.setEnabled(true);
-        if (!dm.tbPoulNivs.isOpen())
-            dm.tbPoulNivs.open();
+        dm.tbPoulNivs.ensureOpen();
         dm.tbPoulInleg.setMasterSource(&dm.dsPoulNivs, {QStringLiteral("Niveau")});
-        if (!dm.tbPoulInleg.isOpen())
-            dm.tbPoulInleg.open();
+        dm.tbPoulInleg.ensureOpen();
         dm.tbPoulNivs.first();
         dm.tbPoulInleg.first();
         MessageService *msg = &m_ctx.msg;

@@ -90,8 +90,7 @@ void TfmAfstandenLiefhebber::edLidnumEdited(const QString &tekst)
         return;
     bool gevonden = false;
     try {
-        if (!m_ctx.dm.tbLeden.isOpen())
-            m_ctx.dm.tbLeden.open();
+        m_ctx.dm.tbLeden.ensureOpen();
         gevonden = m_ctx.dm.ZoekLid(cbVernum->currentText(), tekst);
     } catch (const KorvelError &e) {
         m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
@@ -108,8 +107,7 @@ void TfmAfstandenLiefhebber::bbZoekLidClick()
 {
     Table &leden = m_ctx.dm.tbLeden;
     try {
-        if (!leden.isOpen())
-            leden.open();
+        leden.ensureOpen();
     } catch (const KorvelError &e) {
         m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
         return;

@@ -101,8 +101,7 @@ void TfmAfstandenLosplaats::FormActivate()
     cbLosplaats->clear();
     try {
         Table &sites = m_ctx.dm.tbLosplaatsen;
-        if (!sites.isOpen())
-            sites.open();
+        sites.ensureOpen();
         for (sites.first(); !sites.eof(); sites.next())
             cbLosplaats->addItem(sites.str(QStringLiteral("Losplaats")));
         sites.first();

@@ -111,8 +111,7 @@ void TfmLosplaatsenOnd::showEvent(QShowEvent *event)
     Table &t = m_ctx.dm.tbLosplaatsen;
     m_verlaten->Vergeet();
     Probeer(m_ctx.msg, [&]() {
-        if (!t.isOpen())
-            t.open();
+        t.ensureOpen();
         if (m_modus == 0) {
             t.insert();
             t.setValue(kPlusMin, QStringLiteral("+"));
@@ -252,8 +251,7 @@ void TfmLosplaatsen::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     Table &t = m_ctx.dm.tbLosplaatsen;
     if (!Probeer(m_ctx.msg, [&t]() {
-            if (!t.isOpen())
-                t.open();
+            t.ensureOpen();
         }))
         return;
     TableModel *model = m_raster->koppel(t, {QStringLiteral("Losplaatscode"), QStringLiteral("Losplaats"),

@@ -274,8 +274,7 @@ void TfmLossingOnd::VulLosplaatsen()
     Table &sites = m_ctx.dm.tbLosplaatsen;
     QStringList namen;
     Probeer(m_ctx.msg, [&]() {
-        if (!sites.isOpen())
-            sites.open();
+        sites.ensureOpen();
         for (sites.first(); !sites.eof(); sites.next())
             namen << sites.str(QStringLiteral("Losplaats"));
         sites.first();

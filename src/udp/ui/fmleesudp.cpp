@@ -158,8 +158,7 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     m_import.SetLossingImport([this](const QString &b) { Lossingenbeheer(m_ctx.dm, m_ctx.msg).ImporteerLossing(b, 1); });
     m_import.SetLedenImport([this](const QString &b) {
         Table &leden = m_ctx.dm.tbLeden;
-        if (!leden.isOpen())
-            leden.open();
+        leden.ensureOpen();
         LedenImport(leden, m_ctx.hoofd, m_ctx.msg).ImporteerLeden(b, false);
     });
 
