@@ -1,5 +1,6 @@
 #include "entry/duifsnelheid.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -146,7 +147,7 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
         return resultaat;
     }
     resultaat.uitkomst = Uitkomst::Fout;
-    msg.showMessage(lidnummer.left(4) + QLatin1Char('.') + lidnummer.mid(4, 4) + QStringLiteral("    (") +
+    msg.showMessage(Lidnummer::Uit(lidnummer).Weergave() + QStringLiteral("    (") +
                     QString::number(getekende) + QStringLiteral(")\n") + naam + QStringLiteral("\n\n") +
                     RekenFoutTekst(StriktGetal(code).value_or(-1)));
     return resultaat;

@@ -1,5 +1,6 @@
 #include "entry/geopendevlucht.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -244,7 +245,7 @@ bool GeopendeVlucht::toonLid(const QString &lidnummer)
 {
     Table &leden = m_ctx.dm.tbLeden;
     leden.ensureOpen();
-    if (!lidnummer.isEmpty() && m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4))) {
+    if (!lidnummer.isEmpty() && m_ctx.dm.ZoekLid(Lidnummer::Uit(lidnummer))) {
         m_liefhebberNaam = leden.str(QStringLiteral("Naam"));
         m_lid = Coordinaten{leden.str(QStringLiteral("Latitude")), leden.str(QStringLiteral("Longitude")), QString()};
         return true;
@@ -257,7 +258,7 @@ bool GeopendeVlucht::toonLid(const QString &lidnummer)
 bool GeopendeVlucht::BestaatLid(const QString &lidnummer)
 {
     m_ctx.dm.tbLeden.ensureOpen();
-    return m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4));
+    return m_ctx.dm.ZoekLid(Lidnummer::Uit(lidnummer));
 }
 
 void GeopendeVlucht::VerwijderDeelnemer()

@@ -1,5 +1,6 @@
 #include "entry/inkrflst.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -129,7 +130,7 @@ void InkorfLijst::ToevoegenNaKeuze(const DeelnemerInvoer &invoer)
 {
     MessageService &msg = m_ctx.msg;
     const QString &sleutel = invoer.lidnummer;
-    if (sleutel.mid(4, 4) == QLatin1String("8888"))
+    if (Lidnummer::Uit(sleutel).lidnr == QLatin1String("8888"))
         msg.showMessage(QStringLiteral("Fiktieve lidnummers zijn niet toegestaan!"));
     else if (!BestaatLid(sleutel))
         msg.showMessage(QStringLiteral("Onbekend lidnummer!"));

@@ -1,5 +1,6 @@
 #include "entry/meld.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -180,7 +181,7 @@ bool Meldingen::VraagLidnummer()
         msg.showMessage(QStringLiteral("Geen lidnummer opgegeven!"));
         return false;
     }
-    if (!m_ctx.hoofd.IsInkorfVereniging(t.left(4))) {
+    if (!m_ctx.hoofd.IsInkorfVereniging(Lidnummer::Uit(t).vernr)) {
         msg.showMessage(QStringLiteral("Geen registratie voor verwerking van dit verenigingsnummer"));
         return false;
     }

@@ -3,6 +3,7 @@
 // archive, read into the open flight.
 #include "entry/meld.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -222,7 +223,7 @@ bool Meldingen::npoPastBijVlucht(const QStringList &regels)
 
 bool Meldingen::npoDeelnemer(const QString &lidnummer)
 {
-    if (!m_ctx.hoofd.IsInkorfVereniging(lidnummer.left(4))) {
+    if (!m_ctx.hoofd.IsInkorfVereniging(Lidnummer::Uit(lidnummer).vernr)) {
         m_foutregels << lidnummer + QStringLiteral(": geen registratie voor verwerking van dit verenigingsnummer");
         return false;
     }

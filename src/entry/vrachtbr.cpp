@@ -1,5 +1,6 @@
 #include "entry/vrachtbr.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -169,10 +170,10 @@ void Vrachtbrief::TelDeelnemers()
                                         QLatin1Char(';') + QString(7, QLatin1Char(' '));
     };
     for (deelnemers.first(); !deelnemers.eof(); deelnemers.next()) {
-        const QString lidnummer = deelnemers.str(QStringLiteral("Lidnummer"));
-        if (lidnummer.left(4) != club) {
+        const QString vernr = Lidnummer::Uit(deelnemers.str(QStringLiteral("Lidnummer"))).vernr;
+        if (vernr != club) {
             sluitClub();
-            club = lidnummer.left(4);
+            club = vernr;
             clubTotaal = 0;
         }
         const int mee = deelnemers.integer(QStringLiteral("Mee"));

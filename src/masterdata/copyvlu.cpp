@@ -1,5 +1,6 @@
 #include "masterdata/copyvlu.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -195,11 +196,11 @@ QStringList VluchtKopie::Selectie(const QStringList &regels, const std::function
 bool VluchtKopie::IsGeselecteerd(const QString &regel, const QString &veld)
 {
     const TUDP4Rec r(regel);
-    const QString lidnummer = r.GetLidnummer();
+    const Lidnummer lid = Lidnummer::Uit(r.GetLidnummer());
     return m_ctx.dm.tbHoklijsten
         .lookup({QStringLiteral("Vernr"), QStringLiteral("Lidnr"), QStringLiteral("RingJaar"),
                  QStringLiteral("RingVoorloop"), QStringLiteral("RingNummer")},
-                {lidnummer.left(4), lidnummer.mid(4, 4), r.GetRingJaar(), QString(), r.GetRingNummer()}, veld)
+                {lid.vernr, lid.lidnr, r.GetRingJaar(), QString(), r.GetRingNummer()}, veld)
         .toBool();
 }
 

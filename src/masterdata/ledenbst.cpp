@@ -1,5 +1,6 @@
 #include "masterdata/ledenbst.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -82,7 +83,8 @@ void Ledenbestand::VerwijderAlleLeden()
 
 bool Ledenbestand::GaNaarLid(const QString &lidnummer)
 {
-    return leden().findKey({lidnummer.mid(0, 4), lidnummer.mid(4, 4)});
+    const Lidnummer lid = Lidnummer::Uit(lidnummer);
+    return leden().findKey({lid.vernr, lid.lidnr});
 }
 
 QString Ledenbestand::RolvakArgument() const

@@ -1,5 +1,6 @@
 #include "masterdata/ledenudp.h"
 
+#include "base/lidnummer.h"
 #include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/table.h"
@@ -63,9 +64,9 @@ LidRegel leesRegel(const Record &layout, const QString &regel)
         return layout.heeftVeld(n) ? UdpLayout::Lees(layout.veld(n), regel) : QString();
     };
     LidRegel r;
-    const QString lidnummer = lees("Lidnummer");
-    r.vernr = lidnummer.mid(0, 4);
-    r.lidnr = zonderBlanksAchter(lidnummer.mid(4, 4));
+    const Lidnummer lid = Lidnummer::Uit(lees("Lidnummer"));
+    r.vernr = lid.vernr;
+    r.lidnr = zonderBlanksAchter(lid.lidnr);
     const QString lat = lees("Latitude");
     const QString lon = lees("Longitude");
     QString naam = zonderBlanksAchter(lees("Naam"));

@@ -1,5 +1,6 @@
 #include "results/betaalstaat.h"
 
+#include "base/lidnummer.h"
 #include "frame/datmod.h"
 #include "frame/instellingen.h"
 
@@ -235,7 +236,7 @@ QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &koste
         for (int c = 0; c < Kolommen; ++c)
             totaal[std::size_t(c)] += b[std::size_t(c)];
 
-        QString regel = QLatin1Char(' ') + d.Lidnummer.left(4) + QLatin1Char('.') + d.Lidnummer.mid(4, 4) +
+        QString regel = QLatin1Char(' ') + Lidnummer::Uit(d.Lidnummer).Weergave() +
                         QStringLiteral("  ") + d.Naam.leftJustified(20, QLatin1Char(' '));
         regel += QLatin1Char(' ') + aantal(mee) + QLatin1Char(' ') + aantal(inv);
         for (int c = Inleg; c <= Gewonnen; ++c)

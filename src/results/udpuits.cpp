@@ -2,6 +2,7 @@
 
 #include "base/filenames.h"
 #include "base/jaarwissel.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -679,9 +680,10 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
                 regel.veld(eerstVolgend, 3);
                 regel.veld(tweedeVolgend, 3);
                 regel.tekst(u"> ");
-                regel.veld(lidnummer.left(4), 4);
+                const Lidnummer lid = Lidnummer::Uit(lidnummer);
+                regel.veld(lid.vernr, 4);
                 regel.teken(QLatin1Char('.'));
-                regel.veld(lidnummer.mid(4, 4), 4);
+                regel.veld(lid.lidnr, 4);
                 regel.teken(QLatin1Char(' '));
                 regel.veld(naam, 20);
                 regel.teken(QLatin1Char(' '));
