@@ -16,11 +16,6 @@ namespace {
 
 const QString kLidnummer = QStringLiteral("Lidnummer");
 
-void fout(MessageService &messages, const QString &tekst)
-{
-    messages.inform(tekst, QStringLiteral("Fout!"), MessageService::Kind::Error);
-}
-
 } // namespace
 
 GeopendeVlucht::GeopendeVlucht(AppContext &context, Soort soort) : m_ctx(context), m_udp(context), m_soort(soort)
@@ -176,7 +171,7 @@ void GeopendeVlucht::LaadVlucht()
         // A flight that could not be read stays closed, so that closing the
         // form cannot write the empty tables over its file.
         bezig(false);
-        fout(m_ctx.msg, reden);
+        ToonFout(m_ctx.msg, reden);
         sluitVlucht();
         m_gereed = true;
         return;
@@ -209,7 +204,7 @@ void GeopendeVlucht::BewaarVlucht()
         }
     } catch (const KorvelError &e) {
         klaar();
-        fout(msg, nietOpgeslagen + e.message());
+        ToonFout(msg, nietOpgeslagen + e.message());
         return;
     }
     QString reden;
@@ -225,7 +220,7 @@ void GeopendeVlucht::BewaarVlucht()
         // The tables are empty now; the file written a moment ago holds the
         // flight, and nothing may be written over it from here.
         klaar();
-        fout(msg, reden);
+        ToonFout(msg, reden);
         sluitVlucht();
         return;
     }
@@ -233,7 +228,7 @@ void GeopendeVlucht::BewaarVlucht()
         m_udp.NiveausAanvullen(bestand);
         m_udp.MaakUDPW(bestand, m_vluchtcode);
     } catch (const KorvelError &e) {
-        fout(msg, nietOpgeslagen + e.message());
+        ToonFout(msg, nietOpgeslagen + e.message());
     }
     udp1().first();
     klaar();

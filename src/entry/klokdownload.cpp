@@ -27,11 +27,6 @@ const QString kHuisAfslag = QStringLiteral("KRTHuisAfslag");
 // A check message lists at most this many failures.
 constexpr int kMaxFoutregels = 10;
 
-void fout(MessageService &messages, const QString &tekst, const QString &titel = QStringLiteral("Fout!"))
-{
-    messages.inform(tekst, titel, MessageService::Kind::Error);
-}
-
 bool isLidnummer(const QString &lidnummer)
 {
     return lidnummer.size() == 8 && IsNumeriek(lidnummer);
@@ -67,7 +62,7 @@ QString KlokDownload::programma(const QString &naam) const
 bool KlokDownload::geldigeSleutel(const QString &lidnummer, const QString &vluchtcode)
 {
     if (!isLidnummer(lidnummer)) {
-        fout(m_ctx.msg, QLatin1Char('"') + lidnummer + QStringLiteral("\" is geen geldig lidnummer!"));
+        ToonFout(m_ctx.msg, QLatin1Char('"') + lidnummer + QStringLiteral("\" is geen geldig lidnummer!"));
         return false;
     }
     return TUdp::ControleerVluchtcode(vluchtcode, m_ctx.msg);
@@ -128,20 +123,21 @@ void KlokDownload::LaadTipesVanServer()
         const QString exe = programma(kTipes);
         const QString exeNaam = programmaBestand(kTipes);
         if (exe.isEmpty())
-            fout(msg, QStringLiteral("Het programma %1 kon niet worden gevonden!\n"
-                                     "Download en installeer de laatste update van Korvel\n\n"
-                                     "Controleer of het programma niet is verwijderd door een antivirus-programma")
-                          .arg(exeNaam));
+            ToonFout(msg, QStringLiteral("Het programma %1 kon niet worden gevonden!\n"
+                                         "Download en installeer de laatste update van Korvel\n\n"
+                                         "Controleer of het programma niet is verwijderd door een antivirus-programma")
+                              .arg(exeNaam));
         if (exe.isEmpty() || !m_ctx.launcher.runAndWait(exe, TipesArgumenten(naam, losjaar, code), programmamap))
-            fout(msg, QStringLiteral("Het programma %1 kon niet worden uitgevoerd!").arg(exeNaam));
+            ToonFout(msg, QStringLiteral("Het programma %1 kon niet worden uitgevoerd!").arg(exeNaam));
 
         const QString pad = findIgnoringCase(udpMap, naam);
         if (pad.isEmpty()) {
             Table &deelnemers = dm.tbUDP1;
             deelnemers.ensureOpen();
-            fout(msg, QStringLiteral("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer ") +
-                          (deelnemers.hasRow() ? deelnemers.str(kLidnummer) : QString()) +
-                          QStringLiteral("\nvoor vlucht ") + code);
+            ToonFout(msg,
+                     QStringLiteral("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer ") +
+                         (deelnemers.hasRow() ? deelnemers.str(kLidnummer) : QString()) +
+                         QStringLiteral("\nvoor vlucht ") + code);
             return;
         }
         const QStringList regels = readLines(pad);
@@ -195,7 +191,7 @@ void KlokDownload::LaadTipesVanServer()
         if (duiven.state() != Table::State::Browse)
             duiven.cancel();
         if (!e.isReported())
-            fout(msg, e.message());
+            ToonFout(msg, e.message());
     }
 }
 
@@ -250,8 +246,8 @@ bool KlokDownload::LaadBenzingVanServer()
         const std::optional<int> resultaat =
             m_ctx.launcher.runAndWaitForExitCode(exe, BenzingArgumenten(lidnummer, *losdatum, code), programmamap);
         if (!resultaat) {
-            fout(msg, QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(kHuisAfslag)),
-                 QStringLiteral("KRTHuisAfslag fout"));
+            msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(kHuisAfslag)),
+                       QStringLiteral("KRTHuisAfslag fout"), MessageService::Kind::Error);
             return false;
         }
         const QString pad = findIgnoringCase(tmp, naam);
@@ -270,11 +266,11 @@ bool KlokDownload::LaadBenzingVanServer()
         }
         m_lijst.ToonDeelnemer();
         if (!gelezen)
-            fout(msg, reden);
+            ToonFout(msg, reden);
         return gelezen;
     } catch (const KorvelError &e) {
         if (!e.isReported())
-            fout(msg, e.message());
+            ToonFout(msg, e.message());
         return false;
     }
 }
@@ -290,8 +286,8 @@ bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
     const QStringList regels = readLines(origineel);
     const QStringList fouten = ControleerUdpRegels(regels, msg);
     if (!fouten.isEmpty()) {
-        fout(msg, QStringLiteral("Het bestand van Benzing is niet correct en wordt niet ingelezen:\n\n") +
-                      fouttekst(fouten));
+        ToonFout(msg, QStringLiteral("Het bestand van Benzing is niet correct en wordt niet ingelezen:\n\n") +
+                          fouttekst(fouten));
         return false;
     }
     for (const QString &regel : regels) {
@@ -300,8 +296,8 @@ bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
         const QString datum = UdpLayout::Lees(UdpLayout::Record0().veld(u"Losdatum"), regel);
         if (!losdatum.isEmpty() && !datum.trimmed().isEmpty() && datum != QLatin1String("000000") &&
             datum != losdatum) {
-            fout(msg, QStringLiteral("Het bestand van Benzing hoort niet bij deze vlucht: losdatum %1-%2-%3.")
-                          .arg(datum.left(2), datum.mid(2, 2), datum.mid(4, 2)));
+            ToonFout(msg, QStringLiteral("Het bestand van Benzing hoort niet bij deze vlucht: losdatum %1-%2-%3.")
+                              .arg(datum.left(2), datum.mid(2, 2), datum.mid(4, 2)));
             return false;
         }
         break;

@@ -139,7 +139,7 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
             regels = readLines(bestand);
         }
     } catch (const KorvelError &e) {
-        msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, e.message());
         return false;
     }
 
@@ -175,8 +175,7 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
             m_foutregels << QStringLiteral("Inlezen afgebroken: ") + e.message()
                          << QStringLiteral("Er is niets ingelezen.");
             toegevoegd = 0;
-            if (!e.isReported())
-                msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(msg, e);
             ToonDeelnemer();
             return bewaarLog();
         }

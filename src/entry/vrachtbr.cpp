@@ -139,9 +139,8 @@ void Vrachtbrief::LaadVlucht(ProgressSink *voortgang)
     // A read that was abandoned leaves the tables empty: writing them back
     // would empty the stored file.
     if (!m_udp.LeesUDP(pad)) {
-        m_ctx.msg.inform(QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
-                             QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus(),
-                         QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
+                                QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus());
         return;
     }
     if (voortgang)

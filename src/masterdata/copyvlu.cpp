@@ -244,8 +244,7 @@ bool VluchtKopie::Kopieren(const KopieInvoer &invoer)
             gevonden += hier ? 1 : 0;
         }
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, e);
         ZoekLossing(lossingen, invoer.oudeCode);
         return false;
     }

@@ -199,7 +199,7 @@ void Lossingenbeheer::ImporteerLossing(const QString &bestand, int variant)
         sites.ensureOpen();
         regels = readLines(bestand);
     } catch (const KorvelError &e) {
-        m_msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_msg, e.message());
         return;
     }
 

@@ -49,7 +49,7 @@ void Losplaatsenbeheer::ImporteerLosplaatsen(const QString &bestand, bool oversc
         t.ensureOpen();
         regels = readLines(bestand);
     } catch (const KorvelError &e) {
-        m_msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_msg, e.message());
         return;
     }
     // An empty file has no header and is no release-site file either.

@@ -226,9 +226,8 @@ void LaadStaatBestand(AppContext &ctx, TUdp &udp, const QString &pad, const QStr
     // An abandoned read leaves the tables empty: writing them back would
     // empty the stored file.
     if (!udp.LeesUDP(pad)) {
-        ctx.msg.inform(QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
-                           QStringLiteral(" kon niet worden gelezen:\n\n") + udp.GetStatus(),
-                       QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(ctx.msg, QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
+                              QStringLiteral(" kon niet worden gelezen:\n\n") + udp.GetStatus());
         return;
     }
     status(QStringLiteral("Vlucht opslaan..."));

@@ -427,7 +427,7 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
     try {
         antwoorden = m_client.Reken(m_verzoeken, methode, intussen);
     } catch (const CalculatorError &e) {
-        m_msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_msg, e.message());
         m_fouten.append(e.message());
         writeLines(pad(FileNames::Fouten), m_fouten);
         return;

@@ -151,8 +151,7 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     try {
         pijplijn(gelezen);
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
         m_eigenFouten.append(QStringLiteral("Berekenen uitslag is afgebroken: ") + e.message());
     }
     status(QString());

@@ -231,7 +231,7 @@ bool UdpImport::ControleerBestand(const QString &pad)
     try {
         regels = UdpIntern::LeesRegels(pad);
     } catch (const KorvelError &e) {
-        msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, e.message());
         return false;
     }
     if (regels.isEmpty()) {
@@ -309,8 +309,7 @@ bool UdpImport::ControleerBestand(const QString &pad)
         try {
             m_lossingImport(pad);
         } catch (const KorvelError &e) {
-            if (!e.isReported())
-                msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(msg, e);
             return false;
         }
     }
@@ -357,7 +356,7 @@ bool UdpImport::StartToevoegen(const QString &pad)
         bezig(false);
         status(QStringLiteral("Inlezen UDP-bestand afgebroken"));
         if (!reden.isEmpty())
-            msg.inform(reden, QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(msg, reden);
         return false;
     };
     try {

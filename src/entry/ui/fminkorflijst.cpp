@@ -1203,8 +1203,7 @@ void TfmInkorfLijst::bbInkorfLijstClick()
     // Every copy is a print job of its own.
     for (int i = 0; i < exemplaren; ++i) {
         if (!::DrukInkorfLijst(*painter, m_ctx.dm, m_lijst.GetVluchtcode(), m_ctx.hoofd.GetVersie())) {
-            m_ctx.msg.inform(QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError(),
-                             QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(m_ctx.msg, QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError());
             break;
         }
     }

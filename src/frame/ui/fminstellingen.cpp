@@ -988,8 +988,7 @@ void TfmInstellingen::FormActivate()
         connect(dbgridPoulInleg2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex &nu) { kiesUitkeringsPoule(nu.row()); });
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     uitModel();
 
@@ -1101,8 +1100,7 @@ void TfmInstellingen::bewaarNiveau()
         nivs.post();
     } catch (const TableError &e) {
         nivs.cancel();
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     const QSignalBlocker stil(dbgridPoulNivs->selectionModel());
     m_nivsModel->reload();
@@ -1123,8 +1121,7 @@ void TfmInstellingen::bewaarPoule()
         inleg.post();
     } catch (const TableError &e) {
         inleg.cancel();
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     const QSignalBlocker stil1(dbgridPoulInleg->selectionModel());
     const QSignalBlocker stil2(dbgridPoulInleg2->selectionModel());

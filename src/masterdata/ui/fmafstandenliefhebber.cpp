@@ -93,7 +93,7 @@ void TfmAfstandenLiefhebber::edLidnumEdited(const QString &tekst)
         m_ctx.dm.tbLeden.ensureOpen();
         gevonden = m_ctx.dm.ZoekLid(cbVernum->currentText(), tekst);
     } catch (const KorvelError &e) {
-        m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e.message());
         return;
     }
     if (gevonden)
@@ -109,7 +109,7 @@ void TfmAfstandenLiefhebber::bbZoekLidClick()
     try {
         leden.ensureOpen();
     } catch (const KorvelError &e) {
-        m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e.message());
         return;
     }
     leden.setFilter({FilterCondition{QStringLiteral("Vernr"), FilterCondition::Op::Equal, cbVernum->currentText()}});

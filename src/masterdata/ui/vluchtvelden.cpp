@@ -26,7 +26,7 @@ void ZoekVluchtVoorDialoog(AppContext &context, const QString &vluchtcode)
         if (!ZoekLossing(context.dm.tbLossingen, vluchtcode))
             context.msg.showMessage(QStringLiteral("Vlucht ") + vluchtcode + QStringLiteral(" niet gevonden"));
     } catch (const KorvelError &e) {
-        context.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(context.msg, e.message());
     }
 }
 
