@@ -560,8 +560,7 @@ void TDM::setUpRules()
     auto otherFailure = [msg](const TableError &e) {
         if (dynamic_cast<const DuplicateKeyError *>(&e))
             return false;
-        msg->ask(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error, MessageService::Ok,
-                 MessageService::Ok);
+        ToonFout(*msg, e.message());
         return true;
     };
     auto box = [msg](const QString &text, const QString &title) {
