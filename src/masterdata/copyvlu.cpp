@@ -6,6 +6,7 @@
 #include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/silentmessages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "masterdata/nieuwevlucht.h"
@@ -45,17 +46,6 @@ QString herzegel(const QString &oud, const QString &nieuw, MessageService &msg)
     return data + (goed ? TUdp::BerekenCRC(data, msg) : controle);
 }
 
-// The check field of a changed line is made without a word: BerekenCRC
-// speaks only of a line longer than any record, which the read of the
-// source has reported already.
-class StilleMeldingen : public MessageService
-{
-public:
-    void showMessage(const QString &) override {}
-    Button ask(const QString &, const QString &, Kind, Buttons, Button standaard) override { return standaard; }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-};
-
 bool isStaart(const QString &regel)
 {
     return regel[0] >= QLatin1Char('5');
@@ -82,7 +72,10 @@ QStringList VluchtKopie::Mappen()
 
 QStringList VluchtKopie::MaximumPerLiefhebber(const QStringList &regels, int n)
 {
-    StilleMeldingen stil;
+    // The check field of a changed line is made without a word: BerekenCRC
+    // speaks only of a line longer than any record, which the read of the
+    // source has reported already.
+    SilentMessages stil;
     QStringList uit;
     for (const QString &regel : regels) {
         if (regel.isEmpty())
@@ -121,7 +114,7 @@ QStringList VluchtKopie::MaximumPerLiefhebber(const QStringList &regels, int n)
 
 QStringList VluchtKopie::Selectie(const QStringList &regels, const std::function<bool(const QString &)> &gekozen)
 {
-    StilleMeldingen stil;
+    SilentMessages stil;
     QStringList uit;
     std::optional<QString> deelnemer;
     QStringList niveaus, klokken;

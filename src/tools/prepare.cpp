@@ -6,6 +6,7 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "base/messages.h"
+#include "base/terminalmessages.h"
 #include "udp/tudp.h"
 #include "base/errors.h"
 #include "base/filenames.h"
@@ -103,19 +104,6 @@ void vulLossing(Table &t)
     t.post();
 }
 
-// Messages of the clock-file writer go to the terminal.
-class TerminalMeldingen : public MessageService
-{
-public:
-    void showMessage(const QString &text) override { QTextStream(stderr) << text << '\n'; }
-    Button ask(const QString &text, const QString &, Kind, Buttons, Button) override
-    {
-        showMessage(text);
-        return Ok;
-    }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-};
-
 // The race of flight A02 from Quievrain (about 250 to 280 km), released on
 // 25 April at 09:30 and clocked by electronic systems: each member's basketed pigeons,
 // the hens marked "V", the arrivals in the early afternoon; a few birds did
@@ -125,7 +113,7 @@ void schrijfVoorbeeldvlucht()
     const QString pad = QDir(FileNames::DataFolder).filePath(FileNames::VluchtbestandPrefix + QStringLiteral("A02"));
     if (QFileInfo::exists(pad))
         return;
-    TerminalMeldingen meldingen;
+    TerminalMessages meldingen; // the clock-file writer speaks to the terminal
     Hoofd hoofd;
     hoofd.SetVereniging(QStringLiteral("1234"), QStringLiteral("P.V. De Voorbeeldduif"), QStringLiteral("Aalten"));
     TDM dm(meldingen);
