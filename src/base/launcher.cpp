@@ -1,6 +1,7 @@
 #include "base/launcher.h"
 
-#include <QDir>
+#include "base/paths.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -68,15 +69,11 @@ QString programmaBestand(const QString &name)
 
 QString vindProgramma(const QString &folder, const QString &file)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QFileInfo exact(dir.filePath(file));
-    if (exact.isFile())
-        return exact.absoluteFilePath();
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries)
-        if (entry.fileName().compare(file, Qt::CaseInsensitive) == 0)
-            return entry.absoluteFilePath();
-    return {};
+    const QString gevonden = findIgnoringCase(folder, file);
+    const QFileInfo info(gevonden);
+    if (gevonden.isEmpty() || !info.isFile())
+        return {};
+    return info.absoluteFilePath();
 }
 
 QString OntbrekendProgrammaTekst(const QString &file)
