@@ -20,7 +20,7 @@ CalculatorClient::CalculatorClient(Launcher &launcher, const QString &programmam
 
 QString CalculatorClient::ZoekRekenprogramma(const QString &programmamap, const QString &programmaBestanden)
 {
-    const QString naam = programmaBestand(QStringLiteral("Herlei"));
+    const QString naam = programmaBestand(FileNames::Herlei);
     const QString hier = vindProgramma(programmamap, naam);
     if (!hier.isEmpty() || programmaBestanden.isEmpty())
         return hier;
@@ -72,7 +72,7 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     if (programma.isEmpty())
         throw CalculatorError(QStringLiteral("Het rekenprogramma \"%1\" is niet gevonden in de programmamap %2 "
                                              "en ook niet naast het programma in %3.")
-                                  .arg(programmaBestand(QStringLiteral("Herlei")), QDir::toNativeSeparators(m_programmamap),
+                                  .arg(programmaBestand(FileNames::Herlei), QDir::toNativeSeparators(m_programmamap),
                                        QDir::toNativeSeparators(m_programmaBestanden)));
 
     const QString rekIn = pad(FileNames::RekIn);
@@ -87,7 +87,7 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
                                   : m_launcher.runAndWait(programma, {}, m_programmamap);
     if (!gestart)
         throw CalculatorError(QStringLiteral("Het programma %1 kon niet worden gestart!")
-                                  .arg(programmaBestand(QStringLiteral("Herlei"))));
+                                  .arg(programmaBestand(FileNames::Herlei)));
 
     if (!QFileInfo::exists(rekUit))
         throw CalculatorError(QStringLiteral("Het rekenprogramma heeft geen antwoorden gegeven: het bestand %1 ontbreekt.")

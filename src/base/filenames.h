@@ -85,4 +85,23 @@ inline const QString TmpFolder = QStringLiteral("Tmp");                         
 inline const QString UploadUdpAntwoord = QStringLiteral("UploadUdpBestand.log"); // the answer of a results upload
 inline const QString UploadUdpKopie = QStringLiteral("tmpUdpUplRes");            // its lines, kept
 
+// The tables of the data folder (the championships and members also in the
+// folders of the modes); the spelling of the template archive.
+inline const QString LedenTabel = QStringLiteral("Leden.db");
+inline const QString LosplaatsenTabel = QStringLiteral("Losplts.db");
+inline const QString LossingenTabel = QStringLiteral("Lossing.db");
+inline const QString HoklijstenTabel = QStringLiteral("Hoklijst.db");
+inline const QString KampSrtTabel = QStringLiteral("KampSrt.db");
+inline const QString KampVluTabel = QStringLiteral("KampVlu.db");
+
+// The outside programs, as programmaBestand (base/launcher.h) takes them.
+inline const QString Herlei = QStringLiteral("Herlei");
+inline const QString Tramon = QStringLiteral("Tramon");
+inline const QString Nuwer = QStringLiteral("Nuwer");
+inline const QString KRUpdate = QStringLiteral("KRUpdate");
+inline const QString Ophaler = QStringLiteral("Ophaler");
+inline const QString Rolvak = QStringLiteral("Rolvak");
+inline const QString Tipes = QStringLiteral("KR-Tipes");
+inline const QString HuisAfslag = QStringLiteral("KRTHuisAfslag");
+
 } // namespace FileNames

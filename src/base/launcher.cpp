@@ -1,5 +1,6 @@
 #include "base/launcher.h"
 
+#include "base/filenames.h"
 #include "base/paths.h"
 
 #include <QFileInfo>
@@ -61,7 +62,7 @@ QString programmaBestand(const QString &name)
 #ifdef Q_OS_WIN
     return name + QStringLiteral(".exe");
 #else
-    if (name == QLatin1String("Herlei"))
+    if (name == FileNames::Herlei)
         return name;
     return name.toLower();
 #endif

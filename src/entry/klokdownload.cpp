@@ -1,5 +1,6 @@
 #include "entry/klokdownload.h"
 
+#include "base/filenames.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -22,8 +23,6 @@
 namespace {
 
 const QString kLidnummer = QStringLiteral("Lidnummer");
-const QString kTipes = QStringLiteral("KR-Tipes");
-const QString kHuisAfslag = QStringLiteral("KRTHuisAfslag");
 // A check message lists at most this many failures.
 constexpr int kMaxFoutregels = 10;
 
@@ -120,8 +119,8 @@ void KlokDownload::LaadTipesVanServer()
         lossing.findKey({code});
         const QString losjaar = lossing.str(QStringLiteral("LosJaar"));
 
-        const QString exe = programma(kTipes);
-        const QString exeNaam = programmaBestand(kTipes);
+        const QString exe = programma(FileNames::Tipes);
+        const QString exeNaam = programmaBestand(FileNames::Tipes);
         if (exe.isEmpty())
             ToonFout(msg, QStringLiteral("Het programma %1 kon niet worden gevonden!\n"
                                          "Download en installeer de laatste update van Korvel\n\n"
@@ -237,16 +236,16 @@ bool KlokDownload::LaadBenzingVanServer()
         verwijder(findIgnoringCase(tmp, naam));
         if (!melding.isEmpty())
             return false;
-        const QString exe = programma(kHuisAfslag);
+        const QString exe = programma(FileNames::HuisAfslag);
         if (exe.isEmpty()) {
-            msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(programmaBestand(kHuisAfslag)));
+            msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(programmaBestand(FileNames::HuisAfslag)));
             return false;
         }
         QDir().mkpath(tmp);
         const std::optional<int> resultaat =
             m_ctx.launcher.runAndWaitForExitCode(exe, BenzingArgumenten(lidnummer, *losdatum, code), programmamap);
         if (!resultaat) {
-            msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(kHuisAfslag)),
+            msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(FileNames::HuisAfslag)),
                        QStringLiteral("KRTHuisAfslag fout"), MessageService::Kind::Error);
             return false;
         }

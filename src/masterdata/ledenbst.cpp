@@ -1,5 +1,6 @@
 #include "masterdata/ledenbst.h"
 
+#include "base/filenames.h"
 #include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
@@ -94,7 +95,7 @@ QString Ledenbestand::RolvakArgument() const
 
 void Ledenbestand::AfdrukkenLeden()
 {
-    const QString naam = programmaBestand(QStringLiteral("Rolvak"));
+    const QString naam = programmaBestand(FileNames::Rolvak);
     const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), naam);
     if (pad.isEmpty()) {
         m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam));

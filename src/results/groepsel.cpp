@@ -51,7 +51,7 @@ bool GroepSelectie::SelecteerGroep()
                                                        : nullptr;
     QHash<QByteArray, bool> inGroep;
     if (vlag) {
-        Table leden(programma.filePath(FileNames::DataFolder), QStringLiteral("Leden.db"), TableDefs::leden());
+        Table leden(programma.filePath(FileNames::DataFolder), FileNames::LedenTabel, TableDefs::leden());
         if (leden.exists()) {
             leden.open();
             const int vernr = leden.fieldIndex(QStringLiteral("Vernr"));

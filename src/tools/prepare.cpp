@@ -233,9 +233,9 @@ int prepare(const QString &folderPath)
         void (*vul)(Table &);
         TableDef def;
     } tabellen[] = {
-        {QStringLiteral("Leden.db"), QStringLiteral("Leden.*"), vulLeden, TableDefs::leden()},
-        {QStringLiteral("losplts.db"), QStringLiteral("Losplts.*"), vulLosplaatsen, TableDefs::losplaatsen()},
-        {QStringLiteral("Lossing.db"), QStringLiteral("Lossing.*"), vulLossing, TableDefs::lossingen()},
+        {FileNames::LedenTabel, QStringLiteral("Leden.*"), vulLeden, TableDefs::leden()},
+        {FileNames::LosplaatsenTabel, QStringLiteral("Losplts.*"), vulLosplaatsen, TableDefs::losplaatsen()},
+        {FileNames::LossingenTabel, QStringLiteral("Lossing.*"), vulLossing, TableDefs::lossingen()},
     };
     for (auto &t : tabellen) {
         Table tabel(FileNames::DataFolder, t.bestand, t.def);

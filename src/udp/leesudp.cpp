@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kHuisAfslag = QStringLiteral("KRTHuisAfslag");
 const QStringList kOptieNamen = {QStringLiteral("LossingenBijwerken"), QStringLiteral("LedenBijwerken"),
                                  QStringLiteral("UDPControle"), QStringLiteral("UdpUitTramon")};
 
@@ -448,7 +447,7 @@ bool UdpImport::Download(const QString &soort)
         MaakSchrijfbaar(oud);
         QFile::remove(oud);
     }
-    const QString exeNaam = programmaBestand(kHuisAfslag);
+    const QString exeNaam = programmaBestand(FileNames::HuisAfslag);
     const QString exe = vindProgramma(programmamap, exeNaam);
     if (exe.isEmpty()) {
         msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(exeNaam));
