@@ -427,7 +427,8 @@ QStringList TotaalStaat::StaatAlleNiveaus() const
         }
         QString regel;
         regel.reserve(140);
-        regel += Lidnummer::Uit(d.lidnummer).Weergave() + QStringLiteral("  ") + d.naam.leftJustified(20, QLatin1Char(' '));
+        regel += Lidnummer::Uit(d.lidnummer).Weergave() + QStringLiteral("  ") +
+                 d.naam.leftJustified(20, QLatin1Char(' '));
         qint64 deelnemerTotaal = 0;
         for (int l = 1; l <= kStaatNiveaus; ++l) {
             const qint64 w = perNiveau[std::size_t(l)];

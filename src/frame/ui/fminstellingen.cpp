@@ -299,7 +299,8 @@ void TfmInstellingen::bouwPuntentelling()
     edPortiePercentage = MaakEdit(portie, "edPortiePercentage", 2);
     edPortieExtraDuiven = MaakEdit(portie, "edPortieExtraDuiven", 2);
     edPortieMinimum = MaakEdit(portie, "edPortieMinimum", 2);
-    chkBuitenPortieOnderdrukken = MaakVinkje(portie, "chkBuitenPortieOnderdrukken", QStringLiteral("Duiven buiten portie niet afdrukken in uitslag"));
+    chkBuitenPortieOnderdrukken = MaakVinkje(portie, "chkBuitenPortieOnderdrukken",
+                                             QStringLiteral("Duiven buiten portie niet afdrukken in uitslag"));
     auto *plus = MaakLabel(portie, {}, QStringLiteral(" + "));
     QFont vet = plus->font();
     vet.setBold(true);
@@ -424,7 +425,8 @@ void TfmInstellingen::bouwUitslag()
     pagina->setObjectName(QStringLiteral("tbUitslag"));
     auto *v = new QVBoxLayout(pagina);
     chkKopregelsVet = MaakVinkje(pagina, "chkKopregelsVet", QStringLiteral("Kopregels vet afdrukken"));
-    chkPaginanummersAfdrukken = MaakVinkje(pagina, "chkPaginanummersAfdrukken", QStringLiteral("Paginanummers afdrukken"));
+    chkPaginanummersAfdrukken = MaakVinkje(pagina, "chkPaginanummersAfdrukken",
+                                           QStringLiteral("Paginanummers afdrukken"));
     v->addWidget(chkKopregelsVet);
     v->addWidget(chkPaginanummersAfdrukken);
     rgSorteringVakGet = maakRadiogroep(pagina, "rgSorteringVakGet", QStringLiteral("Sortering bij constateren in zelfde seconde"),
@@ -452,9 +454,15 @@ void TfmInstellingen::bouwUitslag()
     layouts->addWidget(rgMeldingslijstLayout.box);
     v->addLayout(layouts);
 
-    chkVolgendePlaatscijferAfdrukken = MaakVinkje(pagina, "chkVolgendePlaatscijferAfdrukken", QStringLiteral("Volgende plaatscijfer liefhebber afdrukken in uitslag"));
-    chkPlaatscijfersGroepenOvernemen = MaakVinkje(pagina, "chkPlaatscijfersGroepenOvernemen", QStringLiteral("Plaatscijfers en punten van groepen overnemen in totale verenigingsuitslag"));
-    lbPlaatscijfersGroepenOvernemen = MaakLabel(pagina, "lbPlaatscijfersGroepenOvernemen", QStringLiteral("(Alleen van toepassing voor programma's met groepenmodule)"));
+    chkVolgendePlaatscijferAfdrukken = MaakVinkje(
+        pagina, "chkVolgendePlaatscijferAfdrukken",
+        QStringLiteral("Volgende plaatscijfer liefhebber afdrukken in uitslag"));
+    chkPlaatscijfersGroepenOvernemen = MaakVinkje(
+        pagina, "chkPlaatscijfersGroepenOvernemen",
+        QStringLiteral("Plaatscijfers en punten van groepen overnemen in totale verenigingsuitslag"));
+    lbPlaatscijfersGroepenOvernemen = MaakLabel(
+        pagina, "lbPlaatscijfersGroepenOvernemen",
+        QStringLiteral("(Alleen van toepassing voor programma's met groepenmodule)"));
     v->addWidget(chkVolgendePlaatscijferAfdrukken);
     v->addWidget(chkPlaatscijfersGroepenOvernemen);
     v->addWidget(lbPlaatscijfersGroepenOvernemen);
@@ -475,7 +483,8 @@ void TfmInstellingen::bouwUitslag()
     f->addWidget(lbSamenspelNiveau, 2, 0);
     f->addWidget(cbSamenspelNiveau, 2, 1);
     v->addLayout(f);
-    chkWoonplaatsInUitslagNaarBestand = MaakVinkje(pagina, "chkWoonplaatsInUitslagNaarBestand", QStringLiteral("Woonplaats in uitslag naar bestand"));
+    chkWoonplaatsInUitslagNaarBestand = MaakVinkje(pagina, "chkWoonplaatsInUitslagNaarBestand",
+                                                   QStringLiteral("Woonplaats in uitslag naar bestand"));
     v->addWidget(chkWoonplaatsInUitslagNaarBestand);
     v->addStretch();
     PageControl1->addWidget(pagina);
@@ -500,7 +509,9 @@ void TfmInstellingen::bouwElConst()
     naast->addWidget(edTramonDir);
     g->addWidget(rgUDPImportMap.box, 0, 0);
     g->addLayout(naast, 0, 1);
-    chkUDPActueleVluchtcode = MaakVinkje(udp, "chkUDPActueleVluchtcode", QStringLiteral("Selecteer UDP-bestand automatisch aan hand van actuele vluchtcode in hoofdscherm"));
+    chkUDPActueleVluchtcode = MaakVinkje(
+        udp, "chkUDPActueleVluchtcode",
+        QStringLiteral("Selecteer UDP-bestand automatisch aan hand van actuele vluchtcode in hoofdscherm"));
     g->addWidget(chkUDPActueleVluchtcode, 1, 0, 1, 2);
     v->addWidget(udp);
     // Kept in the settings file, not shown.
@@ -657,7 +668,9 @@ void TfmInstellingen::bouwOverige()
     auto *vracht = new QWidget;
     vracht->setObjectName(QStringLiteral("tsVrachtbrieven"));
     auto *vv = new QVBoxLayout(vracht);
-    chkVrachtbrieven = MaakVinkje(vracht, "chkVrachtbrieven", QStringLiteral("Vrachtbrief (ophaalgeleidebrief) inbrengen en meezenden met D-bestand"));
+    chkVrachtbrieven = MaakVinkje(
+        vracht, "chkVrachtbrieven",
+        QStringLiteral("Vrachtbrief (ophaalgeleidebrief) inbrengen en meezenden met D-bestand"));
     vv->addWidget(chkVrachtbrieven);
     vv->addStretch();
     PageControl1->addWidget(vracht);
@@ -668,8 +681,8 @@ void TfmInstellingen::bouwOverige()
     auto *namen = new QGroupBox(QStringLiteral("Naamgeving selectievelden ringnummers"), hok);
     auto *nf = new QFormLayout(namen);
     for (int i = 0; i < 10; ++i) {
-        edHokSelectie[std::size_t(i)] =
-            MaakEdit(namen, QStringLiteral("edHokSelectie%1").arg(i + 1).toLatin1().constData(), 20);
+        edHokSelectie[std::size_t(i)] = MaakEdit(
+            namen, QStringLiteral("edHokSelectie%1").arg(i + 1).toLatin1().constData(), 20);
         nf->addRow(i < 9 ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("10. "), edHokSelectie[std::size_t(i)]);
     }
     hv->addWidget(namen);

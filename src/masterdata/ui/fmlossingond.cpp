@@ -122,7 +122,8 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     }
     auto *gbMoederklok = new QGroupBox(QStringLiteral("Moederklok"), this);
     auto *moederklok = new QGridLayout(gbMoederklok);
-    moederklok->addWidget(MaakLabel(gbMoederklok, {}, QStringLiteral("(alleen voor handmatige invoer tijden)")), 0, 0, 1, 5);
+    moederklok->addWidget(MaakLabel(gbMoederklok, {}, QStringLiteral("(alleen voor handmatige invoer tijden)")), 0, 0,
+                          1, 5);
     const char *momenten[][2] = {{"Aanslag1", "1e aanslag"}, {"Afslag1", "1e afslag"}, {"Aanslag2", "2e aanslag"},
                                  {"Afslag2", "2e afslag"},   {"Aanslag3", "3e aanslag"}, {"Afslag3", "3e afslag"}};
     int rij = 1;

@@ -65,8 +65,7 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
 
     chkLossingenBijwerken = MaakVinkje(this, "chkLossingenBijwerken", "Lossingsgegevens overnemen");
     chkLedenBijwerken = MaakVinkje(this, "chkLedenBijwerken", "Ledenbestand bijwerken (zonder overschrijven)");
-    chkNiveausAanvullen =
-        MaakVinkje(this, "chkNiveausAanvullen", "Niveaus 2 t/m 6 + 9  gelijk trekken met niveau 1");
+    chkNiveausAanvullen = MaakVinkje(this, "chkNiveausAanvullen", "Niveaus 2 t/m 6 + 9  gelijk trekken met niveau 1");
     chkNiveausAanvullen->setEnabled(false);
     chkUDPControle = MaakVinkje(this, "chkUDPControle", "Controle op UDP");
     for (QCheckBox *c : {chkLossingenBijwerken, chkLedenBijwerken, chkNiveausAanvullen, chkUDPControle})
@@ -78,7 +77,8 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     lbVer_Vluchtcode = MaakLabel(this, "lbVer_Vluchtcode");
     lbVer_Losplaats = MaakLabel(this, "lbVer_Losplaats");
     lbVer_Losdatum = MaakLabel(this, "lbVer_Losdatum");
-    for (QLabel *l : {lbUDP_Vluchtcode, lbUDP_Losplaats, lbUDP_Losdatum, lbVer_Vluchtcode, lbVer_Losplaats, lbVer_Losdatum})
+    for (QLabel *l :
+         {lbUDP_Vluchtcode, lbUDP_Losplaats, lbUDP_Losdatum, lbVer_Vluchtcode, lbVer_Losplaats, lbVer_Losdatum})
         l->setMinimumWidth(160);
     auto *lossingen = new QHBoxLayout;
     lossingen->addWidget(
