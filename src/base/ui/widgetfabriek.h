@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ui/vormgeving.h"
+
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -18,10 +20,13 @@ inline QLineEdit *MaakEdit(QWidget *ouder, const QString &naam)
 }
 
 // An edit for at most lengte characters; one for a short value (up to 20)
-// is only as wide as that value needs.
+// is only as wide as that value needs. What is typed into a full
+// one-character field replaces what it held.
 inline QLineEdit *MaakEdit(QWidget *ouder, const QString &naam, int lengte)
 {
     QLineEdit *e = MaakEdit(ouder, naam);
+    if (lengte == 1)
+        Vormgeving::EenTeken(e);
     if (lengte > 0) {
         e->setMaxLength(lengte);
         if (lengte <= 20)

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
+#include "base/ui/vormgeving.h"
 #include "base/verutil2.h"
 
 #include <QApplication>
