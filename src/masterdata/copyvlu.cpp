@@ -24,15 +24,6 @@ namespace {
 
 constexpr int kPoules = 32;
 
-int getal(const QString &tekst)
-{
-    try {
-        return TekstNaarGetal(tekst);
-    } catch (const KorvelError &) {
-        return 0;
-    }
-}
-
 // A line as changed, with a fresh check field when its old one was right;
 // a line whose check field was wrong in the source keeps it, so that the
 // copy shows the same damage.
@@ -87,20 +78,20 @@ QStringList VluchtKopie::MaximumPerLiefhebber(const QStringList &regels, int n)
             break;
         case '1': {
             TUDP1Rec r(regel);
-            r.SetMee(std::min(n, getal(r.GetMee())));
+            r.SetMee(std::min(n, TekstNaarGetal(r.GetMee(), 0)));
             uit << herzegel(regel, r.GetRecord(), stil);
             break;
         }
         case '2': {
             TUDP2Rec r(regel);
-            r.SetMee(std::min(n, getal(r.GetMee())));
+            r.SetMee(std::min(n, TekstNaarGetal(r.GetMee(), 0)));
             for (int k = 1; k <= kPoules; ++k)
-                r.SetPoule(k, std::min(n, getal(r.GetPoule(k))));
+                r.SetPoule(k, std::min(n, TekstNaarGetal(r.GetPoule(k), 0)));
             uit << herzegel(regel, r.GetRecord(), stil);
             break;
         }
         case '4':
-            if (getal(TUDP4Rec(regel).GetGetekende()) <= n)
+            if (TekstNaarGetal(TUDP4Rec(regel).GetGetekende(), 0) <= n)
                 uit << regel;
             break;
         default:
@@ -131,9 +122,9 @@ QStringList VluchtKopie::Selectie(const QStringList &regels, const std::function
             uit << herzegel(*deelnemer, r.GetRecord(), stil);
             for (const QString &niveau : std::as_const(niveaus)) {
                 TUDP2Rec n(niveau);
-                n.SetMee(gedekt(getal(n.GetMee())));
+                n.SetMee(gedekt(TekstNaarGetal(n.GetMee(), 0)));
                 for (int k = 1; k <= kPoules; ++k) {
-                    const int pk = getal(n.GetPoule(k));
+                    const int pk = TekstNaarGetal(n.GetPoule(k), 0);
                     n.SetPoule(k, pk == 0 ? 0 : gedekt(pk));
                 }
                 uit << herzegel(niveau, n.GetRecord(), stil);
@@ -168,7 +159,7 @@ QStringList VluchtKopie::Selectie(const QStringList &regels, const std::function
         case '4':
             if (gekozen(regel)) {
                 TUDP4Rec r(regel);
-                const int oud = getal(r.GetGetekende());
+                const int oud = TekstNaarGetal(r.GetGetekende(), 0);
                 r.SetGetekende(int(duiven.size()) + 1);
                 duiven.append({herzegel(regel, r.GetRecord(), stil), oud});
             }
@@ -278,7 +269,7 @@ bool VluchtKopie::KopieerMap(const QString &map, const KopieInvoer &invoer, cons
     case KopieInvoer::AlleDuiven:
         break;
     case KopieInvoer::MaximumPerLiefhebber:
-        regels = MaximumPerLiefhebber(regels, getal(invoer.maximum));
+        regels = MaximumPerLiefhebber(regels, TekstNaarGetal(invoer.maximum, 0));
         break;
     default: {
         const int s = invoer.selectie;

@@ -32,11 +32,6 @@ const struct
 const char *const kPortieLeden[] = {"17140263", "17149084", "17149149", "17149203", "17170825", "06850012"};
 
 // A field of a result line by its 1-based columns.
-QString kolommen(const QString &regel, int van, int tot)
-{
-    return regel.mid(van - 1, tot - van + 1);
-}
-
 QStringView kolom(const QString &regel, int van, int tot)
 {
     return QStringView(regel).mid(van - 1, tot - van + 1);
@@ -57,12 +52,6 @@ qint64 cijfers(QStringView tekst)
     for (QChar c : tekst)
         waarde = waarde * 10 + (c.unicode() - u'0');
     return waarde;
-}
-
-// A number of a result line: leading blanks, then digits; 0 otherwise.
-int getal(QStringView tekst)
-{
-    return StriktGetal(tekst).value_or(0);
 }
 
 } // namespace
@@ -377,26 +366,26 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
 
         auto voegToe = [&](const QString &regel, int plaats, const Groepsplaats &gp) {
             UitslagRij r;
-            r.Sleutel = kolommen(regel, 2, 31);
+            r.Sleutel = Kolommen(regel, 2, 31);
             r.Sleutel += kolom(regel, 34, 37);
             r.Sleutel += kolom(regel, 39, 42);
             r.Plaatscijfer = plaats;
-            r.Vernr = kolommen(regel, 34, 37);
-            r.Lidnr = kolommen(regel, 39, 42);
-            r.Naam = kolommen(regel, 44, 63);
-            r.Plaats = kolommen(regel, 65, 86);
-            r.Getekende = getal(kolom(regel, 88, 90));
-            r.Mee = getal(kolom(regel, 130, 132));
-            r.Ringnummer = kolommen(regel, 93, 101);
-            r.Tijd = kolommen(regel, 103, 110);
-            r.Snelheid = kolommen(regel, 112, 119);
+            r.Vernr = Kolommen(regel, 34, 37);
+            r.Lidnr = Kolommen(regel, 39, 42);
+            r.Naam = Kolommen(regel, 44, 63);
+            r.Plaats = Kolommen(regel, 65, 86);
+            r.Getekende = StriktGetal(kolom(regel, 88, 90), 0);
+            r.Mee = StriktGetal(kolom(regel, 130, 132), 0);
+            r.Ringnummer = Kolommen(regel, 93, 101);
+            r.Tijd = Kolommen(regel, 103, 110);
+            r.Snelheid = Kolommen(regel, 112, 119);
             const QStringView volgorde = kolom(regel, 150, 152);
-            r.Afstand2 = kolommen(regel, 121, 128);
+            r.Afstand2 = Kolommen(regel, 121, 128);
             r.Afstand = volgorde == u"001" || volgorde == u"  1" ? r.Afstand2 : volgorde.toString();
-            r.Snelste = getal(volgorde);
-            r.Inkorfcentrum = kolommen(regel, 134, 137);
-            r.NeutralisatieFaktor = kolommen(regel, 139, 139);
-            r.SnelheidWerkelijk = kolommen(regel, 141, 148);
+            r.Snelste = StriktGetal(volgorde, 0);
+            r.Inkorfcentrum = Kolommen(regel, 134, 137);
+            r.NeutralisatieFaktor = Kolommen(regel, 139, 139);
+            r.SnelheidWerkelijk = Kolommen(regel, 141, 148);
             r.Geslacht = hennen.contains(r.Vernr + r.Lidnr + r.Ringnummer) ? QStringLiteral("V") : QString();
             r.Groep = gp.groep;
             r.PlaatscijferGroep = gp.plaats > 0 ? gp.plaats : 0;
@@ -411,7 +400,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             if (portie) {
                 const QString lidnummer = plakKolommen(regel);
                 if (PortieGeldtVoor(eigen, lidnummer))
-                    binnen = BinnenPortie(getal(kolom(regel, 150, 152)), getal(kolom(regel, 130, 132)));
+                    binnen = BinnenPortie(StriktGetal(kolom(regel, 150, 152), 0), StriktGetal(kolom(regel, 130, 132), 0));
             }
             const int plaats = binnen ? ++telling : 0;
 
@@ -426,7 +415,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                     prijzenKlaar = true;
                 if (!(onderdrukken && plaats == 0))
                     voegToe(regel, plaats, gp);
-                m_snelheidLaatstePrijs = kolommen(regel, 141, 148);
+                m_snelheidLaatstePrijs = Kolommen(regel, 141, 148);
             } else if (m_groepsplaatsenOvernemen && gp.plaats > 0) {
                 voegToe(regel, 0, gp);
             } else if (!m_groepsplaatsenOvernemen) {
