@@ -400,7 +400,8 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             if (portie) {
                 const QString lidnummer = plakKolommen(regel);
                 if (PortieGeldtVoor(eigen, lidnummer))
-                    binnen = BinnenPortie(StriktGetal(kolom(regel, 150, 152), 0), StriktGetal(kolom(regel, 130, 132), 0));
+                    binnen = BinnenPortie(StriktGetal(kolom(regel, 150, 152), 0),
+                                          StriktGetal(kolom(regel, 130, 132), 0));
             }
             const int plaats = binnen ? ++telling : 0;
 
