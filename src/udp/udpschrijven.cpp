@@ -338,13 +338,12 @@ void TUdp::Entingen::lees()
 QString TUdp::Entingen::Datum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
                               const QString &ringNummer)
 {
-    const Lidnummer lid = Lidnummer::Uit(lidnummer);
-    if (lid.vernr != m_eigen)
+    const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
+    if (vernr != m_eigen)
         return entingsDatum;
     if (!m_gelezen)
         lees();
     Table &hok = m_hok;
-    const QString &lidnr = lid.lidnr;
     const QString u = alsJJMMDD(zonderSlotspaties(entingsDatum));
     const Sleutel sleutel{bewaard(m_sleutelVelden[1], lidnr), bewaard(m_sleutelVelden[2], ringJaar), QString(),
                           bewaard(m_sleutelVelden[4], ringNummer)};
