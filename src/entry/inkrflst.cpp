@@ -61,7 +61,7 @@ void InkorfLijst::ToonDeelnemer()
     const QString lidnummer = heeftRij ? deelnemers.str(kLidnummer) : QString();
 
     VulKloknummers();
-    open(dm.tbUDP2);
+    dm.tbUDP2.ensureOpen();
     if (heeftRij)
         m_raster.Vul(dm.tbUDP2, lidnummer);
     else
@@ -73,7 +73,7 @@ void InkorfLijst::ToonDeelnemer()
 
     m_ringen.clear();
     Table &duiven = dm.tbUDP4;
-    open(duiven);
+    duiven.ensureOpen();
     if (heeftRij) {
         for (duiven.first(); !duiven.eof(); duiven.next()) {
             const QString ring = duiven.str(QStringLiteral("RingNummer"));
@@ -238,7 +238,7 @@ void InkorfLijst::BewaarNiveauRaster()
 {
     bezig(true);
     Table &t = udp1();
-    open(m_ctx.dm.tbUDP2);
+    m_ctx.dm.tbUDP2.ensureOpen();
     const QString eigenaar = m_raster.Lidnummer();
     if (eigenaar.isEmpty() || eigenaar == GetLidnummer()) {
         m_aantalIngekorfd = t.hasRow() ? t.integer(QStringLiteral("Mee")) : 0;
@@ -288,7 +288,7 @@ void InkorfLijst::VulKloknummers()
 {
     m_kloknummers.clear();
     Table &klokken = m_ctx.dm.tbUDP3;
-    open(klokken);
+    klokken.ensureOpen();
     if (GetLidnummer().isEmpty())
         return;
     for (klokken.first(); !klokken.eof(); klokken.next())
@@ -303,7 +303,7 @@ std::optional<int> InkorfLijst::VoorstelKloknummer()
         return std::nullopt;
     }
     Table &klokken = m_ctx.dm.tbUDP3;
-    open(klokken);
+    klokken.ensureOpen();
     klokken.last();
     return klokken.hasRow() ? klokken.integer(QStringLiteral("Kloknummer")) + 1 : 1;
 }
@@ -321,7 +321,7 @@ bool InkorfLijst::HeeftIngekorfd()
 int InkorfLijst::VolgendeGetekende()
 {
     Table &duiven = m_ctx.dm.tbUDP4;
-    open(duiven);
+    duiven.ensureOpen();
     const QString lidnummer = GetLidnummer();
     int getekende = duiven.hasRow() ? duiven.integer(QStringLiteral("Getekende")) : 0;
     do

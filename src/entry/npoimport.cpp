@@ -158,10 +158,10 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
     {
         Bulk bulk(*this);
         Table &udp1 = dm.tbUDP1;
-        open(udp1);
-        open(dm.tbUDP2);
-        open(dm.tbUDP3);
-        open(dm.tbUDP4);
+        udp1.ensureOpen();
+        dm.tbUDP2.ensureOpen();
+        dm.tbUDP3.ensureOpen();
+        dm.tbUDP4.ensureOpen();
         const QStringList logVoor = m_foutregels;
         try {
             // All lines or none: a failure halfway leaves the flight tables

@@ -169,7 +169,8 @@ void Vrachtbrief::TelDeelnemers()
                                         QLatin1Char(';') + QString(7, QLatin1Char(' '));
     };
     for (deelnemers.first(); !deelnemers.eof(); deelnemers.next()) {
-        const QString vernr = Lidnummer::Uit(deelnemers.str(QStringLiteral("Lidnummer"))).vernr;
+        const QString lidnummer = deelnemers.str(QStringLiteral("Lidnummer"));
+        const QString vernr = Lidnummer::Uit(lidnummer).vernr;
         if (vernr != club) {
             sluitClub();
             club = vernr;

@@ -115,7 +115,8 @@ int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &r
                     continue;
                 break;
             }
-            const auto [vernr, lidnr] = Lidnummer::Uit(Veld(regel, k->lidnummer));
+            const QString lidnummer = Veld(regel, k->lidnummer);
+            const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
             const QString land = Veld(regel, k->land).toUpper();
             const Ringveld ring = SplitsRingveld(land, regel.mid(k->ring - 1, 10));
             const Hoklijst::Ringsleutel sleutel{vernr, lidnr, Hoklijst::ZonderSlotspaties(Veld(regel, k->jaar)),
