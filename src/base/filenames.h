@@ -86,13 +86,18 @@ inline const QString UploadUdpAntwoord = QStringLiteral("UploadUdpBestand.log");
 inline const QString UploadUdpKopie = QStringLiteral("tmpUdpUplRes");            // its lines, kept
 
 // The tables of the data folder (the championships and members also in the
-// folders of the modes); the spelling of the template archive.
+// folders of the modes), as the data module makes them; a table is found
+// ignoring case.
 inline const QString LedenTabel = QStringLiteral("Leden.db");
-inline const QString LosplaatsenTabel = QStringLiteral("Losplts.db");
+inline const QString LosplaatsenTabel = QStringLiteral("losplts.db");
 inline const QString LossingenTabel = QStringLiteral("Lossing.db");
 inline const QString HoklijstenTabel = QStringLiteral("Hoklijst.db");
-inline const QString KampSrtTabel = QStringLiteral("KampSrt.db");
-inline const QString KampVluTabel = QStringLiteral("KampVlu.db");
+inline const QString KampSrtTabel = QStringLiteral("KampSrt.DB");
+inline const QString KampVluTabel = QStringLiteral("KampVlu.DB");
+// Their spelling in the template archive and the re-index's list.
+inline const QString LosplaatsenSjabloon = QStringLiteral("Losplts.db");
+inline const QString KampSrtSjabloon = QStringLiteral("KampSrt.db");
+inline const QString KampVluSjabloon = QStringLiteral("KampVlu.db");
 
 // The outside programs, as programmaBestand (base/launcher.h) takes them.
 inline const QString Herlei = QStringLiteral("Herlei");

@@ -13,15 +13,15 @@ QList<TeIndexerenTabel> TeIndexerenTabellen()
     QList<TeIndexerenTabel> lijst;
     const QDir data(FileNames::DataFolder);
     using namespace FileNames;
-    for (const QString &naam : {LedenTabel, LosplaatsenTabel, LossingenTabel, HoklijstenTabel})
+    for (const QString &naam : {LedenTabel, LosplaatsenSjabloon, LossingenTabel, HoklijstenTabel})
         lijst << TeIndexerenTabel{data.filePath(naam), true};
-    for (const QString &naam : {KampSrtTabel, KampVluTabel})
+    for (const QString &naam : {KampSrtSjabloon, KampVluSjabloon})
         lijst << TeIndexerenTabel{data.filePath(naam), false};
     for (const char *map : {"GroepA", "GroepB", "GroepC", "GroepD"})
-        for (const QString &naam : {KampSrtTabel, KampVluTabel})
+        for (const QString &naam : {KampSrtSjabloon, KampVluSjabloon})
             lijst << TeIndexerenTabel{data.filePath(QString::fromLatin1(map) + QLatin1Char('/') + naam), false};
     for (const char *map : {"Inkorf", "ZLU", "Samensp"})
-        for (const QString &naam : {KampSrtTabel, KampVluTabel, LedenTabel})
+        for (const QString &naam : {KampSrtSjabloon, KampVluSjabloon, LedenTabel})
             lijst << TeIndexerenTabel{data.filePath(QString::fromLatin1(map) + QLatin1Char('/') + naam), false};
     return lijst;
 }

@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
 
         QList<ZipMember> leden;
         const LegeTabel tabellen[] = {{FileNames::LedenTabel, TableDefs::leden},
-                                      {FileNames::LosplaatsenTabel, TableDefs::losplaatsen},
+                                      {FileNames::LosplaatsenSjabloon, TableDefs::losplaatsen},
                                       {FileNames::LossingenTabel, TableDefs::lossingen},
                                       {FileNames::HoklijstenTabel, TableDefs::hoklijsten}};
         for (const LegeTabel &t : tabellen) {
