@@ -31,5 +31,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_type=${KORVEL_BUILD_TYPE:-RelWithDebInfo}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DKORVEL_WERROR="${KORVEL_WERROR:-OFF}" >/dev/null
 cmake --build build --parallel

@@ -211,7 +211,7 @@ void TUdp::NiveausAanvullen(const QString &pad)
     for (Table *t : {&udp1, &udp2})
         t->ensureOpen();
     // Both tables are searched over all participants.
-    UdpIntern::DataSourceStand bronnen({&dm.dsUDP1}, false);
+    DataSourceStand bronnen({&dm.dsUDP1}, false);
     TableTransaction transactie{&udp1, &udp2};
 
     const VeldPosities v2(udp2);
