@@ -25,7 +25,7 @@ int TekstNaarGetal(const QString &tekst);
 int TekstNaarGetal(const QString &tekst, int bijOverloop);
 
 // The columns van..tot of a line, 1-based, shorter or empty past its end.
-QString Kolommen(const QString &regel, int van, int tot);
+QString Kolomtekst(const QString &regel, int van, int tot);
 
 // The system's strict integer conversion: leading blanks, an optional sign,
 // then digits and nothing after them. No value for any other text or one that

@@ -366,26 +366,26 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
 
         auto voegToe = [&](const QString &regel, int plaats, const Groepsplaats &gp) {
             UitslagRij r;
-            r.Sleutel = Kolommen(regel, 2, 31);
+            r.Sleutel = Kolomtekst(regel, 2, 31);
             r.Sleutel += kolom(regel, 34, 37);
             r.Sleutel += kolom(regel, 39, 42);
             r.Plaatscijfer = plaats;
-            r.Vernr = Kolommen(regel, 34, 37);
-            r.Lidnr = Kolommen(regel, 39, 42);
-            r.Naam = Kolommen(regel, 44, 63);
-            r.Plaats = Kolommen(regel, 65, 86);
+            r.Vernr = Kolomtekst(regel, 34, 37);
+            r.Lidnr = Kolomtekst(regel, 39, 42);
+            r.Naam = Kolomtekst(regel, 44, 63);
+            r.Plaats = Kolomtekst(regel, 65, 86);
             r.Getekende = StriktGetal(kolom(regel, 88, 90), 0);
             r.Mee = StriktGetal(kolom(regel, 130, 132), 0);
-            r.Ringnummer = Kolommen(regel, 93, 101);
-            r.Tijd = Kolommen(regel, 103, 110);
-            r.Snelheid = Kolommen(regel, 112, 119);
+            r.Ringnummer = Kolomtekst(regel, 93, 101);
+            r.Tijd = Kolomtekst(regel, 103, 110);
+            r.Snelheid = Kolomtekst(regel, 112, 119);
             const QStringView volgorde = kolom(regel, 150, 152);
-            r.Afstand2 = Kolommen(regel, 121, 128);
+            r.Afstand2 = Kolomtekst(regel, 121, 128);
             r.Afstand = volgorde == u"001" || volgorde == u"  1" ? r.Afstand2 : volgorde.toString();
             r.Snelste = StriktGetal(volgorde, 0);
-            r.Inkorfcentrum = Kolommen(regel, 134, 137);
-            r.NeutralisatieFaktor = Kolommen(regel, 139, 139);
-            r.SnelheidWerkelijk = Kolommen(regel, 141, 148);
+            r.Inkorfcentrum = Kolomtekst(regel, 134, 137);
+            r.NeutralisatieFaktor = Kolomtekst(regel, 139, 139);
+            r.SnelheidWerkelijk = Kolomtekst(regel, 141, 148);
             r.Geslacht = hennen.contains(r.Vernr + r.Lidnr + r.Ringnummer) ? QStringLiteral("V") : QString();
             r.Groep = gp.groep;
             r.PlaatscijferGroep = gp.plaats > 0 ? gp.plaats : 0;
@@ -416,7 +416,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                     prijzenKlaar = true;
                 if (!(onderdrukken && plaats == 0))
                     voegToe(regel, plaats, gp);
-                m_snelheidLaatstePrijs = Kolommen(regel, 141, 148);
+                m_snelheidLaatstePrijs = Kolomtekst(regel, 141, 148);
             } else if (m_groepsplaatsenOvernemen && gp.plaats > 0) {
                 voegToe(regel, 0, gp);
             } else if (!m_groepsplaatsenOvernemen) {
