@@ -5,7 +5,7 @@
 // the basketing list.
 
 #include "frame/datmod.h"
-#include "silentmessages.h"
+#include "base/silentmessages.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 // through the member list's engine, and measures in the same run the limit:
 // the same change as one statement through SQLite's own interface on a copy
 // of the same file. Prints milliseconds and the ratio.
-#include "silentmessages.h"
+#include "base/silentmessages.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"

@@ -14,7 +14,7 @@
 // clock-file engine's read and write-back of the flight.
 //
 //   results_bench [participants] (default 2000, 25 pigeons each)
-#include "silentmessages.h"
+#include "base/silentmessages.h"
 #include "benchrun.h"
 #include "rekenvlucht.h"
 

@@ -3,7 +3,7 @@
 // key searches, and one walk over every row. The limit does the same work
 // with one prepared statement per kind of work, binding and reading by
 // position; the ratio is the table layer's time over the limit's.
-#include "silentmessages.h"
+#include "base/silentmessages.h"
 #include "frame/datmod.h"
 #include "base/messages.h"
 

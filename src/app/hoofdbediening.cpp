@@ -398,7 +398,7 @@ bool HoofdBediening::ControleerRekenprogramma()
         return true;
     m_ctx.msg.ask(regels(QStringLiteral("Het bestand \"%1\" ontbreekt! \r\rHet programma wordt beëindigd.\r\r"
                                         "Voer de laatste update van het programma uit.")
-                             .arg(programmaBestand(QStringLiteral("Herlei")))),
+                             .arg(programmaBestand(FileNames::Herlei))),
                   QStringLiteral("Programma fout"), MessageService::Kind::Error, MessageService::Ok,
                   MessageService::Ok);
     return false;
@@ -415,7 +415,7 @@ QString HoofdBediening::ZoekTramon()
     }
     m_ctx.hoofd.SetTramon(m_ctx.hoofd.GetTramonInstallatiemap(), QDir(folder).filePath(QStringLiteral("Sichern")),
                           QDir(folder).filePath(QStringLiteral("Stamm")), m_ctx.hoofd.IsTramonAanwezig());
-    const QString naam = programmaBestand(QStringLiteral("Tramon"));
+    const QString naam = programmaBestand(FileNames::Tramon);
     const QString found = vindProgramma(folder, naam);
     return found.isEmpty() ? QDir(folder).filePath(naam) : found;
 }
@@ -456,7 +456,7 @@ bool HoofdBediening::VindTramon()
 void HoofdBediening::StartTramon()
 {
     const QString map = m_ctx.hoofd.GetTramonInstallatiemap();
-    const QString naam = programmaBestand(QStringLiteral("Tramon"));
+    const QString naam = programmaBestand(FileNames::Tramon);
     const QString pad = map.isEmpty() ? QString() : vindProgramma(map, naam);
     if (pad.isEmpty()) {
         m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam));
@@ -470,7 +470,7 @@ void HoofdBediening::StartTramon()
 
 bool HoofdBediening::StartNuwer()
 {
-    const QString nuwer = programmaBestand(QStringLiteral("Nuwer"));
+    const QString nuwer = programmaBestand(FileNames::Nuwer);
     const QString nuwerPad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), nuwer);
     if (nuwerPad.isEmpty()) {
 #ifndef Q_OS_WIN
@@ -485,7 +485,7 @@ bool HoofdBediening::StartNuwer()
                       MessageService::Ok);
         return false;
     }
-    const QString installer = inProgrammamap(programmaBestand(QStringLiteral("KRUpdate")));
+    const QString installer = inProgrammamap(programmaBestand(FileNames::KRUpdate));
     const Bestandsstempel voor = Bestandsstempel::van(installer);
     const Launcher::Afloop afloop =
         m_ctx.launcher
@@ -522,7 +522,7 @@ bool HoofdBediening::StartNuwer()
 bool HoofdBediening::ControleerOpUpdates()
 {
     const QString titel = QStringLiteral("Controleren op updates");
-    const QString ophaler = programmaBestand(QStringLiteral("Ophaler"));
+    const QString ophaler = programmaBestand(FileNames::Ophaler);
 #ifndef Q_OS_WIN
     if (vindProgramma(m_ctx.hoofd.GetProgrammamap(), ophaler).isEmpty()) {
         m_ctx.msg.showMessage(QStringLiteral("Op dit systeem wordt Korvel niet via internet bijgewerkt: updates komen "
@@ -536,7 +536,7 @@ bool HoofdBediening::ControleerOpUpdates()
                       MessageService::Yes) != MessageService::Yes)
         return false;
 
-    const QString installer = inProgrammamap(programmaBestand(QStringLiteral("KRUpdate")));
+    const QString installer = inProgrammamap(programmaBestand(FileNames::KRUpdate));
     for (const QString &name : {FileNames::KRVersie, FileNames::KRVers2})
         QFile::remove(inProgrammamap(name));
     QFile::remove(installer);
@@ -584,7 +584,7 @@ bool HoofdBediening::ControleerOpUpdates()
                       MessageService::Yes) != MessageService::Yes)
         return false;
     const Bestandsstempel voor = Bestandsstempel::van(installer);
-    if (!haalOp(programmaBestand(QStringLiteral("krupdate")).toLower())) {
+    if (!haalOp(programmaBestand(FileNames::KRUpdate).toLower())) {
         // Half an installer is never opened.
         if (!(Bestandsstempel::van(installer) == voor))
             QFile::remove(installer);

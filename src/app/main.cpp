@@ -36,8 +36,7 @@ public:
         } catch (const KorvelError &e) {
             if (!m_messages)
                 throw;
-            if (!e.isReported())
-                m_messages->inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(*m_messages, e);
             return true;
         }
     }

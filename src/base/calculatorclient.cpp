@@ -22,7 +22,7 @@ CalculatorClient::CalculatorClient(Launcher &launcher, const QString &programmam
 
 QString CalculatorClient::ZoekRekenprogramma(const QString &programmamap, const QString &programmaBestanden)
 {
-    const QString naam = programmaBestand(QStringLiteral("Herlei"));
+    const QString naam = programmaBestand(FileNames::Herlei);
     const QString hier = vindProgramma(programmamap, naam);
     if (!hier.isEmpty() || programmaBestanden.isEmpty())
         return hier;
@@ -74,7 +74,7 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     if (programma.isEmpty())
         throw CalculatorError(QStringLiteral("Het rekenprogramma \"%1\" is niet gevonden in de programmamap %2 "
                                              "en ook niet naast het programma in %3.")
-                                  .arg(programmaBestand(QStringLiteral("Herlei")), QDir::toNativeSeparators(m_programmamap),
+                                  .arg(programmaBestand(FileNames::Herlei), QDir::toNativeSeparators(m_programmamap),
                                        QDir::toNativeSeparators(m_programmaBestanden)));
 
     const QString rekIn = pad(FileNames::RekIn);
@@ -93,7 +93,7 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     wachten.gedaan = [rekUit] { return QFileInfo(rekUit).size() / (kAntwoordLengte + 2); };
     wachten.totaal = verzoeken.size();
     const Launcher::Uitvoering uitvoering = m_launcher.run(programma, {}, m_programmamap, wachten);
-    const QString naam = programmaBestand(QStringLiteral("Herlei"));
+    const QString naam = programmaBestand(FileNames::Herlei);
     switch (uitvoering.afloop) {
     case Launcher::Afloop::NietGestart:
         throw CalculatorError(QStringLiteral("Het programma %1 kon niet worden gestart!").arg(naam));

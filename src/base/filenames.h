@@ -89,4 +89,28 @@ inline const QString TmpFolder = QStringLiteral("Tmp");                         
 inline const QString UploadUdpAntwoord = QStringLiteral("UploadUdpBestand.log"); // the answer of a results upload
 inline const QString UploadUdpKopie = QStringLiteral("tmpUdpUplRes");            // its lines, kept
 
+// The tables of the data folder (the championships and members also in the
+// folders of the modes), as the data module makes them; a table is found
+// ignoring case.
+inline const QString LedenTabel = QStringLiteral("Leden.db");
+inline const QString LosplaatsenTabel = QStringLiteral("losplts.db");
+inline const QString LossingenTabel = QStringLiteral("Lossing.db");
+inline const QString HoklijstenTabel = QStringLiteral("Hoklijst.db");
+inline const QString KampSrtTabel = QStringLiteral("KampSrt.DB");
+inline const QString KampVluTabel = QStringLiteral("KampVlu.DB");
+// Their spelling in the template archive and the re-index's list.
+inline const QString LosplaatsenSjabloon = QStringLiteral("Losplts.db");
+inline const QString KampSrtSjabloon = QStringLiteral("KampSrt.db");
+inline const QString KampVluSjabloon = QStringLiteral("KampVlu.db");
+
+// The outside programs, as programmaBestand (base/launcher.h) takes them.
+inline const QString Herlei = QStringLiteral("Herlei");
+inline const QString Tramon = QStringLiteral("Tramon");
+inline const QString Nuwer = QStringLiteral("Nuwer");
+inline const QString KRUpdate = QStringLiteral("KRUpdate");
+inline const QString Ophaler = QStringLiteral("Ophaler");
+inline const QString Rolvak = QStringLiteral("Rolvak");
+inline const QString Tipes = QStringLiteral("KR-Tipes");
+inline const QString HuisAfslag = QStringLiteral("KRTHuisAfslag");
+
 } // namespace FileNames

@@ -1,5 +1,8 @@
 #include "base/launcher.h"
 
+#include "base/filenames.h"
+#include "base/paths.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -103,7 +106,7 @@ QString programmaBestand(const QString &name)
 #ifdef Q_OS_WIN
     return name + QStringLiteral(".exe");
 #else
-    if (name == QLatin1String("Herlei"))
+    if (name == FileNames::Herlei)
         return name;
     return name.toLower();
 #endif
@@ -111,15 +114,11 @@ QString programmaBestand(const QString &name)
 
 QString vindProgramma(const QString &folder, const QString &file)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QFileInfo exact(dir.filePath(file));
-    if (exact.isFile())
-        return exact.absoluteFilePath();
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries)
-        if (entry.fileName().compare(file, Qt::CaseInsensitive) == 0)
-            return entry.absoluteFilePath();
-    return {};
+    const QString gevonden = findIgnoringCase(folder, file);
+    const QFileInfo info(gevonden);
+    if (gevonden.isEmpty() || !info.isFile())
+        return {};
+    return info.absoluteFilePath();
 }
 
 QString OntbrekendProgrammaTekst(const QString &file)

@@ -46,11 +46,17 @@ public:
     }
 };
 
-// Shows an error the user has not been told of yet, in a box titled "Fout!".
+// Shows an error text in a box titled "Fout!".
+inline void ToonFout(MessageService &messages, const QString &tekst)
+{
+    messages.inform(tekst, QStringLiteral("Fout!"), MessageService::Kind::Error);
+}
+
+// Shows an error the user has not been told of yet.
 inline void ToonFout(MessageService &messages, const KorvelError &error)
 {
     if (!error.isReported())
-        messages.inform(error.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(messages, error.message());
 }
 
 // What a function says when it is asked for before this version holds it:

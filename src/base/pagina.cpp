@@ -96,8 +96,7 @@ void TPagina::BeginDocument()
     if (!m_begonnen) {
         m_afgebroken = true;
         m_mislukt = true;
-        m_messages.inform(QStringLiteral("Het afdrukken kon niet worden gestart.\n\n") + m_painter.lastError(),
-                          QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_messages, QStringLiteral("Het afdrukken kon niet worden gestart.\n\n") + m_painter.lastError());
     }
 }
 
@@ -238,7 +237,6 @@ bool TPagina::EindDocument()
     if (m_painter.endJob())
         return true;
     m_mislukt = true;
-    m_messages.inform(QStringLiteral("Het afdrukken is mislukt.\n\n") + m_painter.lastError(), QStringLiteral("Fout!"),
-                      MessageService::Kind::Error);
+    ToonFout(m_messages, QStringLiteral("Het afdrukken is mislukt.\n\n") + m_painter.lastError());
     return false;
 }

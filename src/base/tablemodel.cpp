@@ -148,8 +148,8 @@ bool TableModel::setData(const QModelIndex &index, const QVariant &value, int ro
     } catch (const TableError &e) {
         // A post the table refused was reported by its own rule; a value
         // that the field refused is reported here. The row is not stored.
-        if (!e.isReported() && m_messages)
-            m_messages->inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        if (m_messages)
+            ToonFout(*m_messages, e);
         m_table.cancel();
         return false;
     }

@@ -113,6 +113,17 @@ int TekstNaarGetal(const QString &tekst)
     return int32Value(rest, tekst);
 }
 
+int TekstNaarGetal(const QString &tekst, int bijOverloop)
+{
+    try {
+        return TekstNaarGetal(tekst);
+    } catch (const KorvelError &) {
+        return bijOverloop;
+    }
+}
+
+QString Kolomtekst(const QString &regel, int van, int tot) { return regel.mid(van - 1, tot - van + 1); }
+
 std::optional<int> StriktGetal(QStringView tekst)
 {
     qsizetype i = 0;

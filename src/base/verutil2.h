@@ -21,11 +21,18 @@ bool IsNumeriek(QStringView tekst);
 // all digits; otherwise 0 ("-5", "+1", "42 " and the empty text give 0).
 // Throws KorvelError when the digits do not fit a 32-bit signed integer.
 int TekstNaarGetal(const QString &tekst);
+// The same, but bijOverloop where the digits do not fit (never throws).
+int TekstNaarGetal(const QString &tekst, int bijOverloop);
+
+// The columns van..tot of a line, 1-based, shorter or empty past its end.
+QString Kolomtekst(const QString &regel, int van, int tot);
 
 // The system's strict integer conversion: leading blanks, an optional sign,
 // then digits and nothing after them. No value for any other text or one that
 // does not fit a 32-bit signed integer; the callers choose their fallback.
 std::optional<int> StriktGetal(QStringView tekst);
+// The same, with standaard for a text that is no such number.
+inline int StriktGetal(QStringView tekst, int standaard) { return StriktGetal(tekst).value_or(standaard); }
 
 // A decimal number with the Dutch decimal comma; a decimal point is taken as
 // well, because files of other programs write one. White space around it,

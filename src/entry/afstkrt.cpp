@@ -1,13 +1,13 @@
 #include "entry/afstkrt.h"
 
+#include "base/lidnummer.h"
 #include "frame/datmod.h"
 #include "base/errors.h"
 
 Afstandenkaart BerekenAfstandenkaartVlucht(TDM &dm, CalculatorClient &client, const QString &vluchtcode)
 {
     for (Table *t : {&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbUDP1}) {
-        if (!t->isOpen())
-            t->open();
+        t->ensureOpen();
     }
     // The site of the release itself: whatever row another dialog left
     // the sites table on must not give the distances.
@@ -25,7 +25,7 @@ Afstandenkaart BerekenAfstandenkaartVlucht(TDM &dm, CalculatorClient &client, co
     QStringList verzoeken;
     for (deelnemers.first(); !deelnemers.eof(); deelnemers.next()) {
         const QString lidnummer = deelnemers.str(QStringLiteral("Lidnummer"));
-        if (!dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4)))
+        if (!dm.ZoekLid(Lidnummer::Uit(lidnummer)))
             continue;
         verzoeken << AfstandVerzoek(leden.str(QStringLiteral("Vernr")), leden.str(QStringLiteral("Lidnr")),
                                     RekenCoordinaat(leden.str(QStringLiteral("Latitude"))),

@@ -1,5 +1,6 @@
 #include "entry/duifinvoer.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "base/messages.h"
@@ -298,12 +299,11 @@ DuifInvoer::Veld DuifInvoer::ZoekRingInHoklijst(const QString &drie)
 {
     RingKeuzes.clear();
     Table &hok = m_ctx.dm.tbHoklijsten;
-    if (!hok.isOpen())
-        hok.open();
-    const QString lidnummer = m_lijst.GetLidnummer();
+    hok.ensureOpen();
+    const Lidnummer lid = Lidnummer::Uit(m_lijst.GetLidnummer());
     // The filter stays until the basketing list closes.
-    hok.setFilter({FilterCondition{QStringLiteral("Vernr"), FilterCondition::Op::Equal, lidnummer.left(4)},
-                   FilterCondition{QStringLiteral("Lidnr"), FilterCondition::Op::Equal, lidnummer.mid(4, 4)}});
+    hok.setFilter({FilterCondition{QStringLiteral("Vernr"), FilterCondition::Op::Equal, lid.vernr},
+                   FilterCondition{QStringLiteral("Lidnr"), FilterCondition::Op::Equal, lid.lidnr}});
     for (hok.first(); !hok.eof(); hok.next()) {
         const QString nummer = hok.str(kRingNummer);
         if (nummer.mid(4, 3) != drie)
@@ -344,12 +344,11 @@ DuifInvoer::Veld DuifInvoer::ControleerHoklijst()
 {
     Table &hok = m_ctx.dm.tbHoklijsten;
     Table &duif = m_ctx.dm.tbUDP4;
-    if (!hok.isOpen())
-        hok.open();
-    const QString lidnummer = m_lijst.GetLidnummer();
+    hok.ensureOpen();
+    const Lidnummer lid = Lidnummer::Uit(m_lijst.GetLidnummer());
     // Looked up by the whole key, past the filter of an earlier look-up
     // (which may be another participant's).
-    const QVariantList sleutel{lidnummer.left(4), lidnummer.mid(4, 4), duif.str(kRingJaar), QString(),
+    const QVariantList sleutel{lid.vernr, lid.lidnr, duif.str(kRingJaar), QString(),
                                duif.str(kRingNummer)};
     if (hok.hasKey(sleutel)) {
         const QString geslacht =

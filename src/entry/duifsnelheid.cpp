@@ -1,5 +1,6 @@
 #include "entry/duifsnelheid.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -119,7 +120,7 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
                                                             lossing.str(QStringLiteral("ZLU_KortsteAfstand"))});
     } catch (const KorvelError &e) {
         // No stale answer is shown: without a fresh one the labels stay.
-        msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, e.message());
         return resultaat;
     }
     const RekUitRecord antwoord(bytes(antwoorden.value(0)));
@@ -129,9 +130,8 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
     const RekInRecord beantwoord(antwoord.stuk(RekUit::Verzoek));
     if (beantwoord.stuk(RekIn::Lidnummer) != gevraagd.stuk(RekIn::Lidnummer) ||
         beantwoord.stuk(RekIn::Aankomst) != gevraagd.stuk(RekIn::Aankomst)) {
-        msg.inform(QStringLiteral("Het rekenprogramma gaf een antwoord dat niet bij deze duif hoort; "
-                                  "afstand en snelheid zijn niet berekend."),
-                   QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, QStringLiteral("Het rekenprogramma gaf een antwoord dat niet bij deze duif hoort; "
+                                     "afstand en snelheid zijn niet berekend."));
         return resultaat;
     }
     QString code = tekst(antwoord.veld(RekUit::Foutcode));
@@ -146,7 +146,7 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
         return resultaat;
     }
     resultaat.uitkomst = Uitkomst::Fout;
-    msg.showMessage(lidnummer.left(4) + QLatin1Char('.') + lidnummer.mid(4, 4) + QStringLiteral("    (") +
+    msg.showMessage(Lidnummer::Uit(lidnummer).Weergave() + QStringLiteral("    (") +
                     QString::number(getekende) + QStringLiteral(")\n") + naam + QStringLiteral("\n\n") +
                     RekenFoutTekst(StriktGetal(code).value_or(-1)));
     return resultaat;

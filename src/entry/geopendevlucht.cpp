@@ -1,5 +1,6 @@
 #include "entry/geopendevlucht.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -14,11 +15,6 @@
 namespace {
 
 const QString kLidnummer = QStringLiteral("Lidnummer");
-
-void fout(MessageService &messages, const QString &tekst)
-{
-    messages.inform(tekst, QStringLiteral("Fout!"), MessageService::Kind::Error);
-}
 
 } // namespace
 
@@ -44,16 +40,10 @@ void GeopendeVlucht::BulkKlaar()
         m_luisteraar->BulkKlaar();
 }
 
-Table &GeopendeVlucht::open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-    return t;
-}
-
 Table &GeopendeVlucht::udp1()
 {
-    return open(m_ctx.dm.tbUDP1);
+    m_ctx.dm.tbUDP1.ensureOpen();
+    return m_ctx.dm.tbUDP1;
 }
 
 void GeopendeVlucht::bezig(bool aan)
@@ -83,7 +73,8 @@ QString GeopendeVlucht::Vluchtbestand() const
 void GeopendeVlucht::SetVluchtcode(const QString &code)
 {
     m_vluchtcode = code;
-    if (!open(m_ctx.dm.tbLossingen).findKey({code}))
+    m_ctx.dm.tbLossingen.ensureOpen();
+    if (!m_ctx.dm.tbLossingen.findKey({code}))
         m_vluchtcode.clear();
 }
 
@@ -180,7 +171,7 @@ void GeopendeVlucht::LaadVlucht()
         // A flight that could not be read stays closed, so that closing the
         // form cannot write the empty tables over its file.
         bezig(false);
-        fout(m_ctx.msg, reden);
+        ToonFout(m_ctx.msg, reden);
         sluitVlucht();
         m_gereed = true;
         return;
@@ -213,7 +204,7 @@ void GeopendeVlucht::BewaarVlucht()
         }
     } catch (const KorvelError &e) {
         klaar();
-        fout(msg, nietOpgeslagen + e.message());
+        ToonFout(msg, nietOpgeslagen + e.message());
         return;
     }
     QString reden;
@@ -230,16 +221,16 @@ void GeopendeVlucht::BewaarVlucht()
         // (another program holding a flight table) is gone.
         udp1().first();
         klaar();
-        fout(msg, QStringLiteral("Het vluchtbestand is opgeslagen, maar kon niet opnieuw worden ingelezen om de "
-                                 "niveaus aan te vullen:\n\n") +
-                      reden + QStringLiteral("\n\nDe vlucht blijft geopend; sla haar later opnieuw op."));
+        ToonFout(msg, QStringLiteral("Het vluchtbestand is opgeslagen, maar kon niet opnieuw worden ingelezen om de "
+                                     "niveaus aan te vullen:\n\n") +
+                          reden + QStringLiteral("\n\nDe vlucht blijft geopend; sla haar later opnieuw op."));
         return;
     }
     try {
         m_udp.NiveausAanvullen(bestand);
         m_udp.MaakUDPW(bestand, m_vluchtcode);
     } catch (const KorvelError &e) {
-        fout(msg, nietOpgeslagen + e.message());
+        ToonFout(msg, nietOpgeslagen + e.message());
     }
     udp1().first();
     klaar();
@@ -249,8 +240,9 @@ void GeopendeVlucht::BewaarVlucht()
 
 bool GeopendeVlucht::toonLid(const QString &lidnummer)
 {
-    Table &leden = open(m_ctx.dm.tbLeden);
-    if (!lidnummer.isEmpty() && m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4))) {
+    Table &leden = m_ctx.dm.tbLeden;
+    leden.ensureOpen();
+    if (!lidnummer.isEmpty() && m_ctx.dm.ZoekLid(Lidnummer::Uit(lidnummer))) {
         m_liefhebberNaam = leden.str(QStringLiteral("Naam"));
         m_lid = Coordinaten{leden.str(QStringLiteral("Latitude")), leden.str(QStringLiteral("Longitude")), QString()};
         return true;
@@ -262,8 +254,8 @@ bool GeopendeVlucht::toonLid(const QString &lidnummer)
 
 bool GeopendeVlucht::BestaatLid(const QString &lidnummer)
 {
-    open(m_ctx.dm.tbLeden);
-    return m_ctx.dm.ZoekLid(lidnummer.left(4), lidnummer.mid(4, 4));
+    m_ctx.dm.tbLeden.ensureOpen();
+    return m_ctx.dm.ZoekLid(Lidnummer::Uit(lidnummer));
 }
 
 void GeopendeVlucht::VerwijderDeelnemer()

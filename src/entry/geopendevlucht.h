@@ -147,7 +147,6 @@ protected:
     // when there is none. The editor shows the participant afterwards.
     void OpenBijActiveren();
 
-    static Table &open(Table &t);
     Table &udp1();
     void bezig(bool aan);
     void zetGegevensbronnen(bool aan);

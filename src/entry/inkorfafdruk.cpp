@@ -1,5 +1,6 @@
 #include "entry/inkorfafdruk.h"
 
+#include "base/lidnummer.h"
 #include "frame/datmod.h"
 #include "base/pagepainter.h"
 #include "base/verutil2.h"
@@ -122,8 +123,8 @@ void Afdruk::voet()
     const Table &lossing = m_dm.tbLossingen;
     const QString lidnummer = deelnemer.str(QStringLiteral("Lidnummer"));
     regel(kVoetRij, QString(15, QLatin1Char(' ')) + m_vluchtcode + kSpatie + lossing.str(QStringLiteral("Losplaats")) +
-                        kSpatie + lossing.str(QStringLiteral("Losdatum")) + kSpatie + lidnummer.left(4) +
-                        QLatin1Char('.') + lidnummer.mid(4, 4) + QStringLiteral(" Inko:") +
+                        kSpatie + lossing.str(QStringLiteral("Losdatum")) + kSpatie +
+                        Lidnummer::Uit(lidnummer).Weergave() + QStringLiteral(" Inko:") +
                         deelnemer.str(QStringLiteral("Inkorfcentrum")) + QStringLiteral("   blad: ") +
                         QString::number(m_blad));
 }
@@ -133,14 +134,14 @@ void Afdruk::kop(bool gepould)
     const Table &d = m_dm.tbUDP1;
     const Table &lossing = m_dm.tbLossingen;
     const auto veld = [&d](const char *naam) { return d.str(QString::fromLatin1(naam)); };
-    const QString lidnummer = veld("Lidnummer");
+    const Lidnummer lid = Lidnummer::Uit(veld("Lidnummer"));
     regel(1, QString(21, QLatin1Char(' ')) + QStringLiteral("Inkorf-/aankomstlijst  Korvel[") + m_versie +
                  QLatin1Char(']'));
     regel(3, QStringLiteral("Vlucht: ") + m_vluchtcode + QStringLiteral("   ") +
                  lossing.str(QStringLiteral("Losplaats")) + QStringLiteral("  ") +
                  lossing.str(QStringLiteral("Losdatum")));
-    regel(5, QStringLiteral("NPO Lidnummer: ") + rechts(lidnummer.left(4), 4) + QLatin1Char('.') +
-                 rechts(lidnummer.mid(4, 4), 4) + QStringLiteral("        Inkorfcentrum: ") + veld("Inkorfcentrum"));
+    regel(5, QStringLiteral("NPO Lidnummer: ") + rechts(lid.vernr, 4) + QLatin1Char('.') +
+                 rechts(lid.lidnr, 4) + QStringLiteral("        Inkorfcentrum: ") + veld("Inkorfcentrum"));
     regel(6, rechts(veld("Naam"), 20) + QStringLiteral("            Latitude:  ") + veld("Latitude") +
                  QStringLiteral("   Aantal ingekorfd: ") + links(veld("Mee"), 3));
     regel(7, rechts(veld("Adres"), 30) + QStringLiteral("  Longitude: ") + veld("Longitude") +

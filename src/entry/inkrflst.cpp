@@ -1,5 +1,6 @@
 #include "entry/inkrflst.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -60,7 +61,7 @@ void InkorfLijst::ToonDeelnemer()
     const QString lidnummer = heeftRij ? deelnemers.str(kLidnummer) : QString();
 
     VulKloknummers();
-    open(dm.tbUDP2);
+    dm.tbUDP2.ensureOpen();
     if (heeftRij)
         m_raster.Vul(dm.tbUDP2, lidnummer);
     else
@@ -72,7 +73,7 @@ void InkorfLijst::ToonDeelnemer()
 
     m_ringen.clear();
     Table &duiven = dm.tbUDP4;
-    open(duiven);
+    duiven.ensureOpen();
     if (heeftRij) {
         for (duiven.first(); !duiven.eof(); duiven.next()) {
             const QString ring = duiven.str(QStringLiteral("RingNummer"));
@@ -129,7 +130,7 @@ void InkorfLijst::ToevoegenNaKeuze(const DeelnemerInvoer &invoer)
 {
     MessageService &msg = m_ctx.msg;
     const QString &sleutel = invoer.lidnummer;
-    if (sleutel.mid(4, 4) == QLatin1String("8888"))
+    if (Lidnummer::Uit(sleutel).lidnr == QLatin1String("8888"))
         msg.showMessage(QStringLiteral("Fiktieve lidnummers zijn niet toegestaan!"));
     else if (!BestaatLid(sleutel))
         msg.showMessage(QStringLiteral("Onbekend lidnummer!"));
@@ -237,7 +238,7 @@ void InkorfLijst::BewaarNiveauRaster()
 {
     bezig(true);
     Table &t = udp1();
-    open(m_ctx.dm.tbUDP2);
+    m_ctx.dm.tbUDP2.ensureOpen();
     const QString eigenaar = m_raster.Lidnummer();
     if (eigenaar.isEmpty() || eigenaar == GetLidnummer()) {
         m_aantalIngekorfd = t.hasRow() ? t.integer(QStringLiteral("Mee")) : 0;
@@ -287,7 +288,7 @@ void InkorfLijst::VulKloknummers()
 {
     m_kloknummers.clear();
     Table &klokken = m_ctx.dm.tbUDP3;
-    open(klokken);
+    klokken.ensureOpen();
     if (GetLidnummer().isEmpty())
         return;
     for (klokken.first(); !klokken.eof(); klokken.next())
@@ -302,7 +303,7 @@ std::optional<int> InkorfLijst::VoorstelKloknummer()
         return std::nullopt;
     }
     Table &klokken = m_ctx.dm.tbUDP3;
-    open(klokken);
+    klokken.ensureOpen();
     klokken.last();
     return klokken.hasRow() ? klokken.integer(QStringLiteral("Kloknummer")) + 1 : 1;
 }
@@ -320,7 +321,7 @@ bool InkorfLijst::HeeftIngekorfd()
 int InkorfLijst::VolgendeGetekende()
 {
     Table &duiven = m_ctx.dm.tbUDP4;
-    open(duiven);
+    duiven.ensureOpen();
     const QString lidnummer = GetLidnummer();
     int getekende = duiven.hasRow() ? duiven.integer(QStringLiteral("Getekende")) : 0;
     do

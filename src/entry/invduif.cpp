@@ -23,8 +23,7 @@ bool VoegDuifToe(TDM &dm, MessageService &messages, int maximum, const QString &
         return false;
 
     Table &duiven = dm.tbUDP4;
-    if (!duiven.isOpen())
-        duiven.open();
+    duiven.ensureOpen();
     duiven.insert();
     duiven.setValue(QStringLiteral("Inkorfcentrum"), deelnemer.str(QStringLiteral("Inkorfcentrum")));
     duiven.setValue(QStringLiteral("Lidnummer"), deelnemer.str(QStringLiteral("Lidnummer")));

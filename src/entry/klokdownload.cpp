@@ -1,5 +1,6 @@
 #include "entry/klokdownload.h"
 
+#include "base/filenames.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -22,21 +23,8 @@
 namespace {
 
 const QString kLidnummer = QStringLiteral("Lidnummer");
-const QString kTipes = QStringLiteral("KR-Tipes");
-const QString kHuisAfslag = QStringLiteral("KRTHuisAfslag");
 // A check message lists at most this many failures.
 constexpr int kMaxFoutregels = 10;
-
-void fout(MessageService &messages, const QString &tekst, const QString &titel = QStringLiteral("Fout!"))
-{
-    messages.inform(tekst, titel, MessageService::Kind::Error);
-}
-
-void open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-}
 
 bool isLidnummer(const QString &lidnummer)
 {
@@ -73,7 +61,7 @@ QString KlokDownload::programma(const QString &naam) const
 bool KlokDownload::geldigeSleutel(const QString &lidnummer, const QString &vluchtcode)
 {
     if (!isLidnummer(lidnummer)) {
-        fout(m_ctx.msg, QLatin1Char('"') + lidnummer + QStringLiteral("\" is geen geldig lidnummer!"));
+        ToonFout(m_ctx.msg, QLatin1Char('"') + lidnummer + QStringLiteral("\" is geen geldig lidnummer!"));
         return false;
     }
     return TUdp::ControleerVluchtcode(vluchtcode, m_ctx.msg);
@@ -112,8 +100,8 @@ void KlokDownload::LaadTipesVanServer()
     MessageService &msg = m_ctx.msg;
     Table &duiven = dm.tbUDP4;
     Table &klokken = dm.tbUDP3;
-    open(duiven);
-    open(klokken);
+    duiven.ensureOpen();
+    klokken.ensureOpen();
     const QString lidnummer = duiven.hasRow() ? duiven.str(kLidnummer) : QString();
     const QString code = m_lijst.GetVluchtcode();
     if (!geldigeSleutel(lidnummer, code))
@@ -127,22 +115,22 @@ void KlokDownload::LaadTipesVanServer()
         verwijder(findIgnoringCase(udpMap, naam));
 
         Table &lossing = dm.tbLossingen;
-        open(lossing);
+        lossing.ensureOpen();
         lossing.findKey({code});
         const QString losjaar = lossing.str(QStringLiteral("LosJaar"));
 
-        const QString exe = programma(kTipes);
-        const QString exeNaam = programmaBestand(kTipes);
+        const QString exe = programma(FileNames::Tipes);
+        const QString exeNaam = programmaBestand(FileNames::Tipes);
         if (exe.isEmpty())
-            fout(msg, QStringLiteral("Het programma %1 kon niet worden gevonden!\n"
-                                     "Download en installeer de laatste update van Korvel\n\n"
-                                     "Controleer of het programma niet is verwijderd door een antivirus-programma")
-                          .arg(exeNaam));
+            ToonFout(msg, QStringLiteral("Het programma %1 kon niet worden gevonden!\n"
+                                         "Download en installeer de laatste update van Korvel\n\n"
+                                         "Controleer of het programma niet is verwijderd door een antivirus-programma")
+                              .arg(exeNaam));
         const Launcher::Afloop afloop = exe.isEmpty() ? Launcher::Afloop::NietGestart
                                                       : m_ctx.launcher.run(exe, TipesArgumenten(naam, losjaar, code),
                                                                            programmamap).afloop;
         if (afloop == Launcher::Afloop::NietGestart)
-            fout(msg, QStringLiteral("Het programma %1 kon niet worden uitgevoerd!").arg(exeNaam));
+            ToonFout(msg, QStringLiteral("Het programma %1 kon niet worden uitgevoerd!").arg(exeNaam));
         // A download that the user stopped may have left half a file.
         if (afloop == Launcher::Afloop::Gestopt)
             return;
@@ -150,10 +138,11 @@ void KlokDownload::LaadTipesVanServer()
         const QString pad = findIgnoringCase(udpMap, naam);
         if (pad.isEmpty()) {
             Table &deelnemers = dm.tbUDP1;
-            open(deelnemers);
-            fout(msg, QStringLiteral("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer ") +
-                          (deelnemers.hasRow() ? deelnemers.str(kLidnummer) : QString()) +
-                          QStringLiteral("\nvoor vlucht ") + code);
+            deelnemers.ensureOpen();
+            ToonFout(msg,
+                     QStringLiteral("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer ") +
+                         (deelnemers.hasRow() ? deelnemers.str(kLidnummer) : QString()) +
+                         QStringLiteral("\nvoor vlucht ") + code);
             return;
         }
         const QStringList regels = readLines(pad);
@@ -207,7 +196,7 @@ void KlokDownload::LaadTipesVanServer()
         if (duiven.state() != Table::State::Browse)
             duiven.cancel();
         if (!e.isReported())
-            fout(msg, e.message());
+            ToonFout(msg, e.message());
     }
 }
 
@@ -219,7 +208,7 @@ bool KlokDownload::LaadBenzingVanServer()
     MessageService &msg = m_ctx.msg;
     const QString code = m_lijst.GetVluchtcode();
     Table &lossing = dm.tbLossingen;
-    open(lossing);
+    lossing.ensureOpen();
     lossing.findKey({code});
     const QString dag = lossing.str(QStringLiteral("LosDag"));
     const QString maand = lossing.str(QStringLiteral("LosMaand"));
@@ -253,17 +242,17 @@ bool KlokDownload::LaadBenzingVanServer()
         verwijder(findIgnoringCase(tmp, naam));
         if (!melding.isEmpty())
             return false;
-        const QString exe = programma(kHuisAfslag);
+        const QString exe = programma(FileNames::HuisAfslag);
         if (exe.isEmpty()) {
-            msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(programmaBestand(kHuisAfslag)));
+            msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(programmaBestand(FileNames::HuisAfslag)));
             return false;
         }
         QDir().mkpath(tmp);
         const Launcher::Uitvoering resultaat =
             m_ctx.launcher.run(exe, BenzingArgumenten(lidnummer, *losdatum, code), programmamap);
         if (resultaat.afloop == Launcher::Afloop::NietGestart) {
-            fout(msg, QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(kHuisAfslag)),
-                 QStringLiteral("KRTHuisAfslag fout"));
+            msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(FileNames::HuisAfslag)),
+                       QStringLiteral("KRTHuisAfslag fout"), MessageService::Kind::Error);
             return false;
         }
         const QString pad = findIgnoringCase(tmp, naam);
@@ -282,11 +271,11 @@ bool KlokDownload::LaadBenzingVanServer()
         }
         m_lijst.ToonDeelnemer();
         if (!gelezen)
-            fout(msg, reden);
+            ToonFout(msg, reden);
         return gelezen;
     } catch (const KorvelError &e) {
         if (!e.isReported())
-            fout(msg, e.message());
+            ToonFout(msg, e.message());
         return false;
     }
 }
@@ -302,8 +291,8 @@ bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
     const QStringList regels = readLines(origineel);
     const QStringList fouten = ControleerUdpRegels(regels, msg);
     if (!fouten.isEmpty()) {
-        fout(msg, QStringLiteral("Het bestand van Benzing is niet correct en wordt niet ingelezen:\n\n") +
-                      fouttekst(fouten));
+        ToonFout(msg, QStringLiteral("Het bestand van Benzing is niet correct en wordt niet ingelezen:\n\n") +
+                          fouttekst(fouten));
         return false;
     }
     for (const QString &regel : regels) {
@@ -312,8 +301,8 @@ bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
         const QString datum = UdpLayout::Lees(UdpLayout::Record0().veld(u"Losdatum"), regel);
         if (!losdatum.isEmpty() && !datum.trimmed().isEmpty() && datum != QLatin1String("000000") &&
             datum != losdatum) {
-            fout(msg, QStringLiteral("Het bestand van Benzing hoort niet bij deze vlucht: losdatum %1-%2-%3.")
-                          .arg(datum.left(2), datum.mid(2, 2), datum.mid(4, 2)));
+            ToonFout(msg, QStringLiteral("Het bestand van Benzing hoort niet bij deze vlucht: losdatum %1-%2-%3.")
+                              .arg(datum.left(2), datum.mid(2, 2), datum.mid(4, 2)));
             return false;
         }
         break;

@@ -1,5 +1,6 @@
 #include "entry/meld.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -82,7 +83,7 @@ void Meldingen::ToonDeelnemer()
         toonLid(lidnummer) ? leden.str(QStringLiteral("Vernr")) + leden.str(QStringLiteral("Lidnr")) : QString();
     m_snelheid.clear();
     Table &duiven = dm.tbUDP4;
-    open(duiven);
+    duiven.ensureOpen();
     if (!lidnummer.isEmpty())
         duiven.first();
     const QString tijd = duiven.hasRow() ? duiven.str(QStringLiteral("Aankomsttijd")) : QString();
@@ -94,7 +95,7 @@ void Meldingen::ToonDeelnemer()
 void Meldingen::toonDuifgegevens()
 {
     Table &duiven = m_ctx.dm.tbUDP4;
-    open(duiven);
+    duiven.ensureOpen();
     m_duifgegevens = !GetLidnummer().isEmpty() && duiven.hasRow();
 }
 
@@ -180,7 +181,7 @@ bool Meldingen::VraagLidnummer()
         msg.showMessage(QStringLiteral("Geen lidnummer opgegeven!"));
         return false;
     }
-    if (!m_ctx.hoofd.IsInkorfVereniging(t.left(4))) {
+    if (!m_ctx.hoofd.IsInkorfVereniging(Lidnummer::Uit(t).vernr)) {
         msg.showMessage(QStringLiteral("Geen registratie voor verwerking van dit verenigingsnummer"));
         return false;
     }
@@ -196,7 +197,7 @@ bool Meldingen::VraagLidnummer()
 std::optional<int> Meldingen::VrijeGetekende(const QString &lidnummer)
 {
     Table &duiven = m_ctx.dm.tbUDP4;
-    open(duiven);
+    duiven.ensureOpen();
     for (int g = 1; g <= kHoogsteGetekende; ++g)
         if (!duiven.hasKey({lidnummer, g}))
             return g;
@@ -206,7 +207,7 @@ std::optional<int> Meldingen::VrijeGetekende(const QString &lidnummer)
 void Meldingen::ZorgVoorKlok1(const QString &lidnummer)
 {
     Table &klokken = m_ctx.dm.tbUDP3;
-    open(klokken);
+    klokken.ensureOpen();
     if (klokken.hasKey({lidnummer, 1}))
         return;
     // An open flight without a release date gives clock 1 no days: the
@@ -250,7 +251,7 @@ bool Meldingen::DuifToevoegen()
     BewaarNiveauRaster();
 
     Table &duiven = m_ctx.dm.tbUDP4;
-    open(duiven);
+    duiven.ensureOpen();
     duiven.insert();
     duiven.setValue(QStringLiteral("Inkorfcentrum"), t.str(QStringLiteral("Inkorfcentrum")));
     duiven.setValue(kLidnummer, lidnummer);
@@ -267,7 +268,7 @@ bool Meldingen::DuifToevoegen()
 void Meldingen::DuifVerwijderen()
 {
     Table &duiven = m_ctx.dm.tbUDP4;
-    open(duiven);
+    duiven.ensureOpen();
     const QString lidnummer = GetLidnummer();
     if (!lidnummer.isEmpty() && duiven.hasRow()) {
         if (m_ctx.msg.ask(QLatin1Char('"') + duiven.str(kLidnummer) + QLatin1Char(' ') +
@@ -341,7 +342,7 @@ void Meldingen::VulNiveauRaster()
 {
     const QString lidnummer = GetLidnummer();
     Table &niveaus = m_ctx.dm.tbUDP2;
-    open(niveaus);
+    niveaus.ensureOpen();
     m_raster.Wis();
     if (lidnummer.isEmpty())
         return;
@@ -392,7 +393,7 @@ void Meldingen::BewaarNiveauRaster()
         return;
     }
     Table &niveaus = m_ctx.dm.tbUDP2;
-    open(niveaus);
+    niveaus.ensureOpen();
     const QString inkorfcentrum = t.str(QStringLiteral("Inkorfcentrum"));
     TableTransaction transactie{&t, &niveaus};
     for (int n = 1; n <= NiveauRaster::Niveaus; ++n) {

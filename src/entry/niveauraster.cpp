@@ -12,14 +12,7 @@ namespace {
 // A cell as a number: the empty text and any text that is not all digits
 // give 0. Digits beyond the range of a number count as the largest, so such
 // a cell fails every upper bound instead of stopping the check.
-int getal(const QString &tekst)
-{
-    try {
-        return TekstNaarGetal(tekst);
-    } catch (const KorvelError &) {
-        return std::numeric_limits<int>::max();
-    }
-}
+int getal(const QString &tekst) { return TekstNaarGetal(tekst, std::numeric_limits<int>::max()); }
 
 bool alleenCijfers(const QString &tekst)
 {

@@ -3,6 +3,7 @@
 // archive, read into the open flight.
 #include "entry/meld.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -138,7 +139,7 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
             regels = readLines(bestand);
         }
     } catch (const KorvelError &e) {
-        msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, e.message());
         return false;
     }
 
@@ -157,10 +158,10 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
     {
         Bulk bulk(*this);
         Table &udp1 = dm.tbUDP1;
-        open(udp1);
-        open(dm.tbUDP2);
-        open(dm.tbUDP3);
-        open(dm.tbUDP4);
+        udp1.ensureOpen();
+        dm.tbUDP2.ensureOpen();
+        dm.tbUDP3.ensureOpen();
+        dm.tbUDP4.ensureOpen();
         const QStringList logVoor = m_foutregels;
         try {
             // All lines or none: a failure halfway leaves the flight tables
@@ -174,8 +175,7 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
             m_foutregels << QStringLiteral("Inlezen afgebroken: ") + e.message()
                          << QStringLiteral("Er is niets ingelezen.");
             toegevoegd = 0;
-            if (!e.isReported())
-                msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(msg, e);
             ToonDeelnemer();
             return bewaarLog();
         }
@@ -222,7 +222,7 @@ bool Meldingen::npoPastBijVlucht(const QStringList &regels)
 
 bool Meldingen::npoDeelnemer(const QString &lidnummer)
 {
-    if (!m_ctx.hoofd.IsInkorfVereniging(lidnummer.left(4))) {
+    if (!m_ctx.hoofd.IsInkorfVereniging(Lidnummer::Uit(lidnummer).vernr)) {
         m_foutregels << lidnummer + QStringLiteral(": geen registratie voor verwerking van dit verenigingsnummer");
         return false;
     }

@@ -25,8 +25,7 @@ void BewaarKeuzes(const Keuzes &keuzes)
 
 void FilterOpVereniging(TDM &dm, const QString &vernr)
 {
-    if (!dm.tbLeden.isOpen())
-        dm.tbLeden.open();
+    dm.tbLeden.ensureOpen();
     dm.tbLeden.setFilter({FilterCondition{QStringLiteral("Vernr"), FilterCondition::Op::Equal, vernr}});
     dm.tbLeden.first();
 }

@@ -24,8 +24,7 @@ bool KlokInvoer::LeesMoederklok(const QString &vluchtcode)
     m_aanslagen.clear();
     m_afslagen.clear();
     Table &lossing = m_dm.tbLossingen;
-    if (!lossing.isOpen())
-        lossing.open();
+    lossing.ensureOpen();
     if (!lossing.findKey({vluchtcode})) {
         m_msg.showMessage(QStringLiteral("Geen lossingsgegevens gevonden van deze vlucht"));
         return false;
@@ -79,8 +78,7 @@ bool KlokInvoer::VoegKlokToe(const QString &kloknummer, const QString &aanslagIt
     const QString afslagtijd = tijdVan(afslagItem);
 
     Table &klokken = m_dm.tbUDP3;
-    if (!klokken.isOpen())
-        klokken.open();
+    klokken.ensureOpen();
     klokken.insert();
     klokken.setValue(QStringLiteral("Inkorfcentrum"), deelnemer.str(QStringLiteral("Inkorfcentrum")));
     klokken.setValue(QStringLiteral("Lidnummer"), lidnummer);

@@ -7,8 +7,7 @@ LossingBijLaden LeesLossingBijLaden(TDM &dm, MessageService &msg, const QString 
 {
     LossingBijLaden uit;
     Table &lossing = dm.tbLossingen;
-    if (!lossing.isOpen())
-        lossing.open();
+    lossing.ensureOpen();
     lossing.findKey({vluchtcode});
     const auto veld = [&](const char *naam) { return lossing.str(QString::fromLatin1(naam)); };
     if (veld("LosJaar").isEmpty() || veld("LosMaand").isEmpty() || veld("LosDag").isEmpty())
@@ -29,8 +28,7 @@ LossingBijLaden LeesLossingBijLaden(TDM &dm, MessageService &msg, const QString 
     }
 
     Table &plaatsen = dm.tbLosplaatsen;
-    if (!plaatsen.isOpen())
-        plaatsen.open();
+    plaatsen.ensureOpen();
     const QString losplaats = veld("Losplaats");
     if (!plaatsen.findKey({losplaats})) {
         msg.showMessage(naamInMelding ? QStringLiteral("Losplaats niet bekend! (") + losplaats + QLatin1Char(')')

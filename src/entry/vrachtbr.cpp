@@ -1,5 +1,6 @@
 #include "entry/vrachtbr.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -110,8 +111,7 @@ void Vrachtbrief::SetVluchtcode(const QString &vluchtcode)
     m_vluchtcode.clear();
     m_vluchtTekst.clear();
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     // The code goes into the note's file name.
     if (!TUdp::IsGeldigeVluchtcode(vluchtcode) || !lossingen.findKey({vluchtcode}))
         return;
@@ -155,9 +155,8 @@ void Vrachtbrief::LaadVlucht(ProgressSink *voortgang)
     // A read that was abandoned leaves the tables empty: writing them back
     // would empty the stored file.
     if (!m_udp.LeesUDP(pad)) {
-        m_ctx.msg.inform(QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
-                             QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus(),
-                         QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
+                                QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus());
         return;
     }
     if (voortgang)
@@ -174,8 +173,7 @@ void Vrachtbrief::TelDeelnemers()
     Table &deelnemers = dm.tbUDP1;
     Table &niveaus = dm.tbUDP2;
     for (Table *t : {&deelnemers, &niveaus}) {
-        if (!t->isOpen())
-            t->open();
+        t->ensureOpen();
     }
     int deelnemersConcours = 0, deelnemersInvlieg = 0, concours = 0, invlieg = 0;
     QString club;
@@ -188,9 +186,10 @@ void Vrachtbrief::TelDeelnemers()
     };
     for (deelnemers.first(); !deelnemers.eof(); deelnemers.next()) {
         const QString lidnummer = deelnemers.str(QStringLiteral("Lidnummer"));
-        if (lidnummer.left(4) != club) {
+        const QString vernr = Lidnummer::Uit(lidnummer).vernr;
+        if (vernr != club) {
             sluitClub();
-            club = lidnummer.left(4);
+            club = vernr;
             clubTotaal = 0;
         }
         const int mee = deelnemers.integer(QStringLiteral("Mee"));

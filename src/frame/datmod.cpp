@@ -1,5 +1,6 @@
 #include "frame/datmod.h"
 
+#include "base/filenames.h"
 #include "base/messages.h"
 
 namespace {
@@ -341,12 +342,12 @@ QString CoordinaatWeergave(const QString &coordinate, bool negative)
 }
 
 TDM::TDM(MessageService &messages)
-    : tbLeden(kData, QStringLiteral("Leden.db"), TableDefs::leden()),
-      tbLosplaatsen(kData, QStringLiteral("losplts.db"), TableDefs::losplaatsen()),
-      tbLossingen(kData, QStringLiteral("Lossing.db"), TableDefs::lossingen()),
-      tbHoklijsten(kData, QStringLiteral("Hoklijst.db"), TableDefs::hoklijsten()),
-      tbKampSrt(kData, QStringLiteral("KampSrt.DB"), TableDefs::kampSrt()),
-      tbKampVlu(kData, QStringLiteral("KampVlu.DB"), TableDefs::kampVlu()),
+    : tbLeden(kData, FileNames::LedenTabel, TableDefs::leden()),
+      tbLosplaatsen(kData, FileNames::LosplaatsenTabel, TableDefs::losplaatsen()),
+      tbLossingen(kData, FileNames::LossingenTabel, TableDefs::lossingen()),
+      tbHoklijsten(kData, FileNames::HoklijstenTabel, TableDefs::hoklijsten()),
+      tbKampSrt(kData, FileNames::KampSrtTabel, TableDefs::kampSrt()),
+      tbKampVlu(kData, FileNames::KampVluTabel, TableDefs::kampVlu()),
       tbPrestaties(kData, QStringLiteral("~Prestat.db"), TableDefs::prestaties()),
       tbUDP1(kProgram, QStringLiteral("UDP1.db"), TableDefs::udp1()),
       tbUDP2(kProgram, QStringLiteral("UDP2.db"), TableDefs::udp2()),
@@ -560,8 +561,7 @@ void TDM::setUpRules()
     auto otherFailure = [msg](const TableError &e) {
         if (dynamic_cast<const DuplicateKeyError *>(&e))
             return false;
-        msg->ask(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error, MessageService::Ok,
-                 MessageService::Ok);
+        ToonFout(*msg, e.message());
         return true;
     };
     auto box = [msg](const QString &text, const QString &title) {

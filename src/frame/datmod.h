@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/lidnummer.h"
 #include "base/table.h"
 
 class MessageService;
@@ -55,6 +56,7 @@ public:
     // True when tbLeden holds the member; tbLeden then stands on that row,
     // otherwise it stays where it was. tbLeden must be open.
     bool ZoekLid(const QString &vernr, const QString &lidnr);
+    bool ZoekLid(const Lidnummer &lid) { return ZoekLid(lid.vernr, lid.lidnr); }
 
     // Club tables in the data folder (tbLeden is pointed at the mode folder
     // in the modes N, Z and S).

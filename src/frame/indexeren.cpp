@@ -12,18 +12,17 @@ QList<TeIndexerenTabel> TeIndexerenTabellen()
 {
     QList<TeIndexerenTabel> lijst;
     const QDir data(FileNames::DataFolder);
-    for (const char *naam : {"Leden.db", "Losplts.db", "Lossing.db", "Hoklijst.db"})
-        lijst << TeIndexerenTabel{data.filePath(QString::fromLatin1(naam)), true};
-    for (const char *naam : {"KampSrt.db", "KampVlu.db"})
-        lijst << TeIndexerenTabel{data.filePath(QString::fromLatin1(naam)), false};
+    using namespace FileNames;
+    for (const QString &naam : {LedenTabel, LosplaatsenSjabloon, LossingenTabel, HoklijstenTabel})
+        lijst << TeIndexerenTabel{data.filePath(naam), true};
+    for (const QString &naam : {KampSrtSjabloon, KampVluSjabloon})
+        lijst << TeIndexerenTabel{data.filePath(naam), false};
     for (const char *map : {"GroepA", "GroepB", "GroepC", "GroepD"})
-        for (const char *naam : {"KampSrt.db", "KampVlu.db"})
-            lijst << TeIndexerenTabel{data.filePath(QString::fromLatin1(map) + QLatin1Char('/') + QString::fromLatin1(naam)),
-                                      false};
+        for (const QString &naam : {KampSrtSjabloon, KampVluSjabloon})
+            lijst << TeIndexerenTabel{data.filePath(QString::fromLatin1(map) + QLatin1Char('/') + naam), false};
     for (const char *map : {"Inkorf", "ZLU", "Samensp"})
-        for (const char *naam : {"KampSrt.db", "KampVlu.db", "Leden.db"})
-            lijst << TeIndexerenTabel{data.filePath(QString::fromLatin1(map) + QLatin1Char('/') + QString::fromLatin1(naam)),
-                                      false};
+        for (const QString &naam : {KampSrtSjabloon, KampVluSjabloon, LedenTabel})
+            lijst << TeIndexerenTabel{data.filePath(QString::fromLatin1(map) + QLatin1Char('/') + naam), false};
     return lijst;
 }
 

@@ -415,7 +415,7 @@ bool Instellingen::SchrijfInstellingen(const QString &pad)
             schrijf();
         } catch (const KorvelError &e) {
             alles = false;
-            m_messages.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(m_messages, e.message());
         }
     };
     stap([&] { SchrijfInstellingenbestand(pad); });

@@ -61,12 +61,6 @@ QString tweeCijfers(int n)
     return VulLinksAan(QString::number(n), 2, QStringLiteral("0"));
 }
 
-// Columns of a line, 1-based, shorter or empty past the end.
-QString kolommen(const QString &regel, int van, int tot)
-{
-    return regel.mid(van - 1, tot - van + 1);
-}
-
 QString linksGetrimd(const QString &tekst)
 {
     qsizetype i = 0;
@@ -307,9 +301,9 @@ void Instellingen::LeesPoulOmCfg()
     for (const QString &regel : regels) {
         const QChar soort = regel.isEmpty() ? QChar() : regel[0];
         if (soort == QLatin1Char('K')) {
-            PoulKop = kolommen(regel, 4, 33);
+            PoulKop = Kolomtekst(regel, 4, 33);
         } else if (soort == QLatin1Char('N')) {
-            const QString nr = kolommen(regel, 2, 3);
+            const QString nr = Kolomtekst(regel, 2, 3);
             niveau = IsNumeriek(nr) ? nr.toInt() : 0;
             if (niveau <= 0)
                 continue;
@@ -317,13 +311,13 @@ void Instellingen::LeesPoulOmCfg()
                 nivs.edit();
             else
                 nivs.insert();
-            const QString aantal = kolommen(regel, 18, 19);
+            const QString aantal = Kolomtekst(regel, 18, 19);
             nivs.setValue(QStringLiteral("Niveau"), niveau);
-            nivs.setValue(QStringLiteral("Omschrijving"), kolommen(regel, 6, 15));
+            nivs.setValue(QStringLiteral("Omschrijving"), Kolomtekst(regel, 6, 15));
             nivs.setValue(QStringLiteral("AantalPoules"), IsNumeriek(aantal) ? aantal.toInt() : 25);
             nivs.post();
         } else if (soort == QLatin1Char('P') && niveau > 0) {
-            const QString nr = kolommen(regel, 2, 3);
+            const QString nr = Kolomtekst(regel, 2, 3);
             const int poule = IsNumeriek(nr) ? nr.toInt() : 0;
             if (poule <= 0)
                 continue;
@@ -331,10 +325,10 @@ void Instellingen::LeesPoulOmCfg()
                 inleg.edit();
             else
                 inleg.insert();
-            const QString bedrag = linksGetrimd(kolommen(regel, 13, 17));
+            const QString bedrag = linksGetrimd(Kolomtekst(regel, 13, 17));
             inleg.setValue(QStringLiteral("Niveau"), niveau);
             inleg.setValue(QStringLiteral("Poule"), poule);
-            inleg.setValue(QStringLiteral("Omschrijving"), kolommen(regel, 6, 11));
+            inleg.setValue(QStringLiteral("Omschrijving"), Kolomtekst(regel, 6, 11));
             inleg.setValue(QStringLiteral("Inleg"), IsNumeriek(bedrag) ? bedrag.toInt() : 0);
             inleg.post();
         }
@@ -464,24 +458,24 @@ void Instellingen::LeesPoulUitkering()
     for (const QString &regel : readLines(pad)) {
         if (!regel.startsWith(QLatin1Char('P')))
             continue;
-        const QString nr = kolommen(regel, 2, 3);
+        const QString nr = Kolomtekst(regel, 2, 3);
         if (!IsNumeriek(nr))
             continue;
         const int p = nr.toInt();
         if (!isPoule(p))
             continue;
         const std::size_t i = std::size_t(p);
-        UitkeringsCode[i] = kolommen(regel, 5, 5);
-        const int serie = int(Seriesoorten().indexOf(kolommen(regel, 7, 8))) + 1;
+        UitkeringsCode[i] = Kolomtekst(regel, 5, 5);
+        const int serie = int(Seriesoorten().indexOf(Kolomtekst(regel, 7, 8))) + 1;
         SerieSoort[i] = serie;
-        SerieInlegPer[i] = serie != 0 && kolommen(regel, 9, 9) == QLatin1String("S") ? 1 : 0;
-        UitkeringsSoort[i] = std::max<int>(0, int(Uitkeringssoorten().indexOf(rechtsGetrimd(kolommen(regel, 12, 26)))));
-        UitkeringParam1[i] = pouleParameter(kolommen(regel, 28, 33));
-        UitkeringParam2[i] = pouleParameter(kolommen(regel, 35, 40));
-        UitkeringParam3[i] = pouleParameter(kolommen(regel, 42, 47));
-        UitkeringParam4[i] = pouleParameter(kolommen(regel, 49, 54));
-        UitkeringParam5[i] = pouleParameter(kolommen(regel, 56, 61));
-        Waarborg[i] = pouleParameter(kolommen(regel, 63, 68));
+        SerieInlegPer[i] = serie != 0 && Kolomtekst(regel, 9, 9) == QLatin1String("S") ? 1 : 0;
+        UitkeringsSoort[i] = std::max<int>(0, int(Uitkeringssoorten().indexOf(rechtsGetrimd(Kolomtekst(regel, 12, 26)))));
+        UitkeringParam1[i] = pouleParameter(Kolomtekst(regel, 28, 33));
+        UitkeringParam2[i] = pouleParameter(Kolomtekst(regel, 35, 40));
+        UitkeringParam3[i] = pouleParameter(Kolomtekst(regel, 42, 47));
+        UitkeringParam4[i] = pouleParameter(Kolomtekst(regel, 49, 54));
+        UitkeringParam5[i] = pouleParameter(Kolomtekst(regel, 56, 61));
+        Waarborg[i] = pouleParameter(Kolomtekst(regel, 63, 68));
     }
 }
 

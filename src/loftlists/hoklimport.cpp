@@ -1,5 +1,6 @@
 #include "loftlists/hoklimport.h"
 
+#include "base/lidnummer.h"
 #include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/textfile.h"
@@ -115,8 +116,7 @@ int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &r
                 break;
             }
             const QString lidnummer = Veld(regel, k->lidnummer);
-            const QString vernr = lidnummer.left(4);
-            const QString lidnr = lidnummer.mid(4, 4);
+            const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
             const QString land = Veld(regel, k->land).toUpper();
             const Ringveld ring = SplitsRingveld(land, regel.mid(k->ring - 1, 10));
             const Hoklijst::Ringsleutel sleutel{vernr, lidnr, Hoklijst::ZonderSlotspaties(Veld(regel, k->jaar)),

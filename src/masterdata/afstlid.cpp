@@ -16,8 +16,7 @@ std::optional<Afstandenkaart> BerekenKaartLiefhebber(TDM &dm, CalculatorClient &
 {
     Table &leden = dm.tbLeden;
     Table &sites = dm.tbLosplaatsen;
-    if (!sites.isOpen())
-        sites.open();
+    sites.ensureOpen();
     const QString lat = leden.str(QStringLiteral("Latitude"));
     const QString lon = leden.str(QStringLiteral("Longitude"));
     if (lat.isEmpty() || lon.isEmpty())

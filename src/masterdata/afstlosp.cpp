@@ -62,8 +62,7 @@ Afstandenkaart BerekenKaartLosplaats(TDM &dm, CalculatorClient &client)
     const QString losLong = RekenCoordinaat(sites.str(QStringLiteral("Longitude")),
                                             sites.str(QStringLiteral("LongitudePlusMin")) == QLatin1String("-"));
 
-    if (!leden.isOpen())
-        leden.open();
+    leden.ensureOpen();
     // Every member is asked for, also one without coordinates: the
     // calculator answers him with the code of his fault.
     QStringList verzoeken;
@@ -80,8 +79,7 @@ Afstandenkaart KaartVanLosplaats(TDM &dm, CalculatorClient &client, const QStrin
                                  const QString &losLong, const QStringList &verzoeken)
 {
     Table &leden = dm.tbLeden;
-    if (!leden.isOpen())
-        leden.open();
+    leden.ensureOpen();
     const QStringList antwoorden = client.Reken(verzoeken);
 
     Afstandenkaart kaart;

@@ -1,10 +1,12 @@
 #include "masterdata/copyvlu.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/silentmessages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "masterdata/nieuwevlucht.h"
@@ -22,15 +24,6 @@ namespace {
 
 constexpr int kPoules = 32;
 
-int getal(const QString &tekst)
-{
-    try {
-        return TekstNaarGetal(tekst);
-    } catch (const KorvelError &) {
-        return 0;
-    }
-}
-
 // A line as changed, with a fresh check field when its old one was right;
 // a line whose check field was wrong in the source keeps it, so that the
 // copy shows the same damage.
@@ -43,17 +36,6 @@ QString herzegel(const QString &oud, const QString &nieuw, MessageService &msg)
     const QString data = UdpLayout::Datadeel(nieuw);
     return data + (goed ? TUdp::BerekenCRC(data, msg) : controle);
 }
-
-// The check field of a changed line is made without a word: BerekenCRC
-// speaks only of a line longer than any record, which the read of the
-// source has reported already.
-class StilleMeldingen : public MessageService
-{
-public:
-    void showMessage(const QString &) override {}
-    Button ask(const QString &, const QString &, Kind, Buttons, Button standaard) override { return standaard; }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-};
 
 bool isStaart(const QString &regel)
 {
@@ -81,7 +63,10 @@ QStringList VluchtKopie::Mappen()
 
 QStringList VluchtKopie::MaximumPerLiefhebber(const QStringList &regels, int n)
 {
-    StilleMeldingen stil;
+    // The check field of a changed line is made without a word: BerekenCRC
+    // speaks only of a line longer than any record, which the read of the
+    // source has reported already.
+    SilentMessages stil;
     QStringList uit;
     for (const QString &regel : regels) {
         if (regel.isEmpty())
@@ -93,20 +78,20 @@ QStringList VluchtKopie::MaximumPerLiefhebber(const QStringList &regels, int n)
             break;
         case '1': {
             TUDP1Rec r(regel);
-            r.SetMee(std::min(n, getal(r.GetMee())));
+            r.SetMee(std::min(n, TekstNaarGetal(r.GetMee(), 0)));
             uit << herzegel(regel, r.GetRecord(), stil);
             break;
         }
         case '2': {
             TUDP2Rec r(regel);
-            r.SetMee(std::min(n, getal(r.GetMee())));
+            r.SetMee(std::min(n, TekstNaarGetal(r.GetMee(), 0)));
             for (int k = 1; k <= kPoules; ++k)
-                r.SetPoule(k, std::min(n, getal(r.GetPoule(k))));
+                r.SetPoule(k, std::min(n, TekstNaarGetal(r.GetPoule(k), 0)));
             uit << herzegel(regel, r.GetRecord(), stil);
             break;
         }
         case '4':
-            if (getal(TUDP4Rec(regel).GetGetekende()) <= n)
+            if (TekstNaarGetal(TUDP4Rec(regel).GetGetekende(), 0) <= n)
                 uit << regel;
             break;
         default:
@@ -120,7 +105,7 @@ QStringList VluchtKopie::MaximumPerLiefhebber(const QStringList &regels, int n)
 
 QStringList VluchtKopie::Selectie(const QStringList &regels, const std::function<bool(const QString &)> &gekozen)
 {
-    StilleMeldingen stil;
+    SilentMessages stil;
     QStringList uit;
     std::optional<QString> deelnemer;
     QStringList niveaus, klokken;
@@ -137,9 +122,9 @@ QStringList VluchtKopie::Selectie(const QStringList &regels, const std::function
             uit << herzegel(*deelnemer, r.GetRecord(), stil);
             for (const QString &niveau : std::as_const(niveaus)) {
                 TUDP2Rec n(niveau);
-                n.SetMee(gedekt(getal(n.GetMee())));
+                n.SetMee(gedekt(TekstNaarGetal(n.GetMee(), 0)));
                 for (int k = 1; k <= kPoules; ++k) {
-                    const int pk = getal(n.GetPoule(k));
+                    const int pk = TekstNaarGetal(n.GetPoule(k), 0);
                     n.SetPoule(k, pk == 0 ? 0 : gedekt(pk));
                 }
                 uit << herzegel(niveau, n.GetRecord(), stil);
@@ -174,7 +159,7 @@ QStringList VluchtKopie::Selectie(const QStringList &regels, const std::function
         case '4':
             if (gekozen(regel)) {
                 TUDP4Rec r(regel);
-                const int oud = getal(r.GetGetekende());
+                const int oud = TekstNaarGetal(r.GetGetekende(), 0);
                 r.SetGetekende(int(duiven.size()) + 1);
                 duiven.append({herzegel(regel, r.GetRecord(), stil), oud});
             }
@@ -195,11 +180,11 @@ QStringList VluchtKopie::Selectie(const QStringList &regels, const std::function
 bool VluchtKopie::IsGeselecteerd(const QString &regel, const QString &veld)
 {
     const TUDP4Rec r(regel);
-    const QString lidnummer = r.GetLidnummer();
+    const Lidnummer lid = Lidnummer::Uit(r.GetLidnummer());
     return m_ctx.dm.tbHoklijsten
         .lookup({QStringLiteral("Vernr"), QStringLiteral("Lidnr"), QStringLiteral("RingJaar"),
                  QStringLiteral("RingVoorloop"), QStringLiteral("RingNummer")},
-                {lidnummer.left(4), lidnummer.mid(4, 4), r.GetRingJaar(), QString(), r.GetRingNummer()}, veld)
+                {lid.vernr, lid.lidnr, r.GetRingJaar(), QString(), r.GetRingNummer()}, veld)
         .toBool();
 }
 
@@ -235,16 +220,15 @@ bool VluchtKopie::Kopieren(const KopieInvoer &invoer)
     bool alles = true;
     try {
         MaakLossingen(lossingen, invoer.oudeCode, {nieuw});
-        if (invoer.manier == KopieInvoer::HokSelectie && !m_ctx.dm.tbHoklijsten.isOpen())
-            m_ctx.dm.tbHoklijsten.open();
+        if (invoer.manier == KopieInvoer::HokSelectie)
+            m_ctx.dm.tbHoklijsten.ensureOpen();
         for (const QString &map : Mappen()) {
             bool hier = false;
             alles = KopieerMap(map, invoer, nieuw, hier) && alles;
             gevonden += hier ? 1 : 0;
         }
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, e);
         ZoekLossing(lossingen, invoer.oudeCode);
         return false;
     }
@@ -285,7 +269,7 @@ bool VluchtKopie::KopieerMap(const QString &map, const KopieInvoer &invoer, cons
     case KopieInvoer::AlleDuiven:
         break;
     case KopieInvoer::MaximumPerLiefhebber:
-        regels = MaximumPerLiefhebber(regels, getal(invoer.maximum));
+        regels = MaximumPerLiefhebber(regels, TekstNaarGetal(invoer.maximum, 0));
         break;
     default: {
         const int s = invoer.selectie;

@@ -1,5 +1,7 @@
 #include "masterdata/ledenbst.h"
 
+#include "base/filenames.h"
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -17,8 +19,7 @@ Ledenbestand::Ledenbestand(AppContext &context)
 Table &Ledenbestand::leden()
 {
     Table &t = m_ctx.dm.tbLeden;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     return t;
 }
 
@@ -83,7 +84,8 @@ void Ledenbestand::VerwijderAlleLeden()
 
 bool Ledenbestand::GaNaarLid(const QString &lidnummer)
 {
-    return leden().findKey({lidnummer.mid(0, 4), lidnummer.mid(4, 4)});
+    const Lidnummer lid = Lidnummer::Uit(lidnummer);
+    return leden().findKey({lid.vernr, lid.lidnr});
 }
 
 QString Ledenbestand::RolvakArgument() const
@@ -93,7 +95,7 @@ QString Ledenbestand::RolvakArgument() const
 
 void Ledenbestand::AfdrukkenLeden()
 {
-    const QString naam = programmaBestand(QStringLiteral("Rolvak"));
+    const QString naam = programmaBestand(FileNames::Rolvak);
     const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), naam);
     if (pad.isEmpty()) {
         m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam));

@@ -1,5 +1,6 @@
 #include "masterdata/ledenudp.h"
 
+#include "base/lidnummer.h"
 #include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/table.h"
@@ -63,9 +64,9 @@ LidRegel leesRegel(const Record &layout, const QString &regel)
         return layout.heeftVeld(n) ? UdpLayout::Lees(layout.veld(n), regel) : QString();
     };
     LidRegel r;
-    const QString lidnummer = lees("Lidnummer");
-    r.vernr = lidnummer.mid(0, 4);
-    r.lidnr = zonderBlanksAchter(lidnummer.mid(4, 4));
+    const Lidnummer lid = Lidnummer::Uit(lees("Lidnummer"));
+    r.vernr = lid.vernr;
+    r.lidnr = zonderBlanksAchter(lid.lidnr);
     const QString lat = lees("Latitude");
     const QString lon = lees("Longitude");
     QString naam = zonderBlanksAchter(lees("Naam"));
@@ -114,8 +115,7 @@ void LedenImport::ImporteerLeden(const QString &bestand, bool overschrijven)
 void LedenImport::ImporteerRegels(const QStringList &regels, bool overschrijven)
 {
     Table &t = m_leden;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     const int zondag = t.fieldIndex(QStringLiteral("NietOpZondag"));
     const int soort = t.fieldIndex(QStringLiteral("SpelerSoort"));
     TableTransaction tx{&t};
@@ -221,8 +221,7 @@ QString LedenExport::Regel() const
 QStringList LedenExport::MaakRegels()
 {
     Table &t = m_leden;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     QStringList regels;
     for (t.first(); !t.eof(); t.next())
         regels << Regel();

@@ -5,8 +5,7 @@
 
 void LidSelectie::zorgOpen()
 {
-    if (!m_leden.isOpen())
-        m_leden.open();
+    m_leden.ensureOpen();
 }
 
 void LidSelectie::ZoekDichtstbij(const QString &vernr, const QString &lidnr)

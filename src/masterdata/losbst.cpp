@@ -38,8 +38,7 @@ int Coordinaatgetal(const QString &veld)
 void Lossingenbeheer::Toevoegen()
 {
     Table &t = m_dm.tbLossingen;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     t.insert();
     t.field(QStringLiteral("Prijsverhouding")).setAsInteger(3);
     t.field(QStringLiteral("LossingsSoort")).setAsInteger(0);
@@ -111,8 +110,7 @@ bool Lossingenbeheer::Verwijder()
 bool Lossingenbeheer::ZoekLosplaats(QString &naam)
 {
     Table &sites = m_dm.tbLosplaatsen;
-    if (!sites.isOpen())
-        sites.open();
+    sites.ensureOpen();
     QString gezocht = naam;
     while (!gezocht.isEmpty() && gezocht.back() == QLatin1Char(' '))
         gezocht.chop(1);
@@ -197,13 +195,11 @@ void Lossingenbeheer::ImporteerLossing(const QString &bestand, int variant)
     Table &sites = m_dm.tbLosplaatsen;
     QStringList regels;
     try {
-        if (!t.isOpen())
-            t.open();
-        if (!sites.isOpen())
-            sites.open();
+        t.ensureOpen();
+        sites.ensureOpen();
         regels = readLines(bestand);
     } catch (const KorvelError &e) {
-        m_msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_msg, e.message());
         return;
     }
 

@@ -12,8 +12,7 @@ QString NieuweVluchtcode(const QString &invoer)
 
 bool MagOverschrijven(Table &lossingen, const QStringList &codes, MessageService &msg)
 {
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     QStringList bestaand;
     for (const QString &code : codes) {
         if (lossingen.hasKey({code}) && !bestaand.contains(code))
@@ -62,7 +61,6 @@ void MaakLossingen(Table &lossingen, const QString &bron, const QStringList &cod
 
 bool ZoekLossing(Table &lossingen, const QString &code)
 {
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     return lossingen.findKey({code});
 }

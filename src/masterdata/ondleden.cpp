@@ -8,8 +8,7 @@
 
 void LidOnderhoud::NieuwLid()
 {
-    if (!m_leden.isOpen())
-        m_leden.open();
+    m_leden.ensureOpen();
     m_leden.insert();
     for (int i = 0; i < m_leden.fieldCount(); ++i) {
         Field f = m_leden.fieldAt(i);
@@ -21,8 +20,7 @@ void LidOnderhoud::NieuwLid()
 
 void LidOnderhoud::BewerkLid()
 {
-    if (!m_leden.isOpen())
-        m_leden.open();
+    m_leden.ensureOpen();
     m_leden.edit();
 }
 

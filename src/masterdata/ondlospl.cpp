@@ -46,11 +46,10 @@ void Losplaatsenbeheer::ImporteerLosplaatsen(const QString &bestand, bool oversc
     Table &t = m_dm.tbLosplaatsen;
     QStringList regels;
     try {
-        if (!t.isOpen())
-            t.open();
+        t.ensureOpen();
         regels = readLines(bestand);
     } catch (const KorvelError &e) {
-        m_msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_msg, e.message());
         return;
     }
     // An empty file has no header and is no release-site file either.
@@ -101,8 +100,7 @@ void Losplaatsenbeheer::ImporteerLosplaatsen(const QString &bestand, bool oversc
 void Losplaatsenbeheer::ZetOpAfstandenkaart(bool waarde)
 {
     Table &t = m_dm.tbLosplaatsen;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     TableTransaction transactie{&t};
     for (t.first(); !t.eof(); t.next()) {
         t.edit();
@@ -116,8 +114,7 @@ void Losplaatsenbeheer::ZetOpAfstandenkaart(bool waarde)
 void Losplaatsenbeheer::VerwijderAlle()
 {
     Table &t = m_dm.tbLosplaatsen;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     t.emptyTable();
     t.first();
 }

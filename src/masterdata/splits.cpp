@@ -108,8 +108,7 @@ bool VluchtSplitsing::Start(const SplitsInvoer &invoer)
         MaakLossingen(lossingen, invoer.totaalcode, {oud, jong});
         gelukt = SplitsUDP(invoer, oud, jong);
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, e);
         gelukt = false;
     }
     ZoekLossing(lossingen, invoer.totaalcode);
@@ -179,9 +178,8 @@ bool VluchtSplitsing::LeesTotaal(const QString &pad)
         return false;
     }
     if (!m_udp.LeesUDP(pad)) {
-        m_ctx.msg.inform(QStringLiteral("Het UDP-bestand ") + QDir::toNativeSeparators(pad) +
-                             QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus(),
-                         QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, QStringLiteral("Het UDP-bestand ") + QDir::toNativeSeparators(pad) +
+                                QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus());
         return false;
     }
     return true;

@@ -41,8 +41,7 @@ void Verenigingen::MaakVerenigingenTabel()
 void Verenigingen::LeesVerenigingen(const QString &file, int overwrite)
 {
     Table &t = m_dm.tbVerenigingen;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     QStringList regels;
     if (QFileInfo::exists(file))
         regels = readLines(file);
@@ -75,8 +74,7 @@ void Verenigingen::LeesVerenigingen(const QString &file, int overwrite)
 void Verenigingen::SchrijfVerenigingen()
 {
     Table &t = m_dm.tbVerenigingen;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     QStringList regels;
     for (t.first(); !t.eof(); t.next())
         regels << veld(t.str(QStringLiteral("Verenigingsnummer")), 4) + QLatin1Char(' ') +
@@ -99,8 +97,7 @@ void Verenigingen::VulVerenigingSelectie()
 Verenigingen::Toevoeging Verenigingen::VoegToe(const QString &nummer)
 {
     Table &t = m_dm.tbVerenigingen;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     if (nummer.size() != 4)
         return Toevoeging::OngeldigNummer;
     if (t.findKey({nummer}))

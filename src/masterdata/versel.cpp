@@ -16,8 +16,7 @@ void VerSelectie::MaakTabel()
 void VerSelectie::Vul(const QStringList &nummers)
 {
     Table &t = m_dm.tbVerSel;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     {
         TableTransaction tx{&t};
         for (const QString &nummer : nummers) {
@@ -48,8 +47,7 @@ QStringList VerSelectie::ModusVerenigingen(const Hoofd &hoofd)
 void VerSelectie::ZoekDichtstbij(const QString &vernum)
 {
     Table &t = m_dm.tbVerSel;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     t.findNearest({vernum});
 }
 

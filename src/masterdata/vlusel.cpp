@@ -10,8 +10,7 @@ void Vluchtselectie::Activeer()
     if (const std::optional<QString> code = Hoofd::LeesActieveVluchtcode())
         m_vluchtcode = *code;
     Table &lossingen = m_dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     if (m_vluchtcode.isEmpty() || !lossingen.findKey({m_vluchtcode}))
         lossingen.first();
     NeemRij();

@@ -30,8 +30,7 @@ bool LedenZoeker::Past(const Velden &zoek, const QString &vernr, const QString &
 int LedenZoeker::ZoekLeden(const Velden &zoek, ProgressSink &voortgang)
 {
     Table &t = m_leden;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     t.clearFilter();
     const int vernr = t.fieldIndex(QStringLiteral("Vernr"));
     const int naam = t.fieldIndex(QStringLiteral("Naam"));
@@ -76,8 +75,7 @@ void LedenZoeker::zetMarkeringFilter()
 
 void LedenZoeker::FilterAan()
 {
-    if (!m_leden.isOpen())
-        m_leden.open();
+    m_leden.ensureOpen();
     if (m_gezocht)
         zetMarkeringFilter();
     else

@@ -1,5 +1,6 @@
 #include "overviews/handpunten.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -178,7 +179,8 @@ bool HandmatigePunten::IsLid(const QString &lidnummer)
 {
     Table &leden = m_ctx.dm.tbLeden;
     leden.ensureOpen();
-    return leden.hasKey({lidnummer.left(4), lidnummer.mid(4, 4)});
+    const Lidnummer lid = Lidnummer::Uit(lidnummer);
+    return leden.hasKey({lid.vernr, lid.lidnr});
 }
 
 int HandmatigePunten::TiendenGetal(double punten)

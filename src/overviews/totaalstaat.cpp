@@ -188,11 +188,6 @@ QStringList NiveauNamen(TDM &dm)
     return namen;
 }
 
-QString LidnummerTekst(const QString &lidnummer)
-{
-    return lidnummer.left(4) + QLatin1Char('.') + lidnummer.mid(4, 4);
-}
-
 StaatLossing ZoekStaatLossing(TDM &dm, const QString &vluchtcode)
 {
     StaatLossing l;
@@ -231,9 +226,8 @@ void LaadStaatBestand(AppContext &ctx, TUdp &udp, const QString &pad, const QStr
     // An abandoned read leaves the tables empty: writing them back would
     // empty the stored file.
     if (!udp.LeesUDP(pad)) {
-        ctx.msg.inform(QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
-                           QStringLiteral(" kon niet worden gelezen:\n\n") + udp.GetStatus(),
-                       QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(ctx.msg, QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
+                              QStringLiteral(" kon niet worden gelezen:\n\n") + udp.GetStatus());
         return;
     }
     status(QStringLiteral("Vlucht opslaan..."));
@@ -352,7 +346,7 @@ QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
     };
 
     for (const StaatDeelnemer &d : m_vlucht) {
-        const QString lidClub = d.lidnummer.left(4);
+        const QString lidClub = Lidnummer::Uit(d.lidnummer).vernr;
         if (!heeftClub || lidClub != huidigeClub) {
             if (heeftClub && perVereniging)
                 sluitClub();
@@ -390,7 +384,7 @@ QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
         }
         QString regel;
         regel.reserve(110);
-        regel += QLatin1Char(' ') + LidnummerTekst(d.lidnummer) + QStringLiteral("  ") +
+        regel += QLatin1Char(' ') + Lidnummer::Uit(d.lidnummer).Weergave() + QStringLiteral("  ") +
                  d.naam.leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + aantal(mee) + QLatin1Char(' ') +
                  aantal(inv);
         voegBedragenToe(regel, b);
@@ -433,7 +427,8 @@ QStringList TotaalStaat::StaatAlleNiveaus() const
         }
         QString regel;
         regel.reserve(140);
-        regel += LidnummerTekst(d.lidnummer) + QStringLiteral("  ") + d.naam.leftJustified(20, QLatin1Char(' '));
+        regel += Lidnummer::Uit(d.lidnummer).Weergave() + QStringLiteral("  ") +
+                 d.naam.leftJustified(20, QLatin1Char(' '));
         qint64 deelnemerTotaal = 0;
         for (int l = 1; l <= kStaatNiveaus; ++l) {
             const qint64 w = perNiveau[std::size_t(l)];
@@ -528,7 +523,7 @@ QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QStri
     QList<QStringList> stroken;
     stroken.reserve(qsizetype(m_vlucht.size()));
     for (const StaatDeelnemer &d : m_vlucht) {
-        if (!iedereen && (d.lidnummer.left(4) != vernr || d.lidnummer.mid(4, 4) != lidnr))
+        if (!iedereen && Lidnummer::Uit(d.lidnummer) != Lidnummer{vernr, lidnr})
             continue;
         std::array<int, kStaatNiveaus + 1> mee{};
         std::array<int, kStaatNiveaus + 1> inv{};
@@ -563,7 +558,7 @@ QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QStri
                            QString(),
                            kop5,
                            QString(),
-                           QLatin1Char(' ') + LidnummerTekst(d.lidnummer) + QStringLiteral("  ") +
+                           QLatin1Char(' ') + Lidnummer::Uit(d.lidnummer).Weergave() + QStringLiteral("  ") +
                                d.naam.leftJustified(20, QLatin1Char(' ')),
                            QString(),
                            kolommen,

@@ -59,9 +59,6 @@ StaatVlucht LeesStaatVlucht(TDM &dm);
 // and its number.
 QStringList NiveauNamen(TDM &dm);
 
-// A Lidnummer as the lists show it: club part, ".", member part.
-QString LidnummerTekst(const QString &lidnummer);
-
 // The release of a statement, read from "Lossing.db" by its flight code.
 struct StaatLossing
 {

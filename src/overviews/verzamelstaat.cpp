@@ -1,5 +1,6 @@
 #include "overviews/verzamelstaat.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -184,7 +185,7 @@ bool Verzamelstaat::DrukVerzamelstaat(PagePainter &painter, const Afdruk &afdruk
         Rij r;
         const QString lid = t.fieldAt(fLid).asString();
         r.totaal = lid == TotaalLidnummer;
-        r.cellen[1] = LidnummerTekst(lid);
+        r.cellen[1] = Lidnummer::Uit(lid).Weergave();
         r.cellen[2] = t.fieldAt(fNaam).asString();
         for (int k = 3; k <= kKolommen; ++k) {
             const QString tekst = getalTekst(t.fieldAt(veld[std::size_t(k)]).value());

@@ -1,5 +1,6 @@
 #include "results/betaalstaat.h"
 
+#include "base/lidnummer.h"
 #include "frame/datmod.h"
 #include "frame/instellingen.h"
 
@@ -138,8 +139,7 @@ Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld, 
     QHash<int, std::array<qint64, Kosten::AantalPoules + 1>> inleg;
     Table &poulInleg = dm.tbPoulInleg;
     if (poulInleg.exists()) {
-        if (!poulInleg.isOpen())
-            poulInleg.open();
+        poulInleg.ensureOpen();
         const bool aan = dm.dsPoulNivs.isEnabled();
         dm.dsPoulNivs.setEnabled(false);
         const int fNiveau = poulInleg.fieldIndex(QStringLiteral("Niveau"));
@@ -156,8 +156,7 @@ Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld, 
     Table &tabel = dm.tbStdKosten;
     if (!tabel.exists())
         return kosten;
-    if (!tabel.isOpen())
-        tabel.open();
+    tabel.ensureOpen();
     for (tabel.first(); !tabel.eof(); tabel.next()) {
         const int n = tabel.integer(QStringLiteral("Niveau"));
         if (n < 1 || n > kosten.aantalNiveaus)
@@ -237,7 +236,7 @@ QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &koste
         for (int c = 0; c < Kolommen; ++c)
             totaal[std::size_t(c)] += b[std::size_t(c)];
 
-        QString regel = QLatin1Char(' ') + d.Lidnummer.left(4) + QLatin1Char('.') + d.Lidnummer.mid(4, 4) +
+        QString regel = QLatin1Char(' ') + Lidnummer::Uit(d.Lidnummer).Weergave() +
                         QStringLiteral("  ") + d.Naam.leftJustified(20, QLatin1Char(' '));
         regel += QLatin1Char(' ') + aantal(mee) + QLatin1Char(' ') + aantal(inv);
         for (int c = Inleg; c <= Gewonnen; ++c)
@@ -260,8 +259,7 @@ std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
     Table &udp2 = dm.tbUDP2;
     Table &udp3 = dm.tbUDP3;
     for (Table *t : {&udp1, &udp2, &udp3})
-        if (!t->isOpen())
-            t->open();
+        t->ensureOpen();
     std::array<bool, 4> aan{};
     DataSource *bronnen[] = {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4};
     for (std::size_t i = 0; i < 4; ++i) {

@@ -20,8 +20,7 @@ void GroepSelectie::SetVluchtcode(const QString &code)
     m_vluchtcode = code;
     m_vluchtTekst.clear();
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     if (code.isEmpty() || !lossingen.findKey({code})) {
         m_vluchtcode.clear();
         return;
@@ -52,7 +51,7 @@ bool GroepSelectie::SelecteerGroep()
                                                        : nullptr;
     QHash<QByteArray, bool> inGroep;
     if (vlag) {
-        Table leden(programma.filePath(FileNames::DataFolder), QStringLiteral("Leden.db"), TableDefs::leden());
+        Table leden(programma.filePath(FileNames::DataFolder), FileNames::LedenTabel, TableDefs::leden());
         if (leden.exists()) {
             leden.open();
             const int vernr = leden.fieldIndex(QStringLiteral("Vernr"));

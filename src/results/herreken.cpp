@@ -10,8 +10,7 @@ HerrekenVluchten::HerrekenVluchten(AppContext &context) : m_ctx(context) {}
 QStringList HerrekenVluchten::Vluchten()
 {
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     QStringList codes;
     for (lossingen.first(); !lossingen.eof(); lossingen.next()) {
         if (!lossingen.str(QStringLiteral("LosJaar")).isEmpty() && !lossingen.str(QStringLiteral("LosMaand")).isEmpty() &&

@@ -2,6 +2,7 @@
 
 #include "frame/datmod.h"
 #include "base/filenames.h"
+#include "base/lidnummer.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 
@@ -43,8 +44,9 @@ QStringList ControleerHoklijst(TDM &dm)
         const QString lid = duiven.fieldAt(lidnummer).asString();
         const QString jaar = duiven.fieldAt(ringJaar).asString();
         const QString nummer = duiven.fieldAt(ringNummer).asString();
-        sleutel[0] = lid.left(4);
-        sleutel[1] = lid.mid(4, 4);
+        const Lidnummer delen = Lidnummer::Uit(lid);
+        sleutel[0] = delen.vernr;
+        sleutel[1] = delen.lidnr;
         sleutel[2] = jaar;
         sleutel[4] = nummer;
         if (!hoklijst.hasKey(sleutel))

@@ -349,8 +349,7 @@ void LeesPouleInleg(TDM &dm, int niveau, PouleInvoer &invoer)
     Table &t = dm.tbPoulInleg;
     if (!t.exists())
         return;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     // Read on its own, not as the detail of the poule levels.
     const bool aan = dm.dsPoulNivs.isEnabled();
     dm.dsPoulNivs.setEnabled(false);
@@ -380,8 +379,7 @@ QHash<QString, QString> LeesLedennamen(TDM &dm)
     Table &t = dm.tbLeden;
     if (!t.exists())
         return namen;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     const Table::Bookmark plek = t.bookmark();
     const int vernr = t.fieldIndex(QStringLiteral("Vernr"));
     const int lidnr = t.fieldIndex(QStringLiteral("Lidnr"));

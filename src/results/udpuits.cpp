@@ -2,6 +2,7 @@
 
 #include "base/filenames.h"
 #include "base/jaarwissel.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -439,7 +440,7 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
     try {
         antwoorden = m_client.Reken(m_verzoeken, methode, intussen);
     } catch (const CalculatorError &e) {
-        m_msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_msg, e.message());
         m_fouten.append(e.message());
         writeLines(pad(FileNames::Fouten), m_fouten);
         return;
@@ -697,9 +698,10 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
                 regel.veld(eerstVolgend, veld(U::EersteVolgnummer));
                 regel.veld(tweedeVolgend, veld(U::TweedeVolgnummer));
                 regel.teken(QLatin1Char('>'));
-                regel.veld(lidnummer.left(4), veld(U::Vereniging));
+                const Lidnummer lid = Lidnummer::Uit(lidnummer);
+                regel.veld(lid.vernr, veld(U::Vereniging));
                 regel.teken(QLatin1Char('.'));
-                regel.veld(lidnummer.mid(4, 4), veld(U::Lid));
+                regel.veld(lid.lidnr, veld(U::Lid));
                 regel.veld(naam, veld(U::Naam));
                 regel.veld(plaats, veld(U::Woonplaats));
                 regel.veld(getekende, veld(U::Getekende), QLatin1Char('0'));

@@ -63,12 +63,6 @@ qint64 cijfers(QStringView tekst)
     return waarde;
 }
 
-// A number of a result line: leading blanks, then digits; 0 otherwise.
-int getal(QStringView tekst)
-{
-    return StriktGetal(tekst).value_or(0);
-}
-
 } // namespace
 
 UitslagBerekening::UitslagBerekening(AppContext &context) : m_ctx(context), m_udp(context)
@@ -128,8 +122,7 @@ void UitslagBerekening::SetVluchtcode(const QString &code)
 {
     m_vluchtcode = code;
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     if (!lossingen.findKey({code}))
         m_vluchtcode.clear();
 }
@@ -156,8 +149,7 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     try {
         pijplijn(gelezen);
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
         m_eigenFouten.append(QStringLiteral("Berekenen uitslag is afgebroken: ") + e.message());
         // Points files of this flight, of an earlier computation or written
         // before the stop, must not pass for this computation's.
@@ -185,8 +177,7 @@ void UitslagBerekening::BerekenUitslag(bool toon)
 void UitslagBerekening::pijplijn(bool &gelezen)
 {
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!lossingen.isOpen())
-        lossingen.open();
+    lossingen.ensureOpen();
     if (m_vluchtcode.isEmpty() || !lossingen.findKey({m_vluchtcode})) {
         stop(QStringLiteral("Geen lossingsgegevens gevonden"));
         return;
@@ -397,15 +388,15 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             r.Lidnr = tekstveld(regel, U::Lid);
             r.Naam = tekstveld(regel, U::Naam);
             r.Plaats = tekstveld(regel, U::Woonplaats);
-            r.Getekende = getal(uitslagveld(regel, U::Getekende));
-            r.Mee = getal(uitslagveld(regel, U::Mee));
+            r.Getekende = StriktGetal(uitslagveld(regel, U::Getekende), 0);
+            r.Mee = StriktGetal(uitslagveld(regel, U::Mee), 0);
             r.Ringnummer = tekstveld(regel, U::Ringnummer);
             r.Tijd = tekstveld(regel, U::Tijd);
             r.Snelheid = tekstveld(regel, U::Snelheid);
             const QStringView volgorde = uitslagveld(regel, U::Volgorde);
             r.Afstand2 = tekstveld(regel, U::Afstand);
             r.Afstand = volgorde == u"001" || volgorde == u"  1" ? r.Afstand2 : volgorde.toString();
-            r.Snelste = getal(volgorde);
+            r.Snelste = StriktGetal(volgorde, 0);
             r.Inkorfcentrum = tekstveld(regel, U::Inkorfcentrum);
             r.NeutralisatieFaktor = tekstveld(regel, U::NFVlag);
             r.SnelheidWerkelijk = tekstveld(regel, U::SnelheidWerkelijk);
@@ -423,7 +414,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             if (portie) {
                 const QString lidnummer = plakKolommen(regel);
                 if (PortieGeldtVoor(eigen, lidnummer))
-                    binnen = BinnenPortie(getal(uitslagveld(regel, U::Volgorde)), getal(uitslagveld(regel, U::Mee)));
+                    binnen = BinnenPortie(StriktGetal(uitslagveld(regel, U::Volgorde), 0), StriktGetal(uitslagveld(regel, U::Mee), 0));
             }
             const int plaats = binnen ? ++telling : 0;
 

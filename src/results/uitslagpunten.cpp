@@ -57,11 +57,6 @@ double opTienden(double punten)
     return std::floor(punten * 10 + 0.5) * 0.1;
 }
 
-int getal(const QString &tekst)
-{
-    return StriktGetal(tekst).value_or(0);
-}
-
 double snelheid(const QString &tekst)
 {
     return tekst.trimmed().isEmpty() ? 0.0 : TekstNaarDouble(tekst);
@@ -115,11 +110,11 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     }
 
     const int systeem = m_inst.rgPuntenaftrek;
-    int S = getal(m_inst.edStartpunten);
+    int S = StriktGetal(m_inst.edStartpunten, 0);
     if (m_inst.chkPlusAfstand && invoer.gemiddeldeAfstand)
         S += int(std::floor(0.1 * *invoer.gemiddeldeAfstand + 0.5));
     // The end points read "NVT" in the systems that have none; they count 0.
-    const int E = getal(m_inst.edEindpunten);
+    const int E = StriktGetal(m_inst.edEindpunten, 0);
     m_puntenStap = 0;
     if (systeem == 0) {
         int deler = m_inst.chkPlusAftrekgetal ? invoer.aantalPrijzen : invoer.aantalPrijzen - 1;

@@ -4,6 +4,7 @@
 //   korvel-maakemptfil <archive> <folder of default files>
 #include "frame/datmod.h"
 #include "base/errors.h"
+#include "base/filenames.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 
@@ -20,14 +21,9 @@ const char *const kStandaardBestanden[] = {"QXPOULOM.CFG", "QXPOULOM_ZLU.CFG", "
 
 struct LegeTabel
 {
-    const char *naam;
+    const QString &naam;
     TableDef (*definitie)();
 };
-
-const LegeTabel kTabellen[] = {{"Leden.db", TableDefs::leden},
-                               {"Losplts.db", TableDefs::losplaatsen},
-                               {"Lossing.db", TableDefs::lossingen},
-                               {"Hoklijst.db", TableDefs::hoklijsten}};
 
 } // namespace
 
@@ -46,8 +42,12 @@ int main(int argc, char *argv[])
             throw FileError(QStringLiteral("Kan geen tijdelijke map maken: %1").arg(werk.errorString()));
 
         QList<ZipMember> leden;
-        for (const LegeTabel &t : kTabellen) {
-            const QString naam = QString::fromLatin1(t.naam);
+        const LegeTabel tabellen[] = {{FileNames::LedenTabel, TableDefs::leden},
+                                      {FileNames::LosplaatsenSjabloon, TableDefs::losplaatsen},
+                                      {FileNames::LossingenTabel, TableDefs::lossingen},
+                                      {FileNames::HoklijstenTabel, TableDefs::hoklijsten}};
+        for (const LegeTabel &t : tabellen) {
+            const QString &naam = t.naam;
             Table tabel(werk.path(), naam, t.definitie());
             tabel.create(true);
             leden << ZipMember{naam, readBytes(QDir(werk.path()).filePath(naam))};

@@ -6,6 +6,7 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "base/messages.h"
+#include "base/terminalmessages.h"
 #include "udp/tudp.h"
 #include "base/errors.h"
 #include "base/filenames.h"
@@ -103,19 +104,6 @@ void vulLossing(Table &t)
     t.post();
 }
 
-// Messages of the clock-file writer go to the terminal.
-class TerminalMeldingen : public MessageService
-{
-public:
-    void showMessage(const QString &text) override { QTextStream(stderr) << text << '\n'; }
-    Button ask(const QString &text, const QString &, Kind, Buttons, Button) override
-    {
-        showMessage(text);
-        return Ok;
-    }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-};
-
 // The race of flight A02 from Quievrain (about 250 to 280 km), released on
 // 25 April at 09:30 and clocked by electronic systems: each member's basketed pigeons,
 // the hens marked "V", the arrivals in the early afternoon; a few birds did
@@ -125,7 +113,7 @@ void schrijfVoorbeeldvlucht()
     const QString pad = QDir(FileNames::DataFolder).filePath(FileNames::VluchtbestandPrefix + QStringLiteral("A02"));
     if (QFileInfo::exists(pad))
         return;
-    TerminalMeldingen meldingen;
+    TerminalMessages meldingen; // the clock-file writer speaks to the terminal
     Hoofd hoofd;
     hoofd.SetVereniging(QStringLiteral("1234"), QStringLiteral("P.V. De Voorbeeldduif"), QStringLiteral("Aalten"));
     TDM dm(meldingen);
@@ -245,9 +233,9 @@ int prepare(const QString &folderPath)
         void (*vul)(Table &);
         TableDef def;
     } tabellen[] = {
-        {QStringLiteral("Leden.db"), QStringLiteral("Leden.*"), vulLeden, TableDefs::leden()},
-        {QStringLiteral("losplts.db"), QStringLiteral("Losplts.*"), vulLosplaatsen, TableDefs::losplaatsen()},
-        {QStringLiteral("Lossing.db"), QStringLiteral("Lossing.*"), vulLossing, TableDefs::lossingen()},
+        {FileNames::LedenTabel, QStringLiteral("Leden.*"), vulLeden, TableDefs::leden()},
+        {FileNames::LosplaatsenTabel, QStringLiteral("Losplts.*"), vulLosplaatsen, TableDefs::losplaatsen()},
+        {FileNames::LossingenTabel, QStringLiteral("Lossing.*"), vulLossing, TableDefs::lossingen()},
     };
     for (auto &t : tabellen) {
         Table tabel(FileNames::DataFolder, t.bestand, t.def);

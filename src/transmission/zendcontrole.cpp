@@ -3,6 +3,7 @@
 
 #include "transmission/zenduitslag.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -15,12 +16,6 @@
 #include <QHash>
 
 namespace {
-
-// A member number as the messages show it: club "." member.
-QString lidnummerTekst(const QString &lidnummer)
-{
-    return lidnummer.left(4) + QLatin1Char('.') + lidnummer.mid(4, 4);
-}
 
 } // namespace
 
@@ -53,7 +48,7 @@ bool ZendUitslag::ControleerRingnummers()
         if (ontbrekend > 0 && !trainingsvlucht)
             meldingen << QStringLiteral("Er ontbreken %1 ringnummers bij lidnummer %2!")
                              .arg(ontbrekend)
-                             .arg(lidnummerTekst(lidnummer));
+                             .arg(Lidnummer::Uit(lidnummer).Weergave());
     }
     if (meldingen.isEmpty())
         return true;
@@ -98,7 +93,7 @@ bool ZendUitslag::ControleerUdpBestand(const QString &pad)
             lid = r.GetLidnummer();
             meeTekst = r.GetMee();
             mee = IsNumeriek(meeTekst) ? meeTekst.toInt() : 0;
-            const QString lidnr = lid.mid(4, 4);
+            const QString lidnr = Lidnummer::Uit(lid).lidnr;
             if (lidnr == QLatin1String("0000") || lidnr == QLatin1String("8888")) {
                 msg.showMessage(QStringLiteral("UDP1-fout lidnummer %1\n\nDit lidnummer is niet toegestaan!").arg(lid));
                 goed = false;
@@ -110,7 +105,7 @@ bool ZendUitslag::ControleerUdpBestand(const QString &pad)
                                     << QStringLiteral("Eventuele constateringen van deze liefhebbers worden bij "
                                                       "inzenden verwijderd.")
                                     << QStringLiteral("Reclames op invliegerduiven zijn niet mogelijk.\n");
-                m_invliegregels << lidnummerTekst(lid) + QLatin1Char(' ') + UdpLayout::Lees(naamVeld, regel) +
+                m_invliegregels << Lidnummer::Uit(lid).Weergave() + QLatin1Char(' ') + UdpLayout::Lees(naamVeld, regel) +
                                        QLatin1Char(' ') + r.GetMeeTekst() + QStringLiteral(" duiven");
             }
             if (r.GetVernr() != eigenVereniging)

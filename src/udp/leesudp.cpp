@@ -21,15 +21,8 @@
 
 namespace {
 
-const QString kHuisAfslag = QStringLiteral("KRTHuisAfslag");
 const QStringList kOptieNamen = {QStringLiteral("LossingenBijwerken"), QStringLiteral("LedenBijwerken"),
                                  QStringLiteral("UDPControle"), QStringLiteral("UdpUitTramon")};
-
-void open(Table &t)
-{
-    if (!t.isOpen())
-        t.open();
-}
 
 // The first line whose first character is "0": the release record.
 QString releaseRecord(const QStringList &regels)
@@ -124,7 +117,7 @@ void UdpImport::WisVelden()
 void UdpImport::ZoekVlucht(const QString &vluchtcode)
 {
     Table &lossing = m_ctx.dm.tbLossingen;
-    open(lossing);
+    lossing.ensureOpen();
     lossing.findKey({vluchtcode});
 }
 
@@ -153,7 +146,7 @@ QString UdpImport::Activeer()
 
     MessageService &msg = m_ctx.msg;
     Table &lossing = m_ctx.dm.tbLossingen;
-    open(lossing);
+    lossing.ensureOpen();
     const QString code = lossing.hasRow() ? lossing.str(QStringLiteral("Vluchtcode")) : QString();
     const QString vervolg = QStringLiteral("Het UDP-bestand wordt niet automatisch ingelezen.\n\n"
                                            "Selecteer handmatig het UDP-bestand dat moet worden ingelezen.");
@@ -237,7 +230,7 @@ bool UdpImport::ControleerBestand(const QString &pad)
     try {
         regels = UdpIntern::LeesRegels(pad);
     } catch (const KorvelError &e) {
-        msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(msg, e.message());
         return false;
     }
     if (regels.isEmpty()) {
@@ -315,8 +308,7 @@ bool UdpImport::ControleerBestand(const QString &pad)
         try {
             m_lossingImport(pad);
         } catch (const KorvelError &e) {
-            if (!e.isReported())
-                msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(msg, e);
             return false;
         }
     }
@@ -332,7 +324,7 @@ bool UdpImport::ControleerBestand(const QString &pad)
 bool UdpImport::ToonLossing(const QString &vluchtcode)
 {
     Table &lossing = m_ctx.dm.tbLossingen;
-    open(lossing);
+    lossing.ensureOpen();
     if (!lossing.findKey({vluchtcode})) {
         m_ctx.msg.showMessage(QStringLiteral("Lossingsgegevens van deze vlucht zijn nog niet ingebracht!"));
         return false;
@@ -363,7 +355,7 @@ bool UdpImport::StartToevoegen(const QString &pad)
         bezig(false);
         status(QStringLiteral("Inlezen UDP-bestand afgebroken"));
         if (!reden.isEmpty())
-            msg.inform(reden, QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(msg, reden);
         return false;
     };
     try {
@@ -455,7 +447,7 @@ bool UdpImport::Download(const QString &soort)
         MaakSchrijfbaar(oud);
         QFile::remove(oud);
     }
-    const QString exeNaam = programmaBestand(kHuisAfslag);
+    const QString exeNaam = programmaBestand(FileNames::HuisAfslag);
     const QString exe = vindProgramma(programmamap, exeNaam);
     if (exe.isEmpty()) {
         msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(exeNaam));

@@ -114,7 +114,8 @@ void TUdp::BerekenTotalen(int niveau)
     totalen.create(true);
     totalen.open();
 
-    UdpIntern::OpenAlle({&dm.tbUDP1, &dm.tbUDP2});
+    for (Table *t : {&dm.tbUDP1, &dm.tbUDP2})
+        t->ensureOpen();
     for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
         ds->setEnabled(false);
 
@@ -207,7 +208,8 @@ void TUdp::NiveausAanvullen(const QString &pad)
     TDM &dm = m_dm;
     Table &udp1 = dm.tbUDP1;
     Table &udp2 = dm.tbUDP2;
-    UdpIntern::OpenAlle({&udp1, &udp2});
+    for (Table *t : {&udp1, &udp2})
+        t->ensureOpen();
     // Both tables are searched over all participants.
     DataSourceStand bronnen({&dm.dsUDP1}, false);
     TableTransaction transactie{&udp1, &udp2};

@@ -28,13 +28,5 @@ QList<QStringView> SplitsRegels(QStringView tekst);
 // file cannot be read.
 QStringList LeesRegels(const QString &pad);
 
-// Opens each table that is closed.
-inline void OpenAlle(std::initializer_list<Table *> tabellen)
-{
-    for (Table *t : tabellen) {
-        if (!t->isOpen())
-            t->open();
-    }
-}
 
 } // namespace UdpIntern

@@ -108,12 +108,6 @@ double oudeControlesom(int soort, const QString &regel)
     return som;
 }
 
-int alsGetal(QStringView tekst, int standaard = 0)
-{
-    return StriktGetal(tekst).value_or(standaard);
-}
-
-
 } // namespace
 
 namespace UdpIntern {
@@ -538,7 +532,8 @@ bool TUdp::LeesUDP(const QString &pad)
     const QList<QStringView> regels = UdpIntern::SplitsRegels(QStringView(tekst));
 
     TDM &dm = m_dm;
-    UdpIntern::OpenAlle({&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
+    for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
+        t->ensureOpen();
     // Lookups must see the rows of every participant, not only the current
     // one's, also when a caller merges a file without InitLezen.
     DataSourceStand bronnen({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);
@@ -834,7 +829,7 @@ void TUdp::LeesRecord2(QStringView regel, int n)
     Leesplannen &pl = *m_plannen;
     const bool oud = isOudFormaat();
     const QString lidnummer = deel(pl.lidnummer[oud][2], regel).toString();
-    const int niveau = alsGetal(deel(pl.niveau[oud], regel));
+    const int niveau = StriktGetal(deel(pl.niveau[oud], regel), 0);
     onthoudVersie(m_versie2, versieVan(regel));
     const Record *layout = leesLayout(QLatin1Char('2'), m_versie2, n);
     if (!layout)
@@ -859,9 +854,9 @@ void TUdp::LeesRecord2(QStringView regel, int n)
 
     if (!versie02) {
         if (getal(pl.u2Uitslagen) == 0)
-            t.fieldAt(pl.u2Uitslagen).setAsInteger(alsGetal(plan.uitslagen.in(data)));
+            t.fieldAt(pl.u2Uitslagen).setAsInteger(StriktGetal(plan.uitslagen.in(data), 0));
         if (getal(pl.u2Mee) == 0)
-            t.fieldAt(pl.u2Mee).setAsInteger(alsGetal(plan.mee.in(data)));
+            t.fieldAt(pl.u2Mee).setAsInteger(StriktGetal(plan.mee.in(data), 0));
         for (int i = 0; i < 32; ++i) {
             if (getal(pl.u2P[i]) != 0)
                 continue;
@@ -869,7 +864,7 @@ void TUdp::LeesRecord2(QStringView regel, int n)
                 t.fieldAt(pl.u2P[i]).setAsInteger(*waarde);
         }
         if (plan.poulebedrag)
-            t.fieldAt(plan.poulebedrag.tabelveld).setAsInteger(alsGetal(plan.poulebedrag.in(data)));
+            t.fieldAt(plan.poulebedrag.tabelveld).setAsInteger(StriktGetal(plan.poulebedrag.in(data), 0));
         t.post();
         return;
     }
@@ -879,7 +874,7 @@ void TUdp::LeesRecord2(QStringView regel, int n)
     if (getal(pl.u2Uitslagen) > 2)
         m_foutLijst.append(foutPrefix() + QStringLiteral(": Aantal uitslagen is ") + t.fieldAt(pl.u2Uitslagen).asString());
     if (getal(pl.u2Mee) == 0)
-        t.fieldAt(pl.u2Mee).setAsInteger(alsGetal(plan.mee.in(data)));
+        t.fieldAt(pl.u2Mee).setAsInteger(StriktGetal(plan.mee.in(data), 0));
     bool wijktAf = false;
     for (int i = 0; i < 32; ++i) {
         const QStringView tekst = plan.p[i].in(data);
@@ -893,7 +888,7 @@ void TUdp::LeesRecord2(QStringView regel, int n)
     }
     if (wijktAf)
         m_foutLijst.append(foutPrefix() + QStringLiteral(": Poules in W-bestand wijken af! Wijzigingen niet overgenomen. "));
-    t.fieldAt(plan.poulebedrag.tabelveld).setAsInteger(alsGetal(plan.poulebedrag.in(data)));
+    t.fieldAt(plan.poulebedrag.tabelveld).setAsInteger(StriktGetal(plan.poulebedrag.in(data), 0));
     zet(t, plan.spelverband, data);
     t.post();
 }
@@ -905,7 +900,7 @@ void TUdp::LeesRecord3(QStringView regel, int n)
     Leesplannen &pl = *m_plannen;
     const bool oud = isOudFormaat();
     const QString lidnummer = deel(pl.lidnummer[oud][3], regel).toString();
-    const int kloknummer = alsGetal(deel(pl.kloknummer[oud], regel));
+    const int kloknummer = StriktGetal(deel(pl.kloknummer[oud], regel), 0);
     onthoudVersie(m_versie3, versieVan(regel));
     const Record *layout = leesLayout(QLatin1Char('3'), m_versie3, n);
     if (!layout)
@@ -955,9 +950,9 @@ namespace {
 void zetAankomst(Table &t, const Plan4 &plan, QStringView data)
 {
     if (plan.kloknummer)
-        t.fieldAt(plan.kloknummer.tabelveld).setAsInteger(alsGetal(plan.kloknummer.in(data)));
+        t.fieldAt(plan.kloknummer.tabelveld).setAsInteger(StriktGetal(plan.kloknummer.in(data), 0));
     if (plan.vaknummer) {
-        const int waarde = alsGetal(plan.vaknummer.in(data));
+        const int waarde = StriktGetal(plan.vaknummer.in(data), 0);
         t.fieldAt(plan.vaknummer.tabelveld).setValue(waarde == 0 ? QVariant() : QVariant(waarde));
     }
     QStringView aankomstdag;
@@ -980,7 +975,7 @@ void TUdp::DuifToevoegen(QStringView regel, int n)
     Leesplannen &pl = *m_plannen;
     const bool oud = isOudFormaat();
     const QString lidnummer = deel(pl.lidnummer[oud][4], regel).toString();
-    const int getekende = alsGetal(deel(pl.getekende[oud], regel));
+    const int getekende = StriktGetal(deel(pl.getekende[oud], regel), 0);
     onthoudVersie(m_versie4, versieVan(regel));
     const Record *layout = leesLayout(QLatin1Char('4'), m_versie4, n);
     if (!layout)
@@ -1021,7 +1016,7 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
     onthoudVersie(m_versie4, versieVan(data));
 
     Table &t = m_dm.tbUDP4;
-    if (!t.findKey({lidnummer, alsGetal(getekendeTekst)})) {
+    if (!t.findKey({lidnummer, StriktGetal(getekendeTekst, 0)})) {
         m_foutLijst.append(lidnummer + QLatin1Char(' ') + VoorloopnullenWeg(getekendeTekst.toString()) +
                            QStringLiteral("e get. niet gevonden in bestaande bestand, ringnummer en tijd niet "
                                           "toegevoegd "));

@@ -1,3 +1,4 @@
+#include "base/lidnummer.h"
 #include "udp/tudp.h"
 
 #include "base/cp1252.h"
@@ -30,8 +31,8 @@ void TUdp::ControleerTekens(QString &regel, int recordnummer, MessageService &me
         if (regel.startsWith(QLatin1Char('1'))) {
             const UdpLayout::Veld &lid = UdpLayout::Record1().veld(u"Lidnummer");
             const QString lidnummer = UdpLayout::Lees(lid, regel);
-            tekst += QStringLiteral("\n\n(Zie ledenbestand lidnummer: ") + lidnummer.left(4) + QLatin1Char('.')
-                + lidnummer.mid(4) + QLatin1Char(')');
+            tekst += QStringLiteral("\n\n(Zie ledenbestand lidnummer: ") + Lidnummer::Uit(lidnummer).Weergave()
+                + QLatin1Char(')');
         }
         messages.showMessage(tekst);
         regel[i] = QLatin1Char('*');

@@ -1,4 +1,5 @@
 // The writer of the clock-file engine: MaakUDP and MaakUDPW.
+#include "base/lidnummer.h"
 #include "udp/tudp.h"
 
 #include "base/cp1252.h"
@@ -113,8 +114,9 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     m_regels.clear();
 
     TDM &dm = m_dm;
-    UdpIntern::OpenAlle({&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbHoklijsten, &dm.tbUDP1,
-                         &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
+    for (Table *t : {&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbHoklijsten, &dm.tbUDP1, &dm.tbUDP2,
+                     &dm.tbUDP3, &dm.tbUDP4})
+        t->ensureOpen();
     if (!dm.tbLossingen.findKey({vluchtcode})) {
         m_msg.showMessage(QStringLiteral("Geen lossingsgegevens gevonden"));
         return false;
@@ -354,13 +356,12 @@ void TUdp::Entingen::lees()
 QString TUdp::Entingen::Datum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
                               const QString &ringNummer)
 {
-    const QString vernr = lidnummer.left(4);
+    const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
     if (vernr != m_eigen)
         return entingsDatum;
     if (!m_gelezen)
         lees();
     Table &hok = m_hok;
-    const QString lidnr = lidnummer.mid(4, 4);
     const QString u = alsJJMMDD(zonderSlotspaties(entingsDatum));
     const Sleutel sleutel{bewaard(m_sleutelVelden[1], lidnr), bewaard(m_sleutelVelden[2], ringJaar), QString(),
                           bewaard(m_sleutelVelden[4], ringNummer)};
@@ -502,8 +503,7 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
 
     for (udp1.first(); !udp1.eof(); udp1.next()) {
         const QString lidnummer = udp1.fieldAt(u1Lidnummer).asString();
-        const QString vernr = lidnummer.left(4);
-        const QString lidnr = lidnummer.mid(4, 4);
+        const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
         const QString inkorfcentrum = udp1.fieldAt(u1Inkorfcentrum).asString();
         const QString naam = udp1.fieldAt(u1Naam).asString();
         const int deelnemerMee = udp1.fieldAt(u1Mee).asInteger();

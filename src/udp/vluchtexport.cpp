@@ -80,7 +80,7 @@ std::optional<QStringList> Vluchtexport::Schrijf(const QString &doel, const QStr
         udp.InitLezen();
         if (!udp.LeesUDP(bron)) {
             // Never a file made from half a flight.
-            msg.inform(udp.GetStatus(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(msg, udp.GetStatus());
             return std::nullopt;
         }
         for (DataSource *bron : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})

@@ -39,8 +39,7 @@ void DeelnemerZoeker::zetFilter()
 void DeelnemerZoeker::Open()
 {
     Table &t = m_dm.tbUDP1Z;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     zetFilter();
 }
 
@@ -57,8 +56,7 @@ int DeelnemerZoeker::ZoekDeelnemers(const ZoekVelden &velden,
     };
     meld(QStringLiteral("Bezig met zoeken ..."), 0);
     Table &t = m_dm.tbUDP1Z;
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     m_dm.dsUDP1Z.setEnabled(false);
     t.clearFilter();
     int gevonden = 0;

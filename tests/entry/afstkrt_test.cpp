@@ -26,8 +26,7 @@ struct AfstandenkaartVluchtTest : InkorfTest
     void deelnemers(std::initializer_list<const char *> lidnummers)
     {
         Table &t = dm->tbUDP1;
-        if (!t.isOpen())
-            t.open();
+        t.ensureOpen();
         for (const char *lid : lidnummers) {
             t.insert();
             t.setValue("Lidnummer", lid);

@@ -718,8 +718,7 @@ TEST_F(DuifSchermTest, WithTimesOnlyEnterGoesToTheNextPigeon)
 TEST_F(DuifSchermTest, ThreeDigitsOfferTheLoftListRingsInThePicker)
 {
     Table &hok = dm->tbHoklijsten;
-    if (!hok.isOpen())
-        hok.open();
+    hok.ensureOpen();
     for (const auto &[jaar, nummer, geslacht] :
          {std::tuple{"23", "1111567", "M"}, {"24", "2222567", ""}, {"24", "3333999", "V"}}) {
         hok.insert();

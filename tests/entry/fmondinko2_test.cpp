@@ -27,8 +27,7 @@ struct OndInko2ToetsenTest : LedenTest
         for (const char *nr : {"0001", "0002", "0003", "0005"})
             lid("1234", nr, QStringLiteral("Lid ") + nr);
         Table &deelnemers = dm->tbUDP1;
-        if (!deelnemers.isOpen())
-            deelnemers.open();
+        deelnemers.ensureOpen();
         deelnemers.insert();
         deelnemers.setValue("Lidnummer", "12340002");
         deelnemers.setValue("Mee", 8);

@@ -24,8 +24,7 @@ struct VrachtbriefTest : InkorfTest
     void deelnemer(const QString &lidnummer, int mee, bool invlieg = false)
     {
         Table &t = dm->tbUDP1;
-        if (!t.isOpen())
-            t.open();
+        t.ensureOpen();
         t.insert();
         t.setValue("Lidnummer", lidnummer);
         t.setValue("Mee", mee);
@@ -36,8 +35,7 @@ struct VrachtbriefTest : InkorfTest
     void niveau(const QString &lidnummer, int niveau, int mee)
     {
         Table &t = dm->tbUDP2;
-        if (!t.isOpen())
-            t.open();
+        t.ensureOpen();
         t.insert();
         t.setValue("Lidnummer", lidnummer);
         t.setValue("Niveau", niveau);

@@ -1,5 +1,6 @@
 #include "results/poules.h"
 
+#include "base/lidnummer.h"
 #include "frame/instellingen.h"
 
 #include "contextfixture.h"
@@ -15,8 +16,9 @@ UitslagRij rij(int plaats, const QString &lid, int getekende, int snelste, doubl
 {
     UitslagRij r;
     r.Plaatscijfer = plaats;
-    r.Vernr = lid.left(4);
-    r.Lidnr = lid.mid(4, 4);
+    const Lidnummer nummer = Lidnummer::Uit(lid);
+    r.Vernr = nummer.vernr;
+    r.Lidnr = nummer.lidnr;
     r.Getekende = getekende;
     r.Snelste = snelste;
     r.Sleutel = QString::number(9999 - snelheid, 'f', 6).replace('.', ',').rightJustified(11) + "0000000000000";

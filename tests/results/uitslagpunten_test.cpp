@@ -1,5 +1,6 @@
 #include "results/uitslagpunten.h"
 
+#include "base/lidnummer.h"
 #include "frame/instellingen.h"
 #include "base/textfile.h"
 
@@ -19,8 +20,9 @@ UitslagRij rij(int plaats, const QString &lid, int getekende, int mee, int snels
 {
     UitslagRij r;
     r.Plaatscijfer = plaats;
-    r.Vernr = lid.left(4);
-    r.Lidnr = lid.mid(4, 4);
+    const Lidnummer nummer = Lidnummer::Uit(lid);
+    r.Vernr = nummer.vernr;
+    r.Lidnr = nummer.lidnr;
     r.Getekende = getekende;
     r.Mee = mee;
     r.Snelste = snelste;

@@ -14,8 +14,7 @@ inline QList<QVariantMap> tabelRijen(Table &t)
     const bool aan = master && master->isEnabled();
     if (master)
         master->setEnabled(false);
-    if (!t.isOpen())
-        t.open();
+    t.ensureOpen();
     const Table::Bookmark hier = t.bookmark();
     QList<QVariantMap> out;
     for (t.first(); !t.eof(); t.next()) {

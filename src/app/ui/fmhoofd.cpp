@@ -688,8 +688,7 @@ void TfmHoofd::KiesGroep(const QString &letter)
     try {
         m_bediening.KiesGroep(letter);
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     pasMenuStatusToe();
 }

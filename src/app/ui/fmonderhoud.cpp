@@ -23,12 +23,6 @@ Dialoog &bewaard(TfmHoofd &venster, AppContext &ctx)
     return *new Dialoog(ctx, &venster);
 }
 
-void meld(AppContext &ctx, const KorvelError &e)
-{
-    if (!e.isReported())
-        ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
-}
-
 } // namespace
 
 TfmInstellingen &fmInstellingen(TfmHoofd &venster, AppContext &context)
@@ -43,7 +37,7 @@ void VerbindOnderhoud(TfmHoofd &venster, AppContext &ctx)
         try {
             b.SluitTabellen();
         } catch (const KorvelError &e) {
-            meld(ctx, e);
+            ToonFout(ctx.msg, e);
         }
     };
     // After each of the four the tables are opened again and the kept
@@ -52,7 +46,7 @@ void VerbindOnderhoud(TfmHoofd &venster, AppContext &ctx)
         try {
             b.OpenTabellen();
         } catch (const KorvelError &e) {
-            meld(ctx, e);
+            ToonFout(ctx.msg, e);
         }
         venster.edVlucht->setText(b.GetVluchtTekst());
     };
@@ -70,7 +64,7 @@ void VerbindOnderhoud(TfmHoofd &venster, AppContext &ctx)
         try {
             SchrijfVersiebestand(ctx.hoofd.GetVersie());
         } catch (const KorvelError &e) {
-            meld(ctx, e);
+            ToonFout(ctx.msg, e);
         }
         bewaard<TfmBackup>(venster, ctx).exec();
         open();

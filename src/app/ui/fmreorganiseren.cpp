@@ -40,8 +40,7 @@ void TfmReorganiseren::bbStartReoganiserenClick()
     try {
         overgeslagen = IndexeerBestanden(m_ctx.dm, m_ctx.msg, voortgang);
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     QApplication::restoreOverrideCursor();
     if (!overgeslagen)

@@ -1,5 +1,6 @@
 #include "app/ui/fmseizoensafsluiting.h"
 
+#include "base/ui/knoppen.h"
 #include "frame/instellingen.h"
 #include "frame/seizoensafsluiting.h"
 #include "frame/ui/statusvoortgang.h"
@@ -36,15 +37,9 @@ TfmSeizoensAfsluiting::TfmSeizoensAfsluiting(AppContext &context, QWidget *paren
     g->addWidget(chkRingenadministratie);
     layout->addWidget(groep);
 
-    auto *knoppen = new QHBoxLayout;
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbOK->setDefault(true);
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    knoppen->addWidget(bbOK);
-    knoppen->addWidget(bbAnnuleren);
-    layout->addLayout(knoppen);
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout);
+    bbOK = knoppen.ok;
+    bbAnnuleren = knoppen.annuleren;
     StatusBar1 = maakStatusbalk(this);
     layout->addWidget(StatusBar1);
 

@@ -1,8 +1,8 @@
 // The part of Herlei that a run without a display loads at its first
 // message: the texts go to the standard error stream.
+#include "base/terminalmessages.h"
 #include "calculator/herleideel.h"
 #include "calculator/meldingen/meldingenvia.h"
-#include "calculator/meldingen/stderrmessages.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ public:
     HerleiVenster *venster() override { return nullptr; }
 
 private:
-    StderrMessages m_messages;
+    TerminalMessages m_messages{QStringLiteral("Herlei")};
     MeldingenVia m_meldingen{m_messages};
 };
 

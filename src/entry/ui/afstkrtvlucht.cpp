@@ -26,7 +26,7 @@ void ToonAfstandenkaartVlucht(AppContext &context, Afdrukdiensten &afdrukdienste
     try {
         writeLines(pad, kaart.regels);
     } catch (const FileError &e) {
-        context.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(context.msg, e.message());
         return;
     }
     if (!viewer.LaadBestand(pad))

@@ -1,5 +1,6 @@
 #include "entry/ui/fmduiftoevoegen.h"
 
+#include "base/ui/knoppen.h"
 #include "frame/appcontext.h"
 #include "base/ui/doorschuiven.h"
 #include "base/ui/vormgeving.h"
@@ -26,16 +27,9 @@ TfmDuifToevoegen::TfmDuifToevoegen(AppContext &context, QWidget *parent) : QDial
     rij->addWidget(edGetekende);
     rij->addStretch();
     layout->addLayout(rij);
-    auto *knoppen = new QHBoxLayout;
-    knoppen->addStretch();
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbOK->setDefault(true);
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    knoppen->addWidget(bbOK);
-    knoppen->addWidget(bbAnnuleren);
-    layout->addLayout(knoppen);
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout);
+    bbOK = knoppen.ok;
+    bbAnnuleren = knoppen.annuleren;
 
     connect(edGetekende, &QLineEdit::textChanged, this, [this](const QString &tekst) {
         if (edGetekende->hasFocus() && tekst.size() == 3)

@@ -537,8 +537,7 @@ void TfmInkorfLijst::koppelRasters()
 {
     TDM &dm = m_ctx.dm;
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP3, &dm.tbUDP4})
-        if (!t->isOpen())
-            t->open();
+        t->ensureOpen();
     m_deelnemers->koppel(dm.tbUDP1, {QStringLiteral("Lidnummer"), QStringLiteral("Mee"), QStringLiteral("Naam")});
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfmInkorfLijst::deelnemerGekozen);
@@ -1217,8 +1216,7 @@ void TfmInkorfLijst::bbInkorfLijstClick()
     // Every copy is a print job of its own.
     for (int i = 0; i < exemplaren; ++i) {
         if (!::DrukInkorfLijst(*painter, m_ctx.dm, m_lijst.GetVluchtcode(), m_ctx.hoofd.GetVersie())) {
-            m_ctx.msg.inform(QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError(),
-                             QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(m_ctx.msg, QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError());
             break;
         }
     }

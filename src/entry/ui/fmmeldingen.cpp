@@ -1,5 +1,6 @@
 #include "entry/ui/fmmeldingen.h"
 
+#include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -35,21 +36,6 @@
 
 namespace {
 
-QLineEdit *maakEdit(QWidget *parent, const char *naam)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(naam));
-    return e;
-}
-
-QLabel *maakLabel(QWidget *parent, const char *naam)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(naam));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 bool inBewerking(const Table &t)
 {
     return t.isOpen() && (t.state() == Table::State::Edit || t.state() == Table::State::Insert);
@@ -67,14 +53,14 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     auto *layout = new QVBoxLayout(this);
 
     auto *boven = new QHBoxLayout;
-    edVlucht = maakEdit(this, "edVlucht");
+    edVlucht = MaakEdit(this, "edVlucht");
     edVlucht->setReadOnly(true);
     edVlucht->setMinimumWidth(300);
     bbZoekVlucht = MaakKnop(this, QStringLiteral("bbZoekVlucht"), QStringLiteral("Vlucht"));
     bbImportNPO = MaakKnop(this, QStringLiteral("bbImportNPO"), QStringLiteral("Importeren NPO"));
     bbImportNPO->setToolTip(QStringLiteral("alleen voor NPO: importeren bestand van webserver"));
     bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
-    edLiefhebberNaam = maakEdit(this, "edLiefhebberNaam");
+    edLiefhebberNaam = MaakEdit(this, "edLiefhebberNaam");
     edLiefhebberNaam->setReadOnly(true);
     boven->addWidget(edVlucht);
     boven->addWidget(bbZoekVlucht);
@@ -121,8 +107,8 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
 
     auto *rechts = new QVBoxLayout;
     auto *lid = new QHBoxLayout;
-    lbLidnummer = maakLabel(tbDuiven, "lbLidnummer");
-    lbLiefhebberNaam = maakLabel(tbDuiven, "lbLiefhebberNaam");
+    lbLidnummer = MaakLabel(tbDuiven, "lbLidnummer");
+    lbLiefhebberNaam = MaakLabel(tbDuiven, "lbLiefhebberNaam");
     Vormgeving::BlauwVet(lbLidnummer);
     lid->addWidget(lbLidnummer);
     lid->addWidget(lbLiefhebberNaam);
@@ -136,12 +122,12 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     gbDuifgegevens = new QGroupBox(QStringLiteral("Duifgegevens"), tbDuiven);
     gbDuifgegevens->setObjectName(QStringLiteral("gbDuifgegevens"));
     auto *duif = new QGridLayout(gbDuifgegevens);
-    dbeInkorfcentrum = maakEdit(gbDuifgegevens, "dbeInkorfcentrum");
-    dbeGetekende = maakEdit(gbDuifgegevens, "dbeGetekende");
-    dbeAankomsttijd = maakEdit(gbDuifgegevens, "dbeAankomsttijd");
-    DBEdit4 = maakEdit(gbDuifgegevens, "DBEdit4");
-    dbeRingJaar = maakEdit(gbDuifgegevens, "dbeRingJaar");
-    dbeRingNummer = maakEdit(gbDuifgegevens, "dbeRingNummer");
+    dbeInkorfcentrum = MaakEdit(gbDuifgegevens, "dbeInkorfcentrum");
+    dbeGetekende = MaakEdit(gbDuifgegevens, "dbeGetekende");
+    dbeAankomsttijd = MaakEdit(gbDuifgegevens, "dbeAankomsttijd");
+    DBEdit4 = MaakEdit(gbDuifgegevens, "DBEdit4");
+    dbeRingJaar = MaakEdit(gbDuifgegevens, "dbeRingJaar");
+    dbeRingNummer = MaakEdit(gbDuifgegevens, "dbeRingNummer");
     duif->addWidget(new QLabel(QStringLiteral("Inkorfcentrum"), gbDuifgegevens), 0, 0);
     duif->addWidget(dbeInkorfcentrum, 0, 1);
     duif->addWidget(new QLabel(QStringLiteral("Getekende"), gbDuifgegevens), 1, 0);
@@ -165,8 +151,8 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     duifKnoppen->addStretch();
     rechts->addLayout(duifKnoppen);
     auto *uitkomst = new QGridLayout;
-    lbAfstand = maakLabel(tbDuiven, "lbAfstand");
-    lbSnelheid = maakLabel(tbDuiven, "lbSnelheid");
+    lbAfstand = MaakLabel(tbDuiven, "lbAfstand");
+    lbSnelheid = MaakLabel(tbDuiven, "lbSnelheid");
     uitkomst->addWidget(new QLabel(QStringLiteral("Afstand:"), tbDuiven), 0, 0);
     uitkomst->addWidget(lbAfstand, 0, 1);
     uitkomst->addWidget(new QLabel(QStringLiteral("Snelheid:"), tbDuiven), 1, 0);
@@ -323,8 +309,7 @@ void TfmMeldingen::koppelRasters()
 {
     TDM &dm = m_ctx.dm;
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP4})
-        if (!t->isOpen())
-            t->open();
+        t->ensureOpen();
     m_deelnemers->koppel(dm.tbUDP1, {QStringLiteral("Lidnummer"), QStringLiteral("Mee"), QStringLiteral("Naam")});
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfmMeldingen::deelnemerGekozen);

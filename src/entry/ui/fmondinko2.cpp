@@ -1,5 +1,6 @@
 #include "entry/ui/fmondinko2.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -146,8 +147,9 @@ void TfmOndInko2::FormShow()
         const Table &deelnemers = m_ctx.dm.tbUDP1;
         const bool rij = deelnemers.isOpen() && deelnemers.hasRow();
         const QString lidnummer = rij ? deelnemers.str(QStringLiteral("Lidnummer")) : QString();
-        edVernum2->setText(lidnummer.left(4));
-        edLidnum2->setText(lidnummer.mid(4, 4));
+        const Lidnummer lid = Lidnummer::Uit(lidnummer);
+        edVernum2->setText(lid.vernr);
+        edLidnum2->setText(lid.lidnr);
         edAantalDuiven->setText(rij ? QString::number(deelnemers.integer(QStringLiteral("Mee"))) : QString());
         edAantalDuiven->setFocus();
         return;
@@ -263,8 +265,7 @@ void TfmOndInko2::edLidnumExit()
     if (edLidnum->text().isEmpty())
         return;
     Table &leden = m_ctx.dm.tbLeden;
-    if (!leden.isOpen())
-        leden.open();
+    leden.ensureOpen();
     if (m_ctx.dm.ZoekLid(edVernum->text(), edLidnum->text()))
         return;
     m_ctx.msg.inform(QStringLiteral("Onbekend lidnummer"), QStringLiteral("Lidnummer controle"),

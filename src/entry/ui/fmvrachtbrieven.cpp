@@ -183,7 +183,7 @@ void TfmVrachtbrieven::SetVluchtcode(const QString &vluchtcode)
     try {
         m_brief.SetVluchtcode(vluchtcode);
     } catch (const KorvelError &e) {
-        m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e.message());
     }
 }
 
@@ -201,8 +201,7 @@ void TfmVrachtbrieven::FormActivate()
     try {
         m_brief.Activeer(this);
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     toonVelden();
 }
@@ -254,7 +253,7 @@ bool TfmVrachtbrieven::schrijf()
         m_brief.SchrijfVrachtbrief();
     } catch (const KorvelError &e) {
         toonVelden();
-        m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e.message());
         return false;
     }
     toonVelden();

@@ -102,8 +102,7 @@ bool Afdrukdiensten::Druk(QWidget *parent, int exemplaren, const std::function<b
         return false;
     for (int i = 0; i < exemplaren; ++i) {
         if (!opmaak(*painter)) {
-            m_messages.inform(QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError(),
-                              QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(m_messages, QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError());
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "frame/ui/fminstellingen.h"
 
+#include "base/ui/widgetfabriek.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
@@ -55,40 +56,9 @@ void Radiogroep::setItemIndex(int index) const
 
 namespace {
 
-QLineEdit *maakEdit(QWidget *ouder, const char *naam, int lengte = 0)
-{
-    auto *e = new QLineEdit(ouder);
-    e->setObjectName(QString::fromLatin1(naam));
-    // What is typed into a full one-character field replaces what it held.
-    if (lengte == 1)
-        Vormgeving::EenTeken(e);
-    if (lengte > 0) {
-        e->setMaxLength(lengte);
-        if (lengte <= 20)
-            e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::max(lengte, 3) + 12);
-    }
-    return e;
-}
-
-QCheckBox *maakVinkje(QWidget *ouder, const char *naam, const QString &tekst)
-{
-    auto *c = new QCheckBox(tekst, ouder);
-    c->setObjectName(QString::fromLatin1(naam));
-    return c;
-}
-
-QLabel *maakLabel(QWidget *ouder, const QString &tekst, const char *naam = nullptr)
-{
-    auto *l = new QLabel(tekst, ouder);
-    l->setTextFormat(Qt::PlainText);
-    if (naam)
-        l->setObjectName(QString::fromLatin1(naam));
-    return l;
-}
-
 QLabel *rodeTekst(QWidget *ouder, const QString &tekst)
 {
-    QLabel *l = maakLabel(ouder, tekst);
+    QLabel *l = MaakLabel(ouder, {}, tekst);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, Qt::red);
     l->setPalette(p);
@@ -308,14 +278,14 @@ void TfmInstellingen::bouwPuntentelling()
 
     auto *punten = new QGroupBox(QStringLiteral("Start- eindpunten"), pagina);
     auto *pf = new QGridLayout(punten);
-    edStartpunten = maakEdit(punten, "edStartpunten", 4);
-    edEindpunten = maakEdit(punten, "edEindpunten", 4);
-    chkPlusAfstand = maakVinkje(punten, "chkPlusAfstand", QStringLiteral("+ 10% gemiddelde afstand"));
-    chkPlusAftrekgetal = maakVinkje(punten, "chkPlusAftrekgetal", QStringLiteral("+ aftrekgetal"));
-    pf->addWidget(maakLabel(punten, QStringLiteral("Startpunten")), 0, 0);
+    edStartpunten = MaakEdit(punten, "edStartpunten", 4);
+    edEindpunten = MaakEdit(punten, "edEindpunten", 4);
+    chkPlusAfstand = MaakVinkje(punten, "chkPlusAfstand", QStringLiteral("+ 10% gemiddelde afstand"));
+    chkPlusAftrekgetal = MaakVinkje(punten, "chkPlusAftrekgetal", QStringLiteral("+ aftrekgetal"));
+    pf->addWidget(MaakLabel(punten, {}, QStringLiteral("Startpunten")), 0, 0);
     pf->addWidget(edStartpunten, 0, 1);
     pf->addWidget(chkPlusAfstand, 0, 2);
-    pf->addWidget(maakLabel(punten, QStringLiteral("Eindpunten")), 1, 0);
+    pf->addWidget(MaakLabel(punten, {}, QStringLiteral("Eindpunten")), 1, 0);
     pf->addWidget(edEindpunten, 1, 1);
     pf->addWidget(chkPlusAftrekgetal, 1, 2);
     v->addWidget(punten);
@@ -326,24 +296,24 @@ void TfmInstellingen::bouwPuntentelling()
 
     auto *portie = new QGroupBox(QStringLiteral("Portievliegen"), pagina);
     auto *pg = new QGridLayout(portie);
-    chkPortievliegen = maakVinkje(portie, "chkPortievliegen", QStringLiteral("Portievliegen"));
-    edPortiePercentage = maakEdit(portie, "edPortiePercentage", 2);
-    edPortieExtraDuiven = maakEdit(portie, "edPortieExtraDuiven", 2);
-    edPortieMinimum = maakEdit(portie, "edPortieMinimum", 2);
-    chkBuitenPortieOnderdrukken = maakVinkje(portie, "chkBuitenPortieOnderdrukken",
+    chkPortievliegen = MaakVinkje(portie, "chkPortievliegen", QStringLiteral("Portievliegen"));
+    edPortiePercentage = MaakEdit(portie, "edPortiePercentage", 2);
+    edPortieExtraDuiven = MaakEdit(portie, "edPortieExtraDuiven", 2);
+    edPortieMinimum = MaakEdit(portie, "edPortieMinimum", 2);
+    chkBuitenPortieOnderdrukken = MaakVinkje(portie, "chkBuitenPortieOnderdrukken",
                                              QStringLiteral("Duiven buiten portie niet afdrukken in uitslag"));
-    auto *plus = maakLabel(portie, QStringLiteral(" + "));
+    auto *plus = MaakLabel(portie, {}, QStringLiteral(" + "));
     QFont vet = plus->font();
     vet.setBold(true);
     plus->setFont(vet);
     pg->addWidget(chkPortievliegen, 0, 0, 1, 5);
-    pg->addWidget(maakLabel(portie, QStringLiteral("Maximum aantal prijzen per liefhebber in uitslag")), 1, 0, 1, 5);
+    pg->addWidget(MaakLabel(portie, {}, QStringLiteral("Maximum aantal prijzen per liefhebber in uitslag")), 1, 0, 1, 5);
     pg->addWidget(edPortiePercentage, 2, 0);
-    pg->addWidget(maakLabel(portie, QStringLiteral("% van aantal ingekorfde duiven")), 2, 1);
+    pg->addWidget(MaakLabel(portie, {}, QStringLiteral("% van aantal ingekorfde duiven")), 2, 1);
     pg->addWidget(plus, 2, 2);
     pg->addWidget(edPortieExtraDuiven, 2, 3);
-    pg->addWidget(maakLabel(portie, QStringLiteral("extra duiven")), 2, 4);
-    pg->addWidget(maakLabel(portie, QStringLiteral("Minimum aantal duiven voor portie")), 3, 0, 1, 2);
+    pg->addWidget(MaakLabel(portie, {}, QStringLiteral("extra duiven")), 2, 4);
+    pg->addWidget(MaakLabel(portie, {}, QStringLiteral("Minimum aantal duiven voor portie")), 3, 0, 1, 2);
     pg->addWidget(edPortieMinimum, 3, 3);
     pg->addWidget(chkBuitenPortieOnderdrukken, 4, 0, 1, 5);
     v->addWidget(portie);
@@ -373,17 +343,17 @@ void TfmInstellingen::bouwKampioenschappen()
     rbOnaan1op5 = radio("rbOnaan1op5", QStringLiteral("1 op 5 kampioenschap"), Instellingen::Onaangewezen::Onaan1op5);
     rbOnaan1op10 =
         radio("rbOnaan1op10", QStringLiteral("1 op 10 kampioenschap"), Instellingen::Onaangewezen::Onaan1op10);
-    edOnaan1Aant = maakEdit(onaan, "edOnaan1Aant", 1);
-    edOnaan2Aant = maakEdit(onaan, "edOnaan2Aant", 1);
-    edOnaan2Max = maakEdit(onaan, "edOnaan2Max", 2);
+    edOnaan1Aant = MaakEdit(onaan, "edOnaan1Aant", 1);
+    edOnaan2Aant = MaakEdit(onaan, "edOnaan2Aant", 1);
+    edOnaan2Max = MaakEdit(onaan, "edOnaan2Max", 2);
     og->addWidget(rbOnaan1, 0, 0);
     og->addWidget(edOnaan1Aant, 0, 1);
-    og->addWidget(maakLabel(onaan, QStringLiteral("snelste(n) van alle duiven van de inkorfstaat")), 0, 2, 1, 3);
+    og->addWidget(MaakLabel(onaan, {}, QStringLiteral("snelste(n) van alle duiven van de inkorfstaat")), 0, 2, 1, 3);
     og->addWidget(rbOnaan2, 1, 0);
     og->addWidget(edOnaan2Aant, 1, 1);
-    og->addWidget(maakLabel(onaan, QStringLiteral("snelste(n) van maximaal")), 1, 2);
+    og->addWidget(MaakLabel(onaan, {}, QStringLiteral("snelste(n) van maximaal")), 1, 2);
     og->addWidget(edOnaan2Max, 1, 3);
-    og->addWidget(maakLabel(onaan, QStringLiteral("duiven van de inkorfstaat")), 1, 4);
+    og->addWidget(MaakLabel(onaan, {}, QStringLiteral("duiven van de inkorfstaat")), 1, 4);
     og->addWidget(rbOnaan1op4, 2, 0);
     og->addWidget(rbOnaan1op5, 3, 0);
     og->addWidget(rbOnaan1op10, 4, 0);
@@ -399,23 +369,23 @@ void TfmInstellingen::bouwKampioenschappen()
         QStringLiteral("verfijnd: bij 32 mee -> 3,2 tellen \nafronden: bij 32 mee -> 4 tellen"));
     rgExtraDuivenPlusMin = maakRadiogroep(extra, "rgExtraDuivenPlusMin", QString(),
                                           {QStringLiteral("Plus"), QStringLiteral("Min")});
-    edOnaangewExtraDuiven = maakEdit(extra, "edOnaangewExtraDuiven", 1);
-    edOnaangewMinimumDuiven = maakEdit(extra, "edOnaangewMinimumDuiven", 1);
+    edOnaangewExtraDuiven = MaakEdit(extra, "edOnaangewExtraDuiven", 1);
+    edOnaangewMinimumDuiven = MaakEdit(extra, "edOnaangewMinimumDuiven", 1);
     auto *maxima = new QGroupBox(QStringLiteral("Maximum aantal van ink.staat"), extra);
     auto *mf = new QFormLayout(maxima);
-    edOnaanJMax = maakEdit(maxima, "edOnaanJMax", 3);
-    edOnaanNMax = maakEdit(maxima, "edOnaanNMax", 3);
-    edOnaanOverigMax = maakEdit(maxima, "edOnaanOverigMax", 3);
+    edOnaanJMax = MaakEdit(maxima, "edOnaanJMax", 3);
+    edOnaanNMax = MaakEdit(maxima, "edOnaanNMax", 3);
+    edOnaanOverigMax = MaakEdit(maxima, "edOnaanOverigMax", 3);
     mf->addRow(QStringLiteral("J-vluchten"), edOnaanJMax);
     mf->addRow(QStringLiteral("N-vluchten"), edOnaanNMax);
     mf->addRow(QStringLiteral("Overige vluchten"), edOnaanOverigMax);
-    chkKampCompensatie = maakVinkje(extra, "chkKampCompensatie", QStringLiteral("Compensatieregeling"));
+    chkKampCompensatie = MaakVinkje(extra, "chkKampCompensatie", QStringLiteral("Compensatieregeling"));
     chkKampCompensatie->setToolTip(QStringLiteral("Compensatie voor punten die door eigen duiven zijn weggeslagen"));
     eg->addWidget(rgKampAfronden.box, 0, 0, 1, 3);
     eg->addWidget(rgExtraDuivenPlusMin.box, 1, 0);
     eg->addWidget(edOnaangewExtraDuiven, 1, 1);
-    eg->addWidget(maakLabel(extra, QStringLiteral("extra duiven")), 1, 2);
-    eg->addWidget(maakLabel(extra, QStringLiteral("minimum aantal duiven tellen")), 2, 0);
+    eg->addWidget(MaakLabel(extra, {}, QStringLiteral("extra duiven")), 1, 2);
+    eg->addWidget(MaakLabel(extra, {}, QStringLiteral("minimum aantal duiven tellen")), 2, 0);
     eg->addWidget(edOnaangewMinimumDuiven, 2, 1);
     eg->addWidget(maxima, 3, 0, 1, 2);
     eg->addWidget(chkKampCompensatie, 3, 2);
@@ -424,21 +394,21 @@ void TfmInstellingen::bouwKampioenschappen()
 
     auto *aangew = new QGroupBox(QStringLiteral("Aangewezen kampioenschap"), pagina);
     auto *ag = new QHBoxLayout(aangew);
-    edAangewAant = maakEdit(aangew, "edAangewAant", 1);
-    edAangewMax = maakEdit(aangew, "edAangewMax", 1);
-    chkAangewGemiddeld = maakVinkje(aangew, "chkAangewGemiddeld", QStringLiteral("hiervan gemiddelde nemen"));
-    ag->addWidget(maakLabel(aangew, QStringLiteral("Aangewezen:")));
+    edAangewAant = MaakEdit(aangew, "edAangewAant", 1);
+    edAangewMax = MaakEdit(aangew, "edAangewMax", 1);
+    chkAangewGemiddeld = MaakVinkje(aangew, "chkAangewGemiddeld", QStringLiteral("hiervan gemiddelde nemen"));
+    ag->addWidget(MaakLabel(aangew, {}, QStringLiteral("Aangewezen:")));
     ag->addWidget(edAangewAant);
-    ag->addWidget(maakLabel(aangew, QStringLiteral("snelste(n) van de bovenste ")));
+    ag->addWidget(MaakLabel(aangew, {}, QStringLiteral("snelste(n) van de bovenste ")));
     ag->addWidget(edAangewMax);
-    ag->addWidget(maakLabel(aangew, QStringLiteral("van de inkorfstaat")));
+    ag->addWidget(MaakLabel(aangew, {}, QStringLiteral("van de inkorfstaat")));
     ag->addWidget(chkAangewGemiddeld);
     v->addWidget(aangew);
 
     auto *duif = new QGroupBox(QStringLiteral("Duifkampioenschap"), pagina);
     auto *dg = new QHBoxLayout(duif);
-    edAantalDuifkampioenen = maakEdit(duif, "edAantalDuifkampioenen", 3);
-    dg->addWidget(maakLabel(duif, QStringLiteral("Maximum aantal af te drukken duiven bij duifkampioenschap")));
+    edAantalDuifkampioenen = MaakEdit(duif, "edAantalDuifkampioenen", 3);
+    dg->addWidget(MaakLabel(duif, {}, QStringLiteral("Maximum aantal af te drukken duiven bij duifkampioenschap")));
     dg->addWidget(edAantalDuifkampioenen);
     v->addWidget(duif);
 
@@ -455,8 +425,9 @@ void TfmInstellingen::bouwUitslag()
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tbUitslag"));
     auto *v = new QVBoxLayout(pagina);
-    chkKopregelsVet = maakVinkje(pagina, "chkKopregelsVet", QStringLiteral("Kopregels vet afdrukken"));
-    chkPaginanummersAfdrukken = maakVinkje(pagina, "chkPaginanummersAfdrukken", QStringLiteral("Paginanummers afdrukken"));
+    chkKopregelsVet = MaakVinkje(pagina, "chkKopregelsVet", QStringLiteral("Kopregels vet afdrukken"));
+    chkPaginanummersAfdrukken = MaakVinkje(pagina, "chkPaginanummersAfdrukken",
+                                           QStringLiteral("Paginanummers afdrukken"));
     v->addWidget(chkKopregelsVet);
     v->addWidget(chkPaginanummersAfdrukken);
     rgSorteringVakGet = maakRadiogroep(pagina, "rgSorteringVakGet", QStringLiteral("Sortering bij constateren in zelfde seconde"),
@@ -484,34 +455,36 @@ void TfmInstellingen::bouwUitslag()
     layouts->addWidget(rgMeldingslijstLayout.box);
     v->addLayout(layouts);
 
-    chkVolgendePlaatscijferAfdrukken = maakVinkje(pagina, "chkVolgendePlaatscijferAfdrukken",
-                                                  QStringLiteral("Volgende plaatscijfer liefhebber afdrukken in uitslag"));
-    chkPlaatscijfersGroepenOvernemen = maakVinkje(
+    chkVolgendePlaatscijferAfdrukken = MaakVinkje(
+        pagina, "chkVolgendePlaatscijferAfdrukken",
+        QStringLiteral("Volgende plaatscijfer liefhebber afdrukken in uitslag"));
+    chkPlaatscijfersGroepenOvernemen = MaakVinkje(
         pagina, "chkPlaatscijfersGroepenOvernemen",
         QStringLiteral("Plaatscijfers en punten van groepen overnemen in totale verenigingsuitslag"));
-    lbPlaatscijfersGroepenOvernemen = maakLabel(
-        pagina, QStringLiteral("(Alleen van toepassing voor programma's met groepenmodule)"), "lbPlaatscijfersGroepenOvernemen");
+    lbPlaatscijfersGroepenOvernemen = MaakLabel(
+        pagina, "lbPlaatscijfersGroepenOvernemen",
+        QStringLiteral("(Alleen van toepassing voor programma's met groepenmodule)"));
     v->addWidget(chkVolgendePlaatscijferAfdrukken);
     v->addWidget(chkPlaatscijfersGroepenOvernemen);
     v->addWidget(lbPlaatscijfersGroepenOvernemen);
 
     auto *f = new QGridLayout;
-    lbGroepsNaam = maakLabel(pagina, QStringLiteral("Groepsnaam"), "lbGroepsNaam");
-    edGroepsNaam = maakEdit(pagina, "edGroepsNaam", 20);
-    edKranteUitslagMax = maakEdit(pagina, "edKranteUitslagMax", 2);
-    lbSamenspelNiveau = maakLabel(pagina, QStringLiteral("Rekenniveau voor Samenspel"), "lbSamenspelNiveau");
+    lbGroepsNaam = MaakLabel(pagina, "lbGroepsNaam", QStringLiteral("Groepsnaam"));
+    edGroepsNaam = MaakEdit(pagina, "edGroepsNaam", 20);
+    edKranteUitslagMax = MaakEdit(pagina, "edKranteUitslagMax", 2);
+    lbSamenspelNiveau = MaakLabel(pagina, "lbSamenspelNiveau", QStringLiteral("Rekenniveau voor Samenspel"));
     cbSamenspelNiveau = new QComboBox(pagina);
     cbSamenspelNiveau->setObjectName(QStringLiteral("cbSamenspelNiveau"));
     cbSamenspelNiveau->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     f->addWidget(lbGroepsNaam, 0, 0);
     f->addWidget(edGroepsNaam, 0, 1);
-    f->addWidget(maakLabel(pagina, QStringLiteral("Maximum aantal prijzen per liefhebber in Krant uitslag")), 1, 0);
+    f->addWidget(MaakLabel(pagina, {}, QStringLiteral("Maximum aantal prijzen per liefhebber in Krant uitslag")), 1, 0);
     f->addWidget(edKranteUitslagMax, 1, 1);
-    f->addWidget(maakLabel(pagina, QStringLiteral("(99 = alle)")), 1, 2);
+    f->addWidget(MaakLabel(pagina, {}, QStringLiteral("(99 = alle)")), 1, 2);
     f->addWidget(lbSamenspelNiveau, 2, 0);
     f->addWidget(cbSamenspelNiveau, 2, 1);
     v->addLayout(f);
-    chkWoonplaatsInUitslagNaarBestand = maakVinkje(pagina, "chkWoonplaatsInUitslagNaarBestand",
+    chkWoonplaatsInUitslagNaarBestand = MaakVinkje(pagina, "chkWoonplaatsInUitslagNaarBestand",
                                                    QStringLiteral("Woonplaats in uitslag naar bestand"));
     v->addWidget(chkWoonplaatsInUitslagNaarBestand);
     v->addStretch();
@@ -528,24 +501,24 @@ void TfmInstellingen::bouwElConst()
     rgUDPImportMap = maakRadiogroep(udp, "rgUDPImportMap", QStringLiteral("UDP import map"),
                                     {QStringLiteral("UDP's overnemen van Tramon"),
                                      QStringLiteral("Andere map voor inlezen UDP's toewijzen")});
-    edTramonSichernMap = maakEdit(udp, "edTramonSichernMap");
+    edTramonSichernMap = MaakEdit(udp, "edTramonSichernMap");
     zetAlleenLezen(edTramonSichernMap, true);
     edTramonSichernMap->setEnabled(false);
-    edTramonDir = maakEdit(udp, "edTramonDir");
+    edTramonDir = MaakEdit(udp, "edTramonDir");
     auto *naast = new QVBoxLayout;
     naast->addWidget(edTramonSichernMap);
     naast->addWidget(edTramonDir);
     g->addWidget(rgUDPImportMap.box, 0, 0);
     g->addLayout(naast, 0, 1);
-    chkUDPActueleVluchtcode = maakVinkje(
+    chkUDPActueleVluchtcode = MaakVinkje(
         udp, "chkUDPActueleVluchtcode",
         QStringLiteral("Selecteer UDP-bestand automatisch aan hand van actuele vluchtcode in hoofdscherm"));
     g->addWidget(chkUDPActueleVluchtcode, 1, 0, 1, 2);
     v->addWidget(udp);
     // Kept in the settings file, not shown.
-    edUDP_Afdeling = maakEdit(pagina, "edUDP_Afdeling", 1);
-    edUDP_Kring = maakEdit(pagina, "edUDP_Kring", 1);
-    edUDP_CC = maakEdit(pagina, "edUDP_CC", 1);
+    edUDP_Afdeling = MaakEdit(pagina, "edUDP_Afdeling", 1);
+    edUDP_Kring = MaakEdit(pagina, "edUDP_Kring", 1);
+    edUDP_CC = MaakEdit(pagina, "edUDP_CC", 1);
     for (QLineEdit *e : {edUDP_Afdeling, edUDP_Kring, edUDP_CC})
         e->hide();
     v->addStretch();
@@ -562,12 +535,12 @@ void TfmInstellingen::bouwKosten()
     v->addWidget(rodeTekst(pagina, QStringLiteral("voor uw eigen financiele overzichten. ")));
     v->addWidget(rodeTekst(pagina, QStringLiteral("(Kostenopgaves voor het rekenbureau kunnen in het verzendscherm worden "
                                                   "ingegeven.)")));
-    v->addWidget(maakLabel(pagina, QStringLiteral("Standaard kosten  (in Euro-centen)")));
+    v->addWidget(MaakLabel(pagina, {}, QStringLiteral("Standaard kosten  (in Euro-centen)")));
     auto *grids = new QGridLayout;
     dbgridLiefh = maakGrid(pagina, "dbgridLiefh");
     dbgridDuif = maakGrid(pagina, "dbgridDuif");
-    grids->addWidget(maakLabel(pagina, QStringLiteral("per liefhebber")), 0, 0);
-    grids->addWidget(maakLabel(pagina, QStringLiteral("per duif")), 0, 1);
+    grids->addWidget(MaakLabel(pagina, {}, QStringLiteral("per liefhebber")), 0, 0);
+    grids->addWidget(MaakLabel(pagina, {}, QStringLiteral("per duif")), 0, 1);
     grids->addWidget(dbgridLiefh, 1, 0);
     grids->addWidget(dbgridDuif, 1, 1);
     v->addLayout(grids);
@@ -575,7 +548,7 @@ void TfmInstellingen::bouwKosten()
     cbVrachtkostenNiveau = new QComboBox(pagina);
     cbVrachtkostenNiveau->setObjectName(QStringLiteral("cbVrachtkostenNiveau"));
     cbVrachtkostenNiveau->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    niveau->addWidget(maakLabel(pagina, QStringLiteral("Niveau voor berekenen vrachtkosten")));
+    niveau->addWidget(MaakLabel(pagina, {}, QStringLiteral("Niveau voor berekenen vrachtkosten")));
     niveau->addWidget(cbVrachtkostenNiveau);
     niveau->addStretch();
     v->addLayout(niveau);
@@ -598,17 +571,17 @@ void TfmInstellingen::bouwInleg()
     GroupBox7 = new QGroupBox(QStringLiteral("Niveau"), pagina);
     GroupBox7->setObjectName(QStringLiteral("GroupBox7"));
     auto *nf = new QFormLayout(GroupBox7);
-    lbNiveauNr = maakLabel(GroupBox7, QString(), "lbNiveauNr");
-    DBEdit1 = maakEdit(GroupBox7, "DBEdit1", 10);
+    lbNiveauNr = MaakLabel(GroupBox7, "lbNiveauNr", QString());
+    DBEdit1 = MaakEdit(GroupBox7, "DBEdit1", 10);
     nf->addRow(QStringLiteral("Niveau nr."), lbNiveauNr);
     nf->addRow(QStringLiteral("Omschrijving"), DBEdit1);
 
     GroupBox6 = new QGroupBox(QStringLiteral("Poule"), pagina);
     GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
     auto *pf = new QFormLayout(GroupBox6);
-    lbPouleNr = maakLabel(GroupBox6, QString(), "lbPouleNr");
-    DBEdit2 = maakEdit(GroupBox6, "DBEdit2", 6);
-    DBEdit3 = maakEdit(GroupBox6, "DBEdit3", 9);
+    lbPouleNr = MaakLabel(GroupBox6, "lbPouleNr", QString());
+    DBEdit2 = MaakEdit(GroupBox6, "DBEdit2", 6);
+    DBEdit3 = MaakEdit(GroupBox6, "DBEdit3", 9);
     DBEdit3->setValidator(new QIntValidator(0, 999999999, DBEdit3));
     pf->addRow(QStringLiteral("Poule nr."), lbPouleNr);
     pf->addRow(QStringLiteral("Omschrijving"), DBEdit2);
@@ -640,17 +613,17 @@ void TfmInstellingen::bouwUitkering()
 
     auto *uitkering = new QGroupBox(QStringLiteral("Uitkering"), pagina);
     auto *g = new QGridLayout(uitkering);
-    DBEdit4 = maakEdit(uitkering, "DBEdit4");
-    DBEdit5 = maakEdit(uitkering, "DBEdit5");
+    DBEdit4 = MaakEdit(uitkering, "DBEdit4");
+    DBEdit5 = MaakEdit(uitkering, "DBEdit5");
     for (QLineEdit *e : {DBEdit4, DBEdit5})
         zetAlleenLezen(e, true);
-    g->addWidget(maakLabel(uitkering, QStringLiteral("Poule")), 0, 0);
+    g->addWidget(MaakLabel(uitkering, {}, QStringLiteral("Poule")), 0, 0);
     g->addWidget(DBEdit4, 0, 1);
-    g->addWidget(maakLabel(uitkering, QStringLiteral("Omschrijving")), 0, 2);
+    g->addWidget(MaakLabel(uitkering, {}, QStringLiteral("Omschrijving")), 0, 2);
     g->addWidget(DBEdit5, 0, 3);
 
-    edUitkCode = maakEdit(uitkering, "edUitkCode", 1);
-    g->addWidget(maakLabel(uitkering, QStringLiteral("Code voor gewonnen poule in uitslag")), 1, 0, 1, 2);
+    edUitkCode = MaakEdit(uitkering, "edUitkCode", 1);
+    g->addWidget(MaakLabel(uitkering, {}, QStringLiteral("Code voor gewonnen poule in uitslag")), 1, 0, 1, 2);
     g->addWidget(edUitkCode, 1, 2);
 
     cbSerieSoort = new QComboBox(uitkering);
@@ -661,7 +634,7 @@ void TfmInstellingen::bouwUitkering()
                             QStringLiteral("Serie aangewezen 4")});
     rgSerieInlegPer = maakRadiogroep(uitkering, "rgSerieInlegPer", QStringLiteral("Inleg "),
                                      {QStringLiteral("is per duif"), QStringLiteral("is per serie")}, 2);
-    g->addWidget(maakLabel(uitkering, QStringLiteral("Seriespel")), 2, 0);
+    g->addWidget(MaakLabel(uitkering, {}, QStringLiteral("Seriespel")), 2, 0);
     g->addWidget(cbSerieSoort, 2, 1, 1, 2);
     g->addWidget(rgSerieInlegPer.box, 2, 3);
 
@@ -672,20 +645,20 @@ void TfmInstellingen::bouwUitkering()
                                  QStringLiteral("Datum poule"), QStringLiteral("Natura")});
     lbOpmerking = rodeTekst(uitkering, QString());
     lbOpmerking->setObjectName(QStringLiteral("lbOpmerking"));
-    g->addWidget(maakLabel(uitkering, QStringLiteral("Wijze van uitkering")), 3, 0);
+    g->addWidget(MaakLabel(uitkering, {}, QStringLiteral("Wijze van uitkering")), 3, 0);
     g->addWidget(cbUitkeringsSoort, 3, 1, 1, 2);
     g->addWidget(lbOpmerking, 3, 3);
 
     for (int i = 0; i < 5; ++i) {
-        lbParam[std::size_t(i)] = maakLabel(uitkering, QString(), QStringLiteral("lbParam%1").arg(i + 1).toLatin1().constData());
-        edParam[std::size_t(i)] = maakEdit(uitkering, QStringLiteral("edParam%1").arg(i + 1).toLatin1().constData(), 6);
+        lbParam[std::size_t(i)] = MaakLabel(uitkering, QStringLiteral("lbParam%1").arg(i + 1), QString());
+        edParam[std::size_t(i)] = MaakEdit(uitkering, QStringLiteral("edParam%1").arg(i + 1).toLatin1().constData(), 6);
         g->addWidget(lbParam[std::size_t(i)], 4 + i, 0, 1, 2);
         g->addWidget(edParam[std::size_t(i)], 4 + i, 2);
     }
-    edWaarborg = maakEdit(uitkering, "edWaarborg", 6);
-    g->addWidget(maakLabel(uitkering, QStringLiteral("Inleg poule gewaarborgd tot")), 9, 0, 1, 2);
+    edWaarborg = MaakEdit(uitkering, "edWaarborg", 6);
+    g->addWidget(MaakLabel(uitkering, {}, QStringLiteral("Inleg poule gewaarborgd tot")), 9, 0, 1, 2);
     g->addWidget(edWaarborg, 9, 2);
-    g->addWidget(maakLabel(uitkering, QStringLiteral("Eurocenten")), 9, 3);
+    g->addWidget(MaakLabel(uitkering, {}, QStringLiteral("Eurocenten")), 9, 3);
     g->setRowStretch(10, 1);
     h->addWidget(uitkering, 1);
     PageControl1->addWidget(pagina);
@@ -696,8 +669,9 @@ void TfmInstellingen::bouwOverige()
     auto *vracht = new QWidget;
     vracht->setObjectName(QStringLiteral("tsVrachtbrieven"));
     auto *vv = new QVBoxLayout(vracht);
-    chkVrachtbrieven = maakVinkje(vracht, "chkVrachtbrieven",
-                                  QStringLiteral("Vrachtbrief (ophaalgeleidebrief) inbrengen en meezenden met D-bestand"));
+    chkVrachtbrieven = MaakVinkje(
+        vracht, "chkVrachtbrieven",
+        QStringLiteral("Vrachtbrief (ophaalgeleidebrief) inbrengen en meezenden met D-bestand"));
     vv->addWidget(chkVrachtbrieven);
     vv->addStretch();
     PageControl1->addWidget(vracht);
@@ -708,8 +682,8 @@ void TfmInstellingen::bouwOverige()
     auto *namen = new QGroupBox(QStringLiteral("Naamgeving selectievelden ringnummers"), hok);
     auto *nf = new QFormLayout(namen);
     for (int i = 0; i < 10; ++i) {
-        edHokSelectie[std::size_t(i)] =
-            maakEdit(namen, QStringLiteral("edHokSelectie%1").arg(i + 1).toLatin1().constData(), 20);
+        edHokSelectie[std::size_t(i)] = MaakEdit(
+            namen, QStringLiteral("edHokSelectie%1").arg(i + 1).toLatin1().constData(), 20);
         nf->addRow(i < 9 ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("10. "), edHokSelectie[std::size_t(i)]);
     }
     hv->addWidget(namen);
@@ -721,13 +695,13 @@ void TfmInstellingen::bouwOverige()
     auto *uv = new QVBoxLayout(upload);
     auto *adressen = new QGroupBox(QStringLiteral("Emailadressen voor ontvangstbevestiging na UDP upload"), upload);
     auto *af = new QFormLayout(adressen);
-    edUplUdpReply1 = maakEdit(adressen, "edUplUdpReply1", 50);
-    edUplUdpReply2 = maakEdit(adressen, "edUplUdpReply2", 50);
-    edUplUdpReply3 = maakEdit(adressen, "edUplUdpReply3", 50);
+    edUplUdpReply1 = MaakEdit(adressen, "edUplUdpReply1", 50);
+    edUplUdpReply2 = MaakEdit(adressen, "edUplUdpReply2", 50);
+    edUplUdpReply3 = MaakEdit(adressen, "edUplUdpReply3", 50);
     af->addRow(QStringLiteral("Emailadres 1*"), edUplUdpReply1);
     af->addRow(QStringLiteral("Emailadres 2"), edUplUdpReply2);
     af->addRow(QStringLiteral("Emailadres 3"), edUplUdpReply3);
-    af->addRow(maakLabel(adressen, QStringLiteral("* = verplicht")));
+    af->addRow(MaakLabel(adressen, {}, QStringLiteral("* = verplicht")));
     uv->addWidget(adressen);
     uv->addStretch();
     PageControl1->addWidget(upload);
@@ -955,14 +929,11 @@ void TfmInstellingen::FormActivate()
     dm.dsPoulNivs.setEnabled(true);
     dm.dsPoulInleg.setEnabled(true);
     try {
-        if (!dm.tbStdKosten.isOpen())
-            dm.tbStdKosten.open();
+        dm.tbStdKosten.ensureOpen();
         dm.dsStdKosten.setEnabled(true);
-        if (!dm.tbPoulNivs.isOpen())
-            dm.tbPoulNivs.open();
+        dm.tbPoulNivs.ensureOpen();
         dm.tbPoulInleg.setMasterSource(&dm.dsPoulNivs, {QStringLiteral("Niveau")});
-        if (!dm.tbPoulInleg.isOpen())
-            dm.tbPoulInleg.open();
+        dm.tbPoulInleg.ensureOpen();
         dm.tbPoulNivs.first();
         dm.tbPoulInleg.first();
         MessageService *msg = &m_ctx.msg;
@@ -990,8 +961,7 @@ void TfmInstellingen::FormActivate()
         connect(dbgridPoulInleg2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex &nu) { kiesUitkeringsPoule(nu.row()); });
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     uitModel();
 
@@ -1103,8 +1073,7 @@ void TfmInstellingen::bewaarNiveau()
         nivs.post();
     } catch (const TableError &e) {
         nivs.cancel();
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     const QSignalBlocker stil(dbgridPoulNivs->selectionModel());
     m_nivsModel->reload();
@@ -1117,8 +1086,7 @@ void TfmInstellingen::bewaarPoule()
         if (!m_ctx.instellingen.WijzigPouleInleg(DBEdit2->text(), DBEdit3->text()))
             return;
     } catch (const TableError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     const QSignalBlocker stil1(dbgridPoulInleg->selectionModel());
     const QSignalBlocker stil2(dbgridPoulInleg2->selectionModel());

@@ -1,6 +1,7 @@
 #include "frame/ui/fmprinterinstellingen.h"
 
 #include "base/printerfiltering.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/sharedprinter.h"
 
 #include <QCheckBox>
@@ -60,16 +61,9 @@ TfmPrinterInstellingen::TfmPrinterInstellingen(SharedPrinter &printer, MessageSe
     layout->addWidget(chkTekenstijlVet);
     layout->addWidget(chkNaarBestand);
 
-    auto *knoppen = new QHBoxLayout;
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbOK->setDefault(true);
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    knoppen->addStretch();
-    knoppen->addWidget(bbOK);
-    knoppen->addWidget(bbAnnuleren);
-    layout->addLayout(knoppen);
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout);
+    bbOK = knoppen.ok;
+    bbAnnuleren = knoppen.annuleren;
     connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -107,6 +107,5 @@ void TfmViewer::bbPrintenClick()
     if (!painter)
         return;
     if (!DrukViewerTekstAf(*painter, Regels()))
-        m_messages.inform(QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError(), QStringLiteral("Fout!"),
-                          MessageService::Kind::Error);
+        ToonFout(m_messages, QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError());
 }

@@ -1,5 +1,6 @@
 #include "loftlists/ui/fmhoklijstenonderhoud.h"
 
+#include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -91,22 +92,6 @@ private:
     QProgressDialog &m_dialoog;
 };
 
-QLabel *maakLabel(QWidget *ouder, const QString &naam, const QString &tekst = {})
-{
-    auto *l = new QLabel(tekst, ouder);
-    l->setObjectName(naam);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QLineEdit *maakEdit(QWidget *ouder, const QString &naam, int breedte)
-{
-    auto *e = new QLineEdit(ouder);
-    e->setObjectName(naam);
-    e->setFixedWidth(breedte);
-    return e;
-}
-
 } // namespace
 
 TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdiensten &afdrukdiensten, QWidget *parent)
@@ -140,10 +125,12 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     }
     lg->addWidget(navigator, 0, 0, 1, 4);
     lg->addWidget(new QLabel(QStringLiteral("Lidnummer"), liefhebber), 1, 0);
-    edVernum = maakEdit(liefhebber, QStringLiteral("edVernum"), 60);
+    edVernum = MaakEdit(liefhebber, QStringLiteral("edVernum"));
+    edVernum->setFixedWidth(60);
     edVernum->setReadOnly(true);
     edVernum->setFocusPolicy(Qt::NoFocus);
-    edLidnum = maakEdit(liefhebber, QStringLiteral("edLidnum"), 60);
+    edLidnum = MaakEdit(liefhebber, QStringLiteral("edLidnum"));
+    edLidnum->setFixedWidth(60);
     edLidnum->setMaxLength(4);
     for (QLineEdit *e : {edVernum, edLidnum})
         Vormgeving::BlauwVet(e);
@@ -152,20 +139,20 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     bbZoekLid = MaakKnop(liefhebber, QStringLiteral("bbZoekLid"), QStringLiteral("..."));
     bbZoekLid->setToolTip(QStringLiteral("Zoeken lidnummer in ledenbestand"));
     lg->addWidget(bbZoekLid, 1, 3);
-    lbNaam = maakLabel(liefhebber, QStringLiteral("lbNaam"));
+    lbNaam = MaakLabel(liefhebber, QStringLiteral("lbNaam"));
     Vormgeving::Vet(lbNaam, "red");
     lg->addWidget(lbNaam, 2, 0, 1, 4);
     lg->addWidget(new QLabel(QStringLiteral("Aantal duiven"), liefhebber), 3, 0);
-    lbAantalDuiven = maakLabel(liefhebber, QStringLiteral("lbAantalDuiven"));
+    lbAantalDuiven = MaakLabel(liefhebber, QStringLiteral("lbAantalDuiven"));
     lg->addWidget(lbAantalDuiven, 3, 1);
     lg->addWidget(new QLabel(QStringLiteral("Aantal geënt"), liefhebber), 4, 0);
-    lbAantalGeent = maakLabel(liefhebber, QStringLiteral("lbAantalGeent"));
+    lbAantalGeent = MaakLabel(liefhebber, QStringLiteral("lbAantalGeent"));
     lg->addWidget(lbAantalGeent, 4, 1);
     auto *totalen = new QGroupBox(QStringLiteral("Liefhebbertotalen per selectieveld"), liefhebber);
     auto *tg = new QGridLayout(totalen);
     for (int n = 0; n < 10; ++n) {
-        lbHokSelectie[n] = maakLabel(totalen, QStringLiteral("lbHokSelectie%1").arg(n + 1));
-        lbAantalHokSelectie[n] = maakLabel(totalen, QStringLiteral("lbAantalHokSelectie%1").arg(n + 1));
+        lbHokSelectie[n] = MaakLabel(totalen, QStringLiteral("lbHokSelectie%1").arg(n + 1));
+        lbAantalHokSelectie[n] = MaakLabel(totalen, QStringLiteral("lbAantalHokSelectie%1").arg(n + 1));
         tg->addWidget(lbHokSelectie[n], n, 0);
         tg->addWidget(lbAantalHokSelectie[n], n, 1);
     }
@@ -204,8 +191,10 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     dg->addWidget(bbDuifToevoegen, 0, 0, 1, 2);
     dg->addWidget(BitBtn1, 0, 2, 1, 2);
     dg->addWidget(new QLabel(QStringLiteral("Ringnummer"), duif), 1, 0);
-    dbeRingJaar = maakEdit(duif, QStringLiteral("dbeRingJaar"), 40);
-    dbeRingNummer = maakEdit(duif, QStringLiteral("dbeRingNummer"), 90);
+    dbeRingJaar = MaakEdit(duif, QStringLiteral("dbeRingJaar"));
+    dbeRingJaar->setFixedWidth(40);
+    dbeRingNummer = MaakEdit(duif, QStringLiteral("dbeRingNummer"));
+    dbeRingNummer->setFixedWidth(90);
     dg->addWidget(dbeRingJaar, 1, 1);
     dg->addWidget(dbeRingNummer, 1, 2, 1, 2);
     auto radiogroep = [this, duif](const QString &titel, const QStringList &knoppen, const QString &naam) {
@@ -231,19 +220,24 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     dg->addWidget(geslacht, 2, 0, 1, 2);
     dg->addWidget(markering, 2, 2, 1, 2);
     dg->addWidget(new QLabel(QStringLiteral("Kleur"), duif), 3, 0);
-    dbeKleur = maakEdit(duif, QStringLiteral("dbeKleur"), 120);
+    dbeKleur = MaakEdit(duif, QStringLiteral("dbeKleur"));
+    dbeKleur->setFixedWidth(120);
     dg->addWidget(dbeKleur, 3, 1, 1, 3);
     dg->addWidget(new QLabel(QStringLiteral("Land"), duif), 4, 0);
-    dbeLand = maakEdit(duif, QStringLiteral("dbeLand"), 60);
+    dbeLand = MaakEdit(duif, QStringLiteral("dbeLand"));
+    dbeLand->setFixedWidth(60);
     dg->addWidget(dbeLand, 4, 1, 1, 3);
     dbcGeent = new QCheckBox(QStringLiteral("Geënt en verklaring duif op naam"), duif);
     dbcGeent->setObjectName(QStringLiteral("dbcGeent"));
     dg->addWidget(dbcGeent, 5, 0, 1, 4);
     auto *entdatum = new QGroupBox(QStringLiteral("Entdatum (DD MM JJJJ)"), duif);
     auto *el = new QHBoxLayout(entdatum);
-    dbEntdatum_DD = maakEdit(entdatum, QStringLiteral("dbEntdatum_DD"), 40);
-    dbeEntdatum_MM = maakEdit(entdatum, QStringLiteral("dbeEntdatum_MM"), 40);
-    dbeEntdatum_JJJJ = maakEdit(entdatum, QStringLiteral("dbeEntdatum_JJJJ"), 60);
+    dbEntdatum_DD = MaakEdit(entdatum, QStringLiteral("dbEntdatum_DD"));
+    dbEntdatum_DD->setFixedWidth(40);
+    dbeEntdatum_MM = MaakEdit(entdatum, QStringLiteral("dbeEntdatum_MM"));
+    dbeEntdatum_MM->setFixedWidth(40);
+    dbeEntdatum_JJJJ = MaakEdit(entdatum, QStringLiteral("dbeEntdatum_JJJJ"));
+    dbeEntdatum_JJJJ->setFixedWidth(60);
     for (QLineEdit *e : {dbEntdatum_DD, dbeEntdatum_MM, dbeEntdatum_JJJJ})
         el->addWidget(e);
     el->addStretch();

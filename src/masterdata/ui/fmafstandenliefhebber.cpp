@@ -90,11 +90,10 @@ void TfmAfstandenLiefhebber::edLidnumEdited(const QString &tekst)
         return;
     bool gevonden = false;
     try {
-        if (!m_ctx.dm.tbLeden.isOpen())
-            m_ctx.dm.tbLeden.open();
+        m_ctx.dm.tbLeden.ensureOpen();
         gevonden = m_ctx.dm.ZoekLid(cbVernum->currentText(), tekst);
     } catch (const KorvelError &e) {
-        m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e.message());
         return;
     }
     if (gevonden)
@@ -108,10 +107,9 @@ void TfmAfstandenLiefhebber::bbZoekLidClick()
 {
     Table &leden = m_ctx.dm.tbLeden;
     try {
-        if (!leden.isOpen())
-            leden.open();
+        leden.ensureOpen();
     } catch (const KorvelError &e) {
-        m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e.message());
         return;
     }
     leden.setFilter({FilterCondition{QStringLiteral("Vernr"), FilterCondition::Op::Equal, cbVernum->currentText()}});

@@ -56,7 +56,7 @@ bool rekenKaart(AppContext &context, QPlainTextEdit *kaart, const std::function<
     if (fout.isEmpty())
         return true;
     kaart->clear();
-    context.msg.inform(fout, QStringLiteral("Fout!"), MessageService::Kind::Error);
+    ToonFout(context.msg, fout);
     return false;
 }
 
@@ -101,13 +101,12 @@ void TfmAfstandenLosplaats::FormActivate()
     cbLosplaats->clear();
     try {
         Table &sites = m_ctx.dm.tbLosplaatsen;
-        if (!sites.isOpen())
-            sites.open();
+        sites.ensureOpen();
         for (sites.first(); !sites.eof(); sites.next())
             cbLosplaats->addItem(sites.str(QStringLiteral("Losplaats")));
         sites.first();
     } catch (const KorvelError &e) {
-        m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e.message());
     }
     if (cbLosplaats->count() > 0)
         cbLosplaats->setCurrentIndex(0);

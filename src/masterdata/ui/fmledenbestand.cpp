@@ -164,8 +164,7 @@ void TfmLedenBestand::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     Probeer(m_ctx.msg, [this]() {
         Table &leden = m_ctx.dm.tbLeden;
-        if (!leden.isOpen())
-            leden.open();
+        leden.ensureOpen();
         koppel();
         const QString vast = m_engine.Voorbereiden();
         {

@@ -65,8 +65,7 @@ void TfmLidSel::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Table &leden = m_ctx.dm.tbLeden;
-    if (!leden.isOpen())
-        leden.open();
+    leden.ensureOpen();
     m_raster->koppel(leden, {QStringLiteral("Vernr"), QStringLiteral("Lidnr"), QStringLiteral("Naam"),
                              QStringLiteral("Adres"), QStringLiteral("Postcode"), QStringLiteral("Plaats")});
     if (edVernum->text().size() == 4)

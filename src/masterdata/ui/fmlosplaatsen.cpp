@@ -1,5 +1,6 @@
 #include "masterdata/ui/fmlosplaatsen.h"
 
+#include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -34,13 +35,6 @@ bool inBewerking(const Table &t)
     return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
 }
 
-QLineEdit *maakEdit(QWidget *parent, const char *naam)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(naam));
-    return edit;
-}
-
 } // namespace
 
 // ----- TfmLosplaatsenOnd -------------------------------------------------------------
@@ -54,11 +48,11 @@ TfmLosplaatsenOnd::TfmLosplaatsenOnd(AppContext &context, QWidget *parent)
     setWindowTitle(QStringLiteral("Losplaats"));
     auto *layout = new QVBoxLayout(this);
     auto *raster = new QGridLayout;
-    DBEdit1 = maakEdit(this, "DBEdit1");
-    DBEdit4 = maakEdit(this, "DBEdit4");
-    DBEdit2 = maakEdit(this, "DBEdit2");
-    DBEdit3 = maakEdit(this, "DBEdit3");
-    DBEdit5 = maakEdit(this, "DBEdit5");
+    DBEdit1 = MaakEdit(this, "DBEdit1");
+    DBEdit4 = MaakEdit(this, "DBEdit4");
+    DBEdit2 = MaakEdit(this, "DBEdit2");
+    DBEdit3 = MaakEdit(this, "DBEdit3");
+    DBEdit5 = MaakEdit(this, "DBEdit5");
     DBEdit5->setReadOnly(true);
     DBEdit5->setFocusPolicy(Qt::NoFocus);
     DBEdit5->setMaximumWidth(24);
@@ -111,8 +105,7 @@ void TfmLosplaatsenOnd::showEvent(QShowEvent *event)
     Table &t = m_ctx.dm.tbLosplaatsen;
     m_verlaten->Vergeet();
     Probeer(m_ctx.msg, [&]() {
-        if (!t.isOpen())
-            t.open();
+        t.ensureOpen();
         if (m_modus == 0) {
             t.insert();
             t.setValue(kPlusMin, QStringLiteral("+"));
@@ -252,8 +245,7 @@ void TfmLosplaatsen::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     Table &t = m_ctx.dm.tbLosplaatsen;
     if (!Probeer(m_ctx.msg, [&t]() {
-            if (!t.isOpen())
-                t.open();
+            t.ensureOpen();
         }))
         return;
     TableModel *model = m_raster->koppel(t, {QStringLiteral("Losplaatscode"), QStringLiteral("Losplaats"),

@@ -72,8 +72,7 @@ void TfmLossingen::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     Table &t = m_ctx.dm.tbLossingen;
     if (Probeer(m_ctx.msg, [&t]() {
-            if (!t.isOpen())
-                t.open();
+            t.ensureOpen();
         }))
         m_raster->koppel(t, {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"), QStringLiteral("Losdatum")});
 }

@@ -1,5 +1,6 @@
 #include "masterdata/ui/fmlossingond.h"
 
+#include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "base/messages.h"
@@ -21,26 +22,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *maakEdit(QWidget *parent, const QString &naam, int breedte = 0)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(naam);
-    if (breedte > 0)
-        edit->setMaximumWidth(breedte);
-    return edit;
-}
-
-QLabel *label(const QString &tekst, QWidget *parent)
-{
-    auto *l = new QLabel(tekst, parent);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-} // namespace
-
 TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(context),
       m_bewerking(context.dm, context.msg),
@@ -54,7 +35,8 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     // ----- "Lossing"
     auto *gbLossing = new QGroupBox(QStringLiteral("Lossing"), this);
     auto *lossing = new QGridLayout(gbLossing);
-    dbeVluchtcode = maakEdit(gbLossing, QStringLiteral("dbeVluchtcode"), 60);
+    dbeVluchtcode = MaakEdit(gbLossing, QStringLiteral("dbeVluchtcode"));
+    dbeVluchtcode->setMaximumWidth(60);
     Vormgeving::Vet(dbeVluchtcode, "red");
     dbcLosplaats = new QComboBox(gbLossing);
     dbcLosplaats->setObjectName(QStringLiteral("dbcLosplaats"));
@@ -63,55 +45,62 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     bbOnderhoudLosplaatsen = MaakKnop(gbLossing, QStringLiteral("bbOnderhoudLosplaatsen"), QStringLiteral("..."));
     bbOnderhoudLosplaatsen->setToolTip(QStringLiteral("Bewerken losplaatsentabel"));
     bbOnderhoudLosplaatsen->setMaximumWidth(32);
-    DBText1 = label(QString(), gbLossing);
+    DBText1 = MaakLabel(gbLossing, {});
     DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText2 = label(QString(), gbLossing);
+    DBText2 = MaakLabel(gbLossing, {});
     DBText2->setObjectName(QStringLiteral("DBText2"));
-    DBEdit2 = maakEdit(gbLossing, QStringLiteral("DBEdit2"), kKort);
-    DBEdit3 = maakEdit(gbLossing, QStringLiteral("DBEdit3"), kKort);
-    dbeLosjaar = maakEdit(gbLossing, QStringLiteral("dbeLosjaar"), 56);
-    DBEdit5 = maakEdit(gbLossing, QStringLiteral("DBEdit5"), kKort);
-    DBEdit6 = maakEdit(gbLossing, QStringLiteral("DBEdit6"), kKort);
-    DBEdit7 = maakEdit(gbLossing, QStringLiteral("DBEdit7"));
+    DBEdit2 = MaakEdit(gbLossing, QStringLiteral("DBEdit2"));
+    DBEdit2->setMaximumWidth(kKort);
+    DBEdit3 = MaakEdit(gbLossing, QStringLiteral("DBEdit3"));
+    DBEdit3->setMaximumWidth(kKort);
+    dbeLosjaar = MaakEdit(gbLossing, QStringLiteral("dbeLosjaar"));
+    dbeLosjaar->setMaximumWidth(56);
+    DBEdit5 = MaakEdit(gbLossing, QStringLiteral("DBEdit5"));
+    DBEdit5->setMaximumWidth(kKort);
+    DBEdit6 = MaakEdit(gbLossing, QStringLiteral("DBEdit6"));
+    DBEdit6->setMaximumWidth(kKort);
+    DBEdit7 = MaakEdit(gbLossing, QStringLiteral("DBEdit7"));
 
-    lossing->addWidget(label(QStringLiteral("Vluchtcode"), gbLossing), 0, 0);
+    lossing->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Vluchtcode")), 0, 0);
     lossing->addWidget(dbeVluchtcode, 0, 1);
-    lossing->addWidget(label(QStringLiteral("Losplaats"), gbLossing), 1, 0);
+    lossing->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Losplaats")), 1, 0);
     auto *plaats = new QHBoxLayout;
     plaats->addWidget(dbcLosplaats, 1);
     plaats->addWidget(bbOnderhoudLosplaatsen);
     lossing->addLayout(plaats, 1, 1);
     auto *coordinaten = new QHBoxLayout;
-    coordinaten->addWidget(label(QStringLiteral("Latitude: "), gbLossing));
+    coordinaten->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Latitude: ")));
     coordinaten->addWidget(DBText1);
-    coordinaten->addWidget(label(QStringLiteral("Longitude:"), gbLossing));
+    coordinaten->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Longitude:")));
     coordinaten->addWidget(DBText2);
     coordinaten->addStretch();
     lossing->addLayout(coordinaten, 2, 1);
-    lossing->addWidget(label(QStringLiteral("Losdatum"), gbLossing), 3, 0);
+    lossing->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Losdatum")), 3, 0);
     auto *datum = new QHBoxLayout;
     datum->addWidget(DBEdit2);
     datum->addWidget(DBEdit3);
     datum->addWidget(dbeLosjaar);
     datum->addStretch();
     lossing->addLayout(datum, 3, 1);
-    lossing->addWidget(label(QStringLiteral("Lostijd"), gbLossing), 4, 0);
+    lossing->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Lostijd")), 4, 0);
     auto *tijd = new QHBoxLayout;
     tijd->addWidget(DBEdit5);
     tijd->addWidget(DBEdit6);
     tijd->addStretch();
     lossing->addLayout(tijd, 4, 1);
-    lossing->addWidget(label(QStringLiteral("Weer"), gbLossing), 5, 0);
+    lossing->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Weer")), 5, 0);
     lossing->addWidget(DBEdit7, 5, 1);
 
     // ----- "Gegevens voor rekenen"
     auto *gbRekenen = new QGroupBox(QStringLiteral("Gegevens voor rekenen"), this);
     auto *rekenen = new QGridLayout(gbRekenen);
-    DBEdit8 = maakEdit(gbRekenen, QStringLiteral("DBEdit8"), 60);
-    DBEdit37 = maakEdit(gbRekenen, QStringLiteral("DBEdit37"), 60);
-    rekenen->addWidget(label(QStringLiteral("Prijsverhouding    1 op"), gbRekenen), 0, 0);
+    DBEdit8 = MaakEdit(gbRekenen, QStringLiteral("DBEdit8"));
+    DBEdit8->setMaximumWidth(60);
+    DBEdit37 = MaakEdit(gbRekenen, QStringLiteral("DBEdit37"));
+    DBEdit37->setMaximumWidth(60);
+    rekenen->addWidget(MaakLabel(gbRekenen, {}, QStringLiteral("Prijsverhouding    1 op")), 0, 0);
     rekenen->addWidget(DBEdit8, 0, 1);
-    rekenen->addWidget(label(QStringLiteral("Vrachtkosten (in Euro-centen)"), gbRekenen), 1, 0);
+    rekenen->addWidget(MaakLabel(gbRekenen, {}, QStringLiteral("Vrachtkosten (in Euro-centen)")), 1, 0);
     rekenen->addWidget(DBEdit37, 1, 1);
 
     // ----- earliest pigeon and mother clock
@@ -119,28 +108,31 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
                                QStringLiteral("Minuut")};
     auto *gbVroegste = new QGroupBox(QStringLiteral("Vroegste duif  (voor controle)"), this);
     auto *vroegste = new QGridLayout(gbVroegste);
-    vroegste->addWidget(label(QStringLiteral("Datum"), gbVroegste), 0, 0, 1, 2);
-    vroegste->addWidget(label(QStringLiteral("Tijd"), gbVroegste), 0, 2, 1, 2);
-    vroegste->addWidget(label(QStringLiteral("(dd mm)"), gbVroegste), 1, 0, 1, 2);
-    vroegste->addWidget(label(QStringLiteral("(uu mm)"), gbVroegste), 1, 2, 1, 2);
+    vroegste->addWidget(MaakLabel(gbVroegste, {}, QStringLiteral("Datum")), 0, 0, 1, 2);
+    vroegste->addWidget(MaakLabel(gbVroegste, {}, QStringLiteral("Tijd")), 0, 2, 1, 2);
+    vroegste->addWidget(MaakLabel(gbVroegste, {}, QStringLiteral("(dd mm)")), 1, 0, 1, 2);
+    vroegste->addWidget(MaakLabel(gbVroegste, {}, QStringLiteral("(uu mm)")), 1, 2, 1, 2);
     QStringList klokvelden_namen;
     int nummer = 9;
     for (int d = 0; d < 4; ++d) {
-        QLineEdit *e = maakEdit(gbVroegste, QStringLiteral("DBEdit%1").arg(nummer++), kKort);
+        QLineEdit *e = MaakEdit(gbVroegste, QStringLiteral("DBEdit%1").arg(nummer++));
+        e->setMaximumWidth(kKort);
         vroegste->addWidget(e, 2, d);
         klokvelden << e;
         klokvelden_namen << QStringLiteral("Vroegste") + delen[d];
     }
     auto *gbMoederklok = new QGroupBox(QStringLiteral("Moederklok"), this);
     auto *moederklok = new QGridLayout(gbMoederklok);
-    moederklok->addWidget(label(QStringLiteral("(alleen voor handmatige invoer tijden)"), gbMoederklok), 0, 0, 1, 5);
+    moederklok->addWidget(MaakLabel(gbMoederklok, {}, QStringLiteral("(alleen voor handmatige invoer tijden)")), 0, 0,
+                          1, 5);
     const char *momenten[][2] = {{"Aanslag1", "1e aanslag"}, {"Afslag1", "1e afslag"}, {"Aanslag2", "2e aanslag"},
                                  {"Afslag2", "2e afslag"},   {"Aanslag3", "3e aanslag"}, {"Afslag3", "3e afslag"}};
     int rij = 1;
     for (const auto &moment : momenten) {
-        moederklok->addWidget(label(QString::fromLatin1(moment[1]), gbMoederklok), rij, 0);
+        moederklok->addWidget(MaakLabel(gbMoederklok, {}, QString::fromLatin1(moment[1])), rij, 0);
         for (int d = 0; d < 4; ++d) {
-            QLineEdit *e = maakEdit(gbMoederklok, QStringLiteral("DBEdit%1").arg(nummer++), kKort);
+            QLineEdit *e = MaakEdit(gbMoederklok, QStringLiteral("DBEdit%1").arg(nummer++));
+            e->setMaximumWidth(kKort);
             moederklok->addWidget(e, rij, d + 1);
             klokvelden << e;
             klokvelden_namen << QString::fromLatin1(moment[0]) + delen[d];
@@ -164,8 +156,9 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     gbZLU = new QGroupBox(QStringLiteral("ZLU"), this);
     gbZLU->setObjectName(QStringLiteral("gbZLU"));
     auto *zlu = new QHBoxLayout(gbZLU);
-    dbeZLU_KortsteAfstand = maakEdit(gbZLU, QStringLiteral("dbeZLU_KortsteAfstand"), 90);
-    zlu->addWidget(label(QStringLiteral("Kortste afstand (in m)"), gbZLU));
+    dbeZLU_KortsteAfstand = MaakEdit(gbZLU, QStringLiteral("dbeZLU_KortsteAfstand"));
+    dbeZLU_KortsteAfstand->setMaximumWidth(90);
+    zlu->addWidget(MaakLabel(gbZLU, {}, QStringLiteral("Kortste afstand (in m)")));
     zlu->addWidget(dbeZLU_KortsteAfstand);
     zlu->addStretch();
 
@@ -267,8 +260,7 @@ void TfmLossingOnd::VulLosplaatsen()
     Table &sites = m_ctx.dm.tbLosplaatsen;
     QStringList namen;
     Probeer(m_ctx.msg, [&]() {
-        if (!sites.isOpen())
-            sites.open();
+        sites.ensureOpen();
         for (sites.first(); !sites.eof(); sites.next())
             namen << sites.str(QStringLiteral("Losplaats"));
         sites.first();

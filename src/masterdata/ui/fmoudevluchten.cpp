@@ -61,7 +61,7 @@ void TfmOudeVluchten::done(int result)
         try {
             SchrijfOudeVluchtenMarkering();
         } catch (const KorvelError &e) {
-            m_messages.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            ToonFout(m_messages, e.message());
         }
     }
     QDialog::done(result);

@@ -89,8 +89,8 @@ void TfmVerenigingen::koppel()
     Table &t = m_ctx.dm.tbVerenigingen;
     if (!t.exists())
         m_engine.MaakVerenigingenTabel();
-    else if (!t.isOpen())
-        t.open();
+    else
+        t.ensureOpen();
     TableModel *model = m_raster->koppel(t, {QStringLiteral("Verenigingsnummer"), QStringLiteral("Verenigingsnaam"),
                                              QStringLiteral("Verenigingsplaats"), QStringLiteral("Organisatie")});
     model->setColumnTitle(0, QStringLiteral("VerNr"));

@@ -62,8 +62,8 @@ void TfmVerSel::showEvent(QShowEvent *event)
     Table &t = m_ctx.dm.tbVerSel;
     if (!t.exists())
         m_engine.MaakTabel(); // nobody filled it: nothing to offer
-    else if (!t.isOpen())
-        t.open();
+    else
+        t.ensureOpen();
     m_raster->koppel(t, {QStringLiteral("Vernum")});
     edVernum->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "masterdata/ui/vluchtvelden.h"
 
+#include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "base/messages.h"
@@ -10,8 +11,7 @@
 
 QLineEdit *maakVluchtVeld(QWidget *parent, const char *naam, bool alleenLezen, int lengte)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(naam));
+    QLineEdit *e = MaakEdit(parent, QString::fromLatin1(naam));
     e->setReadOnly(alleenLezen);
     if (lengte > 0)
         e->setMaxLength(lengte);
@@ -26,7 +26,7 @@ void ZoekVluchtVoorDialoog(AppContext &context, const QString &vluchtcode)
         if (!ZoekLossing(context.dm.tbLossingen, vluchtcode))
             context.msg.showMessage(QStringLiteral("Vlucht ") + vluchtcode + QStringLiteral(" niet gevonden"));
     } catch (const KorvelError &e) {
-        context.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(context.msg, e.message());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "overviews/ui/fmtotaalstaat.h"
 
+#include "base/lidnummer.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -128,9 +129,10 @@ void TfmTotaalStaat1::BereidAfrekenstrook(const QString &vluchtcode, const QStri
     SetSoortStaat(3);
     cbNiveau->hide();
     cbVernr->clear();
-    cbVernr->addItem(lidnummer.left(4));
+    const Lidnummer lid = Lidnummer::Uit(lidnummer);
+    cbVernr->addItem(lid.vernr);
     cbVernr->setCurrentIndex(0);
-    edLidnum->setText(lidnummer.mid(4, 4));
+    edLidnum->setText(lid.lidnr);
     for (QWidget *w : std::initializer_list<QWidget *>{lbLidnummer, cbVernr, edLidnum, bbZoekLid, rgAfdrukLayout})
         w->show();
     chkPerVereniging->hide();

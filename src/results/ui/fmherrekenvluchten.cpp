@@ -69,8 +69,7 @@ void TfmHerrekenVluchten::bbStartRekenenClick()
             },
             this);
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            m_ctx.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(m_ctx.msg, e);
     }
     m_bezig = false;
     bbStartRekenen->setEnabled(true);

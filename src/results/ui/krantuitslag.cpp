@@ -31,8 +31,7 @@ void ToonKrantUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, TfmUi
                 : QString();
         krant = MaakKrantUitslag(context, kop, extraTekst);
     } catch (const KorvelError &e) {
-        if (!e.isReported())
-            context.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+        ToonFout(context.msg, e);
         return;
     }
     // Without a member line the preview keeps its heading count.

@@ -3,6 +3,7 @@
 #include "base/ui/knoppen.h"
 #include "base/ui/veldverlaten.h"
 #include "base/ui/vormgeving.h"
+#include "base/ui/widgetfabriek.h"
 #include "transmission/controlegegevens.h"
 
 #include <QFormLayout>
@@ -16,8 +17,7 @@ namespace {
 
 QLineEdit *maakVeld(QWidget *ouder, const char *naam, int lengte, bool alleenLezen)
 {
-    auto *veld = new QLineEdit(ouder);
-    veld->setObjectName(QString::fromLatin1(naam));
+    QLineEdit *veld = MaakEdit(ouder, QString::fromLatin1(naam));
     veld->setMaxLength(lengte);
     veld->setReadOnly(alleenLezen);
     if (alleenLezen)

@@ -1,5 +1,6 @@
 #include "udp/ui/fmleesudp.h"
 
+#include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -32,22 +33,6 @@
 
 namespace {
 
-QLabel *maakLabel(QWidget *parent, const char *naam)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(naam));
-    l->setTextFormat(Qt::PlainText);
-    l->setMinimumWidth(160);
-    return l;
-}
-
-QCheckBox *maakVinkje(QWidget *parent, const char *naam, const char *tekst)
-{
-    auto *c = new QCheckBox(QString::fromUtf8(tekst), parent);
-    c->setObjectName(QString::fromLatin1(naam));
-    return c;
-}
-
 QPushButton *maakKnop(QWidget *parent, const char *naam, const char *tekst)
 {
     auto *b = new QPushButton(QString::fromUtf8(tekst), parent);
@@ -78,21 +63,23 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     setWindowTitle(QStringLiteral("UDP inlezen"));
     auto *layout = new QVBoxLayout(this);
 
-    chkLossingenBijwerken = maakVinkje(this, "chkLossingenBijwerken", "Lossingsgegevens overnemen");
-    chkLedenBijwerken = maakVinkje(this, "chkLedenBijwerken", "Ledenbestand bijwerken (zonder overschrijven)");
-    chkNiveausAanvullen =
-        maakVinkje(this, "chkNiveausAanvullen", "Niveaus 2 t/m 6 + 9  gelijk trekken met niveau 1");
+    chkLossingenBijwerken = MaakVinkje(this, "chkLossingenBijwerken", "Lossingsgegevens overnemen");
+    chkLedenBijwerken = MaakVinkje(this, "chkLedenBijwerken", "Ledenbestand bijwerken (zonder overschrijven)");
+    chkNiveausAanvullen = MaakVinkje(this, "chkNiveausAanvullen", "Niveaus 2 t/m 6 + 9  gelijk trekken met niveau 1");
     chkNiveausAanvullen->setEnabled(false);
-    chkUDPControle = maakVinkje(this, "chkUDPControle", "Controle op UDP");
+    chkUDPControle = MaakVinkje(this, "chkUDPControle", "Controle op UDP");
     for (QCheckBox *c : {chkLossingenBijwerken, chkLedenBijwerken, chkNiveausAanvullen, chkUDPControle})
         layout->addWidget(c);
 
-    lbUDP_Vluchtcode = maakLabel(this, "lbUDP_Vluchtcode");
-    lbUDP_Losplaats = maakLabel(this, "lbUDP_Losplaats");
-    lbUDP_Losdatum = maakLabel(this, "lbUDP_Losdatum");
-    lbVer_Vluchtcode = maakLabel(this, "lbVer_Vluchtcode");
-    lbVer_Losplaats = maakLabel(this, "lbVer_Losplaats");
-    lbVer_Losdatum = maakLabel(this, "lbVer_Losdatum");
+    lbUDP_Vluchtcode = MaakLabel(this, "lbUDP_Vluchtcode");
+    lbUDP_Losplaats = MaakLabel(this, "lbUDP_Losplaats");
+    lbUDP_Losdatum = MaakLabel(this, "lbUDP_Losdatum");
+    lbVer_Vluchtcode = MaakLabel(this, "lbVer_Vluchtcode");
+    lbVer_Losplaats = MaakLabel(this, "lbVer_Losplaats");
+    lbVer_Losdatum = MaakLabel(this, "lbVer_Losdatum");
+    for (QLabel *l :
+         {lbUDP_Vluchtcode, lbUDP_Losplaats, lbUDP_Losdatum, lbVer_Vluchtcode, lbVer_Losplaats, lbVer_Losdatum})
+        l->setMinimumWidth(160);
     auto *lossingen = new QHBoxLayout;
     lossingen->addWidget(
         lossingsGroep(this, "Lossingsgegevens UDP bestand", lbUDP_Vluchtcode, lbUDP_Losplaats, lbUDP_Losdatum));
@@ -102,7 +89,7 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
 
     auto *tramon = new QGroupBox(QStringLiteral("UDP-bestand inlezen van Tramon"), this);
     auto *tramonLayout = new QGridLayout(tramon);
-    chkUdpUitTramon = maakVinkje(tramon, "chkUdpUitTramon", "UDP's overnemen van Tramon");
+    chkUdpUitTramon = MaakVinkje(tramon, "chkUdpUitTramon", "UDP's overnemen van Tramon");
     auto *bestand = new KlikVeld(tramon);
     bestand->setReadOnly(true);
     edUDPBestand = bestand;
@@ -158,8 +145,7 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     m_import.SetLossingImport([this](const QString &b) { Lossingenbeheer(m_ctx.dm, m_ctx.msg).ImporteerLossing(b, 1); });
     m_import.SetLedenImport([this](const QString &b) {
         Table &leden = m_ctx.dm.tbLeden;
-        if (!leden.isOpen())
-            leden.open();
+        leden.ensureOpen();
         LedenImport(leden, m_ctx.hoofd, m_ctx.msg).ImporteerLeden(b, false);
     });
 

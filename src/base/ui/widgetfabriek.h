@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/ui/vormgeving.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+// The controls of the dialogs, made with their control names (by which the
+// tests find them).
+
+inline QLineEdit *MaakEdit(QWidget *ouder, const QString &naam)
+{
+    auto *e = new QLineEdit(ouder);
+    e->setObjectName(naam);
+    return e;
+}
+
+// An edit for at most lengte characters; one for a short value (up to 20)
+// is only as wide as that value needs. What is typed into a full
+// one-character field replaces what it held.
+inline QLineEdit *MaakEdit(QWidget *ouder, const QString &naam, int lengte)
+{
+    QLineEdit *e = MaakEdit(ouder, naam);
+    if (lengte == 1)
+        Vormgeving::EenTeken(e);
+    if (lengte > 0) {
+        e->setMaxLength(lengte);
+        if (lengte <= 20)
+            e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::max(lengte, 3) + 12);
+    }
+    return e;
+}
+
+// A label that shows its text as plain text, never as rich text.
+inline QLabel *MaakLabel(QWidget *ouder, const QString &naam, const QString &tekst = {})
+{
+    auto *l = new QLabel(tekst, ouder);
+    l->setObjectName(naam);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+inline QCheckBox *MaakVinkje(QWidget *ouder, const QString &naam, const QString &tekst)
+{
+    auto *c = new QCheckBox(tekst, ouder);
+    c->setObjectName(naam);
+    return c;
+}
