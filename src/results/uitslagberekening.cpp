@@ -414,7 +414,8 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             if (portie) {
                 const QString lidnummer = plakKolommen(regel);
                 if (PortieGeldtVoor(eigen, lidnummer))
-                    binnen = BinnenPortie(StriktGetal(uitslagveld(regel, U::Volgorde), 0), StriktGetal(uitslagveld(regel, U::Mee), 0));
+                    binnen = BinnenPortie(StriktGetal(uitslagveld(regel, U::Volgorde), 0),
+                                          StriktGetal(uitslagveld(regel, U::Mee), 0));
             }
             const int plaats = binnen ? ++telling : 0;
 
