@@ -29,6 +29,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -99,6 +100,9 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
     vlucht.deelnemers = deelnemers;
     vlucht.maakClubtabellen(dm);
     TUdp udp(msg, dm, hoofd);
+    // Record 0 carries the time of writing: one fixed time, so every write
+    // of the flight gives the same bytes.
+    udp.SetKlok([] { return QDateTime(QDate(2025, 6, 14), QTime(20, 0)); });
     udp.InitLezen();
     vlucht.vulVlucht(dm, false);
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
@@ -128,6 +132,10 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
         r % 2 ? (limiet(), eigen()) : (eigen(), limiet());
         if (Grens::leesBestand(kVlucht) != Grens::leesBestand(QStringLiteral("grens.UDP"))) {
             out << "FAULT: the written files differ\n";
+            if (qEnvironmentVariableIsSet("KORVEL_BENCH_VERSCHIL")) {
+                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-eigen.txt"), Grens::leesBestand(kVlucht));
+                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-grens.txt"), Grens::leesBestand(QStringLiteral("grens.UDP")));
+            }
             m.goed = false;
         }
     }

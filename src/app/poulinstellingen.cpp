@@ -218,7 +218,7 @@ void Instellingen::SchrijfKosten()
         }
     }
     controle.controleer();
-    writeLines(dataPad(FileNames::KostenCfg), {regel});
+    writeLinesIfChanged(dataPad(FileNames::KostenCfg), {regel});
 }
 
 // ----- QXPOULOM.CFG ----------------------------------------------------------
@@ -419,7 +419,7 @@ void Instellingen::SchrijfPoulOmCfg()
         controle.controleer();
         for (QString &r : regels)
             r = opgevuld(r, RegelbreedtePoulOm);
-        writeLines(dataPad(FileNames::PoulOmCfg), regels);
+        writeLinesIfChanged(dataPad(FileNames::PoulOmCfg), regels);
     } catch (...) {
         m_dm.dsPoulNivs.setEnabled(nivsBron);
         m_dm.dsPoulInleg.setEnabled(inlegBron);
@@ -520,7 +520,7 @@ void Instellingen::SchrijfPoulUitkering()
     controle.controleer();
     for (QString &r : regels)
         r = opgevuld(r, RegelbreedtePoulUit);
-    writeLines(PoulUitkeringsbestand(), regels);
+    writeLinesIfChanged(PoulUitkeringsbestand(), regels);
 }
 
 void Instellingen::ZetUitkeringsSoort(int poule, int soort)

@@ -69,7 +69,9 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     verwijder(rekUit);
     if (methode)
         SchrijfRekIn(methode->soort, methode->kortsteAfstand, m_programmamap);
-    writeLines(rekIn, verzoeken);
+    // The requests live for this call only: removed above, made anew by
+    // the next call.
+    writeLinesTransient(rekIn, verzoeken);
 
     const bool gestart = intussen ? m_launcher.runAndWait(programma, {}, m_programmamap, intussen)
                                   : m_launcher.runAndWait(programma, {}, m_programmamap);

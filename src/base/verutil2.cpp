@@ -360,5 +360,5 @@ void SchrijfRekIn(int soort, const QString &kortsteAfstand, const QString &map)
     default: regel = QStringLiteral("NVT"); break;
     }
     const QDir folder(map.isEmpty() ? QDir::currentPath() : map);
-    writeLines(folder.filePath(FileNames::RekInCfg), {regel});
+    writeLinesIfChanged(folder.filePath(FileNames::RekInCfg), {regel});
 }
