@@ -149,9 +149,16 @@ inline QByteArray inhoud(const QString &pad)
     return uit;
 }
 
-// The largest resident size this process has had, in megabytes.
+// The largest resident size this process has had, in megabytes: the high
+// water mark of its own memory (getrusage's figure carries over the size of
+// the process that started it, so it is the fallback only).
 inline double piekGeheugenMB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &regel : status.readAll().split('\n'))
+            if (regel.startsWith("VmHWM:"))
+                return regel.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return double(r.ru_maxrss) / 1024.0;
