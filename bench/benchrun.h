@@ -6,11 +6,11 @@
 
 #include "benchvlucht.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/hoofdmodus.h"
-#include "app/instellingen.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/hoofdmodus.h"
+#include "frame/instellingen.h"
 #include "base/launcher.h"
 
 #include <QDir>

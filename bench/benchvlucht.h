@@ -4,7 +4,7 @@
 // flight tables, shared by the benchmarks of the clock-file engine and of
 // the basketing list.
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "silentmessages.h"
 
 #include <QDate>

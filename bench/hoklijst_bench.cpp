@@ -27,7 +27,7 @@
 #include "loftlists/hoklimport.h"
 #include "loftlists/koppeltabellen.h"
 #include "loftlists/reorganisatie.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <sqlite3.h>
 

@@ -21,7 +21,7 @@
 #include "base/textfile.h"
 #include "overviews/prestaties.h"
 #include "results/uitslagberekening.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <sqlite3.h>
 

@@ -17,18 +17,18 @@
 #include "silentmessages.h"
 #include "benchrun.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/hoofdmodus.h"
-#include "app/instellingen.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/hoofdmodus.h"
+#include "frame/instellingen.h"
 #include "base/calculatorclient.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/messages.h"
 #include "results/udpuits.h"
 #include "results/uitslagberekening.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // with one prepared statement per kind of work, binding and reading by
 // position; the ratio is the table layer's time over the limit's.
 #include "silentmessages.h"
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 
 #include <sqlite3.h>

@@ -17,14 +17,14 @@
 #include "benchvlucht.h"
 #include "udpgrens.h"
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/cp1252.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "udp/crc32.h"
 #include "udp/udplayout.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <sqlite3.h>
 

@@ -20,7 +20,7 @@
 
 #include "grens.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/cp1252.h"
 #include "udp/crc32.h"
 #include "udp/udplayout.h"

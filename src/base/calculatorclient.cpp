@@ -3,7 +3,6 @@
 #include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/textfile.h"
-#include "base/verutil2.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +41,19 @@ void verwijder(const QString &pad)
 }
 
 } // namespace
+
+void CalculatorClient::SchrijfRekIn(int soort, const QString &kortsteAfstand, const QString &map)
+{
+    QString regel;
+    switch (soort) {
+    case 1: regel = QStringLiteral("OL"); break;
+    case 2: regel = QStringLiteral("ML"); break;
+    case 3: regel = QStringLiteral("ZLU") + kortsteAfstand.rightJustified(7, QLatin1Char('0')); break;
+    default: regel = QStringLiteral("NVT"); break;
+    }
+    const QDir folder(map.isEmpty() ? QDir::currentPath() : map);
+    writeLines(folder.filePath(FileNames::RekInCfg), {regel});
+}
 
 QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::optional<Methode> &methode,
                                     const std::function<void()> &intussen)

@@ -69,6 +69,13 @@ public:
     QStringList Reken(const QStringList &verzoeken, const std::optional<Methode> &methode = std::nullopt,
                       const std::function<void()> &intussen = {});
 
+    // Writes the calculator's method file "RekIn.cfg" in map (the current
+    // folder, which is the program folder, when map is empty): one line "OL"
+    // (kind 1), "ML" (kind 2), "ZLU" + the shortest distance padded with zeros
+    // in front to at least 7 characters (kind 3), "NVT" (any other kind).
+    // Written whole or not at all; throws FileError when it cannot be written.
+    static void SchrijfRekIn(int soort, const QString &kortsteAfstand, const QString &map = QString());
+
     static constexpr int kVerzoekLengte = 115;
     static constexpr int kAntwoordLengte = 186;
 

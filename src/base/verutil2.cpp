@@ -349,6 +349,7 @@ void MaakSchrijfbaar(const QString &pad)
         return;
     QFile::setPermissions(pad, QFile::permissions(pad) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 }
+<<<<<<< HEAD
 
 void SchrijfRekIn(int soort, const QString &kortsteAfstand, const QString &map)
 {
@@ -362,3 +363,5 @@ void SchrijfRekIn(int soort, const QString &kortsteAfstand, const QString &map)
     const QDir folder(map.isEmpty() ? QDir::currentPath() : map);
     writeLinesIfChanged(folder.filePath(FileNames::RekInCfg), {regel});
 }
+=======
+>>>>>>> main

@@ -89,10 +89,3 @@ bool ControleerCoordinaat(const QString &teken, const QString &coordinaat, int m
 // Makes the file writable for its owner and keeps its other permissions; a
 // missing file is left alone.
 void MaakSchrijfbaar(const QString &pad);
-
-// Writes the calculator's method file "RekIn.cfg" in map (the current folder,
-// which is the program folder, when map is empty): one line "OL" (kind 1),
-// "ML" (kind 2), "ZLU" + the shortest distance padded with zeros in front to at
-// least 7 characters (kind 3), "NVT" (any other kind). Written whole or not
-// at all; throws FileError when it cannot be written.
-void SchrijfRekIn(int soort, const QString &kortsteAfstand, const QString &map = QString());

@@ -1,6 +1,6 @@
 #include "entry/afstkrt.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/errors.h"
 
 Afstandenkaart BerekenAfstandenkaartVlucht(TDM &dm, CalculatorClient &client, const QString &vluchtcode)

@@ -1,7 +1,7 @@
 #include "entry/duifinvoer.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "entry/inkrflst.h"

@@ -1,8 +1,8 @@
 #include "entry/duifsnelheid.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/calculatorclient.h"
 #include "base/cp1252.h"
 #include "base/errors.h"

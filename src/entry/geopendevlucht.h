@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entry/niveauraster.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <QString>
 

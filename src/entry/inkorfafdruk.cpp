@@ -1,6 +1,6 @@
 #include "entry/inkorfafdruk.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/pagepainter.h"
 #include "base/verutil2.h"
 

@@ -1,6 +1,6 @@
 #include "entry/invduif.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 

@@ -1,8 +1,8 @@
 #include "entry/klokdownload.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/launcher.h"
 #include "base/messages.h"
@@ -13,7 +13,7 @@
 #include "udp/udpcontrole.h"
 #include "udp/udplayout.h"
 #include "udp/udprec.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "entry/meld.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "entry/gebruikersopties.h"

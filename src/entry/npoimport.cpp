@@ -3,9 +3,9 @@
 // archive, read into the open flight.
 #include "entry/meld.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"

@@ -1,6 +1,6 @@
 #include "entry/ondinko2.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "entry/gebruikersopties.h"
 
 namespace OndInko2 {

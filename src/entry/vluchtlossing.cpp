@@ -1,6 +1,6 @@
 #include "entry/vluchtlossing.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 
 LossingBijLaden LeesLossingBijLaden(TDM &dm, MessageService &msg, const QString &vluchtcode, bool naamInMelding)

@@ -1,6 +1,6 @@
 #include "loftlists/hoklimport.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "loftlists/hoklijst.h"

@@ -1,7 +1,7 @@
 #include "loftlists/hoklond.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/paths.h"
 #include "base/verutil2.h"

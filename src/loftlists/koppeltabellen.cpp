@@ -1,6 +1,6 @@
 #include "loftlists/koppeltabellen.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/cp1252.h"
 #include "base/paths.h"

@@ -1,6 +1,6 @@
 #include "loftlists/reorganisatie.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/table.h"
 #include "loftlists/hoklijst.h"
 

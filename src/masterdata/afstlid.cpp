@@ -1,8 +1,8 @@
 #include "masterdata/afstlid.h"
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/versel.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "masterdata/versel.h"
 #include "base/calculatorclient.h"
 
 QStringList VerenigingenVoorKaart(const Hoofd &hoofd)

@@ -1,6 +1,6 @@
 #include "masterdata/afstlosp.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/calculatorclient.h"
 #include "base/verutil2.h"
 

@@ -1,9 +1,9 @@
 #include "masterdata/ledenbst.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/versel.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "masterdata/versel.h"
 #include "base/launcher.h"
 #include "base/messages.h"
 

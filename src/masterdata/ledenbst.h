@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/lidsel.h"
+#include "masterdata/lidsel.h"
 
 #include <QString>
 #include <QStringList>

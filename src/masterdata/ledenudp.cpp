@@ -1,6 +1,6 @@
 #include "masterdata/ledenudp.h"
 
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/table.h"
 #include "base/textfile.h"

@@ -1,6 +1,6 @@
 #include "masterdata/lidnrwyz.h"
 
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/table.h"
 #include "base/verutil2.h"
 

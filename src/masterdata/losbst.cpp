@@ -1,7 +1,7 @@
 #include "masterdata/losbst.h"
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/paths.h"
@@ -10,7 +10,7 @@
 #include "base/verutil2.h"
 #include "masterdata/ondlospl.h"
 #include "udp/udplayout.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <QDir>
 #include <QFile>

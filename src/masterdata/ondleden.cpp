@@ -1,7 +1,7 @@
 #include "masterdata/ondleden.h"
 
-#include "app/hoofd.h"
-#include "app/versel.h"
+#include "frame/hoofd.h"
+#include "masterdata/versel.h"
 #include "base/messages.h"
 #include "base/table.h"
 #include "base/verutil2.h"

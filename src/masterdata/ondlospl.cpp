@@ -1,6 +1,6 @@
 #include "masterdata/ondlospl.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/textfile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <QString>
 

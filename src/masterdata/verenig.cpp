@@ -1,10 +1,10 @@
 #include "masterdata/verenig.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/filenames.h"
-#include "app/hoofd.h"
-#include "app/versel.h"
+#include "frame/hoofd.h"
+#include "masterdata/versel.h"
 #include "base/textfile.h"
 
 #include <QDir>

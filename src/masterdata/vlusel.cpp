@@ -1,7 +1,7 @@
 #include "masterdata/vlusel.h"
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 
 #include <optional>
 

@@ -1,14 +1,14 @@
 #include "overviews/handpunten.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "overviews/kampioenschappen.h"
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/messages.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "overviews/kampstand.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/instellingen.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/filenames.h"

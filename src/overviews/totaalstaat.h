@@ -2,7 +2,7 @@
 
 #include "base/tekstafdruk.h"
 #include "results/betaalstaat.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <QList>
 #include <QString>

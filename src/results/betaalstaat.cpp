@@ -1,7 +1,7 @@
 #include "results/betaalstaat.h"
 
-#include "app/datmod.h"
-#include "app/instellingen.h"
+#include "frame/datmod.h"
+#include "frame/instellingen.h"
 
 #include <QHash>
 

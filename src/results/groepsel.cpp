@@ -1,8 +1,8 @@
 #include "results/groepsel.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"

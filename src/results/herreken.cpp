@@ -1,7 +1,7 @@
 #include "results/herreken.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 #include "results/uitslagberekening.h"
 

@@ -1,8 +1,8 @@
 #include "results/krant.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/instellingen.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/instellingen.h"
 #include "base/verutil2.h"
 #include "results/extrtkst.h"
 #include "results/uitslaglijst.h"

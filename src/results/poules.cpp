@@ -1,7 +1,7 @@
 #include "results/poules.h"
 
-#include "app/datmod.h"
-#include "app/instellingen.h"
+#include "frame/datmod.h"
+#include "frame/instellingen.h"
 #include "base/messages.h"
 #include "base/numberformat.h"
 #include "base/verutil2.h"

@@ -1,6 +1,6 @@
 #include "results/uitsgrp.h"
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "results/groepsel.h"

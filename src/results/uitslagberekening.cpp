@@ -1,9 +1,9 @@
 #include "results/uitslagberekening.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/instellingen.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"

@@ -2,7 +2,7 @@
 
 #include "base/calculatorclient.h"
 #include "results/uitslagrij.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,9 +1,9 @@
 #include "results/uitslaglijst.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/instellingen.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "base/jtstring.h"
 #include "base/numberformat.h"
 #include "base/pagina.h"

@@ -3,9 +3,9 @@
 
 #include "transmission/zenduitslag.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"

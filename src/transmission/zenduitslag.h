@@ -1,7 +1,7 @@
 #pragma once
 
 #include "transmission/uploadposter.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The flight operations of the clock-file engine: the flight-code check, the
 // level totals, removing a participant and the level completion.
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "udp/udpintern.h"

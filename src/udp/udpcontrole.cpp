@@ -1,7 +1,7 @@
 #include "udp/udpcontrole.h"
 
 #include "udp/udplayout.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 // A flight file under another flight code: the rest lines that go along and
 // the lines that name the flight or add up the file.
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "udp/udplayout.h"
 

@@ -1,13 +1,13 @@
 // The reader of the clock-file engine: InitLezen, LeesUDP and the readers of
 // the record types 0 to 4 and the closing record.
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 #include "base/cp1252.h"
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/filenames.h"
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"

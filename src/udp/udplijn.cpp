@@ -1,4 +1,4 @@
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "base/cp1252.h"
 #include "base/messages.h"

@@ -1,11 +1,11 @@
 // The writer of the clock-file engine: MaakUDP and MaakUDPW.
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "base/cp1252.h"
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/filenames.h"
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"

@@ -1,6 +1,6 @@
 #include "udp/zoekudp.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 
 namespace {

@@ -2,13 +2,13 @@
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmlossingen.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/filenames.h"
-#include "app/hoofd.h"
-#include "app/hoofdmodus.h"
-#include "app/instellingen.h"
+#include "frame/hoofd.h"
+#include "frame/hoofdmodus.h"
+#include "frame/instellingen.h"
 #include "base/launcher.h"
-#include "app/sjabloon.h"
+#include "frame/sjabloon.h"
 #include "base/textfile.h"
 
 #include "guiapp.h"

@@ -1,13 +1,13 @@
 #include "app/ui/fmbackup.h"
 #include "app/ui/fmhoofd.h"
-#include "app/ui/fminstellingen.h"
+#include "frame/ui/fminstellingen.h"
 #include "app/ui/fmreorganiseren.h"
 #include "app/ui/fmseizoensafsluiting.h"
 
-#include "app/beveiliging.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/instellingen.h"
+#include "frame/beveiliging.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 

@@ -1,5 +1,5 @@
 // Two Korvels started in one program folder: the real program, twice.
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 

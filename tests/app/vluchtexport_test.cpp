@@ -1,8 +1,8 @@
 #include "app/ui/fmhoofd.h"
-#include "app/vluchtexport.h"
+#include "udp/vluchtexport.h"
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/textfile.h"
 #include "masterdata/ui/fmlossingen.h"
 #include "masterdata/ui/fmlossingond.h"

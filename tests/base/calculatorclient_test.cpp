@@ -164,4 +164,34 @@ TEST(RekenFoutTekst, TextsKeepTheirBlanksAndEmptySlotsAreEmpty)
         EXPECT_EQ(RekenFoutTekst(g.code), QString::fromUtf8(g.tekst)) << g.code;
 }
 
+TEST(SchrijfRekIn, WritesOneLineWithCrLf)
+{
+    TempProgramFolder folder;
+    struct Case { const char *name; int kind; QString distance; QByteArray content; };
+    const Case cases[] = {
+        {"morning release", 1, "", "OL\r\n"},
+        {"afternoon release", 2, "", "ML\r\n"},
+        {"ZLU", 3, "910000", "ZLU0910000\r\n"},
+        {"ZLU empty distance", 3, "", "ZLU0000000\r\n"},
+        {"ZLU long distance stays whole", 3, "123456789", "ZLU123456789\r\n"},
+        {"no overnight stay", 0, "910000", "NVT\r\n"},
+        {"unknown kind", 7, "", "NVT\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculatorClient::SchrijfRekIn(c.kind, c.distance); // the current folder is the program folder
+        EXPECT_EQ(readBytes(folder.file("RekIn.cfg")), c.content);
+    }
+}
+
+TEST(SchrijfRekIn, InAGivenFolderAndFailure)
+{
+    TempProgramFolder folder;
+    QDir(folder.path()).mkdir("sub");
+    CalculatorClient::SchrijfRekIn(2, "", folder.file("sub"));
+    EXPECT_EQ(readBytes(folder.file("sub/RekIn.cfg")), QByteArray("ML\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("RekIn.cfg")));
+    EXPECT_THROW(CalculatorClient::SchrijfRekIn(1, "", folder.file("ontbreekt/dieper")), FileError);
+}
+
 } // namespace

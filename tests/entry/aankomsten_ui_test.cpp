@@ -7,7 +7,7 @@
 #include "entry/ui/fmondinko2.h"
 #include "udp/ui/fmleesudp.h"
 
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 

@@ -2,7 +2,7 @@
 // screen (offscreen): computed by a stand-in calculator, written to
 // "~AfstKrt.txt" and shown in the viewer.
 #include "app/ui/fmhoofd.h"
-#include "app/ui/fmviewer.h"
+#include "frame/ui/fmviewer.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 #include "entry/ui/fminkorflijst.h"

@@ -2,9 +2,9 @@
 // window on the current flight, typed into, refused and accepted, printed.
 #include "entry/ui/fmvrachtbrieven.h"
 
-#include "app/ui/afdrukdiensten.h"
+#include "frame/ui/afdrukdiensten.h"
 #include "app/ui/fmhoofd.h"
-#include "app/ui/fmprinterinstellingen.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
 

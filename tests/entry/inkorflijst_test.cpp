@@ -3,7 +3,7 @@
 #include "inkorf_fixture.h"
 
 #include "base/textfile.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include <QFile>
 #include <QSettings>

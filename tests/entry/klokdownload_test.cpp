@@ -5,7 +5,7 @@
 #include "entry/klokdownload.h"
 #include "base/textfile.h"
 #include "udp/udplayout.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "standin.h"
 

@@ -5,7 +5,7 @@
 #include "loftlists/ui/fmhoklijstserie.h"
 #include "loftlists/ui/fmonderhoudringselecties.h"
 
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "app/ui/fmhoofd.h"
 #include "base/textfile.h"
 

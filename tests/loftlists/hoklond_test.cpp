@@ -2,7 +2,7 @@
 
 #include "loftlists/ringselectiesonderhoud.h"
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 #include "base/textfile.h"
 
 #include "hoklijstfixture.h"

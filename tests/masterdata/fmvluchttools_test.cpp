@@ -1,7 +1,7 @@
 #include "masterdata/ui/fmcopieervlucht.h"
 #include "masterdata/ui/fmsplitsvlucht.h"
 
-#include "app/instellingen.h"
+#include "frame/instellingen.h"
 
 #include "guiapp.h"
 #include "vluchtfixture.h"

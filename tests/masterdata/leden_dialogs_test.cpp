@@ -4,7 +4,7 @@
 #include "masterdata/ui/fmverenigingen.h"
 #include "masterdata/ui/fmzoeklid.h"
 
-#include "app/ui/fmversel.h"
+#include "masterdata/ui/fmversel.h"
 #include "base/textfile.h"
 
 #include "guiapp.h"

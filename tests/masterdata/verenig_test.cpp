@@ -1,7 +1,7 @@
 #include "masterdata/verenig.h"
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/textfile.h"
 
 #include "recordingmessages.h"

@@ -5,10 +5,10 @@
 // a stored flight file by the clock-file engine, for the tests of splitting
 // and copying a flight.
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/filenames.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "contextfixture.h"
 #include "tabelrijen.h"

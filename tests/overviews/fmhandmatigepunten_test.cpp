@@ -1,6 +1,6 @@
 #include "overviews/ui/fmhandmatigepunten.h"
 
-#include "app/ui/fmlidsel.h"
+#include "masterdata/ui/fmlidsel.h"
 #include "base/ui/klikveld.h"
 #include "masterdata/ui/fmvlusel.h"
 

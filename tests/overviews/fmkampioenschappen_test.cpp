@@ -1,7 +1,7 @@
 #include "overviews/ui/fmkampioenschappen.h"
 
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmprinterinstellingen.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "base/recordingpainter.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "overviews/ui/fmkampdialogen.h"

@@ -1,10 +1,10 @@
 #include "overviews/ui/fmpresovafdrukken.h"
 #include "overviews/ui/fmpresovsamenvoegen.h"
 
-#include "app/hoofdcommandos.h"
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmlidsel.h"
-#include "app/ui/fmprinterinstellingen.h"
+#include "overviews/hoofdcommandos.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "masterdata/ui/fmlidsel.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "base/recordingpainter.h"
 
 #include "../entry/modaal.h"

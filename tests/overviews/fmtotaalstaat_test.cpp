@@ -2,10 +2,10 @@
 // main window prepares it, driven through its controls, printed and saved.
 #include "overviews/ui/fmtotaalstaat.h"
 
-#include "app/hoofdcommandos.h"
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmlidsel.h"
-#include "app/ui/fmprinterinstellingen.h"
+#include "overviews/hoofdcommandos.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "masterdata/ui/fmlidsel.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "base/textfile.h"
 #include "base/ui/klikveld.h"
 #include "masterdata/ui/fmvlusel.h"

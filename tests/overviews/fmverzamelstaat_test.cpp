@@ -2,9 +2,9 @@
 // the fly-in check box, the basketing list from a double click, printing.
 #include "overviews/ui/fmverzamelstaat.h"
 
-#include "app/hoofd.h"
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmprinterinstellingen.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "base/ui/klikveld.h"
 #include "entry/ui/fminkorflijst.h"
 #include "masterdata/ui/fmvlusel.h"

@@ -1,6 +1,6 @@
 #include "overviews/kampioenschappen.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 
 #include "contextfixture.h"
 #include "tabelrijen.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "overviews/prestaties.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "../results/vluchtfixture.h"
 #include "tabelrijen.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/datmod.h"
-#include "app/instellingen.h"
-#include "udp/verutil.h"
+#include "frame/datmod.h"
+#include "frame/instellingen.h"
+#include "udp/tudp.h"
 
 #include "contextfixture.h"
 #include "vluchtgegevens.h"

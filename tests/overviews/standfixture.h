@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/textfile.h"
 #include "ledenfixture.h"
 

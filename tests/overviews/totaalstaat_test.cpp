@@ -3,10 +3,10 @@
 // and their print layouts, and the loading of the stored flight file.
 #include "overviews/totaalstaat.h"
 
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/recordingpainter.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "qtprint.h"
 #include "staatfixture.h"

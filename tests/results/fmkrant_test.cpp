@@ -1,7 +1,7 @@
 // The newspaper list and the recomputation of all flights on the screen
 // (offscreen), opened from the main window over the fixture flight B01.
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmafdrukscherm.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmafdrukscherm.h"
 #include "app/ui/fmhoofd.h"
 #include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"

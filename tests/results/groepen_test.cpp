@@ -1,7 +1,7 @@
 #include "results/groepsel.h"
 #include "results/uitsgrp.h"
 
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/textfile.h"
 
 #include "vluchtfixture.h"

@@ -1,6 +1,6 @@
 #include "results/herreken.h"
 
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "vluchtfixture.h"
 

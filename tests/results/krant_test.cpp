@@ -1,7 +1,7 @@
 #include "results/krant.h"
 #include "results/uitslaglijst.h"
 
-#include "app/instellingen.h"
+#include "frame/instellingen.h"
 #include "base/textfile.h"
 
 #include "vluchtfixture.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/instellingen.h"
+#include "frame/instellingen.h"
 #include "base/recordingpainter.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "vluchtfixture.h"
 

@@ -1,6 +1,6 @@
 #include "results/poules.h"
 
-#include "app/instellingen.h"
+#include "frame/instellingen.h"
 
 #include "contextfixture.h"
 

@@ -1,7 +1,7 @@
 #include "results/uitslagberekening.h"
 
-#include "app/hoofd.h"
-#include "app/instellingen.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 

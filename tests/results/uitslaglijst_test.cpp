@@ -1,6 +1,6 @@
 #include "results/uitslaglijst.h"
 
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"

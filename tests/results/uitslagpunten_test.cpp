@@ -1,6 +1,6 @@
 #include "results/uitslagpunten.h"
 
-#include "app/instellingen.h"
+#include "frame/instellingen.h"
 #include "base/textfile.h"
 
 #include "contextfixture.h"

@@ -13,8 +13,8 @@
 // output and needs a reason of its own.
 #include "results/uitslagberekening.h"
 
-#include "app/hoofd.h"
-#include "app/instellingen.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 #include "udp/verutil.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 

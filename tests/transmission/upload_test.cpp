@@ -4,7 +4,7 @@
 #include "transmission/multipart.h"
 #include "transmission/uitslagupload.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 

@@ -2,11 +2,11 @@
 
 #include "transmission/zenduitslag.h"
 
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/instellingen.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "base/messages.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "uploadfixture.h"
 #include "vluchtgegevens.h"

@@ -2,9 +2,9 @@
 // into the stored flight file.
 #include "udp/leesudp.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/textfile.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "contextfixture.h"
 #include "standin.h"

@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 #include "recordingmessages.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 #include "udpfixture.h"
 
 #include <QSet>

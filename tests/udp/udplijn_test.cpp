@@ -1,6 +1,6 @@
 #include "udp/crc32.h"
 #include "udp/udplayout.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "recordingmessages.h"
 #include "udpfixture.h"

@@ -5,11 +5,11 @@
 // operations.
 
 #include "base/cp1252.h"
-#include "app/datmod.h"
+#include "frame/datmod.h"
 #include "base/filenames.h"
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/textfile.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "recordingmessages.h"
 #include "tabelrijen.h"

@@ -1,7 +1,7 @@
 // The participant search: every given part must occur in its field.
 #include "udp/zoekudp.h"
 
-#include "app/datmod.h"
+#include "frame/datmod.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"

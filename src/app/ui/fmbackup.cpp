@@ -1,11 +1,11 @@
 #include "app/ui/fmbackup.h"
 
-#include "app/beveiliging.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
+#include "frame/beveiliging.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/messages.h"
-#include "app/ui/statusvoortgang.h"
+#include "frame/ui/statusvoortgang.h"
 
 #include <QApplication>
 #include <QComboBox>

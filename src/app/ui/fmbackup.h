@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 #include "app/hoofdbediening.h"
-#include "app/hoofdcommandos.h"
-#include "app/vluchtexport.h"
+#include "overviews/hoofdcommandos.h"
+#include "udp/vluchtexport.h"
 
 #include <QHash>
 #include <QMainWindow>

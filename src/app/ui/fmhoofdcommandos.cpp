@@ -4,9 +4,9 @@
 
 #include "app/ui/fmhoofd.h"
 
-#include "app/hoofd.h"
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmviewer.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmviewer.h"
 #include "base/messages.h"
 
 #include <QAction>

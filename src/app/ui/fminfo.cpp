@@ -1,6 +1,6 @@
 #include "app/ui/fminfo.h"
 
-#include "app/hoofd.h"
+#include "frame/hoofd.h"
 #include "base/ui/vormgeving.h"
 
 #include <QApplication>

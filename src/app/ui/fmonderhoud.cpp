@@ -1,10 +1,10 @@
 #include "app/ui/fmonderhoud.h"
 
-#include "app/beveiliging.h"
-#include "app/hoofd.h"
+#include "frame/beveiliging.h"
+#include "frame/hoofd.h"
 #include "app/ui/fmbackup.h"
 #include "app/ui/fmhoofd.h"
-#include "app/ui/fminstellingen.h"
+#include "frame/ui/fminstellingen.h"
 #include "app/ui/fmreorganiseren.h"
 #include "app/ui/fmseizoensafsluiting.h"
 #include "base/errors.h"

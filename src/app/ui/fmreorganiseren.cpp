@@ -1,7 +1,7 @@
 #include "app/ui/fmreorganiseren.h"
 
-#include "app/indexeren.h"
-#include "app/ui/statusvoortgang.h"
+#include "frame/indexeren.h"
+#include "frame/ui/statusvoortgang.h"
 #include "base/errors.h"
 #include "base/messages.h"
 

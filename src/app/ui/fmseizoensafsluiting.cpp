@@ -1,8 +1,8 @@
 #include "app/ui/fmseizoensafsluiting.h"
 
-#include "app/instellingen.h"
-#include "app/seizoensafsluiting.h"
-#include "app/ui/statusvoortgang.h"
+#include "frame/instellingen.h"
+#include "frame/seizoensafsluiting.h"
+#include "frame/ui/statusvoortgang.h"
 #include "base/errors.h"
 #include "base/messages.h"
 

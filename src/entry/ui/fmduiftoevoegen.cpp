@@ -1,6 +1,6 @@
 #include "entry/ui/fmduiftoevoegen.h"
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 #include "base/ui/vormgeving.h"
 #include "entry/invduif.h"
 

@@ -1,6 +1,6 @@
 #include "entry/ui/fmklokkenond.h"
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 #include "base/ui/vormgeving.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "entry/ui/fmvrachtbrieven.h"
 
-#include "app/appcontext.h"
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmprinterinstellingen.h"
+#include "frame/appcontext.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "base/errors.h"
 #include "base/pagepainter.h"
 

@@ -1,6 +1,6 @@
 #include "loftlists/ui/fmentingenzetten.h"
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldverlaten.h"

@@ -1,7 +1,7 @@
 #include "loftlists/ui/fmonderhoudringselecties.h"
 
-#include "app/appcontext.h"
-#include "app/instellingen.h"
+#include "frame/appcontext.h"
+#include "frame/instellingen.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "loftlists/hoklijst.h"

@@ -1,9 +1,9 @@
 #include "masterdata/ui/fmafstandenliefhebber.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/ui/fmlidsel.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "masterdata/ui/fmlidsel.h"
 #include "base/calculatorclient.h"
 #include "base/messages.h"
 #include "masterdata/afstlid.h"

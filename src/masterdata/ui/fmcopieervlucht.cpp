@@ -1,8 +1,8 @@
 #include "masterdata/ui/fmcopieervlucht.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/instellingen.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/instellingen.h"
 #include "base/messages.h"
 #include "base/ui/vormgeving.h"
 #include "masterdata/ui/vluchtvelden.h"

@@ -1,7 +1,7 @@
 #include "masterdata/ui/fmledenonderhoud.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldkoppeling.h"

@@ -1,8 +1,8 @@
 #include "masterdata/ui/fmlidnummerwijzigingen.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/ui/fmversel.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "masterdata/ui/fmversel.h"
 #include "base/messages.h"
 #include "base/ui/vormgeving.h"
 #include "masterdata/ui/verenigingskeuze.h"

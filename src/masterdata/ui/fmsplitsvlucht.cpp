@@ -1,7 +1,7 @@
 #include "masterdata/ui/fmsplitsvlucht.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/ui/vormgeving.h"
 #include "masterdata/ui/vluchtvelden.h"
 

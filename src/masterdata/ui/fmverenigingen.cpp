@@ -1,9 +1,9 @@
 #include "masterdata/ui/fmverenigingen.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/hoofd.h"
-#include "app/ui/fmversel.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "masterdata/ui/fmversel.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"

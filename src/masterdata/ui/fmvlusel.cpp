@@ -1,7 +1,7 @@
 #include "masterdata/ui/fmvlusel.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 

@@ -1,7 +1,7 @@
 #include "masterdata/ui/vluchtvelden.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/ui/vormgeving.h"
 #include "masterdata/nieuwevlucht.h"

@@ -1,8 +1,8 @@
 #include "overviews/ui/fmhandmatigepunten.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
-#include "app/ui/fmlidsel.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "masterdata/ui/fmlidsel.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
 #include "base/ui/klikveld.h"

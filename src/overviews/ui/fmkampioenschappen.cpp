@@ -1,7 +1,7 @@
 #include "overviews/ui/fmkampioenschappen.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"

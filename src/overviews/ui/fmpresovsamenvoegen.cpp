@@ -1,7 +1,7 @@
 #include "overviews/ui/fmpresovsamenvoegen.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 

@@ -1,7 +1,7 @@
 #include "overviews/ui/fmtoonkampioenschap.h"
 
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmprinterinstellingen.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "overviews/kampstand.h"

@@ -1,6 +1,6 @@
 #include "overviews/ui/staatdialoog.h"
 
-#include "app/ui/statusvoortgang.h"
+#include "frame/ui/statusvoortgang.h"
 #include "base/ui/klikveld.h"
 #include "base/ui/knoppen.h"
 #include "masterdata/ui/fmvlusel.h"

@@ -1,7 +1,7 @@
 #include "results/ui/fmgroepselectie.h"
 
-#include "app/appcontext.h"
-#include "app/hoofd.h"
+#include "frame/appcontext.h"
+#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/ui/vormgeving.h"

@@ -1,6 +1,6 @@
 #include "results/ui/fmherrekenvluchten.h"
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 #include "base/errors.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "results/ui/fmuitslagmetgroepen.h"
 
-#include "app/appcontext.h"
+#include "frame/appcontext.h"
 #include "base/ui/vormgeving.h"
 
 #include <QLabel>

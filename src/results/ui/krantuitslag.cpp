@@ -1,9 +1,9 @@
 #include "results/ui/krantuitslag.h"
 
-#include "app/appcontext.h"
-#include "app/hoofd.h"
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmafdrukscherm.h"
+#include "frame/appcontext.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmafdrukscherm.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "results/extrtkst.h"

@@ -1,9 +1,9 @@
 #include "transmission/ui/fmzenduitslag.h"
 
-#include "app/appcontext.h"
-#include "app/hoofd.h"
-#include "app/ui/afdrukdiensten.h"
-#include "app/ui/fmviewer.h"
+#include "frame/appcontext.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmviewer.h"
 #include "base/ui/klikveld.h"
 #include "base/ui/knoppen.h"
 #include "transmission/ui/fmcontrolegegevens.h"

@@ -1,7 +1,7 @@
 #include "transmission/ui/hoklijstuploader.h"
 
-#include "app/appcontext.h"
-#include "app/datmod.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/ui/vormgeving.h"
 #include "transmission/hoklijstupload.h"

@@ -1,0 +1,22 @@
+# Run with cmake -DKORVEL_SRC=<src folder> -P: fails when a file of src
+# includes by folder from a floor above its own (korvel_floor).
+include(${CMAKE_CURRENT_LIST_DIR}/KorvelHelpers.cmake)
+
+file(GLOB_RECURSE files RELATIVE ${KORVEL_SRC} ${KORVEL_SRC}/*.h ${KORVEL_SRC}/*.cpp)
+set(faults "")
+foreach(file IN LISTS files)
+  string(REGEX MATCH "^[^/]+" folder "${file}")
+  korvel_floor("${folder}" floor)
+  file(STRINGS ${KORVEL_SRC}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z_]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([A-Za-z_]+)/.*$" "\\1" included "${line}")
+    korvel_floor("${included}" includedFloor)
+    if(includedFloor GREATER floor)
+      list(APPEND faults "src/${file}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "Included from a floor above:\n${text}")
+endif()

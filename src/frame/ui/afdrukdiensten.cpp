@@ -1,0 +1,111 @@
+#include "frame/ui/afdrukdiensten.h"
+
+#include "frame/ui/fmafdrukscherm.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "frame/ui/fmviewer.h"
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/pagepainter.h"
+#include "base/tekstafdruk.h"
+#include "base/textfile.h"
+#include "base/ui/sharedprinter.h"
+#include "base/ui/vormgeving.h"
+
+#include <QFileDialog>
+#include <QPlainTextEdit>
+
+QPlainTextEdit *MaakTekstvak(QWidget *parent)
+{
+    auto *vak = new QPlainTextEdit(parent);
+    vak->setObjectName(QStringLiteral("RichEdit1"));
+    vak->setReadOnly(true);
+    vak->setLineWrapMode(QPlainTextEdit::NoWrap);
+    vak->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    vak->setFont(font);
+    return vak;
+}
+
+QStringList TekstvakRegels(const QPlainTextEdit *vak)
+{
+    const QString tekst = vak->toPlainText();
+    return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
+}
+
+void BewaarTekstAls(QWidget *parent, MessageService &messages, const QStringList &regels,
+                    const std::function<QString(QWidget *)> &kiezer)
+{
+    const QString gekozen =
+        kiezer ? kiezer(parent)
+               : QFileDialog::getSaveFileName(parent, QStringLiteral("Opslaan naar bestand"), QString(),
+                                              QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*)"));
+    if (gekozen.isEmpty())
+        return;
+    bool gelukt = true;
+    {
+        Vormgeving::WachtCursor wacht;
+        try {
+            writeLines(MetTxtExtensie(gekozen), regels);
+        } catch (const KorvelError &) {
+            gelukt = false;
+        }
+    }
+    messages.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
+                                : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
+}
+
+Afdrukdiensten::Afdrukdiensten(MessageService &messages, QWidget *parent, std::unique_ptr<SharedPrinter> printer)
+    : m_messages(messages), m_parent(parent), m_printer(std::move(printer))
+{
+    if (!m_printer)
+        m_printer = std::make_unique<SharedPrinter>();
+}
+
+Afdrukdiensten::~Afdrukdiensten() = default;
+
+TfmPrinterInstellingen &Afdrukdiensten::printerInstellingen()
+{
+    if (!m_printerInstellingen)
+        m_printerInstellingen = std::make_unique<TfmPrinterInstellingen>(*m_printer, m_messages, m_parent);
+    return *m_printerInstellingen;
+}
+
+TfmAfdrukScherm &Afdrukdiensten::afdrukScherm()
+{
+    if (!m_afdrukScherm)
+        m_afdrukScherm = std::make_unique<TfmAfdrukScherm>(*this, m_messages, m_parent);
+    return *m_afdrukScherm;
+}
+
+TfmViewer &Afdrukdiensten::viewer()
+{
+    if (!m_viewer)
+        m_viewer = std::make_unique<TfmViewer>(*m_printer, m_messages, m_parent);
+    return *m_viewer;
+}
+
+bool Afdrukdiensten::DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel,
+                               int exemplaren, bool liggend, int regelsPerPagina)
+{
+    return Druk(parent, exemplaren, [&](PagePainter &painter) {
+        return DrukTekstAf(painter, regels, kopregels, titel, liggend, regelsPerPagina);
+    });
+}
+
+bool Afdrukdiensten::Druk(QWidget *parent, int exemplaren, const std::function<bool(PagePainter &)> &opmaak)
+{
+    if (exemplaren < 1)
+        return false;
+    std::unique_ptr<PagePainter> painter = m_printer->open(parent);
+    if (!painter)
+        return false;
+    for (int i = 0; i < exemplaren; ++i) {
+        if (!opmaak(*painter)) {
+            m_messages.inform(QStringLiteral("Het afdrukken is mislukt.\n\n") + painter->lastError(),
+                              QStringLiteral("Fout!"), MessageService::Kind::Error);
+            return false;
+        }
+    }
+    return true;
+}

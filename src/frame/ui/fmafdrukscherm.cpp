@@ -1,0 +1,70 @@
+#include "frame/ui/fmafdrukscherm.h"
+
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "base/messages.h"
+#include "base/tekstafdruk.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TfmAfdrukScherm::TfmAfdrukScherm(Afdrukdiensten &diensten, MessageService &messages, QWidget *parent)
+    : QDialog(parent), m_diensten(diensten), m_messages(messages)
+{
+    setObjectName(QStringLiteral("fmAfdrukScherm"));
+    setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
+    setWindowState(Qt::WindowMaximized);
+    auto *layout = new QVBoxLayout(this);
+    auto *paneel = new QHBoxLayout;
+    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
+    paneel->addWidget(bbAfdrukken);
+    paneel->addStretch();
+    layout->addLayout(paneel);
+    RichEdit1 = MaakTekstvak(this);
+    layout->addWidget(RichEdit1);
+    connect(bbAfdrukken, &QPushButton::clicked, this, &TfmAfdrukScherm::bbAfdrukkenClick);
+}
+
+void TfmAfdrukScherm::SetTekst(const QStringList &regels)
+{
+    RichEdit1->setPlainText(regels.join(QLatin1Char('\n')));
+}
+
+QStringList TfmAfdrukScherm::Regels() const
+{
+    return TekstvakRegels(RichEdit1);
+}
+
+void TfmAfdrukScherm::bbAfdrukkenClick()
+{
+    TfmPrinterInstellingen &dlg = m_diensten.printerInstellingen();
+    // The other controls keep what the last caller left.
+    dlg.lbLettergrootte->setVisible(false);
+    dlg.edLetterGrootte->setVisible(false);
+    dlg.rgAfdrukstand->setVisible(false);
+    dlg.chkNaarBestand->setChecked(false);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (dlg.IsNaarBestand()) {
+        OpslaanTekst();
+        return;
+    }
+    m_diensten.DrukTekst(this, Regels(), m_kopRegels, m_titel, dlg.GetAantal());
+}
+
+void TfmAfdrukScherm::AfdrukkenTekst()
+{
+    m_diensten.DrukTekst(this, Regels(), m_kopRegels, m_titel, 1);
+}
+
+void TfmAfdrukScherm::OpslaanTekst()
+{
+    BewaarTekstAls(this, m_messages, Regels(), m_bestandKiezer);
+}

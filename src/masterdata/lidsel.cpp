@@ -1,0 +1,31 @@
+#include "masterdata/lidsel.h"
+
+#include "frame/hoofd.h"
+#include "base/table.h"
+
+void LidSelectie::zorgOpen()
+{
+    if (!m_leden.isOpen())
+        m_leden.open();
+}
+
+void LidSelectie::ZoekDichtstbij(const QString &vernr, const QString &lidnr)
+{
+    zorgOpen();
+    m_leden.findNearest({vernr, lidnr});
+}
+
+bool LidSelectie::IsGeregistreerd(const QString &vernr) const
+{
+    return m_hoofd.IsToegelatenVereniging(vernr);
+}
+
+QString LidSelectie::GetVernr() const
+{
+    return m_leden.isOpen() && m_leden.hasRow() ? m_leden.str(QStringLiteral("Vernr")) : QString();
+}
+
+QString LidSelectie::GetLidnr() const
+{
+    return m_leden.isOpen() && m_leden.hasRow() ? m_leden.str(QStringLiteral("Lidnr")) : QString();
+}

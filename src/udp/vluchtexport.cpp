@@ -1,0 +1,124 @@
+#include "udp/vluchtexport.h"
+
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+#include "base/verutil2.h"
+#include "udp/tudp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString kUitvoermap = QStringLiteral("UDP_Uitvoer_Dir");
+
+} // namespace
+
+QString Vluchtexport::Bronmap(const QString &modus)
+{
+    return Hoofd::IsVerenigingenModus(modus) ? Hoofd::Datamap(modus) : FileNames::DataFolder;
+}
+
+Vluchtexport::Doel Vluchtexport::Standaardnaam(const QString &soort, const QString &vluchtcode, const QString &modus,
+                                               const QString &vereniging)
+{
+    QString club = vereniging;
+    QString module = QStringLiteral("V");
+    if (modus == QLatin1String("N") || modus == QLatin1String("Z")) {
+        module = modus;
+        if (IsNumeriek(club)) {
+            qlonglong nummer = club.toLongLong();
+            if (nummer <= 4999)
+                nummer += 5000;
+            club = QString::number(nummer);
+        }
+    }
+    return {soort + vluchtcode + club + QStringLiteral(".UDP"), module};
+}
+
+QString Vluchtexport::WFoutmelding(const QString &vluchtcode, const QStringList &rapport)
+{
+    QString tekst = QStringLiteral("Er zijn fouten geconstateerd in de uitslag van vlucht ") + vluchtcode +
+                    QStringLiteral("\n\nDaarom kan er geen W-bestand van deze vlucht worden\n\ngeschreven!") +
+                    QStringLiteral("\n\nHerstel eerst onderstaande fouten:\n\n");
+    for (qsizetype i = 0; i < rapport.size() && i < 20; ++i)
+        tekst += rapport[i] + QLatin1Char('\n');
+    if (rapport.size() > 20)
+        tekst += QStringLiteral("Er zijn meer dan 20 foutmeldingen, rest wordt niet weergegeven");
+    return tekst;
+}
+
+QString Vluchtexport::LeesUitvoermap()
+{
+    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    return settings.value(kUitvoermap).toString();
+}
+
+void Vluchtexport::SchrijfUitvoermap(const QString &map)
+{
+    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    settings.setValue(kUitvoermap, map);
+}
+
+std::optional<QStringList> Vluchtexport::Schrijf(const QString &doel, const QString &vluchtcode, const QString &soort,
+                                                 const QString &module)
+{
+    MessageService &msg = m_ctx.msg;
+    // The code becomes part of a file name.
+    if (!TUdp::ControleerVluchtcode(vluchtcode, msg))
+        return std::nullopt;
+    const QString bron =
+        resolveIgnoringCase(Bronmap(m_ctx.hoofd.GetGroep()), FileNames::VluchtbestandPrefix + vluchtcode);
+    TUdp udp(m_ctx);
+    try {
+        udp.InitLezen();
+        if (!udp.LeesUDP(bron)) {
+            // Never a file made from half a flight.
+            msg.inform(udp.GetStatus(), QStringLiteral("Fout!"), MessageService::Kind::Error);
+            return std::nullopt;
+        }
+        for (DataSource *bron : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})
+            bron->setEnabled(true);
+        if (!udp.MaakUDP(doel, vluchtcode, soort, module))
+            return std::nullopt;
+    } catch (const KorvelError &e) {
+        ToonFout(msg, e);
+        return std::nullopt;
+    }
+    return udp.GetFoutLijst2();
+}
+
+void Vluchtexport::UdpUitNic()
+{
+    MessageService &msg = m_ctx.msg;
+    const QString code = m_ctx.hoofd.GetVluchtcode();
+    if (code.isEmpty()) {
+        msg.showMessage(QStringLiteral("Er is geen vlucht geselecteerd!!"));
+        return;
+    }
+    if (!TUdp::ControleerVluchtcode(code, msg))
+        return;
+    const QString naam = FileNames::VluchtbestandPrefix + code;
+    const QString bron = findIgnoringCase(Hoofd::Datamap(QStringLiteral("N")), naam);
+    if (bron.isEmpty()) {
+        msg.inform(QStringLiteral("Er konden geen gegevens worden gevonden in de \n\n") +
+                       QStringLiteral("module Nationaal inkorfcentrum van de vlucht ") + code,
+                   QStringLiteral("Bestand niet gevonden"), MessageService::Kind::Error);
+        return;
+    }
+    try {
+        // Written whole or not at all: a failed copy leaves the club's file.
+        writeBytesAtomic(resolveIgnoringCase(FileNames::DataFolder, naam), readBytes(bron));
+    } catch (const KorvelError &) {
+        msg.inform(QStringLiteral("Er is een fout opgetreden bij het copieren van de gegevens"),
+                   QStringLiteral("Fout bij copieren"), MessageService::Kind::Error);
+        return;
+    }
+    msg.showMessage(QStringLiteral("Copieren gegevens voltooid!"));
+}

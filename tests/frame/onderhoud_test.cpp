@@ -1,0 +1,627 @@
+#include "frame/beveiliging.h"
+#include "frame/datmod.h"
+#include "frame/indexeren.h"
+#include "frame/seizoensafsluiting.h"
+#include "base/errors.h"
+#include "base/textfile.h"
+#include "base/ziparchive.h"
+
+#include "programmamap_fixture.h"
+#include "rawzip.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QMap>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <zip.h>
+
+#include <csignal>
+#include <cstring>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// What a maintenance step reports as its progress.
+struct Statusregels : ProgressSink
+{
+    QStringList regels;
+    void status(const QString &text) override { regels << text; }
+    void progress(qint64, qint64) override {}
+};
+
+// Every file below a folder by its path relative to it, with its bytes;
+// folders as their path followed by "/".
+QMap<QString, QByteArray> inhoud(const QString &map)
+{
+    QMap<QString, QByteArray> bestanden;
+    const QDir basis(QDir(map).absolutePath());
+    QDirIterator it(basis.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pad = it.next();
+        if (QFileInfo(pad).isDir())
+            bestanden.insert(basis.relativeFilePath(pad) + "/", {});
+        else
+            bestanden.insert(basis.relativeFilePath(pad), readBytes(pad));
+    }
+    return bestanden;
+}
+
+// The folder again under another name, files and folders alike.
+void kopieerMap(const QString &van, const QString &naar)
+{
+    QDir().mkpath(naar);
+    const QDir basis(QDir(van).absolutePath());
+    QDirIterator it(basis.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pad = it.next();
+        const QString doel = QDir(naar).filePath(basis.relativeFilePath(pad));
+        if (QFileInfo(pad).isDir())
+            QDir().mkpath(doel);
+        else
+            ASSERT_TRUE(QFile::copy(pad, doel)) << pad.toStdString();
+    }
+}
+
+void sql(sqlite3 *db, const char *opdracht)
+{
+    char *fout = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, opdracht, nullptr, nullptr, &fout), SQLITE_OK) << (fout ? fout : "");
+}
+
+// What a program killed in the middle of a commit leaves of a table: the
+// file with part of the change written into it and the journal that undoes
+// the change.
+void brekWijzigingAf(const QString &tabel, const char *wijziging)
+{
+    const QByteArray ervoor = readBytes(tabel);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(tabel).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sql(db, "PRAGMA cache_size = 10");
+    sql(db, "BEGIN");
+    sql(db, wijziging);
+    const QByteArray half = readBytes(tabel);
+    const QByteArray journaal = readBytes(tabel + "-journal");
+    sql(db, "ROLLBACK");
+    sqlite3_close(db);
+    ASSERT_NE(half, ervoor) << "nothing of the change reached the file";
+    ASSERT_FALSE(journaal.isEmpty());
+    writeBytesAtomic(tabel, half);
+    writeBytesAtomic(tabel + "-journal", journaal);
+}
+
+// A zip archive whose member "link" is a symbolic link to the target.
+void schrijfZipMetKoppeling(const QString &pad, const char *doel)
+{
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(pad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    static const char gewoon[] = "gewoon";
+    zip_file_add(z, "Gewoon.txt", zip_source_buffer(z, gewoon, sizeof gewoon - 1, 0), 0);
+    const zip_int64_t i = zip_file_add(z, "link", zip_source_buffer(z, doel, strlen(doel), 0), 0);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16), 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+struct OnderhoudTest : ProgrammamapTest
+{
+    Statusregels voortgang;
+
+    void SetUp() override
+    {
+        ProgrammamapTest::SetUp();
+        dm->tbHoklijsten.create(true);
+        Table &leden = dm->tbLeden;
+        leden.open();
+        leden.insert();
+        leden["Vernr"].setAsString("1234");
+        leden["Lidnr"].setAsString("0001");
+        leden["Naam"].setAsString("Jansen");
+        leden.post();
+        leden.close();
+    }
+
+    static void schrijf(const QString &pad, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(pad).path());
+        writeBytesAtomic(pad, bytes);
+    }
+
+    void voegLossingToe(const QString &code)
+    {
+        Table &l = dm->tbLossingen;
+        l.open();
+        l.insert();
+        l["Vluchtcode"].setAsString(code);
+        l.post();
+    }
+};
+
+TEST_F(OnderhoudTest, BackupChangeRestoreGivesBackEveryTableAndFile)
+{
+    schrijf("Data/GroepA/Korvel.cfg", "TramonDir=/groep/a\r\n");
+    schrijf("Data/Inkorf/QXDNA01", "vlucht\r\n");
+    QDir().mkpath("Data/Leeg/Dieper");
+    QDir().mkpath("reserve");
+    SchrijfVersiebestand("25.06");
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+
+    const QString archief = BeveiligingsArchief("reserve");
+    EXPECT_EQ(archief, "reserve/Korvel.bck");
+    const int bestanden = MaakBeveiliging(archief, voortgang);
+    EXPECT_EQ(bestanden, int(std::count_if(voor.keyBegin(), voor.keyEnd(), [](const QString &k) { return !k.endsWith('/'); })));
+    EXPECT_EQ(voortgang.regels.value(0), " Bezig met beveiligen bestanden ... ");
+    // Paths relative to Data, the version file among them.
+    const QStringList leden = zipMemberNames(archief);
+    EXPECT_TRUE(leden.contains("Leden.db"));
+    EXPECT_TRUE(leden.contains("GroepA/Korvel.cfg"));
+    EXPECT_TRUE(leden.contains("Versie.txt"));
+    EXPECT_EQ(readLines("Data/Versie.txt"), QStringList{"25.06"});
+    EXPECT_FALSE(QFileInfo::exists("reserve/~Korvel.bck"));
+
+    // Change a table, a settings file, delete a file and a folder, add a file.
+    Table &t = dm->tbLeden;
+    t.open();
+    ASSERT_TRUE(dm->ZoekLid("1234", "0001"));
+    t.edit();
+    t["Naam"].setAsString("Pietersen");
+    t.post();
+    t.close();
+    schrijf("Data/GroepA/Korvel.cfg", "TramonDir=/elders\r\n");
+    QFile::remove("Data/Inkorf/QXDNA01");
+    QDir("Data/Leeg").removeRecursively();
+    schrijf("Data/Nieuw.txt", "na de beveiliging\r\n");
+
+    voortgang.regels.clear();
+    EXPECT_EQ(ZetBeveiligingTerug(archief, voortgang), bestanden);
+    EXPECT_EQ(voortgang.regels.value(0), " Bezig met terugzetten bestanden ... ");
+    QMap<QString, QByteArray> na = inhoud("Data");
+    // A file the backup does not hold stays, as when the archive is unpacked over Data.
+    EXPECT_EQ(na.take("Nieuw.txt"), "na de beveiliging\r\n");
+    EXPECT_EQ(na.keys(), voor.keys());
+    EXPECT_TRUE(na == voor);
+    t.open();
+    ASSERT_TRUE(dm->ZoekLid("1234", "0001"));
+    EXPECT_EQ(t.str("Naam"), "Jansen");
+    for (const char *rest : {"Data.~terug", "Data.~oud"})
+        EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+}
+
+TEST_F(OnderhoudTest, AFailedBackupLeavesTheOlderOne)
+{
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    const QByteArray oud = readBytes(archief);
+
+    // A file that cannot be read stops the packing.
+    QFile::link("ontbreekt.db", "Data/Kapot.db");
+    EXPECT_THROW(MaakBeveiliging(archief, voortgang), FileError);
+    EXPECT_EQ(readBytes(archief), oud);
+    EXPECT_EQ(QDir("reserve").entryList(QDir::Files), QStringList{"Korvel.bck"});
+
+    // Nothing to pack: nothing written.
+    QDir("Data").removeRecursively();
+    QDir().mkpath("Data");
+    EXPECT_EQ(MaakBeveiliging(archief, voortgang), 0);
+    EXPECT_EQ(readBytes(archief), oud);
+}
+
+#ifndef Q_OS_WIN
+TEST_F(OnderhoudTest, BackupIsNeverMoreReadableThanTheDataFolder)
+{
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    const QFileDevice::Permissions anderen = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+    const mode_t oudMasker = umask(022);
+    ASSERT_TRUE(QFile::setPermissions("Data", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    MaakBeveiliging(archief, voortgang);
+    EXPECT_EQ(QFile::permissions(archief) & anderen, QFileDevice::Permissions());
+
+    // A data folder others may read: the user's default permissions.
+    ASSERT_TRUE(QFile::setPermissions("Data", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+    MaakBeveiliging(archief, voortgang);
+    EXPECT_EQ(QFile::permissions(archief) & anderen, anderen);
+    umask(oudMasker);
+}
+#endif
+
+TEST_F(OnderhoudTest, RestoreRefusesWhatCannotBeRestoredAndLeavesDataAlone)
+{
+    QDir().mkpath("reserve");
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+
+    // No archive in the folder.
+    EXPECT_EQ(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang), 0);
+
+    // A member that would leave Data refuses the whole archive.
+    writeRawZip("reserve/Korvel.bck", {{"Leden.db", "overschreven"}, {"../x", "buiten"}, {"Nieuw.txt", "nieuw"}});
+    try {
+        ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang);
+        ADD_FAILURE() << "no error";
+    } catch (const KorvelError &e) {
+        EXPECT_TRUE(e.message().contains("../x")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists("x"));
+
+    // A damaged archive.
+    writeBytesAtomic("reserve/Korvel.bck", "geen zip");
+    EXPECT_THROW(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang), FileError);
+
+    EXPECT_TRUE(inhoud("Data") == voor);
+    for (const char *rest : {"Data.~terug", "Data.~oud"})
+        EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+}
+
+TEST_F(OnderhoudTest, SeasonClosingDeletesExactlyTheMasks)
+{
+    const QStringList weg{"Data/QXDNA01", "Data/QXPTA01", "Data/qxdkb02", "Data/QXTXA01", "Data/QXPLA01",
+                          "Data/QXPHA01", "Data/KampSrt.db", "Data/KampVlu.db", "Data/Vracht01.CSV",
+                          "Data/GroepA/QXDNA01", "Data/GroepA/KampSrt.db", "Data/Inkorf/QXDNB03",
+                          "Data/Inkorf/vracht.csv", "Tmp/a.txt", "Tmp/b", "udp/DA011234.UDP", "udp/w2.udp"};
+    const QStringList blijft{"Data/QXDNA012", "Data/QXDN01",   "Data/Korvel.cfg",    "Data/QXPOULOM.CFG",
+                             "Data/GroepA/Korvel.cfg",         "Data/Inkorf/Veren.cfg", "Data/Inkorf/Leden.db",
+                             "Data/Onbekend/QXDNA01",          "udp/bewaar.txt",     "QXDNA01"};
+    for (const QString &pad : weg + blijft)
+        schrijf(pad, pad.toUtf8());
+    voegLossingToe("A01");
+    dm->tbLossingen.close();
+    const QByteArray leden = readBytes("Data/Leden.db");
+    const QByteArray hoklijst = readBytes("Data/Hoklijst.db");
+    const QString udp = QDir("udp").absolutePath();
+
+    SluitSeizoenAf(*dm, udp, {}, msg, voortgang);
+
+    for (const QString &pad : weg)
+        EXPECT_FALSE(QFileInfo::exists(pad)) << pad.toStdString();
+    for (const QString &pad : blijft)
+        EXPECT_TRUE(QFileInfo::exists(pad)) << pad.toStdString();
+    EXPECT_EQ(readBytes("Data/Leden.db"), leden);
+    EXPECT_EQ(readBytes("Data/Hoklijst.db"), hoklijst);
+    // The releases table stays, empty.
+    dm->tbLossingen.open();
+    EXPECT_TRUE(dm->tbLossingen.isEmpty());
+    EXPECT_TRUE(voortgang.regels.contains("Verwijderen QXDNA01"));
+    EXPECT_EQ(voortgang.regels.first(), "Verwijderen lossingsgegevens ...");
+    // Deleted from the last of the list to the first.
+    EXPECT_LT(voortgang.regels.indexOf("Verwijderen Vracht01.CSV"), voortgang.regels.indexOf("Verwijderen KampSrt.db"));
+}
+
+TEST_F(OnderhoudTest, SeasonClosingDoesOnlyWhatIsTicked)
+{
+    struct Geval
+    {
+        const char *naam;
+        bool lossingen;
+        bool vluchten;
+    };
+    for (const Geval &g : {Geval{"only releases", true, false}, Geval{"only flights", false, true},
+                           Geval{"nothing", false, false}}) {
+        SCOPED_TRACE(g.naam);
+        schrijf("Data/QXDNA01", "vlucht");
+        voegLossingToe("A01");
+        SeizoensafsluitingKeuze keuze;
+        keuze.Lossingsgegevens = g.lossingen;
+        keuze.Vluchten = g.vluchten;
+        SluitSeizoenAf(*dm, QDir("udp").absolutePath(), keuze, msg, voortgang);
+        EXPECT_EQ(dm->tbLossingen.isOpen() && dm->tbLossingen.isEmpty(), g.lossingen);
+        EXPECT_EQ(QFileInfo::exists("Data/QXDNA01"), !g.vluchten);
+        dm->tbLossingen.open();
+        dm->tbLossingen.emptyTable();
+        dm->tbLossingen.close();
+    }
+}
+
+TEST_F(OnderhoudTest, SeasonClosingNeverTakesAnEmptyOrRelativeUdpFolder)
+{
+    QDir().mkpath("udp");
+    schrijf("udp/DA011234.UDP", "udp");
+    schrijf("DA011234.UDP", "udp");
+    SeizoensafsluitingKeuze alleenVluchten;
+    alleenVluchten.Lossingsgegevens = false;
+    for (const char *map : {"", "   ", "udp", "c:\\Tramon", "."}) {
+        SCOPED_TRACE(map);
+        msg.expect(QString(map).trimmed().isEmpty() ? "Er is geen map voor het inlezen van UDP-bestanden ingesteld"
+                                                    : "is geen volledig pad");
+        SluitSeizoenAf(*dm, map, alleenVluchten, msg, voortgang);
+        EXPECT_EQ(msg.shown().last().title, "Seizoensafsluiting");
+        EXPECT_TRUE(QFileInfo::exists("udp/DA011234.UDP"));
+        EXPECT_TRUE(QFileInfo::exists("DA011234.UDP"));
+    }
+}
+
+TEST_F(OnderhoudTest, ReindexRebuildsTheTablesThatExist)
+{
+    dm->tbKampSrt.setFolder("Data");
+    dm->tbKampSrt.create(true);
+    QDir().mkpath("Data/Inkorf");
+    QFile::copy("Data/Leden.db", "Data/Inkorf/Leden.db");
+    dm->tbLeden.open();
+
+    EXPECT_TRUE(IndexeerBestanden(*dm, msg, voortgang).isEmpty());
+    EXPECT_FALSE(dm->tbLeden.isOpen());
+    QStringList geindexeerd;
+    for (const QString &regel : voortgang.regels)
+        if (regel.startsWith(" Indexeren "))
+            geindexeerd << regel;
+    EXPECT_EQ(geindexeerd, (QStringList{" Indexeren Data/Leden.db ...", " Indexeren Data/Losplts.db ...",
+                                        " Indexeren Data/Lossing.db ...", " Indexeren Data/Hoklijst.db ...",
+                                        " Indexeren Data/KampSrt.db ...", " Indexeren Data/Inkorf/Leden.db ..."}));
+    EXPECT_EQ(voortgang.regels.last(), "Indexeren voltooid");
+    dm->tbLeden.open();
+    EXPECT_TRUE(dm->ZoekLid("1234", "0001"));
+    dm->tbLeden.close();
+
+    // A table that cannot be opened, one of the four of Data missing or a
+    // file that is no table, is reported and passed over; the others are
+    // re-indexed all the same.
+    QFile::remove("Data/Lossing.db");
+    writeBytesAtomic("Data/Inkorf/Leden.db", QByteArray(4096, 'x'));
+    voortgang.regels.clear();
+    msg.expect(" Bestand kan niet exclusief worden geopend!\n\nData/Lossing.db kon niet worden gereorganiseerd!")
+        .expect("Data/Inkorf/Leden.db kon niet worden gereorganiseerd!");
+    const QStringList overgeslagen = IndexeerBestanden(*dm, msg, voortgang);
+    EXPECT_EQ(overgeslagen, (QStringList{"Data/Lossing.db", "Data/Inkorf/Leden.db"}));
+    EXPECT_EQ(msg.shown().last().title, "Indexeren bestanden");
+    EXPECT_TRUE(voortgang.regels.contains(" Indexeren Data/Hoklijst.db ..."));
+    EXPECT_EQ(voortgang.regels.last(), "Indexeren voltooid");
+    EXPECT_EQ(IndexerenVoltooidTekst(overgeslagen), " Het indexeren van de bestanden is voltooid! \n\n"
+                                                    "Niet geïndexeerd:\nData/Lossing.db\nData/Inkorf/Leden.db");
+}
+
+TEST_F(OnderhoudTest, RestoreAndBackupLeaveJournalsBehind)
+{
+    // The archive holds five members.
+    Table &leden = dm->tbLeden;
+    leden.open();
+    for (int i = 2; i <= 5; ++i) {
+        leden.insert();
+        leden["Vernr"].setAsString("1234");
+        leden["Lidnr"].setAsString(QString("%1").arg(i, 4, 10, QChar('0')));
+        leden["Naam"].setAsString("Lid " + QString::number(i));
+        leden.post();
+    }
+    leden.close();
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+
+    // Then the club grew to 305 members, and the program was killed while
+    // it emptied the table; another table was being changed at that moment too.
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2("Data/Leden.db", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sql(db, "WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 305) "
+                "INSERT INTO Leden (Vernr, Lidnr, Naam, Adres) SELECT '1234', printf('%04d', i), 'Lid ' || i, "
+                "hex(randomblob(15)) FROM n");
+        sqlite3_close(db);
+    }
+    schrijf("Data/Eigen.txt", "niet in het archief");
+    QFile::copy("Data/Leden.db", "Data/Extra.db");
+    const char *grootEnWeg = "UPDATE Leden SET Aantekeningen = hex(randomblob(2000)); DELETE FROM Leden WHERE Lidnr > '0003'";
+    brekWijzigingAf("Data/Leden.db", grootEnWeg);
+    brekWijzigingAf("Data/Extra.db", grootEnWeg);
+    schrijf("Data/Leden.db-mj0A1B2C93F", "super-journaal");
+
+    EXPECT_EQ(ZetBeveiligingTerug(archief, voortgang), int(zipMemberNames(archief).size()));
+    QStringList journalen = QDir("Data").entryList({"*-journal", "*-mj*"}, QDir::Files);
+    EXPECT_TRUE(journalen.isEmpty()) << journalen.join(' ').toStdString();
+    leden.open();
+    EXPECT_EQ(leden.recordCount(), 5);
+    ASSERT_TRUE(dm->ZoekLid("1234", "0005"));
+    EXPECT_EQ(leden.str("Naam"), "Lid 5");
+    leden.close();
+    // A table the archive does not hold is the table as it was before the
+    // broken-off change.
+    Table extra("Data", "Extra.db");
+    extra.open();
+    EXPECT_EQ(extra.recordCount(), 305);
+    EXPECT_EQ(extra.str("Aantekeningen"), "");
+    extra.close();
+
+    // A backup packs no journal, and each table as it was before its
+    // broken-off change.
+    brekWijzigingAf("Data/Extra.db", grootEnWeg);
+    schrijf("Data/Extra.db-mj0A1B2C93F", "super-journaal");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    for (const QString &naam : zipMemberNames(archief))
+        EXPECT_FALSE(naam.contains("-journal") || naam.contains("-mj")) << naam.toStdString();
+    QDir("Data").removeRecursively();
+    QDir().mkpath("Data");
+    ASSERT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+    extra.open();
+    EXPECT_EQ(extra.recordCount(), 305);
+    EXPECT_EQ(extra.str("Aantekeningen"), "");
+}
+
+TEST_F(OnderhoudTest, ABackupRemovesWhatAKilledBackupLeftBesideTheArchive)
+{
+    const QStringList resten{"reserve/~Korvel.bck.a1B2c3", "reserve/~Korvel.bck.XYZ789"};
+    const QStringList eigen{"reserve/~Korvel.bck.bewaren", "reserve/Korvel.bck.a1B2c3", "reserve/~Korvel.bck.a1B2-3",
+                            "reserve/notities.txt"};
+    for (const QString &pad : resten + eigen)
+        schrijf(pad, "half");
+    ASSERT_GT(MaakBeveiliging(BeveiligingsArchief("reserve"), voortgang), 0);
+    for (const QString &pad : resten)
+        EXPECT_FALSE(QFileInfo::exists(pad)) << pad.toStdString();
+    for (const QString &pad : eigen)
+        EXPECT_TRUE(QFileInfo::exists(pad)) << pad.toStdString();
+}
+
+TEST_F(OnderhoudTest, AnArchiveHoldingASymbolicLinkIsRefused)
+{
+    QDir().mkpath("reserve");
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+    schrijfZipMetKoppeling("reserve/Korvel.bck", "/etc");
+    try {
+        ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang);
+        ADD_FAILURE() << "no error";
+    } catch (const KorvelError &e) {
+        EXPECT_TRUE(e.message().contains("\n\nlink\n\n")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(inhoud("Data") == voor);
+    for (const char *rest : {"Data.~terug", "Data.~oud", "Data.~uitpak"})
+        EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+}
+
+TEST_F(OnderhoudTest, AMissingDataFolderIsPutBackFromTheRestoresFolders)
+{
+    struct Geval
+    {
+        const char *naam;
+        bool terug;
+        bool oud;
+        const char *wordtData; // the folder that becomes Data, if any
+    };
+    for (const Geval &g : {Geval{"killed between the renames", true, true, "Data.~terug"},
+                           Geval{"only the old folder", false, true, "Data.~oud"},
+                           Geval{"only the new folder", true, false, "Data.~terug"},
+                           Geval{"neither", false, false, nullptr}}) {
+        SCOPED_TRACE(g.naam);
+        SluitDatatabellen(*dm);
+        for (const char *map : {"Data", "Data.~terug", "Data.~oud"})
+            QDir(map).removeRecursively();
+        if (g.terug)
+            schrijf("Data.~terug/Sub/Teruggezet.txt", "nieuw");
+        if (g.oud)
+            schrijf("Data.~oud/Oud.txt", "oud");
+        const QMap<QString, QByteArray> verwacht = g.wordtData ? inhoud(g.wordtData) : QMap<QString, QByteArray>();
+        const QMap<QString, QByteArray> oud = inhoud("Data.~oud");
+
+        const QString melding = HerstelOnderbrokenTerugzetting();
+        if (!g.wordtData) {
+            EXPECT_EQ(melding, QString());
+            EXPECT_FALSE(QFileInfo::exists("Data"));
+            continue;
+        }
+        EXPECT_TRUE(melding.contains(QDir(g.wordtData).absolutePath())) << melding.toStdString();
+        EXPECT_TRUE(inhoud("Data") == verwacht);
+        // The old folder is never deleted.
+        if (g.oud && QString(g.wordtData) != "Data.~oud") {
+            EXPECT_TRUE(inhoud("Data.~oud") == oud);
+            EXPECT_TRUE(melding.contains(QDir("Data.~oud").absolutePath())) << melding.toStdString();
+        }
+        // With the data folder there, nothing more is done.
+        EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+    }
+}
+
+TEST_F(OnderhoudTest, ARestoreAfterOneKilledBetweenItsRenamesLosesNothing)
+{
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    schrijf("Data/Eigen.txt", "niet in het archief");
+
+    // What a restore killed between its two renames leaves: the old data
+    // folder moved aside and the complete new one beside it.
+    SluitDatatabellen(*dm);
+    kopieerMap("Data", "Data.~terug");
+    ASSERT_TRUE(QDir().rename("Data", "Data.~oud"));
+
+    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+    EXPECT_EQ(readBytes("Data/Eigen.txt"), "niet in het archief");
+    EXPECT_EQ(readBytes("Data.~oud/Eigen.txt"), "niet in het archief");
+    EXPECT_TRUE(std::any_of(voortgang.regels.cbegin(), voortgang.regels.cend(),
+                            [](const QString &r) { return r.contains("is afgebroken"); }));
+    dm->tbLeden.open();
+    EXPECT_TRUE(dm->ZoekLid("1234", "0001"));
+}
+
+#ifdef Q_OS_LINUX
+// The child of the kill test below: restores the archive of the folder it is
+// given and dies at the status line of its step, as a crash or a power cut
+// would stop it there.
+TEST(TerugzettenKind, DiesAtItsStep)
+{
+    const QByteArray map = qgetenv("KORVEL_KIND_MAP");
+    if (map.isEmpty())
+        GTEST_SKIP() << "run by the kill test only";
+    struct Doodsstap : ProgressSink
+    {
+        QString stap;
+        void status(const QString &tekst) override
+        {
+            if (tekst.contains(stap))
+                std::raise(SIGKILL);
+        }
+        void progress(qint64, qint64) override {}
+    } doodsstap;
+    doodsstap.stap = QString::fromUtf8(qgetenv("KORVEL_KIND_STAP"));
+    QDir::setCurrent(QString::fromLocal8Bit(map));
+    ZetBeveiligingTerug(BeveiligingsArchief("reserve"), doodsstap);
+    ADD_FAILURE() << "the step was never reached";
+}
+
+TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char naam[] = "onderhoud_test";
+        static char *argv[] = {naam, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+    schrijf("Data/Eigen.txt", "bewaard");
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    // Since the backup: a member renamed, a file changed, a file added.
+    Table &leden = dm->tbLeden;
+    leden.open();
+    ASSERT_TRUE(dm->ZoekLid("1234", "0001"));
+    leden.edit();
+    leden["Naam"].setAsString("Pietersen");
+    leden.post();
+    SluitDatatabellen(*dm);
+    schrijf("Data/Eigen.txt", "gewijzigd");
+    schrijf("Data/Nieuw.txt", "na de beveiliging");
+    const QMap<QString, QByteArray> oud = inhoud("Data");
+    // Restored: the archive's table and file; the added file stays.
+    QMap<QString, QByteArray> nieuw = oud;
+    nieuw["Leden.db"] = *readZipMember(archief, "Leden.db", 1 << 24);
+    nieuw["Eigen.txt"] = "bewaard";
+    ASSERT_NE(nieuw["Leden.db"], oud["Leden.db"]);
+    kopieerMap("Data", "bewaard");
+
+    struct Stap
+    {
+        const char *status;
+        bool alVervangen;
+    };
+    for (const Stap &stap : {Stap{"Bezig met terugzetten", false}, Stap{"Bezig met vervangen", false},
+                             Stap{"Bezig met opruimen", true}}) {
+        SCOPED_TRACE(stap.status);
+        for (const char *map : {"Data", "Data.~uitpak", "Data.~terug", "Data.~oud"})
+            QDir(map).removeRecursively();
+        kopieerMap("bewaard", "Data");
+
+        QProcess kind;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KORVEL_KIND_MAP", QDir::currentPath());
+        env.insert("KORVEL_KIND_STAP", stap.status);
+        kind.setProcessEnvironment(env);
+        kind.start(QFile::symLinkTarget("/proc/self/exe"), {"--gtest_filter=TerugzettenKind.*"});
+        ASSERT_TRUE(kind.waitForFinished(60000));
+        ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << kind.readAllStandardOutput().toStdString();
+
+        // The next start finds one whole data folder: the old or the new.
+        HerstelOnderbrokenTerugzetting();
+        EXPECT_TRUE(inhoud("Data") == (stap.alVervangen ? nieuw : oud));
+        // And the next restore ends clean.
+        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+        EXPECT_TRUE(inhoud("Data") == nieuw);
+        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
+            EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+    }
+}
+#endif
+
+} // namespace
