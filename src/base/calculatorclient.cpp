@@ -52,7 +52,7 @@ void CalculatorClient::SchrijfRekIn(int soort, const QString &kortsteAfstand, co
     default: regel = QStringLiteral("NVT"); break;
     }
     const QDir folder(map.isEmpty() ? QDir::currentPath() : map);
-    writeLines(folder.filePath(FileNames::RekInCfg), {regel});
+    writeLinesIfChanged(folder.filePath(FileNames::RekInCfg), {regel});
 }
 
 QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::optional<Methode> &methode,

@@ -349,19 +349,3 @@ void MaakSchrijfbaar(const QString &pad)
         return;
     QFile::setPermissions(pad, QFile::permissions(pad) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 }
-<<<<<<< HEAD
-
-void SchrijfRekIn(int soort, const QString &kortsteAfstand, const QString &map)
-{
-    QString regel;
-    switch (soort) {
-    case 1: regel = QStringLiteral("OL"); break;
-    case 2: regel = QStringLiteral("ML"); break;
-    case 3: regel = QStringLiteral("ZLU") + kortsteAfstand.rightJustified(7, QLatin1Char('0')); break;
-    default: regel = QStringLiteral("NVT"); break;
-    }
-    const QDir folder(map.isEmpty() ? QDir::currentPath() : map);
-    writeLinesIfChanged(folder.filePath(FileNames::RekInCfg), {regel});
-}
-=======
->>>>>>> main
