@@ -17,7 +17,7 @@
 #include "frame/instellingen.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
-#include "udp/verutil.h"
+#include "udp/tudp.h"
 
 #include "contextfixture.h"
 
