@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  qt6-translations-l10n
   libsqlite3-dev
   libzip-dev zipcmp
   libgtest-dev libbenchmark-dev
@@ -30,5 +31,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_type=${KORVEL_BUILD_TYPE:-RelWithDebInfo}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DKORVEL_WERROR="${KORVEL_WERROR:-OFF}" >/dev/null
 cmake --build build --parallel

@@ -7,7 +7,9 @@
 #include "frame/instellingen.h"
 #include "app/programmaslot.h"
 #include "base/launcher.h"
+#include "base/vertaling.h"
 #include "app/ui/fmhoofd.h"
+#include "base/ui/vensters.h"
 #include "base/ui/widgetmessages.h"
 
 #include <QApplication>
@@ -51,6 +53,7 @@ int main(int argc, char *argv[])
     KorvelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationName(QStringLiteral("Tordel"));
+    LaadQtVertaling();
     WidgetMessages messages;
     app.setMessages(messages);
     // Before anything touches the program folder: a second Korvel there
@@ -83,6 +86,8 @@ int main(int argc, char *argv[])
 
         MuiswielFilter muiswiel;
         app.installEventFilter(&muiswiel);
+        Vensterbeheer vensters;
+        app.installEventFilter(&vensters);
         TfmHoofd venster(context);
         messages.setParent(&venster);
         venster.showMaximized();

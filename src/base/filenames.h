@@ -16,6 +16,7 @@ inline const QString DataFolder = QStringLiteral("Data");
 inline const QString Installatie = QStringLiteral("Installatie.cfg");   // in Data
 inline const QString VerAfd = QStringLiteral("VerAfd.cfg");             // in Data
 inline const QString AfdSec = QStringLiteral("AfdSec.cfg");             // in Data
+inline const QString VerRay = QStringLiteral("VerRay.cfg");             // in Data
 inline const QString LabelCtr = QStringLiteral("LabelCtr.cfg");         // in Data
 inline const QString Label = QStringLiteral("Label.txt");               // in Data
 inline const QString Veren = QStringLiteral("Veren.cfg");               // in a mode folder

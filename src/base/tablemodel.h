@@ -30,6 +30,7 @@ public:
     void setColumnTitle(int column, const QString &title);
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     const QStringList &columns() const { return m_columns; }
+    const Table &table() const { return m_table; }
 
     // Moves the table to the row shown at this position.
     bool setCurrentRow(int row);

@@ -578,8 +578,8 @@ void TDM::setUpRules()
 
     tbLeden.onPostError = [otherFailure, box](Table &t, const TableError &e) {
         if (!otherFailure(e))
-            box(QStringLiteral("Lidnummer bestaat al"), dq(t.str(QStringLiteral("Vernr")) + QLatin1Char('.') +
-                                                           t.str(QStringLiteral("Lidnr"))));
+            box(QStringLiteral("Lidnummer bestaat al"),
+                t.str(QStringLiteral("Vernr")) + QLatin1Char('.') + t.str(QStringLiteral("Lidnr")));
     };
     tbLossingen.onPostError = [otherFailure, box](Table &t, const TableError &e) {
         if (!otherFailure(e))

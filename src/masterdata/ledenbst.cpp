@@ -52,8 +52,8 @@ void Ledenbestand::ZetOpLedenlijst(bool aan)
 QString Ledenbestand::VerwijderTitel() const
 {
     const Table &t = m_ctx.dm.tbLeden;
-    return QLatin1Char('"') + t.str(QStringLiteral("Vernr")) + QLatin1Char('.') + t.str(QStringLiteral("Lidnr")) +
-           QLatin1Char(' ') + t.str(QStringLiteral("Naam")) + QLatin1Char('"');
+    return t.str(QStringLiteral("Vernr")) + QLatin1Char('.') + t.str(QStringLiteral("Lidnr")) + QLatin1Char(' ') +
+           t.str(QStringLiteral("Naam"));
 }
 
 void Ledenbestand::VerwijderLid()

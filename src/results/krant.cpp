@@ -20,6 +20,69 @@ QString rechts(int getal, int breedte)
 
 } // namespace
 
+void VulKrantTabellen(TDM &dm)
+{
+    Table &uitslag = dm.tbUitslag;
+    Table &leden = dm.tbKrantLeden;
+    Table &plaatsen = dm.tbKrantPlaatsen;
+    uitslag.ensureOpen();
+    for (Table *t : {&leden, &plaatsen}) {
+        t->close();
+        t->create(true);
+        t->open();
+    }
+    const int plaatsV = uitslag.fieldIndex(QStringLiteral("Plaatscijfer"));
+    const int snelste = uitslag.fieldIndex(QStringLiteral("Snelste"));
+    const int vernrV = uitslag.fieldIndex(QStringLiteral("Vernr"));
+    const int lidnrV = uitslag.fieldIndex(QStringLiteral("Lidnr"));
+    const int mee = uitslag.fieldIndex(QStringLiteral("Mee"));
+    const int naam = uitslag.fieldIndex(QStringLiteral("Naam"));
+    const int woonplaats = uitslag.fieldIndex(QStringLiteral("Plaats"));
+    Field eersteDuif = leden.field(QStringLiteral("EersteDuif"));
+    Field lidVernr = leden.field(QStringLiteral("Vernr"));
+    Field lidLidnr = leden.field(QStringLiteral("Lidnr"));
+    Field lidMee = leden.field(QStringLiteral("Mee"));
+    Field lidNaam = leden.field(QStringLiteral("Naam"));
+    Field lidPlaats = leden.field(QStringLiteral("Plaats"));
+    Field plVernr = plaatsen.field(QStringLiteral("Vernr"));
+    Field plLidnr = plaatsen.field(QStringLiteral("Lidnr"));
+    Field plPlaats = plaatsen.field(QStringLiteral("Plaatscijfer"));
+
+    // Filled without the link to the fancier; read through it.
+    dm.dsKrantLeden.setEnabled(false);
+    {
+        TableTransaction transactie{&uitslag, &leden, &plaatsen};
+        for (uitslag.first(); !uitslag.eof(); uitslag.next()) {
+            const int plaats = uitslag.fieldAt(plaatsV).asInteger();
+            if (plaats <= 0)
+                continue;
+            const QString vernr = uitslag.fieldAt(vernrV).asString();
+            const QString lidnr = uitslag.fieldAt(lidnrV).asString();
+            // One row per place: the ranking gives every place once, so
+            // the first place is a key of its fancier.
+            if (uitslag.fieldAt(snelste).asInteger() == 1) {
+                leden.insert();
+                eersteDuif.setAsInteger(plaats);
+                lidVernr.setAsString(vernr);
+                lidLidnr.setAsString(lidnr);
+                lidMee.setAsInteger(uitslag.fieldAt(mee).asInteger());
+                lidNaam.setAsString(uitslag.fieldAt(naam).asString());
+                lidPlaats.setAsString(uitslag.fieldAt(woonplaats).asString());
+                leden.post();
+            }
+            plaatsen.insert();
+            plVernr.setAsString(vernr);
+            plLidnr.setAsString(lidnr);
+            plPlaats.setAsInteger(plaats);
+            plaatsen.post();
+        }
+        transactie.commit();
+    }
+    uitslag.first();
+    dm.dsKrantLeden.setEnabled(true);
+    leden.first();
+}
+
 KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop, const QString &extraTekst)
 {
     TDM &dm = context.dm;
@@ -28,46 +91,9 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop
         maximum = QStringLiteral("99");
     const int limiet = maximum.toInt();
 
-    Table &uitslag = dm.tbUitslag;
+    VulKrantTabellen(dm);
     Table &leden = dm.tbKrantLeden;
     Table &plaatsen = dm.tbKrantPlaatsen;
-    if (!uitslag.isOpen())
-        uitslag.open();
-    for (Table *t : {&leden, &plaatsen}) {
-        t->close();
-        t->create(true);
-        t->open();
-    }
-    // Filled without the link to the member; read through it.
-    dm.dsKrantLeden.setEnabled(false);
-    {
-        TableTransaction transactie{&leden, &plaatsen};
-        for (uitslag.first(); !uitslag.eof(); uitslag.next()) {
-            const int plaats = uitslag.integer(QStringLiteral("Plaatscijfer"));
-            if (plaats <= 0)
-                continue;
-            const QString vernr = uitslag.str(QStringLiteral("Vernr"));
-            const QString lidnr = uitslag.str(QStringLiteral("Lidnr"));
-            if (uitslag.integer(QStringLiteral("Snelste")) == 1) {
-                leden.insert();
-                leden.setValue(QStringLiteral("EersteDuif"), plaats);
-                leden.setValue(QStringLiteral("Vernr"), vernr);
-                leden.setValue(QStringLiteral("Lidnr"), lidnr);
-                leden.setValue(QStringLiteral("Mee"), uitslag.integer(QStringLiteral("Mee")));
-                leden.setValue(QStringLiteral("Naam"), uitslag.str(QStringLiteral("Naam")));
-                leden.setValue(QStringLiteral("Plaats"), uitslag.str(QStringLiteral("Plaats")));
-                leden.post();
-            }
-            plaatsen.insert();
-            plaatsen.setValue(QStringLiteral("Vernr"), vernr);
-            plaatsen.setValue(QStringLiteral("Lidnr"), lidnr);
-            plaatsen.setValue(QStringLiteral("Plaatscijfer"), plaats);
-            plaatsen.post();
-        }
-        transactie.commit();
-    }
-    uitslag.first();
-    dm.dsKrantLeden.setEnabled(true);
 
     KrantUitslag krant;
     const QStringList titel = UitslagLijst::Kopregels(kop, true);

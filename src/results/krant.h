@@ -4,6 +4,7 @@
 #include <QStringList>
 
 struct AppContext;
+class TDM;
 struct UitslagLijstInvoer;
 
 struct KrantUitslag
@@ -13,6 +14,13 @@ struct KrantUitslag
     // has a member line.
     bool kopregels = false;
 };
+
+// The work tables of the newspaper and teletext lists, made anew from the
+// computed result ("TmpUitsl.db"): "~TmpKra1.db" one row per fancier whose
+// fastest bird has a place, keyed by that place, "~TmpKra2.db" one row per
+// placed bird. Afterwards the places are linked to their fancier again and
+// the result table and "~TmpKra1.db" stand on their first row.
+void VulKrantTabellen(TDM &dm);
 
 // The computed result ("TmpUitsl.db") as a newspaper list: the result
 // list's first three title lines (as in its text file) and the weather,

@@ -322,7 +322,7 @@ std::vector<UitslagLijstRij> LeesRijen(TDM &dm)
     return rijen;
 }
 
-UitslagLijstInvoer Verzamel(AppContext &context, UitslagBerekening &berekening, bool extraTekstAfdrukken)
+UitslagLijstInvoer Kop(AppContext &context, const UitslagBerekening &berekening)
 {
     const Instellingen &inst = context.instellingen;
     Hoofd &h = context.hoofd;
@@ -353,12 +353,18 @@ UitslagLijstInvoer Verzamel(AppContext &context, UitslagBerekening &berekening, 
     in.aantalDuiven = QString::number(berekening.GetAantalDuiven());
     in.groepsplaatsenOvernemen = berekening.IsGroepsplaatsenOvernemen();
     in.groepDuiven = berekening.GetGroepDuiven();
+    return in;
+}
+
+UitslagLijstInvoer Verzamel(AppContext &context, UitslagBerekening &berekening, bool extraTekstAfdrukken)
+{
+    UitslagLijstInvoer in = Kop(context, berekening);
     if (context.dm.tbUitslag.isOpen())
         berekening.TelPrijzenPerLiefhebber();
     in.rijen = LeesRijen(context.dm);
     if (extraTekstAfdrukken && !in.vluchtcode.isEmpty())
-        in.extraTekst = ExtraTekst::Laad(
-            ExtraTekst::Pad(QDir(h.GetProgrammamap()).filePath(berekening.GetDatamap()), in.vluchtcode));
+        in.extraTekst = ExtraTekst::Laad(ExtraTekst::Pad(
+            QDir(context.hoofd.GetProgrammamap()).filePath(berekening.GetDatamap()), in.vluchtcode));
     return in;
 }
 

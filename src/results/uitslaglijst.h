@@ -93,6 +93,11 @@ bool Druk(PagePainter &painter, MessageService &messages, const UitslagLijstInvo
 // The rows of "TmpUitsl.db" in ranking order, read once.
 std::vector<UitslagLijstRij> LeesRijen(TDM &dm);
 
+// The title and settings of the lists of the last computation, without
+// its rows: the club, the flight as "Lossing.db" holds it, the counts of
+// the computation.
+UitslagLijstInvoer Kop(AppContext &context, const UitslagBerekening &berekening);
+
 // The list of the last computation: the prize count per fancier is
 // refreshed first, the extra text read when it is to be printed.
 UitslagLijstInvoer Verzamel(AppContext &context, UitslagBerekening &berekening, bool extraTekstAfdrukken);

@@ -6,6 +6,7 @@
 #include "base/textfile.h"
 
 #include "guiapp.h"
+#include "schermcontrole.h"
 #include "programmamap_fixture.h"
 #include "standin.h"
 #include "vluchtgegevens.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -319,6 +321,80 @@ TEST_F(CommandsTest, TheClockReadOutProgramMissingIsSaid)
         }
     }
 }
+
+// The default font of a desktop (Liberation Sans where only the Liberation
+// fonts are installed, DejaVu Sans on most), set before the window and its
+// dialogs are made.
+struct SchermTest : CommandsTest, ::testing::WithParamInterface<const char *>
+{
+    QFont eerder;
+    void SetUp() override
+    {
+        eerder = QApplication::font();
+        QApplication::setFont(QFont(QString::fromLatin1(GetParam()), 9));
+        CommandsTest::SetUp();
+        // Merged performance data, so that their printing opens its dialog;
+        // a member with a long name, whose dialogs open on him.
+        dm->tbPrestaties.create();
+        Table &leden = dm->tbLeden;
+        leden.ensureOpen();
+        leden.insert();
+        leden.setValue("Vernr", "1234");
+        leden.setValue("Lidnr", "0001");
+        leden.setValue("Naam", "Jan van der Heijden-Zwanenburg");
+        leden.setValue("Plaats", "Aalten");
+        leden.post();
+    }
+    void TearDown() override
+    {
+        venster.reset();
+        QApplication::setFont(eerder);
+        CommandsTest::TearDown();
+    }
+};
+
+// No label, button, list item, column header or title of a dialog that a
+// user reaches from the main window is cut off, no grid is headed by field
+// names, and a dialog opens at the same size and place each time.
+TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
+{
+    venster->show();
+    schermcontrole::Wandeling wandeling;
+    for (const QString &f : schermcontrole::gebreken(venster.get()))
+        wandeling.fouten["TfmHoofd"] << f;
+    auto *werkbalk = venster->findChild<QToolBar *>("ToolBar1");
+    for (int ronde = 0; ronde < 2; ++ronde) {
+        for (const char *knop : {"spbVereniging", "spbGroepA", "spbInko"}) {
+            venster->modusKnop(knop)->click();
+            QList<QAction *> items;
+            for (QAction *a : venster->menuBar()->actions())
+                if (a->menu() && a->isVisible() && a->isEnabled())
+                    bereikbareItems(a->menu(), items);
+            for (QAction *a : werkbalk->actions())
+                if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !items.contains(a))
+                    items << a;
+            for (QAction *a : items) {
+                if (verwachtingen().count(a->objectName()) &&
+                    verwachtingen().at(a->objectName()).soort == Soort::Sluit)
+                    continue;
+                SCOPED_TRACE(a->objectName().toStdString());
+                std::unique_ptr<QTimer> wacht(wandeling.wachtOp(1));
+                a->trigger();
+                venster->show();
+            }
+        }
+    }
+    for (const auto &[klasse, lijst] : wandeling.fouten)
+        EXPECT_TRUE(lijst.isEmpty()) << klasse.toStdString() << ":\n  " << lijst.join("\n  ").toStdString();
+    EXPECT_TRUE(wandeling.verschoven.isEmpty()) << wandeling.verschoven.join("\n").toStdString();
+    // The walk reached the dialogs behind the dialogs and their menus.
+    for (const char *klasse : {"TfmLedenOnderhoud", "TfmLidnummerWijzigingen", "TfmLossingOnd", "TfmLosplaatsenOnd",
+                               "TfmPrinterInstellingen", "TfmPresOvAfdrukken", "TfmGroepSelectie", "TfmHoklijstSerie",
+                               "TfmEntingenZetten", "TfmOnderhoudRingSelecties"})
+        EXPECT_TRUE(wandeling.fouten.count(klasse)) << klasse;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lettertypen, SchermTest, ::testing::Values("Liberation Sans", "DejaVu Sans"));
 
 TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)
 {

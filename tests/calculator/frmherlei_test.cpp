@@ -5,8 +5,10 @@
 
 #include "calculator/herleibatch.h"
 #include "herleitest.h"
+#include "schermcontrole.h"
 #include "tempfolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -90,6 +92,31 @@ TEST_F(VensterTest, ShowsTheFirstRequestAndStepsToTheSecond)
         EXPECT_EQ(a.veld(RekUit::Foutcode), "000");
     }
     EXPECT_EQ(antwoorden[1].lidnummer(), "12340002");
+}
+
+// The window as a request shows it: its title and every text whole, at
+// the default fonts of a desktop.
+TEST_F(VensterTest, ShowsItsTitleAndTextsWhole)
+{
+    schrijfVerzoeken({handmatig("12340001", "+520000,0")});
+    const QFont eerder = QApplication::font();
+    for (const char *letter : {"Liberation Sans", "DejaVu Sans"}) {
+        SCOPED_TRACE(letter);
+        QApplication::setFont(QFont(QString::fromLatin1(letter), 9));
+        FrmHerlei scherm;
+        int getoond = 0;
+        bijElkeWacht(scherm, [&](int) {
+            ++getoond;
+            EXPECT_TRUE(scherm.isVisible());
+            EXPECT_EQ(scherm.windowTitle(), "HerleidenNeut volgens NPO 2008 - 2021 Versie 1.069");
+            EXPECT_EQ(schermcontrole::gebreken(&scherm), QStringList{});
+            klik(scherm, "Command5");
+        });
+        HerleiBatch batch(messages, &scherm);
+        batch.Form_Load();
+        EXPECT_EQ(getoond, 1);
+    }
+    QApplication::setFont(eerder);
 }
 
 TEST_F(VensterTest, ClosingEndsWithTheAnswersSoFar)

@@ -21,6 +21,7 @@
 #include "entry/ui/fmringselect.h"
 
 #include "contextfixture.h"
+#include "schermcontrole.h"
 #include "modaal.h"
 #include "standin.h"
 #include "tabelrijen.h"
@@ -763,6 +764,36 @@ TEST_F(DuifSchermTest, ThreeDigitsOfferTheLoftListRingsInThePicker)
     msg.expect("\"12340001 2e get verwijderen?\"", MessageService::Yes);
     lijst->bbDuifVerwijderen->click();
     EXPECT_EQ(lijst->DBGrid2->model()->rowCount(), 1);
+}
+
+// At 1280 pixels the window shows its texts whole, captions over its grids,
+// and the pigeons' time, clock and ring without scrolling; the dialogs its
+// buttons open show their texts whole too.
+TEST_F(DuifSchermTest, TheWindowAndItsDialogsShowTheirTextsWhole)
+{
+    deelnemerMetDuiven(2);
+    lijst->setWindowState(Qt::WindowNoState);
+    lijst->resize(1280, 960);
+    QApplication::processEvents();
+    EXPECT_EQ(schermcontrole::gebreken(lijst.get()), QStringList{});
+    QTableView *duiven = lijst->DBGrid2;
+    for (int kolom : {1, 3, 6}) {
+        SCOPED_TRACE(duiven->model()->headerData(kolom, Qt::Horizontal).toString().toStdString());
+        EXPECT_LE(duiven->columnViewportPosition(kolom) + duiven->columnWidth(kolom), duiven->viewport()->width());
+    }
+
+    msg.allowAll();
+    schermcontrole::Wandeling wandeling;
+    wandeling.diepste = 2;
+    for (QAbstractButton *knop : schermcontrole::Wandeling::knoppen(lijst.get())) {
+        std::unique_ptr<QTimer> wacht(wandeling.wachtOp(1));
+        knop->click();
+        activeer(lijst.get());
+    }
+    for (const auto &[klasse, fouten] : wandeling.fouten)
+        EXPECT_TRUE(fouten.isEmpty()) << klasse.toStdString() << ":\n  " << fouten.join("\n  ").toStdString();
+    for (const char *klasse : {"TfmKlokkenOnd", "TfmDuifToevoegen", "TfmOndInko2"})
+        EXPECT_TRUE(wandeling.fouten.count(klasse)) << klasse;
 }
 
 TEST_F(DuifSchermTest, TheListIsPrintedOnceForEveryCopy)

@@ -188,6 +188,7 @@ TEST_F(AfdrukDialogen, ViewerRemembersItsPrinter)
     QSettings settings("Tordel", "Korvel");
     settings.setValue("PrinterIndexViewer", 3); // a printer that was removed
     TfmViewer &viewer = diensten->viewer();
+    EXPECT_EQ(viewer.windowTitle(), "Weergave");
     ASSERT_EQ(viewer.cbPrinters->count(), 3); // unfiltered
     viewer.show();
     EXPECT_EQ(diensten->printer().GetPrinterIndex(), 0);

@@ -63,8 +63,7 @@ TEST_F(DataModuleTest, DuplicateMemberIsReportedUnderItsNumberAndStaysInEditing)
     msg.expect("Lidnummer bestaat al");
     EXPECT_THROW(l.post(), DuplicateKeyError);
     ASSERT_EQ(msg.shown().size(), 1);
-    EXPECT_EQ(msg.shown()[0].title, "\"1234.0001\"");
-    EXPECT_EQ(msg.shown()[0].title.size(), 11);
+    EXPECT_EQ(msg.shown()[0].title, "1234.0001");
     EXPECT_EQ(l.state(), Table::State::Insert);
 }
 

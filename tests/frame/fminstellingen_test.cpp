@@ -184,6 +184,22 @@ TEST_F(SettingsDialogTest, PayoutKindChangeZeroesTheParameters)
     EXPECT_EQ(regel.mid(62, 6), "     0");
 }
 
+// A code stored as a blank fills the one-character field; what the user
+// types replaces it.
+TEST_F(SettingsDialogTest, AStoredBlankCodeIsReplacedByWhatIsTyped)
+{
+    inst->UitkeringsCode[1] = " ";
+    TfmInstellingen &d = open("V", 6);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(d.edUitkCode->text(), " ");
+    QTest::mouseClick(d.edUitkCode, Qt::LeftButton, {}, d.edUitkCode->rect().center());
+    QTest::keyClicks(d.edUitkCode, "W");
+    EXPECT_EQ(d.edUitkCode->text(), "W");
+    EXPECT_EQ(inst->GetUitkeringsCode(1), "W");
+    QTest::keyClicks(d.edUitkCode, "X");
+    EXPECT_EQ(inst->GetUitkeringsCode(1), "X");
+}
+
 TEST_F(SettingsDialogTest, PouleLevelAndStakeAreEditedOnTheCurrentRows)
 {
     TfmInstellingen &d = open("V", 5);

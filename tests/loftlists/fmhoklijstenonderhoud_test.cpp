@@ -9,7 +9,7 @@
 #include "app/ui/fmhoofd.h"
 #include "base/textfile.h"
 
-#include "../entry/modaal.h"
+#include "modaal.h"
 #include "guiapp.h"
 #include "hoklijstfixture.h"
 

@@ -253,6 +253,31 @@ TEST_F(AfstandenkaartTest, FancierCardThroughThePicker)
     EXPECT_EQ(dm->tbLeden.recordCount(), 3); // the club filter is off again
 }
 
+// Enter in the member field opens no picker; the picker's button opens it
+// on the member typed.
+TEST_F(AfstandenkaartTest, ThePickerOpensOnlyFromItsButtonOnTheMemberTyped)
+{
+    uitkomsten(QStringList(3, staart("0100,000000", "000")));
+    TfmAfstandenLiefhebber dlg(*ctx, *diensten);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QStringList gekozen;
+    QTimer sluiter;
+    QObject::connect(&sluiter, &QTimer::timeout, [&gekozen] {
+        if (auto *picker = qobject_cast<TfmLidSel *>(QApplication::activeModalWidget())) {
+            gekozen << picker->GetLidnummer() + " " + picker->edLidnum->text();
+            picker->reject();
+        }
+    });
+    sluiter.start(5);
+    QTest::keyClicks(dlg.edLidnum, "0003");
+    QTest::keyClick(dlg.edLidnum, Qt::Key_Return);
+    QTest::qWait(30);
+    EXPECT_TRUE(gekozen.isEmpty());
+    dlg.bbZoekLid->click();
+    EXPECT_EQ(gekozen, QStringList{"12340003 0003"});
+}
+
 TEST_F(AfstandenkaartTest, ClubsOfTheCardFollowTheMode)
 {
     hoofd.SetInkorfVerenigingen({"1111", "2222"});

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,9 @@ void bijModaal(std::function<void(QWidget *)> doe)
     QTimer::singleShot(0, [doe = std::move(doe)]() {
         QWidget *w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
+        // The offscreen platform does not always hand the activation over
+        // from the window below.
+        QApplication::setActiveWindow(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         doe(w);
     });
@@ -51,6 +55,24 @@ void typ(QWidget *w, const QString &tekst)
 QString naamInRaster(QTableView *grid)
 {
     return grid->model()->index(grid->currentIndex().row(), 2).data().toString();
+}
+
+// The names in the rows of the grid that the screen shows selected: read
+// from what was painted, so a row left highlighted from before counts.
+QStringList getoondGekozen(QTableView *grid)
+{
+    QWidget *venster = grid->window();
+    QTest::qWait(20);
+    const QImage beeld = venster->screen()->grabWindow(venster->winId()).toImage();
+    const QColor kleur = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    QStringList namen;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        const QRect cel = grid->visualRect(grid->model()->index(r, 0));
+        const QPoint punt = grid->viewport()->mapTo(venster, QPoint(cel.right() - 2, cel.center().y()));
+        if (beeld.pixelColor(punt) == kleur)
+            namen << grid->model()->index(r, 2).data().toString();
+    }
+    return namen;
 }
 
 struct LedenDialoogTest : LedenTest
@@ -86,6 +108,63 @@ TEST_F(LedenDialoogTest, ModeVFixesTheOwnClubAndPositionsOnEveryDigit)
     EXPECT_EQ(naamInRaster(lijst->DBGrid1), "Bakker");
     QTest::mouseClick(lijst->edVernum, Qt::LeftButton); // opens nothing in mode V
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The quick number box and a click in the grid both choose one whole row:
+// the one shown selected is the one Bewerken and Verwijderen act on.
+TEST_F(LedenDialoogTest, OneRowIsShownSelectedAndItIsTheOneActedOn)
+{
+    toon();
+    QTableView *grid = lijst->DBGrid1;
+    EXPECT_EQ(getoondGekozen(grid), QStringList{"Jansen"});
+    QTest::keyClicks(lijst->edLidnum, "0007");
+    EXPECT_EQ(getoondGekozen(grid), QStringList{"de Vries"});
+    EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), grid->model()->columnCount());
+
+    const QRect bakker = grid->visualRect(grid->model()->index(3, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, bakker.center());
+    EXPECT_EQ(getoondGekozen(grid), QStringList{"Bakker"});
+    lijst->edLidnum->setFocus();
+    lijst->edLidnum->clear();
+    QTest::keyClicks(lijst->edLidnum, "0001");
+    EXPECT_EQ(getoondGekozen(grid), QStringList{"Jansen"});
+
+    msg.expect("Verwijderen?", MessageService::No);
+    lijst->bbVerwijderen->click();
+    EXPECT_EQ(msg.shown().last().title, "1234.0001 Jansen");
+    bijModaal([](QWidget *w) {
+        auto *d = qobject_cast<TfmLedenOnderhoud *>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->DBEdit3->text(), "Jansen");
+        d->BitBtn2->click();
+    });
+    lijst->bbBewerken->click();
+}
+
+// Tab goes through the member's fields in the order they stand on the
+// screen: the coordinates right after the address, not at the end.
+TEST_F(LedenDialoogTest, TabFollowsTheFieldsOfTheMemberDialogDownTheScreen)
+{
+    toon();
+    QStringList bezocht;
+    bijModaal([&bezocht](QWidget *w) {
+        auto *d = qobject_cast<TfmLedenOnderhoud *>(w);
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->DBEdit2->hasFocus());
+        for (int i = 0; i < 16; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            bezocht << QApplication::focusWidget()->objectName();
+        }
+        d->BitBtn2->click();
+    });
+    lijst->bbBewerken->click();
+    // Naam, Adres, Postcode, Woonplaats, Email, Latitude, Longitude,
+    // LL_Naam, the telephones, fax, account, notes, then the group boxes.
+    EXPECT_EQ(bezocht, (QStringList{"bbLidnummerBewerken", "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit13",
+                                    "DBEdit7", "DBEdit8", "DBEdit15", "DBEdit9", "DBEdit10", "DBEdit11", "DBEdit12",
+                                    "DBEdit14", "DBMemo1", "chkA_Groep"}));
 }
 
 TEST_F(LedenDialoogTest, ModeNPicksTheClubAndShowsItsFirstMember)
@@ -150,7 +229,7 @@ TEST_F(LedenDialoogTest, AddEditAndDeleteThroughTheDialogs)
 
     msg.expect("Verwijderen?", MessageService::Yes);
     lijst->bbVerwijderen->click();
-    EXPECT_EQ(msg.shown().last().title, "\"1234.0009 Nieuw lid\"");
+    EXPECT_EQ(msg.shown().last().title, "1234.0009 Nieuw lid");
     EXPECT_FALSE(dm->ZoekLid("1234", "0009"));
 
     msg.expect("Weet u zeker dat u alle leden wilt verwijderen uit het ledenbestand?", MessageService::No);

@@ -79,7 +79,7 @@ TEST_F(LedenlijstTest, DeletingOneOrAll)
 {
     Ledenbestand lijst(*ctx);
     ASSERT_TRUE(lijst.GaNaarLid("12340007"));
-    EXPECT_EQ(lijst.VerwijderTitel(), "\"1234.0007 de Vries\"");
+    EXPECT_EQ(lijst.VerwijderTitel(), "1234.0007 de Vries");
     lijst.VerwijderLid();
     EXPECT_EQ(sleutels(), (QStringList{"12340001", "12340120", "33330002"}));
     EXPECT_FALSE(lijst.GaNaarLid("12340007"));
@@ -144,7 +144,7 @@ TEST_F(LedenlijstTest, NewMemberDefaultsAndTheKeyChecks)
     t.setValue("Lidnr", "0001"); // exists
     msg.expect("Lidnummer bestaat al");
     EXPECT_EQ(onderhoud.Opslaan("1234"), LidOnderhoud::Uitkomst::NietOpgeslagen);
-    EXPECT_EQ(msg.shown().last().title, "\"1234.0001\"");
+    EXPECT_EQ(msg.shown().last().title, "1234.0001");
     EXPECT_EQ(t.state(), Table::State::Insert);
 
     t.setValue("Lidnr", "00A9"); // only the length counts here

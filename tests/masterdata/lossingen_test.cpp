@@ -353,6 +353,49 @@ TEST_F(LossingDialoogTest, AddingAReleaseTypeACodeChooseASiteClickOk)
     EXPECT_EQ(release("B07"), "14|06|2025|08|15|Quievrain|3");
 }
 
+// A secretary types each part and Tab, also after a part that moved on by
+// itself: every box gets its value and none is skipped.
+TEST_F(LossingDialoogTest, TypingEachPartAndTabFillsTheBoxesInTurn)
+{
+    guiApp();
+    TfmLossingOnd dlg(*ctx);
+    beheer->Toevoegen();
+    dlg.SetModus(0);
+    actief(dlg);
+    // A code of two characters and Tab reaches the site list, as a full
+    // code that moved there by itself and Tab do.
+    for (const char *code : {"b7", "b07"}) {
+        SCOPED_TRACE(code);
+        typ(dlg.dbeVluchtcode, code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg.dbcLosplaats->hasFocus());
+        EXPECT_EQ(dlg.dbeVluchtcode->text(), "B07");
+    }
+    typVerder("Quievrain");
+    dlg.DBEdit2->setFocus();
+    QApplication::processEvents();
+    for (const char *deel : {"14", "06", "2025", "08", "15"}) {
+        typVerder(deel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(dlg.DBEdit7->hasFocus());
+    // The earliest pigeon and the mother clock, day month hour minute.
+    dlg.klokvelden[0]->setFocus();
+    for (const char *deel : {"14", "06", "09", "30", "13"}) {
+        typVerder(deel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    dlg.bbOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(release("B07"), "14|06|2025|08|15|Quievrain|3");
+    EXPECT_EQ(t().str("VroegsteDag") + t().str("VroegsteMaand") + t().str("VroegsteUur") + t().str("VroegsteMinuut") +
+                  t().str("Aanslag1Dag"),
+              "1406093013");
+}
+
 TEST_F(LossingDialoogTest, ZLUDistanceFollowsTheCodeAndTheKindButtons)
 {
     guiApp();

@@ -4,7 +4,7 @@
 #include "base/ui/klikveld.h"
 #include "masterdata/ui/fmvlusel.h"
 
-#include "../entry/modaal.h"
+#include "modaal.h"
 #include "guiapp.h"
 #include "standfixture.h"
 #include "tabelrijen.h"

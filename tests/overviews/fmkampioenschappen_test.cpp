@@ -7,7 +7,7 @@
 #include "overviews/ui/fmkampdialogen.h"
 #include "overviews/ui/fmtoonkampioenschap.h"
 
-#include "../entry/modaal.h"
+#include "modaal.h"
 #include "guiapp.h"
 #include "pdftekst.h"
 #include "standfixture.h"

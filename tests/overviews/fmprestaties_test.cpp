@@ -7,7 +7,7 @@
 #include "frame/ui/fmprinterinstellingen.h"
 #include "base/recordingpainter.h"
 
-#include "../entry/modaal.h"
+#include "modaal.h"
 #include "guiapp.h"
 #include "ledenfixture.h"
 #include "pdftekst.h"

@@ -3,7 +3,7 @@
 #include "base/recordingpainter.h"
 #include "base/ui/sharedprinter.h"
 
-#include "../entry/modaal.h"
+#include "modaal.h"
 
 #include <memory>
 

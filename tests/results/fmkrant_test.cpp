@@ -1,20 +1,32 @@
-// The newspaper list and the recomputation of all flights on the screen
-// (offscreen), opened from the main window over the fixture flight B01.
+// The newspaper, teletext and report lists, the loft-list check and the
+// recomputation of all flights on the screen (offscreen), opened from the
+// main window over the fixture flight B01.
+#include "frame/instellingen.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmafdrukscherm.h"
 #include "app/ui/fmhoofd.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "base/ui/printerpainter.h"
+#include "base/ui/sharedprinter.h"
 #include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
 
 #include "naberekening.h"
+#include "pdftekst.h"
 #include "vluchtfixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -29,6 +41,32 @@ struct SchermTest : VluchtTest
         VluchtTest::SetUp();
         venster = std::make_unique<TfmHoofd>(*ctx);
         hoofd.SetVluchtcode("B01");
+    }
+
+    // The preview that the click shows: its caption, lines and whether
+    // they could be edited; doe runs in it before it is closed.
+    struct Voorbeeld
+    {
+        QString titel;
+        QStringList regels;
+        bool bewerkbaar = false;
+    };
+    Voorbeeld toon(QAbstractButton *knop, const std::function<void(TfmAfdrukScherm &)> &doe = {})
+    {
+        Voorbeeld v;
+        QTimer::singleShot(0, [&]() {
+            auto *scherm = qobject_cast<TfmAfdrukScherm *>(QApplication::activeModalWidget());
+            ASSERT_NE(scherm, nullptr);
+            v.titel = scherm->windowTitle();
+            v.regels = scherm->Regels();
+            v.bewerkbaar = !scherm->RichEdit1->isReadOnly();
+            if (doe)
+                doe(*scherm);
+            scherm->reject();
+        });
+        knop->click();
+        EXPECT_TRUE(venster->afdrukdiensten().afdrukScherm().RichEdit1->isReadOnly());
+        return v;
     }
 };
 
@@ -67,6 +105,106 @@ TEST_F(SchermTest, NewspaperListOfTheComputedFlightInThePreview)
                      }));
     EXPECT_TRUE(bewerkbaar);
     EXPECT_TRUE(venster->afdrukdiensten().afdrukScherm().RichEdit1->isReadOnly());
+}
+
+// The teletext list and the report list of the computed flight (5 prizes:
+// Hendriks 1, Jansen 2, 3 and 4, Bakker 5); the report list printed to a
+// PDF file from its preview.
+TEST_F(SchermTest, TeletextAndReportListInThePreview)
+{
+    writeLines("Data/VerAfd.cfg", {"1234 05"});
+    inst->rgMeldingslijstLayout = 3;
+    const QString pdf = folder.file("meldingslijst.pdf");
+    venster->afdrukdiensten().printer().setPainterMaker([&](const PrinterEntry &, QWidget *) -> std::unique_ptr<PagePainter> {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return std::make_unique<PrinterPainter>(std::move(printer));
+    });
+    bool gezien = false;
+    naBerekening(venster.get(), [&](TfmUitslag &u) {
+        gezien = true;
+        const Voorbeeld tele = toon(u.bbTeletekst);
+        EXPECT_EQ(tele.titel, "Teletekst uitslag");
+        EXPECT_TRUE(tele.bewerkbaar);
+        EXPECT_EQ(tele.regels, (QStringList{"De Zwaluw Quievrain", "Hendriks, M.  1", "Jansen, H.  2 3 4",
+                                            "Bakker, G.  5"}));
+
+        // The offscreen platform does not hand the activation back from the
+        // preview.
+        u.activateWindow();
+        QApplication::setActiveWindow(&u);
+        // "Allen" is chosen when the window shows, without a number box.
+        EXPECT_TRUE(u.rgMeldingenVoor->button(0)->isChecked());
+        EXPECT_FALSE(u.edAfdelSectorNr->isVisible());
+        QTest::mouseClick(u.rgMeldingenVoor->button(1), Qt::LeftButton);
+        EXPECT_TRUE(u.edAfdelSectorNr->isVisible());
+        EXPECT_TRUE(u.edAfdelSectorNr->hasFocus());
+        QTest::keyClicks(u.edAfdelSectorNr, "5");
+        const Voorbeeld melding = toon(u.bbMeldingslijst, [](TfmAfdrukScherm &scherm) {
+            QTimer::singleShot(0, [] {
+                auto *dlg = qobject_cast<TfmPrinterInstellingen *>(QApplication::activeModalWidget());
+                ASSERT_NE(dlg, nullptr);
+                dlg->bbOK->click();
+            });
+            scherm.bbAfdrukken->click();
+        });
+        EXPECT_EQ(u.edAfdelSectorNr->text(), "05");
+        EXPECT_EQ(melding.titel, "Meldingslijst");
+        EXPECT_TRUE(melding.bewerkbaar);
+        EXPECT_EQ(melding.regels.mid(0, 9), (QStringList{
+                                                 " Meldingslijst Wedvlucht  ",
+                                                 " 1234   De Zwaluw Aalten",
+                                                 "",
+                                                 " B01 Quievrain 14-06-2025   Los:08.00   Deelnemers:5   Duiven:15",
+                                                 " Weer: ",
+                                                 "",
+                                                 "pc naam               plaats       mpm",
+                                                 "",
+                                                 " 1 Hendriks, M.       Bredevoort  1500 ",
+                                             }));
+        EXPECT_EQ(melding.regels.size(), 8 + u.DBGrid1->model()->rowCount());
+
+        // A division with no club lists the heading alone.
+        QTest::mouseClick(u.rgMeldingenVoor->button(2), Qt::LeftButton);
+        u.edAfdelSectorNr->clear();
+        EXPECT_EQ(toon(u.bbMeldingslijst).regels.size(), 8);
+        EXPECT_EQ(u.edAfdelSectorNr->text(), "00");
+        QTest::mouseClick(u.rgMeldingenVoor->button(0), Qt::LeftButton);
+        EXPECT_FALSE(u.edAfdelSectorNr->isVisible());
+    });
+    venster->actie("mnUitslag")->trigger();
+    EXPECT_TRUE(gezien);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const std::optional<QString> tekst = pdfTekst(pdf);
+    if (!tekst)
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(tekst->contains("Meldingslijst Wedvlucht")) << tekst->toStdString();
+    EXPECT_TRUE(tekst->contains("Hendriks, M.")) << tekst->toStdString();
+}
+
+// Every pigeon of the flight is missing from the empty register; the check
+// stands above the computation's report, once however often it is asked.
+TEST_F(SchermTest, LoftListCheckAboveTheReport)
+{
+    QStringList eerste, tweede;
+    naBerekening(venster.get(), [&](TfmUitslag &u) {
+        u.PageControl1->setCurrentWidget(u.tbUitslag);
+        u.bbHoklijstControle->click();
+        EXPECT_EQ(u.PageControl1->currentWidget(), u.tbFouten);
+        eerste = u.RichEdit1->toPlainText().split('\n');
+        u.bbHoklijstControle->click();
+        tweede = u.RichEdit1->toPlainText().split('\n');
+    });
+    venster->actie("mnUitslag")->trigger();
+    // 16 pigeons: 5 of Jansen, 2 of Bakker, 1 of de Vries, 2 of Wolters, 4
+    // of Hendriks, 1 of Smit and the one of 12349999, who has no
+    // participant record.
+    ASSERT_EQ(eerste.size(), 16 + readLines(data + "verwacht_pijplijn_fouten").size());
+    EXPECT_EQ(eerste.first(), "12340001.001  25-1234567  staat niet op hoklijst");
+    EXPECT_EQ(eerste[15], "12349999.001  25-1111111  staat niet op hoklijst");
+    EXPECT_EQ(eerste.mid(16), readLines(data + "verwacht_pijplijn_fouten"));
+    EXPECT_EQ(tweede, eerste);
 }
 
 TEST_F(SchermTest, RecomputeAllFlightsLogsEachFlight)

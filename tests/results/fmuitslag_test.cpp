@@ -141,7 +141,7 @@ struct VensterTest : VluchtTest, OpnameDiensten
 
 // The fixture flight in the window itself: the report tab comes first when
 // the report has lines; the poule tabs are shown in mode V.
-TEST_F(VensterTest, ReportFirstAndWhatComesLater)
+TEST_F(VensterTest, ReportFirstAndTheFlightSelector)
 {
     TfmUitslag venster(*ctx, *diensten);
     venster.SetVluchtcode(QStringLiteral("B01"));
@@ -157,13 +157,6 @@ TEST_F(VensterTest, ReportFirstAndWhatComesLater)
                   " Specificatie gewonnen series op vlucht: B01 Quievrain 14-06-2025");
         EXPECT_TRUE(u.PageControl1->isTabVisible(u.PageControl1->indexOf(u.tbBetaalstaat)));
 
-        // The lists of a later version say so.
-        for (const auto &[knop, wat] : {std::pair{u.bbTeletekst, "De teletekstuitslag"},
-                                        {u.bbHoklijstControle, "De hoklijstcontrole"},
-                                        {u.bbMeldingslijst, "De meldingslijst"}}) {
-            msg.expect(NogNietTekst(wat));
-            knop->click();
-        }
 
         // Cancelling the flight selector leaves the grid empty.
         QTimer::singleShot(0, []() {

@@ -11,7 +11,7 @@
 
 #include "guiapp.h"
 #include "zendfixture.h"
-#include "../entry/modaal.h"
+#include "modaal.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -2,7 +2,9 @@
 
 #include "base/tablemodel.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QTableView>
 
 TabelRaster::TabelRaster(QTableView *grid, MessageService *messages)
@@ -19,8 +21,47 @@ TableModel *TabelRaster::koppel(Table &table, const QStringList &columns)
     m_model->setReadOnly(true);
     m_grid->setModel(m_model);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TabelRaster::rijGekozen);
+    // A column is at least as wide as its caption, also one given later; a
+    // caller may still set a width of its own.
+    breedKoppen(0, m_model->columnCount() - 1);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation richting, int eerste, int laatste) {
+                if (richting == Qt::Horizontal)
+                    breedKoppen(eerste, laatste);
+            });
     volg();
     return m_model;
+}
+
+void TabelRaster::breedKoppen(int eerste, int laatste)
+{
+    QHeaderView *koppen = m_grid->horizontalHeader();
+    for (int k = eerste; k <= laatste; ++k)
+        koppen->resizeSection(k, qMax(koppen->sectionSize(k), koppen->sectionSizeHint(k)));
+}
+
+void TabelRaster::kolommenOpVeldbreedte(int maxTekens)
+{
+    if (!m_model)
+        return;
+    const Table &tabel = m_model->table();
+    QHeaderView *koppen = m_grid->horizontalHeader();
+    const int marge = 2 * m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, koppen) + 4;
+    const int teken = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int k = 0; k < m_model->columnCount(); ++k) {
+        const int veld = tabel.fieldIndex(m_model->columns().value(k));
+        if (veld < 0)
+            continue;
+        const FieldDef &def = tabel.fields()[veld];
+        // Whole numbers here are counts and numbers of a few digits.
+        const int tekens = def.type == FieldType::Text ? def.size
+                           : def.type == FieldType::SmallInt || def.type == FieldType::Integer ? 4
+                                                                                               : 0;
+        if (tekens <= 0)
+            continue;
+        const int breedte = teken * qMin(tekens, maxTekens) + marge;
+        koppen->resizeSection(k, qMax(breedte, koppen->sectionSizeHint(k)));
+    }
 }
 
 void TabelRaster::ontkoppel()
@@ -45,6 +86,10 @@ void TabelRaster::volg()
     if (!m_model)
         return;
     const int row = m_model->currentRow();
+    // Those who listen to the grid's choice hear nothing of a move the table
+    // made itself; the grid does not hear it either, so it is repainted
+    // here, or the row it showed selected before would stay highlighted.
+    m_grid->viewport()->update();
     const QSignalBlocker blocker(m_grid->selectionModel());
     if (row < 0) {
         m_grid->clearSelection();

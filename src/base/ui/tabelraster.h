@@ -25,6 +25,11 @@ public:
     void ontkoppel();
     TableModel *model() const { return m_model; }
 
+    // Makes each text column as wide as its field's characters (up to
+    // maxTekens) and each whole-number column four digits wide, so that
+    // every value shows whole whatever rows there are.
+    void kolommenOpVeldbreedte(int maxTekens = 30);
+
     // Reads the rows again and shows the table's current row.
     void herlaad();
     // Selects the table's current row in the grid.
@@ -32,6 +37,7 @@ public:
 
 private:
     void rijGekozen();
+    void breedKoppen(int eerste, int laatste);
 
     QTableView *m_grid;
     MessageService *m_messages;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+
 class QAbstractItemView;
+class QComboBox;
+class QString;
 class QLineEdit;
 class QTableView;
 class QWidget;
@@ -19,6 +23,20 @@ void Grijs(QWidget *widget, bool grijs);
 void Hoofdletters(QLineEdit *edit);
 // A read-only grid that selects whole rows, one at a time.
 void RijRaster(QTableView *grid);
+// A field of one character: a character typed while it is full replaces
+// the one there (a stored blank, which the eye does not see, included).
+void EenTeken(QLineEdit *edit);
+// A drop-down list never narrower than its longest item, also where it is
+// filled after it was first shown and its row is short of room.
+void HeleItems(QComboBox *combo);
+// Tab goes through the widgets in this order (the order they stand on the
+// screen, where that differs from the order they were made in).
+void TabVolgorde(const QList<QWidget *> &widgets);
+
+// The width a window needs to show its whole title in the title bar: the
+// title in the bold font of title bars, with room for the window's icon and
+// its buttons.
+int TitelBreedte(const QString &titel);
 
 // The hourglass while long work runs; the normal cursor again when it ends,
 // also when the work ends by an error.

@@ -1,8 +1,12 @@
 #include "base/ui/widgetmessages.h"
 
+#include "base/ui/vormgeving.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -56,6 +60,11 @@ MessageService::Button WidgetMessages::ask(const QString &text, const QString &t
 {
     QMessageBox box(toIcon(kind), title, text, toStandard(buttons), m_parent);
     box.setTextFormat(Qt::PlainText);
+    // A box sizes itself to its text; a title longer than the text would be
+    // cut in the title bar.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(Vormgeving::TitelBreedte(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     if (defaultButton != NoButton)
         box.setDefaultButton(static_cast<QMessageBox::StandardButton>(toStandard(defaultButton).toInt()));
     return fromStandard(box.exec());

@@ -1,6 +1,8 @@
 // The part of Herlei that a run with a display loads at its first message or
 // window: the desktop's message boxes and the calculator window.
+#include "base/ui/vensters.h"
 #include "base/ui/widgetmessages.h"
+#include "base/vertaling.h"
 #include "calculator/herleideel.h"
 #include "calculator/meldingen/meldingenvia.h"
 #include "calculator/ui/frmherlei.h"
@@ -19,6 +21,8 @@ public:
         if (!QCoreApplication::instance()) {
             m_app = std::make_unique<QApplication>(*argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("Herlei"));
+            LaadQtVertaling();
+            m_app->installEventFilter(&m_vensters);
         }
     }
 
@@ -35,6 +39,7 @@ public:
 
 private:
     std::unique_ptr<QApplication> m_app;
+    Vensterbeheer m_vensters;
     WidgetMessages m_messages;
     MeldingenVia m_meldingen{m_messages};
     // Made after the application object and gone before it.

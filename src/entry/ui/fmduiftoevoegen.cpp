@@ -1,6 +1,7 @@
 #include "entry/ui/fmduiftoevoegen.h"
 
 #include "frame/appcontext.h"
+#include "base/ui/doorschuiven.h"
 #include "base/ui/vormgeving.h"
 #include "entry/invduif.h"
 
@@ -38,7 +39,7 @@ TfmDuifToevoegen::TfmDuifToevoegen(AppContext &context, QWidget *parent) : QDial
 
     connect(edGetekende, &QLineEdit::textChanged, this, [this](const QString &tekst) {
         if (edGetekende->hasFocus() && tekst.size() == 3)
-            bbOK->setFocus();
+            Doorschuiven::Verder(bbOK);
     });
     connect(bbOK, &QPushButton::clicked, this, &TfmDuifToevoegen::bbOKClick);
     connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);

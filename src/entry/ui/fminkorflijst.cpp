@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
+#include "base/ui/doorschuiven.h"
 #include "base/ui/sharedprinter.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/veldkoppeling.h"
@@ -306,7 +307,7 @@ void TfmInkorfLijst::bouwDeelnemers(QWidget *ouder)
     panel7->setObjectName(QStringLiteral("Panel7"));
     auto *knoppen = new QGridLayout(panel7);
     knoppen->setContentsMargins(0, 0, 0, 0);
-    knoppen->addWidget(new QLabel(QStringLiteral("Deelnemers"), panel7), 0, 0, 1, 4);
+    knoppen->addWidget(new QLabel(QStringLiteral("Deelnemers"), panel7), 0, 0, 1, 6);
     bbInkorflijstToevoegen = glyphKnop(panel7, "bbInkorflijstToevoegen", QStyle::SP_FileDialogNewFolder,
                                        "Deelnemer toevoegen aan deze vlucht");
     bbInkorflijstVerwijderen = glyphKnop(panel7, "bbInkorflijstVerwijderen", QStyle::SP_TrashIcon,
@@ -379,7 +380,8 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     Vormgeving::RijRaster(DBGrid2);
     duifKolom->addWidget(DBGrid2);
-    onder->addWidget(pnDuiven);
+    // The pigeons take the room the options leave.
+    onder->addWidget(pnDuiven, 1);
 
     auto *panel4 = new QWidget(tbDuiven);
     panel4->setObjectName(QStringLiteral("Panel4"));
@@ -433,7 +435,9 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     afstand->addWidget(lbSnelheid, 1, 1);
     opties->addLayout(afstand);
     opties->addStretch();
-    onder->addWidget(panel4, 1);
+    // Its edits would take room from the pigeons otherwise.
+    panel4->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    onder->addWidget(panel4);
     duiven->addLayout(onder, 1);
     PageControl1->addTab(tbDuiven, QStringLiteral("Duiven"));
 }
@@ -542,7 +546,11 @@ void TfmInkorfLijst::koppelRasters()
         dm.tbUDP3, {QStringLiteral("Kloknummer"), QStringLiteral("MKAanslagdag"), QStringLiteral("MKAanslagtijd"),
                     QStringLiteral("MKAfslagdag"), QStringLiteral("MKAfslagtijd"), QStringLiteral("LKAfslagtijd"),
                     QStringLiteral("KloktypeWeergave"), QStringLiteral("SerienummerKlok")});
-    klokken->setColumnTitle(6, QStringLiteral("Type"));
+    // MK: the master clock, LK: the fancier's clock.
+    const char *kloktitels[] = {"Klok",       "Aanslagdag MK",   "Aanslagtijd MK", "Afslagdag MK",
+                                "Afslagtijd MK", "Afslagtijd klok", "Type",         "Serienummer"};
+    for (int i = 0; i < 8; ++i)
+        klokken->setColumnTitle(i, QString::fromLatin1(kloktitels[i]));
     TableModel *duiven = m_duiven->koppel(
         dm.tbUDP4, {QStringLiteral("Getekende"), QStringLiteral("Aankomsttijd"), QStringLiteral("Aankomstdag"),
                     QStringLiteral("Kloknummer"), QStringLiteral("Vaknummer"), QStringLiteral("RingJaar"),
@@ -550,6 +558,9 @@ void TfmInkorfLijst::koppelRasters()
     const char *titels[] = {"Get", "Tijd", "Dag", "Klok", "Vak", "Jr", "Ringnummer"};
     for (int i = 0; i < 7; ++i)
         duiven->setColumnTitle(i, QString::fromLatin1(titels[i]));
+    // Times, clocks and rings show whole, without scrolling.
+    m_klokken->kolommenOpVeldbreedte();
+    m_duiven->kolommenOpVeldbreedte();
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfmInkorfLijst::duifGekozen);
     m_gekoppeld = true;
@@ -688,7 +699,9 @@ void TfmInkorfLijst::ZetLedenScherm(bool groot)
 {
     m_groot = groot;
     pnLeden->setFixedWidth(groot ? 204 : 104);
-    pnDuiven->setFixedWidth(groot ? 329 : 254);
+    // At least this wide; the pigeons take what room the window has beyond,
+    // so that their columns show without scrolling.
+    pnDuiven->setMinimumWidth(groot ? 329 : 254);
     bbVergrootScherm->setVisible(!groot);
     bbVerkleinScherm->setVisible(groot);
 }
@@ -919,7 +932,7 @@ void TfmInkorfLijst::koppelDuifvelden()
     });
     connect(dbeRingJaar, &QLineEdit::textEdited, this, [this](const QString &tekst) {
         if (dbeRingJaar->hasFocus() && tekst.size() == 2)
-            dbeRingNummer->setFocus();
+            Doorschuiven::Verder(dbeRingNummer);
     });
     connect(dbeRingNummer, &QLineEdit::textEdited, this, [this](const QString &tekst) {
         if (!dbeRingNummer->hasFocus())
@@ -929,15 +942,15 @@ void TfmInkorfLijst::koppelDuifvelden()
             duifGewijzigd();
         }
         if (dbeRingNummer->text().size() == 7)
-            bbDuifToevoegen->setFocus();
+            Doorschuiven::Verder(bbDuifToevoegen);
     });
     connect(dbeGummi1, &QLineEdit::textEdited, this, [this](const QString &tekst) {
         if (dbeGummi1->hasFocus() && tekst.size() == 6)
-            dbeGummi2->setFocus();
+            Doorschuiven::Verder(dbeGummi2);
     });
     connect(dbeGummi2, &QLineEdit::textEdited, this, [this](const QString &tekst) {
         if (dbeGummi2->hasFocus() && tekst.size() == 6)
-            bbDuifToevoegen->setFocus();
+            Doorschuiven::Verder(bbDuifToevoegen);
     });
     for (QWidget *w : {static_cast<QWidget *>(dbeGetekende), static_cast<QWidget *>(dbeGetekendeDuivin),
                        static_cast<QWidget *>(dbeAankomsttijd), static_cast<QWidget *>(dbeAankomstdag),

@@ -28,6 +28,9 @@ TfmKlokkenOnd::TfmKlokkenOnd(AppContext &context, QWidget *parent)
     cbxMKAanslag->setObjectName(QStringLiteral("cbxMKAanslag"));
     cbxMKAfslag = new QComboBox(this);
     cbxMKAfslag->setObjectName(QStringLiteral("cbxMKAfslag"));
+    // Filled at every showing, with the master clock of the flight then open.
+    for (QComboBox *lijst : {cbxMKAanslag, cbxMKAfslag})
+        Vormgeving::HeleItems(lijst);
     mskLKAfslag = new QLineEdit(this);
     mskLKAfslag->setObjectName(QStringLiteral("mskLKAfslag"));
     // hh:mm:ss shown; the six digits are what is kept.

@@ -9,6 +9,7 @@
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
+#include "base/ui/doorschuiven.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/veldkoppeling.h"
@@ -110,9 +111,12 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     bbVerkleinScherm->setToolTip(QStringLiteral("Verklein deelnemersscherm"));
     bbZoekLidInVlucht = MaakKnop(pnLeden, QStringLiteral("bbZoekLidInVlucht"), QStringLiteral("Zoek"));
     bbZoekLidInVlucht->setToolTip(QStringLiteral("Zoek deelnemer op deze vlucht"));
-    for (QPushButton *k : {bbInkorflijstToevoegen, BitBtn2, bbVergrootScherm, bbVerkleinScherm, bbZoekLidInVlucht})
+    for (QPushButton *k : {bbInkorflijstToevoegen, BitBtn2, bbVergrootScherm, bbVerkleinScherm})
         ledenKnoppen->addWidget(k);
     ledenLayout->addLayout(ledenKnoppen);
+    // On a row of its own: the narrow panel leaves too little room for its
+    // caption beside the others.
+    ledenLayout->addWidget(bbZoekLidInVlucht);
     midden->addWidget(pnLeden);
 
     auto *rechts = new QVBoxLayout;
@@ -231,7 +235,7 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     const auto vol = [this](QLineEdit *veld, int breedte, QWidget *volgende) {
         connect(veld, &QLineEdit::textEdited, this, [this, veld, breedte, volgende](const QString &tekst) {
             if (veld->hasFocus() && tekst.size() == breedte && inBewerking(m_ctx.dm.tbUDP4))
-                volgende->setFocus();
+                Doorschuiven::Verder(volgende);
         });
     };
     vol(dbeAankomsttijd, 6, dbeRingJaar);

@@ -7,6 +7,8 @@
 #include "masterdata/ui/fmversel.h"
 #include "masterdata/versel.h"
 #include "base/messages.h"
+#include "base/ui/doorschuiven.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "entry/ondinko2.h"
 
@@ -49,8 +51,11 @@ TfmOndInko2::TfmOndInko2(AppContext &context, QWidget *parent) : QDialog(parent)
         e->setReadOnly(true);
         Vormgeving::Grijs(e, true);
     }
-    bbZoekLid = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
-    bbZoekLid->setObjectName(QStringLiteral("bbZoekLid"));
+    // The member picker opens from its button (or a blank in the member
+    // field), never from Enter.
+    bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QString());
+    bbZoekLid->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    bbZoekLid->setToolTip(QStringLiteral("Zoeken lidnummer"));
     rij->addWidget(bbZoekLid);
     rij->addStretch();
     layout->addLayout(rij);
@@ -86,15 +91,9 @@ TfmOndInko2::TfmOndInko2(AppContext &context, QWidget *parent) : QDialog(parent)
     }
     layout->addWidget(GroupBox1);
 
-    auto *knoppen = new QHBoxLayout;
-    knoppen->addStretch();
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    knoppen->addWidget(bbOK);
-    knoppen->addWidget(bbAnnuleren);
-    layout->addLayout(knoppen);
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout);
+    bbOK = knoppen.ok;
+    bbAnnuleren = knoppen.annuleren;
 
     edVernum->installEventFilter(this);
     edLidnum->installEventFilter(this);
@@ -245,7 +244,7 @@ void TfmOndInko2::KiesLid()
     }
     OndInko2::FilterOpVereniging(m_ctx.dm, vernr);
     TfmLidSel kiezer(m_ctx, this);
-    kiezer.SetVereniging(vernr);
+    kiezer.SetVereniging(vernr, edLidnum->text());
     if (kiezer.exec() == QDialog::Accepted)
         edLidnum->setText(kiezer.GetLidnr());
     OndInko2::FilterUit(m_ctx.dm);
@@ -256,7 +255,7 @@ void TfmOndInko2::KiesLid()
 void TfmOndInko2::edLidnumChange()
 {
     if (edLidnum->hasFocus() && edLidnum->text().size() == 4 && m_modus != 2)
-        edAantalDuiven->setFocus();
+        Doorschuiven::Verder(edAantalDuiven);
 }
 
 void TfmOndInko2::edLidnumExit()
@@ -276,7 +275,7 @@ void TfmOndInko2::edLidnumExit()
 void TfmOndInko2::edAantalDuivenChange()
 {
     if (edAantalDuiven->hasFocus() && edAantalDuiven->text().size() == 3)
-        bbOK->setFocus();
+        Doorschuiven::Verder(bbOK);
 }
 
 void TfmOndInko2::chkInvliegduivenClick()

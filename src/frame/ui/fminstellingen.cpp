@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
+#include "base/ui/vormgeving.h"
 #include "base/verutil2.h"
 
 #include <QApplication>
@@ -58,6 +59,9 @@ QLineEdit *maakEdit(QWidget *ouder, const char *naam, int lengte = 0)
 {
     auto *e = new QLineEdit(ouder);
     e->setObjectName(QString::fromLatin1(naam));
+    // What is typed into a full one-character field replaces what it held.
+    if (lengte == 1)
+        Vormgeving::EenTeken(e);
     if (lengte > 0) {
         e->setMaxLength(lengte);
         if (lengte <= 20)

@@ -25,7 +25,7 @@ TfmViewer::TfmViewer(SharedPrinter &printer, MessageService &messages, QWidget *
     : QDialog(parent), m_printer(printer), m_messages(messages)
 {
     setObjectName(QStringLiteral("fmViewer"));
-    setWindowTitle(QStringLiteral("Viewer"));
+    setWindowTitle(QStringLiteral("Weergave"));
     resize(900, 650);
     auto *layout = new QVBoxLayout(this);
     RichEdit1 = new QPlainTextEdit(this);

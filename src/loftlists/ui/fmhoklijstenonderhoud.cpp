@@ -53,7 +53,7 @@ struct Kolom
     const char *veld;
     const char *titel;
 };
-const Kolom kKolommen[] = {{"Land", "Land"},       {"RingJaar", "RingJaar"},   {"RingNummer", "RingNummer"},
+const Kolom kKolommen[] = {{"Land", "Land"},       {"RingJaar", "Jaar"},       {"RingNummer", "Ringnummer"},
                            {"Geslacht", "M/V"},    {"Kleur", "Kleur"},         {"Geent", "Geënt"},
                            {"Entdatum", "Entdatum"}, {"Markering", "Mrk"},     {"Selectie1", "S1"},
                            {"Selectie2", "S2"},    {"Selectie3", "S3"},        {"Selectie4", "S4"},

@@ -17,7 +17,7 @@ TfmOnderhoudRingSelecties::TfmOnderhoudRingSelecties(AppContext &context, QWidge
     : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("fmOnderhoudRingSelecties"));
-    setWindowTitle(QStringLiteral("fmOnderhoudRingSelecties"));
+    setWindowTitle(QStringLiteral("Onderhoud ringselecties lid"));
 
     auto *layout = new QVBoxLayout(this);
     auto *lid = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "masterdata/ui/fmlidsel.h"
 #include "base/calculatorclient.h"
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "masterdata/afstlid.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
 
@@ -43,13 +44,12 @@ TfmAfstandenLiefhebber::TfmAfstandenLiefhebber(AppContext &context, Afdrukdienst
     edLidnum->setPalette(palet);
     edLidnum->setMaximumWidth(70);
     paneel->addWidget(edLidnum);
-    bbZoekLid = new QPushButton(this);
-    bbZoekLid->setObjectName(QStringLiteral("bbZoekLid"));
+    // The member picker opens from its button only, never from Enter.
+    bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QString());
     bbZoekLid->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     bbZoekLid->setToolTip(QStringLiteral("Zoeken lidnummer"));
     paneel->addWidget(bbZoekLid);
-    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
-    bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
     paneel->addWidget(bbAfdrukken);
     paneel->addStretch();
     layout->addLayout(paneel);
@@ -116,7 +116,7 @@ void TfmAfstandenLiefhebber::bbZoekLidClick()
     }
     leden.setFilter({FilterCondition{QStringLiteral("Vernr"), FilterCondition::Op::Equal, cbVernum->currentText()}});
     TfmLidSel kiezer(m_ctx, this);
-    kiezer.SetVereniging(cbVernum->currentText());
+    kiezer.SetVereniging(cbVernum->currentText(), edLidnum->text());
     if (kiezer.exec() == QDialog::Accepted && leden.hasRow()) {
         edLidnum->setText(leden.str(QStringLiteral("Lidnr")));
         BerekenKaart();

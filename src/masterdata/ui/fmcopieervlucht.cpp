@@ -67,6 +67,8 @@ TfmCopieerVlucht::TfmCopieerVlucht(AppContext &context, QWidget *parent)
     edMaximumPerLiefhebber->setText(QStringLiteral("30"));
     cbHokSelectie = new QComboBox(aantal);
     cbHokSelectie->setObjectName(QStringLiteral("cbHokSelectie"));
+    cbHokSelectie->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbHokSelectie->setMinimumContentsLength(16);
     a->addWidget(rbAlleDuiven, 0, 0);
     a->addWidget(rbMaximumPerLiefhebber, 1, 0);
     a->addWidget(edMaximumPerLiefhebber, 1, 1);

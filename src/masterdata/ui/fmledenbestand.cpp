@@ -151,6 +151,10 @@ void TfmLedenBestand::koppel()
     TableModel *model = m_raster->koppel(m_ctx.dm.tbLeden, kKolommen);
     model->setColumnTitle(int(kKolommen.indexOf(QStringLiteral("NietOpZondag"))), QStringLiteral("NOZ"));
     model->setColumnTitle(int(kKolommen.indexOf(QStringLiteral("OpLedenlijst"))), QStringLiteral("LLijst"));
+    // The captions of the member dialog, not the field names.
+    model->setColumnTitle(int(kKolommen.indexOf(QStringLiteral("Telefoon1"))), QStringLiteral("Telefoon privé"));
+    model->setColumnTitle(int(kKolommen.indexOf(QStringLiteral("Telefoon2"))), QStringLiteral("Telefoon werk"));
+    model->setColumnTitle(int(kKolommen.indexOf(QStringLiteral("LL_Naam"))), QStringLiteral("LadiesLeague naam"));
     for (const char *kolom : {"Latitude", "Longitude", "Status"})
         DBGrid1->setColumnWidth(int(kKolommen.indexOf(QString::fromLatin1(kolom))), 70);
 }

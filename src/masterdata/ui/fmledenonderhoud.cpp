@@ -139,6 +139,7 @@ TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWi
                              "Jeugdlid in combinatie met jeugdlid"};
     for (int i = 0; i < 4; ++i) {
         auto *knop = new QRadioButton(QString::fromUtf8(soorten[i]), soort);
+        knop->setObjectName(QStringLiteral("rbSpelerSoort%1").arg(i));
         rgSpelerSoort->addButton(knop, i);
         soortLayout->addWidget(knop);
     }
@@ -164,6 +165,19 @@ TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWi
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     m_verlaten->okKnop(BitBtn1);
     m_verlaten->annuleerKnop(BitBtn2);
+
+    // Tab follows the screen: the fields on the left from top to bottom,
+    // then the boxes on the right, then the buttons.
+    QList<QWidget *> volgorde{dbcVernr, DBEdit2,  bbLidnummerBewerken, DBEdit3,  DBEdit4,  DBEdit5,
+                              DBEdit6,  DBEdit13, DBEdit7,             DBEdit8,  DBEdit15, DBEdit9,
+                              DBEdit10, DBEdit11, DBEdit12,            DBEdit14, DBMemo1};
+    for (const char *veld : {"A_Groep", "B_Groep", "C_Groep", "Jeugdlid", "NietOpZondag", "OpLedenlijst", "Voorzitter",
+                             "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig", "Basislid", "Jeugdlid2",
+                             "Donateur"})
+        volgorde << vinkje(QString::fromLatin1(veld));
+    for (QAbstractButton *knop : rgSpelerSoort->buttons())
+        volgorde << knop;
+    Vormgeving::TabVolgorde(volgorde << BitBtn1 << BitBtn2);
 
     connect(dbcVernr, &QComboBox::currentTextChanged, this, [this]() { DBEdit2->setFocus(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TfmLedenOnderhoud::BitBtn1Click);

@@ -55,10 +55,10 @@ TfmLidSel::TfmLidSel(AppContext &context, QWidget *parent)
 
 TfmLidSel::~TfmLidSel() = default;
 
-void TfmLidSel::SetVereniging(const QString &vernr)
+void TfmLidSel::SetVereniging(const QString &vernr, const QString &lidnr)
 {
     edVernum->setText(vernr);
-    edLidnum->clear();
+    edLidnum->setText(lidnr);
 }
 
 void TfmLidSel::showEvent(QShowEvent *event)

@@ -24,9 +24,11 @@ public:
     explicit TfmLidSel(AppContext &context, QWidget *parent = nullptr);
     ~TfmLidSel() override;
 
-    // Puts a club number into the club field and empties the member field,
-    // as a caller does before showing; no check runs on it.
-    void SetVereniging(const QString &vernr);
+    // Puts a club number into the club field and the member number typed
+    // so far into the member field, as a caller does before showing; no
+    // check runs on them. The grid then stands on that member, or the first
+    // one after it.
+    void SetVereniging(const QString &vernr, const QString &lidnr = {});
 
     QString GetVernr() const { return m_engine.GetVernr(); }
     QString GetLidnr() const { return m_engine.GetLidnr(); }

@@ -3,6 +3,7 @@
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "base/messages.h"
+#include "base/ui/doorschuiven.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/veldverlaten.h"
@@ -211,14 +212,14 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     m_verlaten->annuleerKnop(bbAnnuleren);
 
     // Typing a whole part moves on to the next one.
-    ketting(dbeVluchtcode, 3, dbcLosplaats);
-    ketting(DBEdit2, 2, DBEdit3);
-    ketting(DBEdit3, 2, dbeLosjaar);
-    ketting(dbeLosjaar, 4, DBEdit5);
-    ketting(DBEdit5, 2, DBEdit6);
-    ketting(DBEdit6, 2, DBEdit7);
+    Doorschuiven::BijVol(dbeVluchtcode, 3, dbcLosplaats);
+    Doorschuiven::BijVol(DBEdit2, 2, DBEdit3);
+    Doorschuiven::BijVol(DBEdit3, 2, dbeLosjaar);
+    Doorschuiven::BijVol(dbeLosjaar, 4, DBEdit5);
+    Doorschuiven::BijVol(DBEdit5, 2, DBEdit6);
+    Doorschuiven::BijVol(DBEdit6, 2, DBEdit7);
     for (int i = 0; i + 1 < klokvelden.size(); ++i)
-        ketting(klokvelden[i], 2, klokvelden[i + 1]);
+        Doorschuiven::BijVol(klokvelden[i], 2, klokvelden[i + 1]);
 
     connect(bbOnderhoudLosplaatsen, &QPushButton::clicked, this, &TfmLossingOnd::bbOnderhoudLosplaatsenClick);
     connect(dbrLossingsSoort, &QButtonGroup::idClicked, this, &TfmLossingOnd::dbrLossingsSoortClick);
@@ -231,14 +232,6 @@ TfmLosplaatsen *TfmLossingOnd::losplaatsen()
     if (!m_losplaatsen)
         m_losplaatsen = new TfmLosplaatsen(m_ctx, this);
     return m_losplaatsen;
-}
-
-void TfmLossingOnd::ketting(QLineEdit *van, int lengte, QWidget *naar)
-{
-    connect(van, &QLineEdit::textEdited, this, [van, lengte, naar](const QString &tekst) {
-        if (van->hasFocus() && tekst.size() == lengte)
-            naar->setFocus(Qt::TabFocusReason);
-    });
 }
 
 void TfmLossingOnd::showEvent(QShowEvent *event)

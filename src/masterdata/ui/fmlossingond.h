@@ -66,7 +66,6 @@ private:
     bool dbeLosjaarExit();
     void dbrLossingsSoortClick();
     void toonZLU();
-    void ketting(QLineEdit *van, int lengte, QWidget *naar);
     void bbOKClick();
 
     AppContext &m_ctx;

@@ -98,10 +98,12 @@ TfmZoekLid::TfmZoekLid(AppContext &context, QWidget *parent)
 
 void TfmZoekLid::koppel()
 {
-    m_raster->koppel(m_ctx.dm.tbLeden,
-                     {QStringLiteral("Vernr"), QStringLiteral("Lidnr"), QStringLiteral("Naam"), QStringLiteral("Adres"),
-                      QStringLiteral("Postcode"), QStringLiteral("Plaats"), QStringLiteral("Telefoon1"),
-                      QStringLiteral("Mobiel")});
+    TableModel *model =
+        m_raster->koppel(m_ctx.dm.tbLeden,
+                         {QStringLiteral("Vernr"), QStringLiteral("Lidnr"), QStringLiteral("Naam"), QStringLiteral("Adres"),
+                          QStringLiteral("Postcode"), QStringLiteral("Plaats"), QStringLiteral("Telefoon1"),
+                          QStringLiteral("Mobiel")});
+    model->setColumnTitle(6, QStringLiteral("Telefoon privé"));
 }
 
 void TfmZoekLid::showEvent(QShowEvent *event)

@@ -42,6 +42,7 @@ TfmTotaalStaat1::TfmTotaalStaat1(AppContext &context, Afdrukdiensten &afdrukdien
     lbLidnummer->setObjectName(QStringLiteral("lbLidnummer"));
     cbVernr = new QComboBox(this);
     cbVernr->setObjectName(QStringLiteral("cbVernr"));
+    Vormgeving::HeleItems(cbVernr);
     edLidnum = new QLineEdit(this);
     edLidnum->setObjectName(QStringLiteral("edLidnum"));
     edLidnum->setMaxLength(4);

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 
@@ -149,9 +150,10 @@ void TfmVerzamelstaat::ZetKolommen()
     Probeer(m_ctx.msg, [&]() {
         m_ctx.dm.tbVerzamelstaat.ensureOpen();
         TableModel *model = m_raster->koppel(m_ctx.dm.tbVerzamelstaat, velden);
+        // Never narrower than the caption.
         for (qsizetype k = 0; k < titels.size(); ++k) {
             model->setColumnTitle(int(k), titels[k]);
-            DBGrid1->setColumnWidth(int(k), breedtes[k]);
+            DBGrid1->setColumnWidth(int(k), qMax(breedtes[k], DBGrid1->horizontalHeader()->sectionSizeHint(int(k))));
         }
     });
 }

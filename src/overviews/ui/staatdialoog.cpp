@@ -3,6 +3,7 @@
 #include "frame/ui/statusvoortgang.h"
 #include "base/ui/klikveld.h"
 #include "base/ui/knoppen.h"
+#include "base/ui/vormgeving.h"
 #include "masterdata/ui/fmvlusel.h"
 
 #include <QComboBox>
@@ -28,6 +29,8 @@ StaatDialoog::StaatDialoog(AppContext &context, const QString &naam, const QStri
     bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QStringLiteral("..."));
     cbNiveau = new QComboBox(this);
     cbNiveau->setObjectName(QStringLiteral("cbNiveau"));
+    // Filled when the dialog is shown, and again on every showing.
+    Vormgeving::HeleItems(cbNiveau);
     voegToe({lbVlucht, edVlucht, bbSelecteerVlucht, cbNiveau});
     StatusBar1 = maakStatusbalk(this);
 

@@ -4,9 +4,12 @@
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmafdrukscherm.h"
 #include "frame/ui/fmprinterinstellingen.h"
 #include "base/errors.h"
+#include "base/filenames.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tekstafdruk.h"
@@ -17,6 +20,8 @@
 #include "base/ui/vormgeving.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "results/extrtkst.h"
+#include "results/hoklijstcontrole.h"
+#include "results/teletekst.h"
 #include "results/uitslaglijst.h"
 #include "results/ui/fmextratekst.h"
 
@@ -72,7 +77,7 @@ QWidget *tabblad(QWidget *inhoud, QWidget *extra = nullptr)
 } // namespace
 
 TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWidget *parent)
-    : QDialog(parent), m_ctx(context), m_diensten(afdrukdiensten), m_berekening(context)
+    : QDialog(parent), m_ctx(context), m_diensten(afdrukdiensten), m_berekening(context), m_meldingslijst(context.dm)
 {
     setObjectName(QStringLiteral("fmUitslag"));
     setWindowTitle(QStringLiteral("Uitslag"));
@@ -129,7 +134,6 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
         rgMeldingenVoor->addButton(knop, item++);
         meldingenLayout->addWidget(knop);
     }
-    rgMeldingenVoor->button(0)->setChecked(true);
     edAfdelSectorNr = new QLineEdit(this);
     edAfdelSectorNr->setObjectName(QStringLiteral("edAfdelSectorNr"));
     edAfdelSectorNr->setMaxLength(2);
@@ -192,19 +196,10 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     connect(bbAfdrukken, &QPushButton::clicked, this, &TfmUitslag::bbAfdrukkenClick);
     connect(bbExtraTekst, &QPushButton::clicked, this, &TfmUitslag::bbExtraTekstClick);
     connect(bbKranteUitslag, &QPushButton::clicked, this, &TfmUitslag::bbKranteUitslagClick);
-    const struct
-    {
-        QPushButton *knop;
-        const char *onderdeel;
-    } later[] = {
-        {bbTeletekst, "De teletekstuitslag"},
-        {bbHoklijstControle, "De hoklijstcontrole"},
-        {bbMeldingslijst, "De meldingslijst"},
-    };
-    for (const auto &l : later) {
-        const QString onderdeel = QString::fromUtf8(l.onderdeel);
-        connect(l.knop, &QPushButton::clicked, this, [this, onderdeel]() { nogNiet(onderdeel); });
-    }
+    connect(bbTeletekst, &QPushButton::clicked, this, &TfmUitslag::bbTeletekstClick);
+    connect(bbMeldingslijst, &QPushButton::clicked, this, &TfmUitslag::bbMeldingslijstClick);
+    connect(bbHoklijstControle, &QPushButton::clicked, this, &TfmUitslag::bbHoklijstControleClick);
+    connect(rgMeldingenVoor, &QButtonGroup::idClicked, this, &TfmUitslag::rgMeldingenVoorClick);
 }
 
 TfmUitslag::~TfmUitslag()
@@ -220,15 +215,94 @@ void TfmUitslag::bbKranteUitslagClick()
     bindRaster();
 }
 
-void TfmUitslag::nogNiet(const QString &onderdeel)
+void TfmUitslag::bbTeletekstClick()
 {
-    ToonNogNiet(m_ctx.msg, onderdeel);
+    QStringList regels;
+    m_raster->ontkoppel();
+    const bool gelukt = Probeer(m_ctx.msg, [&]() {
+        regels = MaakTeletekstUitslag(m_ctx.dm, UitslagLijst::Kop(m_ctx, m_berekening));
+    });
+    if (m_ctx.dm.tbUitslag.isOpen())
+        bindRaster();
+    if (!gelukt)
+        return;
+    m_diensten.afdrukScherm().SetKopRegels(0);
+    ToonInAfdrukScherm(m_diensten, regels, QStringLiteral("Teletekst uitslag"), QStringLiteral("Teletekst_uitslag"));
+}
+
+void TfmUitslag::bbMeldingslijstClick()
+{
+    const int keuze = rgMeldingenVoor->checkedId();
+    const MeldingenVoor voor = keuze > 0 ? MeldingenVoor(keuze) : MeldingenVoor::Allen;
+    QString nummer;
+    if (voor != MeldingenVoor::Allen) {
+        nummer = Meldingslijst::Nummer(edAfdelSectorNr->text());
+        edAfdelSectorNr->setText(nummer);
+    }
+    const QDir programmamap(m_ctx.hoofd.GetProgrammamap());
+    const QString vlucht = m_berekening.GetVluchtcode();
+    const QString extraTekst = chkExtraTekstAfdrukken->isChecked() && !vlucht.isEmpty()
+                                   ? ExtraTekst::Pad(programmamap.filePath(m_berekening.GetDatamap()), vlucht)
+                                   : QString();
+    QStringList regels;
+    m_raster->ontkoppel();
+    const bool gelukt = Probeer(m_ctx.msg, [&]() {
+        // The counts as the window shows them.
+        UitslagLijstInvoer kop = UitslagLijst::Kop(m_ctx, m_berekening);
+        kop.aantalDeelnemers = edAantalDeelnemers->text();
+        kop.aantalDuiven = edAantalDuiven->text();
+        regels = m_meldingslijst.Maak(kop, m_ctx.instellingen.rgMeldingslijstLayout, voor, nummer,
+                                      programmamap.filePath(FileNames::DataFolder), extraTekst);
+    });
+    if (m_ctx.dm.tbUitslag.isOpen())
+        bindRaster();
+    if (!gelukt)
+        return;
+    m_diensten.afdrukScherm().SetKopRegels(2);
+    ToonInAfdrukScherm(m_diensten, regels, QStringLiteral("Meldingslijst"), QStringLiteral("Meldingslijst"));
+}
+
+void TfmUitslag::ControleerHoklijst()
+{
+    QStringList regels;
+    if (!Probeer(m_ctx.msg, [&]() { regels = HoklijstRapport(m_ctx.dm, m_ctx.hoofd.GetProgrammamap()); }))
+        return;
+    RichEdit1->setPlainText(regels.join(QLatin1Char('\n')));
+    PageControl1->setCurrentWidget(tbFouten);
+}
+
+void TfmUitslag::rgMeldingenVoorClick(int item)
+{
+    edAfdelSectorNr->setVisible(item != 0);
+    if (item != 0)
+        edAfdelSectorNr->setFocus();
+}
+
+void TfmUitslag::FormShow()
+{
+    if (rgMeldingenVoor->checkedId() < 0)
+        rgMeldingenVoor->button(0)->setChecked(true);
+    edAfdelSectorNr->setVisible(rgMeldingenVoor->checkedId() != 0);
+}
+
+void TfmUitslag::FormClose()
+{
+    // A walk over the flight tables may have left their display off.
+    for (DataSource *bron : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})
+        bron->setEnabled(true);
+}
+
+void TfmUitslag::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
 }
 
 void TfmUitslag::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
+        FormShow();
         m_berekend = false;
         // Once the window stands on the screen: its activation computes.
         QTimer::singleShot(0, this, &TfmUitslag::FormActivate);

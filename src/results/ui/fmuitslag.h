@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/messages.h"
+#include "results/meldingslijst.h"
 #include "results/uitslagberekening.h"
 
 #include <QDialog>
@@ -48,6 +49,19 @@ public:
     bool IsBerekend() const { return m_berekend; }
     // "Krant uitslag": the newspaper list in the print preview.
     void bbKranteUitslagClick();
+    // "Teletekst uitslag": the teletext list in the print preview.
+    void bbTeletekstClick();
+    // "Meldingslijst": the report list of the clubs chosen under
+    // "Meldingslijst voor" in the print preview; the typed number is
+    // written back as the list used it.
+    void bbMeldingslijstClick();
+    // "Hoklijst controle": the flight's pigeons that are not on their
+    // loft list, above the error report of the computation.
+    void bbHoklijstControleClick() { ControleerHoklijst(); }
+    void ControleerHoklijst();
+    // "Allen" hides the number box; another choice shows it and gives it
+    // the focus.
+    void rgMeldingenVoorClick(int item);
 
     // "Afdrukken": the printer dialog, then the tab in view printed (every
     // copy a job of its own) or saved as a text file.
@@ -89,6 +103,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void done(int result) override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
@@ -96,7 +111,8 @@ private:
     void progress(qint64, qint64) override {}
     void bindRaster();
     void toonUitkomst();
-    void nogNiet(const QString &onderdeel);
+    void FormShow();
+    void FormClose();
     // Writes the lines under the chosen name, ".txt" added when missing.
     void slaOp(const QStringList &regels);
     QStringList tekstVan(const QPlainTextEdit *vak) const;
@@ -104,6 +120,7 @@ private:
     AppContext &m_ctx;
     Afdrukdiensten &m_diensten;
     UitslagBerekening m_berekening;
+    Meldingslijst m_meldingslijst;
     TfmExtraTekst *m_extraTekst = nullptr;
     std::function<QString(QWidget *)> m_bestandKiezer;
     TabelRaster *m_raster;

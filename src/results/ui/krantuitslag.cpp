@@ -35,13 +35,19 @@ void ToonKrantUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, TfmUi
             context.msg.inform(e.message(), QStringLiteral("Fout!"), MessageService::Kind::Error);
         return;
     }
-    TfmAfdrukScherm &scherm = afdrukdiensten.afdrukScherm();
     // Without a member line the preview keeps its heading count.
     if (krant.kopregels)
-        scherm.SetKopRegels(2);
-    scherm.SetTekst(krant.regels);
-    scherm.setWindowTitle(QStringLiteral("Krante uitslag"));
-    scherm.SetAfdrukTitel(QStringLiteral("Krante_uitslag"));
+        afdrukdiensten.afdrukScherm().SetKopRegels(2);
+    ToonInAfdrukScherm(afdrukdiensten, krant.regels, QStringLiteral("Krante uitslag"), QStringLiteral("Krante_uitslag"));
+}
+
+void ToonInAfdrukScherm(Afdrukdiensten &afdrukdiensten, const QStringList &regels, const QString &titel,
+                        const QString &afdrukTitel)
+{
+    TfmAfdrukScherm &scherm = afdrukdiensten.afdrukScherm();
+    scherm.SetTekst(regels);
+    scherm.setWindowTitle(titel);
+    scherm.SetAfdrukTitel(afdrukTitel);
     scherm.RichEdit1->setReadOnly(false);
     scherm.exec();
     scherm.RichEdit1->setReadOnly(true);

@@ -1,0 +1,427 @@
+// The lists of the result window on a national centre's flight (2,000
+// participants, 50,000 pigeons), computed by the real calculator with the
+// pigeon selection "Meldingslijst": every clocked bird is a row of
+// "TmpUitsl.db" with a place of its own. Places are small integers (at most
+// 32,767), so 15 of each participant's 25 pigeons are clocked: 30,000 rows.
+// Each list against its limit, measured in the same run:
+//
+// - the report list, layout 1, all clubs (Meldingslijst::Maak); its limit
+//   reads the clubs of "~AfdSec.db" and the same columns of every row of
+//   "TmpUitsl.db" in ranking order through SQLite's C interface and makes
+//   the same lines;
+// - the teletext list (MaakTeletekstUitslag); its limit makes the two work
+//   tables anew from their own schema, fills them from the same rows in one
+//   transaction over both files (attached, as the table layer commits them)
+//   and reads the first 18 fanciers with their places by key;
+// - the loft-list check (ControleerHoklijst) against a register of the
+//   flight's 50,000 rings, one in a thousand of them with a prefix, so that
+//   it reports 50 pigeons; its limit walks the same pigeons and looks each
+//   ring up by the register's primary key with one prepared statement.
+//
+// Both sides use the table layer's page cache and SQLite's default
+// durability (rollback journal, full sync). Their lines must be equal. Each
+// pair runs in turn, five rounds by default; the minimum and median ratios
+// are printed.
+//
+//   results_lists_bench [rounds] [participants]
+#include "benchrun.h"
+#include "rekenvlucht.h"
+
+#include "base/filenames.h"
+#include "base/textfile.h"
+#include "results/hoklijstcontrole.h"
+#include "results/meldingslijst.h"
+#include "results/teletekst.h"
+#include "results/uitslagberekening.h"
+#include "results/uitslaglijst.h"
+#include "udp/tudp.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+void check(int rc, sqlite3 *db, const char *wat)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", wat, sqlite3_errmsg(db));
+        std::exit(2);
+    }
+}
+
+// A database file opened as the table layer opens it.
+struct Db
+{
+    sqlite3 *db = nullptr;
+    explicit Db(const QString &pad, bool maak = false)
+    {
+        check(sqlite3_open_v2(pad.toUtf8().constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (maak ? SQLITE_OPEN_CREATE : 0), nullptr),
+              db, "open");
+        exec("PRAGMA main.cache_size = -65536");
+    }
+    ~Db() { sqlite3_close(db); }
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+    void exec(const QString &sql) { check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec"); }
+    sqlite3_stmt *prepare(const QString &sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr), db, "prepare");
+        return s;
+    }
+    // The name of the one table in the file and the statement that made it.
+    QString tabel(QString *schema = nullptr)
+    {
+        sqlite3_stmt *s = prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table'");
+        check(sqlite3_step(s), db, "table name");
+        const QString naam = tekst(s, 0);
+        if (schema)
+            *schema = tekst(s, 1);
+        sqlite3_finalize(s);
+        return naam;
+    }
+    static QString tekst(sqlite3_stmt *s, int kolom)
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, kolom)), sqlite3_column_bytes(s, kolom));
+    }
+};
+
+// Text fields hold the empty text, never null.
+void bindTekst(sqlite3_stmt *s, int positie, const QString &w)
+{
+    if (w.isEmpty())
+        sqlite3_bind_text(s, positie, "", 0, SQLITE_STATIC);
+    else
+        sqlite3_bind_text16(s, positie, w.utf16(), int(w.size() * 2), SQLITE_TRANSIENT);
+}
+
+QString links(const QString &t, int w)
+{
+    return t.left(w).leftJustified(w, QLatin1Char(' '));
+}
+
+// ----- the report list's limit ------------------------------------------------------------------
+
+struct MeldingGrens
+{
+    Db afdSec{QStringLiteral("~AfdSec.db")};
+    Db uitslag{QStringLiteral("TmpUitsl.db")};
+    sqlite3_stmt *clubs = afdSec.prepare("SELECT Vernr FROM \"" + afdSec.tabel() + "\"");
+    sqlite3_stmt *rijen = uitslag.prepare(
+        "SELECT Vernr, Lidnr, Naam, Plaats, Afstand2, Snelheid, Ringnummer, Tijd, Getekende, Inkorfcentrum FROM \"" +
+        uitslag.tabel() + "\" ORDER BY Sleutel");
+    ~MeldingGrens()
+    {
+        sqlite3_finalize(clubs);
+        sqlite3_finalize(rijen);
+    }
+
+    // The lines after the heading block, layout 1, all clubs.
+    QStringList maak()
+    {
+        QSet<QString> bekend;
+        while (sqlite3_step(clubs) == SQLITE_ROW)
+            bekend.insert(Db::tekst(clubs, 0));
+        sqlite3_reset(clubs);
+        uitslag.exec("BEGIN");
+        QStringList regels;
+        int n = 0;
+        while (sqlite3_step(rijen) == SQLITE_ROW) {
+            const QString vernr = Db::tekst(rijen, 0);
+            if (!bekend.contains(vernr))
+                continue;
+            ++n;
+            if (n > 10 && n % 10 == 1)
+                regels << QString();
+            regels << QString::number(n).rightJustified(5, QLatin1Char(' ')) + QLatin1Char(' ') + links(vernr, 4) +
+                          QLatin1Char('.') + links(Db::tekst(rijen, 1), 4) + QLatin1Char(' ') +
+                          links(Db::tekst(rijen, 2), 21) + links(Db::tekst(rijen, 3), 21) +
+                          links(Db::tekst(rijen, 4), 10) + links(Db::tekst(rijen, 5), 10) + QLatin1Char(' ') +
+                          links(Db::tekst(rijen, 6), 11) + links(Db::tekst(rijen, 7), 8) +
+                          links(QString::number(sqlite3_column_int(rijen, 8)).rightJustified(3, QLatin1Char(' ')), 4) +
+                          links(Db::tekst(rijen, 9), 5);
+        }
+        sqlite3_reset(rijen);
+        uitslag.exec("COMMIT");
+        return regels;
+    }
+};
+
+// ----- the teletext list's limit ----------------------------------------------------------------
+
+struct TeletekstGrens
+{
+    Db uitslag{QStringLiteral("TmpUitsl.db")};
+    sqlite3_stmt *rijen = uitslag.prepare("SELECT Plaatscijfer, Snelste, Vernr, Lidnr, Mee, Naam, Plaats FROM \"" +
+                                          uitslag.tabel() + "\" ORDER BY Sleutel");
+    QString schemaLeden, schemaPlaatsen, leden, plaatsen;
+    const QString padLeden = QStringLiteral("Grens/~TmpKra1.db");
+    const QString padPlaatsen = QStringLiteral("Grens/~TmpKra2.db");
+
+    // The work tables' own schema, as the list made them.
+    TeletekstGrens()
+    {
+        QDir().mkpath(QStringLiteral("Grens"));
+        leden = Db(QStringLiteral("~TmpKra1.db")).tabel(&schemaLeden);
+        plaatsen = Db(QStringLiteral("~TmpKra2.db")).tabel(&schemaPlaatsen);
+    }
+    ~TeletekstGrens() { sqlite3_finalize(rijen); }
+
+    QStringList maak(const QString &kop)
+    {
+        for (const QString &pad : {padLeden, padPlaatsen}) {
+            QFile::remove(pad);
+            QFile::remove(pad + QStringLiteral("-journal"));
+        }
+        Db(padLeden, true).exec(schemaLeden);
+        Db(padPlaatsen, true).exec(schemaPlaatsen);
+        Db d(padLeden);
+        d.exec("ATTACH DATABASE '" + padPlaatsen + "' AS p");
+        d.exec("PRAGMA p.cache_size = -65536");
+        sqlite3_stmt *lid = d.prepare("INSERT INTO main.\"" + leden +
+                                      "\" (EersteDuif, Vernr, Lidnr, Mee, Naam, Plaats) VALUES (?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt *plaats =
+            d.prepare("INSERT INTO p.\"" + plaatsen + "\" (Vernr, Lidnr, Plaatscijfer) VALUES (?, ?, ?)");
+        d.exec("BEGIN");
+        while (sqlite3_step(rijen) == SQLITE_ROW) {
+            const int p = sqlite3_column_int(rijen, 0);
+            if (p <= 0)
+                continue;
+            const QString vernr = Db::tekst(rijen, 2);
+            const QString lidnr = Db::tekst(rijen, 3);
+            if (sqlite3_column_int(rijen, 1) == 1) {
+                sqlite3_bind_int(lid, 1, p);
+                bindTekst(lid, 2, vernr);
+                bindTekst(lid, 3, lidnr);
+                sqlite3_bind_int(lid, 4, sqlite3_column_int(rijen, 4));
+                bindTekst(lid, 5, Db::tekst(rijen, 5));
+                bindTekst(lid, 6, Db::tekst(rijen, 6));
+                check(sqlite3_step(lid), d.db, "insert fancier");
+                sqlite3_reset(lid);
+            }
+            bindTekst(plaats, 1, vernr);
+            bindTekst(plaats, 2, lidnr);
+            sqlite3_bind_int(plaats, 3, p);
+            check(sqlite3_step(plaats), d.db, "insert place");
+            sqlite3_reset(plaats);
+        }
+        sqlite3_reset(rijen);
+        d.exec("COMMIT");
+        sqlite3_finalize(lid);
+        sqlite3_finalize(plaats);
+
+        QStringList regels{kop};
+        d.exec("BEGIN");
+        sqlite3_stmt *eerste =
+            d.prepare("SELECT Naam, Vernr, Lidnr FROM main.\"" + leden + "\" ORDER BY EersteDuif LIMIT 18");
+        sqlite3_stmt *van = d.prepare("SELECT Plaatscijfer FROM p.\"" + plaatsen +
+                                      "\" WHERE Vernr = ? AND Lidnr = ? ORDER BY Plaatscijfer LIMIT 15");
+        while (sqlite3_step(eerste) == SQLITE_ROW) {
+            QString regel = Db::tekst(eerste, 0) + QLatin1Char(' ');
+            bindTekst(van, 1, Db::tekst(eerste, 1));
+            bindTekst(van, 2, Db::tekst(eerste, 2));
+            while (sqlite3_step(van) == SQLITE_ROW) {
+                const QString p = QString::number(sqlite3_column_int(van, 0));
+                if (regel.size() + 1 + p.size() <= 38)
+                    regel += QLatin1Char(' ') + p;
+            }
+            sqlite3_reset(van);
+            regels << regel;
+        }
+        sqlite3_finalize(eerste);
+        sqlite3_finalize(van);
+        d.exec("COMMIT");
+        return regels;
+    }
+};
+
+// ----- the loft-list check's limit --------------------------------------------------------------
+
+struct HoklijstGrens
+{
+    Db duiven{QStringLiteral("UDP4.db")};
+    Db hoklijst{QStringLiteral("Data/Hoklijst.db")};
+    sqlite3_stmt *walk = duiven.prepare("SELECT Lidnummer, Getekende, RingJaar, RingNummer FROM \"" + duiven.tabel() +
+                                        "\" ORDER BY Lidnummer, Getekende");
+    sqlite3_stmt *zoek = hoklijst.prepare("SELECT 1 FROM \"" + hoklijst.tabel() +
+                                          "\" WHERE Vernr = ? AND Lidnr = ? AND RingJaar = ? AND RingVoorloop = '' "
+                                          "AND RingNummer = ?");
+    ~HoklijstGrens()
+    {
+        sqlite3_finalize(walk);
+        sqlite3_finalize(zoek);
+    }
+
+    QStringList maak()
+    {
+        QStringList regels;
+        duiven.exec("BEGIN");
+        hoklijst.exec("BEGIN");
+        while (sqlite3_step(walk) == SQLITE_ROW) {
+            const QString lid = Db::tekst(walk, 0);
+            const QString jaar = Db::tekst(walk, 2);
+            const QString ring = Db::tekst(walk, 3);
+            bindTekst(zoek, 1, lid.left(4));
+            bindTekst(zoek, 2, lid.mid(4, 4));
+            bindTekst(zoek, 3, jaar);
+            bindTekst(zoek, 4, ring);
+            const bool gevonden = sqlite3_step(zoek) == SQLITE_ROW;
+            sqlite3_reset(zoek);
+            if (!gevonden)
+                regels << lid + QLatin1Char('.') +
+                              QString::number(sqlite3_column_int(walk, 1)).rightJustified(3, QLatin1Char('0')) +
+                              QStringLiteral("  ") + jaar + QLatin1Char('-') + ring +
+                              QStringLiteral("  staat niet op hoklijst");
+        }
+        sqlite3_reset(walk);
+        duiven.exec("COMMIT");
+        hoklijst.exec("COMMIT");
+        if (regels.isEmpty())
+            regels << QStringLiteral("*** Alle duiven staan op de hoklijst ***");
+        return regels;
+    }
+};
+
+// ----- the run ----------------------------------------------------------------------------------
+
+double ms(const std::function<void()> &werk)
+{
+    QElapsedTimer klok;
+    klok.start();
+    werk();
+    return klok.nsecsElapsed() / 1e6;
+}
+
+struct Paar
+{
+    const char *naam;
+    std::vector<double> eigen, grens;
+};
+
+void druk(const Paar &p)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < p.eigen.size(); ++i)
+        ratios.push_back(p.eigen[i] / p.grens[i]);
+    std::sort(ratios.begin(), ratios.end());
+    std::vector<double> e = p.eigen, g = p.grens;
+    std::sort(e.begin(), e.end());
+    std::sort(g.begin(), g.end());
+    std::printf("%-22s %8.1f ms, limit %8.1f ms (medians); ratio min %.2f, median %.2f (target: within 2x)\n", p.naam,
+                e[e.size() / 2], g[g.size() / 2], ratios.front(), ratios[ratios.size() / 2]);
+}
+
+void gelijk(const char *wat, const QStringList &eigen, const QStringList &grens)
+{
+    if (eigen == grens)
+        return;
+    std::fprintf(stderr, "%s: the two sides differ (%lld against %lld lines)\n", wat, qint64(eigen.size()),
+                 qint64(grens.size()));
+    for (qsizetype i = 0; i < std::min(eigen.size(), grens.size()); ++i)
+        if (eigen[i] != grens[i]) {
+            std::fprintf(stderr, "line %lld:\n  %s\n  %s\n", qint64(i), qPrintable(eigen[i]), qPrintable(grens[i]));
+            break;
+        }
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int rondes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int deelnemers = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
+
+    BenchRun run;
+    TDM &dm = run.dm;
+    run.instellingen.edStartpunten = "1000";
+    run.instellingen.edEindpunten = "100";
+    run.instellingen.rgUitslagDuifSelectie = 1; // "Meldingslijst": every clocked bird
+    maakClubtabellen(dm, deelnemers);
+    {
+        TUdp udp(run.ctx);
+        udp.InitLezen();
+        vulVlucht(dm, deelnemers, 15);
+        udp.MaakUDPW(QStringLiteral("Data/QXDNA01"), QStringLiteral("A01"));
+    }
+    UitslagBerekening berekening(run.ctx);
+    berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
+    const double rekenen = ms([&] {
+        berekening.InitUitslagModule();
+        berekening.SetVluchtcode(QStringLiteral("A01"));
+        berekening.BerekenUitslag(false);
+    });
+    if (run.msg.shown > 0 || !dm.tbUitslag.isOpen()) {
+        std::fprintf(stderr, "the flight did not compute: %d messages\n", run.msg.shown);
+        for (const QString &regel : berekening.GetFoutrapport())
+            std::fprintf(stderr, "  %s\n", qPrintable(regel));
+        return 2;
+    }
+
+    // The register: every ring of the flight, one in a thousand with a prefix.
+    {
+        Table &h = dm.tbHoklijsten;
+        TableTransaction tx{&h};
+        for (int d = 0; d < deelnemers; ++d)
+            for (int g = 1; g <= kDuivenPerDeelnemer; ++g) {
+                h.insert();
+                h.setValue("Vernr", QStringLiteral("1234"));
+                h.setValue("Lidnr", lidnummer(d).mid(4));
+                h.setValue("RingJaar", QStringLiteral("24"));
+                h.setValue("RingVoorloop", (d * kDuivenPerDeelnemer + g) % 1000 == 0 ? QStringLiteral("B") : QString());
+                h.setValue("RingNummer", QStringLiteral("%1").arg(d * 100 + g, 7, 10, QLatin1Char('0')));
+                h.post();
+            }
+        tx.commit();
+    }
+    writeLines(QStringLiteral("Data/") + FileNames::VerAfd, {QStringLiteral("1234 01")});
+
+    UitslagLijstInvoer kop = UitslagLijst::Kop(run.ctx, berekening);
+    Meldingslijst lijst(dm);
+    // The clubs' table is made at the first list of a run, not measured.
+    const QStringList eersteLijst = lijst.Maak(kop, 1, MeldingenVoor::Allen, QString(), QStringLiteral("Data"), QString());
+    MaakTeletekstUitslag(dm, kop); // the work tables, for their schema
+    std::printf("flight: %d participants, %lld rows of TmpUitsl.db, %lld lines in the report list; computed in %.0f ms\n",
+                deelnemers, dm.tbUitslag.recordCount(), qint64(eersteLijst.size()), rekenen);
+
+    MeldingGrens meldingGrens;
+    TeletekstGrens teletekstGrens;
+    HoklijstGrens hoklijstGrens;
+    const QString teleKop = kop.verenigingsnaam + QLatin1Char(' ') + kop.losplaats;
+    Paar melding{"report list", {}, {}}, teletekst{"teletext list", {}, {}}, controle{"loft-list check", {}, {}};
+    int ontbrekend = 0;
+    for (int r = 0; r < rondes; ++r) {
+        QStringList eigen, grens;
+        melding.eigen.push_back(ms([&] {
+            eigen = lijst.Maak(kop, 1, MeldingenVoor::Allen, QString(), QStringLiteral("Data"), QString());
+        }));
+        melding.grens.push_back(ms([&] { grens = meldingGrens.maak(); }));
+        gelijk("report list", eigen.mid(8), grens);
+
+        teletekst.eigen.push_back(ms([&] { eigen = MaakTeletekstUitslag(dm, kop); }));
+        teletekst.grens.push_back(ms([&] { grens = teletekstGrens.maak(teleKop); }));
+        gelijk("teletext list", eigen, grens);
+
+        controle.eigen.push_back(ms([&] { eigen = ControleerHoklijst(dm); }));
+        controle.grens.push_back(ms([&] { grens = hoklijstGrens.maak(); }));
+        gelijk("loft-list check", eigen, grens);
+        ontbrekend = int(eigen.size());
+    }
+    std::printf("%d rounds, each side in turn; the loft-list check reports %d pigeons\n", rondes, ontbrekend);
+    for (const Paar *p : {&melding, &teletekst, &controle})
+        druk(*p);
+    return run.msg.shown > 0 ? 1 : 0;
+}

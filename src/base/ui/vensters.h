@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+// How the windows of a program open, for every dialog alike (those added
+// later too), installed on the application object by each program:
+// - a window is at least as wide as its whole title needs;
+// - a dialog shown again opens at the size and place it had when it was last
+//   closed in this run, also when it is made anew for each showing or its
+//   contents changed in between (larger only where they want more room, and
+//   back to its own size once they want less); a maximised one stays
+//   maximised.
+// Qt's message boxes size themselves to their text and are left alone.
+class Vensterbeheer : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QHash<QString, QRect> m_plaatsen;
+};

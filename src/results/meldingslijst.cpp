@@ -1,0 +1,256 @@
+#include "results/meldingslijst.h"
+
+#include "frame/datmod.h"
+#include "base/filenames.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+#include "results/extrtkst.h"
+#include "results/uitslaglijst.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// The lines of a file of the data folder; none when it is missing.
+QStringList cfgRegels(const QString &datamap, const QString &naam)
+{
+    const QString pad = findIgnoringCase(datamap, naam);
+    return pad.isEmpty() ? QStringList() : readLines(pad);
+}
+
+// The text cut to w characters and filled with blanks to w: on the right
+// (left-aligned) or on the left (right-aligned).
+void links(QString &regel, QStringView tekst, int w)
+{
+    tekst = tekst.left(w);
+    regel += tekst;
+    regel.resize(regel.size() + w - tekst.size(), QLatin1Char(' '));
+}
+
+void rechts(QString &regel, QStringView tekst, int w)
+{
+    tekst = tekst.left(w);
+    regel.resize(regel.size() + w - tekst.size(), QLatin1Char(' '));
+    regel += tekst;
+}
+
+// The distance in whole kilometres: filled with blanks on the left to at
+// least minimum characters, then without its last four (the separator and
+// three decimals) when it is longer than four. A fancier's later birds
+// carry their order number in "Afstand", which stays as it is.
+QString heleKilometers(const QString &afstand, int minimum)
+{
+    QString a = afstand.rightJustified(minimum, QLatin1Char(' '));
+    if (a.size() > 4)
+        a.chop(4);
+    return a;
+}
+
+QStringView heleSnelheid(const QString &snelheid)
+{
+    return snelheid.size() > 4 ? QStringView(snelheid).left(snelheid.size() - 4) : QStringView(snelheid);
+}
+
+QString Kolomkop(int layout)
+{
+    switch (layout) {
+    case 1:
+        return QStringLiteral("  plc lidnr     naam                 plaats                  afs       mpm     ringnr       "
+                              "tijd  get inko");
+    case 2:
+        return QStringLiteral("  plc\tnaam\tplaats\tafs\tmpm\ttijd");
+    case 3:
+        return QStringLiteral("pc naam               plaats       mpm");
+    case 4:
+        return QStringLiteral("  plc lidnr     naam                 plaats               afs       mpm     tijd get inko");
+    default:
+        return QStringLiteral("  plc naam                 plaats                afs  mpm  tijd");
+    }
+}
+
+} // namespace
+
+QString Meldingslijst::Nummer(const QString &getypt)
+{
+    return getypt.rightJustified(2, QLatin1Char('0'));
+}
+
+void Meldingslijst::LaadAfdSec(const QString &datamap)
+{
+    Table &t = m_dm.tbAfdSec;
+    t.clearFilter();
+    t.close();
+    t.create(true);
+    t.open();
+    const QStringList verAfd = cfgRegels(datamap, FileNames::VerAfd);
+    const QStringList afdSec = cfgRegels(datamap, FileNames::AfdSec);
+    const QStringList verRay = cfgRegels(datamap, FileNames::VerRay);
+
+    QHash<QString, QString> sectoren; // by division, from its first line
+    for (auto it = afdSec.crbegin(); it != afdSec.crend(); ++it)
+        sectoren.insert(it->left(2), it->mid(3, 2));
+
+    Field vernr = t.field(QStringLiteral("Vernr"));
+    Field afdeling = t.field(QStringLiteral("Afdeling"));
+    Field sector = t.field(QStringLiteral("Sector"));
+    Field rayon = t.field(QStringLiteral("Rayon"));
+    TableTransaction transactie{&t};
+    for (const QString &regel : verAfd) {
+        const QString club = regel.left(4);
+        if (t.hasKey({club}))
+            continue;
+        const QString afd = regel.mid(5, 2);
+        t.insert();
+        vernr.setAsString(club);
+        afdeling.setAsString(afd);
+        sector.setAsString(sectoren.value(afd));
+        t.post();
+    }
+    for (const QString &regel : verRay) {
+        const QString club = regel.left(4);
+        if (t.findKey({club})) {
+            t.edit();
+        } else {
+            t.insert();
+            vernr.setAsString(club);
+        }
+        rayon.setAsString(regel.mid(5, 2));
+        t.post();
+    }
+    transactie.commit();
+    m_afdSecGeladen = true;
+}
+
+QStringList Meldingslijst::Maak(const UitslagLijstInvoer &kop, int layout, MeldingenVoor voor, const QString &nummer,
+                                const QString &datamap, const QString &extraTekst)
+{
+    if (layout < 0 || layout > 4)
+        layout = 0;
+    Table &afdSec = m_dm.tbAfdSec;
+    afdSec.clearFilter();
+    if (!m_afdSecGeladen)
+        LaadAfdSec(datamap);
+    static const char *const kVelden[] = {nullptr, "Afdeling", "Sector", "Rayon"};
+    if (voor != MeldingenVoor::Allen)
+        afdSec.setFilter({FilterCondition{QString::fromLatin1(kVelden[int(voor)]), FilterCondition::Op::Equal, nummer}});
+    afdSec.ensureOpen();
+    QSet<QString> clubs;
+    const int vernrA = afdSec.fieldIndex(QStringLiteral("Vernr"));
+    for (afdSec.first(); !afdSec.eof(); afdSec.next())
+        clubs.insert(afdSec.fieldAt(vernrA).asString());
+
+    const QStringList titel = UitslagLijst::Kopregels(kop, true);
+    QStringList regels{QStringLiteral(" Meldingslijst Wedvlucht  "),
+                       titel[1],
+                       QString(),
+                       titel[2],
+                       QStringLiteral(" Weer: ") + kop.weer,
+                       QString(),
+                       Kolomkop(layout),
+                       QString()};
+
+    Table &u = m_dm.tbUitslag;
+    u.ensureOpen();
+    const int vernr = u.fieldIndex(QStringLiteral("Vernr"));
+    const int lidnr = u.fieldIndex(QStringLiteral("Lidnr"));
+    const int naam = u.fieldIndex(QStringLiteral("Naam"));
+    const int plaats = u.fieldIndex(QStringLiteral("Plaats"));
+    const int getekende = u.fieldIndex(QStringLiteral("Getekende"));
+    const int tijdV = u.fieldIndex(QStringLiteral("Tijd"));
+    const int snelheidV = u.fieldIndex(QStringLiteral("Snelheid"));
+    const int afstand2 = u.fieldIndex(QStringLiteral("Afstand2"));
+    const int afstand = u.fieldIndex(QStringLiteral("Afstand"));
+    const int ring = u.fieldIndex(QStringLiteral("Ringnummer"));
+    const int inkorf = u.fieldIndex(QStringLiteral("Inkorfcentrum"));
+    const QChar tab(QLatin1Char('\t'));
+
+    int n = 0;
+    int blok = 0;
+    TableTransaction lezen{&u}; // the file locked once for the walk
+    for (u.first(); !u.eof(); u.next()) {
+        const QString club = u.fieldAt(vernr).asString();
+        if (!clubs.contains(club))
+            continue;
+        ++n;
+        if (++blok > 10) {
+            regels << QString();
+            blok = 1;
+        }
+        const QString snelheid = u.fieldAt(snelheidV).asString();
+        const QString tijd = u.fieldAt(tijdV).asString();
+        const QStringView kortetijd = QStringView(tijd).left(5);
+        QString r;
+        r.reserve(120);
+        if (layout == 3)
+            rechts(r, n < 100 ? QString::number(n) : QString(), 2);
+        else
+            rechts(r, QString::number(n), 5);
+        r += layout == 2 ? tab : QChar(QLatin1Char(' '));
+        if (layout == 1 || layout == 4) {
+            links(r, club, 4);
+            r += QLatin1Char('.');
+            links(r, u.fieldAt(lidnr).asString(), 4);
+            r += QLatin1Char(' ');
+        }
+        switch (layout) {
+        case 0:
+            links(r, u.fieldAt(naam).asString(), 21);
+            links(r, u.fieldAt(plaats).asString(), 21);
+            links(r, heleKilometers(u.fieldAt(afstand2).asString(), 3), 5);
+            links(r, heleSnelheid(snelheid), 5);
+            links(r, kortetijd, 6);
+            break;
+        case 1:
+            links(r, u.fieldAt(naam).asString(), 21);
+            links(r, u.fieldAt(plaats).asString(), 21);
+            links(r, u.fieldAt(afstand2).asString(), 10);
+            links(r, snelheid, 10);
+            r += QLatin1Char(' ');
+            links(r, u.fieldAt(ring).asString(), 11);
+            links(r, tijd, 8);
+            links(r, u.fieldAt(getekende).asString().rightJustified(3, QLatin1Char(' ')), 4);
+            links(r, u.fieldAt(inkorf).asString(), 5);
+            break;
+        case 2:
+            r += u.fieldAt(naam).asString();
+            r += tab;
+            r += u.fieldAt(plaats).asString();
+            r += tab;
+            links(r, heleKilometers(u.fieldAt(afstand).asString(), 4), 5);
+            r += tab;
+            links(r, heleSnelheid(snelheid), 5);
+            r += tab;
+            links(r, kortetijd, 6);
+            break;
+        case 3:
+            links(r, u.fieldAt(naam).asString(), 18);
+            r += QLatin1Char(' ');
+            links(r, u.fieldAt(plaats).asString(), 11);
+            r += QLatin1Char(' ');
+            links(r, heleSnelheid(snelheid), 5);
+            break;
+        case 4:
+            links(r, u.fieldAt(naam).asString(), 21);
+            links(r, u.fieldAt(plaats).asString(), 17);
+            r += QLatin1Char(' ');
+            links(r, u.fieldAt(afstand2).asString(), 10);
+            links(r, snelheid, 10);
+            links(r, kortetijd, 6);
+            links(r, u.fieldAt(getekende).asString().rightJustified(3, QLatin1Char(' ')), 4);
+            links(r, u.fieldAt(inkorf).asString(), 5);
+            break;
+        }
+        regels << r;
+    }
+    lezen.commit();
+    u.first();
+
+    if (!extraTekst.isEmpty()) {
+        const QFileInfo info(extraTekst);
+        if (!findIgnoringCase(info.path(), info.fileName()).isEmpty())
+            regels << QString() << ExtraTekst::Laad(extraTekst);
+    }
+    return regels;
+}

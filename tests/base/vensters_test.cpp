@@ -1,0 +1,210 @@
+#include "base/ui/doorschuiven.h"
+#include "base/ui/widgetmessages.h"
+
+#include "guiapp.h"
+#include "modaal.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+
+namespace {
+
+QStringList knopteksten(const QList<QAbstractButton *> &knoppen)
+{
+    QStringList teksten;
+    for (const QAbstractButton *k : knoppen)
+        teksten << k->text().remove(QLatin1Char('&'));
+    teksten.sort();
+    return teksten;
+}
+
+TEST(QtTeksten, AQuestionBoxAnswersJaOrNee)
+{
+    WidgetMessages berichten;
+    QStringList teksten;
+    opModaal<QMessageBox>([&](QMessageBox &box) {
+        teksten = knopteksten(box.buttons());
+        for (QAbstractButton *k : box.buttons())
+            if (k->text().remove(QLatin1Char('&')) == QLatin1String("Nee"))
+                QTest::mouseClick(k, Qt::LeftButton);
+    });
+    const MessageService::Button antwoord =
+        berichten.ask(QStringLiteral("Verwijderen?"), QStringLiteral("Lid verwijderen"),
+                      MessageService::Kind::Question, MessageService::Yes | MessageService::No, MessageService::No);
+    EXPECT_EQ(teksten, (QStringList{"Ja", "Nee"}));
+    EXPECT_EQ(antwoord, MessageService::No);
+}
+
+TEST(QtTeksten, TheFileDialogSpeaksDutch)
+{
+    QFileDialog dialoog(nullptr, QStringLiteral("Bestand kiezen"));
+    dialoog.setOption(QFileDialog::DontUseNativeDialog);
+    dialoog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (const QLabel *l : dialoog.findChildren<QLabel *>())
+        labels << l->text().remove(QLatin1Char('&'));
+    const auto *knoppen = dialoog.findChild<QDialogButtonBox *>();
+    ASSERT_NE(knoppen, nullptr);
+    EXPECT_EQ(knopteksten(knoppen->buttons()), (QStringList{"Annuleren", "Opslaan"}));
+    EXPECT_TRUE(labels.contains("Bestandsnaam:")) << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.contains("Zoeken in:")) << labels.join(" | ").toStdString();
+}
+
+TEST(Vensters, AQuestionBoxIsWideEnoughForItsTitle)
+{
+    WidgetMessages berichten;
+    const QString titel = QStringLiteral("1234.0001 Jan van der Heijden-Zwanenburg");
+    int breedte = 0;
+    opModaal<QMessageBox>([&](QMessageBox &box) {
+        breedte = box.width();
+        box.button(QMessageBox::Ok)->click();
+    });
+    berichten.ask(QStringLiteral("Verwijderen?"), titel, MessageService::Kind::Question, MessageService::Ok);
+    QFont vet = QApplication::font();
+    vet.setBold(true);
+    EXPECT_GT(breedte, QFontMetrics(vet).horizontalAdvance(titel) + 100);
+}
+
+// A small dialog of the program's kind, with a name to be known by.
+struct Dialoog : QDialog
+{
+    explicit Dialoog(const QString &titel)
+    {
+        setObjectName(QStringLiteral("dlgProef"));
+        setWindowTitle(titel);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Dag"), this));
+        layout->addWidget(new QPushButton(QStringLiteral("OK"), this));
+    }
+};
+
+TEST(Vensters, ADialogOpensAtTheSizeAndPlaceItHadWhenItClosed)
+{
+    Dialoog dialoog(QStringLiteral("Proef"));
+    dialoog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialoog));
+    const QRect eerst = dialoog.geometry();
+    dialoog.hide();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry(), eerst);
+
+    const QRect verplaatst(eerst.left() + 40, eerst.top() + 30, eerst.width() + 120, eerst.height() + 50);
+    dialoog.setGeometry(verplaatst);
+    dialoog.hide();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry(), verplaatst);
+    dialoog.hide();
+
+    // Made anew for the next showing, as some dialogs are.
+    Dialoog opnieuw(QStringLiteral("Proef"));
+    opnieuw.show();
+    EXPECT_EQ(opnieuw.geometry(), verplaatst);
+}
+
+// A dialog that shows a part for one caller and not for the next (the
+// print settings): larger while the part is shown, back to its own size
+// once it is hidden again; a size the user gave it stays.
+TEST(Vensters, ADialogGrownForAPartShrinksBackWhenThePartIsHidden)
+{
+    Dialoog dialoog(QStringLiteral("Deel"));
+    dialoog.setObjectName(QStringLiteral("dlgDeel"));
+    auto *deel = new QLabel(QStringLiteral("Een\ndeel\nvan\nvele\nregels"), &dialoog);
+    dialoog.layout()->addWidget(deel);
+    deel->hide();
+    dialoog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialoog));
+    const QRect eerst = dialoog.geometry();
+    dialoog.hide();
+
+    deel->show();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry().topLeft(), eerst.topLeft());
+    EXPECT_GT(dialoog.height(), eerst.height());
+    dialoog.hide();
+
+    deel->hide();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry(), eerst);
+
+    const QRect groter(eerst.topLeft(), eerst.size() + QSize(60, 80));
+    dialoog.setGeometry(groter);
+    dialoog.hide();
+    dialoog.show();
+    EXPECT_EQ(dialoog.geometry(), groter);
+}
+
+TEST(Vensters, ADialogIsWideEnoughForItsTitle)
+{
+    const QString titel = QStringLiteral("Een titel die veel langer is dan wat de dialoog toont");
+    Dialoog dialoog(titel);
+    dialoog.setObjectName(QStringLiteral("dlgLangeTitel"));
+    dialoog.show();
+    QFont vet = QApplication::font();
+    vet.setBold(true);
+    EXPECT_GT(dialoog.width(), QFontMetrics(vet).horizontalAdvance(titel) + 100);
+}
+
+// Three boxes: a day that moves on to the month when full, then the year.
+struct Datumvelden : QDialog
+{
+    QLineEdit *dag = new QLineEdit(this);
+    QLineEdit *maand = new QLineEdit(this);
+    QLineEdit *jaar = new QLineEdit(this);
+    Datumvelden()
+    {
+        auto *layout = new QHBoxLayout(this);
+        for (QLineEdit *e : {dag, maand, jaar})
+            layout->addWidget(e);
+        Doorschuiven::BijVol(dag, 2, maand);
+        Doorschuiven::BijVol(maand, 2, jaar);
+    }
+};
+
+TEST(Doorschuiven, ATabRightAfterABoxMovedOnDoesNotSkipTheNextBox)
+{
+    // What is typed, key by key, into the box that has the focus ("|" is
+    // Tab), from the day on; where it ends up and where the focus is.
+    const struct
+    {
+        const char *toetsen;
+        const char *dag, *maand, *jaar;
+        int focus; // 0 day, 1 month, 2 year
+    } gevallen[] = {
+        {"12|", "12", "", "", 1},       {"12||", "12", "", "", 2},     {"125|", "12", "5", "", 2},
+        {"1205|", "12", "05", "", 2},   {"1205|2025", "12", "05", "2025", 2},
+        {"1|", "1", "", "", 1},         {"1|05|", "1", "05", "", 2},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.toetsen);
+        Datumvelden d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.dag->setFocus();
+        for (const char *t = g.toetsen; *t; ++t) {
+            if (*t == '|')
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            else
+                QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(*t)));
+        }
+        EXPECT_EQ(d.dag->text(), g.dag);
+        EXPECT_EQ(d.maand->text(), g.maand);
+        EXPECT_EQ(d.jaar->text(), g.jaar);
+        QLineEdit *verwacht[] = {d.dag, d.maand, d.jaar};
+        EXPECT_EQ(QApplication::focusWidget(), verwacht[g.focus]);
+    }
+}
+
+} // namespace
