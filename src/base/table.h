@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,30 @@ public:
 private:
     Table *m_table;
     bool m_enabled = true;
+};
+
+// Sets the data sources to a state while it lives and puts back the state
+// each had before.
+class DataSourceStand
+{
+public:
+    DataSourceStand(std::initializer_list<DataSource *> bronnen, bool aan)
+    {
+        for (DataSource *b : bronnen) {
+            m_oud.append({b, b->isEnabled()});
+            b->setEnabled(aan);
+        }
+    }
+    ~DataSourceStand()
+    {
+        for (const auto &[bron, aan] : m_oud)
+            bron->setEnabled(aan);
+    }
+    DataSourceStand(const DataSourceStand &) = delete;
+    DataSourceStand &operator=(const DataSourceStand &) = delete;
+
+private:
+    QList<std::pair<DataSource *, bool>> m_oud;
 };
 
 // How a field is shown in grids and lists; the stored value is not changed.

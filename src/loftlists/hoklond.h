@@ -15,6 +15,11 @@ struct HoklijstTotalen
 {
     int geent = 0;
     std::array<int, 10> selecties{}; // [0] is Selectie1
+
+    // As the window shows them: the vaccinated count always, the count of a
+    // selection (n from 0) only when it is not 0.
+    QString GeentTekst() const { return QString::number(geent); }
+    QString SelectieTekst(int n) const { return selecties[n] ? QString::number(selecties[n]) : QString(); }
 };
 
 // The vaccination date as the edits take it when they are left: a day outside

@@ -209,7 +209,7 @@ void TUdp::NiveausAanvullen(const QString &pad)
     Table &udp2 = dm.tbUDP2;
     UdpIntern::OpenAlle({&udp1, &udp2});
     // Both tables are searched over all participants.
-    UdpIntern::DataSourceStand bronnen({&dm.dsUDP1}, false);
+    DataSourceStand bronnen({&dm.dsUDP1}, false);
     TableTransaction transactie{&udp1, &udp2};
 
     const VeldPosities v2(udp2);

@@ -28,30 +28,6 @@ QList<QStringView> SplitsRegels(QStringView tekst);
 // file cannot be read.
 QStringList LeesRegels(const QString &pad);
 
-// Sets the data sources to a state while it lives and puts back the state
-// each had before.
-class DataSourceStand
-{
-public:
-    DataSourceStand(std::initializer_list<DataSource *> bronnen, bool aan)
-    {
-        for (DataSource *b : bronnen) {
-            m_oud.append({b, b->isEnabled()});
-            b->setEnabled(aan);
-        }
-    }
-    ~DataSourceStand()
-    {
-        for (const auto &[bron, aan] : m_oud)
-            bron->setEnabled(aan);
-    }
-    DataSourceStand(const DataSourceStand &) = delete;
-    DataSourceStand &operator=(const DataSourceStand &) = delete;
-
-private:
-    QList<std::pair<DataSource *, bool>> m_oud;
-};
-
 // Opens each table that is closed.
 inline void OpenAlle(std::initializer_list<Table *> tabellen)
 {

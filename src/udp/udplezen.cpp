@@ -484,7 +484,7 @@ bool TUdp::LeesUDP(const QString &pad)
     UdpIntern::OpenAlle({&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
     // Lookups must see the rows of every participant, not only the current
     // one's, also when a caller merges a file without InitLezen.
-    UdpIntern::DataSourceStand bronnen({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);
+    DataSourceStand bronnen({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);
 
     // An abandoned read leaves the engine as it was before it.
     const RestLijst restVoor = m_restRegels;

@@ -5,21 +5,31 @@
 #include "loftlists/ui/fmhoklijstserie.h"
 #include "loftlists/ui/fmonderhoudringselecties.h"
 
-#include "frame/hoofd.h"
 #include "app/ui/fmhoofd.h"
+#include "base/recordingpainter.h"
 #include "base/textfile.h"
+#include "base/ui/sharedprinter.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmafdrukscherm.h"
+#include "frame/ui/fmprinterinstellingen.h"
 
 #include "modaal.h"
 #include "guiapp.h"
 #include "hoklijstfixture.h"
+#include "pdftekst.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -328,7 +338,7 @@ TEST_F(VensterTest, SelectionsAreSwitchedForTheTickedFieldsAndRecounted)
     EXPECT_EQ(veld({"1234", "0002", "23", "", "2000001"}, "Selectie2"), "False");
 }
 
-TEST_F(VensterTest, ImportsReorganisationAndTheEntriesOfALaterVersion)
+TEST_F(VensterTest, ImportsReorganisationAndTheUploadEntry)
 {
     // A clock file with one pigeon of member 0002.
     QString duif(165, ' ');
@@ -338,8 +348,6 @@ TEST_F(VensterTest, ImportsReorganisationAndTheEntriesOfALaterVersion)
     msg.expect("1 ringen toegevoegd")
         .expect("Reorganisatie voltooid")
         .expect("Tramon is niet gevonden")
-        .expect("De functie \"Afdrukken hoklijst van lid\" is nog geen onderdeel van deze versie.")
-        .expect("De functie \"Afdrukken entingslijst\" is nog geen onderdeel van deze versie.")
         .expect("Er is geen uploadadres of account ingesteld");
     inVenster([this](TfmHoklijstenOnderhoud &w) {
         kiesLid(w, "0002");
@@ -359,8 +367,6 @@ TEST_F(VensterTest, ImportsReorganisationAndTheEntriesOfALaterVersion)
         // and the one for the member says so.
         EXPECT_FALSE(w.actie("mnImporterenTramon")->isEnabled());
         w.actie("mnImporterenTramonLid")->trigger();
-        w.actie("mnAfdrukkenHoklijst")->trigger();
-        w.bbAfdrukkenEntingslijst->click();
         w.actie("mnUploadenHoklijsten")->trigger();
     });
 }
@@ -390,4 +396,210 @@ TEST_F(VensterTest, TheLinkFilesOfTheReadOutProgramAfterItsQuestion)
     EXPECT_EQ(msg.shown()[0].title, "Importeren hoklijsten");
     EXPECT_EQ(msg.shown()[2].title, "Importeren hoklijst");
     EXPECT_EQ(veld({"1234", "0002", "24", "", "3000001"}, "Chipring"), "CHIP300001");
+}
+
+// ----- printing ----------------------------------------------------------------------------
+
+namespace {
+
+// The printer of the run records; a test may act when a job has ended, as a
+// user does while the printer works.
+struct HaakPainter : RecordingPainterRef
+{
+    using RecordingPainterRef::RecordingPainterRef;
+    std::function<void()> naJob;
+    bool endJob() override
+    {
+        const bool ok = RecordingPainterRef::endJob();
+        if (naJob)
+            naJob();
+        return ok;
+    }
+};
+
+struct AfdrukVenster : VensterTest
+{
+    RecordingPainter rec;
+    std::function<void()> naJob;
+
+    void SetUp() override
+    {
+        VensterTest::SetUp();
+        hoofdvenster->afdrukdiensten().printer().setPainterMaker([this](const PrinterEntry &, QWidget *) {
+            auto p = std::make_unique<HaakPainter>(rec);
+            p->naJob = naJob;
+            return p;
+        });
+    }
+
+    // Answers the printer dialog once it shows: looks at it, types the
+    // copies when given and clicks OK (or "Annuleren").
+    static void beantwoordPrinter(std::function<void(TfmPrinterInstellingen &)> kijk, const QString &aantal = {},
+                                  bool ok = true)
+    {
+        opModaal<TfmPrinterInstellingen>([=](TfmPrinterInstellingen &d) {
+            if (kijk)
+                kijk(d);
+            if (!aantal.isEmpty()) {
+                d.edAantal->setFocus();
+                QTest::keyClick(d.edAantal, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(d.edAantal, aantal);
+            }
+            QTest::mouseClick(ok ? d.bbOK : d.bbAnnuleren, Qt::LeftButton);
+        });
+    }
+
+    QStringList titels(qsizetype vanaf = 0) const
+    {
+        QStringList uit;
+        for (const RecordingPainter::Job &j : rec.printedJobs().mid(vanaf))
+            uit << j.title;
+        return uit;
+    }
+};
+
+} // namespace
+
+TEST_F(AfdrukVenster, EveryPrintButtonAndMenuEntryOpensItsPrint)
+{
+    const QString lid1 = "12340001", lid2 = "12340002";
+    struct Geval
+    {
+        QString naam;
+        // The preview's caption and first line; no caption: the printer
+        // dialog and then these jobs.
+        QString venstertitel;
+        QString eersteRegel;
+        bool bestandZichtbaar;
+        QStringList titels;
+    };
+    const QString H = "Korvel_Hoklijst_", E = "Korvel_Entingslijst_";
+    const Geval gevallen[] = {
+        {"bbAfdrukkenHoklijst", "Hoklijst", " Hoklijst van: 1234.0001", false, {}},
+        {"bbAfdrukkenEntingslijst", "Entingslijst", " Entingslijst van: 1234.0001", false, {}},
+        {"bbAfdrukkenTotaallijst", "vorige", " Duiven van: 1234.0001", false, {}},
+        {"mnAfdrukkenHoklijst", "vorige", " Hoklijst van: 1234.0001", false, {}},
+        {"mnAfdrukkenEntingslijst", "vorige", " Entingslijst van: 1234.0001", false, {}},
+        {"mnAfdrukkenTotaallijst", "vorige", " Duiven van: 1234.0001", false, {}},
+        {"bbAfdrukkenHoklijstNPO", {}, {}, false, {H + lid1}},
+        {"mnAfdrukkenNPOHoklijst", {}, {}, false, {H + lid1}},
+        {"bbAfdrukkenEntingslijstNPO", {}, {}, false, {E + lid1}},
+        {"mnAfdrukkenNPOEntingslijst", {}, {}, false, {E + lid1}},
+        {"mnAfdrukkenAlleHoklijsten", {}, {}, true, {H + lid1, H + lid2}},
+        {"mnAfdrukkenAlleEntingslijsten", {}, {}, true, {"Korvel_Engintslijst_" + lid1, "Korvel_Engintslijst_" + lid2}},
+        {"mnAfdrukkenAlleTotaallijsten", {}, {}, true, {H + lid1, H + lid2}},
+        {"mnAfdrukkenAlleNPOHoklijsten", {}, {}, false, {H + lid1, H + lid2}},
+        {"mnAfdrukkenAlleNPOEntingslijsten", {}, {}, false, {E + lid1, E + lid2}},
+    };
+    Afdrukdiensten &diensten = hoofdvenster->afdrukdiensten();
+    inVenster([&](TfmHoklijstenOnderhoud &w) {
+        for (const Geval &g : gevallen) {
+            SCOPED_TRACE(g.naam.toStdString());
+            kiesLid(w, "0001");
+            diensten.afdrukScherm().setWindowTitle("vorige");
+            // The last caller left every control shown and the file ticked.
+            diensten.printerInstellingen().SetAfdrukSoort(2);
+            diensten.printerInstellingen().chkNaarBestand->setChecked(true);
+            const qsizetype voor = rec.printedJobs().size();
+            QString titel, regel;
+            bool gezien = false;
+            if (!g.venstertitel.isEmpty()) {
+                opModaal<TfmAfdrukScherm>([&](TfmAfdrukScherm &d) {
+                    titel = d.windowTitle();
+                    regel = d.RichEdit1->toPlainText().section('\n', 0, 0);
+                    EXPECT_FALSE(d.RichEdit1->isReadOnly());
+                    QTest::keyClick(&d, Qt::Key_Escape);
+                });
+            } else {
+                beantwoordPrinter([&](TfmPrinterInstellingen &d) {
+                    gezien = true;
+                    EXPECT_FALSE(d.edLetterGrootte->isVisible());
+                    EXPECT_FALSE(d.rgAfdrukstand->isVisible());
+                    EXPECT_FALSE(d.chkTekenstijlVet->isVisible());
+                    EXPECT_EQ(d.chkNaarBestand->isVisible(), g.bestandZichtbaar);
+                    EXPECT_FALSE(d.chkNaarBestand->isChecked());
+                });
+            }
+            if (QAction *a = w.actie(g.naam))
+                a->trigger();
+            else
+                QTest::mouseClick(w.findChild<QPushButton *>(g.naam), Qt::LeftButton);
+            activeer(&w);
+            if (!g.venstertitel.isEmpty()) {
+                EXPECT_EQ(titel, g.venstertitel);
+                EXPECT_EQ(regel, g.eersteRegel);
+                EXPECT_TRUE(diensten.afdrukScherm().RichEdit1->isReadOnly());
+            } else {
+                EXPECT_TRUE(gezien);
+            }
+            EXPECT_EQ(titels(voor), g.titels);
+            if (g.naam.contains("Alle")) {
+                // The edits hold the last member; he is chosen again to go on.
+                EXPECT_EQ(w.edLidnum->text(), "0002");
+                EXPECT_EQ(w.lbNaam->text(), "");
+                EXPECT_EQ(rijen(w), -1);
+            }
+        }
+    });
+}
+
+TEST_F(AfdrukVenster, CopiesPrintMemberAfterMemberAndStoppingEndsTheRun)
+{
+    inVenster([&](TfmHoklijstenOnderhoud &w) {
+        kiesLid(w, "0001");
+        // Cancelled: nothing.
+        beantwoordPrinter({}, {}, false);
+        w.actie("mnAfdrukkenAlleHoklijsten")->trigger();
+        EXPECT_TRUE(rec.jobs().isEmpty());
+
+        beantwoordPrinter({}, "3");
+        w.actie("mnAfdrukkenAlleHoklijsten")->trigger();
+        const QString a = "Korvel_Hoklijst_12340001", b = "Korvel_Hoklijst_12340002";
+        EXPECT_EQ(titels(), QStringList({a, a, a, b, b, b}));
+        // The list of the member as the preview shows it.
+        EXPECT_EQ(rec.printedJobs()[0].texts[0].text, " Hoklijst van: 1234.0001");
+        EXPECT_EQ(rec.printedJobs()[3].texts[1].text, " de Vries");
+
+        // "Stoppen" while the first member prints: the next one is not.
+        activeer(&w);
+        naJob = [&w]() {
+            auto *voortgang = w.findChild<QProgressDialog *>();
+            ASSERT_TRUE(voortgang && voortgang->isVisible());
+            QTest::mouseClick(voortgang->findChild<QPushButton *>(), Qt::LeftButton);
+        };
+        beantwoordPrinter({}, "1");
+        w.actie("mnAfdrukkenAlleNPOEntingslijsten")->trigger();
+        EXPECT_EQ(titels(6), QStringList({"Korvel_Entingslijst_12340001"}));
+        EXPECT_EQ(w.edLidnum->text(), "0001");
+    });
+}
+
+TEST_F(VensterTest, BothNPOFormsReachAPdfFile)
+{
+    auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
+    QStringList paden{folder.file("hoklijst.pdf"), folder.file("enting.pdf")};
+    int keer = 0;
+    printer->setPdfBestandKiezer([&](QWidget *) { return paden.value(keer++); });
+    Afdrukdiensten diensten(msg, nullptr, std::move(printer));
+    TfmHoklijstenOnderhoud w(*ctx, diensten);
+    w.show();
+    activeer(&w);
+    kiesLid(w, "0001");
+    for (QPushButton *knop : {w.bbAfdrukkenHoklijstNPO, w.bbAfdrukkenEntingslijstNPO}) {
+        opModaal<TfmPrinterInstellingen>([](TfmPrinterInstellingen &d) { QTest::mouseClick(d.bbOK, Qt::LeftButton); });
+        QTest::mouseClick(knop, Qt::LeftButton);
+        activeer(&w);
+    }
+    w.reject();
+    ASSERT_EQ(keer, 2);
+    ASSERT_TRUE(QFile::exists(paden[0]));
+    ASSERT_TRUE(QFile::exists(paden[1]));
+    const std::optional<QString> hoklijst = pdfTekst(paden[0]);
+    if (!hoklijst)
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(hoklijst->contains("Hoklijst voor het jaar")) << hoklijst->toStdString();
+    EXPECT_TRUE(hoklijst->contains("24-1000001")) << hoklijst->toStdString();
+    const QString enting = pdfTekst(paden[1]).value_or(QString());
+    EXPECT_TRUE(enting.contains("Verklaring van enting van duiven")) << enting.toStdString();
+    EXPECT_TRUE(enting.contains("in totaal 1 duiven")) << enting.toStdString();
 }

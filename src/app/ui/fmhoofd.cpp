@@ -403,7 +403,7 @@ TfmZendUitslag &TfmHoofd::fmZendUitslag()
 TfmHoklijstenOnderhoud &TfmHoofd::fmHoklijstenOnderhoud()
 {
     if (!m_fmHoklijstenOnderhoud) {
-        m_fmHoklijstenOnderhoud = std::make_unique<TfmHoklijstenOnderhoud>(m_ctx, this);
+        m_fmHoklijstenOnderhoud = std::make_unique<TfmHoklijstenOnderhoud>(m_ctx, afdrukdiensten(), this);
         m_hoklijstUploader = std::make_unique<HoklijstUploader>(m_ctx);
         m_fmHoklijstenOnderhoud->setCommando(QStringLiteral("mnUploadenHoklijsten"), [this]() {
             m_hoklijstUploader->Uploaden(m_fmHoklijstenOnderhoud.get());

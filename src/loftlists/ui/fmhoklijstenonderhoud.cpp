@@ -4,10 +4,14 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
-#include "masterdata/ui/fmlidsel.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmafdrukscherm.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "frame/ui/statusvoortgang.h"
+#include "masterdata/ui/fmlidsel.h"
 #include "base/filenames.h"
 #include "base/messages.h"
+#include "base/pagepainter.h"
 #include "base/tablemodel.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldkoppeling.h"
@@ -25,6 +29,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -36,8 +41,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -64,17 +72,24 @@ const Kolom kKolommen[] = {{"Land", "Land"},       {"RingJaar", "Jaar"},       {
 const QStringList kGeslachten{QString(), QStringLiteral("M"), QStringLiteral("V")};
 const QStringList kMarkeringen{QString(), QStringLiteral("X")};
 
-// The printouts and the upload, each with the caption its message names.
-struct LaterItem
+// The run over all members in a progress dialog: the member being printed,
+// and "Stoppen" ends the run before the next member.
+class AlleLedenVoortgang : public ProgressSink
 {
-    const char *naam;
-    const char *functie;
+public:
+    explicit AlleLedenVoortgang(QProgressDialog &dialoog) : m_dialoog(dialoog) {}
+    void status(const QString &text) override { m_dialoog.setLabelText(text); }
+    void progress(qint64 done, qint64 total) override
+    {
+        m_dialoog.setMaximum(int(total));
+        m_dialoog.setValue(int(done));
+        QApplication::processEvents();
+    }
+    bool cancelled() const override { return m_dialoog.wasCanceled(); }
+
+private:
+    QProgressDialog &m_dialoog;
 };
-const LaterItem kLaterKnoppen[] = {{"bbAfdrukkenHoklijst", "Afdrukken hoklijst"},
-                                   {"bbAfdrukkenHoklijstNPO", "Afdrukken NPO hoklijst"},
-                                   {"bbAfdrukkenEntingslijst", "Afdrukken entingslijst"},
-                                   {"bbAfdrukkenEntingslijstNPO", "Afdrukken NPO entingslijst"},
-                                   {"bbAfdrukkenTotaallijst", "Afdrukken totaallijst"}};
 
 QLabel *maakLabel(QWidget *ouder, const QString &naam, const QString &tekst = {})
 {
@@ -94,8 +109,8 @@ QLineEdit *maakEdit(QWidget *ouder, const QString &naam, int breedte)
 
 } // namespace
 
-TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_ctx(context), m_onderhoud(context),
+TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdiensten &afdrukdiensten, QWidget *parent)
+    : QDialog(parent), m_ctx(context), m_diensten(afdrukdiensten), m_onderhoud(context), m_afdruk(context, m_onderhoud),
       m_tbTmpHok(QString(), FileNames::TmpHok, TmpHokDefinitie())
 {
     setObjectName(QStringLiteral("fmHoklijstenOnderhoud"));
@@ -297,10 +312,14 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, QWidget *par
     for (QWidget *w : {dbeRingJaar, dbeRingNummer, dbeKleur, dbeLand, static_cast<QLineEdit *>(dbEntdatum_DD),
                        dbeEntdatum_MM, dbeEntdatum_JJJJ})
         w->installEventFilter(this);
-    for (const LaterItem &k : kLaterKnoppen) {
-        auto *knop = findChild<QPushButton *>(QString::fromLatin1(k.naam));
-        nogNiet(knop, QString::fromLatin1(k.naam), QString::fromUtf8(k.functie));
-    }
+    connect(bbAfdrukkenHoklijst, &QPushButton::clicked, this,
+            [this]() { MaakLijst(HoklijstSoort::Hoklijst, QStringLiteral("Hoklijst")); });
+    connect(bbAfdrukkenEntingslijst, &QPushButton::clicked, this,
+            [this]() { MaakLijst(HoklijstSoort::Entingslijst, QStringLiteral("Entingslijst")); });
+    connect(bbAfdrukkenTotaallijst, &QPushButton::clicked, this, [this]() { MaakLijst(HoklijstSoort::Totaallijst); });
+    connect(bbAfdrukkenHoklijstNPO, &QPushButton::clicked, this, [this]() { DrukNPO(HoklijstSoort::NPOHoklijst); });
+    connect(bbAfdrukkenEntingslijstNPO, &QPushButton::clicked, this,
+            [this]() { DrukNPO(HoklijstSoort::NPOEntingslijst); });
 
     m_kiesBestand = [this]() {
         QFileDialog dialoog(this);
@@ -334,30 +353,47 @@ QMenuBar *TfmHoklijstenOnderhoud::bouwMenu()
                       QStringLiteral("Importeren hoklijsten uit Tramon alle leden")),
             &QAction::triggered, this, [this]() { mnImporterenTramonClick(true); });
     bestand->addSeparator();
+    // Per submenu: the member's list in the preview (kinds 1 to 3) or the
+    // member's NPO form, and the run over all members.
+    struct Item
+    {
+        const char *naam;
+        const char *tekst;
+        int soort;
+        bool alleLeden;
+    };
     const struct
     {
         const char *menu;
-        std::initializer_list<std::pair<const char *, const char *>> items;
+        std::initializer_list<Item> items;
     } afdrukken[] = {
         {"Afdrukken hoklijsten",
-         {{"mnAfdrukkenHoklijst", "Afdrukken hoklijst van lid"},
-          {"mnAfdrukkenAlleHoklijsten", "Afdrukken hoklijsten alle leden"},
-          {"mnAfdrukkenNPOHoklijst", "Afdrukken NPO hoklijst"},
-          {"mnAfdrukkenAlleNPOHoklijsten", "Afdrukken NPO hoklijsten alle leden"}}},
+         {{"mnAfdrukkenHoklijst", "Afdrukken hoklijst van lid", HoklijstSoort::Hoklijst, false},
+          {"mnAfdrukkenAlleHoklijsten", "Afdrukken hoklijsten alle leden", HoklijstSoort::Hoklijst, true},
+          {"mnAfdrukkenNPOHoklijst", "Afdrukken NPO hoklijst", HoklijstSoort::NPOHoklijst, false},
+          {"mnAfdrukkenAlleNPOHoklijsten", "Afdrukken NPO hoklijsten alle leden", HoklijstSoort::NPOHoklijst, true}}},
         {"Afdrukken entingslijsten",
-         {{"mnAfdrukkenEntingslijst", "Afdrukken entingslijst van lid"},
-          {"mnAfdrukkenAlleEntingslijsten", "Afdrukken entingslijsten alle leden"},
-          {"mnAfdrukkenNPOEntingslijst", "Afdrukken NPO entingslijst van lid"},
-          {"mnAfdrukkenAlleNPOEntingslijsten", "Afdrukken NPO entingslijsten alle leden"}}},
+         {{"mnAfdrukkenEntingslijst", "Afdrukken entingslijst van lid", HoklijstSoort::Entingslijst, false},
+          {"mnAfdrukkenAlleEntingslijsten", "Afdrukken entingslijsten alle leden", HoklijstSoort::Entingslijst, true},
+          {"mnAfdrukkenNPOEntingslijst", "Afdrukken NPO entingslijst van lid", HoklijstSoort::NPOEntingslijst, false},
+          {"mnAfdrukkenAlleNPOEntingslijsten", "Afdrukken NPO entingslijsten alle leden", HoklijstSoort::NPOEntingslijst,
+           true}}},
         {"Afdrukken totaallijsten",
-         {{"mnAfdrukkenTotaallijst", "Afdrukken totaallijst van lid"},
-          {"mnAfdrukkenAlleTotaallijsten", "Afdrukken totaallijsten alle leden"}}},
+         {{"mnAfdrukkenTotaallijst", "Afdrukken totaallijst van lid", HoklijstSoort::Totaallijst, false},
+          {"mnAfdrukkenAlleTotaallijsten", "Afdrukken totaallijsten alle leden", HoklijstSoort::Totaallijst, true}}},
     };
     for (const auto &groep : afdrukken) {
         QMenu *sub = bestand->addMenu(QString::fromLatin1(groep.menu));
-        for (const auto &[naam, tekst] : groep.items)
-            nogNiet(maakActie(sub, QString::fromLatin1(naam), QString::fromLatin1(tekst)), QString::fromLatin1(naam),
-                    QString::fromLatin1(tekst));
+        for (const Item &item : groep.items) {
+            QAction *a = maakActie(sub, QString::fromLatin1(item.naam), QString::fromLatin1(item.tekst));
+            const int soort = item.soort;
+            if (item.alleLeden)
+                connect(a, &QAction::triggered, this, [this, soort]() { DrukAlleLeden(soort); });
+            else if (soort >= HoklijstSoort::NPOHoklijst)
+                connect(a, &QAction::triggered, this, [this, soort]() { DrukNPO(soort); });
+            else
+                connect(a, &QAction::triggered, this, [this, soort]() { MaakLijst(soort); });
+        }
     }
     bestand->addSeparator();
     nogNiet(maakActie(bestand, QStringLiteral("mnUploadenHoklijsten"), QStringLiteral("Uploaden hoklijsten naar Tordelserver")),
@@ -384,15 +420,12 @@ QMenuBar *TfmHoklijstenOnderhoud::bouwMenu()
 
 // ----- commands of a later version ----------------------------------------------
 
-void TfmHoklijstenOnderhoud::nogNiet(QObject *bron, const QString &naam, const QString &functie)
+void TfmHoklijstenOnderhoud::nogNiet(QAction *item, const QString &naam, const QString &functie)
 {
     m_commandos.insert(naam, [this, functie]() {
         ToonNogNiet(m_ctx.msg, QStringLiteral("De functie \"%1\"").arg(functie));
     });
-    if (auto *actie = qobject_cast<QAction *>(bron))
-        connect(actie, &QAction::triggered, this, [this, naam]() { voer(naam); });
-    else if (auto *knop = qobject_cast<QPushButton *>(bron))
-        connect(knop, &QPushButton::clicked, this, [this, naam]() { voer(naam); });
+    connect(item, &QAction::triggered, this, [this, naam]() { voer(naam); });
 }
 
 void TfmHoklijstenOnderhoud::setCommando(const QString &naam, std::function<void()> commando)
@@ -610,10 +643,14 @@ void TfmHoklijstenOnderhoud::TelAantallen()
 {
     if (!bewaar())
         return;
-    const HoklijstTotalen t = m_onderhoud.TelAantallen();
-    lbAantalGeent->setText(QString::number(t.geent));
+    toonAantallen(m_onderhoud.TelAantallen());
+}
+
+void TfmHoklijstenOnderhoud::toonAantallen(const HoklijstTotalen &totalen)
+{
+    lbAantalGeent->setText(totalen.GeentTekst());
     for (int n = 0; n < 10; ++n)
-        lbAantalHokSelectie[n]->setText(t.selecties[n] ? QString::number(t.selecties[n]) : QString());
+        lbAantalHokSelectie[n]->setText(totalen.SelectieTekst(n));
     herlaadRaster();
     toonRij();
 }
@@ -979,6 +1016,93 @@ void TfmHoklijstenOnderhoud::mnReorganisatieHoklijstenClick()
     toonRij();
     if (gelukt)
         m_ctx.msg.showMessage(QStringLiteral("Reorganisatie voltooid"));
+}
+
+// ----- printing ---------------------------------------------------------------------------
+
+void TfmHoklijstenOnderhoud::MaakLijst(int soort, const QString &titel)
+{
+    if (!bewaar())
+        return;
+    HoklijstTekst lijst;
+    if (!Probeer(m_ctx.msg, [&]() {
+            const AfdrukLid lid = m_afdruk.Lid(edVernum->text(), edLidnum->text());
+            toonAantallen(lid.totalen);
+            lijst = ::MaakLijst(soort, lid);
+        }))
+        return;
+    TfmAfdrukScherm &scherm = m_diensten.afdrukScherm();
+    scherm.SetKopRegels(lijst.kopregels);
+    scherm.SetAfdrukTitel(lijst.titel);
+    scherm.SetTekst(lijst.regels);
+    if (!titel.isEmpty())
+        scherm.setWindowTitle(titel);
+    scherm.RichEdit1->setReadOnly(false);
+    scherm.exec();
+    scherm.RichEdit1->setReadOnly(true);
+}
+
+int TfmHoklijstenOnderhoud::PrinterInstellingen(bool zonderBestand)
+{
+    TfmPrinterInstellingen &dlg = m_diensten.printerInstellingen();
+    for (QWidget *w : {static_cast<QWidget *>(dlg.lbLettergrootte), static_cast<QWidget *>(dlg.edLetterGrootte),
+                       static_cast<QWidget *>(dlg.rgAfdrukstand), static_cast<QWidget *>(dlg.chkTekenstijlVet)})
+        w->setVisible(false);
+    if (zonderBestand)
+        dlg.chkNaarBestand->setVisible(false);
+    // Every list of these goes to the printer, whatever the box said before.
+    dlg.chkNaarBestand->setChecked(false);
+    return dlg.exec() == QDialog::Accepted ? dlg.GetAantal() : 0;
+}
+
+void TfmHoklijstenOnderhoud::DrukNPO(int soort)
+{
+    if (!bewaar())
+        return;
+    const int exemplaren = PrinterInstellingen(true);
+    if (exemplaren < 1)
+        return;
+    AfdrukLid lid;
+    if (!Probeer(m_ctx.msg, [&]() { lid = m_afdruk.Lid(edVernum->text(), edLidnum->text()); }))
+        return;
+    toonAantallen(lid.totalen);
+    m_diensten.Druk(this, exemplaren, [&](PagePainter &painter) {
+        return m_afdruk.DrukLid(painter, soort, lid, 1);
+    });
+}
+
+void TfmHoklijstenOnderhoud::DrukAlleLeden(int soort)
+{
+    if (!bewaar())
+        return;
+    const int exemplaren = PrinterInstellingen(soort >= HoklijstSoort::NPOHoklijst);
+    if (exemplaren < 1)
+        return;
+    QProgressDialog dialoog(this);
+    dialoog.setObjectName(QStringLiteral("fmAfdrukvoortgang"));
+    dialoog.setWindowTitle(QStringLiteral("Afdrukken"));
+    dialoog.setCancelButtonText(QStringLiteral("Stoppen"));
+    dialoog.setWindowModality(Qt::WindowModal);
+    dialoog.setMinimumDuration(0);
+    dialoog.setAutoClose(false);
+    AlleLedenVoortgang voortgang(dialoog);
+    AlleLedenUitkomst uitkomst;
+    // One printer for the whole run (one PDF file), every member's copy a
+    // job of its own on it. The grid lets go of the register while the run
+    // walks it.
+    Probeer(m_ctx.msg, [&]() {
+        m_diensten.Druk(this, 1, [&](PagePainter &painter) {
+            dataSourceUit();
+            return m_afdruk.DrukAlleLeden(painter, soort, exemplaren, voortgang, uitkomst);
+        });
+    });
+    dialoog.close();
+    // The edits hold the last member walked, and the rings stay hidden until
+    // a member is chosen again.
+    if (!uitkomst.vernr.isEmpty()) {
+        edVernum->setText(uitkomst.vernr);
+        zetLidnum(uitkomst.lidnr);
+    }
 }
 
 // ----- closing -----------------------------------------------------------------------------

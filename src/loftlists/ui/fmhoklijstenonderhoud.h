@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/table.h"
+#include "loftlists/hoklijstafdruk.h"
 #include "loftlists/hoklond.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <memory>
 
 struct AppContext;
+class Afdrukdiensten;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -37,11 +39,14 @@ class VeldKoppelingen;
 //
 // The register's view is the member shown while the window is open; closing
 // stores the row being edited and shows every member again.
+//
+// The member's lists are shown in the print preview; the NPO forms and the
+// runs over all members go to the printer after the printer dialog.
 class TfmHoklijstenOnderhoud : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfmHoklijstenOnderhoud(AppContext &context, QWidget *parent = nullptr);
+    TfmHoklijstenOnderhoud(AppContext &context, Afdrukdiensten &afdrukdiensten, QWidget *parent = nullptr);
     ~TfmHoklijstenOnderhoud() override;
 
     HoklijstOnderhoud &Onderhoud() { return m_onderhoud; }
@@ -53,8 +58,8 @@ public:
 
     // A menu item or button by its control name.
     QAction *actie(const QString &naam) const { return m_acties.value(naam); }
-    // The printouts and the upload come with a later version: until their
-    // command hangs here, their items and buttons say so.
+    // The upload of the register comes from the main window: until its
+    // command hangs here, its item says it is not part of this version.
     void setCommando(const QString &naam, std::function<void()> commando);
     // While this says so (an upload of the register runs), the window does
     // not close.
@@ -115,7 +120,7 @@ protected:
 private:
     QMenuBar *bouwMenu();
     QAction *maakActie(QMenu *menu, const QString &naam, const QString &tekst);
-    void nogNiet(QObject *bron, const QString &naam, const QString &functie);
+    void nogNiet(QAction *item, const QString &naam, const QString &functie);
     void voer(const QString &naam);
 
     // The data source's state on the screen: the edits follow the current
@@ -151,8 +156,21 @@ private:
     void mnImporterenTramonClick(bool alleLeden);
     void mnReorganisatieHoklijstenClick();
 
+    // Kinds 1 to 3 of the member in the print preview; a caption given
+    // becomes the preview's.
+    void MaakLijst(int soort, const QString &titel = {});
+    // Kinds 4 and 5 of the member, after the printer dialog.
+    void DrukNPO(int soort);
+    void DrukAlleLeden(int soort);
+    // The printer dialog as these printouts show it; the copies, or 0 when
+    // it was cancelled.
+    int PrinterInstellingen(bool zonderBestand);
+    void toonAantallen(const HoklijstTotalen &totalen);
+
     AppContext &m_ctx;
+    Afdrukdiensten &m_diensten;
     HoklijstOnderhoud m_onderhoud;
+    HoklijstAfdruk m_afdruk;
     Table m_tbTmpHok;
     VeldKoppelingen *m_velden = nullptr;
     TableModel *m_model = nullptr;
