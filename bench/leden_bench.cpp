@@ -1,8 +1,11 @@
 // Marks and deletes every member of a members table of 5,000 members
 // through the member list's engine, and measures in the same run the limit:
-// the same change as one statement through SQLite's own interface on a copy
-// of the same file. Prints milliseconds and the ratio.
+// the same change as one statement through SQLite's own interface, with the
+// table layer's cache and durability, on a copy of the same file. The two
+// sides run in turn; both files must hold the same rows after each change.
+// Prints min and median in milliseconds and their ratios.
 #include "base/silentmessages.h"
+#include "grens.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -22,13 +25,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int kLeden = 5000;
-constexpr int kRondes = 5;
+constexpr int kRondes = 9;
 
 void vul(Table &t)
 {
@@ -47,44 +49,23 @@ void vul(Table &t)
     tx.commit();
 }
 
-// Runs one statement on the file through SQLite's own interface, in one
-// transaction; returns milliseconds.
+// The limit: one statement on the file through SQLite's own interface, with
+// the table layer's cache and durability, in one transaction; the seconds
+// from the statement's preparing to the commit (the file is opened before,
+// as the project's table is open).
 double sqlite(const QString &pad, const char *statement)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(pad).constData(), &db);
-    sqlite3_stmt *naam = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &naam, nullptr);
+    Grens::Db db(pad);
+    sqlite3_stmt *naam = Grens::prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
     sqlite3_step(naam);
     const QByteArray tabel = reinterpret_cast<const char *>(sqlite3_column_text(naam, 0));
     sqlite3_finalize(naam);
     const QByteArray sql = QByteArray(statement).replace("%T", "\"" + tabel + "\"");
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    if (sqlite3_step(st) != SQLITE_DONE)
-        qFatal("%s: %s", sql.constData(), sqlite3_errmsg(db));
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    sqlite3_close(db);
-    return ms;
-}
-
-double ms(const std::function<void()> &werk)
-{
-    QElapsedTimer timer;
-    timer.start();
-    werk();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-double mediaan(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return Grens::seconden([&] {
+        Grens::exec(db, "BEGIN");
+        Grens::exec(db, sql);
+        Grens::exec(db, "COMMIT");
+    });
 }
 
 } // namespace
@@ -108,28 +89,46 @@ int main(int argc, char *argv[])
     Ledenbestand lijst(ctx);
     const QString grens = dir.filePath(QStringLiteral("grens.db"));
 
-    std::vector<double> markeer, markeerGrens, wis, wisGrens;
+    Grens::Reeks markeer, markeerGrens, wis, wisGrens;
+    bool gelijk = true;
     for (int r = 0; r < kRondes; ++r) {
         vul(t);
         t.close();
         QFile::remove(grens);
         QFile::copy(t.filePath(), grens);
         t.open();
-        markeer.push_back(ms([&]() { lijst.ZetOpLedenlijst(r % 2 == 0 ? false : true); }));
-        markeerGrens.push_back(sqlite(grens, r % 2 == 0 ? "UPDATE %T SET OpLedenlijst = 0" : "UPDATE %T SET OpLedenlijst = 1"));
-        wis.push_back(ms([&]() { lijst.VerwijderAlleLeden(); }));
-        wisGrens.push_back(sqlite(grens, "DELETE FROM %T"));
+        const bool aan = r % 2 != 0;
+        // The two sides in turn, the limit first in every other round.
+        const auto eigen = [&] { markeer.voegToe(Grens::seconden([&] { lijst.ZetOpLedenlijst(aan); })); };
+        const auto limiet = [&] {
+            markeerGrens.voegToe(sqlite(grens, aan ? "UPDATE %T SET OpLedenlijst = 1" : "UPDATE %T SET OpLedenlijst = 0"));
+        };
+        if (r % 2) {
+            limiet();
+            eigen();
+        } else {
+            eigen();
+            limiet();
+        }
+        t.close();
+        gelijk = gelijk && Grens::inhoud(t.filePath()) == Grens::inhoud(grens);
+        t.open();
+        wisGrens.voegToe(sqlite(grens, "DELETE FROM %T"));
+        wis.voegToe(Grens::seconden([&] { lijst.VerwijderAlleLeden(); }));
         if (!t.isEmpty())
             qFatal("the members table was not emptied");
+        t.close();
+        gelijk = gelijk && Grens::inhoud(t.filePath()) == Grens::inhoud(grens);
+        t.open();
     }
 
     QTextStream out(stdout);
-    auto regel = [&](const char *wat, double eigen, double limiet) {
-        out << wat << ": " << QString::number(eigen, 'f', 2) << " ms, limit (one statement, SQLite's interface) "
-            << QString::number(limiet, 'f', 2) << " ms, ratio " << QString::number(eigen / limiet, 'f', 1) << "\n";
-    };
-    out << kLeden << " members, median of " << kRondes << " runs\n";
-    regel("mark all (OpLedenlijst)", mediaan(markeer), mediaan(markeerGrens));
-    regel("delete all", mediaan(wis), mediaan(wisGrens));
+    out << kLeden << " members; load " << Grens::belasting() << "\n";
+    if (!gelijk) {
+        out << "FAULT: the two sides left different rows\n";
+        return 1;
+    }
+    Grens::druk(out, "mark all (OpLedenlijst)", markeer, markeerGrens, 1000, "ms");
+    Grens::druk(out, "delete all", wis, wisGrens, 1000, "ms");
     return 0;
 }

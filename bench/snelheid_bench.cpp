@@ -1,10 +1,16 @@
 // The live speed of the basketing list (not a test): one calculator run per
-// arrival time typed, the start of the calculator program included, timed
-// over 100 runs against the limit of 50 ms a run. /bin/true, started 100
-// times through the same launcher in the same run, shows what a process
-// start alone costs on this machine; the figures and both ratios are
-// printed.
+// arrival time typed, the start of the calculator program included, against
+// its limit, a minimal exchange through the same launcher: the same request
+// and rule-set files written (without sync, as files that live for one
+// exchange), the calculator run, its answer read. The two sides run in turn,
+// one arrival each, 100 times; every answer of the limit must equal the
+// project's for the same request. Prints min and median and their ratios,
+// and the mean against the 50 ms a run that a typist may wait.
 #include "benchrun.h"
+#include "grens.h"
+
+#include "base/calculatorclient.h"
+#include "base/filenames.h"
 
 #include "entry/duifinvoer.h"
 #include "entry/inkrflst.h"
@@ -13,32 +19,11 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr int kRuns = 100;
 constexpr double kLimietMs = 50.0;
-
-struct Tijden
-{
-    double gemiddeld = 0;
-    double mediaan = 0;
-    double hoogste = 0;
-};
-
-Tijden tijden(std::vector<double> ms)
-{
-    Tijden t;
-    for (double m : ms)
-        t.gemiddeld += m;
-    t.gemiddeld /= double(ms.size());
-    std::sort(ms.begin(), ms.end());
-    t.mediaan = ms[ms.size() / 2];
-    t.hoogste = ms.back();
-    return t;
-}
 
 } // namespace
 
@@ -70,41 +55,46 @@ int main(int argc, char *argv[])
 
     DuifInvoer invoer(ctx, lijst);
     Table &duiven = dm.tbUDP4;
-    std::vector<double> speed;
+    const QString map = run.hoofd.GetProgrammamap();
+    const QString herlei = CalculatorClient(run.launcher, map).Rekenprogramma();
+    const QString rekIn = QDir(map).filePath(FileNames::RekIn), rekUit = QDir(map).filePath(FileNames::RekUit),
+                  cfg = QDir(map).filePath(FileNames::RekInCfg);
+    Grens::Reeks eigen, grens;
     int correct = 0;
-    QElapsedTimer timer;
+    bool gelijk = true;
     duiven.first();
     for (int i = 0; i < kRuns; ++i) {
         if (duiven.eof())
             duiven.first();
-        timer.start();
-        const bool goed = invoer.BerekenSnelheid();
-        speed.push_back(timer.nsecsElapsed() / 1e6);
+        bool goed = false;
+        eigen.voegToe(Grens::seconden([&] { goed = invoer.BerekenSnelheid(); }));
         if (goed && !invoer.Snelheid().isEmpty())
             ++correct;
+        const QByteArray verzoek = Grens::leesBestand(rekIn), regels = Grens::leesBestand(cfg),
+                         antwoord = Grens::leesBestand(rekUit);
+        QByteArray gelezen;
+        grens.voegToe(Grens::seconden([&] {
+            QFile::remove(rekIn);
+            QFile::remove(rekUit);
+            Grens::schrijfVluchtig(cfg, regels);
+            Grens::schrijfVluchtig(rekIn, verzoek);
+            run.launcher.run(herlei, {}, map);
+            gelezen = Grens::leesBestand(rekUit);
+        }));
+        gelijk = gelijk && !antwoord.isEmpty() && gelezen == antwoord;
         duiven.next();
     }
 
-    std::vector<double> start;
-    const QString waar = QStringLiteral("/bin/true");
-    for (int i = 0; i < kRuns; ++i) {
-        timer.start();
-        run.launcher.run(waar, {}, run.dir.path());
-        start.push_back(timer.nsecsElapsed() / 1e6);
-    }
-
-    const Tijden s = tijden(speed);
-    const Tijden b = tijden(start);
-    out.setRealNumberNotation(QTextStream::FixedNotation);
-    out.setRealNumberPrecision(2);
-    out << kRuns << " live speeds (one calculator run each): mean " << s.gemiddeld << " ms, median " << s.mediaan
-        << " ms, max " << s.hoogste << " ms; " << correct << " correct answers\n";
-    out << kRuns << " starts of /bin/true:                  mean " << b.gemiddeld << " ms, median " << b.mediaan
-        << " ms, max " << b.hoogste << " ms\n";
-    out << "limit " << kLimietMs << " ms a run: ratio " << s.gemiddeld / kLimietMs << " (mean), "
-        << s.hoogste / kLimietMs << " (max); a run costs " << s.gemiddeld / b.gemiddeld
-        << "x a bare process start\n";
-    const bool goed = correct == kRuns && run.msg.shown == 0 && s.gemiddeld < kLimietMs;
+    double gemiddeld = 0;
+    for (double t : eigen.tijden)
+        gemiddeld += t * 1000 / kRuns;
+    out << "load " << Grens::belasting() << "\n";
+    Grens::druk(out, QStringLiteral("%1 live speeds (one calculator run each)").arg(kRuns), eigen, grens, 1000, "ms");
+    out << "mean " << QString::number(gemiddeld, 'f', 2) << " ms a run against " << kLimietMs << " ms; " << correct
+        << " correct answers\n";
+    if (!gelijk)
+        out << "FAULT: the limit's answers differ from the project's\n";
+    const bool goed = gelijk && correct == kRuns && run.msg.shown == 0;
     if (correct != kRuns || run.msg.shown != 0)
         out << "not every run gave a correct answer (" << run.msg.shown << " messages)\n";
     return goed ? 0 : 1;

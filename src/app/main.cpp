@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -92,6 +93,10 @@ int main(int argc, char *argv[])
         TfmHoofd venster(context);
         messages.setParent(&venster);
         venster.showMaximized();
+        // For measuring the start: the program ends once its window has
+        // been shown and painted.
+        if (qEnvironmentVariableIsSet("KORVEL_START_METING"))
+            QTimer::singleShot(0, &app, &QApplication::quit);
         return app.exec();
     } catch (const KorvelError &e) {
         messages.setParent(nullptr);

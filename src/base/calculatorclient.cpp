@@ -54,7 +54,7 @@ void CalculatorClient::SchrijfRekIn(int soort, const QString &kortsteAfstand, co
     default: regel = QStringLiteral("NVT"); break;
     }
     const QDir folder(map.isEmpty() ? QDir::currentPath() : map);
-    writeLines(folder.filePath(FileNames::RekInCfg), {regel});
+    writeLinesIfChanged(folder.filePath(FileNames::RekInCfg), {regel});
 }
 
 QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::optional<Methode> &methode,
@@ -83,7 +83,9 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     verwijder(rekUit);
     if (methode)
         SchrijfRekIn(methode->soort, methode->kortsteAfstand, m_programmamap);
-    writeLines(rekIn, verzoeken);
+    // The requests live for this call only: removed above, made anew by
+    // the next call.
+    writeLinesTransient(rekIn, verzoeken);
 
     Launcher::Wachten wachten;
     wachten.omschrijving = QStringLiteral("Het rekenprogramma rekent %1 verzoeken ...").arg(verzoeken.size());

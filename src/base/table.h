@@ -178,6 +178,10 @@ public:
     // lacks throws a TableError naming the field and the character, and is
     // not set (see lineTextRefusal).
     void setLineTextOnly(bool on) { m_lineTextOnly = on; }
+    // A work table holds nothing that is not kept elsewhere (a flight read
+    // from its file, a computed result): emptying it frees its pages without
+    // overwriting them, which would read and journal every page.
+    void setWorkTable(bool on) { m_workTable = on; }
 
     // ----- the file -----
     bool exists() const;
@@ -187,6 +191,15 @@ public:
     void create(bool overwrite = true);
     // Removes every row.
     void emptyTable();
+    // True when the file holds the table of the definition, with its
+    // indexes, without rows and not in use: what create would make.
+    bool isEmptyAsDefined() const;
+    // Gives the field one value in every row of the selection, under the
+    // rules of a field set by hand (cut, trimmed, checked): in one statement
+    // where no range, filter, master or after-post rule asks for the rows one
+    // by one. The cursor stands on the first row afterwards. Throws
+    // TableError.
+    void setForAll(const QString &field, const QVariant &value);
     // Removes the file; a missing file is no error.
     void deleteTable();
     // Renames the file to "~" + its name, replacing an older "~" copy;
@@ -450,6 +463,7 @@ private:
     QVariantList m_rangeStart;
     QVariantList m_rangeEnd;
     bool m_hasRange = false;
+    bool m_workTable = false;
     QList<FilterCondition> m_filter;
     std::function<bool(const Table &)> m_filterFunction;
     DataSource *m_master = nullptr;

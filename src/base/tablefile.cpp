@@ -18,6 +18,46 @@ bool Table::exists() const
     return !findIgnoringCase(m_folder, m_fileName).isEmpty();
 }
 
+namespace {
+
+// The statements that make a table file of the definition: the table, then
+// its indexes.
+QStringList createStatements(const TableDef &definition, const QString &tableName)
+{
+    QStringList columns;
+    for (const FieldDef &f : definition.fields) {
+        QString col = quoted(f.name) + QLatin1Char(' ') + sqlTypeFor(f);
+        const bool inKey = definition.primaryKey.contains(f.name, Qt::CaseInsensitive);
+        if (isTextType(f.type))
+            col += QStringLiteral(" NOT NULL DEFAULT ''");
+        else if (inKey)
+            col += QStringLiteral(" NOT NULL DEFAULT 0");
+        columns << col;
+    }
+    QStringList statements;
+    QString table = QStringLiteral("CREATE TABLE ") + quoted(tableName) + QStringLiteral(" (") +
+                    columns.join(QStringLiteral(", "));
+    if (!definition.primaryKey.isEmpty()) {
+        QStringList keys;
+        for (const QString &k : definition.primaryKey)
+            keys << quoted(k);
+        table += QStringLiteral(", PRIMARY KEY (") + keys.join(QStringLiteral(", ")) + QStringLiteral(")) WITHOUT ROWID");
+    } else {
+        table += QLatin1Char(')');
+    }
+    statements << table;
+    for (const IndexDef &idx : definition.indexes) {
+        QStringList cols;
+        for (const QString &f : idx.fields)
+            cols << quoted(f) + (idx.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
+        statements << QStringLiteral("CREATE INDEX ") + quoted(idx.name) + QStringLiteral(" ON ") + quoted(tableName) +
+                          QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return statements;
+}
+
+} // namespace
+
 void Table::create(bool overwrite)
 {
     requireClosed("hem aan te maken");
@@ -36,35 +76,7 @@ void Table::create(bool overwrite)
     const QString tmp = path + QStringLiteral(".new~");
     QFile::remove(tmp);
     const QString tableName = QFileInfo(path).completeBaseName();
-    QStringList columns;
-    for (const FieldDef &f : m_definition.fields) {
-        QString col = quoted(f.name) + QLatin1Char(' ') + sqlTypeFor(f);
-        const bool inKey = m_definition.primaryKey.contains(f.name, Qt::CaseInsensitive);
-        if (isTextType(f.type))
-            col += QStringLiteral(" NOT NULL DEFAULT ''");
-        else if (inKey)
-            col += QStringLiteral(" NOT NULL DEFAULT 0");
-        columns << col;
-    }
-    QStringList statements;
-    QString table = QStringLiteral("CREATE TABLE ") + quoted(tableName) + QStringLiteral(" (") +
-                    columns.join(QStringLiteral(", "));
-    if (!m_definition.primaryKey.isEmpty()) {
-        QStringList keys;
-        for (const QString &k : m_definition.primaryKey)
-            keys << quoted(k);
-        table += QStringLiteral(", PRIMARY KEY (") + keys.join(QStringLiteral(", ")) + QStringLiteral(")) WITHOUT ROWID");
-    } else {
-        table += QLatin1Char(')');
-    }
-    statements << table;
-    for (const IndexDef &idx : m_definition.indexes) {
-        QStringList cols;
-        for (const QString &f : idx.fields)
-            cols << quoted(f) + (idx.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
-        statements << QStringLiteral("CREATE INDEX ") + quoted(idx.name) + QStringLiteral(" ON ") + quoted(tableName) +
-                          QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
+    const QStringList statements = createStatements(m_definition, tableName);
 
     QString failure;
     sqlite3 *db = nullptr;
@@ -101,7 +113,10 @@ void Table::emptyTable()
         open();
     checkBrowseMode();
     int rc = SQLITE_OK;
-    {
+    if (m_workTable)
+        rc = execOnce(m_conn->handle(), QStringLiteral("PRAGMA ") + quoted(QString::fromLatin1(m_conn->schema)) +
+                                            QStringLiteral(".secure_delete = 0"));
+    if (rc == SQLITE_OK) {
         Run run(prepared(QStringLiteral("DELETE FROM ") + quotedName()));
         rc = run.step();
     }
@@ -134,6 +149,94 @@ void Table::setFileStamp(qint32 stamp)
                                                   .arg(stamp));
     if (rc != SQLITE_OK)
         throw sqlError(QStringLiteral("het schrijven"), rc);
+}
+
+bool Table::isEmptyAsDefined() const
+{
+    const QString path = filePath();
+    if (!QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral("-journal")) || connectionAlive(path))
+        return false;
+    prepareSqlite();
+    sqlite3 *db = nullptr;
+    bool same = false;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const QString tableName = QFileInfo(path).completeBaseName();
+        QStringList found;
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master ORDER BY rowid", -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW)
+                found << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        same = found == createStatements(m_definition, tableName);
+        if (same) {
+            s = nullptr;
+            const QByteArray sql = (QStringLiteral("SELECT 1 FROM ") + quoted(tableName) + QStringLiteral(" LIMIT 1")).toUtf8();
+            same = sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
+            sqlite3_finalize(s);
+        }
+    }
+    sqlite3_close_v2(db);
+    return same;
+}
+
+void Table::setForAll(const QString &field, const QVariant &value)
+{
+    const bool wasOpen = isOpen();
+    if (!wasOpen)
+        open();
+    checkBrowseMode();
+    if (m_hasRange || !m_filter.isEmpty() || m_filterFunction || m_master || afterPost) {
+        // A selection, a master or a rule after each post: row by row.
+        TableTransaction tx{this};
+        for (first(); !eof(); next()) {
+            edit();
+            setValue(field, value);
+            post();
+        }
+        tx.commit();
+        first();
+        if (!wasOpen)
+            close();
+        return;
+    }
+    const int index = fieldIndex(field);
+    if (index < 0 || index >= m_dataFieldCount)
+        throw TableError(QStringLiteral("Veld \"%1\" kan niet voor alle rijen worden gezet.").arg(field));
+    // The value as setValue would store it, checks included.
+    m_state = State::Insert;
+    m_editRow = QVariantList(m_fields.size());
+    QVariant normalized;
+    try {
+        setFieldValue(index, value);
+        normalized = m_editRow[index];
+    } catch (...) {
+        m_state = State::Browse;
+        m_editRow.clear();
+        throw;
+    }
+    m_state = State::Browse;
+    m_editRow.clear();
+    int rc = SQLITE_OK;
+    {
+        sqlite3_stmt *s = prepared(QStringLiteral("UPDATE ") + quotedName() + QStringLiteral(" SET ") +
+                                   quoted(m_fields[index].name) + QStringLiteral(" = ?"));
+        Run run(s);
+        QByteArray room(textRoom(normalized), Qt::Uninitialized);
+        bindValue(s, 1, normalized, room.data());
+        rc = run.step();
+    }
+    const QString err = rc == SQLITE_DONE ? QString() : describeSqlite(rc, m_conn->handle());
+    m_conn->generation++;
+    clearCurrent();
+    if (!err.isEmpty()) {
+        if (!wasOpen)
+            close();
+        throw sqlError(QStringLiteral("het wijzigen"), err);
+    }
+    if (wasOpen)
+        first();
+    else
+        close();
 }
 
 void Table::deleteTable()

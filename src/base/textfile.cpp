@@ -113,6 +113,26 @@ void writeLines(const QString &path, const QStringList &lines, const QByteArray 
     writeBytesAtomic(path, encodeLines(lines, lineEnd));
 }
 
+void writeLinesIfChanged(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
+{
+    const QByteArray bytes = joinLines(lines, lineEnd);
+    QFile f(path);
+    if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
+        return;
+    f.close();
+    writeBytesAtomic(path, bytes);
+}
+
+void writeLinesTransient(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+    const QByteArray bytes = joinLines(lines, lineEnd);
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+}
+
 void appendLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
 {
     QFile f(path);

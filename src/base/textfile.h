@@ -34,6 +34,15 @@ void writeBytesAtomic(const QString &path, const QByteArray &bytes);
 // all; a CR or LF inside a line is written as a blank.
 void writeLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
 
+// As writeLines, but a file that holds these bytes already is left as it
+// is (not written, not synced).
+void writeLinesIfChanged(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
+
+// As writeLines, for an exchange file that lives for one call of another
+// program and is made anew for the next: written in place without a sync,
+// so a crash may leave it cut, never another file. Throws FileError.
+void writeLinesTransient(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
+
 // Appends lines to a file (creating it), for logs that grow while a batch runs.
 void appendLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
 

@@ -383,14 +383,18 @@ TDM::TDM(MessageService &messages)
 
     setUpCalculatedFields();
     setUpRules();
+    for (Table *t : {&tbUDP1, &tbUDP2, &tbUDP3, &tbUDP4, &tbUitslag, &tbPlaatsCijfers})
+        t->setWorkTable(true);
     recreateFlightTables();
 }
 
 void TDM::recreateFlightTables()
 {
-    // Nothing of a flight survives a restart but its clock file.
+    // Nothing of a flight survives a restart but its clock file. A table
+    // that is empty and of the layout already stays as it is.
     for (Table *t : {&tbUDP1, &tbUDP2, &tbUDP3, &tbUDP4}) {
-        t->create(true);
+        if (!t->isEmptyAsDefined())
+            t->create(true);
     }
     for (DataSource *ds : {&dsUDP1, &dsUDP2, &dsUDP3, &dsUDP4})
         ds->setEnabled(true);

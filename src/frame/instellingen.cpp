@@ -389,7 +389,7 @@ void Instellingen::SchrijfInstellingenbestand(const QString &pad)
         if (const std::optional<QString> waarde = k.schrijf(*this))
             regels << QLatin1String(k.naam) + QLatin1Char('=') + *waarde;
     }
-    writeLines(inMap(pad), regels);
+    writeLinesIfChanged(inMap(pad), regels);
 }
 
 void Instellingen::LaadAlleInstellingen(const QString &pad)

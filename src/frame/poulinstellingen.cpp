@@ -217,7 +217,7 @@ void Instellingen::SchrijfKosten()
         }
     }
     controle.controleer();
-    writeLines(dataPad(FileNames::KostenCfg), {regel});
+    writeLinesIfChanged(dataPad(FileNames::KostenCfg), {regel});
 }
 
 // ----- QXPOULOM.CFG ----------------------------------------------------------
@@ -418,7 +418,7 @@ void Instellingen::SchrijfPoulOmCfg()
         controle.controleer();
         for (QString &r : regels)
             r = opgevuld(r, RegelbreedtePoulOm);
-        writeLines(dataPad(FileNames::PoulOmCfg), regels);
+        writeLinesIfChanged(dataPad(FileNames::PoulOmCfg), regels);
     } catch (...) {
         m_dm.dsPoulNivs.setEnabled(nivsBron);
         m_dm.dsPoulInleg.setEnabled(inlegBron);
@@ -520,7 +520,7 @@ void Instellingen::SchrijfPoulUitkering()
     controle.controleer();
     for (QString &r : regels)
         r = opgevuld(r, RegelbreedtePoulUit);
-    writeLines(PoulUitkeringsbestand(), regels);
+    writeLinesIfChanged(PoulUitkeringsbestand(), regels);
 }
 
 bool Instellingen::ZetUitkeringsSoort(int poule, int soort)

@@ -47,18 +47,7 @@ void Ledenbestand::Positioneer(const QString &vernr, const QString &lidnr)
 
 void Ledenbestand::ZetOpLedenlijst(bool aan)
 {
-    Table &t = leden();
-    const int veld = t.fieldIndex(QStringLiteral("OpLedenlijst"));
-    {
-        TableTransaction tx{&t};
-        for (t.first(); !t.eof(); t.next()) {
-            t.edit();
-            t.fieldAt(veld).setAsBoolean(aan);
-            t.post();
-        }
-        tx.commit();
-    }
-    t.first();
+    leden().setForAll(QStringLiteral("OpLedenlijst"), aan);
 }
 
 QString Ledenbestand::VerwijderTitel() const

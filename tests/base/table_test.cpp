@@ -71,6 +71,22 @@ TEST_F(TableTest, TextIsCutToSizeAndTrailingBlanksDropped)
     EXPECT_EQ(t.str("Naam"), "  Piet");
 }
 
+// One value for a field of every row: stored as a value set by hand (cut,
+// trimmed), and under a range only in the range's rows.
+TEST_F(TableTest, SetForAllStoresAsAnEditDoesWithinTheSelection)
+{
+    add(t, "1234", "0001", "Jansen");
+    add(t, "1234", "0002", "Bakker");
+    add(t, "5678", "0001", "de Vries");
+    t.setForAll("Naam", "Iemand met een veel te lange naam");
+    EXPECT_EQ(walk(t, "Naam"), QStringList(3, "Iemand met een veel"));
+    t.setRange({"1234"}, {"1234"});
+    t.setForAll("Aantal", 7);
+    t.cancelRange();
+    EXPECT_EQ(walk(t, "Aantal"), (QStringList{"7", "7", "0"}));
+    EXPECT_THROW(t.setForAll("Bestaat niet", 1), TableError);
+}
+
 TEST_F(TableTest, ATableForFileLinesRefusesWhatALineCannotHold)
 {
     t.setLineTextOnly(true);

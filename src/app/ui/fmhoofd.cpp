@@ -90,11 +90,16 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         statusBar()->addWidget(statusPanelen[i]);
     }
 
-    // The members list and the club list keep their state between showings.
+    // The members list and the club list keep their state between showings;
+    // the members list is made when it is first opened.
     auto toon = [this](auto *dialoog) { return [dialoog]() { dialoog->exec(); }; };
-    auto *ledenbestand = new TfmLedenBestand(m_ctx, this);
-    setCommando(QStringLiteral("mnLedenadministratie"), toon(ledenbestand));
-    setCommando(QStringLiteral("ToolButton1"), toon(ledenbestand));
+    const auto ledenbestand = [this]() {
+        if (!m_ledenbestand)
+            m_ledenbestand = new TfmLedenBestand(m_ctx, this);
+        m_ledenbestand->exec();
+    };
+    setCommando(QStringLiteral("mnLedenadministratie"), ledenbestand);
+    setCommando(QStringLiteral("ToolButton1"), ledenbestand);
     setCommando(QStringLiteral("mnVerenigingen"), toon(new TfmVerenigingen(m_ctx, this)));
 
     m_ctx.hoofd.setKiesGroepHandler([this](const QString &letter) { KiesGroep(letter); });

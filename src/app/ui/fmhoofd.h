@@ -32,6 +32,7 @@ class TfmLosplaatsen;
 class TfmLossingen;
 class TfmMeldingen;
 class TfmVluSel;
+class TfmLedenBestand;
 class TfmHerrekenVluchten;
 class TfmHoklijstenOnderhoud;
 class HoklijstUploader;
@@ -186,6 +187,7 @@ private:
     std::function<void()> m_toonOudeVluchten;
     std::function<QString(const QString &, const QString &)> m_kiesDoel;
     Vluchtexport::Uitslagcontrole m_uitslagcontrole;
+    TfmLedenBestand *m_ledenbestand = nullptr;
     TfmVluSel *m_vluSel = nullptr;
     TfmLossingen *m_lossingen = nullptr;
     TfmLosplaatsen *m_losplaatsen = nullptr;
