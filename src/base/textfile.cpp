@@ -115,7 +115,7 @@ void writeLines(const QString &path, const QStringList &lines, const QByteArray 
 
 void writeLinesIfChanged(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
 {
-    const QByteArray bytes = joinLines(lines, lineEnd);
+    const QByteArray bytes = encodeLines(lines, lineEnd);
     QFile f(path);
     if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
         return;
@@ -128,7 +128,7 @@ void writeLinesTransient(const QString &path, const QStringList &lines, const QB
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
-    const QByteArray bytes = joinLines(lines, lineEnd);
+    const QByteArray bytes = encodeLines(lines, lineEnd);
     if (f.write(bytes) != bytes.size() || !f.flush())
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
 }

@@ -254,7 +254,8 @@ bool TUdp::HerlaadUDP(const QString &pad)
 {
     Bulk bulk(*this);
     TDM &dm = m_dm;
-    UdpIntern::OpenAlle({&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4});
+    for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
+        t->ensureOpen();
     for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
         ds->setEnabled(false);
     const LeesStand voor = leesStand();
