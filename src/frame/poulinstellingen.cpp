@@ -203,26 +203,12 @@ void Instellingen::LeesKosten()
         if (!regels.isEmpty())
             regel = regels.first();
     }
-
-    Table &t = m_dm.tbStdKosten;
-    m_dm.dsStdKosten.setEnabled(false);
-    t.close();
-    const qint32 stempel = vulStempel({&t}, {regel});
-    if (m_houdGevuldeTabellen && gevuldOnder(t, stempel)) {
-        t.first();
-        m_dm.dsStdKosten.setEnabled(true);
-        return;
-    }
-    t.create(true);
-    t.open();
-
-    TableTransaction tx({&t});
+    // The amounts of each level; a field the line lacks is 0.
+    std::array<std::array<int, 8>, AantalNiveaus> bedragen{};
+    QStringList rijen;
     for (int niveau = 1; niveau <= AantalNiveaus; ++niveau) {
-        t.insert();
-        t.setValue(QStringLiteral("Niveau"), niveau);
+        std::array<int, 8> &b = bedragen[std::size_t(niveau - 1)];
         for (int j = 0; j < 8; ++j) {
-            const QString veld = QString::fromLatin1(kKostenvelden[j]);
-            t.setValue(veld, 0);
             const QString stuk = regel.mid((niveau - 1) * kKostenBlok + j * kKostenVeld, kKostenVeld);
             if (stuk.isEmpty())
                 continue;
@@ -236,12 +222,33 @@ void Instellingen::LeesKosten()
                 waarde = 200;
             if (niveau == 14 && j == 0 && waarde == 0)
                 waarde = 25;
-            t.setValue(veld, waarde);
+            b[std::size_t(j)] = waarde;
         }
-        t.post();
+        QString rij;
+        for (int w : b)
+            rij += QString::number(w) + QLatin1Char(' ');
+        rijen << rij;
     }
-    t.setFileStamp(stempel);
-    tx.commit();
+
+    Table &t = m_dm.tbStdKosten;
+    m_dm.dsStdKosten.setEnabled(false);
+    t.close();
+    // The start keeps a table filled with the same amounts.
+    const qint32 stempel = vulStempel({&t}, rijen);
+    if (!(m_houdGevuldeTabellen && gevuldOnder(t, stempel))) {
+        t.create(true);
+        t.open();
+        TableTransaction tx({&t});
+        for (int niveau = 1; niveau <= AantalNiveaus; ++niveau) {
+            t.insert();
+            t.setValue(QStringLiteral("Niveau"), niveau);
+            for (int j = 0; j < 8; ++j)
+                t.setValue(QString::fromLatin1(kKostenvelden[j]), bedragen[std::size_t(niveau - 1)][std::size_t(j)]);
+            t.post();
+        }
+        t.setFileStamp(stempel);
+        tx.commit();
+    }
     t.first();
     m_dm.dsStdKosten.setEnabled(true);
 }
