@@ -74,6 +74,15 @@ qint64 slothouder(const QString &map)
     return pid;
 }
 
+// The template archive and the club's data in the current folder.
+void richtMapIn()
+{
+    QDir().mkpath("Data");
+    QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
+    writeLines("Data/" + FileNames::Installatie,
+               {"Verenigingsnummer=1234", "Verenigingsnaam=De Zwaluw", "Verenigingsplaats=Aalten"});
+}
+
 struct Stoppen
 {
     QProcess &p;
@@ -88,10 +97,7 @@ TEST(TweedeStart, ASecondKorvelInTheFolderSaysSoAndTouchesNothing)
 {
     zorgVoorApplicatie();
     TempProgramFolder map;
-    QDir().mkpath("Data");
-    QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
-    writeLines("Data/" + FileNames::Installatie,
-               {"Verenigingsnummer=1234", "Verenigingsnaam=De Zwaluw", "Verenigingsplaats=Aalten"});
+    richtMapIn();
 
     QProcess eerste;
     Stoppen stopEerste{eerste};
@@ -156,10 +162,7 @@ TEST(TweedeStart, ARepeatedStartWritesNoFile)
 {
     zorgVoorApplicatie();
     TempProgramFolder map;
-    QDir().mkpath("Data");
-    QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
-    writeLines("Data/" + FileNames::Installatie,
-               {"Verenigingsnummer=1234", "Verenigingsnaam=De Zwaluw", "Verenigingsplaats=Aalten"});
+    richtMapIn();
     const auto startTotVenster = [&map] {
         QProcess korvel;
         start(korvel, map.path(), true);
