@@ -109,7 +109,11 @@ std::optional<QString> Hoofd::LeesActieveVluchtcode()
 void Hoofd::SchrijfActieveVluchtcode(const QString &code)
 {
     QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
-    settings.setValue(QStringLiteral("ActieveVluchtcode"), code);
+    const QString sleutel = QStringLiteral("ActieveVluchtcode");
+    // The store is written (and synced) only when the code changed.
+    if (settings.contains(sleutel) && settings.value(sleutel).toString() == code)
+        return;
+    settings.setValue(sleutel, code);
 }
 
 void Hoofd::LeesActieveVlucht()

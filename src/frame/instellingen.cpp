@@ -445,7 +445,14 @@ void Instellingen::LaadEnBewaarBijStart()
 {
     VerplaatsOudKorvelCfg();
     const QString pad = QDir(FileNames::DataFolder).filePath(FileNames::KorvelCfg);
-    LaadAlleInstellingen(pad);
+    m_houdGevuldeTabellen = true;
+    try {
+        LaadAlleInstellingen(pad);
+    } catch (...) {
+        m_houdGevuldeTabellen = false;
+        throw;
+    }
+    m_houdGevuldeTabellen = false;
     SchrijfInstellingen(pad);
 }
 

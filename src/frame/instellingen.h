@@ -216,12 +216,19 @@ public:
     void SchrijfInstellingenbestand(const QString &pad);
 
     // The standard costs: "Data/Kosten.cfg" into tbStdKosten (14 levels), and back.
+    // The table is made anew, unless the start finds it filled from the same
+    // lines already (see TabellenInBewerking).
     void LeesKosten();
     void SchrijfKosten(); // throws KorvelError when a value does not fit, FileError
 
     // The poule levels and stakes: "Data/QXPOULOM.CFG" into tbPoulNivs and
-    // tbPoulInleg and the two level lists, and back.
+    // tbPoulInleg and the two level lists, and back. As LeesKosten, the start
+    // keeps the tables when they were filled from the same lines.
     void LeesPoulOmCfg();
+    // The settings dialog is about to let the user change the tables of the
+    // costs and the poules: from now on they need not hold what their files
+    // say, and the next start fills them again.
+    void TabellenInBewerking();
     void SchrijfPoulOmCfg(); // throws KorvelError when a value does not fit, FileError
     // The lines of an old poule file (fewer than 450 lines) completed with the
     // levels of the template "QXPOULOM_ZLU.CFG": the lines from the first
@@ -280,6 +287,8 @@ private:
     struct Sleutel;
     static const QList<Sleutel> &sleutels();
     void selecteerNiveaus();
+    // Makes the poule tables anew from the lines, under the stamp.
+    void vulPoultabellen(const QStringList &regels, qint32 stempel);
     QString pouleRegel(int poule) const;
     PerPoule<QString> &uitkeringsReeks(Uitkeringsveld veld);
 
@@ -287,4 +296,6 @@ private:
     MessageService &m_messages;
     const Modusbron &m_modus;
     EmptFil m_sjabloon;
+    // Set while the start loads: tables filled from the same lines are kept.
+    bool m_houdGevuldeTabellen = false;
 };

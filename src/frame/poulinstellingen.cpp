@@ -10,8 +10,11 @@
 #include "base/textfile.h"
 #include "base/verutil2.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QMap>
+
+#include <cstring>
 
 #include <utility>
 
@@ -127,6 +130,53 @@ bool isPoule(int poule)
     return poule >= 1 && poule <= AantalPoules;
 }
 
+// The layouts of the tables and the lines their rows are made from, as one
+// number kept in each table's file (never 0, the number of a new file).
+qint32 vulStempel(std::initializer_list<const Table *> tabellen, const QStringList &regels)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    // What the fill below puts in beside the lines.
+    h.addData(QByteArray::number(AantalNiveaus) + ' ' + QByteArray::number(AantalPoules) + '\n');
+    for (const Table *t : tabellen) {
+        const TableDef &def = t->definition();
+        for (const FieldDef &f : def.fields)
+            h.addData(f.name.toUtf8() + ' ' + QByteArray::number(int(f.type)) + ' ' + QByteArray::number(f.size) + ';');
+        h.addData(def.primaryKey.join(QLatin1Char(',')).toUtf8() + '\n');
+        for (const IndexDef &i : def.indexes)
+            h.addData(i.name.toUtf8() + ' ' + i.fields.join(QLatin1Char(',')).toUtf8() + (i.caseInsensitive ? " i;" : ";"));
+        h.addData("\n");
+    }
+    for (const QString &r : regels)
+        h.addData(r.toUtf8() + '\n');
+    const QByteArray d = h.result();
+    qint32 stempel = 0;
+    std::memcpy(&stempel, d.constData(), sizeof stempel);
+    return stempel == 0 ? 1 : stempel;
+}
+
+// True, with the table open, when its file was filled under this stamp and
+// not opened for editing since; else the table is closed.
+bool gevuldOnder(Table &t, qint32 stempel)
+{
+    if (!t.exists())
+        return false;
+    try {
+        t.open();
+        if (t.fileStamp() == stempel)
+            return true;
+    } catch (const TableError &) {
+    }
+    t.close();
+    return false;
+}
+
+// The stamp of a table opened for editing is dropped.
+void vergeetStempel(Table &t)
+{
+    if (t.isOpen() && t.fileStamp() != 0)
+        t.setFileStamp(0);
+}
+
 template <typename T>
 T perPoule(const Instellingen::PerPoule<T> &reeks, int poule)
 {
@@ -136,6 +186,12 @@ T perPoule(const Instellingen::PerPoule<T> &reeks, int poule)
 } // namespace
 
 // ----- Kosten.cfg -----------------------------------------------------------
+
+void Instellingen::TabellenInBewerking()
+{
+    for (Table *t : {&m_dm.tbStdKosten, &m_dm.tbPoulNivs, &m_dm.tbPoulInleg})
+        vergeetStempel(*t);
+}
 
 void Instellingen::LeesKosten()
 {
@@ -147,20 +203,12 @@ void Instellingen::LeesKosten()
         if (!regels.isEmpty())
             regel = regels.first();
     }
-
-    Table &t = m_dm.tbStdKosten;
-    m_dm.dsStdKosten.setEnabled(false);
-    t.close();
-    t.create(true);
-    t.open();
-
-    TableTransaction tx({&t});
+    // The amounts of each level; a field the line lacks is 0.
+    std::array<std::array<int, 8>, AantalNiveaus> bedragen{};
+    QStringList rijen;
     for (int niveau = 1; niveau <= AantalNiveaus; ++niveau) {
-        t.insert();
-        t.setValue(QStringLiteral("Niveau"), niveau);
+        std::array<int, 8> &b = bedragen[std::size_t(niveau - 1)];
         for (int j = 0; j < 8; ++j) {
-            const QString veld = QString::fromLatin1(kKostenvelden[j]);
-            t.setValue(veld, 0);
             const QString stuk = regel.mid((niveau - 1) * kKostenBlok + j * kKostenVeld, kKostenVeld);
             if (stuk.isEmpty())
                 continue;
@@ -174,11 +222,33 @@ void Instellingen::LeesKosten()
                 waarde = 200;
             if (niveau == 14 && j == 0 && waarde == 0)
                 waarde = 25;
-            t.setValue(veld, waarde);
+            b[std::size_t(j)] = waarde;
         }
-        t.post();
+        QString rij;
+        for (int w : b)
+            rij += QString::number(w) + QLatin1Char(' ');
+        rijen << rij;
     }
-    tx.commit();
+
+    Table &t = m_dm.tbStdKosten;
+    m_dm.dsStdKosten.setEnabled(false);
+    t.close();
+    // The start keeps a table filled with the same amounts.
+    const qint32 stempel = vulStempel({&t}, rijen);
+    if (!(m_houdGevuldeTabellen && gevuldOnder(t, stempel))) {
+        t.create(true);
+        t.open();
+        TableTransaction tx({&t});
+        for (int niveau = 1; niveau <= AantalNiveaus; ++niveau) {
+            t.insert();
+            t.setValue(QStringLiteral("Niveau"), niveau);
+            for (int j = 0; j < 8; ++j)
+                t.setValue(QString::fromLatin1(kKostenvelden[j]), bedragen[std::size_t(niveau - 1)][std::size_t(j)]);
+            t.post();
+        }
+        t.setFileStamp(stempel);
+        tx.commit();
+    }
     t.first();
     m_dm.dsStdKosten.setEnabled(true);
 }
@@ -253,31 +323,15 @@ QStringList Instellingen::VoegZLUNiveausIn(const QStringList &regels)
     return nieuw + zlu;
 }
 
-void Instellingen::LeesPoulOmCfg()
+void Instellingen::vulPoultabellen(const QStringList &regels, qint32 stempel)
 {
-    // The file is read first: one that cannot be read leaves the tables as they were.
-    HerstelPoulOmCfg(m_sjabloon);
-    const QString bestand = findIgnoringCase(FileNames::DataFolder, FileNames::PoulOmCfg);
-    QStringList regels;
-    if (!bestand.isEmpty()) {
-        regels = readLines(bestand);
-        if (regels.size() < 450)
-            regels = VoegZLUNiveausIn(regels);
-    }
-
     Table &nivs = m_dm.tbPoulNivs;
     Table &inleg = m_dm.tbPoulInleg;
-
-    m_dm.dsPoulNivs.setEnabled(false);
     nivs.close();
+    inleg.close();
     nivs.create(true);
     nivs.open();
-
-    inleg.setMasterSource(nullptr, {});
-    m_dm.dsPoulInleg.setEnabled(false);
-    inleg.close();
     inleg.create(true);
-    inleg.setIndexName(QString());
     inleg.open();
 
     TableTransaction tx({&nivs, &inleg});
@@ -300,9 +354,7 @@ void Instellingen::LeesPoulOmCfg()
     int niveau = 0;
     for (const QString &regel : regels) {
         const QChar soort = regel.isEmpty() ? QChar() : regel[0];
-        if (soort == QLatin1Char('K')) {
-            PoulKop = Kolomtekst(regel, 4, 33);
-        } else if (soort == QLatin1Char('N')) {
+        if (soort == QLatin1Char('N')) {
             const QString nr = Kolomtekst(regel, 2, 3);
             niveau = IsNumeriek(nr) ? nr.toInt() : 0;
             if (niveau <= 0)
@@ -333,7 +385,39 @@ void Instellingen::LeesPoulOmCfg()
             inleg.post();
         }
     }
+    nivs.setFileStamp(stempel);
+    inleg.setFileStamp(stempel);
     tx.commit();
+}
+
+void Instellingen::LeesPoulOmCfg()
+{
+    // The file is read first: one that cannot be read leaves the tables as they were.
+    HerstelPoulOmCfg(m_sjabloon);
+    const QString bestand = findIgnoringCase(FileNames::DataFolder, FileNames::PoulOmCfg);
+    QStringList regels;
+    if (!bestand.isEmpty()) {
+        regels = readLines(bestand);
+        if (regels.size() < 450)
+            regels = VoegZLUNiveausIn(regels);
+    }
+
+    Table &nivs = m_dm.tbPoulNivs;
+    Table &inleg = m_dm.tbPoulInleg;
+
+    m_dm.dsPoulNivs.setEnabled(false);
+    nivs.close();
+    inleg.setMasterSource(nullptr, {});
+    m_dm.dsPoulInleg.setEnabled(false);
+    inleg.close();
+    inleg.setIndexName(QString());
+    for (const QString &regel : std::as_const(regels))
+        if (regel.startsWith(QLatin1Char('K')))
+            PoulKop = Kolomtekst(regel, 4, 33);
+    const qint32 stempel = vulStempel({&nivs, &inleg}, regels);
+    // The start keeps tables filled from the same lines.
+    if (!(m_houdGevuldeTabellen && gevuldOnder(nivs, stempel) && gevuldOnder(inleg, stempel)))
+        vulPoultabellen(regels, stempel);
 
     cbVrachtkostenNiveau.Items.clear();
     cbSamenspelNiveau.Items.clear();

@@ -6,15 +6,19 @@
 #include "tempfolder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -28,11 +32,14 @@ void zorgVoorApplicatie()
     }
 }
 
-// Korvel in the folder, without a display and with its user settings in the folder.
-void start(QProcess &korvel, const QString &map)
+// Korvel in the folder, without a display and with its user settings in the
+// folder; totVenster: it ends once its main window is shown.
+void start(QProcess &korvel, const QString &map, bool totVenster = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (totVenster)
+        env.insert("KORVEL_START_METING", "1");
     env.insert("XDG_CONFIG_HOME", QDir(map).filePath("instellingen"));
     korvel.setProcessEnvironment(env);
     korvel.setWorkingDirectory(map);
@@ -67,6 +74,15 @@ qint64 slothouder(const QString &map)
     return pid;
 }
 
+// The template archive and the club's data in the current folder.
+void richtMapIn()
+{
+    QDir().mkpath("Data");
+    QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
+    writeLines("Data/" + FileNames::Installatie,
+               {"Verenigingsnummer=1234", "Verenigingsnaam=De Zwaluw", "Verenigingsplaats=Aalten"});
+}
+
 struct Stoppen
 {
     QProcess &p;
@@ -81,10 +97,7 @@ TEST(TweedeStart, ASecondKorvelInTheFolderSaysSoAndTouchesNothing)
 {
     zorgVoorApplicatie();
     TempProgramFolder map;
-    QDir().mkpath("Data");
-    QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
-    writeLines("Data/" + FileNames::Installatie,
-               {"Verenigingsnummer=1234", "Verenigingsnaam=De Zwaluw", "Verenigingsplaats=Aalten"});
+    richtMapIn();
 
     QProcess eerste;
     Stoppen stopEerste{eerste};
@@ -125,6 +138,54 @@ TEST(TweedeStart, ASecondKorvelInTheFolderSaysSoAndTouchesNothing)
     start(derde, map.path());
     EXPECT_TRUE(wachtOp([&] { return slothouder(map.path()) == derde.processId(); }));
     EXPECT_EQ(derde.state(), QProcess::Running);
+}
+
+// Every file under the folder with its size and the times it was last
+// written and last replaced.
+std::map<QString, QString> bestanden(const QString &map)
+{
+    std::map<QString, QString> uit;
+    QDirIterator it(map, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        uit[f.filePath()] = QStringLiteral("%1 bytes, written %2, changed %3")
+                                .arg(f.size())
+                                .arg(f.lastModified().toString(Qt::ISODateWithMs),
+                                     f.metadataChangeTime().toString(Qt::ISODateWithMs));
+    }
+    return uit;
+}
+
+// A start in a folder that an earlier start left as it is writes nothing:
+// not the settings, not the tables made from them, not the flight's tables.
+TEST(TweedeStart, ARepeatedStartWritesNoFile)
+{
+    zorgVoorApplicatie();
+    TempProgramFolder map;
+    richtMapIn();
+    const auto startTotVenster = [&map] {
+        QProcess korvel;
+        start(korvel, map.path(), true);
+        Stoppen stop{korvel};
+        ASSERT_TRUE(korvel.waitForFinished(60000));
+        ASSERT_EQ(korvel.exitCode(), 0) << korvel.readAllStandardError().toStdString();
+    };
+    // The first start writes the folder's settings, the second completes the
+    // costs with their defaults.
+    startTotVenster();
+    startTotVenster();
+    const std::map<QString, QString> eerst = bestanden(map.path());
+    ASSERT_TRUE(eerst.count(QDir(map.path()).filePath("UDP1.db")));
+    QThread::msleep(20); // a file written again shows a later time
+    startTotVenster();
+    const std::map<QString, QString> daarna = bestanden(map.path());
+    for (const auto &[pad, staat] : daarna) {
+        const auto was = eerst.find(pad);
+        EXPECT_TRUE(was != eerst.end() && was->second == staat)
+            << pad.toStdString() << ": " << (was == eerst.end() ? "new" : was->second.toStdString()) << " -> "
+            << staat.toStdString();
+    }
+    EXPECT_EQ(daarna.size(), eerst.size());
 }
 
 } // namespace

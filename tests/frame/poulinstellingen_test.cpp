@@ -2,6 +2,8 @@
 
 #include "base/errors.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kKosten = QStringLiteral("Data/Kosten.cfg");
@@ -197,6 +199,48 @@ TEST_F(PoulTest, EditedLevelsAndStakesComeBack)
     EXPECT_EQ(stake(2, 30), 99999);
     s->SchrijfPoulOmCfg();
     EXPECT_EQ(bytes(kPoulOm), first);
+}
+
+// A start keeps the cost and poule tables that the start before filled from
+// the same files; a changed file is read again, and so are tables that the
+// settings dialog had open (a level above 14 typed there lasts one run).
+TEST_F(PoulTest, AStartReadsChangedFilesAndTablesThatWereEdited)
+{
+    const auto opnieuwGestart = [this] {
+        s.reset();
+        dm = std::make_unique<TDM>(msg);
+        s = std::make_unique<Instellingen>(*dm, msg, modus, EmptFil(QStringLiteral(KORVEL_EMPTFIL_RES)));
+        s->LaadEnBewaarBijStart();
+    };
+    s->LaadEnBewaarBijStart();
+    opnieuwGestart();
+    const QString kop = s->PoulKop;
+    const QStringList niveaus = s->cbSamenspelNiveau.Items;
+    ASSERT_EQ(niveaus.size(), 14);
+
+    s->TabellenInBewerking();
+    Table &n = dm->tbPoulNivs;
+    n.insert();
+    n.setValue("Niveau", 15);
+    n.setValue("Omschrijving", "Vijftien");
+    n.post();
+    opnieuwGestart();
+    EXPECT_EQ(s->cbSamenspelNiveau.Items, niveaus);
+    EXPECT_EQ(levelName(15), "<none>");
+    EXPECT_EQ(s->PoulKop, kop);
+
+    QStringList poules = readLines(kPoulOm);
+    const qsizetype regel = poules.indexOf(QRegularExpression("^N02 .*"));
+    ASSERT_GT(regel, 0);
+    poules[regel + 3 + 29] = padded("P30  Derde  00055", 50);
+    write(kPoulOm, poules);
+    QString kosten = readLines(kKosten).value(0);
+    ASSERT_EQ(kosten.size(), 14 * 40);
+    kosten.replace(2 * 40 + 15, 5, "00042");
+    write(kKosten, {kosten});
+    opnieuwGestart();
+    EXPECT_EQ(stake(2, 30), 55);
+    EXPECT_EQ(costs(3, "Klok"), 42);
 }
 
 TEST_F(PoulTest, OldPouleFileGetsTheZLULevels)

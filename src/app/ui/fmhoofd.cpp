@@ -69,6 +69,17 @@ namespace {
 // A click on the read-only flight box chooses the flight, as the button does.
 using KlikbaarVeld = KlikVeld;
 
+// A dialog of the window made when it is first opened and kept for the run
+// (a child of the window), so that its state holds between showings and
+// the start builds nothing that is not on screen.
+template <typename T, typename... Args>
+T &eenmalig(T *&dialoog, Args &&...args)
+{
+    if (!dialoog)
+        dialoog = new T(std::forward<Args>(args)...);
+    return *dialoog;
+}
+
 } // namespace
 
 TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
@@ -90,17 +101,11 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         statusBar()->addWidget(statusPanelen[i]);
     }
 
-    // The members list and the club list keep their state between showings;
-    // the members list is made when it is first opened.
-    auto toon = [this](auto *dialoog) { return [dialoog]() { dialoog->exec(); }; };
-    const auto ledenbestand = [this]() {
-        if (!m_ledenbestand)
-            m_ledenbestand = new TfmLedenBestand(m_ctx, this);
-        m_ledenbestand->exec();
-    };
+    // The members list and the club list keep their state between showings.
+    const auto ledenbestand = [this]() { eenmalig(m_ledenbestand, m_ctx, this).exec(); };
     setCommando(QStringLiteral("mnLedenadministratie"), ledenbestand);
     setCommando(QStringLiteral("ToolButton1"), ledenbestand);
-    setCommando(QStringLiteral("mnVerenigingen"), toon(new TfmVerenigingen(m_ctx, this)));
+    setCommando(QStringLiteral("mnVerenigingen"), [this]() { eenmalig(m_verenigingen, m_ctx, this).exec(); });
 
     m_ctx.hoofd.setKiesGroepHandler([this](const QString &letter) { KiesGroep(letter); });
     m_toonOudeVluchten = [this]() {
@@ -146,16 +151,16 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
         setCommando(QString::fromLatin1(naam), [this]() { mnUitslagClick(); });
     setCommando(QStringLiteral("mnUitslagMetGroepen"), [this]() { mnUitslagMetGroepenClick(); });
     // The championships and the manual points keep their state for the run.
-    auto *kampioenschappen = new TfmKampioenschappen(m_ctx, afdrukdiensten(), this);
     for (const char *naam : {"mnKampioenschappen", "toolbutKampioenschappen"})
-        setCommando(QString::fromLatin1(naam), [this, kampioenschappen]() {
-            kampioenschappen->SetGroep(m_ctx.hoofd.GetGroep());
-            kampioenschappen->exec();
+        setCommando(QString::fromLatin1(naam), [this]() {
+            TfmKampioenschappen &kampioenschappen = eenmalig(m_kampioenschappen, m_ctx, afdrukdiensten(), this);
+            kampioenschappen.SetGroep(m_ctx.hoofd.GetGroep());
+            kampioenschappen.exec();
         });
-    auto *handmatigePunten = new TfmHandmatigePunten(m_ctx, this);
-    setCommando(QStringLiteral("mnHandmatigeExtraPunten"), [handmatigePunten]() {
-        handmatigePunten->WisVelden();
-        handmatigePunten->exec();
+    setCommando(QStringLiteral("mnHandmatigeExtraPunten"), [this]() {
+        TfmHandmatigePunten &punten = eenmalig(m_handmatigePunten, m_ctx, this);
+        punten.WisVelden();
+        punten.exec();
     });
     // The sending of a flight, on the current flight.
     for (const char *naam : {"mnUitslagEmail", "toolbutVerzenden"})
@@ -168,29 +173,30 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     setCommando(QStringLiteral("mnHoklijsten"), [this]() { fmHoklijstenOnderhoud().exec(); });
     // The financial statements and the collection statement, kept for the
     // run; the basketing list shows the statement per member as well.
-    m_fmTotaalStaat1 = new TfmTotaalStaat1(m_ctx, afdrukdiensten(), this);
     setToonTotaalStaat([this](const TotaalStaatVoorbereiding &v) {
-        m_fmTotaalStaat1->Bereid(v);
-        m_fmTotaalStaat1->setWindowState(m_fmTotaalStaat1->windowState() | Qt::WindowMaximized);
-        m_fmTotaalStaat1->exec();
+        TfmTotaalStaat1 &staat = fmTotaalStaat1();
+        staat.Bereid(v);
+        staat.setWindowState(staat.windowState() | Qt::WindowMaximized);
+        staat.exec();
     });
-    auto *verzamelstaat = new TfmVerzamelstaat(m_ctx, afdrukdiensten(), this);
-    verzamelstaat->SetInkorfLijst([this]() -> TfmInkorfLijst & { return fmInkorfLijst(); });
-    setCommando(QStringLiteral("mnVerzamelstaat"), [this, verzamelstaat]() {
-        verzamelstaat->SetGeladen(false);
-        verzamelstaat->SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
-        verzamelstaat->edVlucht->clear();
-        verzamelstaat->setWindowState(verzamelstaat->windowState() | Qt::WindowMaximized);
-        verzamelstaat->exec();
+    setCommando(QStringLiteral("mnVerzamelstaat"), [this]() {
+        if (!m_verzamelstaat)
+            eenmalig(m_verzamelstaat, m_ctx, afdrukdiensten(), this)
+                .SetInkorfLijst([this]() -> TfmInkorfLijst & { return fmInkorfLijst(); });
+        TfmVerzamelstaat &verzamelstaat = *m_verzamelstaat;
+        verzamelstaat.SetGeladen(false);
+        verzamelstaat.SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
+        verzamelstaat.edVlucht->clear();
+        verzamelstaat.setWindowState(verzamelstaat.windowState() | Qt::WindowMaximized);
+        verzamelstaat.exec();
     });
     // The performance overviews, each made once for the run.
-    auto *presOvSamenvoegen = new TfmPresOvSamenvoegen(m_ctx, this);
     setCommando(QStringLiteral("mnPrestatieOverzichtenSamenvoegen"),
-                [presOvSamenvoegen]() { presOvSamenvoegen->exec(); });
-    auto *presOvAfdrukken = new TfmPresOvAfdrukken(m_ctx, afdrukdiensten(), this);
-    m_toonPrestaties = [presOvAfdrukken](const Prestatiebron &bron) {
-        presOvAfdrukken->OpenPrestaties(bron);
-        presOvAfdrukken->exec();
+                [this]() { eenmalig(m_presOvSamenvoegen, m_ctx, this).exec(); });
+    m_toonPrestaties = [this](const Prestatiebron &bron) {
+        TfmPresOvAfdrukken &afdrukken = eenmalig(m_presOvAfdrukken, m_ctx, afdrukdiensten(), this);
+        afdrukken.OpenPrestaties(bron);
+        afdrukken.exec();
     };
     // The W export refuses a flight whose result does not compute cleanly.
     m_uitslagcontrole = [this](const QString &code) { return ControleerUitslag(m_ctx, code); };
@@ -430,12 +436,18 @@ TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
             ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode());
         });
         m_fmInkorfLijst->Lijst().SetToonAfrekenstrook([this](const QString &code, const QString &lidnummer) {
-            m_fmTotaalStaat1->BereidAfrekenstrook(code, lidnummer);
-            m_fmTotaalStaat1->setWindowState(m_fmTotaalStaat1->windowState() | Qt::WindowMaximized);
-            m_fmTotaalStaat1->exec();
+            TfmTotaalStaat1 &staat = fmTotaalStaat1();
+            staat.BereidAfrekenstrook(code, lidnummer);
+            staat.setWindowState(staat.windowState() | Qt::WindowMaximized);
+            staat.exec();
         });
     }
     return *m_fmInkorfLijst;
+}
+
+TfmTotaalStaat1 &TfmHoofd::fmTotaalStaat1()
+{
+    return eenmalig(m_fmTotaalStaat1, m_ctx, afdrukdiensten(), this);
 }
 
 TfmHoofd::~TfmHoofd()

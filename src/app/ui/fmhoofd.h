@@ -40,6 +40,12 @@ class TfmUitslag;
 class TfmGroepSelectie;
 class TfmUitslagMetGroepen;
 class TfmTotaalStaat1;
+class TfmVerenigingen;
+class TfmKampioenschappen;
+class TfmHandmatigePunten;
+class TfmVerzamelstaat;
+class TfmPresOvSamenvoegen;
+class TfmPresOvAfdrukken;
 
 // The main window: every function of the program is reached from its menu,
 // tool bar, mode buttons and flight box. It runs the start-up sequence when
@@ -161,6 +167,9 @@ private:
     void mnUitslagClick();
     void mnUitslagMetGroepenClick();
     void beeindig();
+    // The statement dialog, shown by the statement items and by the
+    // basketing list's settlement slip.
+    TfmTotaalStaat1 &fmTotaalStaat1();
 
     AppContext &m_ctx;
     HoofdBediening m_bediening;
@@ -198,6 +207,12 @@ private:
     TfmGroepSelectie *m_fmGroepSelectie = nullptr;
     TfmUitslagMetGroepen *m_fmUitslagMetGroepen = nullptr;
     TfmTotaalStaat1 *m_fmTotaalStaat1 = nullptr;
+    TfmVerenigingen *m_verenigingen = nullptr;
+    TfmKampioenschappen *m_kampioenschappen = nullptr;
+    TfmHandmatigePunten *m_handmatigePunten = nullptr;
+    TfmVerzamelstaat *m_verzamelstaat = nullptr;
+    TfmPresOvSamenvoegen *m_presOvSamenvoegen = nullptr;
+    TfmPresOvAfdrukken *m_presOvAfdrukken = nullptr;
 };
 
 // Turns a wheel notch over a data grid that has the focus into an arrow key,

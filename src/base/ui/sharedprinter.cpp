@@ -19,8 +19,11 @@ QString vraagPdfBestand(QWidget *parent)
 
 } // namespace
 
-SharedPrinter::SharedPrinter()
+SharedPrinter::SharedPrinter() : m_nogTeLezen(true) {}
+
+void SharedPrinter::leesSysteemprinters() const
 {
+    m_nogTeLezen = false;
     const QString standaard = QPrinterInfo::defaultPrinterName();
     const QList<QPrinterInfo> infos = QPrinterInfo::availablePrinters();
     for (const QPrinterInfo &info : infos) {
@@ -41,6 +44,7 @@ SharedPrinter::SharedPrinter(QList<PrinterEntry> printers, int current) : m_prin
 
 QStringList SharedPrinter::Namen() const
 {
+    leesPrinters();
     QStringList out;
     for (const PrinterEntry &p : m_printers)
         out.append(p.naam);
@@ -49,12 +53,14 @@ QStringList SharedPrinter::Namen() const
 
 void SharedPrinter::SetPrinterIndex(int index)
 {
+    leesPrinters();
     if (index >= 0 && index < m_printers.size())
         m_index = index;
 }
 
 std::unique_ptr<PagePainter> SharedPrinter::open(QWidget *parent)
 {
+    leesPrinters();
     if (m_index < 0 || m_index >= m_printers.size())
         return nullptr;
     const PrinterEntry &entry = m_printers[m_index];

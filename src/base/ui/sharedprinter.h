@@ -22,15 +22,25 @@ class SharedPrinter
 public:
     static inline const QString PdfNaam = QStringLiteral("PDF-bestand");
 
-    // The system's printers, the system's default printer current.
+    // The system's printers, the system's default printer current. They
+    // are read when first asked for (the first printout or printer list),
+    // not when the object is made: reading them loads the print system.
     SharedPrinter();
     // A given list (tests, or a caller that knows better).
     SharedPrinter(QList<PrinterEntry> printers, int current);
 
-    const QList<PrinterEntry> &Printers() const { return m_printers; }
+    const QList<PrinterEntry> &Printers() const
+    {
+        leesPrinters();
+        return m_printers;
+    }
     QStringList Namen() const;
     // -1 when there is no printer.
-    int GetPrinterIndex() const { return m_index; }
+    int GetPrinterIndex() const
+    {
+        leesPrinters();
+        return m_index;
+    }
     // Ignored for an index outside the list.
     void SetPrinterIndex(int index);
 
@@ -48,8 +58,16 @@ public:
     }
 
 private:
-    QList<PrinterEntry> m_printers;
-    int m_index = -1;
+    void leesPrinters() const
+    {
+        if (m_nogTeLezen)
+            leesSysteemprinters();
+    }
+    void leesSysteemprinters() const;
+
+    mutable bool m_nogTeLezen = false;
+    mutable QList<PrinterEntry> m_printers;
+    mutable int m_index = -1;
     std::function<QString(QWidget *)> m_pdfKiezer;
     std::function<std::unique_ptr<PagePainter>(const PrinterEntry &, QWidget *)> m_maker;
 };

@@ -934,6 +934,7 @@ void TfmInstellingen::FormActivate()
         dm.tbPoulNivs.ensureOpen();
         dm.tbPoulInleg.setMasterSource(&dm.dsPoulNivs, {QStringLiteral("Niveau")});
         dm.tbPoulInleg.ensureOpen();
+        m_ctx.instellingen.TabellenInBewerking();
         dm.tbPoulNivs.first();
         dm.tbPoulInleg.first();
         MessageService *msg = &m_ctx.msg;
