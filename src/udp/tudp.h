@@ -297,8 +297,11 @@ private:
     void bouwRecord0(const QString &soort, const QString &module);
     void bouwDeelnemers(const QString &vluchtcode);
     void bouwRestRegels(const QString &vluchtcode);
-    void bouwRecord9();
-    void voegRegelToe(QString regel, double &controle);
+    // The closing record with its check field.
+    QString bouwRecord9();
+    // Finishes the line with its check field (adding its sum to controle)
+    // and puts it into the file's bytes.
+    void voegRegelToe(QString &regel, double &controle);
     // The vaccination dates of the loft list during one write.
     class Entingen;
     // The authenticity number of the own record 7; losdatum ddmmyy.
@@ -341,7 +344,8 @@ private:
         TUdp &m_udp;
     };
 
-    QStringList m_regels;
+    // The bytes of the file that MaakUDP writes, line by line.
+    QByteArray m_uit;
     RestLijst m_restRegels;
     // The flight whose rest lines the list holds (mode letter "/" flight
     // code); empty when unknown. Rest lines are written only into that
