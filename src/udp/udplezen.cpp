@@ -142,8 +142,11 @@ QStringList SplitsRegels(const QByteArray &bytes)
     QStringList regels;
     Regels r(bytes);
     QByteArrayView regel;
-    while (r.volgende(regel))
-        regels.append(decodeCp1252(regel.toByteArray()));
+    while (r.volgende(regel)) {
+        QString tekst;
+        decodeCp1252Into(regel, tekst);
+        regels.append(std::move(tekst));
+    }
     return regels;
 }
 
