@@ -40,6 +40,17 @@ QString decodeCp1252(const QByteArray &bytes)
     return out;
 }
 
+void decodeCp1252Into(QByteArrayView bytes, QString &out)
+{
+    out.resize(bytes.size());
+    QChar *d = out.data();
+    const char *b = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(b[i]);
+        d[i] = QChar(c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] ? kHigh[c - 0x80] : char16_t(c));
+    }
+}
+
 char cp1252Byte(QChar c)
 {
     const int b = byteFor(c.unicode());

@@ -9,6 +9,8 @@
 // file is exactly one QChar, so fixed-width positions stay as they are.
 
 QString decodeCp1252(const QByteArray &bytes);
+// The same into out, which keeps its room: for decoding many lines one by one.
+void decodeCp1252Into(QByteArrayView bytes, QString &out);
 
 // Characters that Windows-1252 cannot hold become '?', as the clubs' own
 // Windows programs write them.

@@ -94,18 +94,24 @@ QByteArray encodeLines(const QStringList &lines, const QByteArray &lineEnd)
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + lineEnd.size();
-    QByteArray out(size, Qt::Uninitialized);
-    char *d = out.data();
-    for (const QString &line : lines) {
-        char *begin = d;
-        d = encodeCp1252To(line, d);
-        for (char *p = begin; (p = static_cast<char *>(std::memchr(p, '\n', d - p))); ++p)
-            *p = ' ';
-        for (char *p = begin; (p = static_cast<char *>(std::memchr(p, '\r', d - p))); ++p)
-            *p = ' ';
-        d = std::copy(lineEnd.constBegin(), lineEnd.constEnd(), d);
-    }
+    QByteArray out;
+    out.reserve(size);
+    for (const QString &line : lines)
+        appendLine(out, line, lineEnd);
     return out;
+}
+
+void appendLine(QByteArray &out, QStringView line, const QByteArray &lineEnd)
+{
+    const qsizetype begin = out.size();
+    out.resize(begin + line.size());
+    char *b = out.data() + begin;
+    char *d = encodeCp1252To(line, b);
+    for (char *p = b; (p = static_cast<char *>(std::memchr(p, '\n', d - p))); ++p)
+        *p = ' ';
+    for (char *p = b; (p = static_cast<char *>(std::memchr(p, '\r', d - p))); ++p)
+        *p = ' ';
+    out.append(lineEnd);
 }
 
 void writeLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)

@@ -47,6 +47,10 @@ void writeBytesTransient(const QString &path, const QByteArray &bytes);
 // Appends lines to a file (creating it), for logs that grow while a batch runs.
 void appendLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
 
+// One line encoded and followed by the line end, as writeLines writes it,
+// at the end of out.
+void appendLine(QByteArray &out, QStringView line, const QByteArray &lineEnd = kCrLf);
+
 // The bytes of lines as writeLines writes them.
 QByteArray encodeLines(const QStringList &lines, const QByteArray &lineEnd = kCrLf);
 

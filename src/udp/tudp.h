@@ -51,6 +51,7 @@ public:
     // The character sum of the control totals: every Windows-1252 byte of
     // the line as a signed 8-bit number ("é", byte 233, counts -23).
     static double Tekensom(QStringView regel);
+    static double Tekensom(QByteArrayView regel);
 
     // The value of the text when it is all digits, else 0. The field name
     // only names the field at the call.
@@ -61,6 +62,9 @@ public:
     // maximaal toegestane lengte!" and only its first 749 count.
     static QString BerekenCRC(const QString &regel, MessageService &messages);
     static QString BerekenCRC(QStringView regel, MessageService &messages);
+    // True when a line's last 8 bytes are the check field of the bytes
+    // before them (Windows-1252, as read from the file).
+    static bool CrcKlopt(QByteArrayView regel, MessageService &messages);
 
     // The three together for a line being written: the characters checked,
     // the check field added and the character sum of the whole line (with
@@ -268,7 +272,7 @@ private:
     void DuifBijwerken(QStringView regel, int n);
     void DuifToevoegen(QStringView regel, int n);
     void LeesSluitrecord(const QString &regel, int n);
-    void telRecord(QStringView regel);
+    void telRecord(QStringView regel, QByteArrayView bytes);
     // Puts the flight table of the record type on the row with this key;
     // false when it has none.
     bool zoekRij(Table &t, int soort, const QVariantList &sleutel);
@@ -293,8 +297,11 @@ private:
     void bouwRecord0(const QString &soort, const QString &module);
     void bouwDeelnemers(const QString &vluchtcode);
     void bouwRestRegels(const QString &vluchtcode);
-    void bouwRecord9();
-    void voegRegelToe(QString regel, double &controle);
+    // The closing record with its check field.
+    QString bouwRecord9();
+    // Finishes the line with its check field (adding its sum to controle)
+    // and puts it into the file's bytes.
+    void voegRegelToe(QString &regel, double &controle);
     // The vaccination dates of the loft list during one write.
     class Entingen;
     // The authenticity number of the own record 7; losdatum ddmmyy.
@@ -337,7 +344,8 @@ private:
         TUdp &m_udp;
     };
 
-    QStringList m_regels;
+    // The bytes of the file that MaakUDP writes, line by line.
+    QByteArray m_uit;
     RestLijst m_restRegels;
     // The flight whose rest lines the list holds (mode letter "/" flight
     // code); empty when unknown. Rest lines are written only into that

@@ -18,11 +18,19 @@ namespace UdpIntern {
 // very end makes no empty last line. Windows-1252 decoded.
 QStringList SplitsRegels(const QByteArray &bytes);
 
-// The same in two steps, without a copy of each line: the text of the file
-// (decoded, up to a NUL byte) and views of its lines, valid while the text
-// lives.
-QString TekstVan(const QByteArray &bytes);
-QList<QStringView> SplitsRegels(QStringView tekst);
+// The lines of a clock file's bytes one by one, split as SplitsRegels
+// splits them, as views of the bytes (valid while they live).
+class Regels
+{
+public:
+    explicit Regels(QByteArrayView bytes);
+    // The next line in regel; false after the last.
+    bool volgende(QByteArrayView &regel);
+
+private:
+    QByteArrayView m_tekst;
+    qsizetype m_begin = 0;
+};
 
 // The file's lines as SplitsRegels gives them; throws FileError when the
 // file cannot be read.

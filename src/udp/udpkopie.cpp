@@ -81,7 +81,5 @@ void TUdp::HerberekenKopie(QStringList &regels, const QString &vluchtcode)
             m_inkorfcontrole += Tekensom(QStringView(regel).left(UdpLayout::kInkorfcontroleLengte));
     }
     m_geschrevenUDPNaam = udpNaam;
-    m_regels.clear();
-    bouwRecord9();
-    regels[sluitregel] = m_regels.takeLast();
+    regels[sluitregel] = bouwRecord9();
 }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -112,45 +113,40 @@ double oudeControlesom(int soort, const QString &regel)
 
 namespace UdpIntern {
 
-QString TekstVan(const QByteArray &bytes)
+Regels::Regels(QByteArrayView bytes)
 {
+    // The text ends at a NUL byte.
     const qsizetype nul = bytes.indexOf('\0');
-    return decodeCp1252(nul >= 0 ? bytes.left(nul) : bytes);
+    m_tekst = nul >= 0 ? bytes.first(nul) : bytes;
 }
 
-QList<QStringView> SplitsRegels(QStringView tekst)
+bool Regels::volgende(QByteArrayView &regel)
 {
-    QList<QStringView> regels;
-    const qsizetype n = tekst.size();
-    // The next CR and LF are each looked for once, with Qt's fast search.
-    qsizetype cr = -2, lf = -2;
-    qsizetype begin = 0;
-    while (begin < n) {
-        if (cr != -1 && cr < begin)
-            cr = tekst.indexOf(QLatin1Char('\r'), begin);
-        if (lf != -1 && lf < begin)
-            lf = tekst.indexOf(QLatin1Char('\n'), begin);
-        qsizetype einde = n;
-        if (cr >= 0)
-            einde = cr;
-        if (lf >= 0 && lf < einde)
-            einde = lf;
-        regels.append(tekst.mid(begin, einde - begin));
-        if (einde == n)
-            break;
-        if (tekst[einde] == QLatin1Char('\r') && einde + 1 < n && tekst[einde + 1] == QLatin1Char('\n'))
-            ++einde;
-        begin = einde + 1;
-    }
-    return regels;
+    const qsizetype n = m_tekst.size();
+    if (m_begin >= n)
+        return false;
+    const char *d = m_tekst.data();
+    const char *lf = static_cast<const char *>(std::memchr(d + m_begin, '\n', size_t(n - m_begin)));
+    const qsizetype tot = lf ? lf - d : n;
+    const char *cr = static_cast<const char *>(std::memchr(d + m_begin, '\r', size_t(tot - m_begin)));
+    qsizetype einde = cr ? cr - d : tot;
+    regel = m_tekst.sliced(m_begin, einde - m_begin);
+    if (einde < n && d[einde] == '\r' && einde + 1 < n && d[einde + 1] == '\n')
+        ++einde;
+    m_begin = einde + 1;
+    return true;
 }
 
 QStringList SplitsRegels(const QByteArray &bytes)
 {
-    const QString tekst = TekstVan(bytes);
     QStringList regels;
-    for (QStringView regel : SplitsRegels(QStringView(tekst)))
-        regels.append(regel.toString());
+    Regels r(bytes);
+    QByteArrayView regel;
+    while (r.volgende(regel)) {
+        QString tekst;
+        decodeCp1252Into(regel, tekst);
+        regels.append(std::move(tekst));
+    }
     return regels;
 }
 
@@ -529,8 +525,10 @@ bool TUdp::LeesUDP(const QString &pad)
     m_eigenVereniging = m_hoofd.GetVerenigingsnummer();
     m_sluitrecordGezien = false;
 
-    const QString tekst = UdpIntern::TekstVan(readBytes(pad));
-    const QList<QStringView> regels = UdpIntern::SplitsRegels(QStringView(tekst));
+    // The file stays bytes: each line is checked and summed as it stands
+    // and decoded into one buffer that keeps its room from line to line.
+    const QByteArray bestand = readBytes(pad);
+    UdpIntern::Regels regels(bestand);
 
     TDM &dm = m_dm;
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
@@ -558,17 +556,20 @@ bool TUdp::LeesUDP(const QString &pad)
     int n = 0;
     QString afbreekreden;
     try {
-        for (const QStringView regel : regels) {
+        QByteArrayView bytes;
+        QString buffer;
+        while (regels.volgende(bytes)) {
             ++n;
             // The last 8 characters are the check field; a line of 8 or
             // fewer has an empty data part.
-            const qsizetype data = qMax<qsizetype>(0, regel.size() - UdpLayout::kControleveldBreedte);
-            if (BerekenCRC(regel.left(data), m_msg) != regel.mid(data)) {
+            if (!CrcKlopt(bytes, m_msg)) {
                 m_crcLog.append(QString::number(n));
                 ++m_aantalCRCFouten;
             }
-            if (regel.isEmpty())
+            if (bytes.isEmpty())
                 continue;
+            decodeCp1252Into(bytes, buffer);
+            const QStringView regel(buffer);
             const QChar soort = regel[0];
             switch (soort.unicode()) {
             case '0':
@@ -578,7 +579,7 @@ bool TUdp::LeesUDP(const QString &pad)
             case '2':
             case '3':
             case '4': {
-                telRecord(regel);
+                telRecord(regel, bytes);
                 const QStringView club = deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel).left(4);
                 if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club.toString()))
                     break;
@@ -679,7 +680,7 @@ void TUdp::schrijfLeesBestanden()
 
 // The record counter and the control total of a line of type 1 to 4; taken
 // before the club filter, so the totals cover the lines of every club.
-void TUdp::telRecord(QStringView regel)
+void TUdp::telRecord(QStringView regel, QByteArrayView bytes)
 {
     ++m_aantalRecords;
     const int soort = regel[0].digitValue();
@@ -687,9 +688,9 @@ void TUdp::telRecord(QStringView regel)
         m_controle[soort] += oudeControlesom(soort, regel.toString());
         return;
     }
-    m_controle[soort] += Tekensom(regel);
+    m_controle[soort] += Tekensom(bytes);
     if (soort == 4)
-        m_inkorfcontrole += Tekensom(regel.left(UdpLayout::kInkorfcontroleLengte));
+        m_inkorfcontrole += Tekensom(bytes.first(qMin<qsizetype>(bytes.size(), UdpLayout::kInkorfcontroleLengte)));
 }
 
 // ---- Record 0 --------------------------------------------------------------------

@@ -47,6 +47,14 @@ double TUdp::Tekensom(QStringView regel)
     return double(som);
 }
 
+double TUdp::Tekensom(QByteArrayView regel)
+{
+    qint64 som = 0;
+    for (char c : regel)
+        som += static_cast<signed char>(c);
+    return double(som);
+}
+
 double TUdp::NumeriekeWaarde(const QString &tekst, const QString &veldnaam)
 {
     Q_UNUSED(veldnaam);
@@ -91,6 +99,31 @@ QString TUdp::BerekenCRC(QStringView regel, MessageService &messages)
         crc = UpdateCRC32(crc, b);
     }
     return alsHex(~crc);
+}
+
+bool TUdp::CrcKlopt(QByteArrayView regel, MessageService &messages)
+{
+    const qsizetype data = qMax<qsizetype>(0, regel.size() - UdpLayout::kControleveldBreedte);
+    QByteArrayView deel = regel.first(data);
+    if (deel.size() > kMaxCrcLengte) {
+        messages.showMessage(QStringLiteral("Record is langer dan maximaal toegestane lengte!"));
+        deel = deel.first(kMaxCrcLengte);
+    }
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : deel) {
+        if (c == 0)
+            break;
+        crc = UpdateCRC32(crc, quint8(c));
+    }
+    crc = ~crc;
+    const QByteArrayView veld = regel.sliced(data);
+    if (veld.size() != UdpLayout::kControleveldBreedte)
+        return false;
+    static const char hex[] = "0123456789ABCDEF";
+    for (int i = 7; i >= 0; --i, crc >>= 4)
+        if (veld[i] != hex[crc & 0xF])
+            return false;
+    return true;
 }
 
 void TUdp::MaakRegelAf(QString &regel, int recordnummer, double &som, MessageService &messages)

@@ -111,7 +111,9 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     m_schrijfModule = module;
     m_aantalConstateringen = 0;
     Bulk bulk(*this);
-    m_regels.clear();
+    // Room for the file once: a rewrite is about as long as the file was.
+    m_uit.clear();
+    m_uit.reserve(QFileInfo(pad).size() + (64 << 10));
 
     TDM &dm = m_dm;
     for (Table *t : {&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbHoklijsten, &dm.tbUDP1, &dm.tbUDP2,
@@ -135,7 +137,7 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     bouwRecord0(soort, module);
     bouwDeelnemers(dm.tbLossingen.str(QStringLiteral("Vluchtcode")));
     bouwRestRegels(vluchtcode);
-    bouwRecord9();
+    appendLine(m_uit, bouwRecord9());
 
     writeLines(inProgrammamap(FileNames::FoutLst2), m_foutLijst2);
     // The club's own stored flight file is always written; a file that
@@ -146,7 +148,8 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
         QFileInfo(pad).fileName().startsWith(FileNames::VluchtbestandPrefix, Qt::CaseInsensitive);
     std::optional<PendingFile> bestand;
     if (vluchtbestand || m_foutLijst2.isEmpty())
-        bestand.emplace(pad, encodeLines(m_regels));
+        bestand.emplace(pad, m_uit);
+    m_uit = QByteArray();
     transactie.commit();
     if (bestand)
         bestand->commit();
@@ -164,10 +167,10 @@ void TUdp::ControleerUdpStempel(const QString &pad)
     }
 }
 
-void TUdp::voegRegelToe(QString regel, double &controle)
+void TUdp::voegRegelToe(QString &regel, double &controle)
 {
     MaakRegelAf(regel, m_aantalRecords, controle, m_msg);
-    m_regels.append(std::move(regel));
+    appendLine(m_uit, regel);
     ++m_aantalRecords;
 }
 
@@ -234,7 +237,8 @@ void TUdp::bouwRecord0(const QString &soort, const QString &module)
     const QDateTime nu = m_klok();
     w.insert(QStringLiteral("Aanmaakdatum"), nu.toString(QStringLiteral("ddMMyy")));
     w.insert(QStringLiteral("Aanmaaktijd"), nu.toString(QStringLiteral("HHmmss")));
-    voegRegelToe(UdpLayout::Maak(UdpLayout::Record0(), w), m_controle[0]);
+    QString regel = UdpLayout::Maak(UdpLayout::Record0(), w);
+    voegRegelToe(regel, m_controle[0]);
 }
 
 // ---- Records 1 to 4 ----------------------------------------------------------------
@@ -579,7 +583,7 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
             }
             Zet(regel, *enting.veld, entingen.Datum(lidnummer, udp4.fieldAt(enting.tabelveld).asString(), ringJaar, ringNummer));
             voegRegelToe(regel, m_controle[4]);
-            m_inkorfcontrole += Tekensom(QStringView(m_regels.last()).left(UdpLayout::kInkorfcontroleLengte));
+            m_inkorfcontrole += Tekensom(QStringView(regel).left(UdpLayout::kInkorfcontroleLengte));
             if (!udp4.fieldAt(u4Aankomsttijd).asString().isEmpty())
                 ++m_aantalConstateringen;
 
@@ -659,11 +663,11 @@ void TUdp::bouwRestRegels(const QString &vluchtcode)
         else if (regel.size() > UdpLayout::kControleveldBreedte)
             regel.chop(UdpLayout::kControleveldBreedte);
         regel += BerekenCRC(regel, m_msg);
-        m_regels.append(regel);
+        appendLine(m_uit, regel);
     }
 }
 
-void TUdp::bouwRecord9()
+QString TUdp::bouwRecord9()
 {
     ++m_aantalRecords;
     const auto getal = [](double waarde) { return QString::number(qint64(waarde)); };
@@ -676,5 +680,5 @@ void TUdp::bouwRecord9()
     w.insert(QStringLiteral("Programmaversie"), m_hoofd.GetVersie());
     QString regel = UdpLayout::Maak(UdpLayout::Record9(), w);
     regel += BerekenCRC(regel, m_msg);
-    m_regels.append(regel);
+    return regel;
 }

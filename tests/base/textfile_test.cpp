@@ -22,6 +22,16 @@ TEST(Cp1252, EveryByteDecodesToOneCharacterAndBack)
     EXPECT_EQ(encodeCp1252(QString::fromUtf8("Ŝ€")), QByteArray("?\x80"));
     EXPECT_FALSE(fitsCp1252(QString::fromUtf8("Ŝ")));
     EXPECT_TRUE(fitsCp1252(QString::fromUtf8("Müller €")));
+
+    // Decoding line after line into one buffer: each line whole, nothing
+    // left of a longer one before it.
+    QString buffer;
+    decodeCp1252Into(all, buffer);
+    EXPECT_EQ(buffer, text);
+    decodeCp1252Into("H\xe9\x80", buffer);
+    EXPECT_EQ(buffer, QString::fromUtf8("Hé€"));
+    decodeCp1252Into("", buffer);
+    EXPECT_EQ(buffer, QString());
 }
 
 TEST(TextFile, WhatALineFieldRefusesIsNamedWithItsField)

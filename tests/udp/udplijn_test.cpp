@@ -1,3 +1,4 @@
+#include "base/cp1252.h"
 #include "udp/crc32.h"
 #include "udp/udplayout.h"
 #include "udp/tudp.h"
@@ -70,7 +71,34 @@ TEST(TUdpLijn, TekensomCountsBytesAsSigned)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TUdp::Tekensom(c.regel), c.som);
+        EXPECT_EQ(TUdp::Tekensom(encodeCp1252(c.regel)), c.som); // the file's bytes
     }
+}
+
+TEST(TUdpLijn, CrcKloptComparesTheLastEightBytesWithTheDataBeforeThem)
+{
+    struct Case { const char *name; QByteArray regel; bool klopt; };
+    const Case cases[] = {
+        {"plain", "123456789CBF43926", true},
+        {"a byte above 7F", "\xe9" "0BD4B551", true},
+        {"lower-case check field", "123456789cbf43926", false},
+        {"one data byte changed", "123456780CBF43926", false},
+        {"only a check field", "00000000", true},
+        {"shorter than a check field", "0000000", false},
+        {"empty", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages messages;
+        EXPECT_EQ(TUdp::CrcKlopt(c.regel, messages), c.klopt);
+    }
+
+    RecordingMessages messages;
+    const QString kort(749, QLatin1Char('A'));
+    const QByteArray lang = QByteArray(750, 'A') + TUdp::BerekenCRC(kort, messages).toLatin1();
+    messages.expect("Record is langer dan maximaal toegestane lengte!");
+    EXPECT_TRUE(TUdp::CrcKlopt(lang, messages));
+    messages.verify();
 }
 
 TEST(TUdpLijn, TekensomGivesTheControlTotalsOfTheSample)
