@@ -1,21 +1,24 @@
 // The result computation of a national centre's flight (2,000 participants,
-// 50,000 clocked pigeons) against what the calculator and SQLite allow,
-// measured in the same run:
+// 50,000 clocked pigeons), UitslagBerekening::BerekenUitslag as a whole,
+// against the least work that leaves the same files, each run in turn:
 //
-// - the computation: UitslagBerekening::BerekenUitslag, step by step (the
-//   flight file loaded and written back, the requests, the calculator and
-//   the ranking, the level totals, "TmpUitsl.db" and the points files);
-// - its limit: the calculator alone on the same requests, plus the same rows
-//   of "TmpUitsl.db" and "~PlaatsCijfers.db" imported by sqlite3's own
-//   ".import".
+// - the flight tables emptied, the flight file read into them and written
+//   back byte for byte (the clock-file limits of udpgrens.h);
+// - the calculator through the same launcher on the same requests;
+// - every other file the computation leaves, written once: the table files'
+//   rows in one transaction through SQLite's C interface, the other files
+//   synced and renamed.
 //
-// The ratio is printed for the computation from the stored file on (what the
-// result engine does itself) and for the whole, which includes the
-// clock-file engine's read and write-back of the flight.
+// What the limit writes is taken from the project's own computation; the
+// flight file's time of writing is fixed, so both sides write the same
+// bytes. After every round each file the computation leaves is compared
+// between the two folders (bytes, or a table file's structure and rows); a
+// difference prints no ratio.
 //
-//   results_bench [participants] (default 2000, 25 pigeons each)
+//   results_bench [participants [rounds]] (default 2000, 25 pigeons each; 5)
 #include "base/silentmessages.h"
 #include "benchrun.h"
+#include "udpgrens.h"
 #include "rekenvlucht.h"
 
 #include "frame/appcontext.h"
@@ -30,18 +33,21 @@
 #include "results/udpuits.h"
 #include "results/uitslagberekening.h"
 #include "udp/tudp.h"
+#include "udp/udplayout.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -76,19 +82,171 @@ private:
     std::vector<std::pair<QString, double>> m_tijden;
 };
 
-double draaiSqlite(const QStringList &argumenten, QString *uitvoer = nullptr)
+// The files of a folder (relative paths) with their size and time of change.
+using Stand = std::map<QString, std::pair<qint64, QDateTime>>;
+
+Stand stand(const QString &map)
 {
-    QProcess p;
-    QElapsedTimer klok;
-    klok.start();
-    p.start(QStringLiteral("sqlite3"), argumenten);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3 %s: %s\n", qPrintable(argumenten.join(' ')), p.readAllStandardError().constData());
-        return -1;
+    Stand s;
+    QDirIterator it(map, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        s[QDir(map).relativeFilePath(f.filePath())] = {f.size(), f.lastModified()};
     }
-    if (uitvoer)
-        *uitvoer = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return klok.nsecsElapsed() / 1e9;
+    return s;
+}
+
+bool isTabel(const QString &naam)
+{
+    return naam.endsWith(QLatin1String(".db"));
+}
+
+// What a file holds: its bytes, or for a table file its structure and rows.
+QByteArray inhoudVan(const QString &pad)
+{
+    return isTabel(pad) ? Grens::inhoud(pad) : Grens::leesBestand(pad);
+}
+
+// One value of a row as SQLite holds it.
+struct Waarde
+{
+    int soort = SQLITE_NULL;
+    qint64 geheel = 0;
+    double getal = 0;
+    QByteArray bytes;
+};
+
+// The rows of one table of a table file that the computation fills.
+struct Tabelrijen
+{
+    QByteArray schema; // the name the file is attached under
+    QByteArray tabel;
+    int kolommen = 0;
+    std::vector<std::vector<Waarde>> rijen;
+};
+
+std::vector<Tabelrijen> leesRijen(const QString &pad, const QByteArray &schema)
+{
+    std::vector<Tabelrijen> uit;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(pad).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QList<std::pair<QByteArray, bool>> tabellen;
+    sqlite3_stmt *s = Grens::prepare(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    while (sqlite3_step(s) == SQLITE_ROW)
+        tabellen.append({reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                         QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))).contains("WITHOUT ROWID")});
+    sqlite3_finalize(s);
+    for (const auto &[tabel, zonderRowid] : tabellen) {
+        Tabelrijen t{schema, tabel, 0, {}};
+        s = Grens::prepare(db, "SELECT * FROM \"" + tabel + "\"" + (zonderRowid ? "" : " ORDER BY rowid"));
+        t.kolommen = sqlite3_column_count(s);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::vector<Waarde> rij(std::size_t(t.kolommen));
+            for (int c = 0; c < t.kolommen; ++c) {
+                Waarde &w = rij[std::size_t(c)];
+                w.soort = sqlite3_column_type(s, c);
+                if (w.soort == SQLITE_INTEGER)
+                    w.geheel = sqlite3_column_int64(s, c);
+                else if (w.soort == SQLITE_FLOAT)
+                    w.getal = sqlite3_column_double(s, c);
+                else if (w.soort != SQLITE_NULL)
+                    w.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+            }
+            t.rijen.push_back(std::move(rij));
+        }
+        sqlite3_finalize(s);
+        uit.push_back(std::move(t));
+    }
+    sqlite3_close(db);
+    return uit;
+}
+
+// What the limit is given: what the computation leaves, taken from the
+// project's own computation, and what it needs to leave it.
+struct Gegeven
+{
+    QString map;
+    QByteArray kop0, kop7, udpNaam, versie, restKop;
+    QByteArray verzoeken;                              // "~RekIn"
+    std::vector<std::pair<QString, QByteArray>> bestanden; // written as data files
+    std::vector<QString> tabelbestanden;               // table files filled with rijen
+    std::vector<Tabelrijen> rijen;
+    std::vector<QString> verwijderd;
+};
+
+// The least work that leaves the computation's files: the flight tables
+// emptied, the flight read into them and written back, the calculator on
+// the same requests, and every other file of the computation written once
+// (synced and renamed; the table files' rows in one transaction).
+void grens(const Gegeven &g, Launcher &launcher)
+{
+    const QDir d(g.map);
+    const QString udp = QStringLiteral("Data/QXDNA01");
+    {
+        Grens::Db db(d.filePath("UDP1.db"), {{d.filePath("UDP2.db"), "u2"}, {d.filePath("UDP3.db"), "u3"}, {d.filePath("UDP4.db"), "u4"}});
+        Grens::exec(db, "BEGIN");
+        for (const char *t : {"main.UDP1", "u2.UDP2", "u3.UDP3", "u4.UDP4"}) {
+            const QByteArray naam(t);
+            const QByteArray schema = naam.left(naam.indexOf('.'));
+            Grens::exec(db, "PRAGMA " + schema + ".secure_delete = 0");
+            Grens::exec(db, "DELETE FROM " + naam);
+            Grens::exec(db, "PRAGMA " + schema + ".user_version = 1");
+        }
+        Grens::exec(db, "COMMIT");
+    }
+    UdpGrens::lees(d.filePath(udp), g.map, "1234", g.restKop, false);
+    UdpGrens::schrijf(udp, g.kop0, g.kop7, "1234", g.udpNaam, g.versie, 150);
+
+    for (const QString &naam : {QStringLiteral("~RekIn"), QStringLiteral("~RekUit")})
+        QFile::remove(d.filePath(naam));
+    Grens::schrijfVluchtig(d.filePath(QStringLiteral("~RekIn")), g.verzoeken);
+    launcher.run(QStringLiteral(HERLEI_PROGRAMMA), {}, g.map);
+
+    if (!g.tabelbestanden.empty()) {
+        std::vector<std::pair<QString, QByteArray>> aangehecht;
+        for (std::size_t i = 1; i < g.tabelbestanden.size(); ++i)
+            aangehecht.push_back({d.filePath(g.tabelbestanden[i]), "t" + QByteArray::number(qulonglong(i))});
+        Grens::Db db(d.filePath(g.tabelbestanden.front()), aangehecht);
+        Grens::exec(db, "BEGIN");
+        for (const Tabelrijen &t : g.rijen) {
+            Grens::exec(db, "PRAGMA " + t.schema + ".secure_delete = 0");
+            Grens::exec(db, "DELETE FROM " + t.schema + ".\"" + t.tabel + "\"");
+            QByteArray sql = "INSERT INTO " + t.schema + ".\"" + t.tabel + "\" VALUES (?";
+            for (int c = 1; c < t.kolommen; ++c)
+                sql += ", ?";
+            sqlite3_stmt *s = Grens::prepare(db, sql + ")");
+            for (const std::vector<Waarde> &rij : t.rijen) {
+                for (int c = 0; c < t.kolommen; ++c) {
+                    const Waarde &w = rij[std::size_t(c)];
+                    switch (w.soort) {
+                    case SQLITE_INTEGER: sqlite3_bind_int64(s, c + 1, w.geheel); break;
+                    case SQLITE_FLOAT: sqlite3_bind_double(s, c + 1, w.getal); break;
+                    case SQLITE_TEXT: sqlite3_bind_text(s, c + 1, w.bytes.constData(), int(w.bytes.size()), SQLITE_STATIC); break;
+                    case SQLITE_BLOB: sqlite3_bind_blob(s, c + 1, w.bytes.constData(), int(w.bytes.size()), SQLITE_STATIC); break;
+                    default: sqlite3_bind_null(s, c + 1); break;
+                    }
+                }
+                Grens::check(sqlite3_step(s), db, "insert");
+                sqlite3_reset(s);
+            }
+            sqlite3_finalize(s);
+        }
+        Grens::exec(db, "COMMIT");
+    }
+    for (const auto &[naam, bytes] : g.bestanden)
+        Grens::schrijfDuurzaam(d.filePath(naam), bytes);
+    for (const QString &naam : g.verwijderd)
+        QFile::remove(d.filePath(naam));
+}
+
+void kopieerMap(const QString &van, const QString &naar)
+{
+    for (const auto &[naam, info] : stand(van)) {
+        const QString doel = QDir(naar).filePath(naam);
+        QDir().mkpath(QFileInfo(doel).absolutePath());
+        QFile::remove(doel);
+        QFile::copy(QDir(van).filePath(naam), doel);
+    }
 }
 
 } // namespace
@@ -97,8 +255,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int deelnemers = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int rondes = argc > 2 ? std::max(5, std::atoi(argv[2])) : 5;
     QTemporaryDir map;
+    QTemporaryDir grensMap;
     keepFolderWhenAsked(map);
+    keepFolderWhenAsked(grensMap);
     QDir::setCurrent(map.path());
     QDir().mkpath(FileNames::DataFolder);
     QTextStream uit(stdout);
@@ -113,11 +274,15 @@ int main(int argc, char *argv[])
     inst.edEindpunten = "100";
     Launcher launcher;
     AppContext ctx{msg, dm, hoofd, inst, launcher};
+    // The flight file carries the time of writing: one fixed time, so that
+    // every write of it gives the same bytes.
+    const auto vasteTijd = [] { return QDateTime(QDate(2025, 5, 2), QTime(20, 0)); };
 
     maakClubtabellen(dm, deelnemers);
     QElapsedTimer klok;
     {
         TUdp udp(ctx);
+        udp.SetKlok(vasteTijd);
         udp.InitLezen();
         vulVlucht(dm, deelnemers);
         klok.start();
@@ -126,69 +291,96 @@ int main(int argc, char *argv[])
     uit << "flight: " << deelnemers << " participants, " << deelnemers * kDuivenPerDeelnemer
         << " pigeons; stored file written in " << klok.nsecsElapsed() / 1e9 << " s\n";
 
+    const auto bereken = [&](ProgressSink *voortgang) {
+        UitslagBerekening berekening(ctx);
+        berekening.GetUdp().SetKlok(vasteTijd);
+        berekening.SetVoortgang(voortgang);
+        berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
+        berekening.InitUitslagModule();
+        berekening.SetVluchtcode(QStringLiteral("A01"));
+        berekening.BerekenUitslag(false);
+        return std::tuple{berekening.GetAantalPrijzen(), berekening.GetFoutrapport().size()};
+    };
+
+    // A first computation, step by step; the second shows which files a
+    // computation leaves once the first has made the folder's files.
     Stappen stappen;
-    UitslagBerekening berekening(ctx);
-    berekening.SetVoortgang(&stappen);
-    berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
     klok.restart();
-    berekening.InitUitslagModule();
-    berekening.SetVluchtcode(QStringLiteral("A01"));
-    berekening.BerekenUitslag(false);
-    const double geheel = klok.nsecsElapsed() / 1e9;
-    uit << "computation: " << berekening.GetAantalPrijzen() << " prizes, " << dm.tbUitslag.recordCount()
-        << " rows, report lines " << berekening.GetFoutrapport().size() << ", messages " << msg.shown << "\n";
+    const auto [prijzen, rapport] = bereken(&stappen);
+    uit << "first computation: " << klok.nsecsElapsed() / 1e9 << " s, " << prijzen << " prizes, "
+        << dm.tbUitslag.recordCount() << " rows, report lines " << rapport << ", messages " << msg.shown << "\n";
     for (const auto &[stap, tijd] : stappen.tijden())
         uit << "  " << stap.leftJustified(28) << tijd << " s\n";
-    const double eigen =
-        stappen.tijd("Berekenen uitslag ...") + stappen.tijd("Totaliseren aantallen ...") + stappen.tijd("Laden uitslag ...");
+    const Stand voor = stand(map.path());
+    bereken(nullptr);
+    const Stand na = stand(map.path());
 
-    // Where the time goes: the ranking engine alone (requests, calculator,
-    // answers, "~uitslag") and the clock-file engine's level totals alone.
-    klok.restart();
-    {
-        CalculatorClient client(launcher, map.path(), QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
-        UdpNaarUits motor(msg, client, map.path());
-        motor.SetBestand(QStringLiteral("Data/QXDNA01"), 1);
-        motor.BerekenUdp(0, 0, CalculatorClient::Methode{1, QString()});
+    Gegeven g;
+    g.map = grensMap.path();
+    const QByteArray udpBytes = Grens::leesBestand(QStringLiteral("Data/QXDNA01"));
+    for (const QByteArray &regel : udpBytes.split('\n')) {
+        if (regel.startsWith('0'))
+            g.kop0 = regel.chopped(9);
+        if (regel.startsWith('7'))
+            g.kop7 = regel.chopped(9);
     }
-    const double rangschikking = klok.nsecsElapsed() / 1e9;
-    klok.restart();
-    berekening.GetUdp().BerekenTotalen(1);
-    const double totalen = klok.nsecsElapsed() / 1e9;
-
-    // The calculator alone on the requests the computation wrote.
-    klok.restart();
-    launcher.run(QStringLiteral(HERLEI_PROGRAMMA), {}, map.path());
-    const double rekenaar = klok.nsecsElapsed() / 1e9;
-
-    // The same rows ("TmpUitsl.db" and "~PlaatsCijfers.db") through sqlite3's
-    // own bulk import, into copies of the same structure.
-    dm.tbUitslag.close();
-    dm.tbPlaatsCijfers.close();
-    QStringList imports{QStringLiteral(".mode csv")};
-    for (const QString &bestand : {QStringLiteral("TmpUitsl.db"), QStringLiteral("~PlaatsCijfers.db")}) {
-        QString tabel;
-        draaiSqlite({bestand, ".tables"}, &tabel);
-        const QString csv = bestand + QStringLiteral(".csv");
-        draaiSqlite({bestand, ".mode csv", ".once '" + csv + "'", "SELECT * FROM \"" + tabel + "\""});
-        QString schema;
-        draaiSqlite({bestand, ".schema \"" + tabel + "\""}, &schema);
-        draaiSqlite({"kopie.db", schema});
-        imports << ".import '" + csv + "' \"" + tabel + "\"";
+    g.udpNaam = UdpLayout::Lees(UdpLayout::Record0().veld(u"UDPNaam"), QString::fromLatin1(g.kop0)).toLatin1();
+    g.versie = hoofd.GetVersie().toLatin1();
+    g.restKop = ("#Vlucht=" + hoofd.GetGroep() + "/A01").toLatin1();
+    g.verzoeken = Grens::leesBestand(QStringLiteral("~RekIn"));
+    // Written by the limit's read and write of the flight and by the calculator.
+    const QStringList vanZelf{"Data/QXDNA01", "~UDP_Rest", "~CRC_Log", "Foutlst.txt", "FoutLst2.txt", "~RekIn", "~RekUit",
+                              "UDP1.db",      "UDP2.db",   "UDP3.db",  "UDP4.db"};
+    QStringList achtergelaten;
+    for (const auto &[naam, info] : na) {
+        const auto oud = voor.find(naam);
+        if (oud != voor.end() && oud->second == info)
+            continue;
+        achtergelaten << naam;
+        if (naam.endsWith(QLatin1String("-journal")) || vanZelf.contains(naam))
+            continue;
+        if (isTabel(naam)) {
+            const QByteArray schema = g.tabelbestanden.empty() ? QByteArray("main") : "t" + QByteArray::number(qulonglong(g.tabelbestanden.size()));
+            for (Tabelrijen &t : leesRijen(naam, schema))
+                g.rijen.push_back(std::move(t));
+            g.tabelbestanden.push_back(naam);
+        } else {
+            g.bestanden.push_back({naam, Grens::leesBestand(naam)});
+        }
     }
-    const double leeg = draaiSqlite({"kopie.db", "SELECT 1"});
-    const double import = draaiSqlite(QStringList{"kopie.db"} + imports) - leeg;
-    const double grens = rekenaar + import;
+    for (const auto &[naam, info] : voor)
+        if (!na.count(naam))
+            g.verwijderd.push_back(naam);
+    uit << "files a computation leaves: " << achtergelaten.join(' ') << "; removed: " << g.verwijderd.size() << "\n";
 
-    uit << "limit: calculator alone " << rekenaar << " s + sqlite3 .import of the same rows " << import << " s = " << grens
-        << " s\n";
-    uit << "from the stored file (requests, calculator, ranking, totals, TmpUitsl.db, points files): " << eigen
-        << " s, ratio " << eigen / grens << "\n";
-    uit << "  of which: ranking engine alone (reading the file, requests, calculator, answers, ~uitslag) "
-        << rangschikking << " s, calculator " << rekenaar << " s; level totals of the clock-file engine " << totalen
-        << " s (while the calculator runs); the rest (result rows, ~PlaatsCijfers.db, points and their files) "
-        << eigen - rangschikking - qMax(0.0, totalen - rekenaar) << " s\n";
-    uit << "whole computation (with the clock-file engine's read and write-back): " << geheel << " s, ratio "
-        << geheel / grens << "\n";
+    // The limit's folder starts as the project's: the same club, flight and
+    // tables.
+    kopieerMap(map.path(), grensMap.path());
+
+    Grens::Reeks eigen, limiet;
+    bool gelijk = true;
+    for (int r = 0; r < rondes; ++r) {
+        const auto project = [&] { eigen.voegToe(Grens::seconden([&] { bereken(nullptr); })); };
+        const auto limietRonde = [&] {
+            QDir::setCurrent(grensMap.path());
+            limiet.voegToe(Grens::seconden([&] { grens(g, launcher); }));
+            QDir::setCurrent(map.path());
+        };
+        r % 2 ? (limietRonde(), project()) : (project(), limietRonde());
+        for (const QString &naam : achtergelaten) {
+            if (naam.endsWith(QLatin1String("-journal")))
+                continue;
+            if (inhoudVan(naam) != inhoudVan(QDir(grensMap.path()).filePath(naam))) {
+                uit << "FAULT: " << naam << " differs between the project and the limit\n";
+                gelijk = false;
+            }
+        }
+    }
+    uit << "load " << Grens::belasting() << "\n";
+    if (!gelijk) {
+        uit << "outputs differ: no ratios\n";
+        return 1;
+    }
+    Grens::druk(uit, QStringLiteral("whole computation (UitslagBerekening::BerekenUitslag)"), eigen, limiet, 1, "s");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/rekvelden.h"
+#include "base/cp1252.h"
 #include "base/textfile.h"
 
 #include <QCoreApplication>
@@ -60,8 +61,6 @@ void CalculatorClient::SchrijfRekIn(int soort, const QString &kortsteAfstand, co
 QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::optional<Methode> &methode,
                                     const std::function<void()> &intussen)
 {
-    if (verzoeken.isEmpty())
-        return {};
     for (const QString &verzoek : verzoeken) {
         // A request of another width would shift every record after it.
         if (verzoek.size() != kVerzoekLengte)
@@ -70,6 +69,40 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
                                   .arg(kVerzoekLengte)
                                   .arg(verzoek));
     }
+    const Antwoorden antwoorden = RekenBytes(encodeLines(verzoeken), verzoeken.size(), methode, intussen);
+    QStringList tekst;
+    tekst.reserve(antwoorden.size());
+    for (qsizetype i = 0; i < antwoorden.size(); ++i)
+        tekst.append(decodeCp1252(antwoorden.at(i).toByteArray()));
+    return tekst;
+}
+
+CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verzoeken, qsizetype aantal,
+                                                          const std::optional<Methode> &methode,
+                                                          const std::function<void()> &intussen)
+{
+    if (aantal == 0)
+        return {};
+    // Each record at its place, ended by its line end: a request of another
+    // width would shift every record after it.
+    constexpr qsizetype kRecord = kVerzoekLengte + 2;
+    for (qsizetype begin = 0; begin < verzoeken.size();) {
+        const qsizetype nl = verzoeken.indexOf('\n', begin);
+        const qsizetype eind = nl < 0 ? verzoeken.size() : nl + 1;
+        if (eind - begin != kRecord || verzoeken.at(eind - 2) != '\r') {
+            const QByteArray regel = verzoeken.mid(begin, eind - begin);
+            const QString verzoek = decodeCp1252(regel.endsWith("\r\n") ? regel.chopped(2) : regel.chopped(nl < 0 ? 0 : 1));
+            throw KorvelError(QStringLiteral("Een verzoek aan het rekenprogramma is %1 tekens lang in plaats van %2:\n%3")
+                                  .arg(verzoek.size())
+                                  .arg(kVerzoekLengte)
+                                  .arg(verzoek));
+        }
+        begin = eind;
+    }
+    if (verzoeken.size() != aantal * kRecord)
+        throw KorvelError(QStringLiteral("Er zijn %1 verzoeken aan het rekenprogramma in plaats van %2.")
+                              .arg(verzoeken.size() / kRecord)
+                              .arg(aantal));
     const QString programma = Rekenprogramma();
     if (programma.isEmpty())
         throw CalculatorError(QStringLiteral("Het rekenprogramma \"%1\" is niet gevonden in de programmamap %2 "
@@ -85,15 +118,15 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
         SchrijfRekIn(methode->soort, methode->kortsteAfstand, m_programmamap);
     // The requests live for this call only: removed above, made anew by
     // the next call.
-    writeLinesTransient(rekIn, verzoeken);
+    writeBytesTransient(rekIn, verzoeken);
 
     Launcher::Wachten wachten;
-    wachten.omschrijving = QStringLiteral("Het rekenprogramma rekent %1 verzoeken ...").arg(verzoeken.size());
-    wachten.tijdslimiet = Tijdslimiet(verzoeken.size());
+    wachten.omschrijving = QStringLiteral("Het rekenprogramma rekent %1 verzoeken ...").arg(aantal);
+    wachten.tijdslimiet = Tijdslimiet(aantal);
     wachten.intussen = intussen;
     // The calculator writes its answers one by one while it works.
     wachten.gedaan = [rekUit] { return QFileInfo(rekUit).size() / (kAntwoordLengte + 2); };
-    wachten.totaal = verzoeken.size();
+    wachten.totaal = aantal;
     const Launcher::Uitvoering uitvoering = m_launcher.run(programma, {}, m_programmamap, wachten);
     const QString naam = programmaBestand(FileNames::Herlei);
     switch (uitvoering.afloop) {
@@ -106,7 +139,7 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
                                              "en is gestopt; de berekening is afgebroken.")
                                   .arg(naam)
                                   .arg(wachten.tijdslimiet.count() / 1000)
-                                  .arg(verzoeken.size()));
+                                  .arg(aantal));
     case Launcher::Afloop::Beeindigd:
         break;
     }
@@ -114,16 +147,30 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     if (!QFileInfo::exists(rekUit))
         throw CalculatorError(QStringLiteral("Het rekenprogramma heeft geen antwoorden gegeven: het bestand %1 ontbreekt.")
                                   .arg(FileNames::RekUit));
-    QStringList antwoorden = readLines(rekUit);
-    // Only whole records count: a cut last record is no answer.
-    qsizetype heel = 0;
-    while (heel < antwoorden.size() && antwoorden[heel].size() == kAntwoordLengte)
-        ++heel;
-    if (heel != verzoeken.size() || antwoorden.size() != verzoeken.size())
+    Antwoorden antwoorden;
+    antwoorden.bytes = readBytes(rekUit);
+    antwoorden.begin.reserve(std::size_t(aantal));
+    // The lines as readLines splits them; only whole records count, and a
+    // cut last record is no answer.
+    const QByteArray &b = antwoorden.bytes;
+    qsizetype regels = 0;
+    bool heel = true;
+    for (qsizetype start = 0; start < b.size();) {
+        const qsizetype nl = b.indexOf('\n', start);
+        qsizetype eind = nl < 0 ? b.size() : nl;
+        if (eind > start && b[eind - 1] == '\r')
+            --eind;
+        ++regels;
+        heel = heel && eind - start == kAntwoordLengte;
+        if (heel)
+            antwoorden.begin.push_back(start);
+        start = nl < 0 ? b.size() : nl + 1;
+    }
+    if (antwoorden.size() != aantal || regels != aantal)
         throw CalculatorError(QStringLiteral("Het rekenprogramma gaf %1 antwoorden op %2 verzoeken; "
                                              "de berekening is niet voltooid.")
-                                  .arg(heel)
-                                  .arg(verzoeken.size()));
+                                  .arg(antwoorden.size())
+                                  .arg(aantal));
     controleerAntwoorden(verzoeken, antwoorden);
     return antwoorden;
 }
@@ -131,13 +178,18 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
 namespace {
 
 // The part of a record that is a field of the request's layout.
-QStringView stuk(const QString &record, RekIn::Veld veld)
+QByteArrayView stuk(QByteArrayView record, RekIn::Veld veld)
 {
-    return QStringView(record).mid(kRekInVelden[veld].positie - 1, kRekInVelden[veld].breedte);
+    return record.sliced(kRekInVelden[veld].positie - 1, kRekInVelden[veld].breedte);
+}
+
+QString tekstVan(QByteArrayView bytes)
+{
+    return decodeCp1252(bytes.toByteArray());
 }
 
 // Whether the answer repeats the request's member and bird.
-bool zelfdeKenmerk(const QString &antwoord, const QString &verzoek)
+bool zelfdeKenmerk(QByteArrayView antwoord, QByteArrayView verzoek)
 {
     for (RekIn::Veld v : {RekIn::Lidnummer, RekIn::Kenmerk1, RekIn::Kenmerk2, RekIn::Kenmerk3})
         if (stuk(antwoord, v) != stuk(verzoek, v))
@@ -146,14 +198,23 @@ bool zelfdeKenmerk(const QString &antwoord, const QString &verzoek)
 }
 
 // The member and bird of a request or answer, for a message.
-QString kenmerk(const QString &record)
+QString kenmerk(QByteArrayView record)
 {
-    QString tekst = QStringLiteral("lid \"%1\"").arg(stuk(record, RekIn::Lidnummer));
-    if (!(stuk(record, RekIn::Kenmerk1).trimmed().isEmpty() && stuk(record, RekIn::Kenmerk2).trimmed().isEmpty() &&
-          stuk(record, RekIn::Kenmerk3).trimmed().isEmpty()))
-        tekst += QStringLiteral(", getekende \"%1\", vak \"%2\", ring \"%3\"")
-                     .arg(stuk(record, RekIn::Kenmerk1), stuk(record, RekIn::Kenmerk2), stuk(record, RekIn::Kenmerk3));
+    const QString lid = tekstVan(stuk(record, RekIn::Lidnummer));
+    const QString k1 = tekstVan(stuk(record, RekIn::Kenmerk1));
+    const QString k2 = tekstVan(stuk(record, RekIn::Kenmerk2));
+    const QString k3 = tekstVan(stuk(record, RekIn::Kenmerk3));
+    QString tekst = QStringLiteral("lid \"%1\"").arg(lid);
+    if (!(k1.trimmed().isEmpty() && k2.trimmed().isEmpty() && k3.trimmed().isEmpty()))
+        tekst += QStringLiteral(", getekende \"%1\", vak \"%2\", ring \"%3\"").arg(k1, k2, k3);
     return tekst;
+}
+
+// The codes of the calculator's table; 1-4, 8, 9 and 18 are no answer of it
+// (18 is this program's own, for an arrival before the earliest).
+bool inCodetabel(int n)
+{
+    return n == 0 || (n >= 5 && n <= 7) || (n >= 10 && n <= 17) || (n >= 19 && n <= 37);
 }
 
 } // namespace
@@ -162,28 +223,27 @@ bool CalculatorClient::IsAntwoordcode(QStringView code)
 {
     if (code.size() != 3 || !std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return false;
-    const int n = code.toInt();
-    // The codes of the calculator's table; 1-4, 8, 9 and 18 are no answer
-    // of it (18 is this program's own, for an arrival before the earliest).
-    return n == 0 || (n >= 5 && n <= 7) || (n >= 10 && n <= 17) || (n >= 19 && n <= 37);
+    return inCodetabel(code.toInt());
 }
 
-void CalculatorClient::controleerAntwoorden(const QStringList &verzoeken, const QStringList &antwoorden) const
+void CalculatorClient::controleerAntwoorden(const QByteArray &verzoeken, const Antwoorden &antwoorden) const
 {
+    const RecordVeld &codeveld = kRekUitVelden[RekUit::Foutcode];
     for (qsizetype i = 0; i < antwoorden.size(); ++i) {
-        const QString &antwoord = antwoorden[i];
-        const RecordVeld &codeveld = kRekUitVelden[RekUit::Foutcode];
-        const QStringView code = QStringView(antwoord).mid(codeveld.positie - 1, codeveld.breedte);
-        if (!IsAntwoordcode(code))
+        const QByteArrayView antwoord = antwoorden.at(i);
+        const QByteArrayView code = antwoord.sliced(codeveld.positie - 1, codeveld.breedte);
+        const bool cijfers = code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!cijfers || !inCodetabel((code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0')))
             throw CalculatorError(QStringLiteral("Antwoord %1 van het rekenprogramma heeft de onbekende antwoordcode \"%2\"; "
                                                  "geen enkel antwoord is gebruikt.")
                                       .arg(i + 1)
-                                      .arg(code));
-        if (!zelfdeKenmerk(antwoord, verzoeken[i]))
+                                      .arg(tekstVan(code)));
+        const QByteArrayView verzoek = QByteArrayView(verzoeken).sliced(i * (kVerzoekLengte + 2), kVerzoekLengte);
+        if (!zelfdeKenmerk(antwoord, verzoek))
             throw CalculatorError(QStringLiteral("Antwoord %1 van het rekenprogramma hoort niet bij verzoek %1: het antwoord "
                                                  "noemt %2, het verzoek %3; geen enkel antwoord is gebruikt.")
                                       .arg(i + 1)
-                                      .arg(kenmerk(antwoord), kenmerk(verzoeken[i])));
+                                      .arg(kenmerk(antwoord), kenmerk(verzoek)));
     }
 }
 

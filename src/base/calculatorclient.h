@@ -2,12 +2,15 @@
 
 #include "base/errors.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Launcher;
 
@@ -82,6 +85,26 @@ public:
     QStringList Reken(const QStringList &verzoeken, const std::optional<Methode> &methode = std::nullopt,
                       const std::function<void()> &intussen = {});
 
+    // The answers of a call as the bytes of "~RekUit": answer i is the
+    // kAntwoordLengte Windows-1252 bytes of at(i).
+    struct Antwoorden
+    {
+        QByteArray bytes;
+        std::vector<qsizetype> begin;
+        qsizetype size() const { return qsizetype(begin.size()); }
+        QByteArrayView at(qsizetype i) const
+        {
+            return QByteArrayView(bytes).sliced(begin[std::size_t(i)], kAntwoordLengte);
+        }
+    };
+
+    // Reken for requests that are already the bytes of "~RekIn": aantal
+    // records of kVerzoekLengte Windows-1252 bytes, each followed by CR LF.
+    // Checks and throws as Reken does.
+    Antwoorden RekenBytes(const QByteArray &verzoeken, qsizetype aantal,
+                          const std::optional<Methode> &methode = std::nullopt,
+                          const std::function<void()> &intussen = {});
+
     // Writes the calculator's method file "RekIn.cfg" in map (the current
     // folder, which is the program folder, when map is empty): one line "OL"
     // (kind 1), "ML" (kind 2), "ZLU" + the shortest distance padded with zeros
@@ -106,7 +129,7 @@ public:
 
 private:
     QString pad(const QString &naam) const;
-    void controleerAntwoorden(const QStringList &verzoeken, const QStringList &antwoorden) const;
+    void controleerAntwoorden(const QByteArray &verzoeken, const Antwoorden &antwoorden) const;
 
     Launcher &m_launcher;
     QString m_programmamap;

@@ -125,10 +125,14 @@ void writeLinesIfChanged(const QString &path, const QStringList &lines, const QB
 
 void writeLinesTransient(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
 {
+    writeBytesTransient(path, encodeLines(lines, lineEnd));
+}
+
+void writeBytesTransient(const QString &path, const QByteArray &bytes)
+{
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
-    const QByteArray bytes = encodeLines(lines, lineEnd);
     if (f.write(bytes) != bytes.size() || !f.flush())
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
 }

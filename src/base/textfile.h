@@ -42,6 +42,7 @@ void writeLinesIfChanged(const QString &path, const QStringList &lines, const QB
 // program and is made anew for the next: written in place without a sync,
 // so a crash may leave it cut, never another file. Throws FileError.
 void writeLinesTransient(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
+void writeBytesTransient(const QString &path, const QByteArray &bytes);
 
 // Appends lines to a file (creating it), for logs that grow while a batch runs.
 void appendLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);

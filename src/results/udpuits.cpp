@@ -1,5 +1,6 @@
 #include "results/udpuits.h"
 
+#include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/jaarwissel.h"
 #include "base/lidnummer.h"
@@ -190,6 +191,61 @@ void Regelbouwer::vasteKomma(qint64 eenheden, int decimalen, int breedte)
         teken(QChar(omgekeerd[i]));
 }
 
+// A request written straight into the bytes of "~RekIn" as Regelbouwer
+// writes a line: each value cut to its width and filled behind, encoded in
+// place; a request written short ends where the writing stopped. The
+// record's line end follows it, and a line break inside it becomes a blank,
+// as in every written line.
+class Verzoekbouwer
+{
+public:
+    Verzoekbouwer(QByteArray &uit, qsizetype lengte) : m_uit(uit), m_start(uit.size())
+    {
+        m_uit.resize(m_start + lengte);
+        m_p = m_uit.data() + m_start;
+        m_eind = m_p + lengte;
+    }
+
+    void veld(QStringView tekst, qsizetype breedte)
+    {
+        breedte = qMin<qsizetype>(breedte, m_eind - m_p);
+        const qsizetype n = qMin(tekst.size(), breedte);
+        char *na = encodeCp1252To(tekst.first(n), m_p);
+        std::fill(na, m_p + breedte, ' ');
+        m_p += breedte;
+    }
+
+    void klaar()
+    {
+        char *begin = m_uit.data() + m_start;
+        std::replace(begin, m_p, '\r', ' ');
+        std::replace(begin, m_p, '\n', ' ');
+        m_uit.truncate(m_p - m_uit.constData());
+        m_uit.append("\r\n", 2);
+    }
+
+private:
+    QByteArray &m_uit;
+    qsizetype m_start;
+    char *m_p;
+    char *m_eind;
+};
+
+// Bytes of Windows-1252 decoded into the text's room, which keeps its size.
+void decodeerIn(QByteArrayView bytes, QString &tekst)
+{
+    static const QString tabel = decodeCp1252([] {
+        QByteArray alle(256, Qt::Uninitialized);
+        for (int i = 0; i < 256; ++i)
+            alle[i] = char(i);
+        return alle;
+    }());
+    tekst.resize(bytes.size());
+    QChar *d = tekst.data();
+    for (const char c : bytes)
+        *d++ = tabel[static_cast<unsigned char>(c)];
+}
+
 // Millionths rounded to thousandths, a half upwards: floor(x * 1000 + 0.5).
 qint64 opDuizendsten(qint64 miljoensten)
 {
@@ -299,6 +355,7 @@ void UdpNaarUits::SetBestand(const QString &pad, int niveau)
     m_klokken.clear();
     m_duiven.clear();
     m_verzoeken.clear();
+    m_aantalVerzoeken = 0;
     m_duivinnen.clear();
     m_uitslag.clear();
     m_liefhebber.clear();
@@ -428,7 +485,7 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
         QFile::remove(pad(naam));
     MaakRekIn(selectie);
     writeLines(pad(FileNames::Duivinnen), m_duivinnen);
-    if (m_verzoeken.isEmpty()) {
+    if (m_aantalVerzoeken == 0) {
         writeLines(pad(FileNames::Uitslag), {});
         m_uitslagGeschreven = true;
         writeLines(pad(FileNames::Fouten), m_fouten);
@@ -436,9 +493,9 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
         return;
     }
 
-    QStringList antwoorden;
+    CalculatorClient::Antwoorden antwoorden;
     try {
-        antwoorden = m_client.Reken(m_verzoeken, methode, intussen);
+        antwoorden = m_client.RekenBytes(m_verzoeken, m_aantalVerzoeken, methode, intussen);
     } catch (const CalculatorError &e) {
         ToonFout(m_msg, e.message());
         m_fouten.append(e.message());
@@ -453,8 +510,9 @@ void UdpNaarUits::MaakRekIn(int selectie)
     const Velden &v = velden();
     m_uitslag.clear();
     m_verzoeken.clear();
+    m_aantalVerzoeken = 0;
     m_duivinnen.clear();
-    m_verzoeken.reserve(qsizetype(m_duiven.size()));
+    m_verzoeken.reserve(qsizetype(m_duiven.size()) * (CalculatorClient::kVerzoekLengte + 2));
 
     const QString jaar = QStringLiteral("20") + m_losdatum.mid(4, 2);
     const QString lossing = m_losdatum.left(4) + m_lostijd + QStringLiteral("00");
@@ -538,7 +596,7 @@ void UdpNaarUits::MaakRekIn(int selectie)
                                                                  : getekende.toString().leftJustified(3, QLatin1Char(' ')) > mee))
             continue;
         // The request's fields follow each other in the layout's order.
-        Regelbouwer r(CalculatorClient::kVerzoekLengte);
+        Verzoekbouwer r(m_verzoeken, CalculatorClient::kVerzoekLengte);
         auto veld = [&r](RekIn::Veld veld, QStringView waarde) { r.veld(waarde, kRekInVelden[veld].breedte); };
         veld(RekIn::Soort, u"0");
         veld(RekIn::Lidnummer, lidnummer);
@@ -561,11 +619,12 @@ void UdpNaarUits::MaakRekIn(int selectie)
         r.veld(aankomstdag, 4);
         r.veld(aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
         veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
-        m_verzoeken.append(r.klaar());
+        r.klaar();
+        ++m_aantalVerzoeken;
     }
 }
 
-void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
+void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden)
 {
     const Velden &v = velden();
     m_uitslag.clear();
@@ -594,8 +653,11 @@ void UdpNaarUits::LeesRekUit(int sortering, const QStringList &antwoorden)
     qint64 afstandSom = 0; // thousandths of a kilometre
     int eersteDuiven = 0;
     int regelnummer = 0;
+    // Each answer decoded in turn into the same room.
+    QString antwoord;
     try {
-        for (const QString &antwoord : antwoorden) {
+        for (qsizetype a = 0; a < antwoorden.size(); ++a) {
+            decodeerIn(antwoorden.at(a), antwoord);
             ++regelnummer;
             const QStringView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
             if (lidnummer != vorigLid) {

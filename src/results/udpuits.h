@@ -61,7 +61,7 @@ public:
     const QStringList &GetFouten() const { return m_fouten; }
     const QStringList &GetDuivinnen() const { return m_duivinnen; }
     // The number of requests written by the last run.
-    int GetAantalVerzoeken() const { return int(m_verzoeken.size()); }
+    int GetAantalVerzoeken() const { return int(m_aantalVerzoeken); }
 
     // The ring number of a pigeon line as the request and the hens' file
     // carry it: the plain number, or for a German ring (country "D") the
@@ -74,7 +74,7 @@ private:
     void RekenVlucht(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
                      const std::function<void()> &intussen);
     void MaakRekIn(int selectie);
-    void LeesRekUit(int sortering, const QStringList &antwoorden);
+    void LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden);
     void VoegLiefhebberToe();
     QString pad(const QString &naam) const;
 
@@ -99,7 +99,9 @@ private:
     // The pigeon lines in the order of their walk: member, clock, line.
     std::vector<QString> m_duiven;
 
-    QStringList m_verzoeken;
+    // The bytes of "~RekIn": the requests and their line ends.
+    QByteArray m_verzoeken;
+    qsizetype m_aantalVerzoeken = 0;
     QStringList m_duivinnen;
     QStringList m_uitslag;
     QStringList m_liefhebber;

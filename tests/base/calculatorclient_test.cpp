@@ -218,6 +218,33 @@ TEST_F(CalculatorClientTest, RequestOfWrongWidthIsRefusedBeforeAnythingRuns)
     standIn(programmamap, kBeantwoord);
     EXPECT_THROW(client.Reken({verzoek(1), verzoek(2).left(114)}), KorvelError);
     EXPECT_FALSE(QFileInfo::exists(inProgrammamap(FileNames::RekIn)));
+    // The same for requests given as the file's bytes: a record cut short,
+    // or fewer records than named.
+    const QByteArray goed = (verzoek(1) + "\r\n").toLatin1();
+    const struct
+    {
+        const char *naam;
+        QByteArray bytes;
+        qsizetype aantal;
+        const char *tekst;
+    } gevallen[] = {{"a short record", goed + (verzoek(2).left(114) + "\r\n").toLatin1(), 2,
+                     "Een verzoek aan het rekenprogramma is 114 tekens lang in plaats van 115:"},
+                    {"a record missing", goed, 2, "Er zijn 1 verzoeken aan het rekenprogramma in plaats van 2."}};
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        try {
+            client.RekenBytes(g.bytes, g.aantal);
+            ADD_FAILURE() << "the requests were taken";
+        } catch (const CalculatorError &) {
+            ADD_FAILURE() << "not refused as a request";
+        } catch (const KorvelError &e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(g.tekst))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(inProgrammamap(FileNames::RekIn)));
+    }
+    const CalculatorClient::Antwoorden antwoorden = client.RekenBytes(goed + goed, 2);
+    ASSERT_EQ(antwoorden.size(), 2);
+    EXPECT_EQ(antwoorden.at(1), (verzoek(1) + QString(71, QLatin1Char('0'))).toLatin1());
 }
 
 TEST(RekenFoutTekst, TextsKeepTheirBlanksAndEmptySlotsAreEmpty)
