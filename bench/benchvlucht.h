@@ -4,10 +4,58 @@
 // flight tables, shared by the benchmarks of the clock-file engine and of
 // the basketing list.
 
-#include "frame/datmod.h"
+#include "base/lidnummer.h"
 #include "base/silentmessages.h"
+#include "frame/datmod.h"
 
 #include <QDate>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+// The key of participant d of the bench club 1234.
+inline QString lidnummer(int d)
+{
+    return QStringLiteral("1234%1").arg(d, 4, 10, QLatin1Char('0'));
+}
+
+// The fields of one row, set in this order.
+using Rijvelden = std::vector<std::pair<const char *, QVariant>>;
+
+inline void voegRijToe(Table &t, const Rijvelden &velden)
+{
+    t.insert();
+    for (const auto &[veld, waarde] : velden)
+        t.setValue(QString::fromLatin1(veld), waarde);
+    t.post();
+}
+
+// The club's tables made afresh with one release, one release site and a
+// member per participant: his number and name, then the fields lid gives.
+inline void maakClubtabellen(TDM &dm, const Rijvelden &lossing, const Rijvelden &losplaats, int deelnemers,
+                             const std::function<Rijvelden(int d)> &lid)
+{
+    for (Table *t : {&dm.tbLeden, &dm.tbLosplaatsen, &dm.tbLossingen, &dm.tbHoklijsten}) {
+        t->create();
+        t->open();
+    }
+    voegRijToe(dm.tbLossingen, lossing);
+    voegRijToe(dm.tbLosplaatsen, losplaats);
+    Table &m = dm.tbLeden;
+    TableTransaction tx{&m};
+    for (int d = 0; d < deelnemers; ++d) {
+        const Lidnummer nummer = Lidnummer::Uit(lidnummer(d));
+        Rijvelden velden{{"Vernr", nummer.vernr},
+                         {"Lidnr", nummer.lidnr},
+                         {"Naam", QStringLiteral("Liefhebber %1").arg(d)}};
+        const Rijvelden meer = lid(d);
+        velden.insert(velden.end(), meer.begin(), meer.end());
+        voegRijToe(m, velden);
+    }
+    tx.commit();
+}
 
 struct BenchVlucht
 {
@@ -15,49 +63,33 @@ struct BenchVlucht
     int duivenPerDeelnemer = 25;
     int niveaus = 3;
 
-    static QString lidnummer(int d) { return QStringLiteral("1234%1").arg(d, 4, 10, QLatin1Char('0')); }
-
     // The club's tables with release A12 of this year from Quievrain and one
     // member per participant.
     void maakClubtabellen(TDM &dm) const
     {
-        for (Table *t : {&dm.tbLeden, &dm.tbLosplaatsen, &dm.tbLossingen, &dm.tbHoklijsten}) {
-            t->create();
-            t->open();
-        }
-        Table &l = dm.tbLossingen;
-        l.insert();
-        for (const auto &[veld, waarde] : {std::pair{"Vluchtcode", "A12"}, {"LosMaand", "06"}, {"LosDag", "15"},
-                                           {"LosUur", "07"}, {"LosMinuut", "30"}, {"Losplaats", "Quievrain"},
-                                           {"Weer", "Zonnig"}})
-            l.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
-        l.setValue("LosJaar", QString::number(QDate::currentDate().year()));
-        l.post();
-        Table &s = dm.tbLosplaatsen;
-        s.insert();
-        s.setValue("Losplaats", "Quievrain");
-        s.setValue("Losplaatscode", "0123");
-        s.setValue("XCoord", 12345);
-        s.setValue("YCoord", 65432);
-        s.setValue("Latitude", "5023124");
-        s.setValue("Longitude", "0345001");
-        s.post();
-        Table &m = dm.tbLeden;
-        TableTransaction tx{&m};
-        for (int d = 0; d < deelnemers; ++d) {
-            m.insert();
-            m.setValue("Vernr", "1234");
-            m.setValue("Lidnr", lidnummer(d).mid(4));
-            m.setValue("Naam", QStringLiteral("Liefhebber %1").arg(d));
-            m.setValue("Adres", QStringLiteral("Dorpsstraat %1").arg(d));
-            m.setValue("Plaats", "Ede");
-            m.setValue("XCoord", "123456");
-            m.setValue("YCoord", "654321");
-            m.setValue("Latitude", "5201023");
-            m.setValue("Longitude", "0510204");
-            m.post();
-        }
-        tx.commit();
+        ::maakClubtabellen(dm,
+                           {{"Vluchtcode", "A12"},
+                            {"LosMaand", "06"},
+                            {"LosDag", "15"},
+                            {"LosUur", "07"},
+                            {"LosMinuut", "30"},
+                            {"Losplaats", "Quievrain"},
+                            {"Weer", "Zonnig"},
+                            {"LosJaar", QString::number(QDate::currentDate().year())}},
+                           {{"Losplaats", "Quievrain"},
+                            {"Losplaatscode", "0123"},
+                            {"XCoord", 12345},
+                            {"YCoord", 65432},
+                            {"Latitude", "5023124"},
+                            {"Longitude", "0345001"}},
+                           deelnemers, [](int d) -> Rijvelden {
+                               return {{"Adres", QStringLiteral("Dorpsstraat %1").arg(d)},
+                                       {"Plaats", "Ede"},
+                                       {"XCoord", "123456"},
+                                       {"YCoord", "654321"},
+                                       {"Latitude", "5201023"},
+                                       {"Longitude", "0510204"}};
+                           });
     }
 
     // The flight in the tables; with aankomsten every pigeon has arrived.

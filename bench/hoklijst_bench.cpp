@@ -177,13 +177,13 @@ void koppelGrens(const QString &stamm, const QStringList &leden, const QString &
                 : "INSERT INTO " + tabel + " " + kInvoegen);
     d.exec("BEGIN");
     for (const QString &lid : leden) {
-        const QString vernr = lid.left(4), lidnr = lid.mid(4);
-        const QString pad = KoppeltabelPad(stamm, vernr, lidnr);
+        const Lidnummer nummer = Lidnummer::Uit(lid);
+        const QString pad = KoppeltabelPad(stamm, nummer.vernr, nummer.lidnr);
         const QString tekst = decodeCp1252(readBytes(pad));
         for (QStringView regel : QStringView(tekst).split(u"\r\n", Qt::SkipEmptyParts)) {
             const QStringView kop = regel.left(32);
             const QStringView datum = regel.mid(212, 6);
-            const QStringView sleutel[5] = {vernr, lidnr, zonderSlotspaties(kop.mid(2, 2)),
+            const QStringView sleutel[5] = {nummer.vernr, nummer.lidnr, zonderSlotspaties(kop.mid(2, 2)),
                                             zonderSlotspaties(kop.mid(4, 3)), zonderSlotspaties(kop.mid(8, 7))};
             const int eerst = opnieuw ? 6 : 1;
             for (int i = 0; i < 5; ++i)
@@ -261,7 +261,7 @@ void reorganisatieGrens(const QString &registerPad, const QString &scratch, cons
 void schrijfKoppeltabellen(const QString &stamm, const QStringList &leden)
 {
     for (int d = 0; d < leden.size(); ++d) {
-        const QString vernr = leden[d].left(4), lidnr = leden[d].mid(4);
+        const auto [vernr, lidnr] = Lidnummer::Uit(leden[d]);
         QDir().mkpath(stamm + "/0" + vernr);
         QStringList regels;
         for (int g = 1; g <= 25; ++g) {
@@ -315,7 +315,7 @@ int main(int argc, char *argv[])
         t->close();
     QStringList leden;
     for (int d = 0; d < vlucht.deelnemers; ++d)
-        leden << BenchVlucht::lidnummer(d);
+        leden << lidnummer(d);
     const QString stamm = QDir::current().filePath(QStringLiteral("Tramon/Stamm"));
     schrijfKoppeltabellen(stamm, leden);
 

@@ -16,6 +16,7 @@
 //
 //   prestaties_bench [rounds] [flights] (default 5 rounds of 20 flights)
 #include "benchrun.h"
+#include "rekenvlucht.h"
 
 #include "base/filenames.h"
 #include "base/textfile.h"
@@ -41,16 +42,6 @@ namespace {
 int g_vluchten = 20; // a smaller season when asked, for profiling
 constexpr int kDeelnemers = 500;
 constexpr int kDuiven = 10;
-
-QString twee(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-QString lidnummer(int d)
-{
-    return QStringLiteral("1234%1").arg(d, 4, 10, QLatin1Char('0'));
-}
 
 QString code(int v)
 {
@@ -95,64 +86,16 @@ void maakSeizoen(BenchRun &run)
 
         TUdp udp(run.ctx);
         udp.InitLezen();
-        {
-            TableTransaction tx{&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4};
-            for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
-                ds->setEnabled(false);
-            const QString ddmm = twee(dag(v)) + QStringLiteral("05");
-            const QString dagErvoor = twee(dag(v) - 1) + QStringLiteral("05");
-            for (int d = 0; d < kDeelnemers; ++d) {
-                const QString lid = lidnummer(d);
-                Table &p = dm.tbUDP1;
-                p.insert();
-                p.setValue("Lidnummer", lid);
-                p.setValue("Inkorfcentrum", "1234");
-                p.setValue("Mee", kDuiven);
-                p.setValue("Invliegduiven", "0");
-                p.post();
-                Table &n = dm.tbUDP2;
-                n.insert();
-                n.setValue("Lidnummer", lid);
-                n.setValue("Niveau", 1);
-                n.setValue("Mee", kDuiven);
-                n.post();
-                Table &k = dm.tbUDP3;
-                k.insert();
-                k.setValue("Lidnummer", lid);
-                k.setValue("Kloknummer", 1);
-                for (const auto &[veld, waarde] :
-                     {std::pair{"MKAanslagdag", dagErvoor}, {"MKAanslagtijd", QStringLiteral("200000")},
-                      {"LKAanslagdag", dagErvoor}, {"LKAanslagtijd", QStringLiteral("200000")},
-                      {"MKAfslagdag", ddmm}, {"MKAfslagtijd", QStringLiteral("200000")}, {"LKAfslagdag", ddmm},
-                      {"LKAfslagtijd", QStringLiteral("200004")}})
-                    k.setValue(QString::fromLatin1(veld), waarde);
-                k.setValue("Kloktype", 2);
-                k.post();
-                for (int g = 1; g <= kDuiven; ++g) {
-                    Table &t = dm.tbUDP4;
-                    t.insert();
-                    t.setValue("Lidnummer", lid);
-                    t.setValue("Getekende", g);
-                    t.setValue("Inkorfcentrum", "1234");
-                    t.setValue("Geslacht", g % 3 == 0 ? "V" : "M");
-                    t.setValue("Landcode", "NL");
-                    t.setValue("RingJaar", "24");
-                    t.setValue("RingNummer", QStringLiteral("%1").arg(d * 100 + g, 7, 10, QLatin1Char('0')));
-                    t.setValue("Kloknummer", 1);
-                    t.setValue("Vaknummer", g);
-                    // Arrivals from 12:00 over three hours; one pigeon in ten
-                    // stays out.
-                    if ((d + g + v) % 10 != 0) {
-                        const int seconden = 12 * 3600 + (d * 37 + g * 211 + v * 97) % 10800;
-                        t.setValue("Aankomstdag", ddmm);
-                        t.setValue("Aankomsttijd",
-                                   twee(seconden / 3600) + twee(seconden / 60 % 60) + twee(seconden % 60));
-                    }
-                    t.post();
-                }
-            }
-            tx.commit();
-        }
+        for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
+            ds->setEnabled(false);
+        // Every pigeon on the clock; one in ten stays out.
+        Klokking klokking;
+        klokking.duiven = kDuiven;
+        klokking.dag = dag(v);
+        klokking.spreiding = v * 97;
+        klokking.geklokt = [v](int d, int g) { return (d + g + v) % 10 != 0; };
+        klokking.vakAltijd = true;
+        vulVlucht(dm, kDeelnemers, klokking);
         udp.MaakUDPW(QStringLiteral("Data/QXDN") + code(v), code(v));
     }
 }

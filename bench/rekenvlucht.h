@@ -5,9 +5,11 @@
 // from 12:00 over three hours, every third a hen) of release A01 (2 May
 // 2025 09:30 from Quievrain, ratio 4) and a clock per participant.
 
-#include "frame/datmod.h"
+#include "benchvlucht.h"
 
 #include <QString>
+
+#include <functional>
 
 constexpr int kDuivenPerDeelnemer = 25;
 
@@ -16,52 +18,49 @@ inline QString twee(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-inline QString lidnummer(int d)
-{
-    return QStringLiteral("1234%1").arg(d, 4, 10, QLatin1Char('0'));
-}
-
 inline void maakClubtabellen(TDM &dm, int deelnemers)
 {
-    for (Table *t : {&dm.tbLeden, &dm.tbLosplaatsen, &dm.tbLossingen, &dm.tbHoklijsten}) {
-        t->create();
-        t->open();
-    }
-    Table &l = dm.tbLossingen;
-    l.insert();
-    for (const auto &[veld, waarde] : {std::pair{"Vluchtcode", "A01"}, {"LosJaar", "2025"}, {"LosMaand", "05"},
-                                       {"LosDag", "02"}, {"LosUur", "09"}, {"LosMinuut", "30"},
-                                       {"Losplaats", "Quievrain"}})
-        l.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
-    l.setValue("Prijsverhouding", 4);
-    l.setValue("LossingsSoort", 1);
-    l.post();
-    Table &s = dm.tbLosplaatsen;
-    s.insert();
-    s.setValue("Losplaats", "Quievrain");
-    s.setValue("Losplaatscode", "0101");
-    s.setValue("Latitude", "5024160");
-    s.setValue("Longitude", "0340220");
-    s.post();
-    // Lofts spread over the east of the country.
-    Table &m = dm.tbLeden;
-    TableTransaction tx{&m};
-    for (int d = 0; d < deelnemers; ++d) {
-        m.insert();
-        m.setValue("Vernr", "1234");
-        m.setValue("Lidnr", lidnummer(d).mid(4));
-        m.setValue("Naam", QStringLiteral("Liefhebber %1").arg(d));
-        m.setValue("Plaats", "Ede");
-        m.setValue("Latitude", QStringLiteral("5%1%2%30").arg(1 + d % 2).arg(twee(d % 60)).arg(twee(d * 7 % 60)));
-        m.setValue("Longitude", QStringLiteral("0%1%2%30").arg(5 + d % 2).arg(twee(d * 3 % 60)).arg(twee(d % 60)));
-        m.post();
-    }
-    tx.commit();
+    maakClubtabellen(dm,
+                     {{"Vluchtcode", "A01"},
+                      {"LosJaar", "2025"},
+                      {"LosMaand", "05"},
+                      {"LosDag", "02"},
+                      {"LosUur", "09"},
+                      {"LosMinuut", "30"},
+                      {"Losplaats", "Quievrain"},
+                      {"Prijsverhouding", 4},
+                      {"LossingsSoort", 1}},
+                     {{"Losplaats", "Quievrain"},
+                      {"Losplaatscode", "0101"},
+                      {"Latitude", "5024160"},
+                      {"Longitude", "0340220"}},
+                     // Lofts spread over the east of the country.
+                     deelnemers, [](int d) -> Rijvelden {
+                         return {{"Plaats", "Ede"},
+                                 {"Latitude", QStringLiteral("5%1%2%30").arg(1 + d % 2).arg(twee(d % 60)).arg(twee(d * 7 % 60))},
+                                 {"Longitude",
+                                  QStringLiteral("0%1%2%30").arg(5 + d % 2).arg(twee(d * 3 % 60)).arg(twee(d % 60))}};
+                     });
 }
 
-// With geklokt below 25 only each participant's first pigeons arrive.
-inline void vulVlucht(TDM &dm, int deelnemers, int geklokt = kDuivenPerDeelnemer)
+// How the flight of vulVlucht is basketed and clocked; the default is the
+// flight above.
+struct Klokking
 {
+    int duiven = kDuivenPerDeelnemer; // basketed per participant
+    int dag = 2;                      // the day of May of the release and the arrivals
+    int spreiding = 0;                // added to each arrival's place in the three hours
+    // Whether pigeon g of participant d is clocked.
+    std::function<bool(int d, int g)> geklokt = [](int, int) { return true; };
+    // A pigeon that is not clocked keeps its clock and compartment too.
+    bool vakAltijd = false;
+};
+
+// The flight in the flight tables, basketed and clocked as klokking says.
+inline void vulVlucht(TDM &dm, int deelnemers, const Klokking &klokking)
+{
+    const QString dagErvoor = twee(klokking.dag - 1) + QStringLiteral("05");
+    const QString losdag = twee(klokking.dag) + QStringLiteral("05");
     TableTransaction tx{&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4};
     for (int d = 0; d < deelnemers; ++d) {
         const QString lid = lidnummer(d);
@@ -69,27 +68,28 @@ inline void vulVlucht(TDM &dm, int deelnemers, int geklokt = kDuivenPerDeelnemer
         p.insert();
         p.setValue("Lidnummer", lid);
         p.setValue("Inkorfcentrum", "1234");
-        p.setValue("Mee", kDuivenPerDeelnemer);
+        p.setValue("Mee", klokking.duiven);
         p.setValue("Invliegduiven", "0");
         p.post();
         Table &n = dm.tbUDP2;
         n.insert();
         n.setValue("Lidnummer", lid);
         n.setValue("Niveau", 1);
-        n.setValue("Mee", kDuivenPerDeelnemer);
+        n.setValue("Mee", klokking.duiven);
         n.post();
         Table &k = dm.tbUDP3;
         k.insert();
         k.setValue("Lidnummer", lid);
         k.setValue("Kloknummer", 1);
         for (const auto &[veld, waarde] :
-             {std::pair{"MKAanslagdag", "0105"}, {"MKAanslagtijd", "200000"}, {"LKAanslagdag", "0105"},
-              {"LKAanslagtijd", "200000"}, {"MKAfslagdag", "0205"}, {"MKAfslagtijd", "200000"},
-              {"LKAfslagdag", "0205"}, {"LKAfslagtijd", "200004"}})
-            k.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
+             {std::pair{"MKAanslagdag", dagErvoor}, {"MKAanslagtijd", QStringLiteral("200000")},
+              {"LKAanslagdag", dagErvoor}, {"LKAanslagtijd", QStringLiteral("200000")}, {"MKAfslagdag", losdag},
+              {"MKAfslagtijd", QStringLiteral("200000")}, {"LKAfslagdag", losdag},
+              {"LKAfslagtijd", QStringLiteral("200004")}})
+            k.setValue(QString::fromLatin1(veld), waarde);
         k.setValue("Kloktype", 2);
         k.post();
-        for (int g = 1; g <= kDuivenPerDeelnemer; ++g) {
+        for (int g = 1; g <= klokking.duiven; ++g) {
             Table &t = dm.tbUDP4;
             t.insert();
             t.setValue("Lidnummer", lid);
@@ -99,16 +99,27 @@ inline void vulVlucht(TDM &dm, int deelnemers, int geklokt = kDuivenPerDeelnemer
             t.setValue("Landcode", "NL");
             t.setValue("RingJaar", "24");
             t.setValue("RingNummer", QStringLiteral("%1").arg(d * 100 + g, 7, 10, QLatin1Char('0')));
-            if (g <= geklokt) {
+            const bool geklokt = klokking.geklokt(d, g);
+            if (geklokt || klokking.vakAltijd) {
                 t.setValue("Kloknummer", 1);
                 t.setValue("Vaknummer", g);
+            }
+            if (geklokt) {
                 // Arrivals from 12:00 over three hours, in the order of marking.
-                const int seconden = 12 * 3600 + (d * 37 + g * 211) % 10800;
-                t.setValue("Aankomstdag", "0205");
+                const int seconden = 12 * 3600 + (d * 37 + g * 211 + klokking.spreiding) % 10800;
+                t.setValue("Aankomstdag", losdag);
                 t.setValue("Aankomsttijd", twee(seconden / 3600) + twee(seconden / 60 % 60) + twee(seconden % 60));
             }
             t.post();
         }
     }
     tx.commit();
+}
+
+// With geklokt below 25 only each participant's first pigeons arrive.
+inline void vulVlucht(TDM &dm, int deelnemers, int geklokt = kDuivenPerDeelnemer)
+{
+    Klokking klokking;
+    klokking.geklokt = [geklokt](int, int g) { return g <= geklokt; };
+    vulVlucht(dm, deelnemers, klokking);
 }

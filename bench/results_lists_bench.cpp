@@ -273,8 +273,9 @@ struct HoklijstGrens
             const QString lid = Db::tekst(walk, 0);
             const QString jaar = Db::tekst(walk, 2);
             const QString ring = Db::tekst(walk, 3);
-            bindTekst(zoek, 1, lid.left(4));
-            bindTekst(zoek, 2, lid.mid(4, 4));
+            const Lidnummer nummer = Lidnummer::Uit(lid);
+            bindTekst(zoek, 1, nummer.vernr);
+            bindTekst(zoek, 2, nummer.lidnr);
             bindTekst(zoek, 3, jaar);
             bindTekst(zoek, 4, ring);
             const bool gevonden = sqlite3_step(zoek) == SQLITE_ROW;
@@ -379,7 +380,7 @@ int main(int argc, char *argv[])
             for (int g = 1; g <= kDuivenPerDeelnemer; ++g) {
                 h.insert();
                 h.setValue("Vernr", QStringLiteral("1234"));
-                h.setValue("Lidnr", lidnummer(d).mid(4));
+                h.setValue("Lidnr", Lidnummer::Uit(lidnummer(d)).lidnr);
                 h.setValue("RingJaar", QStringLiteral("24"));
                 h.setValue("RingVoorloop", (d * kDuivenPerDeelnemer + g) % 1000 == 0 ? QStringLiteral("B") : QString());
                 h.setValue("RingNummer", QStringLiteral("%1").arg(d * 100 + g, 7, 10, QLatin1Char('0')));

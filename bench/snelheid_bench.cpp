@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     lijst.SetVluchtcode(QStringLiteral("A12"));
     lijst.Activeer();
     grootte.vulVlucht(dm, true);
-    lijst.GaNaarDeelnemer(BenchVlucht::lidnummer(0));
+    lijst.GaNaarDeelnemer(lidnummer(0));
     // The clock unset the evening of the race, two seconds fast.
     Table &klok = dm.tbUDP3;
     klok.first();

@@ -38,11 +38,6 @@ QString code(int vlucht)
     return QStringLiteral("A%1").arg(vlucht, 2, 10, QLatin1Char('0'));
 }
 
-QString lidnummer(int lid)
-{
-    return QStringLiteral("1234%1").arg(lid, 4, 10, QLatin1Char('0'));
-}
-
 QString zeven(int waarde)
 {
     return QString::number(waarde).rightJustified(7, QLatin1Char('0'));
@@ -78,7 +73,7 @@ void maakSeizoen(BenchRun &run)
     for (int l = 1; l <= kLeden; ++l) {
         leden.insert();
         leden.setValue(QStringLiteral("Vernr"), QStringLiteral("1234"));
-        leden.setValue(QStringLiteral("Lidnr"), lidnummer(l).mid(4));
+        leden.setValue(QStringLiteral("Lidnr"), Lidnummer::Uit(lidnummer(l)).lidnr);
         leden.setValue(QStringLiteral("Naam"), QStringLiteral("Liefhebber %1").arg(l));
         leden.post();
     }

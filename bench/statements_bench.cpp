@@ -112,7 +112,7 @@ void maakVerschillen(TDM &dm, const BenchVlucht &vlucht)
     TableTransaction tx{&dm.tbUDP1, &dm.tbUDP2};
     dm.dsUDP1.setEnabled(false);
     for (int d = 0; d < vlucht.deelnemers; ++d) {
-        const QString lid = BenchVlucht::lidnummer(d);
+        const QString lid = lidnummer(d);
         if (d % 7 == 0) {
             dm.tbUDP1.findKey({lid});
             dm.tbUDP1.edit();

@@ -114,11 +114,8 @@ QString programmaBestand(const QString &name)
 
 QString vindProgramma(const QString &folder, const QString &file)
 {
-    const QString gevonden = findIgnoringCase(folder, file);
-    const QFileInfo info(gevonden);
-    if (gevonden.isEmpty() || !info.isFile())
-        return {};
-    return info.absoluteFilePath();
+    const QString gevonden = findIgnoringCase(folder, file, EntryKind::File);
+    return gevonden.isEmpty() ? QString() : QFileInfo(gevonden).absoluteFilePath();
 }
 
 QString OntbrekendProgrammaTekst(const QString &file)

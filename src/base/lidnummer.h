@@ -14,8 +14,10 @@ struct Lidnummer
     // Taken apart from the 8-character key (a shorter text gives short parts).
     static Lidnummer Uit(QStringView sleutel)
     {
-        return {sleutel.left(4).toString(), sleutel.mid(4, 4).toString()};
+        return {VernrVan(sleutel).toString(), sleutel.mid(4, 4).toString()};
     }
+    // The club part of the key, read in place where a reader only needs that.
+    static QStringView VernrVan(QStringView sleutel) { return sleutel.left(4); }
     QString Sleutel() const { return vernr + lidnr; }
     QString Weergave() const { return vernr + QLatin1Char('.') + lidnr; }
     bool operator==(const Lidnummer &) const = default;

@@ -97,6 +97,9 @@ public:
     virtual void progress(qint64 done, qint64 total) = 0;
     // True when the user asked to stop.
     virtual bool cancelled() const { return false; }
+    // Work that keeps the user waiting starts (true) and ends (false): the
+    // hourglass. An end without its start is ignored.
+    virtual void busy(bool) {}
 };
 
 // A sink that shows nothing, for callers that do not need progress.

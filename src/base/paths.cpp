@@ -3,14 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString findIgnoringCase(const QString &folder, const QString &name)
+QString findIgnoringCase(const QString &folder, const QString &name, EntryKind kind)
 {
+    const bool alleenBestand = kind == EntryKind::File;
     const QString dirPath = folder.isEmpty() ? QStringLiteral(".") : folder;
     const QString exact = QDir(dirPath).filePath(name);
-    if (QFileInfo::exists(exact))
+    if (alleenBestand ? QFileInfo(exact).isFile() : QFileInfo::exists(exact))
         return exact;
     const QDir dir(dirPath);
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        dir.entryList((alleenBestand ? QDir::Files : QDir::AllEntries) | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);

@@ -6,9 +6,13 @@
 // Windows: a file that comes from outside (a user's pick, an outside program,
 // an archive, an old data folder) is found without regard to case.
 
+// What findIgnoringCase may return: any entry, or only a file (a folder of
+// the same name is passed over, so that a file spelt otherwise is found).
+enum class EntryKind { Any, File };
+
 // The path of the entry of folder whose name equals name ignoring case,
 // preferring an exact match; an empty string when there is none.
-QString findIgnoringCase(const QString &folder, const QString &name);
+QString findIgnoringCase(const QString &folder, const QString &name, EntryKind kind = EntryKind::Any);
 
 // folder + "/" + name, for the entry found ignoring case when it exists,
 // otherwise with name as given (the path a new file gets).

@@ -48,8 +48,8 @@ Table &GeopendeVlucht::udp1()
 
 void GeopendeVlucht::bezig(bool aan)
 {
-    if (m_bezig)
-        m_bezig(aan);
+    if (m_voortgang)
+        m_voortgang->busy(aan);
 }
 
 void GeopendeVlucht::zetGegevensbronnen(bool aan)

@@ -9,6 +9,7 @@
 #include <optional>
 
 struct AppContext;
+class ProgressSink;
 class Table;
 
 // The flight chosen in the flight selector.
@@ -50,8 +51,8 @@ public:
     // The flight selector: the chosen flight, or nothing when it was
     // cancelled. It leaves tbLossingen on the chosen flight.
     void SetVluchtKiezer(std::function<std::optional<VluchtKeuze>()> kiezer) { m_kiezer = std::move(kiezer); }
-    // Told when long work starts (true) and ends (false): the hourglass.
-    void SetBezig(std::function<void(bool)> bezig) { m_bezig = std::move(bezig); }
+    // Told when long work starts and ends (ProgressSink::busy): the hourglass.
+    void SetVoortgang(ProgressSink *voortgang) { m_voortgang = voortgang; }
     // Told once around work that fills or rewrites the flight tables (a
     // load, a save, a removal), so that grids do not follow every row.
     void SetBulkLuisteraar(UdpBulkLuisteraar *luisteraar) { m_luisteraar = luisteraar; }
@@ -177,7 +178,7 @@ private:
 
     const Soort m_soort;
     std::function<std::optional<VluchtKeuze>()> m_kiezer;
-    std::function<void(bool)> m_bezig;
+    ProgressSink *m_voortgang = nullptr;
     UdpBulkLuisteraar *m_luisteraar = nullptr;
     int m_bulkDiepte = 0;
 };

@@ -4,6 +4,7 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
+#include "base/lidnummer.h"
 #include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/filenames.h"
@@ -291,13 +292,13 @@ void Kampioenschapsstanden::laadNamen()
 QString Kampioenschapsstanden::naam(const QString &lidnummer)
 {
     // The table keeps its keys without trailing blanks.
-    auto deel = [&](int van) {
-        QString d = lidnummer.mid(van, 4);
+    auto zonderSlotspaties = [](QString d) {
         while (d.endsWith(QLatin1Char(' ')))
             d.chop(1);
         return d;
     };
-    const auto it = m_namen.constFind(deel(0) + QLatin1Char('|') + deel(4));
+    const ::Lidnummer lid = ::Lidnummer::Uit(lidnummer);
+    const auto it = m_namen.constFind(zonderSlotspaties(lid.vernr) + QLatin1Char('|') + zonderSlotspaties(lid.lidnr));
     return it != m_namen.constEnd() ? *it : QStringLiteral(" ? ? ? ");
 }
 

@@ -62,14 +62,14 @@ UdpImport::UdpImport(AppContext &context) : m_ctx(context), m_udp(context) {}
 
 void UdpImport::status(const QString &tekst)
 {
-    if (m_status)
-        m_status(tekst);
+    if (m_voortgang)
+        m_voortgang->status(tekst);
 }
 
 void UdpImport::bezig(bool aan)
 {
-    if (m_bezig)
-        m_bezig(aan);
+    if (m_voortgang)
+        m_voortgang->busy(aan);
 }
 
 QString UdpImport::Vluchtbestand(const QString &vluchtcode) const

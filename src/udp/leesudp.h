@@ -9,6 +9,7 @@
 #include <functional>
 
 struct AppContext;
+class ProgressSink;
 
 // The release of a flight as the import dialog shows it, from the file or
 // from the releases table.
@@ -38,9 +39,8 @@ public:
     void SetLedenImport(std::function<void(const QString &bestand)> f) { m_ledenImport = std::move(f); }
     // Reads the clock read-out program's folders afresh (into Hoofd).
     void SetTramonZoeker(std::function<void()> f) { m_tramonZoeker = std::move(f); }
-    // The status bar text, and the hourglass.
-    void SetStatus(std::function<void(const QString &)> f) { m_status = std::move(f); }
-    void SetBezig(std::function<void(bool)> f) { m_bezig = std::move(f); }
+    // The status bar text, and the hourglass, of the import.
+    void SetVoortgang(ProgressSink *voortgang) { m_voortgang = voortgang; }
     void SetVandaag(const QDate &dag) { m_vandaag = dag; }
 
     // ---- The four stored options.
@@ -125,8 +125,7 @@ private:
     std::function<void(const QString &)> m_lossingImport;
     std::function<void(const QString &)> m_ledenImport;
     std::function<void()> m_tramonZoeker;
-    std::function<void(const QString &)> m_status;
-    std::function<void(bool)> m_bezig;
+    ProgressSink *m_voortgang = nullptr;
     QDate m_vandaag;
 
     Opties m_opties;

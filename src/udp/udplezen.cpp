@@ -3,6 +3,7 @@
 #include "udp/tudp.h"
 
 #include "frame/appcontext.h"
+#include "base/lidnummer.h"
 #include "base/cp1252.h"
 #include "frame/datmod.h"
 #include "base/errors.h"
@@ -580,7 +581,8 @@ bool TUdp::LeesUDP(const QString &pad)
             case '3':
             case '4': {
                 telRecord(regel, bytes);
-                const QStringView club = deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel).left(4);
+                const QStringView club =
+                    Lidnummer::VernrVan(deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel));
                 if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club.toString()))
                     break;
                 switch (soort.unicode()) {

@@ -43,18 +43,16 @@ void DeelnemerZoeker::Open()
     zetFilter();
 }
 
-int DeelnemerZoeker::ZoekDeelnemers(const ZoekVelden &velden,
-                                    const std::function<void(const QString &, int)> &bezig)
+int DeelnemerZoeker::ZoekDeelnemers(const ZoekVelden &velden, ProgressSink *voortgang)
 {
     if (velden.isLeeg()) {
         m_msg.showMessage(QStringLiteral("Geen zoekveld opgegeven!"));
         return -1;
     }
-    const auto meld = [&](const QString &status, int gevonden) {
-        if (bezig)
-            bezig(status, gevonden);
-    };
-    meld(QStringLiteral("Bezig met zoeken ..."), 0);
+    NoProgress stil;
+    ProgressSink &meld = voortgang ? *voortgang : stil;
+    meld.status(QStringLiteral("Bezig met zoeken ..."));
+    meld.progress(0, 0);
     Table &t = m_dm.tbUDP1Z;
     t.ensureOpen();
     m_dm.dsUDP1Z.setEnabled(false);
@@ -73,14 +71,15 @@ int DeelnemerZoeker::ZoekDeelnemers(const ZoekVelden &velden,
                 t.post();
             }
             if (past)
-                meld(QStringLiteral("Bezig met zoeken ..."), ++gevonden);
+                meld.progress(++gevonden, 0);
         }
         transactie.commit();
     }
     m_gefilterd = true;
     zetFilter();
     m_dm.dsUDP1Z.setEnabled(true);
-    meld(QStringLiteral("Zoeken voltooid!"), gevonden);
+    meld.status(QStringLiteral("Zoeken voltooid!"));
+    meld.progress(gevonden, 0);
     return gevonden;
 }
 

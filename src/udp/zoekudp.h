@@ -2,9 +2,8 @@
 
 #include <QString>
 
-#include <functional>
-
 class MessageService;
+class ProgressSink;
 class TDM;
 
 // The parts of a participant the search looks for; an empty part takes no
@@ -40,10 +39,10 @@ public:
     void Open();
     // Marks the participants that fit and shows only those; the number
     // found, or -1 after the message when no part was given (the table is
-    // then left as it was). bezig is told each step: a status text, and the
-    // count found so far.
-    int ZoekDeelnemers(const ZoekVelden &velden,
-                       const std::function<void(const QString &status, int gevonden)> &bezig = {});
+    // then left as it was). voortgang is told the status text at the start
+    // and the end, and the count found so far as progress of an unknown
+    // total.
+    int ZoekDeelnemers(const ZoekVelden &velden, ProgressSink *voortgang = nullptr);
     // At each closing: the filter off and the table closed.
     void Sluit();
 

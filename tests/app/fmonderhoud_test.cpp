@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -195,6 +196,30 @@ TEST_F(MaintenanceCommandsTest, SeasonClosingAsksTwiceAndKeepsItsChoices)
     inDialoog<TfmSeizoensAfsluiting>(
         [](TfmSeizoensAfsluiting &d) { EXPECT_FALSE(d.chkLossingsgegevens->isChecked()); }, &gezien);
     klik("mnSeizoensafsluiting");
+}
+
+TEST_F(MaintenanceCommandsTest, SeasonClosingEnterPressesTheButtonThatHasTheFocus)
+{
+    writeBytesAtomic("Data/QXDNA01", "vlucht");
+    // Enter on Annuleren cancels without a question.
+    inDialoog<TfmSeizoensAfsluiting>(
+        [](TfmSeizoensAfsluiting &d) {
+            d.bbAnnuleren->setFocus();
+            QTest::keyClick(d.bbAnnuleren, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+        },
+        &gezien);
+    klik("mnSeizoensafsluiting");
+    // Enter on a check box is OK, the default button.
+    msg.expect("Weet u zeker dat u de aangevinkte bestanden wilt opschonen/verwijderen?", MessageService::No);
+    inDialoog<TfmSeizoensAfsluiting>(
+        [](TfmSeizoensAfsluiting &d) {
+            d.chkVluchten->setFocus();
+            QTest::keyClick(d.chkVluchten, Qt::Key_Return);
+        },
+        &gezien);
+    klik("mnSeizoensafsluiting");
+    EXPECT_TRUE(QFileInfo::exists("Data/QXDNA01"));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "tempfolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -113,3 +115,15 @@ TEST(Launcher, AProgramThatEndsGivesItsExitCode)
 }
 
 } // namespace
+
+// An outside program is a file found without regard to case: a folder of
+// the program's exact name is passed over, not taken for "not there".
+TEST(Launcher, AProgramIsAFileFoundWithoutRegardToCase)
+{
+    TempProgramFolder map;
+    QDir().mkpath(map.file("Tramon.exe"));
+    EXPECT_EQ(vindProgramma(map.path(), "Tramon.exe"), "");
+    writeBytesAtomic(map.file("TRAMON.EXE"), "x");
+    EXPECT_EQ(vindProgramma(map.path(), "Tramon.exe"), QFileInfo(map.file("TRAMON.EXE")).absoluteFilePath());
+    EXPECT_EQ(vindProgramma(map.path(), "tramon.exe"), QFileInfo(map.file("TRAMON.EXE")).absoluteFilePath());
+}

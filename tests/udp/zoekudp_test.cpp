@@ -76,13 +76,18 @@ TEST_F(ZoekUdpTest, EveryGivenPartMustOccurAnywhereInItsField)
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
-        QStringList voortgang;
-        const int n = zoeker.ZoekDeelnemers(g.velden, [&](const QString &status, int gevonden) {
-            voortgang << status + QString::number(gevonden);
-        });
+        struct : ProgressSink
+        {
+            QString laatsteStatus;
+            qint64 gevonden = -1;
+            void status(const QString &text) override { laatsteStatus = text; }
+            void progress(qint64 done, qint64) override { gevonden = done; }
+        } voortgang;
+        const int n = zoeker.ZoekDeelnemers(g.velden, &voortgang);
         EXPECT_EQ(n, g.gevonden.size());
         EXPECT_EQ(getoond(), g.gevonden);
-        EXPECT_EQ(voortgang.last(), "Zoeken voltooid!" + QString::number(g.gevonden.size()));
+        EXPECT_EQ(voortgang.laatsteStatus, "Zoeken voltooid!");
+        EXPECT_EQ(voortgang.gevonden, g.gevonden.size());
     }
     EXPECT_EQ(dm->tbUDP1.str("Lidnummer"), QString("12340002")) << "the caller's list does not move";
 }

@@ -5,6 +5,7 @@
 #include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "frame/ui/statusvoortgang.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStatusBar>
@@ -46,14 +46,14 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
     g->addWidget(DirectoryListBox1);
     layout->addWidget(GroupBox1);
 
-    auto *knoppen = new QHBoxLayout;
-    bbStart = new QPushButton(knop, this);
-    bbStart->setDefault(true);
-    BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    knoppen->addWidget(bbStart);
-    knoppen->addWidget(BitBtn1);
-    layout->addLayout(knoppen);
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout,
+                                                {.okNaam = QString(),
+                                                 .okTekst = knop,
+                                                 .annulerenNaam = QStringLiteral("BitBtn1"),
+                                                 .rechts = false,
+                                                 .enterOpFocus = true});
+    bbStart = knoppen.ok;
+    BitBtn1 = knoppen.annuleren;
     StatusBar1 = maakStatusbalk(this);
     layout->addWidget(StatusBar1);
 

@@ -2,8 +2,10 @@
 
 #include "base/ui/vormgeving.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -49,4 +51,24 @@ inline QCheckBox *MaakVinkje(QWidget *ouder, const QString &naam, const QString 
     auto *c = new QCheckBox(tekst, ouder);
     c->setObjectName(naam);
     return c;
+}
+
+// The member a dialog works on, his number and name in red bold type, in a
+// row at the left above the dialog's own controls.
+struct LidStrook
+{
+    QLabel *lidnummer;
+    QLabel *naam;
+};
+inline LidStrook MaakLidStrook(QWidget *ouder, QBoxLayout *layout)
+{
+    auto *rij = new QHBoxLayout;
+    const LidStrook strook{MaakLabel(ouder, QStringLiteral("lbLidnummer")), MaakLabel(ouder, QStringLiteral("lbNaam"))};
+    for (QLabel *l : {strook.lidnummer, strook.naam}) {
+        Vormgeving::Vet(l, "red");
+        rij->addWidget(l);
+    }
+    rij->addStretch();
+    layout->addLayout(rij);
+    return strook;
 }

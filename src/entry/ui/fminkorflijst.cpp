@@ -181,16 +181,7 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
             m_fmVluSel = new TfmVluSel(m_ctx, this);
         return KiesVlucht(*m_fmVluSel);
     });
-    int wachtend = 0;
-    m_lijst.SetBezig([wachtend](bool aan) mutable {
-        if (aan) {
-            ++wachtend;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        } else if (wachtend > 0) {
-            --wachtend;
-            QApplication::restoreOverrideCursor();
-        }
-    });
+    m_lijst.SetVoortgang(&m_zandloper);
     m_lijst.SetBulkLuisteraar(this);
 
     connect(qApp, &QApplication::focusChanged, this, &TfmInkorfLijst::focusVeranderd);
@@ -246,7 +237,7 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
 TfmInkorfLijst::~TfmInkorfLijst()
 {
     m_lijst.SetBulkLuisteraar(nullptr);
-    m_lijst.SetBezig(nullptr);
+    m_lijst.SetVoortgang(nullptr);
 }
 
 void TfmInkorfLijst::bouwBoven()

@@ -2,6 +2,7 @@
 
 #include "entry/duifinvoer.h"
 #include "entry/inkrflst.h"
+#include "frame/ui/statusvoortgang.h"
 
 #include <QDialog>
 
@@ -190,6 +191,7 @@ private:
     Afdrukdiensten &afdrukdiensten();
 
     AppContext &m_ctx;
+    StatusVoortgang m_zandloper{nullptr};
     InkorfLijst m_lijst;
     DuifInvoer m_invoer;
     VeldKoppelingen *m_duifvelden = nullptr;

@@ -1,13 +1,13 @@
 #include "entry/ui/fmklokkenond.h"
 
 #include "frame/appcontext.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,15 +56,10 @@ TfmKlokkenOnd::TfmKlokkenOnd(AppContext &context, QWidget *parent)
     }
     layout->addWidget(typeBox);
 
-    auto *knoppen = new QHBoxLayout;
-    knoppen->addStretch();
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    BitBtn2 = new QPushButton(QStringLiteral("Annuleren"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    knoppen->addWidget(bbOK);
-    knoppen->addWidget(BitBtn2);
-    layout->addLayout(knoppen);
+    const OkAnnuleren knoppen = MaakOkAnnuleren(
+        this, layout, {.annulerenNaam = QStringLiteral("BitBtn2"), .okIsStandaard = false, .enterOpFocus = true});
+    bbOK = knoppen.ok;
+    BitBtn2 = knoppen.annuleren;
 
     connect(cbxMKAfslag, &QComboBox::currentIndexChanged, this, &TfmKlokkenOnd::ZetAfslagtijdLiefhebber);
     connect(bbOK, &QPushButton::clicked, this, &TfmKlokkenOnd::VoegKlokToe);

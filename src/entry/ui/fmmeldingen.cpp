@@ -19,7 +19,6 @@
 #include "entry/ui/fmondinko2.h"
 #include "udp/ui/fmzoekudp.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -173,12 +172,7 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     m_duifVelden->koppel(dbeRingNummer, QStringLiteral("RingNummer"));
 
     m_meld.SetBulkLuisteraar(this);
-    m_meld.SetBezig([](bool aan) {
-        if (aan)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    });
+    m_meld.SetVoortgang(&m_zandloper);
     m_meld.SetLidnummerVrager([this](const QString &actueel) -> std::optional<QString> {
         m_fmMeldLidnr->SetLidnummer(actueel);
         if (m_fmMeldLidnr->exec() != QDialog::Accepted)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/meld.h"
+#include "frame/ui/statusvoortgang.h"
 
 #include <QDialog>
 
@@ -103,6 +104,7 @@ private:
 
     AppContext &m_ctx;
     Afdrukdiensten &m_afdrukdiensten;
+    StatusVoortgang m_zandloper{nullptr};
     Meldingen m_meld;
     TfmMeldLidnr *m_fmMeldLidnr;
     TfmOndInko2 *m_fmOndInko2 = nullptr;

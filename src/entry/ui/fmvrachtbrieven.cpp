@@ -5,6 +5,7 @@
 #include "frame/ui/fmprinterinstellingen.h"
 #include "base/errors.h"
 #include "base/pagepainter.h"
+#include "base/ui/knoppen.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -151,18 +152,11 @@ TfmVrachtbrieven::TfmVrachtbrieven(AppContext &context, Afdrukdiensten &afdrukdi
     }
     layout->addWidget(pnVrachtbrief);
 
-    auto *knoppen = new QHBoxLayout;
-    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
-    bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    for (QPushButton *k : {bbAfdrukken, bbOK, bbAnnuleren}) {
-        k->setAutoDefault(false);
-        knoppen->addWidget(k);
-    }
-    layout->addLayout(knoppen);
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout, {.okIsStandaard = false, .rechts = false});
+    bbOK = knoppen.ok;
+    bbAnnuleren = knoppen.annuleren;
+    knoppen.rij->insertWidget(0, bbAfdrukken);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);

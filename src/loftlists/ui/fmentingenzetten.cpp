@@ -5,6 +5,7 @@
 #include "base/ui/knoppen.h"
 #include "base/ui/veldverlaten.h"
 #include "base/ui/vormgeving.h"
+#include "base/ui/widgetfabriek.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,18 +20,9 @@ TfmEntingenZetten::TfmEntingenZetten(AppContext &context, QWidget *parent) : QDi
     setWindowTitle(QStringLiteral("Zetten entingen"));
 
     auto *layout = new QVBoxLayout(this);
-    auto *lid = new QHBoxLayout;
-    lbLidnummer = new QLabel(this);
-    lbLidnummer->setObjectName(QStringLiteral("lbLidnummer"));
-    lbNaam = new QLabel(this);
-    lbNaam->setObjectName(QStringLiteral("lbNaam"));
-    for (QLabel *l : {lbLidnummer, lbNaam}) {
-        l->setTextFormat(Qt::PlainText);
-        Vormgeving::Vet(l, "red");
-        lid->addWidget(l);
-    }
-    lid->addStretch();
-    layout->addLayout(lid);
+    const LidStrook lid = MaakLidStrook(this, layout);
+    lbLidnummer = lid.lidnummer;
+    lbNaam = lid.naam;
 
     chkEntingenOverschrijven = new QCheckBox(QStringLiteral("Bestaande entingsdatums overschrijven"), this);
     chkEntingenOverschrijven->setObjectName(QStringLiteral("chkEntingenOverschrijven"));

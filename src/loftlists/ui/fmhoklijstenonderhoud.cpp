@@ -11,6 +11,7 @@
 #include "frame/ui/statusvoortgang.h"
 #include "masterdata/ui/fmlidsel.h"
 #include "base/filenames.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
@@ -841,7 +842,7 @@ void TfmHoklijstenOnderhoud::bbSerieToevoegenClick()
         return;
     }
     TfmHoklijstSerie &serie = fmHoklijstSerie();
-    serie.SetLid(edVernum->text() + QLatin1Char('.') + edLidnum->text(), lbNaam->text());
+    serie.SetLid(Lidnummer{edVernum->text(), edLidnum->text()}, lbNaam->text());
     serie.exec();
     herlaadRaster();
     toonRij();
@@ -878,7 +879,7 @@ void TfmHoklijstenOnderhoud::mnZetEntingenClick()
     if (!bewaar())
         return;
     TfmEntingenZetten &dialoog = fmEntingenZetten();
-    dialoog.lbLidnummer->setText(edVernum->text() + QLatin1Char('.') + edLidnum->text());
+    dialoog.lbLidnummer->setText(Lidnummer{edVernum->text(), edLidnum->text()}.Weergave());
     dialoog.lbNaam->setText(lbNaam->text());
     if (dialoog.exec() != QDialog::Accepted)
         return;
@@ -909,9 +910,8 @@ void TfmHoklijstenOnderhoud::mnOnderhoudRingSelectiesClick()
     TfmOnderhoudRingSelecties &dialoog = fmOnderhoudRingSelecties();
     Table &leden = m_ctx.dm.tbLeden;
     const bool opLid = leden.isOpen() && leden.hasRow();
-    dialoog.lbLidnummer->setText(opLid ? leden.str(QStringLiteral("Vernr")) + QLatin1Char('.') +
-                                             leden.str(QStringLiteral("Lidnr"))
-                                       : QString());
+    dialoog.lbLidnummer->setText(
+        opLid ? Lidnummer{leden.str(QStringLiteral("Vernr")), leden.str(QStringLiteral("Lidnr"))}.Weergave() : QString());
     dialoog.lbNaam->setText(opLid ? leden.str(QStringLiteral("Naam")) : QString());
     if (dialoog.exec() != QDialog::Accepted)
         return;

@@ -79,9 +79,10 @@ TfmHoklijstSerie::TfmHoklijstSerie(AppContext &context, QWidget *parent)
     connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfmHoklijstSerie::SetLid(const QString &lidnummer, const QString &naam)
+void TfmHoklijstSerie::SetLid(const Lidnummer &lid, const QString &naam)
 {
-    lbLidnummer->setText(lidnummer);
+    m_lid = lid;
+    lbLidnummer->setText(lid.Weergave());
     lbNaam->setText(naam);
 }
 
@@ -123,11 +124,10 @@ void TfmHoklijstSerie::bbOKClick()
             edDuifRing1->setFocus();
             throw AbortError();
         }
-        const QString lid = lbLidnummer->text();
         int toegevoegd = -1;
         {
             const Vormgeving::WachtCursor wacht;
-            toegevoegd = m_serie.VoegSerieToe(lid.mid(0, 4), lid.mid(5, 4), edDuifJaar1->text(), edDuifRing2->text(),
+            toegevoegd = m_serie.VoegSerieToe(m_lid.vernr, m_lid.lidnr, edDuifJaar1->text(), edDuifRing2->text(),
                                               edLand->text());
         }
         if (toegevoegd < 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/lidnummer.h"
 #include "loftlists/hoklseri.h"
 
 #include <QDialog>
@@ -19,8 +20,8 @@ class TfmHoklijstSerie : public QDialog
 public:
     explicit TfmHoklijstSerie(AppContext &context, QWidget *parent = nullptr);
 
-    // The member: "club.member" and the name, as the window shows them.
-    void SetLid(const QString &lidnummer, const QString &naam);
+    // The member, shown as "club.member", and his name.
+    void SetLid(const Lidnummer &lid, const QString &naam);
 
     QLabel *lbLidnummer;
     QLabel *lbNaam;
@@ -36,6 +37,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Lidnummer m_lid;
     bool edDuifJaar1Exit();
     bool edDuifRing1Exit();
     void bbOKClick();

@@ -3,7 +3,7 @@
 #include "frame/appcontext.h"
 #include "frame/instellingen.h"
 #include "base/ui/knoppen.h"
-#include "base/ui/vormgeving.h"
+#include "base/ui/widgetfabriek.h"
 #include "loftlists/hoklijst.h"
 
 #include <QCheckBox>
@@ -20,18 +20,9 @@ TfmOnderhoudRingSelecties::TfmOnderhoudRingSelecties(AppContext &context, QWidge
     setWindowTitle(QStringLiteral("Onderhoud ringselecties lid"));
 
     auto *layout = new QVBoxLayout(this);
-    auto *lid = new QHBoxLayout;
-    lbLidnummer = new QLabel(this);
-    lbLidnummer->setObjectName(QStringLiteral("lbLidnummer"));
-    lbNaam = new QLabel(this);
-    lbNaam->setObjectName(QStringLiteral("lbNaam"));
-    for (QLabel *l : {lbLidnummer, lbNaam}) {
-        l->setTextFormat(Qt::PlainText);
-        Vormgeving::Vet(l, "red");
-        lid->addWidget(l);
-    }
-    lid->addStretch();
-    layout->addLayout(lid);
+    const LidStrook lid = MaakLidStrook(this, layout);
+    lbLidnummer = lid.lidnummer;
+    lbNaam = lid.naam;
 
     auto *groep = new QGroupBox(QStringLiteral("Selectievelden"), this);
     auto *vakken = new QGridLayout(groep);

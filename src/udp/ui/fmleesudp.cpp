@@ -15,7 +15,6 @@
 #include "masterdata/ledenudp.h"
 #include "masterdata/losbst.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -132,16 +131,7 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
         return QFileDialog::getOpenFileName(this, titel, map, filter);
     };
-    m_import.SetStatus([this](const QString &tekst) {
-        StatusBar1->showMessage(tekst);
-        StatusBar1->repaint();
-    });
-    m_import.SetBezig([](bool aan) {
-        if (aan)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    });
+    m_import.SetVoortgang(&m_voortgang.emplace(StatusBar1));
     m_import.SetLossingImport([this](const QString &b) { Lossingenbeheer(m_ctx.dm, m_ctx.msg).ImporteerLossing(b, 1); });
     m_import.SetLedenImport([this](const QString &b) {
         Table &leden = m_ctx.dm.tbLeden;

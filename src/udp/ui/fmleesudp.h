@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/ui/statusvoortgang.h"
 #include "udp/leesudp.h"
 
 #include <QDialog>
@@ -79,6 +80,7 @@ private:
     AppContext &m_ctx;
     Afdrukdiensten &m_afdrukdiensten;
     UdpImport m_import;
+    std::optional<StatusVoortgang> m_voortgang;
     Bestandskiezer m_kiesBestand;
     std::function<std::optional<LossingTekst>()> m_kiesVlucht;
 };

@@ -93,17 +93,24 @@ void TfmZoekUDP::ZoekDeelnemers()
     if (!velden.isLeeg()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_raster->ontkoppel();
-        m_zoeker.ZoekDeelnemers(velden, [this](const QString &status, int gevonden) {
-            StatusBar1[0]->setText(status);
-            StatusBar1[1]->setText(QStringLiteral("Aantal gevonden: %1").arg(gevonden));
-            StatusBar1[1]->repaint();
-        });
+        m_zoeker.ZoekDeelnemers(velden, this);
         koppelRaster();
         QApplication::restoreOverrideCursor();
     } else {
         m_zoeker.ZoekDeelnemers(velden);
     }
     DBGrid1->setFocus();
+}
+
+void TfmZoekUDP::status(const QString &text)
+{
+    StatusBar1[0]->setText(text);
+}
+
+void TfmZoekUDP::progress(qint64 done, qint64)
+{
+    StatusBar1[1]->setText(QStringLiteral("Aantal gevonden: %1").arg(done));
+    StatusBar1[1]->repaint();
 }
 
 void TfmZoekUDP::KiesDeelnemer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/messages.h"
 #include "udp/zoekudp.h"
 
 #include <QDialog>
@@ -15,7 +16,7 @@ class TabelRaster;
 // flight tables by parts of their member number, name, address, postal code
 // or town, and hands the one picked back. The dialog is kept for the whole
 // run: the last search is shown again at the next showing.
-class TfmZoekUDP : public QDialog
+class TfmZoekUDP : public QDialog, private ProgressSink
 {
     Q_OBJECT
 public:
@@ -43,6 +44,9 @@ protected:
 
 private:
     void koppelRaster();
+    // The search's status in the first panel, the count found in the second.
+    void status(const QString &text) override;
+    void progress(qint64 done, qint64 total) override;
 
     AppContext &m_ctx;
     DeelnemerZoeker m_zoeker;
