@@ -6,12 +6,12 @@
 
 #include "benchvlucht.h"
 
+#include "base/launcher.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
-#include "base/launcher.h"
 
 #include <QDir>
 #include <QSettings>

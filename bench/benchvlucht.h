@@ -47,9 +47,8 @@ inline void maakClubtabellen(TDM &dm, const Rijvelden &lossing, const Rijvelden 
     TableTransaction tx{&m};
     for (int d = 0; d < deelnemers; ++d) {
         const Lidnummer nummer = Lidnummer::Uit(lidnummer(d));
-        Rijvelden velden{{"Vernr", nummer.vernr},
-                         {"Lidnr", nummer.lidnr},
-                         {"Naam", QStringLiteral("Liefhebber %1").arg(d)}};
+        Rijvelden velden{
+            {"Vernr", nummer.vernr}, {"Lidnr", nummer.lidnr}, {"Naam", QStringLiteral("Liefhebber %1").arg(d)}};
         const Rijvelden meer = lid(d);
         velden.insert(velden.end(), meer.begin(), meer.end());
         voegRijToe(m, velden);

@@ -131,19 +131,23 @@ inline QByteArray inhoud(const QString &pad)
             perRij(s);
         sqlite3_finalize(s);
     };
-    const auto tekst = [](sqlite3_stmt *s, int c) { return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c))); };
+    const auto tekst = [](sqlite3_stmt *s, int c) {
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c)));
+    };
     QList<std::pair<QByteArray, bool>> tabellen;
-    stap("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name", [&](sqlite3_stmt *s) {
-        uit += tekst(s, 2) + "\n";
-        if (tekst(s, 0) == "table")
-            tabellen.append({tekst(s, 1), tekst(s, 2).contains("WITHOUT ROWID")});
-    });
+    stap("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name",
+         [&](sqlite3_stmt *s) {
+             uit += tekst(s, 2) + "\n";
+             if (tekst(s, 0) == "table")
+                 tabellen.append({tekst(s, 1), tekst(s, 2).contains("WITHOUT ROWID")});
+         });
     for (const auto &[tabel, zonderRowid] : tabellen) {
         QByteArray kolommen;
         stap("SELECT name FROM pragma_table_info('" + tabel + "')", [&](sqlite3_stmt *s) {
             kolommen += (kolommen.isEmpty() ? "quote(\"" : " || '|' || quote(\"") + tekst(s, 0) + "\")";
         });
-        stap("SELECT " + kolommen + " FROM \"" + tabel + "\"" + (zonderRowid ? "" : " ORDER BY rowid"), [&](sqlite3_stmt *s) { uit += tekst(s, 0) + "\n"; });
+        stap("SELECT " + kolommen + " FROM \"" + tabel + "\"" + (zonderRowid ? "" : " ORDER BY rowid"),
+             [&](sqlite3_stmt *s) { uit += tekst(s, 0) + "\n"; });
     }
     sqlite3_close(db);
     return uit;

@@ -57,7 +57,8 @@ QByteArray verzoeken(const QString &soort)
     QByteArray out;
     out.reserve(qsizetype(kLeden) * kPerLid * RekInRecord::kRecordBytes);
     for (int lid = 0; lid < kLeden; ++lid) {
-        const QString lat = QStringLiteral("+5%1%2%3,%4").arg(lid % 3).arg(twee(lid % 60)).arg(twee(lid * 7 % 60)).arg(lid % 10);
+        const QString lat =
+            QStringLiteral("+5%1%2%3,%4").arg(lid % 3).arg(twee(lid % 60)).arg(twee(lid * 7 % 60)).arg(lid % 10);
         const QString lon = QStringLiteral("+0%1%2%3,0").arg(4 + lid % 3).arg(twee(lid * 3 % 60)).arg(twee(lid % 60));
         for (int duif = 0; duif < kPerLid; ++duif) {
             RekInRecord r;
@@ -69,8 +70,9 @@ QByteArray verzoeken(const QString &soort)
             zet(RekIn::LatLiefhebber, lat);
             zet(RekIn::LonLiefhebber, lon);
             // Kind "2" asks for distance cards: each request another site.
-            zet(RekIn::LatLosplaats, soort == QLatin1String("2") ? QStringLiteral("+49%1%2,0").arg(twee(duif)).arg(twee(lid % 60))
-                                                                        : QStringLiteral("+495000,0"));
+            zet(RekIn::LatLosplaats, soort == QLatin1String("2")
+                                         ? QStringLiteral("+49%1%2,0").arg(twee(duif)).arg(twee(lid % 60))
+                                         : QStringLiteral("+495000,0"));
             zet(RekIn::LonLosplaats, QStringLiteral("+031500,0"));
             zet(RekIn::Lossing, QStringLiteral("0508070000"));
             zet(RekIn::MKAanslag, QStringLiteral("0408200000"));
@@ -78,8 +80,11 @@ QByteArray verzoeken(const QString &soort)
             zet(RekIn::LKAfslag, QStringLiteral("0708200004"));
             // Arrivals from the release day into the second night.
             const int minuten = 120 + (lid * kPerLid + duif) % 2400;
-            zet(RekIn::Aankomst, QStringLiteral("%1%2%3%4").arg(twee(5 + (7 * 60 + minuten) / 1440)).arg(QStringLiteral("08"))
-                                           .arg(twee((7 * 60 + minuten) % 1440 / 60)).arg(twee(minuten % 60) + QStringLiteral("00")));
+            zet(RekIn::Aankomst, QStringLiteral("%1%2%3%4")
+                                     .arg(twee(5 + (7 * 60 + minuten) / 1440))
+                                     .arg(QStringLiteral("08"))
+                                     .arg(twee((7 * 60 + minuten) % 1440 / 60))
+                                     .arg(twee(minuten % 60) + QStringLiteral("00")));
             zet(RekIn::Kloktype, QString::number(duif % 3));
             out += QByteArray::fromStdString(r.regel());
         }
@@ -100,7 +105,9 @@ QByteArray jaartabel()
     QByteArray out;
     for (int maand = 8; maand <= 9; ++maand)
         for (int dag = 1; dag <= 30; ++dag)
-            out += (twee(dag) + twee(maand) + QStringLiteral("2017") + QStringLiteral("0620") + QStringLiteral("2130")).toLatin1() + "\r\n";
+            out += (twee(dag) + twee(maand) + QStringLiteral("2017") + QStringLiteral("0620") + QStringLiteral("2130"))
+                       .toLatin1() +
+                   "\r\n";
     return out;
 }
 
@@ -154,7 +161,8 @@ long long dagen(int j, int m, int d)
 
 long long moment(const char *p, int jaar)
 {
-    return dagen(jaar, getal(p + 2, 2), getal(p, 2)) * 86400 + getal(p + 4, 2) * 3600 + getal(p + 6, 2) * 60 + getal(p + 8, 2);
+    return dagen(jaar, getal(p + 2, 2), getal(p, 2)) * 86400 + getal(p + 4, 2) * 3600 + getal(p + 6, 2) * 60 +
+           getal(p + 8, 2);
 }
 
 double graden(const char *p)
@@ -321,7 +329,7 @@ int main(int argc, char *argv[])
     herlei /= 3;
     waar /= 3;
     out << "one single-request run of the program: median " << herlei << " ms; /bin/true: " << waar << " ms; ratio "
-        << herlei / waar << " (target at most " << kDoelStartFactor << "): " << gehaald(herlei / waar <= kDoelStartFactor)
-        << "\n";
+        << herlei / waar << " (target at most " << kDoelStartFactor
+        << "): " << gehaald(herlei / waar <= kDoelStartFactor) << "\n";
     return 0;
 }

@@ -74,7 +74,10 @@ struct Db
         exec("PRAGMA main.cache_size = -65536");
     }
     ~Db() { sqlite3_close(db); }
-    void exec(const QString &sql) { check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec"); }
+    void exec(const QString &sql)
+    {
+        check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
+    }
     sqlite3_stmt *prepare(const QString &sql)
     {
         sqlite3_stmt *s = nullptr;
@@ -127,11 +130,11 @@ QStringList inhoud(const QString &pad)
 
 // The columns of a new ring as both imports write them: the key, then the
 // other fields.
-const QString kInvoegen =
-    QStringLiteral("(Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer, Chipring, Geslacht, Land, Kleur, Markering, "
-                   "Hoklijst, Geent, Entdatum_DD, Entdatum_MM, Entdatum_JJJJ, Selectie1, Selectie2, Selectie3, "
-                   "Selectie4, Selectie5, Selectie6, Selectie7, Selectie8, Selectie9, Selectie10) VALUES "
-                   "(?, ?, ?, ?, ?, ?, ?, ?, '', '', NULL, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+const QString kInvoegen = QStringLiteral(
+    "(Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer, Chipring, Geslacht, Land, Kleur, Markering, "
+    "Hoklijst, Geent, Entdatum_DD, Entdatum_MM, Entdatum_JJJJ, Selectie1, Selectie2, Selectie3, "
+    "Selectie4, Selectie5, Selectie6, Selectie7, Selectie8, Selectie9, Selectie10) VALUES "
+    "(?, ?, ?, ?, ?, ?, ?, ?, '', '', NULL, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
 
 // The clock-file import's limit: the file read and cut, every pigeon
 // inserted (with "OR IGNORE" when the rows are there already).
@@ -223,14 +226,14 @@ void reorganisatieGrens(const QString &registerPad, const QString &scratch, cons
     Db d(registerPad);
     d.exec("ATTACH DATABASE '" + scratch + "' AS tmp");
     const QString reg = "main.\"" + d.tabel() + "\"";
-    sqlite3_stmt *lees = d.prepare("SELECT * FROM " + reg +
-                                   " WHERE RingVoorloop <> '' ORDER BY Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer");
+    sqlite3_stmt *lees = d.prepare(
+        "SELECT * FROM " + reg + " WHERE RingVoorloop <> '' ORDER BY Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer");
     QString vraag;
     for (int i = 0; i < 25; ++i)
         vraag += i ? ", ?" : "?";
     sqlite3_stmt *naarTmp = d.prepare("INSERT OR REPLACE INTO tmp.Hoklijst VALUES (" + vraag + ")");
-    sqlite3_stmt *weg = d.prepare("DELETE FROM " + reg +
-                                  " WHERE Vernr = ? AND Lidnr = ? AND RingJaar = ? AND RingVoorloop = ? AND RingNummer = ?");
+    sqlite3_stmt *weg = d.prepare(
+        "DELETE FROM " + reg + " WHERE Vernr = ? AND Lidnr = ? AND RingJaar = ? AND RingVoorloop = ? AND RingNummer = ?");
     sqlite3_stmt *terugLees = d.prepare("SELECT * FROM tmp.Hoklijst");
     sqlite3_stmt *terug = d.prepare("INSERT OR IGNORE INTO " + reg + " VALUES (" + vraag + ")");
     d.exec("BEGIN");
@@ -353,10 +356,12 @@ int main(int argc, char *argv[])
     for (int r = 0; r < kRondes; ++r) {
         leeg();
         udpLeeg.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, false); }));
-        udpLeeg.eigen.push_back(ms([&]() { toegevoegd = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
+        udpLeeg.eigen.push_back(
+            ms([&]() { toegevoegd = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
         udpLeeg.gelijk = udpLeeg.gelijk && gelijk();
         udpOpnieuw.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, true); }));
-        udpOpnieuw.eigen.push_back(ms([&]() { opnieuw = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
+        udpOpnieuw.eigen.push_back(
+            ms([&]() { opnieuw = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
         udpOpnieuw.gelijk = udpOpnieuw.gelijk && gelijk();
 
         leeg();

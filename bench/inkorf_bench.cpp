@@ -87,9 +87,9 @@ int main(int argc, char *argv[])
     udp.MaakUDPW(bestand, QStringLiteral("A12"));
     const double schrijven2 = timer.elapsed() / 1000.0;
     const double stappen = stap.elapsed() / 1000.0;
-    out << "  the save's steps again: write " << schrijven1 << " s, read back " << lezen
-        << " s, complete levels (adds " << toegevoegd << " level rows) "
-        << aanvullen << " s, write " << schrijven2 << " s; together " << stappen << " s\n";
+    out << "  the save's steps again: write " << schrijven1 << " s, read back " << lezen << " s, complete levels (adds "
+        << toegevoegd << " level rows) " << aanvullen << " s, write " << schrijven2 << " s; together " << stappen
+        << " s\n";
     timer.restart();
     udp.NiveausAanvullen(bestand);
     out << "  completing levels that are complete already: " << timer.elapsed() / 1000.0 << " s\n";

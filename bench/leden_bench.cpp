@@ -4,15 +4,15 @@
 // table layer's cache and durability, on a copy of the same file. The two
 // sides run in turn; both files must hold the same rows after each change.
 // Prints min and median in milliseconds and their ratios.
+#include "base/launcher.h"
+#include "base/messages.h"
 #include "base/silentmessages.h"
-#include "grens.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
-#include "base/launcher.h"
-#include "base/messages.h"
+#include "grens.h"
 #include "masterdata/ledenbst.h"
 
 #include <QCoreApplication>

@@ -227,8 +227,7 @@ QStringList inhoud(const QString &pad)
     sqlite3 *db = open(pad);
     const QString naam = tabelnaam(db);
     sqlite3_stmt *s = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             ("SELECT * FROM \"" + naam + "\" ORDER BY 1, 2, 3, 4, 5").toUtf8().constData(), -1, &s,
+    check(sqlite3_prepare_v2(db, ("SELECT * FROM \"" + naam + "\" ORDER BY 1, 2, 3, 4, 5").toUtf8().constData(), -1, &s,
                              nullptr),
           db, "select");
     QStringList uit;
@@ -302,8 +301,8 @@ double overzichten(BenchRun &run, const std::vector<int> &leden, std::vector<int
     klok.start();
     regels.clear();
     for (int d : leden) {
-        const QStringList lijnen =
-            overzicht.Maak(Lidnummer::Uit(lidnummer(d)), PrestatieLid{QStringLiteral("Liefhebber"), {}, {}, {}});
+        const QStringList lijnen = overzicht.Maak(Lidnummer::Uit(lidnummer(d)),
+                                                  PrestatieLid{QStringLiteral("Liefhebber"), {}, {}, {}});
         regels.push_back(int(std::count_if(lijnen.cbegin(), lijnen.cend(), [](const QString &l) {
             return l.size() == 121 && l.startsWith(QLatin1String("  ")) && l.at(2).isDigit();
         })));

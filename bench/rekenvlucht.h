@@ -20,27 +20,24 @@ inline QString twee(int n)
 
 inline void maakClubtabellen(TDM &dm, int deelnemers)
 {
-    maakClubtabellen(dm,
-                     {{"Vluchtcode", "A01"},
-                      {"LosJaar", "2025"},
-                      {"LosMaand", "05"},
-                      {"LosDag", "02"},
-                      {"LosUur", "09"},
-                      {"LosMinuut", "30"},
-                      {"Losplaats", "Quievrain"},
-                      {"Prijsverhouding", 4},
-                      {"LossingsSoort", 1}},
-                     {{"Losplaats", "Quievrain"},
-                      {"Losplaatscode", "0101"},
-                      {"Latitude", "5024160"},
-                      {"Longitude", "0340220"}},
-                     // Lofts spread over the east of the country.
-                     deelnemers, [](int d) -> Rijvelden {
-                         return {{"Plaats", "Ede"},
-                                 {"Latitude", QStringLiteral("5%1%2%30").arg(1 + d % 2).arg(twee(d % 60)).arg(twee(d * 7 % 60))},
-                                 {"Longitude",
-                                  QStringLiteral("0%1%2%30").arg(5 + d % 2).arg(twee(d * 3 % 60)).arg(twee(d % 60))}};
-                     });
+    maakClubtabellen(
+        dm,
+        {{"Vluchtcode", "A01"},
+         {"LosJaar", "2025"},
+         {"LosMaand", "05"},
+         {"LosDag", "02"},
+         {"LosUur", "09"},
+         {"LosMinuut", "30"},
+         {"Losplaats", "Quievrain"},
+         {"Prijsverhouding", 4},
+         {"LossingsSoort", 1}},
+        {{"Losplaats", "Quievrain"}, {"Losplaatscode", "0101"}, {"Latitude", "5024160"}, {"Longitude", "0340220"}},
+        // Lofts spread over the east of the country.
+        deelnemers, [](int d) -> Rijvelden {
+            return {{"Plaats", "Ede"},
+                    {"Latitude", QStringLiteral("5%1%2%30").arg(1 + d % 2).arg(twee(d % 60)).arg(twee(d * 7 % 60))},
+                    {"Longitude", QStringLiteral("0%1%2%30").arg(5 + d % 2).arg(twee(d * 3 % 60)).arg(twee(d % 60))}};
+        });
 }
 
 // How the flight of vulVlucht is basketed and clocked; the default is the
@@ -81,11 +78,14 @@ inline void vulVlucht(TDM &dm, int deelnemers, const Klokking &klokking)
         k.insert();
         k.setValue("Lidnummer", lid);
         k.setValue("Kloknummer", 1);
-        for (const auto &[veld, waarde] :
-             {std::pair{"MKAanslagdag", dagErvoor}, {"MKAanslagtijd", QStringLiteral("200000")},
-              {"LKAanslagdag", dagErvoor}, {"LKAanslagtijd", QStringLiteral("200000")}, {"MKAfslagdag", losdag},
-              {"MKAfslagtijd", QStringLiteral("200000")}, {"LKAfslagdag", losdag},
-              {"LKAfslagtijd", QStringLiteral("200004")}})
+        for (const auto &[veld, waarde] : {std::pair{"MKAanslagdag", dagErvoor},
+                                           {"MKAanslagtijd", QStringLiteral("200000")},
+                                           {"LKAanslagdag", dagErvoor},
+                                           {"LKAanslagtijd", QStringLiteral("200000")},
+                                           {"MKAfslagdag", losdag},
+                                           {"MKAfslagtijd", QStringLiteral("200000")},
+                                           {"LKAfslagdag", losdag},
+                                           {"LKAfslagtijd", QStringLiteral("200004")}})
             k.setValue(QString::fromLatin1(veld), waarde);
         k.setValue("Kloktype", 2);
         k.post();

@@ -18,18 +18,18 @@
 //   results_bench [participants [rounds]] (default 2000, 25 pigeons each; 5)
 #include "base/silentmessages.h"
 #include "benchrun.h"
-#include "udpgrens.h"
 #include "rekenvlucht.h"
+#include "udpgrens.h"
 
+#include "base/calculatorclient.h"
+#include "base/filenames.h"
+#include "base/launcher.h"
+#include "base/messages.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
-#include "base/calculatorclient.h"
-#include "base/filenames.h"
-#include "base/launcher.h"
-#include "base/messages.h"
 #include "results/udpuits.h"
 #include "results/uitslagberekening.h"
 #include "udp/tudp.h"
@@ -131,7 +131,8 @@ std::vector<Tabelrijen> leesRijen(const QString &pad, const QByteArray &schema)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(pad).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QList<std::pair<QByteArray, bool>> tabellen;
-    sqlite3_stmt *s = Grens::prepare(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    sqlite3_stmt *s = Grens::prepare(
+        db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
     while (sqlite3_step(s) == SQLITE_ROW)
         tabellen.append({reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
                          QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))).contains("WITHOUT ROWID")});
@@ -150,7 +151,8 @@ std::vector<Tabelrijen> leesRijen(const QString &pad, const QByteArray &schema)
                 else if (w.soort == SQLITE_FLOAT)
                     w.getal = sqlite3_column_double(s, c);
                 else if (w.soort != SQLITE_NULL)
-                    w.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+                    w.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(s, c)),
+                                         sqlite3_column_bytes(s, c));
             }
             t.rijen.push_back(std::move(rij));
         }
@@ -167,9 +169,9 @@ struct Gegeven
 {
     QString map;
     QByteArray kop0, kop7, udpNaam, versie, restKop;
-    QByteArray verzoeken;                              // "~RekIn"
+    QByteArray verzoeken;                                  // "~RekIn"
     std::vector<std::pair<QString, QByteArray>> bestanden; // written as data files
-    std::vector<QString> tabelbestanden;               // table files filled with rijen
+    std::vector<QString> tabelbestanden;                   // table files filled with rijen
     std::vector<Tabelrijen> rijen;
     std::vector<QString> verwijderd;
 };
@@ -183,7 +185,8 @@ void grens(const Gegeven &g, Launcher &launcher)
     const QDir d(g.map);
     const QString udp = QStringLiteral("Data/QXDNA01");
     {
-        Grens::Db db(d.filePath("UDP1.db"), {{d.filePath("UDP2.db"), "u2"}, {d.filePath("UDP3.db"), "u3"}, {d.filePath("UDP4.db"), "u4"}});
+        Grens::Db db(d.filePath("UDP1.db"),
+                     {{d.filePath("UDP2.db"), "u2"}, {d.filePath("UDP3.db"), "u3"}, {d.filePath("UDP4.db"), "u4"}});
         Grens::exec(db, "BEGIN");
         for (const char *t : {"main.UDP1", "u2.UDP2", "u3.UDP3", "u4.UDP4"}) {
             const QByteArray naam(t);
@@ -219,11 +222,21 @@ void grens(const Gegeven &g, Launcher &launcher)
                 for (int c = 0; c < t.kolommen; ++c) {
                     const Waarde &w = rij[std::size_t(c)];
                     switch (w.soort) {
-                    case SQLITE_INTEGER: sqlite3_bind_int64(s, c + 1, w.geheel); break;
-                    case SQLITE_FLOAT: sqlite3_bind_double(s, c + 1, w.getal); break;
-                    case SQLITE_TEXT: sqlite3_bind_text(s, c + 1, w.bytes.constData(), int(w.bytes.size()), SQLITE_STATIC); break;
-                    case SQLITE_BLOB: sqlite3_bind_blob(s, c + 1, w.bytes.constData(), int(w.bytes.size()), SQLITE_STATIC); break;
-                    default: sqlite3_bind_null(s, c + 1); break;
+                    case SQLITE_INTEGER:
+                        sqlite3_bind_int64(s, c + 1, w.geheel);
+                        break;
+                    case SQLITE_FLOAT:
+                        sqlite3_bind_double(s, c + 1, w.getal);
+                        break;
+                    case SQLITE_TEXT:
+                        sqlite3_bind_text(s, c + 1, w.bytes.constData(), int(w.bytes.size()), SQLITE_STATIC);
+                        break;
+                    case SQLITE_BLOB:
+                        sqlite3_bind_blob(s, c + 1, w.bytes.constData(), int(w.bytes.size()), SQLITE_STATIC);
+                        break;
+                    default:
+                        sqlite3_bind_null(s, c + 1);
+                        break;
                     }
                 }
                 Grens::check(sqlite3_step(s), db, "insert");
@@ -329,8 +342,8 @@ int main(int argc, char *argv[])
     g.restKop = ("#Vlucht=" + hoofd.GetGroep() + "/A01").toLatin1();
     g.verzoeken = Grens::leesBestand(QStringLiteral("~RekIn"));
     // Written by the limit's read and write of the flight and by the calculator.
-    const QStringList vanZelf{"Data/QXDNA01", "~UDP_Rest", "~CRC_Log", "Foutlst.txt", "FoutLst2.txt", "~RekIn", "~RekUit",
-                              "UDP1.db",      "UDP2.db",   "UDP3.db",  "UDP4.db"};
+    const QStringList vanZelf{"Data/QXDNA01", "~UDP_Rest", "~CRC_Log", "Foutlst.txt", "FoutLst2.txt", "~RekIn",
+                              "~RekUit",      "UDP1.db",   "UDP2.db",  "UDP3.db",     "UDP4.db"};
     QStringList achtergelaten;
     for (const auto &[naam, info] : na) {
         const auto oud = voor.find(naam);
@@ -340,7 +353,9 @@ int main(int argc, char *argv[])
         if (naam.endsWith(QLatin1String("-journal")) || vanZelf.contains(naam))
             continue;
         if (isTabel(naam)) {
-            const QByteArray schema = g.tabelbestanden.empty() ? QByteArray("main") : "t" + QByteArray::number(qulonglong(g.tabelbestanden.size()));
+            const QByteArray schema = g.tabelbestanden.empty()
+                                          ? QByteArray("main")
+                                          : "t" + QByteArray::number(qulonglong(g.tabelbestanden.size()));
             for (Tabelrijen &t : leesRijen(naam, schema))
                 g.rijen.push_back(std::move(t));
             g.tabelbestanden.push_back(naam);

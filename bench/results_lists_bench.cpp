@@ -74,7 +74,10 @@ struct Db
     ~Db() { sqlite3_close(db); }
     Db(const Db &) = delete;
     Db &operator=(const Db &) = delete;
-    void exec(const QString &sql) { check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec"); }
+    void exec(const QString &sql)
+    {
+        check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
+    }
     sqlite3_stmt *prepare(const QString &sql)
     {
         sqlite3_stmt *s = nullptr;
@@ -94,7 +97,8 @@ struct Db
     }
     static QString tekst(sqlite3_stmt *s, int kolom)
     {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, kolom)), sqlite3_column_bytes(s, kolom));
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, kolom)),
+                                 sqlite3_column_bytes(s, kolom));
     }
 };
 
@@ -192,8 +196,8 @@ struct TeletekstGrens
         d.exec("PRAGMA p.cache_size = -65536");
         sqlite3_stmt *lid = d.prepare("INSERT INTO main.\"" + leden +
                                       "\" (EersteDuif, Vernr, Lidnr, Mee, Naam, Plaats) VALUES (?, ?, ?, ?, ?, ?)");
-        sqlite3_stmt *plaats =
-            d.prepare("INSERT INTO p.\"" + plaatsen + "\" (Vernr, Lidnr, Plaatscijfer) VALUES (?, ?, ?)");
+        sqlite3_stmt *plaats = d.prepare("INSERT INTO p.\"" + plaatsen +
+                                         "\" (Vernr, Lidnr, Plaatscijfer) VALUES (?, ?, ?)");
         d.exec("BEGIN");
         while (sqlite3_step(rijen) == SQLITE_ROW) {
             const int p = sqlite3_column_int(rijen, 0);
@@ -224,8 +228,8 @@ struct TeletekstGrens
 
         QStringList regels{kop};
         d.exec("BEGIN");
-        sqlite3_stmt *eerste =
-            d.prepare("SELECT Naam, Vernr, Lidnr FROM main.\"" + leden + "\" ORDER BY EersteDuif LIMIT 18");
+        sqlite3_stmt *eerste = d.prepare("SELECT Naam, Vernr, Lidnr FROM main.\"" + leden +
+                                         "\" ORDER BY EersteDuif LIMIT 18");
         sqlite3_stmt *van = d.prepare("SELECT Plaatscijfer FROM p.\"" + plaatsen +
                                       "\" WHERE Vernr = ? AND Lidnr = ? ORDER BY Plaatscijfer LIMIT 15");
         while (sqlite3_step(eerste) == SQLITE_ROW) {
@@ -393,10 +397,12 @@ int main(int argc, char *argv[])
     UitslagLijstInvoer kop = UitslagLijst::Kop(run.ctx, berekening);
     Meldingslijst lijst(dm);
     // The clubs' table is made at the first list of a run, not measured.
-    const QStringList eersteLijst = lijst.Maak(kop, 1, MeldingenVoor::Allen, QString(), QStringLiteral("Data"), QString());
+    const QStringList eersteLijst = lijst.Maak(kop, 1, MeldingenVoor::Allen, QString(), QStringLiteral("Data"),
+                                               QString());
     MaakTeletekstUitslag(dm, kop); // the work tables, for their schema
-    std::printf("flight: %d participants, %lld rows of TmpUitsl.db, %lld lines in the report list; computed in %.0f ms\n",
-                deelnemers, dm.tbUitslag.recordCount(), qint64(eersteLijst.size()), rekenen);
+    std::printf(
+        "flight: %d participants, %lld rows of TmpUitsl.db, %lld lines in the report list; computed in %.0f ms\n",
+        deelnemers, dm.tbUitslag.recordCount(), qint64(eersteLijst.size()), rekenen);
 
     MeldingGrens meldingGrens;
     TeletekstGrens teletekstGrens;
@@ -406,9 +412,8 @@ int main(int argc, char *argv[])
     int ontbrekend = 0;
     for (int r = 0; r < rondes; ++r) {
         QStringList eigen, grens;
-        melding.eigen.push_back(ms([&] {
-            eigen = lijst.Maak(kop, 1, MeldingenVoor::Allen, QString(), QStringLiteral("Data"), QString());
-        }));
+        melding.eigen.push_back(
+            ms([&] { eigen = lijst.Maak(kop, 1, MeldingenVoor::Allen, QString(), QStringLiteral("Data"), QString()); }));
         melding.grens.push_back(ms([&] { grens = meldingGrens.maak(); }));
         gelijk("report list", eigen.mid(8), grens);
 

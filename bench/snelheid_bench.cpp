@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
-
 namespace {
 
 constexpr int kRuns = 100;

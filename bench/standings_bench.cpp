@@ -352,8 +352,8 @@ int main(int argc, char **argv)
             const char *prefix;
         } soorten[] = {{9, "QXPT"}, {16, "QXPT"}, {23, "QXPT"}, {9, "QXPH"}};
         for (int i = 0; i < 4; ++i) {
-            const std::optional<QStringList> tekst =
-                engine.Ledenstand(seizoen, soorten[i].kolom, QString::fromLatin1(soorten[i].prefix));
+            const std::optional<QStringList> tekst = engine.Ledenstand(seizoen, soorten[i].kolom,
+                                                                       QString::fromLatin1(soorten[i].prefix));
             controleer(tekst && leden(engine) == verwacht.leden[i], soorten[i].prefix);
             regels += tekst->size();
         }

@@ -31,9 +31,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -157,9 +157,10 @@ sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
 
 void attach(sqlite3 *db, const char *path, const char *schema)
 {
-    check(sqlite3_exec(db, (QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(QLatin1String(path), QLatin1String(schema)))
-                               .toUtf8()
-                               .constData(),
+    check(sqlite3_exec(db,
+                       (QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(QLatin1String(path), QLatin1String(schema)))
+                           .toUtf8()
+                           .constData(),
                        nullptr, nullptr, nullptr),
           db, "attach");
 }
@@ -203,8 +204,8 @@ std::vector<Deelnemer> leesVlucht(sqlite3 *db)
     for (int i = 1; i <= kPoules; ++i)
         p += QStringLiteral(", P%1").arg(i);
     sqlite3_stmt *s1 = prepare(db, "SELECT Lidnummer, Mee, Invliegduiven FROM main.UDP1 ORDER BY Lidnummer");
-    sqlite3_stmt *s2 =
-        prepare(db, "SELECT Lidnummer, Niveau, Mee, Uitslagen" + p + " FROM u2.UDP2 ORDER BY Lidnummer, Niveau");
+    sqlite3_stmt *s2 = prepare(db, "SELECT Lidnummer, Niveau, Mee, Uitslagen" + p +
+                                       " FROM u2.UDP2 ORDER BY Lidnummer, Niveau");
     sqlite3_stmt *s3 = prepare(db, "SELECT Lidnummer FROM u3.UDP3 ORDER BY Lidnummer, Kloknummer");
     const auto tekst = [](sqlite3_stmt *s, int c) {
         return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
@@ -345,18 +346,20 @@ int verzamelGrens()
     QStringList kolommen, vragen;
     for (const FieldDef &f : def.fields) {
         kolommen << QLatin1Char('"') + f.name + QLatin1Char('"') +
-                        (f.type == FieldType::Text ? QStringLiteral(" TEXT NOT NULL DEFAULT ''") : QStringLiteral(" INTEGER"));
+                        (f.type == FieldType::Text ? QStringLiteral(" TEXT NOT NULL DEFAULT ''")
+                                                   : QStringLiteral(" INTEGER"));
         vragen << QStringLiteral("?");
     }
     QFile::remove("~GrensVerz.db.new~");
     sqlite3 *nieuw = nullptr;
     check(sqlite3_open_v2("~GrensVerz.db.new~", &nieuw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), nieuw,
           "create");
-    check(sqlite3_exec(nieuw,
-                       ("CREATE TABLE \"~GrensVerz\" (" + kolommen.join(", ") + ", PRIMARY KEY (\"Lidnummer\")) WITHOUT ROWID")
-                           .toUtf8()
-                           .constData(),
-                       nullptr, nullptr, nullptr),
+    check(sqlite3_exec(
+              nieuw,
+              ("CREATE TABLE \"~GrensVerz\" (" + kolommen.join(", ") + ", PRIMARY KEY (\"Lidnummer\")) WITHOUT ROWID")
+                  .toUtf8()
+                  .constData(),
+              nullptr, nullptr, nullptr),
           nieuw, "create table");
     sqlite3_close(nieuw);
     QFile::remove("~GrensVerz.db");
@@ -572,9 +575,8 @@ int main(int argc, char **argv)
         }
         for (auto *v : {&wand, &processor, &pw, &lw})
             std::sort(v->begin(), v->end());
-        std::printf("  %-11s %7.1f / %7.1f   min %.2f median %.2f   [min %.2f median %.2f]\n", namen[i],
-                    pw[kRondes / 2], lw[kRondes / 2], wand.front(), wand[kRondes / 2], processor.front(),
-                    processor[kRondes / 2]);
+        std::printf("  %-11s %7.1f / %7.1f   min %.2f median %.2f   [min %.2f median %.2f]\n", namen[i], pw[kRondes / 2],
+                    lw[kRondes / 2], wand.front(), wand[kRondes / 2], processor.front(), processor[kRondes / 2]);
     }
     return 0;
 }

@@ -3,9 +3,9 @@
 // key searches, and one walk over every row. The limit does the same work
 // with one prepared statement per kind of work, binding and reading by
 // position; the ratio is the table layer's time over the limit's.
+#include "base/messages.h"
 #include "base/silentmessages.h"
 #include "frame/datmod.h"
-#include "base/messages.h"
 
 #include <sqlite3.h>
 
@@ -37,8 +37,14 @@ struct Row
     QString ring;
 };
 
-int searchedMember(int i) { return (i * 7919) % kMembers; }
-int searchedPigeon(int i) { return 1 + (i * 31) % kPigeons; }
+int searchedMember(int i)
+{
+    return (i * 7919) % kMembers;
+}
+int searchedPigeon(int i)
+{
+    return 1 + (i * 31) % kPigeons;
+}
 
 void check(int rc, sqlite3 *db, const char *what)
 {
@@ -60,14 +66,19 @@ qint64 readColumns(sqlite3_stmt *s)
     const int n = sqlite3_column_count(s);
     for (int c = 0; c < n; ++c) {
         switch (sqlite3_column_type(s, c)) {
-        case SQLITE_INTEGER: sum += sqlite3_column_int64(s, c); break;
-        case SQLITE_FLOAT: sum += qint64(sqlite3_column_double(s, c)); break;
+        case SQLITE_INTEGER:
+            sum += sqlite3_column_int64(s, c);
+            break;
+        case SQLITE_FLOAT:
+            sum += qint64(sqlite3_column_double(s, c));
+            break;
         case SQLITE_TEXT: {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
             sum += QString::fromUtf8(text, sqlite3_column_bytes(s, c)).size();
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return sum;

@@ -17,14 +17,14 @@
 #include "benchvlucht.h"
 #include "udpgrens.h"
 
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/cp1252.h"
 #include "base/messages.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "udp/crc32.h"
-#include "udp/udplayout.h"
 #include "udp/tudp.h"
+#include "udp/udplayout.h"
 
 #include <sqlite3.h>
 
@@ -32,8 +32,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -50,8 +50,10 @@ const QString kW = QStringLiteral("WA121234.UDP");
 void maakGrenstabellen(const QString &map)
 {
     QDir().mkpath(map);
-    for (const auto &[naam, def] : {std::pair{"UDP1", TableDefs::udp1()}, {"UDP2", TableDefs::udp2()},
-                                    {"UDP3", TableDefs::udp3()}, {"UDP4", TableDefs::udp4()}})
+    for (const auto &[naam, def] : {std::pair{"UDP1", TableDefs::udp1()},
+                                    {"UDP2", TableDefs::udp2()},
+                                    {"UDP3", TableDefs::udp3()},
+                                    {"UDP4", TableDefs::udp4()}})
         Table(map, QString::fromLatin1(naam), def).create();
 }
 
@@ -61,8 +63,10 @@ bool tabellenGelijk(const QString &a, const QString &b)
         if (Grens::inhoud(QDir(a).filePath(QLatin1String(naam))) != Grens::inhoud(QDir(b).filePath(QLatin1String(naam)))) {
             std::fprintf(stderr, "%s differs between %s and %s\n", naam, qPrintable(a), qPrintable(b));
             if (qEnvironmentVariableIsSet("KORVEL_BENCH_VERSCHIL")) {
-                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-eigen.txt"), Grens::inhoud(QDir(a).filePath(QLatin1String(naam))));
-                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-grens.txt"), Grens::inhoud(QDir(b).filePath(QLatin1String(naam))));
+                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-eigen.txt"),
+                                       Grens::inhoud(QDir(a).filePath(QLatin1String(naam))));
+                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-grens.txt"),
+                                       Grens::inhoud(QDir(b).filePath(QLatin1String(naam))));
             }
             return false;
         }
@@ -119,22 +123,25 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
         if (regel.startsWith('7'))
             kop7 = regel.chopped(9);
     }
-    const QByteArray udpNaam =
-        UdpLayout::Lees(UdpLayout::Record0().veld(u"UDPNaam"), QString::fromLatin1(kop0)).toLatin1();
+    const QByteArray udpNaam = UdpLayout::Lees(UdpLayout::Record0().veld(u"UDPNaam"), QString::fromLatin1(kop0)).toLatin1();
     const QByteArray versie = hoofd.GetVersie().toLatin1();
 
     const QString grens = dir.filePath(QStringLiteral("grens"));
     for (int r = 0; r < kRondes; ++r) {
-        const auto eigen = [&] { m.schrijven.voegToe(Grens::seconden([&] { udp.MaakUDPW(kVlucht, QStringLiteral("A12")); })); };
+        const auto eigen = [&] {
+            m.schrijven.voegToe(Grens::seconden([&] { udp.MaakUDPW(kVlucht, QStringLiteral("A12")); }));
+        };
         const auto limiet = [&] {
-            m.schrijfGrens.voegToe(Grens::seconden([&] { UdpGrens::schrijf(QStringLiteral("grens.UDP"), kop0, kop7, club, udpNaam, versie, 150); }));
+            m.schrijfGrens.voegToe(Grens::seconden(
+                [&] { UdpGrens::schrijf(QStringLiteral("grens.UDP"), kop0, kop7, club, udpNaam, versie, 150); }));
         };
         r % 2 ? (limiet(), eigen()) : (eigen(), limiet());
         if (Grens::leesBestand(kVlucht) != Grens::leesBestand(QStringLiteral("grens.UDP"))) {
             out << "FAULT: the written files differ\n";
             if (qEnvironmentVariableIsSet("KORVEL_BENCH_VERSCHIL")) {
                 Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-eigen.txt"), Grens::leesBestand(kVlucht));
-                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-grens.txt"), Grens::leesBestand(QStringLiteral("grens.UDP")));
+                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-grens.txt"),
+                                       Grens::leesBestand(QStringLiteral("grens.UDP")));
             }
             m.goed = false;
         }
@@ -153,7 +160,9 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
             m.lezen.voegToe(Grens::seconden([&] { m.goed = udp.LeesUDP(kVlucht) && m.goed; }));
             status = udp.GetStatus();
         };
-        const auto limiet = [&] { m.leesGrens.voegToe(Grens::seconden([&] { UdpGrens::lees(kVlucht, grens, club, restKop, false); })); };
+        const auto limiet = [&] {
+            m.leesGrens.voegToe(Grens::seconden([&] { UdpGrens::lees(kVlucht, grens, club, restKop, false); }));
+        };
         r % 2 ? (limiet(), eigen()) : (eigen(), limiet());
         if (!tabellenGelijk(dir.path(), grens)) {
             out << "FAULT: the read tables differ\n";
@@ -177,7 +186,9 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
             m.samenvoegen.voegToe(Grens::seconden([&] { m.goed = udp.LeesUDP(kW) && m.goed; }));
             status = udp.GetStatus();
         };
-        const auto limiet = [&] { m.voegGrens.voegToe(Grens::seconden([&] { UdpGrens::lees(kW, grens, club, restKop, true); })); };
+        const auto limiet = [&] {
+            m.voegGrens.voegToe(Grens::seconden([&] { UdpGrens::lees(kW, grens, club, restKop, true); }));
+        };
         r % 2 ? (limiet(), eigen()) : (eigen(), limiet());
         for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
             t->close();

@@ -20,8 +20,8 @@
 
 #include "grens.h"
 
-#include "frame/datmod.h"
 #include "base/cp1252.h"
+#include "frame/datmod.h"
 #include "udp/crc32.h"
 #include "udp/udplayout.h"
 
@@ -131,7 +131,8 @@ struct Invoeger
                 const Veld &v = layout.veld(f.name);
                 k.positie = v.positie - 1;
                 k.breedte = v.breedte;
-                k.nullenLeeg = f.name.startsWith(QLatin1String("Gummi")) || f.name.startsWith(QLatin1String("Aankomst"));
+                k.nullenLeeg = f.name.startsWith(QLatin1String("Gummi")) ||
+                               f.name.startsWith(QLatin1String("Aankomst"));
                 k.nulGeen = f.name == QLatin1String("Vaknummer");
             }
             if (k.positie < 0 && samenvoegen)
@@ -224,7 +225,8 @@ inline LeesUitkomst lees(const QString &pad, const QString &map, const QByteArra
     const QByteArray bytes = f.readAll();
     f.close();
     const QDir d(map);
-    Grens::Db db(d.filePath("UDP1.db"), {{d.filePath("UDP2.db"), "u2"}, {d.filePath("UDP3.db"), "u3"}, {d.filePath("UDP4.db"), "u4"}});
+    Grens::Db db(d.filePath("UDP1.db"),
+                 {{d.filePath("UDP2.db"), "u2"}, {d.filePath("UDP3.db"), "u3"}, {d.filePath("UDP4.db"), "u4"}});
     Invoeger t1(db, "main", "UDP1", TableDefs::udp1(), UdpLayout::Record1(), samenvoegen);
     Invoeger t2(db, "u2", "UDP2", TableDefs::udp2(), UdpLayout::Record2(), samenvoegen);
     Invoeger t3(db, "u3", "UDP3", TableDefs::udp3(), UdpLayout::Record3(), samenvoegen);
@@ -382,9 +384,9 @@ inline void schrijf(const QString &pad, const QByteArray &kop0, const QByteArray
 
     QByteArray k1;
     int t1 = 0;
-    const QList<Bron> b1 = bronnen(r1, {"Lidnummer", "Inkorfcentrum", "ZondagSpeler", "Mee", "Invliegduiven", "Spelsoort",
-                                        "Telefoon", "Email"},
-                                   k1, t1);
+    const QList<Bron> b1 = bronnen(
+        r1, {"Lidnummer", "Inkorfcentrum", "ZondagSpeler", "Mee", "Invliegduiven", "Spelsoort", "Telefoon", "Email"},
+        k1, t1);
     QByteArray kl;
     int tl = 0;
     const QList<Bron> bl = bronnen(r1, {"XCoord", "YCoord", "Naam", "Adres", "Postcode"}, kl, tl);
@@ -410,26 +412,50 @@ inline void schrijf(const QString &pad, const QByteArray &kop0, const QByteArray
 
     QByteArray k3;
     int t3 = 0;
-    const QList<Bron> b3 = bronnen(r3, {"Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
-                                        "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd",
-                                        "Kloktype", "SerienummerKlok", "ControlegetalEC"},
+    const QList<Bron> b3 = bronnen(r3,
+                                   {"Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
+                                    "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd",
+                                    "Kloktype", "SerienummerKlok", "ControlegetalEC"},
                                    k3, t3);
     k3 += ", \"GewijzigdSindsLezenEC\"";
     const Bron gewijzigd3 = bron(r3, "GewijzigdSindsLezenEC", t3);
 
     QByteArray k4;
     int t4 = 0;
-    const QList<Bron> b4 = bronnen(r4, {"Lidnummer", "Geslacht", "Landcode", "RingJaar", "RingVoorloop", "RingNummer",
-                                        "Getekende", "Gummi1", "Gummi2", "Kloknummer", "Vaknummer", "Aankomstdag",
-                                        "Aankomsttijd", "Vleugelmerk", "Controletijd", "Controleklok",
-                                        "GetekendeDuivin", "Chipring", "InkorfDag", "InkorfTijd", "KlokControle",
-                                        "ControlegetalEC", "WCS_Code", "SerienrInkorfantenne",
-                                        "MerkspecifiekeGegevens", "SerienrDatalogger", "SerienrAankomstantenne",
-                                        "KlokHandmatig"},
+    const QList<Bron> b4 = bronnen(r4,
+                                   {"Lidnummer",
+                                    "Geslacht",
+                                    "Landcode",
+                                    "RingJaar",
+                                    "RingVoorloop",
+                                    "RingNummer",
+                                    "Getekende",
+                                    "Gummi1",
+                                    "Gummi2",
+                                    "Kloknummer",
+                                    "Vaknummer",
+                                    "Aankomstdag",
+                                    "Aankomsttijd",
+                                    "Vleugelmerk",
+                                    "Controletijd",
+                                    "Controleklok",
+                                    "GetekendeDuivin",
+                                    "Chipring",
+                                    "InkorfDag",
+                                    "InkorfTijd",
+                                    "KlokControle",
+                                    "ControlegetalEC",
+                                    "WCS_Code",
+                                    "SerienrInkorfantenne",
+                                    "MerkspecifiekeGegevens",
+                                    "SerienrDatalogger",
+                                    "SerienrAankomstantenne",
+                                    "KlokHandmatig"},
                                    k4, t4);
     k4 += ", \"GewijzigdSindsLezenEC\", \"EntingsDatum\"";
     const Bron gewijzigd4 = bron(r4, "GewijzigdSindsLezenEC", t4), enting = bron(r4, "EntingsDatum", t4 + 1);
-    const Bron inkorf2 = bron(r2, "Inkorfcentrum"), inkorf3 = bron(r3, "Inkorfcentrum"), inkorf4 = bron(r4, "Inkorfcentrum");
+    const Bron inkorf2 = bron(r2, "Inkorfcentrum"), inkorf3 = bron(r3, "Inkorfcentrum"),
+               inkorf4 = bron(r4, "Inkorfcentrum");
 
     sqlite3_stmt *s1 = Grens::prepare(db, "SELECT " + k1 + " FROM main.UDP1 ORDER BY \"Lidnummer\"");
     sqlite3_stmt *s2 = Grens::prepare(db, "SELECT " + k2 + " FROM u2.UDP2 ORDER BY \"Lidnummer\", \"Niveau\"");
@@ -484,8 +510,10 @@ inline void schrijf(const QString &pad, const QByteArray &kop0, const QByteArray
             zetKolom(d, woonplaats, lid);
             for (const Bron *c : {&lat, &lon}) {
                 const QByteArrayView v = tekst(lid, c->kolom);
-                if (!v.isEmpty())
-                    { const QByteArray b = v.toByteArray(); zetTekst(d, *c, "+" + b.left(6) + "." + b.mid(6, 1) + "0"); }
+                if (!v.isEmpty()) {
+                    const QByteArray b = v.toByteArray();
+                    zetTekst(d, *c, "+" + b.left(6) + "." + b.mid(6, 1) + "0");
+                }
             }
             for (const Bron &r : rollen)
                 zetTekst(d, r, sqlite3_column_int(lid, r.kolom) ? "1" : "0");

@@ -43,7 +43,8 @@ void vul(Table &t)
                 t.setValue(QStringLiteral("Lidnr"), QStringLiteral("%1").arg(l, 4, 10, QLatin1Char('0')));
                 // A few rows lack their year and are not sent.
                 t.setValue(QStringLiteral("RingJaar"), n % 97 == 0 ? QString() : QStringLiteral("%1").arg(19 + r % 6));
-                t.setValue(QStringLiteral("RingNummer"), QStringLiteral("%1").arg(n * 7 + 1000000, 7, 10, QLatin1Char('0')));
+                t.setValue(QStringLiteral("RingNummer"),
+                           QStringLiteral("%1").arg(n * 7 + 1000000, 7, 10, QLatin1Char('0')));
                 t.setValue(QStringLiteral("Land"), QStringLiteral("NL"));
                 t.setValue(QStringLiteral("Geslacht"), r % 2 ? QStringLiteral("V") : QStringLiteral("M"));
                 t.setValue(QStringLiteral("Kleur"), QString::fromLatin1(kleuren[n % 6]));
@@ -72,14 +73,27 @@ void schoon(QByteArray &uit, const unsigned char *waarde, int lengte)
 {
     for (int i = 0; i < lengte; ++i) {
         switch (waarde[i]) {
-        case '|': uit += ':'; break;
+        case '|':
+            uit += ':';
+            break;
         case '"':
-        case '\'': uit += ' '; break;
-        case '<': uit += "&lt;"; break;
-        case '>': uit += "&gt;"; break;
-        case '&': uit += "&amp;"; break;
-        case '\\': uit += '-'; break;
-        default: uit += char(waarde[i]);
+        case '\'':
+            uit += ' ';
+            break;
+        case '<':
+            uit += "&lt;";
+            break;
+        case '>':
+            uit += "&gt;";
+            break;
+        case '&':
+            uit += "&amp;";
+            break;
+        case '\\':
+            uit += '-';
+            break;
+        default:
+            uit += char(waarde[i]);
         }
     }
 }
@@ -100,8 +114,8 @@ void grens(const QString &register_, const QString &doel)
     const QByteArray tabel = reinterpret_cast<const char *>(sqlite3_column_text(naam, 0));
     sqlite3_finalize(naam);
     const QByteArray sql = "SELECT Vernr, Lidnr, RingJaar, RingNummer, Land, Geslacht, Kleur, Geent, Entdatum_DD, "
-                           "Entdatum_MM, Entdatum_JJJJ FROM \"" + tabel +
-                           "\" ORDER BY Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer";
+                           "Entdatum_MM, Entdatum_JJJJ FROM \"" +
+                           tabel + "\" ORDER BY Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer";
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));

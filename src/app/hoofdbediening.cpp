@@ -1,18 +1,18 @@
 #include "app/hoofdbediening.h"
 
-#include "frame/datmod.h"
 #include "base/calculatorclient.h"
 #include "base/errors.h"
 #include "base/filenames.h"
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
 #include "base/launcher.h"
 #include "base/messages.h"
 #include "base/paths.h"
-#include "frame/sjabloon.h"
 #include "base/textfile.h"
-#include "frame/upgrades.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
+#include "frame/sjabloon.h"
+#include "frame/upgrades.h"
 #include "masterdata/oudevlu.h"
 #include "masterdata/verenig.h"
 
@@ -399,8 +399,7 @@ bool HoofdBediening::ControleerRekenprogramma()
     m_ctx.msg.ask(regels(QStringLiteral("Het bestand \"%1\" ontbreekt! \r\rHet programma wordt beëindigd.\r\r"
                                         "Voer de laatste update van het programma uit.")
                              .arg(programmaBestand(FileNames::Herlei))),
-                  QStringLiteral("Programma fout"), MessageService::Kind::Error, MessageService::Ok,
-                  MessageService::Ok);
+                  QStringLiteral("Programma fout"), MessageService::Kind::Error, MessageService::Ok, MessageService::Ok);
     return false;
 }
 
@@ -487,11 +486,12 @@ bool HoofdBediening::StartNuwer()
     }
     const QString installer = inProgrammamap(programmaBestand(FileNames::KRUpdate));
     const Bestandsstempel voor = Bestandsstempel::van(installer);
-    const Launcher::Afloop afloop =
-        m_ctx.launcher
-            .run(nuwerPad, {QStringLiteral("korvel"), m_ctx.hoofd.GetVerenigingsnummer(), m_ctx.hoofd.GetVersie()},
-                 m_ctx.hoofd.GetProgrammamap())
-            .afloop;
+    const Launcher::Afloop afloop = m_ctx.launcher
+                                        .run(nuwerPad,
+                                             {QStringLiteral("korvel"), m_ctx.hoofd.GetVerenigingsnummer(),
+                                              m_ctx.hoofd.GetVersie()},
+                                             m_ctx.hoofd.GetProgrammamap())
+                                        .afloop;
     if (afloop == Launcher::Afloop::NietGestart) {
         m_ctx.msg.ask(QStringLiteral("Fout bij opstarten van %1").arg(nuwer), QStringLiteral("Nuwer fout"),
                       MessageService::Kind::Error, MessageService::Ok, MessageService::Ok);
@@ -545,9 +545,9 @@ bool HoofdBediening::ControleerOpUpdates()
     // file.
     auto haalOp = [&](const QString &argument) {
         const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), ophaler);
-        const Launcher::Afloop afloop = pad.isEmpty() ? Launcher::Afloop::NietGestart
-                                                      : m_ctx.launcher.run(pad, {argument},
-                                                                           m_ctx.hoofd.GetProgrammamap()).afloop;
+        const Launcher::Afloop afloop = pad.isEmpty()
+                                            ? Launcher::Afloop::NietGestart
+                                            : m_ctx.launcher.run(pad, {argument}, m_ctx.hoofd.GetProgrammamap()).afloop;
         if (afloop == Launcher::Afloop::NietGestart)
             m_ctx.msg.ask(QStringLiteral("Fout bij opstarten van %1").arg(ophaler), QStringLiteral("Ophaler fout"),
                           MessageService::Kind::Error, MessageService::Ok, MessageService::Ok);
@@ -576,8 +576,8 @@ bool HoofdBediening::ControleerOpUpdates()
                          titel, MessageService::Kind::Information);
         return false;
     }
-    if (m_ctx.msg.ask(regels(QStringLiteral("Geïnstalleerde versie: ") + versie + QStringLiteral("\r\rBeschikbare update: ") +
-                             beschikbaar + QStringLiteral("\r\r") +
+    if (m_ctx.msg.ask(regels(QStringLiteral("Geïnstalleerde versie: ") + versie +
+                             QStringLiteral("\r\rBeschikbare update: ") + beschikbaar + QStringLiteral("\r\r") +
                              QStringLiteral("Er is een nieuwere versie beschikbaar.\r\rWilt u deze nu downloaden en "
                                             "installeren?")),
                       titel, MessageService::Kind::Question, MessageService::Yes | MessageService::No,

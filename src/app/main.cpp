@@ -1,17 +1,17 @@
-#include "frame/appcontext.h"
-#include "frame/beveiliging.h"
-#include "frame/datmod.h"
-#include "base/errors.h"
-#include "frame/hoofd.h"
-#include "frame/hoofdmodus.h"
-#include "frame/instellingen.h"
 #include "app/programmaslot.h"
-#include "base/launcher.h"
-#include "base/vertaling.h"
 #include "app/ui/fmhoofd.h"
+#include "base/errors.h"
+#include "base/launcher.h"
 #include "base/ui/vensters.h"
 #include "base/ui/wachtvenster.h"
 #include "base/ui/widgetmessages.h"
+#include "base/vertaling.h"
+#include "frame/appcontext.h"
+#include "frame/beveiliging.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/hoofdmodus.h"
+#include "frame/instellingen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,9 +74,10 @@ int main(int argc, char *argv[])
         // settings, which load and write back their files at once.
         Hoofd hoofd;
         if (!hoofd.LeesInstallatie())
-            messages.inform(QStringLiteral("Het bestand met de verenigingsgegevens (Data/Installatie.cfg) ontbreekt.\n\n"
-                                           "Het programma werkt zonder verenigingsnummer, -naam en -plaats."),
-                            QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
+            messages.inform(
+                QStringLiteral("Het bestand met de verenigingsgegevens (Data/Installatie.cfg) ontbreekt.\n\n"
+                               "Het programma werkt zonder verenigingsnummer, -naam en -plaats."),
+                QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
         TDM dm(messages);
         HoofdModus modus(hoofd);
         Instellingen instellingen(dm, messages, modus);

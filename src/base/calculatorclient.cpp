@@ -1,9 +1,9 @@
 #include "base/calculatorclient.h"
 
+#include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/rekvelden.h"
-#include "base/cp1252.h"
 #include "base/textfile.h"
 
 #include <QCoreApplication>
@@ -40,7 +40,8 @@ namespace {
 void verwijder(const QString &pad)
 {
     if (QFileInfo::exists(pad) && !QFile::remove(pad))
-        throw FileError(QStringLiteral("Het bestand \"%1\" van een vorige berekening kon niet worden verwijderd.").arg(pad));
+        throw FileError(
+            QStringLiteral("Het bestand \"%1\" van een vorige berekening kon niet worden verwijderd.").arg(pad));
 }
 
 } // namespace
@@ -49,10 +50,18 @@ void CalculatorClient::SchrijfRekIn(int soort, const QString &kortsteAfstand, co
 {
     QString regel;
     switch (soort) {
-    case 1: regel = QStringLiteral("OL"); break;
-    case 2: regel = QStringLiteral("ML"); break;
-    case 3: regel = QStringLiteral("ZLU") + kortsteAfstand.rightJustified(7, QLatin1Char('0')); break;
-    default: regel = QStringLiteral("NVT"); break;
+    case 1:
+        regel = QStringLiteral("OL");
+        break;
+    case 2:
+        regel = QStringLiteral("ML");
+        break;
+    case 3:
+        regel = QStringLiteral("ZLU") + kortsteAfstand.rightJustified(7, QLatin1Char('0'));
+        break;
+    default:
+        regel = QStringLiteral("NVT");
+        break;
     }
     const QDir folder(map.isEmpty() ? QDir::currentPath() : map);
     writeLinesIfChanged(folder.filePath(FileNames::RekInCfg), {regel});
@@ -64,10 +73,11 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     for (const QString &verzoek : verzoeken) {
         // A request of another width would shift every record after it.
         if (verzoek.size() != kVerzoekLengte)
-            throw KorvelError(QStringLiteral("Een verzoek aan het rekenprogramma is %1 tekens lang in plaats van %2:\n%3")
-                                  .arg(verzoek.size())
-                                  .arg(kVerzoekLengte)
-                                  .arg(verzoek));
+            throw KorvelError(
+                QStringLiteral("Een verzoek aan het rekenprogramma is %1 tekens lang in plaats van %2:\n%3")
+                    .arg(verzoek.size())
+                    .arg(kVerzoekLengte)
+                    .arg(verzoek));
     }
     const Antwoorden antwoorden = RekenBytes(encodeLines(verzoeken), verzoeken.size(), methode, intussen);
     QStringList tekst;
@@ -91,11 +101,13 @@ CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verz
         const qsizetype eind = nl < 0 ? verzoeken.size() : nl + 1;
         if (eind - begin != kRecord || verzoeken.at(eind - 2) != '\r') {
             const QByteArray regel = verzoeken.mid(begin, eind - begin);
-            const QString verzoek = decodeCp1252(regel.endsWith("\r\n") ? regel.chopped(2) : regel.chopped(nl < 0 ? 0 : 1));
-            throw KorvelError(QStringLiteral("Een verzoek aan het rekenprogramma is %1 tekens lang in plaats van %2:\n%3")
-                                  .arg(verzoek.size())
-                                  .arg(kVerzoekLengte)
-                                  .arg(verzoek));
+            const QString verzoek = decodeCp1252(regel.endsWith("\r\n") ? regel.chopped(2)
+                                                                        : regel.chopped(nl < 0 ? 0 : 1));
+            throw KorvelError(
+                QStringLiteral("Een verzoek aan het rekenprogramma is %1 tekens lang in plaats van %2:\n%3")
+                    .arg(verzoek.size())
+                    .arg(kVerzoekLengte)
+                    .arg(verzoek));
         }
         begin = eind;
     }
@@ -135,18 +147,20 @@ CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verz
     case Launcher::Afloop::Gestopt:
         throw CalculatorError(QStringLiteral("Het rekenprogramma %1 is gestopt; de berekening is afgebroken.").arg(naam));
     case Launcher::Afloop::TeLang:
-        throw CalculatorError(QStringLiteral("Het rekenprogramma %1 gaf na %2 seconden nog geen antwoord op %3 verzoeken "
-                                             "en is gestopt; de berekening is afgebroken.")
-                                  .arg(naam)
-                                  .arg(wachten.tijdslimiet.count() / 1000)
-                                  .arg(aantal));
+        throw CalculatorError(
+            QStringLiteral("Het rekenprogramma %1 gaf na %2 seconden nog geen antwoord op %3 verzoeken "
+                           "en is gestopt; de berekening is afgebroken.")
+                .arg(naam)
+                .arg(wachten.tijdslimiet.count() / 1000)
+                .arg(aantal));
     case Launcher::Afloop::Beeindigd:
         break;
     }
 
     if (!QFileInfo::exists(rekUit))
-        throw CalculatorError(QStringLiteral("Het rekenprogramma heeft geen antwoorden gegeven: het bestand %1 ontbreekt.")
-                                  .arg(FileNames::RekUit));
+        throw CalculatorError(
+            QStringLiteral("Het rekenprogramma heeft geen antwoorden gegeven: het bestand %1 ontbreekt.")
+                .arg(FileNames::RekUit));
     Antwoorden antwoorden;
     antwoorden.bytes = readBytes(rekUit);
     antwoorden.begin.reserve(std::size_t(aantal));
@@ -232,18 +246,21 @@ void CalculatorClient::controleerAntwoorden(const QByteArray &verzoeken, const A
     for (qsizetype i = 0; i < antwoorden.size(); ++i) {
         const QByteArrayView antwoord = antwoorden.at(i);
         const QByteArrayView code = antwoord.sliced(codeveld.positie - 1, codeveld.breedte);
-        const bool cijfers = code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool cijfers = code.size() == 3 &&
+                             std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!cijfers || !inCodetabel((code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0')))
-            throw CalculatorError(QStringLiteral("Antwoord %1 van het rekenprogramma heeft de onbekende antwoordcode \"%2\"; "
-                                                 "geen enkel antwoord is gebruikt.")
-                                      .arg(i + 1)
-                                      .arg(tekstVan(code)));
+            throw CalculatorError(
+                QStringLiteral("Antwoord %1 van het rekenprogramma heeft de onbekende antwoordcode \"%2\"; "
+                               "geen enkel antwoord is gebruikt.")
+                    .arg(i + 1)
+                    .arg(tekstVan(code)));
         const QByteArrayView verzoek = QByteArrayView(verzoeken).sliced(i * (kVerzoekLengte + 2), kVerzoekLengte);
         if (!zelfdeKenmerk(antwoord, verzoek))
-            throw CalculatorError(QStringLiteral("Antwoord %1 van het rekenprogramma hoort niet bij verzoek %1: het antwoord "
-                                                 "noemt %2, het verzoek %3; geen enkel antwoord is gebruikt.")
-                                      .arg(i + 1)
-                                      .arg(kenmerk(antwoord), kenmerk(verzoek)));
+            throw CalculatorError(
+                QStringLiteral("Antwoord %1 van het rekenprogramma hoort niet bij verzoek %1: het antwoord "
+                               "noemt %2, het verzoek %3; geen enkel antwoord is gebruikt.")
+                    .arg(i + 1)
+                    .arg(kenmerk(antwoord), kenmerk(verzoek)));
     }
 }
 

@@ -9,10 +9,7 @@
 class KorvelError : public std::runtime_error
 {
 public:
-    explicit KorvelError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit KorvelError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
     // True once the user has been told (by a table's post-error rule, say),

@@ -13,14 +13,14 @@ namespace FileNames {
 inline const QString DataFolder = QStringLiteral("Data");
 
 // The frame: installation data, season marker, club lists, outside programs.
-inline const QString Installatie = QStringLiteral("Installatie.cfg");   // in Data
-inline const QString VerAfd = QStringLiteral("VerAfd.cfg");             // in Data
-inline const QString AfdSec = QStringLiteral("AfdSec.cfg");             // in Data
-inline const QString VerRay = QStringLiteral("VerRay.cfg");             // in Data
-inline const QString LabelCtr = QStringLiteral("LabelCtr.cfg");         // in Data
-inline const QString Label = QStringLiteral("Label.txt");               // in Data
-inline const QString Veren = QStringLiteral("Veren.cfg");               // in a mode folder
-inline const QString KorvelCfg = QStringLiteral("Korvel.cfg");          // in a mode folder
+inline const QString Installatie = QStringLiteral("Installatie.cfg"); // in Data
+inline const QString VerAfd = QStringLiteral("VerAfd.cfg");           // in Data
+inline const QString AfdSec = QStringLiteral("AfdSec.cfg");           // in Data
+inline const QString VerRay = QStringLiteral("VerRay.cfg");           // in Data
+inline const QString LabelCtr = QStringLiteral("LabelCtr.cfg");       // in Data
+inline const QString Label = QStringLiteral("Label.txt");             // in Data
+inline const QString Veren = QStringLiteral("Veren.cfg");             // in a mode folder
+inline const QString KorvelCfg = QStringLiteral("Korvel.cfg");        // in a mode folder
 inline const QString TstUdpBestand = QStringLiteral("TstUdpBestand");
 inline const QString ZLUNeut2017 = QStringLiteral("ZLUNeut2017");
 inline const QString NuwerVersie = QStringLiteral("Nuwer/Versie.txt");
@@ -44,9 +44,9 @@ inline const QString GemAfst = QStringLiteral("~GemAfst");     // the flight's a
 inline const QString Duivinnen = QStringLiteral("~Duivinnen"); // the rings of the flight's hens
 inline const QString Vroegste = QStringLiteral("~Vroegste");   // the earliest allowed arrival
 // Per-flight points files of a mode folder: the prefix + the flight code.
-inline const QString DuifPuntenPrefix = QStringLiteral("QXDK");   // points per pigeon
-inline const QString LidPuntenPrefix = QStringLiteral("QXPT");    // points per member
-inline const QString HokPuntenPrefix = QStringLiteral("QXPH");    // loft average per member
+inline const QString DuifPuntenPrefix = QStringLiteral("QXDK");    // points per pigeon
+inline const QString LidPuntenPrefix = QStringLiteral("QXPT");     // points per member
+inline const QString HokPuntenPrefix = QStringLiteral("QXPH");     // loft average per member
 inline const QString GroepPlaatsenPrefix = QStringLiteral("QXPL"); // group places (modes A to D)
 inline const QString ExtraTekstPrefix = QStringLiteral("QXTX");    // the text under the result lists
 // The note of a flight's points files while they are replaced as one set
@@ -57,7 +57,7 @@ inline const QString PuntenSetPrefix = QStringLiteral("~Punten");
 inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");
 
 // The template archive and the settings files of the frame.
-inline const QString EmptFilRes = QStringLiteral("EmptFil.Res");       // in the program folder
+inline const QString EmptFilRes = QStringLiteral("EmptFil.Res"); // in the program folder
 // Held by the running Korvel: one Korvel per program folder.
 inline const QString Slotbestand = QStringLiteral("Korvel.lck");        // in the program folder
 inline const QString LabelWr = QStringLiteral("LabelWr.cfg");           // in Data

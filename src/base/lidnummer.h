@@ -12,10 +12,7 @@ struct Lidnummer
     QString lidnr;
 
     // Taken apart from the 8-character key (a shorter text gives short parts).
-    static Lidnummer Uit(QStringView sleutel)
-    {
-        return {VernrVan(sleutel).toString(), sleutel.mid(4, 4).toString()};
-    }
+    static Lidnummer Uit(QStringView sleutel) { return {VernrVan(sleutel).toString(), sleutel.mid(4, 4).toString()}; }
     // The club part of the key, read in place where a reader only needs that.
     static QStringView VernrVan(QStringView sleutel) { return sleutel.left(4); }
     QString Sleutel() const { return vernr + lidnr; }

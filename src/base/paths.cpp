@@ -11,8 +11,8 @@ QString findIgnoringCase(const QString &folder, const QString &name, EntryKind k
     if (alleenBestand ? QFileInfo(exact).isFile() : QFileInfo::exists(exact))
         return exact;
     const QDir dir(dirPath);
-    const QStringList entries =
-        dir.entryList((alleenBestand ? QDir::Files : QDir::AllEntries) | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = dir.entryList((alleenBestand ? QDir::Files : QDir::AllEntries) | QDir::Hidden |
+                                              QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);

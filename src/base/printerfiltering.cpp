@@ -3,8 +3,7 @@
 #include "base/csvrec.h"
 #include "base/verutil2.h"
 
-TPrinterFiltering::TPrinterFiltering(const QList<PrinterEntry> &printers, int huidigePrinter,
-                                     MessageService &messages)
+TPrinterFiltering::TPrinterFiltering(const QList<PrinterEntry> &printers, int huidigePrinter, MessageService &messages)
     : m_messages(messages)
 {
     LeesPrinters(printers, huidigePrinter);

@@ -36,8 +36,7 @@ Table::~Table()
     if (isOpen()) {
         try {
             close();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     clearPrepared();
 }
@@ -107,15 +106,14 @@ void Table::rebuildClosedFields()
 void Table::requireOpen(const char *what) const
 {
     if (!isOpen())
-        throw TableError(QStringLiteral("Tabel \"%1\" is niet geopend (%2).")
-                             .arg(m_fileName, QString::fromLatin1(what)));
+        throw TableError(QStringLiteral("Tabel \"%1\" is niet geopend (%2).").arg(m_fileName, QString::fromLatin1(what)));
 }
 
 void Table::requireClosed(const char *what) const
 {
     if (isOpen())
-        throw TableError(QStringLiteral("Tabel \"%1\" moet gesloten zijn om %2.")
-                             .arg(m_fileName, QString::fromLatin1(what)));
+        throw TableError(
+            QStringLiteral("Tabel \"%1\" moet gesloten zijn om %2.").arg(m_fileName, QString::fromLatin1(what)));
 }
 
 // ----- fields --------------------------------------------------------------
@@ -188,11 +186,12 @@ void Table::setFieldValue(int index, const QVariant &value)
     if (m_state != State::Edit && m_state != State::Insert)
         throw TableError(QStringLiteral("Tabel \"%1\" staat niet in bewerkmodus.").arg(m_fileName));
     if (index >= m_dataFieldCount)
-        throw TableError(QStringLiteral("Veld \"%1\" is berekend en kan niet worden gewijzigd.").arg(m_fields[index].name));
+        throw TableError(
+            QStringLiteral("Veld \"%1\" is berekend en kan niet worden gewijzigd.").arg(m_fields[index].name));
     QVariant normalized = normalizeValue(index, value);
     if (m_lineTextOnly && m_fields[index].type == FieldType::Text && normalized.typeId() == QMetaType::QString) {
-        const QString refusal =
-            lineTextRefusal(m_fields[index].name, *static_cast<const QString *>(normalized.constData()));
+        const QString refusal = lineTextRefusal(m_fields[index].name,
+                                                *static_cast<const QString *>(normalized.constData()));
         if (!refusal.isEmpty())
             throw TableError(refusal);
     }
@@ -346,7 +345,8 @@ QVariant Table::normalizeValue(int index, const QVariant &value) const
         const qlonglong lo = f.type == FieldType::SmallInt ? -32768 : -2147483648LL;
         const qlonglong hi = f.type == FieldType::SmallInt ? 32767 : 2147483647LL;
         if (v < lo || v > hi)
-            throw TableError(QStringLiteral("Waarde %1 valt buiten het bereik van veld %2.").arg(QString::number(v), f.name));
+            throw TableError(
+                QStringLiteral("Waarde %1 valt buiten het bereik van veld %2.").arg(QString::number(v), f.name));
         return v;
     }
     case FieldType::Float: {
@@ -400,11 +400,26 @@ QVariant Table::normalizeValue(int index, const QVariant &value) const
 
 // ----- Field -----------------------------------------------------------------
 
-const QString &Field::name() const { return m_table->m_fields[m_index].name; }
-FieldType Field::type() const { return m_table->m_fields[m_index].type; }
-int Field::size() const { return m_table->m_fields[m_index].size; }
-bool Field::isCalculated() const { return m_index >= m_table->m_dataFieldCount; }
-QVariant Field::value() const { return m_table->fieldValue(m_index); }
+const QString &Field::name() const
+{
+    return m_table->m_fields[m_index].name;
+}
+FieldType Field::type() const
+{
+    return m_table->m_fields[m_index].type;
+}
+int Field::size() const
+{
+    return m_table->m_fields[m_index].size;
+}
+bool Field::isCalculated() const
+{
+    return m_index >= m_table->m_dataFieldCount;
+}
+QVariant Field::value() const
+{
+    return m_table->fieldValue(m_index);
+}
 
 bool Field::isNull() const
 {
@@ -500,17 +515,36 @@ QString Field::displayText() const
     const FieldDisplay d = m_table->fieldDisplay(name());
     if (type() == FieldType::Logical && !(d.trueText.isEmpty() && d.falseText.isEmpty()))
         return isNull() ? QString() : (asBoolean() ? d.trueText : d.falseText);
-    if (!d.format.isEmpty() && (type() == FieldType::SmallInt || type() == FieldType::Integer || type() == FieldType::Float))
+    if (!d.format.isEmpty() &&
+        (type() == FieldType::SmallInt || type() == FieldType::Integer || type() == FieldType::Float))
         return isNull() ? QString() : FormatFloat(d.format, asFloat());
     return asString();
 }
 
-void Field::setValue(const QVariant &value) { m_table->setFieldValue(m_index, value); }
-void Field::setAsString(const QString &text) { m_table->setFieldText(m_index, text); }
-void Field::setAsInteger(int value) { m_table->setFieldValue(m_index, qlonglong(value)); }
-void Field::setAsFloat(double value) { m_table->setFieldValue(m_index, value); }
-void Field::setAsBoolean(bool value) { m_table->setFieldValue(m_index, value); }
-void Field::clear() { m_table->setFieldValue(m_index, QVariant()); }
+void Field::setValue(const QVariant &value)
+{
+    m_table->setFieldValue(m_index, value);
+}
+void Field::setAsString(const QString &text)
+{
+    m_table->setFieldText(m_index, text);
+}
+void Field::setAsInteger(int value)
+{
+    m_table->setFieldValue(m_index, qlonglong(value));
+}
+void Field::setAsFloat(double value)
+{
+    m_table->setFieldValue(m_index, value);
+}
+void Field::setAsBoolean(bool value)
+{
+    m_table->setFieldValue(m_index, value);
+}
+void Field::clear()
+{
+    m_table->setFieldValue(m_index, QVariant());
+}
 
 // ----- order, selection ------------------------------------------------------
 
@@ -699,7 +733,8 @@ bool Table::masterValues(QVariantList &values) const
         return false;
     const Table *mt = m_master->table();
     for (const QString &f : m_masterFields)
-        values << (mt->hasRow() || mt->state() == State::Edit || mt->state() == State::Insert ? mt->value(f) : QVariant());
+        values << (mt->hasRow() || mt->state() == State::Edit || mt->state() == State::Insert ? mt->value(f)
+                                                                                              : QVariant());
     if (!mt->hasRow() && mt->state() == State::Browse)
         values = {QVariant(noMasterRow())};
     return true;
@@ -795,8 +830,7 @@ QString Table::whereClause(QVariantList &params, const QString &extra) const
         if (pos >= 0 && pos < m_dataFieldCount) {
             try {
                 v = normalizeValue(pos, c.value);
-            } catch (const TableError &) {
-            }
+            } catch (const TableError &) {}
             if (v.isNull() && isTextType(m_fields[pos].type))
                 v = emptyText();
         }

@@ -82,7 +82,7 @@ struct FieldDisplay
     QString trueText = {};  // a logical field shown as text ("X", "J") when true
     QString falseText = {}; // ... and when false
     QString editMask = {};
-    int width = 0;     // characters
+    int width = 0; // characters
     bool centred = false;
 };
 
@@ -266,8 +266,7 @@ public:
     // Makes this table a detail of the source's table: only rows whose
     // detailFields equal the master's masterFields (the same names when
     // empty) are seen while the source is enabled.
-    void setMasterSource(DataSource *source, const QStringList &detailFields,
-                         const QStringList &masterFields = {});
+    void setMasterSource(DataSource *source, const QStringList &detailFields, const QStringList &masterFields = {});
     DataSource *masterSource() const { return m_master; }
 
     // ----- cursor -----
@@ -370,8 +369,8 @@ private:
     bool masterValues(QVariantList &values) const;
     bool syncMaster();
     void loadFirst();
-    bool fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, int limit,
-                 QList<QVariantList> &rows, const QString &extraWhere = {}, const QVariantList &extraParams = {});
+    bool fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, int limit, QList<QVariantList> &rows,
+                 const QString &extraWhere = {}, const QVariantList &extraParams = {});
     bool fetchOne(const QString &sql, const QVariantList &params, const QString &what, QVariantList &row);
     // A key search answered from the current row and the rows fetched ahead
     // of it, when they tell.
@@ -447,7 +446,7 @@ private:
     // Open state.
     State m_state = State::Inactive;
     std::shared_ptr<Connection> m_conn;
-    QString m_sqlTable;      // the table's name inside its file
+    QString m_sqlTable;       // the table's name inside its file
     QList<FieldDef> m_fields; // data fields from the file, then calculated ones
     int m_dataFieldCount = 0;
     QStringList m_primaryKey;
@@ -485,8 +484,8 @@ private:
     quint64 m_rowSerial = 1; // changes whenever the current row or its values do
 
     // Cursor.
-    QVariantList m_current;   // the current row as stored (data fields, rowid last)
-    QVariantList m_editRow;   // the row being inserted
+    QVariantList m_current; // the current row as stored (data fields, rowid last)
+    QVariantList m_editRow; // the row being inserted
     // The fields set in the row being edited, over m_current; a post writes
     // them into it, a cancel forgets them.
     QVarLengthArray<std::pair<int, QVariant>, 16> m_edits;
@@ -508,11 +507,11 @@ private:
     // file is reached another way (attached to a transaction over several
     // files, or back on its own).
     quint64 m_route = 0;
-    mutable QList<QString> m_lastTexts; // per column, the text of the row read last
+    mutable QList<QString> m_lastTexts;       // per column, the text of the row read last
     QHash<QString, sqlite3_stmt *> m_queries; // prepared statements by text
     std::unique_ptr<Statements> m_statements;
-    QByteArray m_textBuffer; // the text of the row being posted, as SQLite reads it
-    QHash<QString, QString> m_searchSql; // searches by their conditions
+    QByteArray m_textBuffer;                // the text of the row being posted, as SQLite reads it
+    QHash<QString, QString> m_searchSql;    // searches by their conditions
     mutable std::shared_ptr<Order> m_order; // the walk order, made when first needed
 };
 

@@ -64,10 +64,10 @@ bool parseBool(const QString &text, bool &out)
 {
     const QString t = text.trimmed().toLower();
     static const QStringList yes{QStringLiteral("true"), QStringLiteral("t"), QStringLiteral("j"),
-                                 QStringLiteral("ja"), QStringLiteral("y"), QStringLiteral("yes"),
+                                 QStringLiteral("ja"),   QStringLiteral("y"), QStringLiteral("yes"),
                                  QStringLiteral("1")};
-    static const QStringList no{QStringLiteral("false"), QStringLiteral("f"), QStringLiteral("n"),
-                                QStringLiteral("nee"), QStringLiteral("no"), QStringLiteral("0")};
+    static const QStringList no{QStringLiteral("false"), QStringLiteral("f"),  QStringLiteral("n"),
+                                QStringLiteral("nee"),   QStringLiteral("no"), QStringLiteral("0")};
     if (yes.contains(t)) {
         out = true;
         return true;
@@ -251,8 +251,7 @@ int execOnce(sqlite3 *db, const QString &sql)
     sqlite3_stmt *s = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr);
     if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
         if (rc == SQLITE_DONE)
             rc = SQLITE_OK;
     }
@@ -527,8 +526,9 @@ void commitOwner(Conn &owner)
         else if (inUse.size() > 1)
             reason = QStringLiteral("de bestanden %1 zijn in gebruik door een ander programma").arg(fileNames(inUse));
     }
-    throw TableError(QStringLiteral("De wijzigingen zijn niet opgeslagen: %1. De tabellen (%2) zijn ongewijzigd gebleven.")
-                         .arg(reason, fileNames(paths)));
+    throw TableError(
+        QStringLiteral("De wijzigingen zijn niet opgeslagen: %1. De tabellen (%2) zijn ongewijzigd gebleven.")
+            .arg(reason, fileNames(paths)));
 }
 
 void beginOwner(Conn &owner)
@@ -539,8 +539,8 @@ void beginOwner(Conn &owner)
     if (rc != SQLITE_OK) {
         const QString reason = describeSqlite(rc, owner.db);
         endTransaction(owner, false);
-        throw TableError(QStringLiteral("Er kan geen transactie worden begonnen op tabel \"%1\": %2")
-                             .arg(owner.path, reason));
+        throw TableError(
+            QStringLiteral("Er kan geen transactie worden begonnen op tabel \"%1\": %2").arg(owner.path, reason));
     }
 }
 
@@ -564,8 +564,8 @@ bool attach(Conn &host, const std::shared_ptr<Conn> &file)
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE)
         return false;
-    execOnce(host.db, QStringLiteral("PRAGMA ") + quoted(QString::fromLatin1(schema)) + QStringLiteral(".cache_size = ") +
-                          kCacheSize);
+    execOnce(host.db, QStringLiteral("PRAGMA ") + quoted(QString::fromLatin1(schema)) +
+                          QStringLiteral(".cache_size = ") + kCacheSize);
     file->host = &host;
     file->schema = schema;
     file->route = newRoute();
@@ -599,7 +599,8 @@ void Table::rollback()
     refresh();
 }
 
-TableTransaction::TableTransaction(std::initializer_list<Table *> tables) : TableTransaction(QList<Table *>(tables)) {}
+TableTransaction::TableTransaction(std::initializer_list<Table *> tables) : TableTransaction(QList<Table *>(tables))
+{}
 
 TableTransaction::TableTransaction(const QList<Table *> &tables)
 {
@@ -663,8 +664,7 @@ void TableTransaction::rollbackAll() noexcept
                 t->cancel();
                 t->refresh();
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

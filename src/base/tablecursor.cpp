@@ -69,8 +69,8 @@ bool Table::fetchOne(const QString &sql, const QVariantList &params, const QStri
     return true;
 }
 
-bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, int limit,
-                    QList<QVariantList> &rows, const QString &extraWhere, const QVariantList &extraParams)
+bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, int limit, QList<QVariantList> &rows,
+                    const QString &extraWhere, const QVariantList &extraParams)
 {
     rows.clear();
     const Order &o = currentOrder();
@@ -92,12 +92,12 @@ bool Table::fetchAt(const QVariantList *orderKey, bool forward, bool inclusive, 
                 // its columns carry a collation: then only a bound on the
                 // leading column lets it seek (and a bound beside the row
                 // value would make it seek on that column alone).
-                const QString rowValue =
-                    QLatin1Char('(') + o.ascending + QLatin1Char(')') + op + QLatin1Char('(') + marks + QLatin1Char(')');
-                cursorCond = o.caseInsensitive ? o.columns[0] +
-                                                     (forward ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) +
-                                                     rowValue
-                                               : rowValue;
+                const QString rowValue = QLatin1Char('(') + o.ascending + QLatin1Char(')') + op + QLatin1Char('(') +
+                                         marks + QLatin1Char(')');
+                cursorCond = o.caseInsensitive
+                                 ? o.columns[0] +
+                                       (forward ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) + rowValue
+                                 : rowValue;
             }
         }
         QString extra = extraWhere;

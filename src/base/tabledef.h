@@ -51,14 +51,38 @@ struct TableDef
 };
 
 // Short builders for the definitions of the data module.
-inline FieldDef textField(const QString &name, int size) { return {name, FieldType::Text, size}; }
-inline FieldDef smallIntField(const QString &name) { return {name, FieldType::SmallInt, 0}; }
-inline FieldDef integerField(const QString &name) { return {name, FieldType::Integer, 0}; }
-inline FieldDef floatField(const QString &name) { return {name, FieldType::Float, 0}; }
-inline FieldDef logicalField(const QString &name) { return {name, FieldType::Logical, 0}; }
-inline FieldDef memoField(const QString &name, int size) { return {name, FieldType::Memo, size}; }
-inline FieldDef dateField(const QString &name) { return {name, FieldType::Date, 0}; }
-inline FieldDef timeField(const QString &name) { return {name, FieldType::Time, 0}; }
+inline FieldDef textField(const QString &name, int size)
+{
+    return {name, FieldType::Text, size};
+}
+inline FieldDef smallIntField(const QString &name)
+{
+    return {name, FieldType::SmallInt, 0};
+}
+inline FieldDef integerField(const QString &name)
+{
+    return {name, FieldType::Integer, 0};
+}
+inline FieldDef floatField(const QString &name)
+{
+    return {name, FieldType::Float, 0};
+}
+inline FieldDef logicalField(const QString &name)
+{
+    return {name, FieldType::Logical, 0};
+}
+inline FieldDef memoField(const QString &name, int size)
+{
+    return {name, FieldType::Memo, size};
+}
+inline FieldDef dateField(const QString &name)
+{
+    return {name, FieldType::Date, 0};
+}
+inline FieldDef timeField(const QString &name)
+{
+    return {name, FieldType::Time, 0};
+}
 
 // The column type written into the database file for a field, and back. The
 // declared type keeps the field's kind and size, so a table opened from its

@@ -341,7 +341,7 @@ void Table::del()
     if (!m_hasRow)
         throw TableError(QStringLiteral("Tabel \"%1\" heeft geen rij om te verwijderen.").arg(m_fileName));
     const QVariantList params = m_primaryKey.isEmpty() ? QVariantList{m_current.value(m_dataFieldCount)}
-                                                        : primaryKeyValues(m_current);
+                                                       : primaryKeyValues(m_current);
     const bool aheadCurrent = m_bufferGeneration == m_conn->generation;
     {
         Statements &st = statements();

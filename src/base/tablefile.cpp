@@ -65,7 +65,8 @@ void Table::create(bool overwrite)
     if (QFileInfo::exists(path) && !overwrite)
         throw TableError(QStringLiteral("Tabel \"%1\" bestaat al.").arg(path));
     if (connectionAlive(path))
-        throw TableError(QStringLiteral("Tabel \"%1\" is nog in gebruik en kan niet opnieuw worden aangemaakt.").arg(path));
+        throw TableError(
+            QStringLiteral("Tabel \"%1\" is nog in gebruik en kan niet opnieuw worden aangemaakt.").arg(path));
     if (m_definition.fields.isEmpty())
         throw TableError(QStringLiteral("Tabel \"%1\" heeft geen velden om aan te maken.").arg(path));
 
@@ -144,9 +145,9 @@ void Table::setFileStamp(qint32 stamp)
     requireOpen("zijn stempel te zetten");
     // The stamp is a number of this program, not outside input; PRAGMA takes
     // no bound values.
-    const int rc = execOnce(m_conn->handle(), QStringLiteral("PRAGMA %1.user_version = %2")
-                                                  .arg(quoted(QString::fromLatin1(m_conn->schema)))
-                                                  .arg(stamp));
+    const int rc = execOnce(
+        m_conn->handle(),
+        QStringLiteral("PRAGMA %1.user_version = %2").arg(quoted(QString::fromLatin1(m_conn->schema))).arg(stamp));
     if (rc != SQLITE_OK)
         throw sqlError(QStringLiteral("het schrijven"), rc);
 }
@@ -170,8 +171,10 @@ bool Table::isEmptyAsDefined() const
         same = found == createStatements(m_definition, tableName);
         if (same) {
             s = nullptr;
-            const QByteArray sql = (QStringLiteral("SELECT 1 FROM ") + quoted(tableName) + QStringLiteral(" LIMIT 1")).toUtf8();
-            same = sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
+            const QByteArray sql =
+                (QStringLiteral("SELECT 1 FROM ") + quoted(tableName) + QStringLiteral(" LIMIT 1")).toUtf8();
+            same = sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK &&
+                   sqlite3_step(s) == SQLITE_DONE;
             sqlite3_finalize(s);
         }
     }
@@ -466,12 +469,14 @@ void Table::readStructure()
     const QString schema = quoted(QString::fromLatin1(m_conn->schema));
     bool withoutRowid = false;
     {
-        StructureQuery q(db, QStringLiteral("SELECT name, sql FROM ") + schema +
-                                 QStringLiteral(".sqlite_master WHERE type = 'table' "
-                                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+        StructureQuery q(db,
+                         QStringLiteral("SELECT name, sql FROM ") + schema +
+                             QStringLiteral(".sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
                          path);
         if (!q.next())
-            throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden geopend: het bestand bevat geen tabel.").arg(path));
+            throw TableError(
+                QStringLiteral("Tabel \"%1\" kan niet worden geopend: het bestand bevat geen tabel.").arg(path));
         m_sqlTable = q.text(0);
         withoutRowid = q.text(1).contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive);
     }
@@ -479,8 +484,9 @@ void Table::readStructure()
     QList<FieldDef> fields;
     QMap<int, QString> keyByPos;
     {
-        StructureQuery q(db, QStringLiteral("PRAGMA ") + schema + QStringLiteral(".table_info(") + quoted(m_sqlTable) +
-                                 QLatin1Char(')'),
+        StructureQuery q(db,
+                         QStringLiteral("PRAGMA ") + schema + QStringLiteral(".table_info(") + quoted(m_sqlTable) +
+                             QLatin1Char(')'),
                          path);
         while (q.next()) {
             const QString name = q.text(1);
@@ -496,8 +502,9 @@ void Table::readStructure()
     QList<IndexDef> indexes;
     QStringList indexNames;
     {
-        StructureQuery q(db, QStringLiteral("PRAGMA ") + schema + QStringLiteral(".index_list(") + quoted(m_sqlTable) +
-                                 QLatin1Char(')'),
+        StructureQuery q(db,
+                         QStringLiteral("PRAGMA ") + schema + QStringLiteral(".index_list(") + quoted(m_sqlTable) +
+                             QLatin1Char(')'),
                          path);
         while (q.next())
             if (q.text(3) == QLatin1String("c"))
@@ -506,9 +513,9 @@ void Table::readStructure()
     for (const QString &name : std::as_const(indexNames)) {
         IndexDef idx;
         idx.name = name;
-        StructureQuery q(db, QStringLiteral("PRAGMA ") + schema + QStringLiteral(".index_xinfo(") + quoted(name) +
-                                 QLatin1Char(')'),
-                         path);
+        StructureQuery q(
+            db, QStringLiteral("PRAGMA ") + schema + QStringLiteral(".index_xinfo(") + quoted(name) + QLatin1Char(')'),
+            path);
         while (q.next()) {
             if (q.integer(5) != 1)
                 continue; // not a key column of the index

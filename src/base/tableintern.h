@@ -118,10 +118,10 @@ struct Table::Connection : std::enable_shared_from_this<Table::Connection>
     sqlite3 *db = nullptr;
     quint64 generation = 1; // bumped by every write; fetched-ahead rows check it
     quint64 route = TableIntern::newRoute();
-    int txDepth = 0;        // on this handle, when it holds the transaction
+    int txDepth = 0; // on this handle, when it holds the transaction
 
-    Connection *host = nullptr; // while attached to another file's handle
-    QByteArray schema = "main"; // the file's name on the handle in use
+    Connection *host = nullptr;                 // while attached to another file's handle
+    QByteArray schema = "main";                 // the file's name on the handle in use
     QList<std::shared_ptr<Connection>> members; // on a host: the files attached to it
 
     ~Connection();
@@ -193,8 +193,8 @@ struct Table::Statements
         clearFindKey();
         for (sqlite3_stmt *s : std::as_const(updateSome))
             sqlite3_finalize(s);
-        for (sqlite3_stmt *s : {insertStatement, updateStatement, updateInPlaceStatement, removeStatement,
-                                keyExistsStatement})
+        for (sqlite3_stmt *s :
+             {insertStatement, updateStatement, updateInPlaceStatement, removeStatement, keyExistsStatement})
             sqlite3_finalize(s);
     }
     void clearFindKey()
@@ -212,8 +212,7 @@ class Table::Query : public TableIntern::Run
 public:
     Query(Table &table, const QString &sql, const QVariantList &params, const QString &what)
         : Query(table, table.prepared(sql), params, what)
-    {
-    }
+    {}
     Query(Table &table, sqlite3_stmt *statement, const QVariantList &params, const QString &what)
         : Run(statement), m_table(table), m_what(what)
     {

@@ -48,7 +48,8 @@ QStringList readLines(const QString &path)
     return splitLines(readBytes(path));
 }
 
-PendingFile::PendingFile(const QString &path, const QByteArray &bytes) : m_path(path), m_file(std::make_unique<QSaveFile>(path))
+PendingFile::PendingFile(const QString &path, const QByteArray &bytes)
+    : m_path(path), m_file(std::make_unique<QSaveFile>(path))
 {
     const auto fout = [this] {
         return FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(m_path, m_file->errorString()));
@@ -185,8 +186,8 @@ void replace(const QString &from, const QString &to)
     std::error_code ec;
     std::filesystem::rename(from.toStdWString(), to.toStdWString(), ec);
     if (ec)
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet vervangen: %2")
-                            .arg(to, QString::fromLocal8Bit(ec.message().c_str())));
+        throw FileError(
+            QStringLiteral("Kan bestand \"%1\" niet vervangen: %2").arg(to, QString::fromLocal8Bit(ec.message().c_str())));
 }
 
 void removeFile(const QString &path)
@@ -202,7 +203,8 @@ const QChar kRemoved = QLatin1Char('-');
 
 } // namespace
 
-FileSet::FileSet(const QString &folder, const QString &setName) : m_folder(folder), m_setName(setName) {}
+FileSet::FileSet(const QString &folder, const QString &setName) : m_folder(folder), m_setName(setName)
+{}
 
 void FileSet::write(const QString &name, const QStringList &lines, const QByteArray &lineEnd)
 {

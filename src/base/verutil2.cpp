@@ -122,7 +122,10 @@ int TekstNaarGetal(const QString &tekst, int bijOverloop)
     }
 }
 
-QString Kolomtekst(const QString &regel, int van, int tot) { return regel.mid(van - 1, tot - van + 1); }
+QString Kolomtekst(const QString &regel, int van, int tot)
+{
+    return regel.mid(van - 1, tot - van + 1);
+}
 
 std::optional<int> StriktGetal(QStringView tekst)
 {

@@ -32,7 +32,10 @@ QString Kolomtekst(const QString &regel, int van, int tot);
 // does not fit a 32-bit signed integer; the callers choose their fallback.
 std::optional<int> StriktGetal(QStringView tekst);
 // The same, with standaard for a text that is no such number.
-inline int StriktGetal(QStringView tekst, int standaard) { return StriktGetal(tekst).value_or(standaard); }
+inline int StriktGetal(QStringView tekst, int standaard)
+{
+    return StriktGetal(tekst).value_or(standaard);
+}
 
 // A decimal number with the Dutch decimal comma; a decimal point is taken as
 // well, because files of other programs write one. White space around it,

@@ -105,8 +105,8 @@ bool globMatch(QStringView pattern, QStringView name)
 // the sink in pieces. A member whose declared size is over maxSize (when not
 // negative) is refused as damaged before anything is read: the size comes
 // from the archive itself and must not decide how much is allocated.
-void readMember(zip_t *archive, zip_uint64_t index, const QString &name, const QString &archivePath,
-                qint64 maxSize, const std::function<void(const char *, qsizetype)> &sink)
+void readMember(zip_t *archive, zip_uint64_t index, const QString &name, const QString &archivePath, qint64 maxSize,
+                const std::function<void(const char *, qsizetype)> &sink)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -127,9 +127,9 @@ void readMember(zip_t *archive, zip_uint64_t index, const QString &name, const Q
     while (done < st.size) {
         const zip_int64_t n = zip_fread(file, buffer, std::min<zip_uint64_t>(sizeof buffer, st.size - done));
         if (n <= 0)
-            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                                .arg(name, archivePath,
-                                     QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file)))));
+            throw FileError(
+                QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                    .arg(name, archivePath, QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file)))));
         sink(buffer, qsizetype(n));
         done += zip_uint64_t(n);
     }
@@ -186,29 +186,33 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
             throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, archivePath));
         if (isFolderEntry(member.name)) {
             if (zip_dir_add(archive, member.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
-                throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+                throw FileError(
+                    QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
             continue;
         }
         // The buffer is owned by the caller's list, which outlives zip_close;
         // a file is read by zip_close.
-        zip_source_t *source =
-            member.sourceFile.isEmpty()
-                ? zip_source_buffer(archive, member.data.constData(), zip_uint64_t(member.data.size()), 0)
-                : zip_source_file(archive, QFile::encodeName(member.sourceFile).constData(), 0, -1);
+        zip_source_t *source = member.sourceFile.isEmpty()
+                                   ? zip_source_buffer(archive, member.data.constData(),
+                                                       zip_uint64_t(member.data.size()), 0)
+                                   : zip_source_file(archive, QFile::encodeName(member.sourceFile).constData(), 0, -1);
         if (!source)
-            throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
-        const zip_int64_t index =
-            zip_file_add(archive, member.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+            throw FileError(
+                QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+        const zip_int64_t index = zip_file_add(archive, member.name.toUtf8().constData(), source,
+                                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
-            throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+            throw FileError(
+                QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
         }
         if (member.sourceFile.isEmpty())
             zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
     }
     if (zip_close(archive) != 0)
-        throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+        throw FileError(
+            QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
     guard.release();
 }
 
@@ -254,12 +258,10 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly))
             throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(target, out.errorString()));
-        readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxMemberSize,
-                   [&](const char *data, qsizetype size) {
-                       if (out.write(data, size) != size)
-                           throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2")
-                                               .arg(target, out.errorString()));
-                   });
+        readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxMemberSize, [&](const char *data, qsizetype size) {
+            if (out.write(data, size) != size)
+                throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(target, out.errorString()));
+        });
         if (!out.commit())
             throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(target, out.errorString()));
         result.written << target;

@@ -16,15 +16,15 @@ struct Bereik
 
 // The allowed coordinate as the number DDMMSS, per field index.
 constexpr Bereik kBereik[4] = {
-    {499900, 540000},   // loft latitude
-    {24000, 100000},    // loft longitude
-    {410000, 574000},   // site latitude
-    {-43200, 170000},   // site longitude
+    {499900, 540000}, // loft latitude
+    {24000, 100000},  // loft longitude
+    {410000, 574000}, // site latitude
+    {-43200, 170000}, // site longitude
 };
 
-constexpr double kHalveAs = 6378137;                      // a, metres
-constexpr double kExcentriciteit2 = 0.0067394967422767;  // second eccentricity squared
-constexpr double kAssenVerhouding = 0.99664718933525;    // b / a
+constexpr double kHalveAs = 6378137;                    // a, metres
+constexpr double kExcentriciteit2 = 0.0067394967422767; // second eccentricity squared
+constexpr double kAssenVerhouding = 0.99664718933525;   // b / a
 constexpr double kGraad = 3.14159265358979 / 180;
 
 bool isToegestaan(char c)
@@ -82,8 +82,8 @@ double geodec(std::string_view coordinaat)
         const std::int64_t a = *eenheden < 0 ? -*eenheden : *eenheden;
         if (a < 100000000) {
             const std::int64_t heel = a / 100;
-            const double uitkomst = double(heel / 10000) + double(heel / 100 % 100) / 60
-                + (double(heel % 100 * 100 + a % 100) / 100) / 3600;
+            const double uitkomst = double(heel / 10000) + double(heel / 100 % 100) / 60 +
+                                    (double(heel % 100 * 100 + a % 100) / 100) / 3600;
             return *eenheden < 0 ? -uitkomst : uitkomst;
         }
     }
@@ -100,8 +100,8 @@ double simpel_distance(double long1, double lat1, double long2, double lat2)
     const double v = std::sqrt(1 + kExcentriciteit2 * std::pow(std::cos(middenLat * kGraad), 2));
     const double beta1 = std::atan(kAssenVerhouding * std::tan(lat1 * kGraad));
     const double beta2 = std::atan(kAssenVerhouding * std::tan(lat2 * kGraad));
-    const double c = std::sin(beta1) * std::sin(beta2)
-        + std::cos(beta1) * std::cos(beta2) * std::cos(v * verschilLong * kGraad);
+    const double c = std::sin(beta1) * std::sin(beta2) +
+                     std::cos(beta1) * std::cos(beta2) * std::cos(v * verschilLong * kGraad);
     // The arc cosine of c written with the arc tangent; it has no value where
     // 1 - c² is 0 (coinciding points) or negative.
     const double noemer = 1 - c * c;

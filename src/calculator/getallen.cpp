@@ -231,13 +231,13 @@ VijftienCijfers vijftienCijfers(double a)
         if (s < 1e14 + 1 || s >= 1e15 - 1)
             break;
         const double onder = std::floor(s);
-        const double vanHalf = s - onder - 0.5;   // exact below 2^52
+        const double vanHalf = s - onder - 0.5; // exact below 2^52
         if (k < 0) {
             if (std::fabs(vanHalf) <= 0.125)
                 break;
             return {std::int64_t(vanHalf > 0 ? onder + 1 : onder), e};
         }
-        const double rest = std::fma(a, kMachtD[k], -s);   // exact product minus s
+        const double rest = std::fma(a, kMachtD[k], -s); // exact product minus s
         if (vanHalf == -rest)
             break;
         return {std::int64_t(vanHalf > -rest ? onder + 1 : onder), e};
@@ -258,7 +258,7 @@ std::string afgerondeCijfers(double x, int decimalen, Afronding afronding)
     d += tekst.substr(2, e - 2);
     const int exponent = std::stoi(tekst.substr(e + 1));
     const int n = int(d.size());
-    const int behouden = exponent + 1 + decimalen;   // significant digits that stay
+    const int behouden = exponent + 1 + decimalen; // significant digits that stay
 
     if (behouden >= n)
         return d + std::string(std::size_t(behouden - n), '0');
@@ -329,7 +329,7 @@ std::optional<std::int64_t> afgerondeEenheden(double x, int decimalen, Afronding
             return heel * machtVanTien(decimalen);
     }
     const VijftienCijfers v = vijftienCijfers(std::fabs(x));
-    const int weg = 14 - v.exponent - decimalen;   // digits cut off
+    const int weg = 14 - v.exponent - decimalen; // digits cut off
     std::int64_t eenheden;
     if (v.cijfers == 0 || weg > 15) {
         eenheden = 0;
@@ -344,9 +344,8 @@ std::optional<std::int64_t> afgerondeEenheden(double x, int decimalen, Afronding
         const std::int64_t half = deler / 2;
         eenheden = v.cijfers / deler;
         const std::int64_t rest = v.cijfers % deler;
-        const bool omhoog = afronding == Afronding::VanNulAf
-            ? rest >= half
-            : rest > half || (rest == half && eenheden % 2 == 1);
+        const bool omhoog = afronding == Afronding::VanNulAf ? rest >= half
+                                                             : rest > half || (rest == half && eenheden % 2 == 1);
         if (omhoog)
             ++eenheden;
     }
@@ -551,8 +550,8 @@ void kalenderdatum(std::int64_t nummer, int &dag, int &maand, int &jaar)
 
 bool isSchrijfbareDag(std::int64_t nummer)
 {
-    constexpr std::int64_t kEerste = dagenSinds1970(1, 1, 1) - kNulpunt;          // 01-01-0001
-    constexpr std::int64_t kLaatste = dagenSinds1970(9999, 12, 31) - kNulpunt;    // 31-12-9999
+    constexpr std::int64_t kEerste = dagenSinds1970(1, 1, 1) - kNulpunt;       // 01-01-0001
+    constexpr std::int64_t kLaatste = dagenSinds1970(9999, 12, 31) - kNulpunt; // 31-12-9999
     return nummer >= kEerste && nummer <= kLaatste;
 }
 

@@ -16,7 +16,10 @@
 // form feed, carriage return, space and the no-break space (0xA0).
 bool isWit(char c);
 std::string_view bijgesneden(std::string_view text);
-inline bool isLeegNaBijsnijden(std::string_view text) { return bijgesneden(text).empty(); }
+inline bool isLeegNaBijsnijden(std::string_view text)
+{
+    return bijgesneden(text).empty();
+}
 
 // The part of text from pos on, at most n characters; empty past the end.
 std::string_view deel(std::string_view text, std::size_t pos, std::size_t n = std::string_view::npos);
@@ -37,8 +40,8 @@ std::optional<double> leesGetal(std::string_view text);
 double getalOf0(std::string_view text);
 
 enum class Afronding {
-    VanNulAf,   // halves away from zero
-    NaarEven,   // halves to the even digit
+    VanNulAf, // halves away from zero
+    NaarEven, // halves to the even digit
 };
 
 // Rounding works on the decimal digits of x as shown with 15 significant
@@ -90,13 +93,19 @@ std::optional<int> leesTijd(std::string_view text);
 // A date and a time separated by one or more blanks.
 std::optional<Moment> leesMoment(std::string_view text);
 
-inline std::int64_t dagVan(Moment m) { return m >= 0 ? m / kSecPerDag : -((-m + kSecPerDag - 1) / kSecPerDag); }
+inline std::int64_t dagVan(Moment m)
+{
+    return m >= 0 ? m / kSecPerDag : -((-m + kSecPerDag - 1) / kSecPerDag);
+}
 // The second of the day, 0 to 86399.
-inline std::int64_t tijdVan(Moment m) { return m - dagVan(m) * kSecPerDag; }
+inline std::int64_t tijdVan(Moment m)
+{
+    return m - dagVan(m) * kSecPerDag;
+}
 
-std::string datumTekst(std::int64_t dagnummer);   // "DD-MM-YYYY"
-std::string tijdTekst(std::int64_t seconden);     // "HH:MM:SS" of the time of day (wraps at midnight)
-std::string momentTekst(Moment m);                // "DD-MM-YYYY HH:MM:SS"
+std::string datumTekst(std::int64_t dagnummer); // "DD-MM-YYYY"
+std::string tijdTekst(std::int64_t seconden);   // "HH:MM:SS" of the time of day (wraps at midnight)
+std::string momentTekst(Moment m);              // "DD-MM-YYYY HH:MM:SS"
 // The 14 digits of a moment in the order DDMMYYYYHHMMSS, written to uit or
 // appended to out.
 void momentCijfers(char *uit, Moment m);

@@ -198,9 +198,11 @@ void fractie(char *uit, std::int64_t miljoensten)
 
 // ---------------------------------------------------------------------------
 
-void HerleiVenster::toon(HerleiBatch &, bool) {}
+void HerleiVenster::toon(HerleiBatch &, bool)
+{}
 
-void HerleiVenster::verwerkGebeurtenissen() {}
+void HerleiVenster::verwerkGebeurtenissen()
+{}
 
 void HerleiVenster::wachtOpGebruiker(HerleiBatch &batch)
 {
@@ -209,8 +211,7 @@ void HerleiVenster::wachtOpGebruiker(HerleiBatch &batch)
 
 HerleiBatch::HerleiBatch(HerleiMeldingen &meldingen, HerleiVenster *venster)
     : m_meldingen(meldingen), m_venster(venster ? venster : &m_zonderVenster), m_dagen(std::make_unique<Dagen>())
-{
-}
+{}
 
 HerleiBatch::~HerleiBatch() = default;
 
@@ -329,8 +330,8 @@ void HerleiBatch::BeantwoordVerzoeken()
     std::string reden;
     const std::optional<std::string> invoer = Bestand::lees(Naam::RekIn, &reden);
     if (!invoer) {
-        m_meldingen.toon(std::string("Kan bestand \"") + Naam::RekIn + "\" niet lezen: " + reden, "Fout met laden bestand.",
-                         HerleiMeldingen::Soort::Fout);
+        m_meldingen.toon(std::string("Kan bestand \"") + Naam::RekIn + "\" niet lezen: " + reden,
+                         "Fout met laden bestand.", HerleiMeldingen::Soort::Fout);
         throw HerleiEinde();
     }
     Bestand::verwijder(Naam::RekUit);
@@ -387,15 +388,14 @@ void HerleiBatch::kortsteAfstandUitMethode()
 void HerleiBatch::vraagKortsteAfstand()
 {
     const std::string titel = "Kortste Afstand ZLU invoeren!";
-    const std::string tekst =
-        "VUL HIER DE KORSTE AFSTAND IN VOOR DEZE ZLU VLUCHT IN KM.\n"
-        "\n"
-        "PAU         910  KM\n"
-        "BARCELONA   1065 KM\n"
-        "ST. VINCENT 905  KM\n"
-        "MARSEILLE   860  KM\n"
-        "NARBONNE    860  KM\n"
-        "PERPIGNAN   920  KM";
+    const std::string tekst = "VUL HIER DE KORSTE AFSTAND IN VOOR DEZE ZLU VLUCHT IN KM.\n"
+                              "\n"
+                              "PAU         910  KM\n"
+                              "BARCELONA   1065 KM\n"
+                              "ST. VINCENT 905  KM\n"
+                              "MARSEILLE   860  KM\n"
+                              "NARBONNE    860  KM\n"
+                              "PERPIGNAN   920  KM";
     for (;;) {
         std::string antwoord;
         switch (m_meldingen.vraag(titel, tekst, antwoord)) {
@@ -412,8 +412,8 @@ void HerleiBatch::vraagKortsteAfstand()
             throw HerleiEinde();
         }
         if (antwoord.empty()) {
-            m_meldingen.toon("FOUTIEVE INVOER OF GEEN INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW", kFouteInvoer,
-                             HerleiMeldingen::Soort::Fout);
+            m_meldingen.toon("FOUTIEVE INVOER OF GEEN INVOER (MAX 4 POS. EN MIN 3 POS!!) . PROBEER OPNIEUW",
+                             kFouteInvoer, HerleiMeldingen::Soort::Fout);
             continue;
         }
         if (antwoord.size() < 3 || antwoord.size() > 4) {
@@ -423,8 +423,9 @@ void HerleiBatch::vraagKortsteAfstand()
         }
         const double km = voorloopGetal(antwoord);
         if (std::find(std::begin(kZluAfstanden), std::end(kZluAfstanden), km) == std::end(kZluAfstanden)) {
-            m_meldingen.toon("ONGELDIGE AFSTAND VOOR ZLU (910, 795, 1065, 905, 860, EN 920 ZIJN GELDIG). PROBEER OPNIEUW",
-                             "FOUTE AFSTAND.", HerleiMeldingen::Soort::Fout);
+            m_meldingen.toon(
+                "ONGELDIGE AFSTAND VOOR ZLU (910, 795, 1065, 905, 860, EN 920 ZIJN GELDIG). PROBEER OPNIEUW",
+                "FOUTE AFSTAND.", HerleiMeldingen::Soort::Fout);
             continue;
         }
         m_state.TxtKorsteAfstand = antwoord + ",000000";
@@ -487,8 +488,8 @@ HerleiBatch::Afloop HerleiBatch::verzoekStappen()
     // member's distance stays in TxtAfstand.
     const char eigen = soort();
     const double soortGetal = eigen >= '0' && eigen <= '9' ? eigen - '0' : voorloopGetal(std::string_view(&eigen, 1));
-    const bool nieuweAfstand = soortGetal > 1 || !s.HeeftAntwoord
-        || s.Verzoek.stuk(RekIn::Lidnummer) != s.Antwoord.lidnummer();
+    const bool nieuweAfstand = soortGetal > 1 || !s.HeeftAntwoord ||
+                               s.Verzoek.stuk(RekIn::Lidnummer) != s.Antwoord.lidnummer();
     if (nieuweAfstand)
         s.TxtAfstand.leeg();
 
@@ -520,13 +521,18 @@ HerleiBatch::Afloop HerleiBatch::verzoekStappen()
 
     bool naarWachten = false;
     if (nieuweAfstand) {
-        static constexpr struct { RekIn::Veld veld; Coordinaat::Index index; } kControles[] = {
-            {RekIn::LatLosplaats, Coordinaat::LatLosplaats}, {RekIn::LonLosplaats, Coordinaat::LonLosplaats},
-            {RekIn::LatLiefhebber, Coordinaat::LatLiefhebber}, {RekIn::LonLiefhebber, Coordinaat::LonLiefhebber}};
+        static constexpr struct
+        {
+            RekIn::Veld veld;
+            Coordinaat::Index index;
+        } kControles[] = {{RekIn::LatLosplaats, Coordinaat::LatLosplaats},
+                          {RekIn::LonLosplaats, Coordinaat::LonLosplaats},
+                          {RekIn::LatLiefhebber, Coordinaat::LatLiefhebber},
+                          {RekIn::LonLiefhebber, Coordinaat::LonLiefhebber}};
         for (const auto &c : kControles) {
             CheckGPS(s, s.Verzoek.stuk(c.veld), c.index);
             if (s.Foutcode != 0)
-                return Afloop::Klaar;   // no message in any kind
+                return Afloop::Klaar; // no message in any kind
         }
         BerekenAfstand(s);
         if (s.Foutcode != 0)
@@ -587,9 +593,16 @@ bool HerleiBatch::zetMomenten()
         return moment.size() < 4 ? jaar : jaar + JaarVerschuiving(tweeCijfersUit(moment.data() + 2), losmaand);
     };
 
-    static constexpr struct { int code; Ein::Index veld; RekIn::Veld bron; } kMomenten[] = {
-        {20, Ein::Lossing, RekIn::Lossing}, {6, Ein::MKAanslag, RekIn::MKAanslag}, {7, Ein::MKAfslag, RekIn::MKAfslag},
-        {21, Ein::LKAfslag, RekIn::LKAfslag}, {5, Ein::Aankomst, RekIn::Aankomst}};
+    static constexpr struct
+    {
+        int code;
+        Ein::Index veld;
+        RekIn::Veld bron;
+    } kMomenten[] = {{20, Ein::Lossing, RekIn::Lossing},
+                     {6, Ein::MKAanslag, RekIn::MKAanslag},
+                     {7, Ein::MKAfslag, RekIn::MKAfslag},
+                     {21, Ein::LKAfslag, RekIn::LKAfslag},
+                     {5, Ein::Aankomst, RekIn::Aankomst}};
     for (const auto &m : kMomenten) {
         s.Foutcode = m.code;
         const std::string_view tekst = s.Verzoek.stuk(m.bron);
@@ -626,8 +639,8 @@ void HerleiBatch::BouwAntwoord()
     // One member's requests share a distance; a speed's two copies are one
     // number: their fields are written once.
     const auto afstand = s.TxtAfstand.eenheden();
-    if (!afstand || !m_vorigeAfstand || afstand->eenheden != m_vorigeAfstand->eenheden
-        || afstand->decimalen != m_vorigeAfstand->decimalen) {
+    if (!afstand || !m_vorigeAfstand || afstand->eenheden != m_vorigeAfstand->eenheden ||
+        afstand->decimalen != m_vorigeAfstand->decimalen) {
         a.zetVeld(RekUit::Afstand, antwoordGetal(s.TxtAfstand));
         m_vorigeAfstand = afstand;
         m_vorigAfstandVeld = a.stuk(RekUit::Afstand);
@@ -639,7 +652,7 @@ void HerleiBatch::BouwAntwoord()
     const auto moment = s.TxtZuivTijd.gezetMoment();
     const auto netto = s.TxtZuivereTijd.nettoTijd();
     const bool positief = voorloopGetal(a.stuk(RekUit::Snelheid1)) >= 0;
-    char cijfersNetto[14];   // the digits of the net arrival, once
+    char cijfersNetto[14]; // the digits of the net arrival, once
     bool nettoGeschreven = false;
     if (s.TxtZuivTijd.isLeeg() || s.TxtZuivereTijd.isLeeg()) {
         // No net arrival: the field stays blank.
@@ -666,7 +679,8 @@ void HerleiBatch::BouwAntwoord()
         a.zetVeld(RekUit::ZuivereTijd1, tijd);
     }
 
-    const char code[3] = {char('0' + s.Foutcode / 100 % 10), char('0' + s.Foutcode / 10 % 10), char('0' + s.Foutcode % 10)};
+    const char code[3] = {char('0' + s.Foutcode / 100 % 10), char('0' + s.Foutcode / 10 % 10),
+                          char('0' + s.Foutcode % 10)};
     a.zetVeld(RekUit::Foutcode, {code, 3});
     const auto snelheid = s.TxtSnelheid.eenheden(), snelheid2 = s.TxtSnelheid2.eenheden();
     if (snelheid && snelheid2 && snelheid->eenheden == snelheid2->eenheden && snelheid->decimalen == snelheid2->decimalen)
@@ -708,7 +722,7 @@ std::string HerleiFoutTekst(int code)
     {
         int code;
         const char *tekst;
-        std::size_t breedte;   // filled with blanks to this width
+        std::size_t breedte; // filled with blanks to this width
     };
     static constexpr Tekst kTeksten[] = {
         {5, "Ongeldige kloktijd", 47},

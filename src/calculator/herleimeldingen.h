@@ -14,9 +14,9 @@ class HerleiMeldingen
 public:
     enum class Soort { Informatie, Fout };
     enum class Invoer {
-        Gegeven,       // the user typed an answer and pressed OK
-        Geannuleerd,   // the user cancelled
-        Onmogelijk,    // nobody can answer: the run ends
+        Gegeven,     // the user typed an answer and pressed OK
+        Geannuleerd, // the user cancelled
+        Onmogelijk,  // nobody can answer: the run ends
     };
 
     virtual ~HerleiMeldingen() = default;

@@ -48,7 +48,8 @@ std::string programmamap()
     const DWORD n = GetModuleFileNameW(nullptr, pad, MAX_PATH);
     std::wstring w(pad, n);
     w.erase(w.find_last_of(L"\\/") + 1);
-    std::string uit(std::size_t(WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr)), '\0');
+    std::string uit(std::size_t(WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr)),
+                    '\0');
     WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), uit.data(), int(uit.size()), nullptr, nullptr);
     return uit;
 #else
@@ -85,7 +86,8 @@ private:
 #ifdef _WIN32
         const std::string pad = programmamap() + naam + ".dll";
         HMODULE module = LoadLibraryA(pad.c_str());
-        auto *maak = module ? reinterpret_cast<HerleiDeelMakenFunctie *>(GetProcAddress(module, kHerleiDeelMaken)) : nullptr;
+        auto *maak = module ? reinterpret_cast<HerleiDeelMakenFunctie *>(GetProcAddress(module, kHerleiDeelMaken))
+                            : nullptr;
         const std::string fout = "kan niet worden geladen";
 #else
         const std::string pad = programmamap() + naam + ".so";
@@ -200,7 +202,7 @@ int main(int argc, char *argv[])
     Venster venster(delen);
     {
         HerleiBatch batch(meldingen, scherm ? &venster : nullptr);
-        batch.Draai();   // the window's Form_Load
+        batch.Draai(); // the window's Form_Load
     }
-    return 0;   // the main program does not look at the exit code
+    return 0; // the main program does not look at the exit code
 }

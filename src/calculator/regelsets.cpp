@@ -10,17 +10,17 @@ namespace {
 
 // The building blocks of the rule sets.
 enum class Blok {
-    P,              // plain speed: the nights of NeutSom taken out
-    F,              // midday factor
-    EVolgende,      // to the end of the night window of day Dag + 1
-    EVolgendeOmlaag,//   the same, rounded down to whole seconds
-    EDag,           // to the end of the night window of day Dag
-    EDagOmlaag,     //   the same, rounded down
-    W,              // NFO18 weighting of the night of arrival
-    A,              // NFO18 after the first night
-    Z,              // reduction to the shortest distance (rule set "ZLU" only)
-    HV,             // highest speed before the neutralisation
-    HI,             // highest speed inside it
+    P,               // plain speed: the nights of NeutSom taken out
+    F,               // midday factor
+    EVolgende,       // to the end of the night window of day Dag + 1
+    EVolgendeOmlaag, //   the same, rounded down to whole seconds
+    EDag,            // to the end of the night window of day Dag
+    EDagOmlaag,      //   the same, rounded down
+    W,               // NFO18 weighting of the night of arrival
+    A,               // NFO18 after the first night
+    Z,               // reduction to the shortest distance (rule set "ZLU" only)
+    HV,              // highest speed before the neutralisation
+    HI,              // highest speed inside it
 };
 
 enum class Als { Altijd, Ja, Nee };
@@ -83,8 +83,7 @@ bool past(Als als, bool waarde)
 const Regel *zoekRegel(const std::vector<Regel> &tabel, const SnelheidGegevens &g, bool middag)
 {
     for (const Regel &r : tabel)
-        if (g.Dag >= r.dagVan && g.Dag <= r.dagTot && g.Fase == r.fase && past(r.avond, g.Avond)
-            && past(r.middag, middag))
+        if (g.Dag >= r.dagVan && g.Dag <= r.dagTot && g.Fase == r.fase && past(r.avond, g.Avond) && past(r.middag, middag))
             return &r;
     return nullptr;
 }
@@ -114,15 +113,33 @@ public:
     void voerUit(Blok blok)
     {
         switch (blok) {
-        case Blok::P: plain(); break;
-        case Blok::F: middagFactor(); break;
-        case Blok::EVolgende: naarEindeNacht(g.Dag + 1, false); break;
-        case Blok::EVolgendeOmlaag: naarEindeNacht(g.Dag + 1, true); break;
-        case Blok::EDag: naarEindeNacht(g.Dag, false); break;
-        case Blok::EDagOmlaag: naarEindeNacht(g.Dag, true); break;
-        case Blok::W: weging(); break;
-        case Blok::A: naEersteNacht(); break;
-        case Blok::Z: kortsteAfstand(); break;
+        case Blok::P:
+            plain();
+            break;
+        case Blok::F:
+            middagFactor();
+            break;
+        case Blok::EVolgende:
+            naarEindeNacht(g.Dag + 1, false);
+            break;
+        case Blok::EVolgendeOmlaag:
+            naarEindeNacht(g.Dag + 1, true);
+            break;
+        case Blok::EDag:
+            naarEindeNacht(g.Dag, false);
+            break;
+        case Blok::EDagOmlaag:
+            naarEindeNacht(g.Dag, true);
+            break;
+        case Blok::W:
+            weging();
+            break;
+        case Blok::A:
+            naEersteNacht();
+            break;
+        case Blok::Z:
+            kortsteAfstand();
+            break;
         case Blok::HV:
             if (g.Snelheid > s.SnelhVoorNeut)
                 s.SnelhVoorNeut = g.Snelheid;
@@ -173,8 +190,8 @@ private:
     {
         s.ChkNF = true;
         const double geteld = g.UrenNaStartNeut < 6
-            ? g.SecTotStartNeut + g.SecNaStartNeut * gewicht(g.UrenNaStartNeut) / 100
-            : g.SecTotStartNeut + 21600 * gewicht(6) / 100;
+                                  ? g.SecTotStartNeut + g.SecNaStartNeut * gewicht(g.UrenNaStartNeut) / 100
+                                  : g.SecTotStartNeut + 21600 * gewicht(6) / 100;
         if (const auto v = mmPerSec(g.AfstandMM, geteld)) {
             g.SnelheidMetNeut = *v;
             g.Snelheid = *v;
@@ -201,8 +218,8 @@ private:
         double toeslag = 0;
         if (afstandM != 0)
             toeslag = g.Correctie * (kortsteM / (afstandM / 100)) / 100;
-        const double aftrek =
-            rondAf((rondAf(afstandM, 2, Afronding::NaarEven) - kortsteM) / (800.0 / 60), 1, Afronding::NaarEven);
+        const double aftrek = rondAf((rondAf(afstandM, 2, Afronding::NaarEven) - kortsteM) / (800.0 / 60), 1,
+                                     Afronding::NaarEven);
         const double noemer = ((g.VliegSec - g.NeutSom) + toeslag - aftrek) / 60;
         if (noemer != 0)
             g.Snelheid = kortsteM / noemer;

@@ -4,8 +4,7 @@
 
 VasteRecord::VasteRecord(std::span<const RecordVeld> velden, int lengte)
     : m_velden(velden), m_tekst(std::size_t(lengte), ' ')
-{
-}
+{}
 
 VasteRecord::VasteRecord(std::span<const RecordVeld> velden, int lengte, std::string_view tekst)
     : VasteRecord(velden, lengte)

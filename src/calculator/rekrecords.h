@@ -44,7 +44,7 @@ class RekInRecord : public VasteRecord
 {
 public:
     static constexpr int kLengte = 115;
-    static constexpr int kRecordBytes = 117;   // with CR LF: the stride of ~RekIn
+    static constexpr int kRecordBytes = 117; // with CR LF: the stride of ~RekIn
 
     RekInRecord() : VasteRecord(kRekInVelden, kLengte) {}
     explicit RekInRecord(std::string_view tekst) : VasteRecord(kRekInVelden, kLengte, tekst) {}

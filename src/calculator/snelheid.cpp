@@ -108,8 +108,8 @@ void RekenSnelheid(HerleiState &s)
     s.TxtEin[Ein::Verloop].zetGeheel(verloop);
     s.TxtEin[Ein::VerloopNaStraf].zetGeheel(verloop);
     const double factor = s.OptKlok == Kloktype::Computer || s.OptKlok == Kloktype::Elektronisch
-        ? kToegestaanElektronisch
-        : kToegestaanMechanisch;
+                              ? kToegestaanElektronisch
+                              : kToegestaanMechanisch;
     const std::int64_t maxVerloop = std::int64_t(std::floor(double(looptijdMK) * factor + 0.5));
     s.TxtEin[Ein::MaxVerloop].zetGeheel(maxVerloop);
     if (verloop > maxVerloop || verloop < -maxVerloop) {
@@ -118,9 +118,8 @@ void RekenSnelheid(HerleiState &s)
         verloop = verloop > 0 ? maxVerloop : 2 * verloop + maxVerloop;
         s.TxtEin[Ein::VerloopNaStraf].zetGeheel(verloop);
     }
-    const double verloopPerSec = looptijdMK == 0
-        ? 0.0
-        : std::floor(double(verloop) / double(looptijdMK) * 1e12 + 0.5) / 1e12;
+    const double verloopPerSec = looptijdMK == 0 ? 0.0
+                                                 : std::floor(double(verloop) / double(looptijdMK) * 1e12 + 0.5) / 1e12;
     g.Correctie = rondAf(-(verloopPerSec * double(looptijdAankomst)), 6, Afronding::VanNulAf);
 
     g.AfstandMM = afstandInMM(s.TxtAfstand);
@@ -153,7 +152,7 @@ void RekenSnelheid(HerleiState &s)
     // An arrival in the evening part of a night counts with the next morning.
     const int telDag = g.Fase == 2 && g.Avond ? g.Dag + 1 : g.Dag;
     if (telDag >= kAantalDagen) {
-        s.Foutcode = 17;   // the night after the seventh day has no window
+        s.Foutcode = 17; // the night after the seventh day has no window
         return;
     }
     for (int k = 0; k < telDag; ++k)
@@ -177,11 +176,11 @@ void RekenSnelheid(HerleiState &s)
 
     s.Foutcode = 0;
     s.TxtSnelheid.zetGetal(g.Snelheid, 3, 7);
-    s.TxtSnelheid.eenheden();   // rounded once, for both copies
+    s.TxtSnelheid.eenheden(); // rounded once, for both copies
     s.TxtSnelheidMetNeut.zetGetal(g.SnelheidMetNeut, 3, 7);
     s.TxtSnelheidZonderNeut.zetGetal(g.SnelheidZonderNeut, 3, 7);
     if (s.TxtEin[Ein::Verloop].voorloopGetal() > kExtreemVerloop)
-        s.Foutcode = 16;   // the speeds stay written
+        s.Foutcode = 16; // the speeds stay written
     s.TxtSnelheid2 = s.TxtSnelheid;
     s.TxtZuivTijd2.zetMoment(zuiver);
 }

@@ -7,9 +7,9 @@ struct HerleiState;
 // millimetres.
 struct SnelheidGegevens
 {
-    int Dag = 0;          // window row of the corrected arrival's date
-    int Fase = 0;         // 1 daylight on the release day, 2 inside a night window, 3 daylight later
-    bool Avond = false;   // inside a night window, in its evening part
+    int Dag = 0;        // window row of the corrected arrival's date
+    int Fase = 0;       // 1 daylight on the release day, 2 inside a night window, 3 daylight later
+    bool Avond = false; // inside a night window, in its evening part
     double NeutSom = 0;
     double VliegSec = 0;
     double VliegSecBasis = 0;

@@ -112,8 +112,8 @@ private:
     std::int8_t m_decimalen = 0;
     mutable std::uint8_t m_gelezen = TekstGemaakt;
     mutable bool m_heeftEenheden = false;
-    std::int64_t m_waarde = 0;   // the moment, day, second, whole number; the fraction of a net arrival
-    Moment m_moment = 0;         // the moment of a net arrival
+    std::int64_t m_waarde = 0; // the moment, day, second, whole number; the fraction of a net arrival
+    Moment m_moment = 0;       // the moment of a net arrival
     double m_getal = 0;
     mutable std::int64_t m_eenheden = 0;
     mutable std::optional<std::int64_t> m_leesMoment;

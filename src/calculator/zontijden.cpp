@@ -17,14 +17,32 @@ namespace {
 
 constexpr double kGradenPerRadiaal = 57.2957795130786;
 constexpr double kZenit = 90 + 50.0 / 60;
-constexpr double kTijdverschil = 2;   // hours after universal time, all year
+constexpr double kTijdverschil = 2; // hours after universal time, all year
 
-double sinG(double x) { return std::sin(x / kGradenPerRadiaal); }
-double cosG(double x) { return std::cos(x / kGradenPerRadiaal); }
-double tanG(double x) { return std::tan(x / kGradenPerRadiaal); }
-double atanG(double x) { return std::atan(x) * kGradenPerRadiaal; }
-double asinG(double x) { return std::asin(x) * kGradenPerRadiaal; }
-double acosG(double x) { return std::acos(x) * kGradenPerRadiaal; }
+double sinG(double x)
+{
+    return std::sin(x / kGradenPerRadiaal);
+}
+double cosG(double x)
+{
+    return std::cos(x / kGradenPerRadiaal);
+}
+double tanG(double x)
+{
+    return std::tan(x / kGradenPerRadiaal);
+}
+double atanG(double x)
+{
+    return std::atan(x) * kGradenPerRadiaal;
+}
+double asinG(double x)
+{
+    return std::asin(x) * kGradenPerRadiaal;
+}
+double acosG(double x)
+{
+    return std::acos(x) * kGradenPerRadiaal;
+}
 
 struct Plaats
 {
@@ -58,8 +76,8 @@ std::int64_t opMinuut(std::int64_t seconden)
 
 struct Minuten
 {
-    std::int64_t avond;    // seconds after sunset
-    std::int64_t ochtend;  // seconds before sunrise
+    std::int64_t avond;   // seconds after sunset
+    std::int64_t ochtend; // seconds before sunrise
 };
 
 void vulTijden(HerleiState &s, int i, std::int64_t op, std::int64_t onder, const Minuten &m)
@@ -226,7 +244,7 @@ std::int64_t ZonSeconden(double lat, double lon, std::int64_t datum, int soort)
     if (ut < 0)
         ut += 24;
     const double lokaal = ut + kTijdverschil;
-    return std::int64_t(std::nearbyint(lokaal * 3600));   // halves to the even second
+    return std::int64_t(std::nearbyint(lokaal * 3600)); // halves to the even second
 }
 
 std::string ZonOpOnder(double lat, double lon, std::int64_t datum, int soort)

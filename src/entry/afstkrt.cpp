@@ -1,8 +1,8 @@
 #include "entry/afstkrt.h"
 
+#include "base/errors.h"
 #include "base/lidnummer.h"
 #include "frame/datmod.h"
-#include "base/errors.h"
 
 Afstandenkaart BerekenAfstandenkaartVlucht(TDM &dm, CalculatorClient &client, const QString &vluchtcode)
 {

@@ -1,11 +1,11 @@
 #include "entry/duifinvoer.h"
 
 #include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "entry/inkrflst.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ bool inBewerking(const Table &t)
 
 DuifInvoer::DuifInvoer(AppContext &context, InkorfLijst &lijst)
     : m_ctx(context), m_lijst(lijst), m_duifSnelheid(context)
-{
-}
+{}
 
 QString DuifInvoer::VulTijdAan(const QString &getypt, const QString &laatste)
 {
@@ -214,8 +213,8 @@ bool DuifInvoer::BerekenSnelheid()
     }
     const QString tijd = duif.str(kAankomsttijd);
     const bool metSnelheid = tijd.size() == 6 && !tijd.trimmed().isEmpty();
-    const DuifSnelheid::Resultaat r =
-        m_duifSnelheid.Bereken(*losplaats, *lid, m_lijst.GetLiefhebberNaam(), metSnelheid, true);
+    const DuifSnelheid::Resultaat r = m_duifSnelheid.Bereken(*losplaats, *lid, m_lijst.GetLiefhebberNaam(), metSnelheid,
+                                                             true);
     if (r.uitkomst == DuifSnelheid::Uitkomst::GeenKlok)
         return false;
     // Whatever the earlier pigeon showed goes: a failed run shows nothing.
@@ -348,15 +347,13 @@ DuifInvoer::Veld DuifInvoer::ControleerHoklijst()
     const Lidnummer lid = Lidnummer::Uit(m_lijst.GetLidnummer());
     // Looked up by the whole key, past the filter of an earlier look-up
     // (which may be another participant's).
-    const QVariantList sleutel{lid.vernr, lid.lidnr, duif.str(kRingJaar), QString(),
-                               duif.str(kRingNummer)};
+    const QVariantList sleutel{lid.vernr, lid.lidnr, duif.str(kRingJaar), QString(), duif.str(kRingNummer)};
     if (hok.hasKey(sleutel)) {
-        const QString geslacht =
-            hok.lookup({QStringLiteral("Vernr"), QStringLiteral("Lidnr"), kRingJaar, QStringLiteral("RingVoorloop"),
-                        kRingNummer},
-                       sleutel, kGeslacht)
-                .toString()
-                .toUpper();
+        const QString geslacht = hok.lookup({QStringLiteral("Vernr"), QStringLiteral("Lidnr"), kRingJaar,
+                                             QStringLiteral("RingVoorloop"), kRingNummer},
+                                            sleutel, kGeslacht)
+                                     .toString()
+                                     .toUpper();
         if (isGeslacht(geslacht) && !isGeslacht(duif.str(kGeslacht))) {
             bewerk();
             duif.setValue(kGeslacht, geslacht);
@@ -392,8 +389,7 @@ void DuifInvoer::VerwijderDuif()
     const bool heeftDuif = duif.isOpen() && duif.hasRow() && !m_lijst.GetLidnummer().isEmpty();
     const QString lidnummer = heeftDuif ? duif.str(QStringLiteral("Lidnummer")) : QString();
     const QString getekende = heeftDuif ? QString::number(duif.integer(kGetekende)) : QString();
-    if (m_ctx.msg.ask(QLatin1Char('"') + lidnummer + QLatin1Char(' ') + getekende +
-                          QStringLiteral("e get verwijderen?\""),
+    if (m_ctx.msg.ask(QLatin1Char('"') + lidnummer + QLatin1Char(' ') + getekende + QStringLiteral("e get verwijderen?\""),
                       QStringLiteral("Duif verwijderen"), MessageService::Kind::Question,
                       MessageService::Yes | MessageService::No) != MessageService::Yes ||
         !heeftDuif)

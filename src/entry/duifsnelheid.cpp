@@ -1,16 +1,16 @@
 #include "entry/duifsnelheid.h"
 
-#include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/calculatorclient.h"
 #include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/jaarwissel.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "calculator/rekrecords.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ QString tekst(const std::string &bytes)
 
 } // namespace
 
-DuifSnelheid::DuifSnelheid(AppContext &context) : m_ctx(context) {}
+DuifSnelheid::DuifSnelheid(AppContext &context) : m_ctx(context)
+{}
 
 QString DuifSnelheid::MaakVerzoek(const Coordinaten &losplaats, const Coordinaten &lid, bool metSnelheid) const
 {
@@ -64,8 +65,7 @@ QString DuifSnelheid::MaakVerzoek(const Coordinaten &losplaats, const Coordinate
     return tekst(r.tekst());
 }
 
-QString DuifSnelheid::ControleerVroegste(const Table &lossing, const QString &aankomstdag,
-                                         const QString &aankomsttijd)
+QString DuifSnelheid::ControleerVroegste(const Table &lossing, const QString &aankomstdag, const QString &aankomsttijd)
 {
     const QString maand = lossing.str(QStringLiteral("VroegsteMaand"));
     const QString uur = lossing.str(QStringLiteral("VroegsteUur"));
@@ -84,8 +84,8 @@ QString DuifSnelheid::ControleerVroegste(const Table &lossing, const QString &aa
     return aankomst < vroegste ? QStringLiteral("018") : QStringLiteral("000");
 }
 
-DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, const Coordinaten &lid,
-                                              const QString &naam, bool metSnelheid, bool vroegste)
+DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, const Coordinaten &lid, const QString &naam,
+                                              bool metSnelheid, bool vroegste)
 {
     TDM &dm = m_ctx.dm;
     MessageService &msg = m_ctx.msg;
@@ -146,8 +146,8 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
         return resultaat;
     }
     resultaat.uitkomst = Uitkomst::Fout;
-    msg.showMessage(Lidnummer::Uit(lidnummer).Weergave() + QStringLiteral("    (") +
-                    QString::number(getekende) + QStringLiteral(")\n") + naam + QStringLiteral("\n\n") +
+    msg.showMessage(Lidnummer::Uit(lidnummer).Weergave() + QStringLiteral("    (") + QString::number(getekende) +
+                    QStringLiteral(")\n") + naam + QStringLiteral("\n\n") +
                     RekenFoutTekst(StriktGetal(code).value_or(-1)));
     return resultaat;
 }

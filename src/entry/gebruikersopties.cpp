@@ -9,7 +9,8 @@ const QString kProgramma = QStringLiteral("Korvel");
 
 } // namespace
 
-OptieLezer::OptieLezer() : m_settings(kOrganisatie, kProgramma) {}
+OptieLezer::OptieLezer() : m_settings(kOrganisatie, kProgramma)
+{}
 
 std::optional<QVariant> OptieLezer::volgende(const QString &naam)
 {
@@ -67,4 +68,5 @@ void OptieLezer::lees(const QString &naam, int &doel)
         m_gestopt = true;
 }
 
-OptieSchrijver::OptieSchrijver() : m_settings(kOrganisatie, kProgramma) {}
+OptieSchrijver::OptieSchrijver() : m_settings(kOrganisatie, kProgramma)
+{}

@@ -1,13 +1,13 @@
 #include "entry/geopendevlucht.h"
 
+#include "base/errors.h"
+#include "base/filenames.h"
 #include "base/lidnummer.h"
+#include "base/messages.h"
+#include "entry/vluchtlossing.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
-#include "base/errors.h"
-#include "base/filenames.h"
-#include "base/messages.h"
-#include "entry/vluchtlossing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,8 +144,7 @@ void GeopendeVlucht::LaadVlucht()
     m_losdatumBekend = false;
     m_losplaats.reset();
 
-    const LossingBijLaden lossing =
-        LeesLossingBijLaden(m_ctx.dm, m_ctx.msg, m_vluchtcode, m_soort.losplaatsInMelding);
+    const LossingBijLaden lossing = LeesLossingBijLaden(m_ctx.dm, m_ctx.msg, m_vluchtcode, m_soort.losplaatsInMelding);
     m_losdatumBekend = lossing.losdatumBekend;
     m_losplaats = lossing.losplaats;
 

@@ -1,9 +1,9 @@
 #include "entry/inkorfafdruk.h"
 
 #include "base/lidnummer.h"
-#include "frame/datmod.h"
 #include "base/pagepainter.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
 
 #include <array>
 
@@ -68,8 +68,7 @@ class Afdruk
 public:
     Afdruk(PagePainter &painter, TDM &dm, const QString &vluchtcode, const QString &versie)
         : m_p(painter), m_dm(dm), m_vluchtcode(vluchtcode), m_versie(versie)
-    {
-    }
+    {}
 
     bool druk();
 
@@ -137,11 +136,10 @@ void Afdruk::kop(bool gepould)
     const Lidnummer lid = Lidnummer::Uit(veld("Lidnummer"));
     regel(1, QString(21, QLatin1Char(' ')) + QStringLiteral("Inkorf-/aankomstlijst  Korvel[") + m_versie +
                  QLatin1Char(']'));
-    regel(3, QStringLiteral("Vlucht: ") + m_vluchtcode + QStringLiteral("   ") +
-                 lossing.str(QStringLiteral("Losplaats")) + QStringLiteral("  ") +
-                 lossing.str(QStringLiteral("Losdatum")));
-    regel(5, QStringLiteral("NPO Lidnummer: ") + rechts(lid.vernr, 4) + QLatin1Char('.') +
-                 rechts(lid.lidnr, 4) + QStringLiteral("        Inkorfcentrum: ") + veld("Inkorfcentrum"));
+    regel(3, QStringLiteral("Vlucht: ") + m_vluchtcode + QStringLiteral("   ") + lossing.str(QStringLiteral("Losplaats")) +
+                 QStringLiteral("  ") + lossing.str(QStringLiteral("Losdatum")));
+    regel(5, QStringLiteral("NPO Lidnummer: ") + rechts(lid.vernr, 4) + QLatin1Char('.') + rechts(lid.lidnr, 4) +
+                 QStringLiteral("        Inkorfcentrum: ") + veld("Inkorfcentrum"));
     regel(6, rechts(veld("Naam"), 20) + QStringLiteral("            Latitude:  ") + veld("Latitude") +
                  QStringLiteral("   Aantal ingekorfd: ") + links(veld("Mee"), 3));
     regel(7, rechts(veld("Adres"), 30) + QStringLiteral("  Longitude: ") + veld("Longitude") +

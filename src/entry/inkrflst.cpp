@@ -1,12 +1,12 @@
 #include "entry/inkrflst.h"
 
 #include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "entry/gebruikersopties.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ void fout(MessageService &messages, const QString &tekst, const QString &titel)
 
 InkorfLijst::InkorfLijst(AppContext &context)
     : GeopendeVlucht(context, Soort{.losplaatsInMelding = false, .terugLezen = true})
-{
-}
+{}
 
 void InkorfLijst::Activeer()
 {

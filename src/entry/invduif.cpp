@@ -1,8 +1,8 @@
 #include "entry/invduif.h"
 
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
 
 bool VoegDuifToe(TDM &dm, MessageService &messages, int maximum, const QString &getekende)
 {

@@ -1,20 +1,20 @@
 #include "entry/klokdownload.h"
 
-#include "base/filenames.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/errors.h"
+#include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "entry/inkrflst.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "udp/tudp.h"
 #include "udp/udpcontrole.h"
 #include "udp/udplayout.h"
 #include "udp/udprec.h"
-#include "udp/tudp.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,8 @@ QString fouttekst(const QStringList &fouten)
 
 } // namespace
 
-KlokDownload::KlokDownload(AppContext &context, InkorfLijst &lijst) : m_ctx(context), m_lijst(lijst) {}
+KlokDownload::KlokDownload(AppContext &context, InkorfLijst &lijst) : m_ctx(context), m_lijst(lijst)
+{}
 
 QString KlokDownload::programma(const QString &naam) const
 {
@@ -67,19 +68,20 @@ bool KlokDownload::geldigeSleutel(const QString &lidnummer, const QString &vluch
     return TUdp::ControleerVluchtcode(vluchtcode, m_ctx.msg);
 }
 
-QStringList KlokDownload::TipesArgumenten(const QString &bestandsnaam, const QString &losjaar,
-                                          const QString &vluchtcode)
+QStringList KlokDownload::TipesArgumenten(const QString &bestandsnaam, const QString &losjaar, const QString &vluchtcode)
 {
     return {bestandsnaam, losjaar, vluchtcode.mid(1, 2)};
 }
 
-QStringList KlokDownload::BenzingArgumenten(const QString &lidnummer, const QDate &losdatum,
-                                            const QString &vluchtcode)
+QStringList KlokDownload::BenzingArgumenten(const QString &lidnummer, const QDate &losdatum, const QString &vluchtcode)
 {
     const QString formaat = QStringLiteral("yyyy-MM-dd");
-    return {QStringLiteral("Korvel"),         QStringLiteral("Benzing"),
-            lidnummer,                        losdatum.addDays(-7).toString(formaat),
-            losdatum.addDays(7).toString(formaat), vluchtcode,
+    return {QStringLiteral("Korvel"),
+            QStringLiteral("Benzing"),
+            lidnummer,
+            losdatum.addDays(-7).toString(formaat),
+            losdatum.addDays(7).toString(formaat),
+            vluchtcode,
             QStringLiteral("W")};
 }
 
@@ -126,9 +128,9 @@ void KlokDownload::LaadTipesVanServer()
                                          "Download en installeer de laatste update van Korvel\n\n"
                                          "Controleer of het programma niet is verwijderd door een antivirus-programma")
                               .arg(exeNaam));
-        const Launcher::Afloop afloop = exe.isEmpty() ? Launcher::Afloop::NietGestart
-                                                      : m_ctx.launcher.run(exe, TipesArgumenten(naam, losjaar, code),
-                                                                           programmamap).afloop;
+        const Launcher::Afloop afloop =
+            exe.isEmpty() ? Launcher::Afloop::NietGestart
+                          : m_ctx.launcher.run(exe, TipesArgumenten(naam, losjaar, code), programmamap).afloop;
         if (afloop == Launcher::Afloop::NietGestart)
             ToonFout(msg, QStringLiteral("Het programma %1 kon niet worden uitgevoerd!").arg(exeNaam));
         // A download that the user stopped may have left half a file.
@@ -248,8 +250,8 @@ bool KlokDownload::LaadBenzingVanServer()
             return false;
         }
         QDir().mkpath(tmp);
-        const Launcher::Uitvoering resultaat =
-            m_ctx.launcher.run(exe, BenzingArgumenten(lidnummer, *losdatum, code), programmamap);
+        const Launcher::Uitvoering resultaat = m_ctx.launcher.run(exe, BenzingArgumenten(lidnummer, *losdatum, code),
+                                                                  programmamap);
         if (resultaat.afloop == Launcher::Afloop::NietGestart) {
             msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(FileNames::HuisAfslag)),
                        QStringLiteral("KRTHuisAfslag fout"), MessageService::Kind::Error);
@@ -299,8 +301,7 @@ bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
         if (!regel.startsWith(QLatin1Char('0')))
             continue;
         const QString datum = UdpLayout::Lees(UdpLayout::Record0().veld(u"Losdatum"), regel);
-        if (!losdatum.isEmpty() && !datum.trimmed().isEmpty() && datum != QLatin1String("000000") &&
-            datum != losdatum) {
+        if (!losdatum.isEmpty() && !datum.trimmed().isEmpty() && datum != QLatin1String("000000") && datum != losdatum) {
             ToonFout(msg, QStringLiteral("Het bestand van Benzing hoort niet bij deze vlucht: losdatum %1-%2-%3.")
                               .arg(datum.left(2), datum.mid(2, 2), datum.mid(4, 2)));
             return false;

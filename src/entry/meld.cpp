@@ -1,12 +1,12 @@
 #include "entry/meld.h"
 
 #include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "entry/gebruikersopties.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ bool ongeldigeCoordinaat(const QString &waarde)
 Meldingen::Meldingen(AppContext &context)
     : GeopendeVlucht(context, Soort{.losplaatsInMelding = true, .terugLezen = false}), m_duifSnelheid(context),
       m_laatsteAankomstdag(QDate::currentDate().toString(QStringLiteral("ddMM")))
-{
-}
+{}
 
 QDate Meldingen::losdatum() const
 {
@@ -79,8 +78,7 @@ void Meldingen::ToonDeelnemer()
     VulNiveauRaster();
 
     const Table &leden = dm.tbLeden;
-    m_lidLabel =
-        toonLid(lidnummer) ? leden.str(QStringLiteral("Vernr")) + leden.str(QStringLiteral("Lidnr")) : QString();
+    m_lidLabel = toonLid(lidnummer) ? leden.str(QStringLiteral("Vernr")) + leden.str(QStringLiteral("Lidnr")) : QString();
     m_snelheid.clear();
     Table &duiven = dm.tbUDP4;
     duiven.ensureOpen();

@@ -12,7 +12,10 @@ namespace {
 // A cell as a number: the empty text and any text that is not all digits
 // give 0. Digits beyond the range of a number count as the largest, so such
 // a cell fails every upper bound instead of stopping the check.
-int getal(const QString &tekst) { return TekstNaarGetal(tekst, std::numeric_limits<int>::max()); }
+int getal(const QString &tekst)
+{
+    return TekstNaarGetal(tekst, std::numeric_limits<int>::max());
+}
 
 bool alleenCijfers(const QString &tekst)
 {
@@ -117,8 +120,7 @@ void NiveauRaster::Controleer(int aantalIngekorfd, MessageService &messages)
         if (c == 1 && (m_cellen[RijGezet][c].size() > 3 || !alleenCijfers(m_cellen[RijGezet][c])))
             m_cellen[RijGezet][c].clear();
         if (c >= 2 && getal(m_cellen[RijGezet][c]) > aantalIngekorfd) {
-            fout(messages,
-                 QStringLiteral("Aantal duiven gezet voor niveau %1 is groter dan aantal ingekorfd!").arg(c),
+            fout(messages, QStringLiteral("Aantal duiven gezet voor niveau %1 is groter dan aantal ingekorfd!").arg(c),
                  QStringLiteral("Aantal duiven fout"));
             m_cellen[RijGezet][c] = QString::number(aantalIngekorfd);
         }

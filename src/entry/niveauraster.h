@@ -23,7 +23,7 @@ class NiveauRaster : public QAbstractTableModel
 public:
     static constexpr int Niveaus = 18;
     static constexpr int Poules = 27;
-    static constexpr int Rijen = Poules + 3;    // with the header row
+    static constexpr int Rijen = Poules + 3;     // with the header row
     static constexpr int Kolommen = Niveaus + 1; // with the label column
     static constexpr int RijGezet = 1;
     static constexpr int RijUitsl = 2;

@@ -3,17 +3,17 @@
 // archive, read into the open flight.
 #include "entry/meld.h"
 
-#include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/filenames.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "base/ziparchive.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +28,8 @@ constexpr int kRegelLengte = 39;
 struct NpoRegel
 {
     explicit NpoRegel(const QString &r)
-        : lidnummer(r.mid(0, 8)), tijd(r.mid(18, 6)), dag(r.mid(25, 4)), ringjaar(r.mid(30, 2)),
-          ringnummer(r.mid(32, 7))
-    {
-    }
+        : lidnummer(r.mid(0, 8)), tijd(r.mid(18, 6)), dag(r.mid(25, 4)), ringjaar(r.mid(30, 2)), ringnummer(r.mid(32, 7))
+    {}
     QString lidnummer, tijd, dag, ringjaar, ringnummer;
 
     bool zonderAankomst() const { return dag.trimmed().isEmpty() || dag == QLatin1String("0000"); }
@@ -205,10 +203,11 @@ bool Meldingen::npoPastBijVlucht(const QStringList &regels)
     }
     if (buiten == 0)
         return true;
-    QString tekst = QStringLiteral("Vlucht: ") + m_vluchtTekst + QStringLiteral("\nRegels in het bestand: %1\n"
-                                                                                "Duiven met een aankomstdag: %2\n")
-                                                                     .arg(regels.size())
-                                                                     .arg(metAankomst);
+    QString tekst = QStringLiteral("Vlucht: ") + m_vluchtTekst +
+                    QStringLiteral("\nRegels in het bestand: %1\n"
+                                   "Duiven met een aankomstdag: %2\n")
+                        .arg(regels.size())
+                        .arg(metAankomst);
     if (los.isValid())
         tekst += QStringLiteral("Aankomstdag buiten %1 t/m %2: %3\n\n")
                      .arg(los.toString(QStringLiteral("dd-MM")), los.addDays(6).toString(QStringLiteral("dd-MM")))

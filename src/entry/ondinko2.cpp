@@ -1,7 +1,7 @@
 #include "entry/ondinko2.h"
 
-#include "frame/datmod.h"
 #include "entry/gebruikersopties.h"
+#include "frame/datmod.h"
 
 namespace OndInko2 {
 

@@ -1,8 +1,8 @@
 #include "entry/ondklok.h"
 
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ bool KlokInvoer::VoegKlokToe(const QString &kloknummer, const QString &aanslagIt
 }
 
 bool KlokInvoer::ControleerVerloop(const QString &mkAanslagdag, const QString &mkAanslagtijd,
-                                   const QString &mkAfslagdag, const QString &mkAfslagtijd,
-                                   const QString &lkAfslagdag, const QString &lkAfslagtijd, int kloktype)
+                                   const QString &mkAfslagdag, const QString &mkAfslagtijd, const QString &lkAfslagdag,
+                                   const QString &lkAfslagtijd, int kloktype)
 {
     if (m_snelheid.BerekenVerloop(mkAanslagdag, mkAanslagtijd, mkAfslagdag, mkAfslagtijd, lkAfslagdag, lkAfslagtijd,
                                   QString::number(kloktype)) != TSnelheid::Goed)

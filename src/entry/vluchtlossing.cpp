@@ -1,7 +1,7 @@
 #include "entry/vluchtlossing.h"
 
-#include "frame/datmod.h"
 #include "base/messages.h"
+#include "frame/datmod.h"
 
 LossingBijLaden LeesLossingBijLaden(TDM &dm, MessageService &msg, const QString &vluchtcode, bool naamInMelding)
 {

@@ -1,15 +1,15 @@
 #include "entry/vrachtbr.h"
 
-#include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/filenames.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "udp/udpbestand.h"
 
 #include <QDir>
@@ -70,17 +70,14 @@ const struct
     const char *naam;
     int breedte;
 } kVelden[V::AantalVelden] = {
-    {"edBoxenVoorInmanden", 3}, {"edDeelnemersConcours", 3}, {"edDeelnemersInvlieg", 3},
-    {"edVolBox1Aantal", 4},     {"edVolBox1PerBox", 2},      {"edVolBox1Totaal", 5},
-    {"edVolBox2Aantal", 4},     {"edVolBox2PerBox", 2},      {"edVolBox2Totaal", 5},
-    {"edVolBox3Aantal", 4},     {"edVolBox3PerBox", 2},      {"edVolBox3Totaal", 5},
-    {"edRBoxWedAantal", 4},     {"edRBoxWedPerBox", 2},      {"edRBoxWedTotaal", 5},
-    {"edRBoxNestAantal", 4},    {"edRBoxNestPerBox", 2},     {"edRBoxNestTotaal", 5},
-    {"edRBoxDvinAantal", 4},    {"edRBoxDvinPerBox", 2},     {"edRBoxDvinTotaal", 5},
-    {"edRBoxJngAantal", 4},     {"edRBoxJngPerBox", 2},      {"edRBoxJngTotaal", 5},
-    {"edRBoxAantal", 4},        {"edRBoxPerBox", 2},         {"edRBoxTotaal", 5},
-    {"edBoxenTotaal", 0},       {"edDuivenTotaal", 0},       {"edConcoursduiven", 5},
-    {"edInvliegduiven", 4},     {"edBoxenDefect", 3}};
+    {"edBoxenVoorInmanden", 3}, {"edDeelnemersConcours", 3}, {"edDeelnemersInvlieg", 3}, {"edVolBox1Aantal", 4},
+    {"edVolBox1PerBox", 2},     {"edVolBox1Totaal", 5},      {"edVolBox2Aantal", 4},     {"edVolBox2PerBox", 2},
+    {"edVolBox2Totaal", 5},     {"edVolBox3Aantal", 4},      {"edVolBox3PerBox", 2},     {"edVolBox3Totaal", 5},
+    {"edRBoxWedAantal", 4},     {"edRBoxWedPerBox", 2},      {"edRBoxWedTotaal", 5},     {"edRBoxNestAantal", 4},
+    {"edRBoxNestPerBox", 2},    {"edRBoxNestTotaal", 5},     {"edRBoxDvinAantal", 4},    {"edRBoxDvinPerBox", 2},
+    {"edRBoxDvinTotaal", 5},    {"edRBoxJngAantal", 4},      {"edRBoxJngPerBox", 2},     {"edRBoxJngTotaal", 5},
+    {"edRBoxAantal", 4},        {"edRBoxPerBox", 2},         {"edRBoxTotaal", 5},        {"edBoxenTotaal", 0},
+    {"edDuivenTotaal", 0},      {"edConcoursduiven", 5},     {"edInvliegduiven", 4},     {"edBoxenDefect", 3}};
 
 } // namespace
 
@@ -94,7 +91,8 @@ int Vrachtbrief::Breedte(Veld veld)
     return kVelden[veld].breedte;
 }
 
-Vrachtbrief::Vrachtbrief(AppContext &context) : m_ctx(context), m_udp(context) {}
+Vrachtbrief::Vrachtbrief(AppContext &context) : m_ctx(context), m_udp(context)
+{}
 
 QString Vrachtbrief::Normaliseer(const QString &tekst)
 {
@@ -147,7 +145,8 @@ void Vrachtbrief::LaadVlucht(ProgressSink *voortgang)
     const QString pad = QDir(m_ctx.hoofd.GetDatamap()).filePath(FileNames::VluchtbestandPrefix + m_vluchtcode);
     m_udp.InitLezen();
     if (m_vluchtcode.isEmpty() || !QFileInfo::exists(pad)) {
-        m_ctx.msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(pad) + QStringLiteral(" niet gevonden!"));
+        m_ctx.msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(pad) +
+                              QStringLiteral(" niet gevonden!"));
         return;
     }
     if (voortgang)
@@ -300,7 +299,8 @@ QString Vrachtbrief::Fout(const QString &eindeVerschil, const QString &eindeGeen
 {
     const QString nul = QStringLiteral("Het veld \"Verschil\" moet nul zijn.\n\n");
     if (!VerschilNul)
-        return QStringLiteral("Het aantal duiven in de boxen komt niet overeen met het aantal duiven in het UDP-bestand!\n\n") +
+        return QStringLiteral(
+                   "Het aantal duiven in de boxen komt niet overeen met het aantal duiven in het UDP-bestand!\n\n") +
                nul + eindeVerschil;
     if (GeenDuiven)
         return QStringLiteral("Er zijn geen gegevens ingevoerd!\n\n") + nul + eindeGeenDuiven;

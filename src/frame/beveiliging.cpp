@@ -1,12 +1,12 @@
 #include "frame/beveiliging.h"
 
-#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
+#include "frame/datmod.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,9 +40,18 @@ QString dataMap()
 // The folders of a restore beside the data folder: the archive is unpacked
 // into the first, which is renamed to the second only when it is complete;
 // the third holds the old data folder while the new one is put in place.
-QString uitpakMap(const QString &data) { return data + QStringLiteral(".~uitpak"); }
-QString terugMap(const QString &data) { return data + QStringLiteral(".~terug"); }
-QString oudMap(const QString &data) { return data + QStringLiteral(".~oud"); }
+QString uitpakMap(const QString &data)
+{
+    return data + QStringLiteral(".~uitpak");
+}
+QString terugMap(const QString &data)
+{
+    return data + QStringLiteral(".~terug");
+}
+QString oudMap(const QString &data)
+{
+    return data + QStringLiteral(".~oud");
+}
 
 // SQLite's rollback journal of a table ("Leden.db-journal") and the
 // super-journal of a transaction over several tables ("Leden.db-mj" and nine
@@ -60,9 +69,7 @@ bool isZipRest(const QString &naam, const QString &archiefnaam)
 {
     if (!naam.startsWith(archiefnaam + QLatin1Char('.')) || naam.size() != archiefnaam.size() + 7)
         return false;
-    return std::all_of(naam.end() - 6, naam.end(), [](QChar c) {
-        return c.unicode() < 0x80 && c.isLetterOrNumber();
-    });
+    return std::all_of(naam.end() - 6, naam.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
 }
 
 // Every entry below a folder, folders before what they hold, in name order
@@ -195,8 +202,7 @@ void SluitDatatabellen(TDM &dm)
     const QString data = dataMap();
     for (Table *t : dm.allTables()) {
         const QString map = QDir(t->folder().isEmpty() ? QStringLiteral(".") : t->folder()).absolutePath();
-        if (map.compare(data, Qt::CaseInsensitive) == 0 ||
-            map.startsWith(data + QLatin1Char('/'), Qt::CaseInsensitive))
+        if (map.compare(data, Qt::CaseInsensitive) == 0 || map.startsWith(data + QLatin1Char('/'), Qt::CaseInsensitive))
             t->close();
     }
 }
@@ -229,8 +235,7 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
         }
         // A backup made into the data folder itself is not packed into the
         // next one, and journals belong to the tables as they were written.
-        if (info.absoluteFilePath() == doelPad || info.absoluteFilePath() == tijdelijkPad ||
-            isJournaal(info.fileName()))
+        if (info.absoluteFilePath() == doelPad || info.absoluteFilePath() == tijdelijkPad || isJournaal(info.fileName()))
             continue;
         leden << ZipMember{naam, {}, pad};
         ++bestanden;
@@ -263,8 +268,8 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
         std::error_code ec;
         std::filesystem::rename(fsPad(tijdelijk), fsPad(archief), ec);
         if (ec)
-            throw FileError(QStringLiteral("Kan \"%1\" niet vervangen: %2")
-                                .arg(archief, QString::fromLocal8Bit(ec.message().c_str())));
+            throw FileError(
+                QStringLiteral("Kan \"%1\" niet vervangen: %2").arg(archief, QString::fromLocal8Bit(ec.message().c_str())));
     } catch (...) {
         QFile::remove(tijdelijk);
         throw;

@@ -28,17 +28,17 @@ namespace TableDefs {
 TableDef leden()
 {
     TableDef d;
-    d.fields = {textField("Vernr", 4),        textField("Lidnr", 4),       textField("Naam", 20),
-                textField("Adres", 30),       textField("Postcode", 7),    textField("Plaats", 22),
-                textField("XCoord", 6),       textField("YCoord", 6),      textField("Latitude", 7),
-                textField("Longitude", 7),    logicalField("A_Groep"),     logicalField("B_Groep"),
-                logicalField("C_Groep"),      logicalField("Jeugdlid"),    logicalField("NietOpZondag"),
-                textField("Telefoon1", 20),   textField("Telefoon2", 20),  textField("Fax", 20),
-                textField("Mobiel", 20),      textField("Email", 50),      textField("Rekeningnr", 15),
+    d.fields = {textField("Vernr", 4),        textField("Lidnr", 4),          textField("Naam", 20),
+                textField("Adres", 30),       textField("Postcode", 7),       textField("Plaats", 22),
+                textField("XCoord", 6),       textField("YCoord", 6),         textField("Latitude", 7),
+                textField("Longitude", 7),    logicalField("A_Groep"),        logicalField("B_Groep"),
+                logicalField("C_Groep"),      logicalField("Jeugdlid"),       logicalField("NietOpZondag"),
+                textField("Telefoon1", 20),   textField("Telefoon2", 20),     textField("Fax", 20),
+                textField("Mobiel", 20),      textField("Email", 50),         textField("Rekeningnr", 15),
                 logicalField("OpLedenlijst"), memoField("Aantekeningen", 50), logicalField("Voorzitter"),
                 logicalField("Secretaris"),   logicalField("Penningmeester"), logicalField("Vluchtpenningmeester"),
-                logicalField("Overig"),       logicalField("Basislid"),    logicalField("Jeugdlid2"),
-                logicalField("Donateur"),     textField("Selectie", 1),    smallIntField("SpelerSoort"),
+                logicalField("Overig"),       logicalField("Basislid"),       logicalField("Jeugdlid2"),
+                logicalField("Donateur"),     textField("Selectie", 1),       smallIntField("SpelerSoort"),
                 textField("LL_Naam", 20)};
     d.primaryKey = {"Vernr", "Lidnr"};
     return d;
@@ -47,8 +47,8 @@ TableDef leden()
 TableDef losplaatsen()
 {
     TableDef d;
-    d.fields = {textField("Losplaats", 20), textField("Losplaatscode", 4), integerField("XCoord"),
-                integerField("YCoord"),      textField("Latitude", 7),      textField("Longitude", 7),
+    d.fields = {textField("Losplaats", 20),       textField("Losplaatscode", 4),   integerField("XCoord"),
+                integerField("YCoord"),           textField("Latitude", 7),        textField("Longitude", 7),
                 textField("LongitudePlusMin", 1), logicalField("OpAfstandenkaart")};
     d.primaryKey = {"Losplaats"};
     return d;
@@ -57,15 +57,15 @@ TableDef losplaatsen()
 TableDef lossingen()
 {
     TableDef d;
-    d.fields = {textField("Vluchtcode", 3), textField("LosJaar", 4),   textField("LosMaand", 2),
-                textField("LosDag", 2),     textField("LosUur", 2),    textField("LosMinuut", 2),
+    d.fields = {textField("Vluchtcode", 3),       textField("LosJaar", 4),    textField("LosMaand", 2),
+                textField("LosDag", 2),           textField("LosUur", 2),     textField("LosMinuut", 2),
                 smallIntField("Prijsverhouding"), textField("Losplaats", 20), textField("Weer", 30),
                 smallIntField("Vrachtgeld")};
-    for (const QString &moment : {QStringLiteral("Vroegste"), QStringLiteral("Aanslag1"), QStringLiteral("Afslag1"),
-                                  QStringLiteral("Aanslag2"), QStringLiteral("Afslag2"), QStringLiteral("Aanslag3"),
-                                  QStringLiteral("Afslag3")})
-        for (const QString &part : {QStringLiteral("Dag"), QStringLiteral("Maand"), QStringLiteral("Uur"),
-                                    QStringLiteral("Minuut")})
+    for (const QString &moment :
+         {QStringLiteral("Vroegste"), QStringLiteral("Aanslag1"), QStringLiteral("Afslag1"), QStringLiteral("Aanslag2"),
+          QStringLiteral("Afslag2"), QStringLiteral("Aanslag3"), QStringLiteral("Afslag3")})
+        for (const QString &part :
+             {QStringLiteral("Dag"), QStringLiteral("Maand"), QStringLiteral("Uur"), QStringLiteral("Minuut")})
             d.fields << textField(moment + part, 2);
     d.fields << smallIntField("LossingsSoort") << textField("ZLU_Vlucht", 1) << textField("ZLU_KortsteAfstand", 7);
     d.primaryKey = {"Vluchtcode"};
@@ -75,11 +75,11 @@ TableDef lossingen()
 TableDef hoklijsten()
 {
     TableDef d;
-    d.fields = {textField("Vernr", 4),     textField("Lidnr", 4),      textField("RingJaar", 2),
-                textField("RingVoorloop", 3), textField("RingNummer", 7), textField("Chipring", 10),
-                textField("Geslacht", 1),  textField("Land", 4),       textField("Kleur", 10),
-                textField("Markering", 1), logicalField("Hoklijst"),   logicalField("Geent"),
-                textField("Entdatum_DD", 2), textField("Entdatum_MM", 2), textField("Entdatum_JJJJ", 4)};
+    d.fields = {textField("Vernr", 4),        textField("Lidnr", 4),       textField("RingJaar", 2),
+                textField("RingVoorloop", 3), textField("RingNummer", 7),  textField("Chipring", 10),
+                textField("Geslacht", 1),     textField("Land", 4),        textField("Kleur", 10),
+                textField("Markering", 1),    logicalField("Hoklijst"),    logicalField("Geent"),
+                textField("Entdatum_DD", 2),  textField("Entdatum_MM", 2), textField("Entdatum_JJJJ", 4)};
     addNumbered(d.fields, QStringLiteral("Selectie"), 1, 10, FieldType::Logical);
     d.primaryKey = {"Vernr", "Lidnr", "RingJaar", "RingVoorloop", "RingNummer"};
     d.indexes = {IndexDef{"OpLid", {"Vernr", "Lidnr"}, true}, IndexDef{"OpMarkering", {"Markering"}, true}};
@@ -107,10 +107,10 @@ TableDef kampVlu()
 TableDef prestaties()
 {
     TableDef d;
-    d.fields = {textField("Lidnummer", 8),  textField("Ringnummer", 9), smallIntField("VluchtVolgnr"),
-                textField("Vluchtcode", 3), smallIntField("Volgnr"),    smallIntField("Getekende"),
-                floatField("Afstand"),      floatField("Snelheid"),     smallIntField("AantalDuiven"),
-                smallIntField("Plaatscijfer"), floatField("Punten"),    floatField("Bedrag")};
+    d.fields = {textField("Lidnummer", 8),     textField("Ringnummer", 9), smallIntField("VluchtVolgnr"),
+                textField("Vluchtcode", 3),    smallIntField("Volgnr"),    smallIntField("Getekende"),
+                floatField("Afstand"),         floatField("Snelheid"),     smallIntField("AantalDuiven"),
+                smallIntField("Plaatscijfer"), floatField("Punten"),       floatField("Bedrag")};
     d.primaryKey = {"Lidnummer", "Ringnummer", "VluchtVolgnr", "Vluchtcode", "Volgnr"};
     return d;
 }
@@ -118,14 +118,14 @@ TableDef prestaties()
 TableDef udp1()
 {
     TableDef d;
-    d.fields = {textField("Lidnummer", 8), textField("Inkorfcentrum", 4), textField("XCoord", 7),
-                textField("YCoord", 7),    textField("Latitude", 10),     textField("Longitude", 10),
-                textField("ZondagSpeler", 1), textField("Naam", 20),      textField("Adres", 30),
-                textField("Postcode", 7),  textField("Landcode", 4),      textField("Woonplaats", 22),
-                smallIntField("Mee"),      textField("Invliegduiven", 1), textField("Spelsoort", 10),
-                textField("Telefoon", 10), textField("Email", 48),        textField("Voorzitter", 1),
-                textField("Secretaris", 1), textField("Penningmeester", 1), textField("Vluchtpenningmeester", 1),
-                textField("Overig", 1),    textField("Selectie", 1),      textField("SpelerSoort", 1),
+    d.fields = {textField("Lidnummer", 8),    textField("Inkorfcentrum", 4),  textField("XCoord", 7),
+                textField("YCoord", 7),       textField("Latitude", 10),      textField("Longitude", 10),
+                textField("ZondagSpeler", 1), textField("Naam", 20),          textField("Adres", 30),
+                textField("Postcode", 7),     textField("Landcode", 4),       textField("Woonplaats", 22),
+                smallIntField("Mee"),         textField("Invliegduiven", 1),  textField("Spelsoort", 10),
+                textField("Telefoon", 10),    textField("Email", 48),         textField("Voorzitter", 1),
+                textField("Secretaris", 1),   textField("Penningmeester", 1), textField("Vluchtpenningmeester", 1),
+                textField("Overig", 1),       textField("Selectie", 1),       textField("SpelerSoort", 1),
                 textField("LL_Naam", 20)};
     d.primaryKey = {"Lidnummer"};
     return d;
@@ -145,12 +145,12 @@ TableDef udp2()
 TableDef udp3()
 {
     TableDef d;
-    d.fields = {textField("Lidnummer", 8),     smallIntField("Kloknummer"),   textField("Inkorfcentrum", 4),
-                textField("MKAanslagdag", 4),  textField("MKAanslagtijd", 6), textField("LKAanslagdag", 4),
-                textField("LKAanslagtijd", 6), textField("MKAfslagdag", 4),   textField("MKAfslagtijd", 6),
-                textField("LKAfslagdag", 4),   textField("LKAfslagtijd", 6),  smallIntField("Kloktype"),
-                textField("SerienummerKlok", 12), textField("GewijzigdSindsLezenEC", 1),
-                textField("ControlegetalEC", 8)};
+    d.fields = {
+        textField("Lidnummer", 8),        smallIntField("Kloknummer"),           textField("Inkorfcentrum", 4),
+        textField("MKAanslagdag", 4),     textField("MKAanslagtijd", 6),         textField("LKAanslagdag", 4),
+        textField("LKAanslagtijd", 6),    textField("MKAfslagdag", 4),           textField("MKAfslagtijd", 6),
+        textField("LKAfslagdag", 4),      textField("LKAfslagtijd", 6),          smallIntField("Kloktype"),
+        textField("SerienummerKlok", 12), textField("GewijzigdSindsLezenEC", 1), textField("ControlegetalEC", 8)};
     d.primaryKey = {"Lidnummer", "Kloknummer"};
     return d;
 }
@@ -158,17 +158,36 @@ TableDef udp3()
 TableDef udp4()
 {
     TableDef d;
-    d.fields = {textField("Lidnummer", 8),    smallIntField("Getekende"),     textField("Inkorfcentrum", 4),
-                textField("Geslacht", 1),     textField("Landcode", 4),       textField("RingJaar", 2),
-                textField("RingVoorloop", 3), textField("RingNummer", 7),     textField("Gummi1", 6),
-                textField("Gummi2", 6),       smallIntField("Kloknummer"),    smallIntField("Vaknummer"),
-                textField("Aankomstdag", 4),  textField("Aankomsttijd", 6),   textField("Vleugelmerk", 6),
-                textField("Controletijd", 6), textField("Controleklok", 2),   textField("Chipring", 8),
-                textField("InkorfDag", 4),    textField("InkorfTijd", 6),     textField("KlokControle", 12),
-                textField("KlokHandmatig", 3), textField("GewijzigdSindsLezenEC", 1), textField("ControlegetalEC", 4),
-                textField("WCS_Code", 2),     textField("SerienrInkorfantenne", 8),
-                textField("MerkspecifiekeGegevens", 8), textField("SerienrDatalogger", 8),
-                textField("SerienrAankomstantenne", 8), smallIntField("GetekendeDuivin"),
+    d.fields = {textField("Lidnummer", 8),
+                smallIntField("Getekende"),
+                textField("Inkorfcentrum", 4),
+                textField("Geslacht", 1),
+                textField("Landcode", 4),
+                textField("RingJaar", 2),
+                textField("RingVoorloop", 3),
+                textField("RingNummer", 7),
+                textField("Gummi1", 6),
+                textField("Gummi2", 6),
+                smallIntField("Kloknummer"),
+                smallIntField("Vaknummer"),
+                textField("Aankomstdag", 4),
+                textField("Aankomsttijd", 6),
+                textField("Vleugelmerk", 6),
+                textField("Controletijd", 6),
+                textField("Controleklok", 2),
+                textField("Chipring", 8),
+                textField("InkorfDag", 4),
+                textField("InkorfTijd", 6),
+                textField("KlokControle", 12),
+                textField("KlokHandmatig", 3),
+                textField("GewijzigdSindsLezenEC", 1),
+                textField("ControlegetalEC", 4),
+                textField("WCS_Code", 2),
+                textField("SerienrInkorfantenne", 8),
+                textField("MerkspecifiekeGegevens", 8),
+                textField("SerienrDatalogger", 8),
+                textField("SerienrAankomstantenne", 8),
+                smallIntField("GetekendeDuivin"),
                 textField("EntingsDatum", 6)};
     d.primaryKey = {"Lidnummer", "Getekende"};
     return d;
@@ -177,16 +196,34 @@ TableDef udp4()
 TableDef uitslag()
 {
     TableDef d;
-    d.fields = {textField("Sleutel", 38),   smallIntField("Plaatscijfer"), textField("Vernr", 4),
-                textField("Lidnr", 4),      textField("Naam", 20),         textField("Plaats", 22),
-                smallIntField("Getekende"), smallIntField("Mee"),          textField("Ringnummer", 9),
-                textField("Tijd", 8),       textField("Snelheid", 8),      textField("Afstand", 8),
-                floatField("Punten"),       floatField("PuntenAang"),      floatField("PuntenDuif"),
-                floatField("Bedrag"),       textField("Poules", 25),       smallIntField("Snelste"),
-                smallIntField("PlaatscijferGroep"), textField("Groep", 1), floatField("PuntenGroep"),
-                textField("Afstand2", 8),   smallIntField("AantalPrijs"),  textField("Inkorfcentrum", 4),
-                textField("NeutralisatieFaktor", 1), textField("SnelheidWerkelijk", 8),
-                smallIntField("VolgendePlaatscijfer"), textField("Geslacht", 1)};
+    d.fields = {textField("Sleutel", 38),
+                smallIntField("Plaatscijfer"),
+                textField("Vernr", 4),
+                textField("Lidnr", 4),
+                textField("Naam", 20),
+                textField("Plaats", 22),
+                smallIntField("Getekende"),
+                smallIntField("Mee"),
+                textField("Ringnummer", 9),
+                textField("Tijd", 8),
+                textField("Snelheid", 8),
+                textField("Afstand", 8),
+                floatField("Punten"),
+                floatField("PuntenAang"),
+                floatField("PuntenDuif"),
+                floatField("Bedrag"),
+                textField("Poules", 25),
+                smallIntField("Snelste"),
+                smallIntField("PlaatscijferGroep"),
+                textField("Groep", 1),
+                floatField("PuntenGroep"),
+                textField("Afstand2", 8),
+                smallIntField("AantalPrijs"),
+                textField("Inkorfcentrum", 4),
+                textField("NeutralisatieFaktor", 1),
+                textField("SnelheidWerkelijk", 8),
+                smallIntField("VolgendePlaatscijfer"),
+                textField("Geslacht", 1)};
     d.primaryKey = {"Sleutel"};
     return d;
 }
@@ -203,8 +240,8 @@ TableDef totalen()
 TableDef stdKosten()
 {
     TableDef d;
-    for (const char *name : {"Niveau", "InlegDuif", "InlegLiefh", "Uitslag", "Klok", "Vracht", "Rekenen",
-                             "OnkostDuif", "OnkostLiefh"})
+    for (const char *name :
+         {"Niveau", "InlegDuif", "InlegLiefh", "Uitslag", "Klok", "Vracht", "Rekenen", "OnkostDuif", "OnkostLiefh"})
         d.fields << smallIntField(QString::fromLatin1(name));
     d.primaryKey = {"Niveau"};
     return d;
@@ -242,8 +279,9 @@ TableDef verzamelstaat()
 TableDef krantLeden()
 {
     TableDef d;
-    d.fields = {smallIntField("EersteDuif"), textField("Vernr", 4), textField("Lidnr", 4),
-                smallIntField("AantalPrijzen"), smallIntField("Mee"), textField("Naam", 20), textField("Plaats", 22)};
+    d.fields = {smallIntField("EersteDuif"),    textField("Vernr", 4), textField("Lidnr", 4),
+                smallIntField("AantalPrijzen"), smallIntField("Mee"),  textField("Naam", 20),
+                textField("Plaats", 22)};
     d.primaryKey = {"EersteDuif"};
     return d;
 }
@@ -273,8 +311,8 @@ TableDef series()
 TableDef prijzen()
 {
     TableDef d;
-    d.fields = {smallIntField("PouleNr"), smallIntField("Plaatscijfer"), textField("PrijsOver", 1),
-                textField("Lidnummer", 8), smallIntField("Getekende"), integerField("Bedrag")};
+    d.fields = {smallIntField("PouleNr"),  smallIntField("Plaatscijfer"), textField("PrijsOver", 1),
+                textField("Lidnummer", 8), smallIntField("Getekende"),    integerField("Bedrag")};
     d.primaryKey = {"PouleNr", "Plaatscijfer"};
     return d;
 }
@@ -322,8 +360,8 @@ TableDef verSel()
 TableDef verenigingen()
 {
     TableDef d;
-    d.fields = {textField("Verenigingsnummer", 4), textField("Verenigingsnaam", 24),
-                textField("Verenigingsplaats", 19), textField("Organisatie", 20)};
+    d.fields = {textField("Verenigingsnummer", 4), textField("Verenigingsnaam", 24), textField("Verenigingsplaats", 19),
+                textField("Organisatie", 20)};
     d.primaryKey = {"Verenigingsnummer"};
     return d;
 }
@@ -369,8 +407,7 @@ TDM::TDM(MessageService &messages)
       tbAfdSec(kProgram, QStringLiteral("~AfdSec.db"), TableDefs::afdSec()),
       tbPlaatsCijfers(kProgram, QStringLiteral("~PlaatsCijfers.db"), TableDefs::plaatsCijfers()),
       tbVerSel(kProgram, QStringLiteral("~VerSel.db"), TableDefs::verSel()),
-      tbVerenigingen(kProgram, QStringLiteral("~Veren.db"), TableDefs::verenigingen()),
-      m_messages(messages)
+      tbVerenigingen(kProgram, QStringLiteral("~Veren.db"), TableDefs::verenigingen()), m_messages(messages)
 {
     tbPoulInleg.setIndexName(QStringLiteral("PerNiveau"));
 
@@ -404,10 +441,14 @@ void TDM::setUpCalculatedFields()
 {
     tbLeden.addCalculatedField(textField("Groepen", 4), [](const Table &t) {
         QString g;
-        if (t.boolean(QStringLiteral("A_Groep"))) g += QLatin1Char('A');
-        if (t.boolean(QStringLiteral("B_Groep"))) g += QLatin1Char('B');
-        if (t.boolean(QStringLiteral("C_Groep"))) g += QLatin1Char('C');
-        if (t.boolean(QStringLiteral("Jeugdlid"))) g += QLatin1Char('D');
+        if (t.boolean(QStringLiteral("A_Groep")))
+            g += QLatin1Char('A');
+        if (t.boolean(QStringLiteral("B_Groep")))
+            g += QLatin1Char('B');
+        if (t.boolean(QStringLiteral("C_Groep")))
+            g += QLatin1Char('C');
+        if (t.boolean(QStringLiteral("Jeugdlid")))
+            g += QLatin1Char('D');
         return QVariant(g);
     });
     tbLeden.addCalculatedField(textField("Status", 8), [](const Table &t) {
@@ -442,8 +483,8 @@ void TDM::setUpCalculatedFields()
     Table *sites = &tbLosplaatsen;
     auto siteField = [sites](const QString &field) {
         return [sites, field](const Table &t) {
-            return QVariant(sites->lookup({QStringLiteral("Losplaats")}, {t.str(QStringLiteral("Losplaats"))}, field)
-                                .toString());
+            return QVariant(
+                sites->lookup({QStringLiteral("Losplaats")}, {t.str(QStringLiteral("Losplaats"))}, field).toString());
         };
     };
     tbLossingen.addCalculatedField(textField("LatitudeDisp", 11), latitudeDisp);
@@ -463,10 +504,14 @@ void TDM::setUpCalculatedFields()
 
     tbUDP3.addCalculatedField(textField("KloktypeWeergave", 1), [](const Table &t) {
         switch (t.integer(QStringLiteral("Kloktype"))) {
-        case 0: return QVariant(QStringLiteral("M"));
-        case 1: return QVariant(QStringLiteral("C"));
-        case 2: return QVariant(QStringLiteral("E"));
-        default: return QVariant(QStringLiteral("-"));
+        case 0:
+            return QVariant(QStringLiteral("M"));
+        case 1:
+            return QVariant(QStringLiteral("C"));
+        case 2:
+            return QVariant(QStringLiteral("E"));
+        default:
+            return QVariant(QStringLiteral("-"));
         }
     });
 
@@ -489,13 +534,15 @@ void TDM::setUpCalculatedFields()
     // The championship's flights show the release's site and date.
     Table *releases = &tbLossingen;
     tbKampVlu.addCalculatedField(textField("Losplaats", 20), [releases](const Table &t) {
-        return QVariant(releases->lookup({QStringLiteral("Vluchtcode")}, {t.str(QStringLiteral("Vluchtcode"))},
-                                         QStringLiteral("Losplaats"))
+        return QVariant(releases
+                            ->lookup({QStringLiteral("Vluchtcode")}, {t.str(QStringLiteral("Vluchtcode"))},
+                                     QStringLiteral("Losplaats"))
                             .toString());
     });
     tbKampVlu.addCalculatedField(textField("Losdatum", 10), [releases](const Table &t) {
-        return QVariant(releases->lookup({QStringLiteral("Vluchtcode")}, {t.str(QStringLiteral("Vluchtcode"))},
-                                         QStringLiteral("Losdatum"))
+        return QVariant(releases
+                            ->lookup({QStringLiteral("Vluchtcode")}, {t.str(QStringLiteral("Vluchtcode"))},
+                                     QStringLiteral("Losdatum"))
                             .toString());
     });
 }
@@ -541,7 +588,8 @@ void TDM::setUpRules()
     }
     tbUitslag.setFieldDisplay(QStringLiteral("Punten"), {QStringLiteral("#####0.0;;#")});
     tbUitslag.setFieldDisplay(QStringLiteral("Bedrag"), {QStringLiteral("#####0.00;;#")});
-    for (const char *f : {"InlegDuif", "InlegLiefh", "Uitslag", "Klok", "Vracht", "Rekenen", "OnkostDuif", "OnkostLiefh"}) {
+    for (const char *f :
+         {"InlegDuif", "InlegLiefh", "Uitslag", "Klok", "Vracht", "Rekenen", "OnkostDuif", "OnkostLiefh"}) {
         FieldDisplay d;
         d.format = QStringLiteral("####");
         d.width = 5;
@@ -641,12 +689,11 @@ void TDM::setUpRules()
 
 QList<Table *> TDM::allTables()
 {
-    return {&tbLeden,        &tbLosplaatsen,  &tbLossingen,      &tbHoklijsten,  &tbKampSrt,
-            &tbKampVlu,      &tbPrestaties,   &tbUDP1,           &tbUDP2,        &tbUDP3,
-            &tbUDP4,         &tbUDP1Z,        &tbUitslag,        &tbTotalen,     &tbStdKosten,
-            &tbPoulNivs,     &tbPoulInleg,    &tbVerzamelstaat,  &tbKrantLeden,  &tbKrantPlaatsen,
-            &tbSeries,       &tbPrijzen,      &tbPunten,         &tbGroepsPlaatsen, &tbAfdSec,
-            &tbPlaatsCijfers, &tbVerSel,      &tbVerenigingen,   &tbConversie};
+    return {&tbLeden,      &tbLosplaatsen,   &tbLossingen, &tbHoklijsten,   &tbKampSrt,   &tbKampVlu,
+            &tbPrestaties, &tbUDP1,          &tbUDP2,      &tbUDP3,         &tbUDP4,      &tbUDP1Z,
+            &tbUitslag,    &tbTotalen,       &tbStdKosten, &tbPoulNivs,     &tbPoulInleg, &tbVerzamelstaat,
+            &tbKrantLeden, &tbKrantPlaatsen, &tbSeries,    &tbPrijzen,      &tbPunten,    &tbGroepsPlaatsen,
+            &tbAfdSec,     &tbPlaatsCijfers, &tbVerSel,    &tbVerenigingen, &tbConversie};
 }
 
 bool TDM::ZoekLid(const QString &vernr, const QString &lidnr)

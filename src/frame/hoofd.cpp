@@ -55,7 +55,8 @@ QList<std::pair<QString, QString>> installatieRegels(bool &found)
 
 } // namespace
 
-Hoofd::Hoofd() : m_programmamap(QDir::currentPath()) {}
+Hoofd::Hoofd() : m_programmamap(QDir::currentPath())
+{}
 
 void Hoofd::HerstelWerkmap() const
 {
@@ -192,9 +193,18 @@ void Hoofd::VernieuwSamenspelVerenigingen()
         m_samenspel = list;
 }
 
-QString Hoofd::GetInkorfVerenigingen() const { return asListText(m_inkorf); }
-QString Hoofd::GetZLUVerenigingen() const { return asListText(m_zlu); }
-QString Hoofd::GetSamenspelVerenigingen() const { return asListText(m_samenspel); }
+QString Hoofd::GetInkorfVerenigingen() const
+{
+    return asListText(m_inkorf);
+}
+QString Hoofd::GetZLUVerenigingen() const
+{
+    return asListText(m_zlu);
+}
+QString Hoofd::GetSamenspelVerenigingen() const
+{
+    return asListText(m_samenspel);
+}
 
 bool Hoofd::IsVerenigingVanGroep(const QString &vernr) const
 {

@@ -1,9 +1,9 @@
 #include "frame/indexeren.h"
 
-#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/table.h"
+#include "frame/datmod.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -14,8 +14,8 @@ class TDM;
 
 struct TeIndexerenTabel
 {
-    QString pad;   // relative to the program folder
-    bool altijd;   // re-indexed without a test that it exists
+    QString pad; // relative to the program folder
+    bool altijd; // re-indexed without a test that it exists
 };
 
 // The tables in the order of the re-index.

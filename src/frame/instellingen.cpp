@@ -83,54 +83,52 @@ struct Instellingen::Sleutel
     std::optional<QString> (*schrijf)(Instellingen &);
 };
 
-#define TEKST(key, member)                                                                                   \
-    Sleutel                                                                                                  \
-    {                                                                                                        \
-        key, [](Instellingen &s, const QString &v) { s.member = v; },                                         \
-            [](Instellingen &s) { return std::optional<QString>(s.member); }                                  \
+#define TEKST(key, member)                                                                                             \
+    Sleutel                                                                                                            \
+    {                                                                                                                  \
+        key, [](Instellingen &s, const QString &v) { s.member = v; },                                                  \
+            [](Instellingen &s) { return std::optional<QString>(s.member); }                                           \
     }
-#define VINKJE(key, member)                                                                                  \
-    Sleutel                                                                                                  \
-    {                                                                                                        \
-        key, [](Instellingen &s, const QString &v) { s.member = isJ(v); },                                    \
-            [](Instellingen &s) { return std::optional<QString>(jn(s.member)); }                              \
+#define VINKJE(key, member)                                                                                            \
+    Sleutel                                                                                                            \
+    {                                                                                                                  \
+        key, [](Instellingen &s, const QString &v) { s.member = isJ(v); },                                             \
+            [](Instellingen &s) { return std::optional<QString>(jn(s.member)); }                                       \
     }
-#define KEUZE(key, member, hoogste)                                                                          \
-    Sleutel                                                                                                  \
-    {                                                                                                        \
-        key, [](Instellingen &s, const QString &v) { s.member = keuze(v, hoogste); },                         \
-            [](Instellingen &s) { return std::optional<QString>(keuzeTekst(s.member)); }                      \
+#define KEUZE(key, member, hoogste)                                                                                    \
+    Sleutel                                                                                                            \
+    {                                                                                                                  \
+        key, [](Instellingen &s, const QString &v) { s.member = keuze(v, hoogste); },                                  \
+            [](Instellingen &s) { return std::optional<QString>(keuzeTekst(s.member)); }                               \
     }
 // Text that a check normalises when it is loaded and before it is saved.
-#define GECONTROLEERD(key, member, check)                                                                    \
-    Sleutel                                                                                                  \
-    {                                                                                                        \
-        key,                                                                                                 \
-            [](Instellingen &s, const QString &v) {                                                          \
-                s.member = v;                                                                                \
-                s.check();                                                                                   \
-            },                                                                                               \
-            [](Instellingen &s) {                                                                            \
-                s.check();                                                                                   \
-                return std::optional<QString>(s.member);                                                     \
-            }                                                                                                \
+#define GECONTROLEERD(key, member, check)                                                                              \
+    Sleutel                                                                                                            \
+    {                                                                                                                  \
+        key,                                                                                                           \
+            [](Instellingen &s, const QString &v) {                                                                    \
+                s.member = v;                                                                                          \
+                s.check();                                                                                             \
+            },                                                                                                         \
+            [](Instellingen &s) {                                                                                      \
+                s.check();                                                                                             \
+                return std::optional<QString>(s.member);                                                               \
+            }                                                                                                          \
     }
-#define REPLYADRES(key, member)                                                                              \
-    Sleutel                                                                                                  \
-    {                                                                                                        \
-        key, [](Instellingen &s, const QString &v) { s.member = v; },                                         \
-            [](Instellingen &s) {                                                                            \
-                return metReplyAdressen(s.m_modus.GetGroep()) ? std::optional<QString>(s.member) : std::nullopt; \
-            }                                                                                                \
+#define REPLYADRES(key, member)                                                                                        \
+    Sleutel                                                                                                            \
+    {                                                                                                                  \
+        key, [](Instellingen &s, const QString &v) { s.member = v; }, [](Instellingen &s) {                            \
+            return metReplyAdressen(s.m_modus.GetGroep()) ? std::optional<QString>(s.member) : std::nullopt;           \
+        }                                                                                                              \
     }
-#define HOKSELECTIE(key, i)                                                                                  \
-    Sleutel                                                                                                  \
-    {                                                                                                        \
-        key, [](Instellingen &s, const QString &v) { s.edHokSelectie[i] = v; },                               \
-            [](Instellingen &s) {                                                                            \
-                return s.m_modus.GetGroep() == QLatin1String("V") ? std::optional<QString>(s.edHokSelectie[i]) \
-                                                                   : std::nullopt;                           \
-            }                                                                                                \
+#define HOKSELECTIE(key, i)                                                                                            \
+    Sleutel                                                                                                            \
+    {                                                                                                                  \
+        key, [](Instellingen &s, const QString &v) { s.edHokSelectie[i] = v; }, [](Instellingen &s) {                  \
+            return s.m_modus.GetGroep() == QLatin1String("V") ? std::optional<QString>(s.edHokSelectie[i])             \
+                                                              : std::nullopt;                                          \
+        }                                                                                                              \
     }
 
 const QList<Instellingen::Sleutel> &Instellingen::sleutels()
@@ -292,8 +290,7 @@ const QList<Instellingen::Sleutel> &Instellingen::sleutels()
 
 Instellingen::Instellingen(TDM &dm, MessageService &messages, const Modusbron &modus, const EmptFil &sjabloon)
     : m_dm(dm), m_messages(messages), m_modus(modus), m_sjabloon(sjabloon)
-{
-}
+{}
 
 void Instellingen::ZetActieveGroep(const QString &groep, const QString &datamap)
 {

@@ -66,14 +66,14 @@ public:
     QString edUDP_Afdeling;
     QString edUDP_Kring;
     QString edUDP_CC;
-    int rgUDPImportMap = 0;       // 0 from the clock read-out program, 1 from edTramonDir
+    int rgUDPImportMap = 0; // 0 from the clock read-out program, 1 from edTramonDir
     bool chkUDPActueleVluchtcode = false;
-    int rgPuntenaftrek = 0;       // deduction system, items 0..5
+    int rgPuntenaftrek = 0; // deduction system, items 0..5
     QString edStartpunten;
     QString edEindpunten;
     bool chkPlusAftrekgetal = false;
     bool chkPlusAfstand = false;
-    int rgAfronding = 0;          // prizes rounded up from x,1 (0) or x,5 (1)
+    int rgAfronding = 0; // prizes rounded up from x,1 (0) or x,5 (1)
 
     // Which of the five radio buttons of the undesignated championship is
     // checked: rbOnaan1, rbOnaan2, rbOnaan1op4, rbOnaan1op10, rbOnaan1op5.
@@ -88,7 +88,7 @@ public:
     QString edOnaan2Aant;
     QString edOnaan2Max;
 
-    int rgKampAfronden = 0;       // 0 no rounding, 1 round up
+    int rgKampAfronden = 0; // 0 no rounding, 1 round up
     int rgHokGemiddeldeMinimum = 0;
     bool chkKampCompensatie = false;
     bool chkAangewGemiddeld = false;
@@ -106,10 +106,10 @@ public:
     QString edPortieExtraDuiven;
     QString edPortieMinimum;
     bool chkBuitenPortieOnderdrukken = false;
-    QString edKranteUitslagMax;   // 99 means all
-    int rgUitslagLayout = -1;     // items 0..4
-    int rgUitslagDuifSelectie = 0; // 0 standard result, 1 arrival list
-    int rgSorteringVakGet = 0;    // 0 "Vaknummer", 1 "Getekende"
+    QString edKranteUitslagMax;     // 99 means all
+    int rgUitslagLayout = -1;       // items 0..4
+    int rgUitslagDuifSelectie = 0;  // 0 standard result, 1 arrival list
+    int rgSorteringVakGet = 0;      // 0 "Vaknummer", 1 "Getekende"
     int rgMeldingslijstLayout = -1; // items 0..4
     bool chkVolgendePlaatscijferAfdrukken = false;
     bool chkPlaatscijfersGroepenOvernemen = false;
@@ -119,20 +119,20 @@ public:
     bool chkVrachtbrieven = false;
     // Names of the ten ring-selection fields of the loft lists:
     // edHokSelectie[0] is edHokSelectie1.
-    std::array<QString, 10> edHokSelectie{
-        QStringLiteral("Vitesse"),    QStringLiteral("Midfond"),    QStringLiteral("Selectie 3"),
-        QStringLiteral("Selectie 4"), QStringLiteral("Selectie 5"), QStringLiteral("Selectie 6"),
-        QStringLiteral("Selectie 7"), QStringLiteral("Selectie 8"), QStringLiteral("Selectie 9"),
-        QStringLiteral("Selectie 10")};
+    std::array<QString, 10> edHokSelectie{QStringLiteral("Vitesse"),    QStringLiteral("Midfond"),
+                                          QStringLiteral("Selectie 3"), QStringLiteral("Selectie 4"),
+                                          QStringLiteral("Selectie 5"), QStringLiteral("Selectie 6"),
+                                          QStringLiteral("Selectie 7"), QStringLiteral("Selectie 8"),
+                                          QStringLiteral("Selectie 9"), QStringLiteral("Selectie 10")};
     NiveauLijst cbVrachtkostenNiveau; // level of the freight costs
     NiveauLijst cbSamenspelNiveau;    // calculation level of joint play
     QString edGroepsNaam;
-    QString edUplUdpReply1;           // receipt addresses after an upload; the first is required
+    QString edUplUdpReply1; // receipt addresses after an upload; the first is required
     QString edUplUdpReply2;
     QString edUplUdpReply3;
 
     // Control states that the rules below set and the dialog shows.
-    bool edEindpuntenReadOnly = false;  // "NVT" for the deduction systems 1, 2 and 4
+    bool edEindpuntenReadOnly = false; // "NVT" for the deduction systems 1, 2 and 4
     bool chkPlusAftrekgetalEnabled = true;
     bool chkVolgendePlaatscijferAfdrukkenEnabled = true;
     bool chkPlaatscijfersGroepenOvernemenEnabled = true;
@@ -160,16 +160,16 @@ public:
     // The payout of a poule number is the same on every level.
     template <typename T>
     using PerPoule = std::array<T, PoulBestand::AantalPoules + 1>;
-    PerPoule<QString> UitkeringsCode{};   // one character printed for a won poule
-    PerPoule<QString> UitkeringParam1{};  // whole numbers as text
+    PerPoule<QString> UitkeringsCode{};  // one character printed for a won poule
+    PerPoule<QString> UitkeringParam1{}; // whole numbers as text
     PerPoule<QString> UitkeringParam2{};
     PerPoule<QString> UitkeringParam3{};
     PerPoule<QString> UitkeringParam4{};
     PerPoule<QString> UitkeringParam5{};
-    PerPoule<QString> Waarborg{};         // guaranteed stake in euro cents
-    PerPoule<int> SerieSoort{};           // 0 none, 1..3 undesignated 2..4, 4..6 designated 2..4
-    PerPoule<int> SerieInlegPer{};        // 0 stake per pigeon, 1 per series
-    PerPoule<int> UitkeringsSoort{};      // 0 "Niet uitkeren" .. 5 "Natura"
+    PerPoule<QString> Waarborg{};    // guaranteed stake in euro cents
+    PerPoule<int> SerieSoort{};      // 0 none, 1..3 undesignated 2..4, 4..6 designated 2..4
+    PerPoule<int> SerieInlegPer{};   // 0 stake per pigeon, 1 per series
+    PerPoule<int> UitkeringsSoort{}; // 0 "Niet uitkeren" .. 5 "Natura"
 
     // Payout accessors; a poule number outside 1..AantalPoules gives 0 or
     // the empty text.
@@ -246,10 +246,10 @@ public:
 
     // The checks that normalise a typed or loaded value (the dialog calls
     // them when the user leaves the field).
-    void ControleerStartpunten();         // 1..9999, else "1000"
-    void ControleerEindpunten();          // "NVT" for systems 1, 2, 4; else 0..9998, else "0"
+    void ControleerStartpunten();          // 1..9999, else "1000"
+    void ControleerEindpunten();           // "NVT" for systems 1, 2, 4; else 0..9998, else "0"
     void ControleerAantalDuifkampioenen(); // 0..999, else "50"
-    void ControleerKranteUitslagMax();    // 1..99, else "99"
+    void ControleerKranteUitslagMax();     // 1..99, else "99"
     // The two place-figure boxes exclude each other.
     void ControleerPlaatscijferOpties();
 

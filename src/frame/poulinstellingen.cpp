@@ -2,13 +2,13 @@
 // ("QXPOULOM.CFG") and the payouts per poule ("PoulUit.cfg").
 #include "frame/instellingen.h"
 
-#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,9 +22,9 @@ namespace PoulBestand {
 
 const QStringList &Uitkeringssoorten()
 {
-    static const QStringList soorten{QStringLiteral("Niet uitkeren"),  QStringLiteral("1 op n"),
-                                     QStringLiteral("Percentages"),    QStringLiteral("Vaste bedragen"),
-                                     QStringLiteral("Datum"),          QStringLiteral("Natura")};
+    static const QStringList soorten{QStringLiteral("Niet uitkeren"), QStringLiteral("1 op n"),
+                                     QStringLiteral("Percentages"),   QStringLiteral("Vaste bedragen"),
+                                     QStringLiteral("Datum"),         QStringLiteral("Natura")};
     return soorten;
 }
 
@@ -104,7 +104,8 @@ public:
         for (int i = 0; i < cijfers; ++i)
             grens *= 10;
         if (waarde < 0 || waarde >= grens)
-            m_fouten << QStringLiteral("%1: %2 (toegestaan: 0 tot en met %3)").arg(wat, QString::number(waarde), QString::number(grens - 1));
+            m_fouten << QStringLiteral("%1: %2 (toegestaan: 0 tot en met %3)")
+                            .arg(wat, QString::number(waarde), QString::number(grens - 1));
     }
     void tekst(const QString &wat, const QString &waarde, int breedte)
     {
@@ -143,7 +144,8 @@ qint32 vulStempel(std::initializer_list<const Table *> tabellen, const QStringLi
             h.addData(f.name.toUtf8() + ' ' + QByteArray::number(int(f.type)) + ' ' + QByteArray::number(f.size) + ';');
         h.addData(def.primaryKey.join(QLatin1Char(',')).toUtf8() + '\n');
         for (const IndexDef &i : def.indexes)
-            h.addData(i.name.toUtf8() + ' ' + i.fields.join(QLatin1Char(',')).toUtf8() + (i.caseInsensitive ? " i;" : ";"));
+            h.addData(i.name.toUtf8() + ' ' + i.fields.join(QLatin1Char(',')).toUtf8() +
+                      (i.caseInsensitive ? " i;" : ";"));
         h.addData("\n");
     }
     for (const QString &r : regels)
@@ -164,8 +166,7 @@ bool gevuldOnder(Table &t, qint32 stempel)
         t.open();
         if (t.fileStamp() == stempel)
             return true;
-    } catch (const TableError &) {
-    }
+    } catch (const TableError &) {}
     t.close();
     return false;
 }
@@ -302,8 +303,7 @@ QStringList Instellingen::VoegZLUNiveausIn(const QStringList &regels)
         try {
             zlu = readLines(bestand);
             gelezen = true;
-        } catch (const FileError &) {
-        }
+        } catch (const FileError &) {}
     }
     if (!gelezen) {
         // Dropping the old levels from 11 on without the template's would
@@ -338,7 +338,8 @@ void Instellingen::vulPoultabellen(const QStringList &regels, qint32 stempel)
     for (int n = 1; n <= AantalNiveaus; ++n) {
         nivs.insert();
         nivs.setValue(QStringLiteral("Niveau"), n);
-        nivs.setValue(QStringLiteral("Omschrijving"), QStringLiteral("Niveau") + VulLinksAan(QString::number(n), 3, kSpatie));
+        nivs.setValue(QStringLiteral("Omschrijving"),
+                      QStringLiteral("Niveau") + VulLinksAan(QString::number(n), 3, kSpatie));
         nivs.setValue(QStringLiteral("AantalPoules"), 27);
         nivs.post();
         for (int p = 1; p <= AantalPoules; ++p) {
@@ -574,10 +575,10 @@ QString Instellingen::pouleRegel(int poule) const
     return QStringLiteral("P") + tweeCijfers(poule) + QLatin1Char(' ') + code + QLatin1Char(' ') +
            (metSerie ? Seriesoorten()[serie - 1] : QStringLiteral("0 ")) +
            (metSerie ? (SerieInlegPer[i] == 1 ? QStringLiteral("S") : QStringLiteral("D")) : QStringLiteral(" ")) +
-           QStringLiteral("  ") + VulRechts(QString(), Uitkeringssoorten()[soort], 15, kSpatie) +
-           QLatin1Char(' ') + param(UitkeringParam1[i]) + QLatin1Char(' ') + param(UitkeringParam2[i]) +
-           QLatin1Char(' ') + param(UitkeringParam3[i]) + QLatin1Char(' ') + param(UitkeringParam4[i]) +
-           QLatin1Char(' ') + param(UitkeringParam5[i]) + QLatin1Char(' ') + param(Waarborg[i]);
+           QStringLiteral("  ") + VulRechts(QString(), Uitkeringssoorten()[soort], 15, kSpatie) + QLatin1Char(' ') +
+           param(UitkeringParam1[i]) + QLatin1Char(' ') + param(UitkeringParam2[i]) + QLatin1Char(' ') +
+           param(UitkeringParam3[i]) + QLatin1Char(' ') + param(UitkeringParam4[i]) + QLatin1Char(' ') +
+           param(UitkeringParam5[i]) + QLatin1Char(' ') + param(Waarborg[i]);
 }
 
 void Instellingen::SchrijfPoulUitkering()
@@ -613,7 +614,8 @@ bool Instellingen::ZetUitkeringsSoort(int poule, int soort)
         return false;
     const std::size_t i = std::size_t(poule);
     UitkeringsSoort[i] = soort;
-    for (PerPoule<QString> *param : {&UitkeringParam1, &UitkeringParam2, &UitkeringParam3, &UitkeringParam4, &UitkeringParam5})
+    for (PerPoule<QString> *param :
+         {&UitkeringParam1, &UitkeringParam2, &UitkeringParam3, &UitkeringParam4, &UitkeringParam5})
         (*param)[i] = QStringLiteral("0");
     return true;
 }
@@ -621,13 +623,20 @@ bool Instellingen::ZetUitkeringsSoort(int poule, int soort)
 Instellingen::PerPoule<QString> &Instellingen::uitkeringsReeks(Uitkeringsveld veld)
 {
     switch (veld) {
-    case Uitkeringsveld::Code: return UitkeringsCode;
-    case Uitkeringsveld::Param1: return UitkeringParam1;
-    case Uitkeringsveld::Param2: return UitkeringParam2;
-    case Uitkeringsveld::Param3: return UitkeringParam3;
-    case Uitkeringsveld::Param4: return UitkeringParam4;
-    case Uitkeringsveld::Param5: return UitkeringParam5;
-    case Uitkeringsveld::Waarborg: break;
+    case Uitkeringsveld::Code:
+        return UitkeringsCode;
+    case Uitkeringsveld::Param1:
+        return UitkeringParam1;
+    case Uitkeringsveld::Param2:
+        return UitkeringParam2;
+    case Uitkeringsveld::Param3:
+        return UitkeringParam3;
+    case Uitkeringsveld::Param4:
+        return UitkeringParam4;
+    case Uitkeringsveld::Param5:
+        return UitkeringParam5;
+    case Uitkeringsveld::Waarborg:
+        break;
     }
     return Waarborg;
 }
@@ -681,13 +690,43 @@ bool Instellingen::WijzigPouleInleg(const QString &omschrijving, const QString &
 
 // ----- accessors ---------------------------------------------------------------
 
-int Instellingen::GetUitkeringsSoort(int poule) const { return perPoule(UitkeringsSoort, poule); }
-QString Instellingen::GetUitkeringParam1(int poule) const { return perPoule(UitkeringParam1, poule); }
-QString Instellingen::GetUitkeringParam2(int poule) const { return perPoule(UitkeringParam2, poule); }
-QString Instellingen::GetUitkeringParam3(int poule) const { return perPoule(UitkeringParam3, poule); }
-QString Instellingen::GetUitkeringParam4(int poule) const { return perPoule(UitkeringParam4, poule); }
-QString Instellingen::GetUitkeringParam5(int poule) const { return perPoule(UitkeringParam5, poule); }
-QString Instellingen::GetWaarborg(int poule) const { return perPoule(Waarborg, poule); }
-int Instellingen::GetSerieSoort(int poule) const { return perPoule(SerieSoort, poule); }
-int Instellingen::GetSerieInlegPer(int poule) const { return perPoule(SerieInlegPer, poule); }
-QString Instellingen::GetUitkeringsCode(int poule) const { return perPoule(UitkeringsCode, poule); }
+int Instellingen::GetUitkeringsSoort(int poule) const
+{
+    return perPoule(UitkeringsSoort, poule);
+}
+QString Instellingen::GetUitkeringParam1(int poule) const
+{
+    return perPoule(UitkeringParam1, poule);
+}
+QString Instellingen::GetUitkeringParam2(int poule) const
+{
+    return perPoule(UitkeringParam2, poule);
+}
+QString Instellingen::GetUitkeringParam3(int poule) const
+{
+    return perPoule(UitkeringParam3, poule);
+}
+QString Instellingen::GetUitkeringParam4(int poule) const
+{
+    return perPoule(UitkeringParam4, poule);
+}
+QString Instellingen::GetUitkeringParam5(int poule) const
+{
+    return perPoule(UitkeringParam5, poule);
+}
+QString Instellingen::GetWaarborg(int poule) const
+{
+    return perPoule(Waarborg, poule);
+}
+int Instellingen::GetSerieSoort(int poule) const
+{
+    return perPoule(SerieSoort, poule);
+}
+int Instellingen::GetSerieInlegPer(int poule) const
+{
+    return perPoule(SerieInlegPer, poule);
+}
+QString Instellingen::GetUitkeringsCode(int poule) const
+{
+    return perPoule(UitkeringsCode, poule);
+}

@@ -1,9 +1,9 @@
 #include "frame/seizoensafsluiting.h"
 
-#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "frame/datmod.h"
 
 #include <QDir>
 #include <QFile>

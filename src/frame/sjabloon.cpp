@@ -18,7 +18,8 @@ EmptFil::EmptFil()
         m_pad = FileNames::EmptFilRes;
 }
 
-EmptFil::EmptFil(const QString &pad) : m_pad(pad) {}
+EmptFil::EmptFil(const QString &pad) : m_pad(pad)
+{}
 
 bool EmptFil::bestaat() const
 {

@@ -1,10 +1,10 @@
 #include "frame/upgrades.h"
 
-#include "frame/datmod.h"
-#include "frame/sjabloon.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "frame/datmod.h"
+#include "frame/sjabloon.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +16,11 @@ namespace {
 
 struct Upgrade
 {
-    Table &tabel;      // the data module's table object
-    DataSource &bron;  // its data source
-    QString map;       // folder of the table on disk
+    Table &tabel;     // the data module's table object
+    DataSource &bron; // its data source
+    QString map;      // folder of the table on disk
     QStringList markers;
-    QString melding;   // shown when the upgrade cannot finish
+    QString melding; // shown when the upgrade cannot finish
     // Fill-in pass on the new table; oud holds the old structure's field names.
     std::function<void(Table &nieuw, const QStringList &oud)> aanvullen;
 };
@@ -163,8 +163,12 @@ bool heeft(const QStringList &velden, const char *naam)
 
 bool UpgradeLeden(TDM &dm, MessageService &messages, const QString &map, const EmptFil &sjabloon)
 {
-    Upgrade u{dm.tbLeden, dm.dsLeden, zonderScheiding(map), {QStringLiteral("LL_Naam")},
-              QStringLiteral("Het Ledenbestand kon niet worden geupdate"), {}};
+    Upgrade u{dm.tbLeden,
+              dm.dsLeden,
+              zonderScheiding(map),
+              {QStringLiteral("LL_Naam")},
+              QStringLiteral("Het Ledenbestand kon niet worden geupdate"),
+              {}};
     u.aanvullen = [](Table &t, const QStringList &oud) {
         const bool opLedenlijst = !heeft(oud, "OpLedenlijst");
         const bool rollen = !heeft(oud, "Jeugdlid2");
@@ -187,23 +191,34 @@ bool UpgradeLeden(TDM &dm, MessageService &messages, const QString &map, const E
 
 bool UpgradeLosplaatsen(TDM &dm, MessageService &messages, const EmptFil &sjabloon)
 {
-    const Upgrade u{dm.tbLosplaatsen, dm.dsLosplaatsen, dm.tbLosplaatsen.folder(),
+    const Upgrade u{dm.tbLosplaatsen,
+                    dm.dsLosplaatsen,
+                    dm.tbLosplaatsen.folder(),
                     {QStringLiteral("Longitude"), QStringLiteral("Losplaatscode"), QStringLiteral("OpAfstandenkaart")},
-                    QStringLiteral("Het Losplaatsenbestand kon niet worden geupdate"), {}};
+                    QStringLiteral("Het Losplaatsenbestand kon niet worden geupdate"),
+                    {}};
     return voerUit(dm, messages, sjabloon, u);
 }
 
 bool UpgradeLossing(TDM &dm, MessageService &messages, const EmptFil &sjabloon)
 {
-    const Upgrade u{dm.tbLossingen, dm.dsLossingen, dm.tbLossingen.folder(), {QStringLiteral("ZLU_KortsteAfstand")},
-                    QStringLiteral("Het lossingsbestand kon niet worden geupdate"), {}};
+    const Upgrade u{dm.tbLossingen,
+                    dm.dsLossingen,
+                    dm.tbLossingen.folder(),
+                    {QStringLiteral("ZLU_KortsteAfstand")},
+                    QStringLiteral("Het lossingsbestand kon niet worden geupdate"),
+                    {}};
     return voerUit(dm, messages, sjabloon, u);
 }
 
 bool UpgradeHoklijst(TDM &dm, MessageService &messages, const EmptFil &sjabloon)
 {
-    Upgrade u{dm.tbHoklijsten, dm.dsHoklijsten, dm.tbHoklijsten.folder(), {QStringLiteral("Entdatum_DD")},
-              QStringLiteral("Het Hoklijstenbestand kon niet worden geupdate"), {}};
+    Upgrade u{dm.tbHoklijsten,
+              dm.dsHoklijsten,
+              dm.tbHoklijsten.folder(),
+              {QStringLiteral("Entdatum_DD")},
+              QStringLiteral("Het Hoklijstenbestand kon niet worden geupdate"),
+              {}};
     u.aanvullen = [](Table &t, const QStringList &oud) {
         if (heeft(oud, "Entdatum_DD"))
             return;

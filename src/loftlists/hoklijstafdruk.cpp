@@ -15,14 +15,14 @@ const QString kBlank = QStringLiteral(" ");
 
 // The marks of a total-list line stand under these labels: "Geënt" ends in
 // column 21, S1 .. S9 in 28 .. 84, S10 in 91.
-const QString kTotaalKop = QStringLiteral(" Ringnummer     Geënt     S1     S2     S3     S4     S5     S6     S7     S8     S9"
-                                          "    S10    ");
+const QString kTotaalKop = QStringLiteral(
+    " Ringnummer     Geënt     S1     S2     S3     S4     S5     S6     S7     S8     S9"
+    "    S10    ");
 
 // The ring as kinds 1 and 2 show it, one cell of six on a line.
 QString RingCel(const AfdrukRing &r)
 {
-    return r.jaar + QLatin1Char('-') + r.nummer + (r.geslacht.isEmpty() ? kBlank : r.geslacht) +
-           QStringLiteral("   ");
+    return r.jaar + QLatin1Char('-') + r.nummer + (r.geslacht.isEmpty() ? kBlank : r.geslacht) + QStringLiteral("   ");
 }
 
 // The ring with its vaccination and selection marks. The number is padded to
@@ -53,7 +53,7 @@ HoklijstTekst MaakLijst(int soort, const AfdrukLid &lid)
 {
     HoklijstTekst uit;
     uit.titel = (soort == HoklijstSoort::Entingslijst ? QStringLiteral("Korvel_Engintslijst_")
-                                                       : QStringLiteral("Korvel_Hoklijst_")) +
+                                                      : QStringLiteral("Korvel_Hoklijst_")) +
                 lid.vernr + lid.lidnr;
     const QString soortnaam = soort == HoklijstSoort::Hoklijst       ? QStringLiteral(" Hoklijst van: ")
                               : soort == HoklijstSoort::Entingslijst ? QStringLiteral(" Entingslijst van: ")
@@ -89,8 +89,7 @@ HoklijstTekst MaakLijst(int soort, const AfdrukLid &lid)
 
 HoklijstAfdruk::HoklijstAfdruk(AppContext &context, HoklijstOnderhoud &onderhoud)
     : m_ctx(context), m_onderhoud(onderhoud)
-{
-}
+{}
 
 NPOKop HoklijstAfdruk::Kop() const
 {

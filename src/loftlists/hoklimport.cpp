@@ -1,9 +1,9 @@
 #include "loftlists/hoklimport.h"
 
 #include "base/lidnummer.h"
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
 #include "loftlists/hoklijst.h"
 #include "udp/sudp.h"
 #include "udp/udplayout.h"
@@ -23,13 +23,16 @@ struct Kolommen
     const UdpLayout::Veld *geslacht;
     const UdpLayout::Veld *land;
     const UdpLayout::Veld *jaar;
-    int ring; // first column of the 10-character ring field: prefix and number
+    int ring;                     // first column of the 10-character ring field: prefix and number
     const UdpLayout::Veld *datum; // nullptr when the version has no vaccination date
 };
 
 Kolommen KolommenVan(const UdpLayout::Record &r)
 {
-    return {&r.veld(u"Lidnummer"), &r.veld(u"Geslacht"), &r.veld(u"Landcode"), &r.veld(u"RingJaar"),
+    return {&r.veld(u"Lidnummer"),
+            &r.veld(u"Geslacht"),
+            &r.veld(u"Landcode"),
+            &r.veld(u"RingJaar"),
             r.veld(u"RingVoorloop").positie,
             r.heeftVeld(u"EntingsDatum") ? &r.veld(u"EntingsDatum") : nullptr};
 }
@@ -38,14 +41,13 @@ Kolommen KolommenVan(const UdpLayout::Record &r)
 const Kolommen *LayoutVan(const QString &regel)
 {
     static const Kolommen oud = KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"00"));
-    static const Kolommen nieuw[7] = {
-        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"01")),
-        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"02")),
-        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"03")),
-        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"04")),
-        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"05")),
-        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"06")),
-        KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"07"))};
+    static const Kolommen nieuw[7] = {KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"01")),
+                                      KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"02")),
+                                      KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"03")),
+                                      KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"04")),
+                                      KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"05")),
+                                      KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"06")),
+                                      KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"07"))};
     if (regel.size() == kOudeRegelLengte)
         return &oud;
     const QStringView versie = QStringView(regel).left(3);

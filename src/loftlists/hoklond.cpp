@@ -1,10 +1,10 @@
 #include "loftlists/hoklond.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/paths.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "loftlists/hoklijst.h"
 
 #include <QFile>
@@ -26,27 +26,38 @@ QString DagOfMaand(const QString &tekst, int hoogste)
 
 } // namespace
 
-QString DagNaVerlaten(const QString &dag) { return DagOfMaand(dag, 31); }
+QString DagNaVerlaten(const QString &dag)
+{
+    return DagOfMaand(dag, 31);
+}
 
-QString MaandNaVerlaten(const QString &maand) { return DagOfMaand(maand, 12); }
+QString MaandNaVerlaten(const QString &maand)
+{
+    return DagOfMaand(maand, 12);
+}
 
 QString JaarNaVerlaten(const QString &jaar)
 {
     switch (jaar.size()) {
     case 1:
-    case 3: return QString();
-    case 2: return QStringLiteral("20") + jaar;
-    default: return jaar;
+    case 3:
+        return QString();
+    case 2:
+        return QStringLiteral("20") + jaar;
+    default:
+        return jaar;
     }
 }
 
 HoklijstOnderhoud::HoklijstOnderhoud(AppContext &context, const QDate &vandaag)
     : HuidigJaar4(vandaag.toString(QStringLiteral("yyyy"))), HuidigJaar2(vandaag.toString(QStringLiteral("yy"))),
       m_ctx(context), m_vandaag(vandaag)
-{
-}
+{}
 
-Table &HoklijstOnderhoud::Hoklijst() { return m_ctx.dm.tbHoklijsten; }
+Table &HoklijstOnderhoud::Hoklijst()
+{
+    return m_ctx.dm.tbHoklijsten;
+}
 
 bool HoklijstOnderhoud::ZoekLid(const QString &vernr, const QString &lidnr)
 {
@@ -54,7 +65,10 @@ bool HoklijstOnderhoud::ZoekLid(const QString &vernr, const QString &lidnr)
     return m_ctx.dm.ZoekLid(vernr, lidnr);
 }
 
-QString HoklijstOnderhoud::Naam() { return m_ctx.dm.tbLeden.str(QStringLiteral("Naam")); }
+QString HoklijstOnderhoud::Naam()
+{
+    return m_ctx.dm.tbLeden.str(QStringLiteral("Naam"));
+}
 
 void HoklijstOnderhoud::ToonLid(const QString &vernr, const QString &lidnr)
 {
@@ -65,7 +79,10 @@ void HoklijstOnderhoud::ToonLid(const QString &vernr, const QString &lidnr)
     m_ctx.dm.dsHoklijsten.setEnabled(true);
 }
 
-qint64 HoklijstOnderhoud::AantalDuiven() { return Hoklijst().recordCount(); }
+qint64 HoklijstOnderhoud::AantalDuiven()
+{
+    return Hoklijst().recordCount();
+}
 
 HoklijstTotalen HoklijstOnderhoud::TelAantallen()
 {
@@ -92,7 +109,10 @@ bool HoklijstOnderhoud::IsBewerken()
     return s == Table::State::Edit || s == Table::State::Insert;
 }
 
-bool HoklijstOnderhoud::Bewaar() { return Hoklijst::Bewaar(Hoklijst()); }
+bool HoklijstOnderhoud::Bewaar()
+{
+    return Hoklijst::Bewaar(Hoklijst());
+}
 
 void HoklijstOnderhoud::DuifToevoegen(const QString &vernr, const QString &lidnr)
 {

@@ -8,7 +8,10 @@ namespace {
 
 constexpr int kGrootsteAfstand = 200;
 
-bool IsCijfer(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool IsCijfer(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 bool AlleenCijfers(QStringView tekst)
 {

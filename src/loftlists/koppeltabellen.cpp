@@ -1,11 +1,11 @@
 #include "loftlists/koppeltabellen.h"
 
-#include "frame/datmod.h"
-#include "base/messages.h"
 #include "base/cp1252.h"
+#include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
 #include "loftlists/hoklijst.h"
 
 #include <QFileInfo>
@@ -17,7 +17,10 @@ constexpr int kLangsteRegel = 599;
 constexpr int kVeldenTot = 32; // the fields are taken from the first 32 characters
 constexpr int kDatumPositie = 213;
 
-bool IsNummer4(const QString &tekst) { return tekst.size() == 4 && IsNumeriek(tekst); }
+bool IsNummer4(const QString &tekst)
+{
+    return tekst.size() == 4 && IsNumeriek(tekst);
+}
 
 } // namespace
 
@@ -26,11 +29,12 @@ QString KoppeltabelPad(const QString &stammap, const QString &vernr, const QStri
     if (stammap.isEmpty() || !IsNummer4(vernr) || !IsNummer4(lidnr))
         return {};
     const QString map = resolveIgnoringCase(stammap, QStringLiteral("0") + vernr);
-    return resolveIgnoringCase(map, QStringLiteral("S0") + vernr + QLatin1Char('0') + lidnr.at(0) +
-                                        QLatin1Char('.') + lidnr.mid(1));
+    return resolveIgnoringCase(map, QStringLiteral("S0") + vernr + QLatin1Char('0') + lidnr.at(0) + QLatin1Char('.') +
+                                        lidnr.mid(1));
 }
 
-KoppeltabelImport::KoppeltabelImport(TDM &dm, const QString &stammap) : m_dm(dm), m_stammap(stammap) {}
+KoppeltabelImport::KoppeltabelImport(TDM &dm, const QString &stammap) : m_dm(dm), m_stammap(stammap)
+{}
 
 void KoppeltabelImport::ImporteerLid(const QString &vernr, const QString &lidnr)
 {

@@ -53,10 +53,9 @@ void Coordinaat(PagePainter &p, const QString &waarde, int eind, int y)
 Kolommen DrukNPOHoklijstFormulier(PagePainter &p, const Schaal &s, const AfdrukLid &lid, const NPOKop &kop)
 {
     static const double regels[][4] = {
-        {0, 15, 196, 15},     {0, 52, 196, 52},       {0, 61, 196, 61},     {0, 78, 196, 78},
-        {0, 253, 196, 253},   {49, 61, 49, 253},      {92.5, 61, 92.5, 253}, {93, 61, 93, 253},
-        {105, 61, 105, 253},  {105.5, 61, 105.5, 253}, {156, 61, 156, 253},  {66, 253, 66, 280},
-        {131, 253, 131, 280}};
+        {0, 15, 196, 15},    {0, 52, 196, 52},      {0, 61, 196, 61},    {0, 78, 196, 78},    {0, 253, 196, 253},
+        {49, 61, 49, 253},   {92.5, 61, 92.5, 253}, {93, 61, 93, 253},   {105, 61, 105, 253}, {105.5, 61, 105.5, 253},
+        {156, 61, 156, 253}, {66, 253, 66, 280},    {131, 253, 131, 280}};
     for (const auto &r : regels)
         Lijn(p, s, r[0], r[1], r[2], r[3]);
 
@@ -257,7 +256,7 @@ QStringList MaakNPOEntingsregels(const QList<AfdrukRing> &ringen, const QString 
         QString &regel = regels[(pagina - 1) * 30 + (rij - 1)];
         if (kolom > 1)
             regel += QStringLiteral("    ");
-        const QString geslacht = !r.geslacht.isEmpty()    ? r.geslacht
+        const QString geslacht = !r.geslacht.isEmpty()   ? r.geslacht
                                  : r.jaar == huidigJaar2 ? QStringLiteral(" ")
                                                          : QStringLiteral("M");
         const QString ring = Hoklijst::ZonderSlotspaties(r.land) + QLatin1Char(' ') + r.jaar + QLatin1Char('-') +

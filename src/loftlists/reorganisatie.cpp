@@ -1,7 +1,7 @@
 #include "loftlists/reorganisatie.h"
 
-#include "frame/datmod.h"
 #include "base/table.h"
+#include "frame/datmod.h"
 #include "loftlists/hoklijst.h"
 
 TableDef TmpHokDefinitie()

@@ -1,9 +1,9 @@
 #include "masterdata/afstlid.h"
 
+#include "base/calculatorclient.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "masterdata/versel.h"
-#include "base/calculatorclient.h"
 
 QStringList VerenigingenVoorKaart(const Hoofd &hoofd)
 {

@@ -1,8 +1,8 @@
 #include "masterdata/afstlosp.h"
 
-#include "frame/datmod.h"
 #include "base/calculatorclient.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
 
 namespace {
 
@@ -85,8 +85,7 @@ Afstandenkaart KaartVanLosplaats(TDM &dm, CalculatorClient &client, const QStrin
     Afstandenkaart kaart;
     kaart.regels << QStringLiteral(" Afstandenkaart voor ") + losplaats + QStringLiteral("     Lat: ") + losLat +
                         QStringLiteral("   Long: ") + losLong
-                 << QString()
-                 << QStringLiteral(" Lidnummer  Naam                 Plaats                      Afstand")
+                 << QString() << QStringLiteral(" Lidnummer  Naam                 Plaats                      Afstand")
                  << QString();
     for (const QString &antwoord : antwoorden) {
         const QString vernr = antwoord.mid(1, 4);

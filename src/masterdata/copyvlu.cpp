@@ -1,14 +1,14 @@
 #include "masterdata/copyvlu.h"
 
-#include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/errors.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/silentmessages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "masterdata/nieuwevlucht.h"
 #include "udp/udpbestand.h"
 #include "udp/udplayout.h"
@@ -51,7 +51,8 @@ struct Duif
 
 } // namespace
 
-VluchtKopie::VluchtKopie(AppContext &context) : m_ctx(context), m_udp(context) {}
+VluchtKopie::VluchtKopie(AppContext &context) : m_ctx(context), m_udp(context)
+{}
 
 QStringList VluchtKopie::Mappen()
 {
@@ -113,7 +114,8 @@ QStringList VluchtKopie::Selectie(const QStringList &regels, const std::function
 
     // The selected pigeons that a count of the source covered.
     const auto gedekt = [&duiven](int aantal) {
-        return int(std::count_if(duiven.cbegin(), duiven.cend(), [aantal](const Duif &d) { return d.oudNummer <= aantal; }));
+        return int(
+            std::count_if(duiven.cbegin(), duiven.cend(), [aantal](const Duif &d) { return d.oudNummer <= aantal; }));
     };
     const auto sluitDeelnemer = [&]() {
         if (deelnemer && !duiven.isEmpty()) {
@@ -205,8 +207,9 @@ bool VluchtKopie::Kopieren(const KopieInvoer &invoer)
         return false;
     }
     if (nieuw == invoer.oudeCode) {
-        msg.inform(QStringLiteral(" De vluchtcode voor de nieuwe vlucht is gelijk aan de vluchtcode van de oude vlucht!"),
-                   QStringLiteral("Onjuiste vluchtcode"), MessageService::Kind::Warning);
+        msg.inform(
+            QStringLiteral(" De vluchtcode voor de nieuwe vlucht is gelijk aan de vluchtcode van de oude vlucht!"),
+            QStringLiteral("Onjuiste vluchtcode"), MessageService::Kind::Warning);
         return false;
     }
     if (!ZoekLossing(lossingen, invoer.oudeCode)) {
@@ -236,14 +239,16 @@ bool VluchtKopie::Kopieren(const KopieInvoer &invoer)
     if (!alles)
         return false;
     if (gevonden == 0) {
-        msg.showMessage(QStringLiteral("De lossing ") + nieuw + QStringLiteral(" is aangemaakt, maar er is geen "
-                                                                              "vluchtbestand van vlucht ") +
+        msg.showMessage(QStringLiteral("De lossing ") + nieuw +
+                        QStringLiteral(" is aangemaakt, maar er is geen "
+                                       "vluchtbestand van vlucht ") +
                         invoer.oudeCode + QStringLiteral(" gevonden.\n\nEr zijn geen vluchtgegevens gekopieerd."));
         return false;
     }
-    msg.showMessage(QStringLiteral("Kopiëren is voltooid!\n\nDe vluchtgegevens staan nu onder twee verschillende "
-                                   "vluchtcodes in het programma.\n\nU kunt de oude vlucht eventueel verwijderen in het "
-                                   "scherm Lossingen"));
+    msg.showMessage(
+        QStringLiteral("Kopiëren is voltooid!\n\nDe vluchtgegevens staan nu onder twee verschillende "
+                       "vluchtcodes in het programma.\n\nU kunt de oude vlucht eventueel verwijderen in het "
+                       "scherm Lossingen"));
     return true;
 }
 

@@ -17,8 +17,8 @@ struct KopieInvoer
     QString oudeCode;
     QString nieuweCode; // as typed
     int manier = AlleDuiven;
-    QString maximum;    // N as typed; a text that is no number counts 0
-    int selectie = -1;  // loft-list field Selectie1..Selectie10 as 0..9; -1 none chosen
+    QString maximum;   // N as typed; a text that is no number counts 0
+    int selectie = -1; // loft-list field Selectie1..Selectie10 as 0..9; -1 none chosen
 };
 
 // Copies a flight to a new flight code: a new release with every field of

@@ -1,20 +1,18 @@
 #include "masterdata/ledenbst.h"
 
 #include "base/filenames.h"
+#include "base/launcher.h"
 #include "base/lidnummer.h"
+#include "base/messages.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "masterdata/versel.h"
-#include "base/launcher.h"
-#include "base/messages.h"
 
 #include <QDir>
 
-Ledenbestand::Ledenbestand(AppContext &context)
-    : m_ctx(context), m_zoeker(context.dm.tbLeden, context.hoofd)
-{
-}
+Ledenbestand::Ledenbestand(AppContext &context) : m_ctx(context), m_zoeker(context.dm.tbLeden, context.hoofd)
+{}
 
 Table &Ledenbestand::leden()
 {

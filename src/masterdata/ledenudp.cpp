@@ -1,11 +1,11 @@
 #include "masterdata/ledenudp.h"
 
 #include "base/lidnummer.h"
-#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/table.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/hoofd.h"
 #include "udp/udplayout.h"
 
 #include <QHash>
@@ -33,9 +33,9 @@ struct LidRegel
     QString lidnr;
     // Values that a member takes where they are not empty, by field name.
     QList<std::pair<QString, QString>> waarden;
-    QString zondag;       // "0", "1" or anything else
+    QString zondag; // "0", "1" or anything else
     bool functies[5] = {};
-    QString spelerSoort;  // "1".."3" or anything else
+    QString spelerSoort; // "1".."3" or anything else
 
     bool heeftSpelerSoort() const
     {
@@ -137,8 +137,8 @@ void LedenImport::ImporteerRegels(const QStringList &regels, bool overschrijven)
                 t.insert();
                 t.setValue(QStringLiteral("Vernr"), r.vernr);
                 t.setValue(QStringLiteral("Lidnr"), r.lidnr);
-                for (const char *veld : {"A_Groep", "B_Groep", "C_Groep", "Jeugdlid", "NietOpZondag", "Basislid",
-                                         "Donateur", "Jeugdlid2"})
+                for (const char *veld :
+                     {"A_Groep", "B_Groep", "C_Groep", "Jeugdlid", "NietOpZondag", "Basislid", "Donateur", "Jeugdlid2"})
                     t.setValue(QString::fromLatin1(veld), false);
             } else {
                 t.edit();

@@ -19,8 +19,7 @@ class LedenImport
 public:
     LedenImport(Table &leden, const Hoofd &hoofd, MessageService &messages)
         : m_leden(leden), m_hoofd(hoofd), m_messages(messages)
-    {
-    }
+    {}
 
     // overschrijven: an existing member takes the file's values (an empty
     // value never clears a field; the five board functions are always

@@ -1,8 +1,8 @@
 #include "masterdata/lidnrwyz.h"
 
-#include "frame/hoofd.h"
 #include "base/table.h"
 #include "base/verutil2.h"
+#include "frame/hoofd.h"
 
 QString LidnummerWijziging::OudVernr() const
 {

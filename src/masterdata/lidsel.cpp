@@ -1,7 +1,7 @@
 #include "masterdata/lidsel.h"
 
-#include "frame/hoofd.h"
 #include "base/table.h"
+#include "frame/hoofd.h"
 
 void LidSelectie::zorgOpen()
 {

@@ -1,16 +1,16 @@
 #include "masterdata/losbst.h"
 
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/filenames.h"
-#include "base/paths.h"
 #include "base/messages.h"
+#include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "masterdata/ondlospl.h"
-#include "udp/udplayout.h"
 #include "udp/tudp.h"
+#include "udp/udplayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +62,7 @@ QStringList Lossingenbeheer::Datamappen()
     for (const char *letter : {"V", "A", "B", "C", "D", "N", "Z", "S"}) {
         const QString map = Hoofd::Datamap(QString::fromLatin1(letter));
         mappen << (map == FileNames::DataFolder ? map
-                                               : resolveIgnoringCase(FileNames::DataFolder, QFileInfo(map).fileName()));
+                                                : resolveIgnoringCase(FileNames::DataFolder, QFileInfo(map).fileName()));
     }
     return mappen;
 }
@@ -96,9 +96,8 @@ bool Lossingenbeheer::Verwijder()
     const QString titel = QStringLiteral("Lossing ") + code + QLatin1Char(' ') + t.str(QStringLiteral("Losplaats")) +
                           QLatin1Char(' ') + t.str(QStringLiteral("LosDag")) + QLatin1Char('-') +
                           t.str(QStringLiteral("LosMaand")) + QLatin1Char('-') + t.str(QStringLiteral("LosJaar"));
-    if (m_msg.ask(QStringLiteral("Vlucht verwijderen (in alle aanwezige modules)?"), titel,
-                  MessageService::Kind::Question, MessageService::Yes | MessageService::No,
-                  MessageService::No) != MessageService::Yes)
+    if (m_msg.ask(QStringLiteral("Vlucht verwijderen (in alle aanwezige modules)?"), titel, MessageService::Kind::Question,
+                  MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
         return false;
     t.del();
     for (const QString &map : Datamappen())
@@ -128,11 +127,9 @@ bool Lossingenbeheer::ZoekLosplaats(QString &naam)
     return gevonden;
 }
 
-bool Lossingenbeheer::neemRecordOver(const QString &regel, const QString &vluchtcode, bool oudFormaat,
-                                     Variant variant)
+bool Lossingenbeheer::neemRecordOver(const QString &regel, const QString &vluchtcode, bool oudFormaat, Variant variant)
 {
-    const UdpLayout::Record &layout = oudFormaat ? *UdpLayout::LeesLayout(QLatin1Char('0'), u"00")
-                                                 : UdpLayout::Record0();
+    const UdpLayout::Record &layout = oudFormaat ? *UdpLayout::LeesLayout(QLatin1Char('0'), u"00") : UdpLayout::Record0();
     auto lees = [&](const char *veld) { return UdpLayout::Lees(layout.veld(QString::fromLatin1(veld)), regel); };
 
     if (!TUdp::ControleerVluchtcode(vluchtcode, m_msg))
@@ -141,8 +138,8 @@ bool Lossingenbeheer::neemRecordOver(const QString &regel, const QString &vlucht
     Table &t = m_dm.tbLossingen;
     if (t.findKey({vluchtcode})) {
         if (variant == Variant::UitMenu &&
-            m_msg.ask(QStringLiteral("Lossing overschrijven?"), QStringLiteral("Vluchtcode ") + vluchtcode +
-                                                                    QStringLiteral(" bestaat al!"),
+            m_msg.ask(QStringLiteral("Lossing overschrijven?"),
+                      QStringLiteral("Vluchtcode ") + vluchtcode + QStringLiteral(" bestaat al!"),
                       MessageService::Kind::Question, MessageService::Yes | MessageService::No,
                       MessageService::No) != MessageService::Yes)
             return false;

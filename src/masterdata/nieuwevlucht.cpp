@@ -21,10 +21,11 @@ bool MagOverschrijven(Table &lossingen, const QStringList &codes, MessageService
     // The releases were walked from the last to the first.
     std::sort(bestaand.begin(), bestaand.end(), std::greater<>());
     for (const QString &code : bestaand) {
-        const auto antwoord = msg.ask(QStringLiteral("De vluchtcode ") + code +
-                                          QStringLiteral(" bestaat reeds.\n\nWilt u de bestaande gegevens overschrijven?"),
-                                      QStringLiteral("Vlucht overschrijven?"), MessageService::Kind::Question,
-                                      MessageService::Yes | MessageService::No, MessageService::No);
+        const auto antwoord = msg.ask(
+            QStringLiteral("De vluchtcode ") + code +
+                QStringLiteral(" bestaat reeds.\n\nWilt u de bestaande gegevens overschrijven?"),
+            QStringLiteral("Vlucht overschrijven?"), MessageService::Kind::Question,
+            MessageService::Yes | MessageService::No, MessageService::No);
         if (antwoord != MessageService::Yes)
             return false;
     }

@@ -1,10 +1,10 @@
 #include "masterdata/ondleden.h"
 
-#include "frame/hoofd.h"
-#include "masterdata/versel.h"
 #include "base/messages.h"
 #include "base/table.h"
 #include "base/verutil2.h"
+#include "frame/hoofd.h"
+#include "masterdata/versel.h"
 
 void LidOnderhoud::NieuwLid()
 {

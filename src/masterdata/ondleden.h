@@ -16,8 +16,7 @@ class LidOnderhoud
 public:
     LidOnderhoud(Table &leden, const Hoofd &hoofd, MessageService &messages)
         : m_leden(leden), m_hoofd(hoofd), m_messages(messages)
-    {
-    }
+    {}
 
     // Inserts a row with the defaults: every flag false except OpLedenlijst;
     // texts, SpelerSoort and notes empty.

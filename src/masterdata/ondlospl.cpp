@@ -1,10 +1,10 @@
 #include "masterdata/ondlospl.h"
 
-#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ struct Positie
     int breedte;
     QString in(const QString &regel) const { return regel.mid(van - 1, breedte); }
 };
-constexpr Positie kKopSoort{1, 3};    // "0LP"
-constexpr Positie kKopFormaat{8, 2};  // "01"
+constexpr Positie kKopSoort{1, 3};   // "0LP"
+constexpr Positie kKopFormaat{8, 2}; // "01"
 constexpr Positie kCode{2, 4};
 constexpr Positie kNaam{6, 20};
 constexpr Positie kLatitude{46, 10};  // its first character, the sign, is not read

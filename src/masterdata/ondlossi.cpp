@@ -1,8 +1,8 @@
 #include "masterdata/ondlossi.h"
 
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ QString Lossingbewerking::ZLUKortsteAfstand(const QString &vluchtcode, const QSt
         const char *afstand;
     };
     static const Race races[] = {
-        {{"Z91", "Z25"}, "0910000"},        {{"Z92", "Z93", "Z26"}, "0795000"}, {{"Z94", "Z27"}, "1065000"},
-        {{"Z95", "Z28"}, "0905000"},        {{"Z96", "Z29"}, "0860000"},        {{"Z97", "Z30"}, "0860000"},
+        {{"Z91", "Z25"}, "0910000"}, {{"Z92", "Z93", "Z26"}, "0795000"}, {{"Z94", "Z27"}, "1065000"},
+        {{"Z95", "Z28"}, "0905000"}, {{"Z96", "Z29"}, "0860000"},        {{"Z97", "Z30"}, "0860000"},
         {{"Z98", "Z31"}, "0920000"},
     };
     if (!vluchtcode.startsWith(QLatin1Char('Z')))

@@ -1,11 +1,11 @@
 #include "masterdata/splits.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "masterdata/nieuwevlucht.h"
 #include "udp/udpbestand.h"
 
@@ -54,7 +54,8 @@ int nieuweTelling(bool jong, int c, int jc)
 
 } // namespace
 
-VluchtSplitsing::VluchtSplitsing(AppContext &context) : m_ctx(context), m_udp(context) {}
+VluchtSplitsing::VluchtSplitsing(AppContext &context) : m_ctx(context), m_udp(context)
+{}
 
 QString VluchtSplitsing::Vluchtmap(const QString &groep)
 {
@@ -75,12 +76,14 @@ bool VluchtSplitsing::Start(const SplitsInvoer &invoer)
     status(QString());
     Table &lossingen = m_ctx.dm.tbLossingen;
     if (!ZoekLossing(lossingen, invoer.totaalcode) || lossingen.str(QStringLiteral("Losdatum")).isEmpty()) {
-        msg.showMessage(QStringLiteral("Er is geen lossingsdatum ingegeven!\n\nZonder de lossingsdatum kan de vlucht niet "
-                                       "worden gesplitst!"));
+        msg.showMessage(
+            QStringLiteral("Er is geen lossingsdatum ingegeven!\n\nZonder de lossingsdatum kan de vlucht niet "
+                           "worden gesplitst!"));
         return false;
     }
     if (invoer.splitsjaar.size() != 4) {
-        msg.showMessage(QStringLiteral("Er is geen geldig splitsjaar ingegeven!\n\nDe vlucht kan niet worden gesplitst!"));
+        msg.showMessage(
+            QStringLiteral("Er is geen geldig splitsjaar ingegeven!\n\nDe vlucht kan niet worden gesplitst!"));
         return false;
     }
 
@@ -132,11 +135,14 @@ bool VluchtSplitsing::ControleerCodes(const QString &totaal, const QString &oud,
     if (!TUdp::IsGeldigeVluchtcode(jong))
         return fout(QStringLiteral(" Er is geen geldige vluchtcode ingegeven voor de jonge duiven!"));
     if (oud == totaal)
-        return fout(QStringLiteral(" De vluchtcode voor de oude duiven is gelijk aan de vluchtcode van de totale vlucht!"));
+        return fout(
+            QStringLiteral(" De vluchtcode voor de oude duiven is gelijk aan de vluchtcode van de totale vlucht!"));
     if (jong == totaal)
-        return fout(QStringLiteral(" De vluchtcode voor de jonge duiven is gelijk aan de vluchtcode van de totale vlucht!"));
+        return fout(
+            QStringLiteral(" De vluchtcode voor de jonge duiven is gelijk aan de vluchtcode van de totale vlucht!"));
     if (jong == oud)
-        return fout(QStringLiteral(" De vluchtcode voor de jonge duiven is gelijk aan de vluchtcode voor de oude duiven!"));
+        return fout(
+            QStringLiteral(" De vluchtcode voor de jonge duiven is gelijk aan de vluchtcode voor de oude duiven!"));
     return true;
 }
 
@@ -207,7 +213,8 @@ void VluchtSplitsing::Pass(bool jong, const QString &ringjaar, bool poulesSplits
             const QString lidnummer = udp1.str(QStringLiteral("Lidnummer"));
             QList<Duif> duiven;
             for (udp4.first(); !udp4.eof(); udp4.next())
-                duiven.append({udp4.integer(QStringLiteral("Getekende")), udp4.str(QStringLiteral("RingJaar")) == ringjaar});
+                duiven.append(
+                    {udp4.integer(QStringLiteral("Getekende")), udp4.str(QStringLiteral("RingJaar")) == ringjaar});
             const int jongen = int(std::count_if(duiven.cbegin(), duiven.cend(), [](const Duif &d) { return d.jong; }));
 
             const int mee = udp1.integer(QStringLiteral("Mee"));

@@ -10,10 +10,10 @@ class ProgressSink;
 // What the split dialog hands over when its start button is pressed.
 struct SplitsInvoer
 {
-    QString totaalcode;        // the flight that is split
-    QString splitsjaar;        // four characters; the last two are the young birds' ring year
-    QString codeOud;           // as typed
-    QString codeJong;          // as typed
+    QString totaalcode;         // the flight that is split
+    QString splitsjaar;         // four characters; the last two are the young birds' ring year
+    QString codeOud;            // as typed
+    QString codeJong;           // as typed
     bool poulesSplitsen = true; // false: every poule count becomes 0
 };
 

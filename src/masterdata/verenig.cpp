@@ -1,11 +1,11 @@
 #include "masterdata/verenig.h"
 
-#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/filenames.h"
+#include "base/textfile.h"
+#include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "masterdata/versel.h"
-#include "base/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>

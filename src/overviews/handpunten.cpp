@@ -1,14 +1,14 @@
 #include "overviews/handpunten.h"
 
-#include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/filenames.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "udp/tudp.h"
 
 namespace {

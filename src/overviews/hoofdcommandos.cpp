@@ -1,10 +1,10 @@
 #include "overviews/hoofdcommandos.h"
 
+#include "base/messages.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "masterdata/versel.h"
-#include "base/messages.h"
 
 std::optional<TotaalStaatVoorbereiding> BereidTotaalStaatVoor(const QString &item, const QString &modus,
                                                               const QString &vluchtcode)

@@ -1,8 +1,8 @@
 #include "overviews/kampioenschappen.h"
 
+#include "base/messages.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
-#include "base/messages.h"
 
 #include <QDir>
 #include <QSettings>
@@ -134,8 +134,8 @@ bool Kampioenschapbeheer::VerwijderVlucht()
     const QString code = HuidigeVlucht();
     if (code.isEmpty())
         return false;
-    if (m_msg.ask(QStringLiteral("Verwijderen vlucht ") + code + QStringLiteral(" van kampioenschap ") +
-                      HuidigeNaam() + QLatin1Char('?'),
+    if (m_msg.ask(QStringLiteral("Verwijderen vlucht ") + code + QStringLiteral(" van kampioenschap ") + HuidigeNaam() +
+                      QLatin1Char('?'),
                   QStringLiteral("Verwijderen vlucht"), MessageService::Kind::Question,
                   MessageService::Yes | MessageService::No) != MessageService::Yes)
         return false;

@@ -1,17 +1,17 @@
 #include "overviews/kampstand.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
-#include "base/lidnummer.h"
 #include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/filenames.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,8 +109,7 @@ struct Kampioenschapsstanden::Puntregel
 };
 
 Kampioenschapsstanden::Kampioenschapsstanden(AppContext &context) : m_ctx(context), m_vandaag(QDate::currentDate())
-{
-}
+{}
 
 void Kampioenschapsstanden::SetGroep(const QString &letter)
 {
@@ -342,10 +341,9 @@ void Kampioenschapsstanden::laadMarkeringen()
     for (t.first(); !t.eof(); t.next()) {
         if (!t.str(QStringLiteral("RingVoorloop")).isEmpty())
             continue;
-        m_gemarkeerd.insert(encodeCp1252(t.str(QStringLiteral("Vernr")) + QLatin1Char('|') +
-                                         t.str(QStringLiteral("Lidnr")) + QLatin1Char('|') +
-                                         t.str(QStringLiteral("RingJaar")) + QLatin1Char('|') +
-                                         t.str(QStringLiteral("RingNummer"))));
+        m_gemarkeerd.insert(encodeCp1252(
+            t.str(QStringLiteral("Vernr")) + QLatin1Char('|') + t.str(QStringLiteral("Lidnr")) + QLatin1Char('|') +
+            t.str(QStringLiteral("RingJaar")) + QLatin1Char('|') + t.str(QStringLiteral("RingNummer"))));
     }
 }
 
@@ -372,8 +370,7 @@ bool Kampioenschapsstanden::BerekenDuiven(const Kampioenschap &k)
     m_vervallen = m_duifkZonderSlechtste ? k.aantalVervallen : 0;
     if (m_filterGemarkeerd)
         laadMarkeringen();
-    const std::optional<char> jaar =
-        m_jaar.size() == 1 ? std::optional<char>(cp1252Byte(m_jaar[0])) : std::nullopt;
+    const std::optional<char> jaar = m_jaar.size() == 1 ? std::optional<char>(cp1252Byte(m_jaar[0])) : std::nullopt;
 
     struct Invoer
     {
@@ -457,8 +454,8 @@ void Kampioenschapsstanden::MaakDuivenRapport(bool metTelregel)
         const QString aantalTekst = s.aantal == 0 ? QString() : QString::number(s.aantal);
         m_rapport << QString::number(p).rightJustified(5, QLatin1Char(' ')) + QLatin1Char(' ') +
                          naam(lid).leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + ring + QLatin1Char(' ') +
-                         teken + QLatin1Char(' ') + aantalTekst.rightJustified(3, QLatin1Char(' ')) +
-                         QLatin1Char(' ') + puntenTekst(s.totaal);
+                         teken + QLatin1Char(' ') + aantalTekst.rightJustified(3, QLatin1Char(' ')) + QLatin1Char(' ') +
+                         puntenTekst(s.totaal);
     }
 }
 

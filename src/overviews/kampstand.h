@@ -131,8 +131,7 @@ public:
 
 private:
     struct Puntregel;
-    bool leesVluchten(const Kampioenschap &k, const QString &prefix,
-                      const std::function<void(const Puntregel &)> &neem);
+    bool leesVluchten(const Kampioenschap &k, const QString &prefix, const std::function<void(const Puntregel &)> &neem);
     bool telt(const char *vernr) const;
     bool isGemarkeerd(const char *lid, const char *ring);
     QString naam(const QString &lidnummer);

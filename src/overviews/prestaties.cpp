@@ -1,14 +1,14 @@
 #include "overviews/prestaties.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/numberformat.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "results/udpuits.h"
 #include "results/uitslagberekening.h"
 #include "results/uitslagregel.h"
@@ -100,8 +100,7 @@ struct PrestatieVelden
           afstand(t.fieldIndex(QStringLiteral("Afstand"))), snelheid(t.fieldIndex(QStringLiteral("Snelheid"))),
           duiven(t.fieldIndex(QStringLiteral("AantalDuiven"))), plaats(t.fieldIndex(QStringLiteral("Plaatscijfer"))),
           punten(t.fieldIndex(QStringLiteral("Punten"))), bedrag(t.fieldIndex(QStringLiteral("Bedrag")))
-    {
-    }
+    {}
     int lid, ring, volgnr, code, nul, getekende, afstand, snelheid, duiven, plaats, punten, bedrag;
 };
 
@@ -336,7 +335,8 @@ void PrestatieVlucht::Schrijf(Table &t) const
 
 // ----- the merge ------------------------------------------------------------------------------
 
-PrestatieSamenvoeging::PrestatieSamenvoeging(AppContext &context) : m_ctx(context) {}
+PrestatieSamenvoeging::PrestatieSamenvoeging(AppContext &context) : m_ctx(context)
+{}
 
 QString PrestatieSamenvoeging::Foutmelding(const QStringList &vluchtcodes)
 {
@@ -421,8 +421,7 @@ QString PrestatieOverzicht::Titel(const PrestatieLid &lid)
 }
 
 QString PrestatieOverzicht::Vluchtregel(const Lossing &l, const QString &vluchtcode, double afstand, double snelheid,
-                                        int getekende, int aantalDuiven, int plaatscijfer, double punten,
-                                        double bedrag)
+                                        int getekende, int aantalDuiven, int plaatscijfer, double punten, double bedrag)
 {
     // A flight no longer in the releases table keeps its columns: its date
     // is ten blanks.

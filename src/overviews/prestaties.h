@@ -96,8 +96,7 @@ public:
 
     PrestatieVlucht(const QString &vluchtcode, int volgnr, int aantalDuiven)
         : m_vluchtcode(vluchtcode), m_volgnr(volgnr), m_aantalDuiven(aantalDuiven)
-    {
-    }
+    {}
 
     // Every row of the pigeons table, of every participant; each new row is
     // told as "<code> <Lidnummer> <Getekende>e get <Ringnummer>".

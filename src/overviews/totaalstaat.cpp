@@ -1,12 +1,12 @@
 #include "overviews/totaalstaat.h"
 
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/verutil2.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
-#include "base/filenames.h"
-#include "base/messages.h"
-#include "base/verutil2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -181,8 +181,8 @@ QStringList NiveauNamen(TDM &dm)
     if (bestaat)
         t.ensureOpen();
     for (int n = 1; n <= kStaatNiveaus; ++n) {
-        const QVariant omschrijving =
-            bestaat ? t.lookup({QStringLiteral("Niveau")}, {n}, QStringLiteral("Omschrijving")) : QVariant();
+        const QVariant omschrijving = bestaat ? t.lookup({QStringLiteral("Niveau")}, {n}, QStringLiteral("Omschrijving"))
+                                              : QVariant();
         namen << (omschrijving.isNull() ? QStringLiteral("Niveau ") + QString::number(n) : omschrijving.toString());
     }
     return namen;
@@ -210,8 +210,7 @@ QString GekozenVluchtTekst(const QString &code, const QString &losplaats, const 
            losdatum.mid(8, 2);
 }
 
-void LaadStaatBestand(AppContext &ctx, TUdp &udp, const QString &pad, const QString &vluchtcode,
-                      ProgressSink *voortgang)
+void LaadStaatBestand(AppContext &ctx, TUdp &udp, const QString &pad, const QString &vluchtcode, ProgressSink *voortgang)
 {
     auto status = [voortgang](const QString &tekst) {
         if (voortgang)
@@ -219,7 +218,8 @@ void LaadStaatBestand(AppContext &ctx, TUdp &udp, const QString &pad, const QStr
     };
     udp.InitLezen();
     if (vluchtcode.isEmpty() || !QFileInfo::exists(pad)) {
-        ctx.msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(pad) + QStringLiteral(" niet gevonden!"));
+        ctx.msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(pad) +
+                            QStringLiteral(" niet gevonden!"));
         return;
     }
     status(QStringLiteral("Laden vlucht ..."));
@@ -258,8 +258,8 @@ QString TotaalStaat::VluchtBestand(const QString &groep, const QString &code)
 void TotaalStaat::LaadVlucht(ProgressSink *voortgang)
 {
     m_geenVlucht = false;
-    LaadStaatBestand(m_ctx, m_udp, VluchtBestand(m_ctx.hoofd.GetGroep(), m_lossing.vluchtcode),
-                     m_lossing.vluchtcode, voortgang);
+    LaadStaatBestand(m_ctx, m_udp, VluchtBestand(m_ctx.hoofd.GetGroep(), m_lossing.vluchtcode), m_lossing.vluchtcode,
+                     voortgang);
 }
 
 void TotaalStaat::GeenVlucht()
@@ -406,8 +406,13 @@ QStringList TotaalStaat::StaatAlleNiveaus() const
     for (int l = 0; l < kStaatNiveaus; ++l)
         koppen += QLatin1Char(' ') + m_niveaus.value(l).left(6).rightJustified(6, QLatin1Char(' '));
     koppen += QStringLiteral(" Totaal");
-    QStringList regels{QStringLiteral("Totaalstaat alle niveau's   "), clubregel(), QString(), vluchtregel(), QString(),
-                       koppen, QString()};
+    QStringList regels{QStringLiteral("Totaalstaat alle niveau's   "),
+                       clubregel(),
+                       QString(),
+                       vluchtregel(),
+                       QString(),
+                       koppen,
+                       QString()};
 
     std::array<qint64, kStaatNiveaus + 1> kolomTotaal{};
     qint64 generaal = 0;
@@ -512,8 +517,8 @@ QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QStri
     const QString kop1 = QStringLiteral(" Totaalstaat    ");
     const QString kop3 = QLatin1Char(' ') + clubregel();
     const QString kop5 = QLatin1Char(' ') + vluchtregel();
-    const QString kolommen =
-        QStringLiteral(" Niveau     Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  Totaal");
+    const QString kolommen = QStringLiteral(
+        " Niveau     Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  Totaal");
 
     // The names as the level lines start, made once for every strip.
     std::array<QString, kStaatNiveaus + 1> namen;

@@ -1,12 +1,12 @@
 #include "overviews/verzamelstaat.h"
 
+#include "base/filenames.h"
 #include "base/lidnummer.h"
+#include "base/pagina.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
-#include "base/filenames.h"
-#include "base/pagina.h"
 
 #include <QDir>
 #include <QLocale>
@@ -27,7 +27,8 @@ QString getalTekst(const QVariant &waarde)
 
 } // namespace
 
-Verzamelstaat::Verzamelstaat(AppContext &context) : m_ctx(context), m_udp(context) {}
+Verzamelstaat::Verzamelstaat(AppContext &context) : m_ctx(context), m_udp(context)
+{}
 
 void Verzamelstaat::SetVluchtcode(const QString &code)
 {
@@ -202,12 +203,12 @@ bool Verzamelstaat::DrukVerzamelstaat(PagePainter &painter, const Afdruk &afdruk
     p.SetKopregelStijl(1, 2);
     p.SetKopregel2(Clubregel());
     p.SetKopregelStijl(2, 2);
-    p.SetKopregel3(m_lossing.Tekst() + QStringLiteral("     ") + afdruk.niveauTekst + QStringLiteral("     (afgedrukt op: ") +
-                   QLocale().toString(afdruk.vandaag, QLocale::ShortFormat) + QLatin1Char(')'));
+    p.SetKopregel3(m_lossing.Tekst() + QStringLiteral("     ") + afdruk.niveauTekst +
+                   QStringLiteral("     (afgedrukt op: ") + QLocale().toString(afdruk.vandaag, QLocale::ShortFormat) +
+                   QLatin1Char(')'));
     for (int k = 1; k <= kKolommen; ++k) {
         const Kolomdef &def = kolommen[std::size_t(k)];
-        const QString kop =
-            def.kop ? QString::fromLatin1(def.kop) : QStringLiteral("P") + QString::number(k - 5);
+        const QString kop = def.kop ? QString::fromLatin1(def.kop) : QStringLiteral("P") + QString::number(k - 5);
         p.SetKolom(k, breedte[std::size_t(k)], kop, QString(), afdruk.lijnen);
     }
     p.BeginDocument();

@@ -49,8 +49,8 @@ public:
     struct Afdruk
     {
         int lettergrootte = 8;
-        bool lijnen = false;  // "Lijnen tussen kolommen bij afdrukken"
-        QString niveauTekst;  // the level chosen
+        bool lijnen = false; // "Lijnen tussen kolommen bij afdrukken"
+        QString niveauTekst; // the level chosen
         QDate vandaag = QDate::currentDate();
     };
     // The second title line: the club, the group's name in A to D,

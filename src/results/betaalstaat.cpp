@@ -65,11 +65,11 @@ QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<P
     const RapportKop &kop = invoer.kop;
     QStringList regels{kop.clubKop,
                        QString(),
-                       QStringLiteral(" Prijsverdeling voor vlucht: ") + kop.vluchtcode + QLatin1Char(' ') + kop.losplaats +
-                           QLatin1Char(' ') + kop.losdatum,
+                       QStringLiteral(" Prijsverdeling voor vlucht: ") + kop.vluchtcode + QLatin1Char(' ') +
+                           kop.losplaats + QLatin1Char(' ') + kop.losdatum,
                        QString(),
-                       QStringLiteral(" Aantal deelnemers:") + invoer.aantalDeelnemers + QStringLiteral("   Aantal duiven:") +
-                           invoer.aantalDuiven,
+                       QStringLiteral(" Aantal deelnemers:") + invoer.aantalDeelnemers +
+                           QStringLiteral("   Aantal duiven:") + invoer.aantalDuiven,
                        QString(),
                        QStringLiteral(" Poule      Gezet  Gewonnen op plaatscijfers:"),
                        QString()};
@@ -98,8 +98,8 @@ QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<P
             huidig = p.PouleNr;
             const std::size_t i = std::size_t(qBound(0, huidig, kAantalPoules));
             const QString omschrijving = invoer.heeftInlegRij[i] ? invoer.omschrijving[i] : QString();
-            kolommen = QLatin1Char(' ') + QString::number(huidig).rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ') +
-                       omschrijving.leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') +
+            kolommen = QLatin1Char(' ') + QString::number(huidig).rightJustified(2, QLatin1Char('0')) +
+                       QLatin1Char(' ') + omschrijving.leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') +
                        rechts(QString::number(invoer.pouleTotaal[i]), 4);
         }
         if (++telling > 10) {
@@ -175,8 +175,7 @@ Kosten LaadKosten(TDM &dm, const Instellingen &instellingen, qint64 vrachtgeld, 
     return kosten;
 }
 
-QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &kosten,
-                            const std::vector<PoulePrijs> &prijzen)
+QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &kosten, const std::vector<PoulePrijs> &prijzen)
 {
     const RapportKop &kop = invoer.kop;
     const bool samenspel = kop.groep == QLatin1String("S");
@@ -236,8 +235,8 @@ QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &koste
         for (int c = 0; c < Kolommen; ++c)
             totaal[std::size_t(c)] += b[std::size_t(c)];
 
-        QString regel = QLatin1Char(' ') + Lidnummer::Uit(d.Lidnummer).Weergave() +
-                        QStringLiteral("  ") + d.Naam.leftJustified(20, QLatin1Char(' '));
+        QString regel = QLatin1Char(' ') + Lidnummer::Uit(d.Lidnummer).Weergave() + QStringLiteral("  ") +
+                        d.Naam.leftJustified(20, QLatin1Char(' '));
         regel += QLatin1Char(' ') + aantal(mee) + QLatin1Char(' ') + aantal(inv);
         for (int c = Inleg; c <= Gewonnen; ++c)
             regel += QLatin1Char(' ') + BedragTekst(b[std::size_t(c)]);

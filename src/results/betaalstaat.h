@@ -28,8 +28,8 @@ void VoegBedragToe(QString &regel, qint64 centen, int breedte = 7);
 // What the heading lines of both reports show.
 struct RapportKop
 {
-    QString groep;       // mode letter: "S" has its own headings
-    QString clubKop;     // " 1234   name place", or " Samenspel " + print name
+    QString groep;   // mode letter: "S" has its own headings
+    QString clubKop; // " 1234   name place", or " Samenspel " + print name
     QString vluchtcode;
     QString losplaats;
     QString losdatum;
@@ -84,7 +84,7 @@ struct BetaalDeelnemer
 {
     QString Lidnummer;
     QString Naam;
-    int Mee = 0;             // all pigeons basketed
+    int Mee = 0; // all pigeons basketed
     bool invliegduiven = false;
     int klokken = 0;
     bool heeftNiveau = false; // a row at the statement's level

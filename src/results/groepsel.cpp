@@ -1,19 +1,18 @@
 #include "results/groepsel.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 
 #include <QDir>
 #include <QHash>
 
 GroepSelectie::GroepSelectie(AppContext &context) : m_ctx(context)
-{
-}
+{}
 
 void GroepSelectie::SetVluchtcode(const QString &code)
 {
@@ -36,7 +35,8 @@ bool GroepSelectie::SelecteerGroep()
     const QString naam = FileNames::VluchtbestandPrefix + m_vluchtcode;
     const QString bron = findIgnoringCase(programma.filePath(FileNames::DataFolder), naam);
     if (m_vluchtcode.isEmpty() || bron.isEmpty()) {
-        m_melding = QStringLiteral("Bestand ") + QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + naam) +
+        m_melding = QStringLiteral("Bestand ") +
+                    QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + naam) +
                     QStringLiteral(" niet gevonden!");
         m_ctx.msg.showMessage(m_melding);
         return false;

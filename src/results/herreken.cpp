@@ -1,11 +1,12 @@
 #include "results/herreken.h"
 
+#include "base/messages.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
-#include "base/messages.h"
 #include "results/uitslagberekening.h"
 
-HerrekenVluchten::HerrekenVluchten(AppContext &context) : m_ctx(context) {}
+HerrekenVluchten::HerrekenVluchten(AppContext &context) : m_ctx(context)
+{}
 
 QStringList HerrekenVluchten::Vluchten()
 {
@@ -13,8 +14,8 @@ QStringList HerrekenVluchten::Vluchten()
     lossingen.ensureOpen();
     QStringList codes;
     for (lossingen.first(); !lossingen.eof(); lossingen.next()) {
-        if (!lossingen.str(QStringLiteral("LosJaar")).isEmpty() && !lossingen.str(QStringLiteral("LosMaand")).isEmpty() &&
-            !lossingen.str(QStringLiteral("LosDag")).isEmpty())
+        if (!lossingen.str(QStringLiteral("LosJaar")).isEmpty() &&
+            !lossingen.str(QStringLiteral("LosMaand")).isEmpty() && !lossingen.str(QStringLiteral("LosDag")).isEmpty())
             codes << lossingen.str(QStringLiteral("Vluchtcode"));
     }
     return codes;

@@ -1,10 +1,10 @@
 #include "results/hoklijstcontrole.h"
 
-#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/lidnummer.h"
 #include "base/paths.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
 
 QStringList ControleerHoklijst(TDM &dm)
 {
@@ -51,7 +51,8 @@ QStringList ControleerHoklijst(TDM &dm)
         sleutel[4] = nummer;
         if (!hoklijst.hasKey(sleutel))
             regels << lid + QLatin1Char('.') + duiven.fieldAt(getekende).asString().rightJustified(3, QLatin1Char('0')) +
-                          QStringLiteral("  ") + jaar + QLatin1Char('-') + nummer + QStringLiteral("  staat niet op hoklijst");
+                          QStringLiteral("  ") + jaar + QLatin1Char('-') + nummer +
+                          QStringLiteral("  staat niet op hoklijst");
     }
     lezen.commit();
     if (regels.isEmpty())

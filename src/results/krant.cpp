@@ -1,9 +1,9 @@
 #include "results/krant.h"
 
+#include "base/verutil2.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/instellingen.h"
-#include "base/verutil2.h"
 #include "results/extrtkst.h"
 #include "results/uitslaglijst.h"
 

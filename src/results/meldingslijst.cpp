@@ -1,9 +1,9 @@
 #include "results/meldingslijst.h"
 
-#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/paths.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
 #include "results/extrtkst.h"
 #include "results/uitslaglijst.h"
 
@@ -57,14 +57,16 @@ QString Kolomkop(int layout)
 {
     switch (layout) {
     case 1:
-        return QStringLiteral("  plc lidnr     naam                 plaats                  afs       mpm     ringnr       "
-                              "tijd  get inko");
+        return QStringLiteral(
+            "  plc lidnr     naam                 plaats                  afs       mpm     ringnr       "
+            "tijd  get inko");
     case 2:
         return QStringLiteral("  plc\tnaam\tplaats\tafs\tmpm\ttijd");
     case 3:
         return QStringLiteral("pc naam               plaats       mpm");
     case 4:
-        return QStringLiteral("  plc lidnr     naam                 plaats               afs       mpm     tijd get inko");
+        return QStringLiteral(
+            "  plc lidnr     naam                 plaats               afs       mpm     tijd get inko");
     default:
         return QStringLiteral("  plc naam                 plaats                afs  mpm  tijd");
     }
@@ -142,14 +144,8 @@ QStringList Meldingslijst::Maak(const UitslagLijstInvoer &kop, int layout, Meldi
         clubs.insert(afdSec.fieldAt(vernrA).asString());
 
     const QStringList titel = UitslagLijst::Kopregels(kop, true);
-    QStringList regels{QStringLiteral(" Meldingslijst Wedvlucht  "),
-                       titel[1],
-                       QString(),
-                       titel[2],
-                       QStringLiteral(" Weer: ") + kop.weer,
-                       QString(),
-                       Kolomkop(layout),
-                       QString()};
+    QStringList regels{QStringLiteral(" Meldingslijst Wedvlucht  "), titel[1],  QString(),        titel[2],
+                       QStringLiteral(" Weer: ") + kop.weer,         QString(), Kolomkop(layout), QString()};
 
     Table &u = m_dm.tbUitslag;
     u.ensureOpen();

@@ -1,10 +1,10 @@
 #include "results/poules.h"
 
-#include "frame/datmod.h"
-#include "frame/instellingen.h"
 #include "base/messages.h"
 #include "base/numberformat.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
+#include "frame/instellingen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,8 +59,7 @@ double PouleSerie::TotaleSnelheid() const
 
 PouleBerekening::PouleBerekening(const Instellingen &instellingen, MessageService &messages)
     : m_inst(instellingen), m_messages(messages)
-{
-}
+{}
 
 float PouleBerekening::Rangsnelheid(const UitslagRij &rij)
 {
@@ -204,11 +203,12 @@ void PouleBerekening::VoegAangewezenSerieToe(int poule, int grootte, const Uitsl
 void PouleBerekening::BerekenPrijzen(const PouleInvoer &invoer)
 {
     m_serieRegels << invoer.clubKop << QString()
-                  << QStringLiteral(" Specificatie gewonnen series op vlucht: ") + invoer.vluchtcode + QLatin1Char(' ') +
-                         invoer.losplaats + QLatin1Char(' ') + invoer.losdatum
+                  << QStringLiteral(" Specificatie gewonnen series op vlucht: ") + invoer.vluchtcode +
+                         QLatin1Char(' ') + invoer.losplaats + QLatin1Char(' ') + invoer.losdatum
                   << QString()
-                  << QStringLiteral(" Poule     Naam                Spel   PC  Get Snelheid   PC  Get Snelheid   PC  Get "
-                                    "Snelheid   PC  Get Snelheid Tot.Snlh Bedrag ")
+                  << QStringLiteral(
+                         " Poule     Naam                Spel   PC  Get Snelheid   PC  Get Snelheid   PC  Get "
+                         "Snelheid   PC  Get Snelheid Tot.Snlh Bedrag ")
                   << QString();
 
     // The entries in the order of the index "OpSnelheid": poule, then the

@@ -50,8 +50,8 @@ struct PouleInvoer
 {
     QString vluchtcode;
     QString losplaats;
-    QString losdatum;   // "DD-MM-YYYY"; its day decides the date poule
-    QString clubKop;    // the heading line of the series tab
+    QString losdatum; // "DD-MM-YYYY"; its day decides the date poule
+    QString clubKop;  // the heading line of the series tab
     // By poule number 1..25 (index 0 unused): the entries of the level, the
     // stake in cents, and the description of the stake row (none: no row).
     std::array<int, kAantalPoules + 1> pouleTotaal{};

@@ -123,8 +123,7 @@ class Regelbouwer
 public:
     explicit Regelbouwer(qsizetype lengte)
         : m_regel(lengte, Qt::Uninitialized), m_begin(m_regel.data()), m_p(m_begin), m_eind(m_begin + lengte)
-    {
-    }
+    {}
 
     void veld(QStringView tekst, qsizetype breedte, QChar vul = QLatin1Char(' '))
     {
@@ -332,8 +331,7 @@ qint64 getalVeld(const QString &antwoord, RekUit::Veld v, int regelnummer)
 
 UdpNaarUits::UdpNaarUits(MessageService &messages, CalculatorClient &client, const QString &programmamap)
     : m_msg(messages), m_client(client), m_programmamap(programmamap)
-{
-}
+{}
 
 QString UdpNaarUits::pad(const QString &naam) const
 {
@@ -474,7 +472,8 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
         return c == QLatin1Char('.') || c == QLatin1Char(',');
     };
     if (!decimaalteken(m_losLat) || !decimaalteken(m_losLon)) {
-        const QString melding = QStringLiteral("Ongeldige coördinaten voor losplaats ") + m_losplaats.leftJustified(20, QLatin1Char(' '));
+        const QString melding = QStringLiteral("Ongeldige coördinaten voor losplaats ") +
+                                m_losplaats.leftJustified(20, QLatin1Char(' '));
         m_msg.showMessage(melding);
         m_fouten.append(melding);
         writeLines(pad(FileNames::Fouten), m_fouten);
@@ -529,8 +528,8 @@ void UdpNaarUits::MaakRekIn(int selectie)
         const QStringView klok = deel(duif, v.klok4);
         const QStringView ringjaar = deel(duif, v.ringjaar);
         const QStringView getekende = deel(duif, v.getekende);
-        const QString ring = Ringnummer(deel(duif, v.landcode),
-                                        deel(duif, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte));
+        const QString ring = Ringnummer(
+            deel(duif, v.landcode), deel(duif, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte));
         const QStringView vak = deel(duif, v.vak);
         const QStringView aankomstdag = deel(duif, v.aankomstdag);
         const QStringView aankomsttijd = deel(duif, v.aankomsttijd);
@@ -592,8 +591,9 @@ void UdpNaarUits::MaakRekIn(int selectie)
 
         // Under the standard selection a pigeon marked above the member's number
         // basketed in the level gets no request; the numbers compare as text.
-        if (selectie != Meldingslijst && (getekende.size() == 3 ? getekende.compare(mee) > 0
-                                                                 : getekende.toString().leftJustified(3, QLatin1Char(' ')) > mee))
+        if (selectie != Meldingslijst &&
+            (getekende.size() == 3 ? getekende.compare(mee) > 0
+                                   : getekende.toString().leftJustified(3, QLatin1Char(' ')) > mee))
             continue;
         // The request's fields follow each other in the layout's order.
         Verzoekbouwer r(m_verzoeken, CalculatorClient::kVerzoekLengte);
@@ -690,9 +690,9 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             if (code == u"000") {
                 const QStringView maand = deel(antwoord, aankomst.positie + 2, 2);
                 const int jaar = jaarVan(maand);
-                if (jaar != vroegsteJaar ? jaar < vroegsteJaar
-                                         : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd},
-                                                     vroegste) < 0)
+                if (jaar != vroegsteJaar
+                        ? jaar < vroegsteJaar
+                        : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd}, vroegste) < 0)
                     code = u"018";
             }
 
@@ -724,16 +724,18 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                     const QStringView delen[3] = {uur, minuut, seconde};
                     for (int i = 0; i < 3; ++i) {
                         if (!IsNumeriek(delen[i]) || delen[i].size() != 2)
-                            throw Omzetfout{QStringLiteral("(%1) Fout bij berekenen uitslag.\n\n"
-                                                           "Controleer datum- en tijdformaat bij de Landinstellingen van Windows.\n\n"
-                                                           "Korte datumnotatie:    dd-MM-jjjj\n\n"
-                                                           "Tijdstijl:    UU:mm:ss\n\n"
-                                                           "~RekUit regelnummer: %2")
-                                                .arg(i + 1)
-                                                .arg(regelnummer),
-                                            QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2")
-                                                .arg(i + 1)
-                                                .arg(regelnummer)};
+                            throw Omzetfout{
+                                QStringLiteral(
+                                    "(%1) Fout bij berekenen uitslag.\n\n"
+                                    "Controleer datum- en tijdformaat bij de Landinstellingen van Windows.\n\n"
+                                    "Korte datumnotatie:    dd-MM-jjjj\n\n"
+                                    "Tijdstijl:    UU:mm:ss\n\n"
+                                    "~RekUit regelnummer: %2")
+                                    .arg(i + 1)
+                                    .arg(regelnummer),
+                                QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2")
+                                    .arg(i + 1)
+                                    .arg(regelnummer)};
                         tiebreak += QStringLiteral("%1").arg(99 - delen[i].toInt(), 2, 10, QLatin1Char('0'));
                     }
                     const QStringView fractie = netto1.mid(11, 6);
@@ -742,7 +744,8 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                                             .arg(netto1.toString())
                                             .arg(regelnummer),
                                         QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
-                    tiebreak += QLatin1Char('.') + QStringLiteral("%1").arg(999999 - fractie.toInt(), 6, 10, QLatin1Char('0'));
+                    tiebreak += QLatin1Char('.') +
+                                QStringLiteral("%1").arg(999999 - fractie.toInt(), 6, 10, QLatin1Char('0'));
                 }
 
                 // All but the fancier's order, which VoegLiefhebberToe adds.
@@ -816,8 +819,8 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     writeLines(pad(FileNames::Uitslag), m_uitslag);
     m_uitslagGeschreven = true;
     writeLines(pad(FileNames::Fouten), m_fouten);
-    const qint64 gemiddelde =
-        eersteDuiven == 0 ? 0 : qint64(std::floor(double(afstandSom) / 1000.0 / eersteDuiven + 0.5));
+    const qint64 gemiddelde = eersteDuiven == 0 ? 0
+                                                : qint64(std::floor(double(afstandSom) / 1000.0 / eersteDuiven + 0.5));
     writeLines(pad(FileNames::GemAfst), {QString::number(gemiddelde)});
 }
 

@@ -1,16 +1,15 @@
 #include "results/uitsgrp.h"
 
-#include "frame/appcontext.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "frame/appcontext.h"
 #include "results/groepsel.h"
 #include "results/uitslagberekening.h"
 
 GroepenVerwerking::GroepenVerwerking(AppContext &context, std::function<void(const QString &)> kiesGroep,
                                      std::function<void(const QStringList &)> log)
     : m_ctx(context), m_kiesGroep(std::move(kiesGroep)), m_log(std::move(log))
-{
-}
+{}
 
 void GroepenVerwerking::SetVluchtcode(const QString &code)
 {

@@ -1,14 +1,14 @@
 #include "results/uitslagberekening.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "results/betaalstaat.h"
 #include "results/poules.h"
 #include "results/udpuits.h"
@@ -66,8 +66,7 @@ qint64 cijfers(QStringView tekst)
 } // namespace
 
 UitslagBerekening::UitslagBerekening(AppContext &context) : m_ctx(context), m_udp(context)
-{
-}
+{}
 
 QString UitslagBerekening::inProgrammamap(const QString &naam) const
 {
@@ -91,7 +90,8 @@ void UitslagBerekening::stop(const QString &melding, const QString &titel)
         m_ctx.msg.showMessage(melding);
     else
         m_ctx.msg.inform(melding, titel, MessageService::Kind::Error);
-    m_eigenFouten.append(QString(melding).replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    m_eigenFouten.append(
+        QString(melding).replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 // ----- preparing -------------------------------------------------------------------------
@@ -195,7 +195,8 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     m_udpBestand = m_datamap + QLatin1Char('/') + naam;
     const QString bestand = findIgnoringCase(inProgrammamap(m_datamap), naam);
     if (bestand.isEmpty()) {
-        QString melding = QStringLiteral("Bestand ") + QDir::toNativeSeparators(m_udpBestand) + QStringLiteral(" niet gevonden!");
+        QString melding = QStringLiteral("Bestand ") + QDir::toNativeSeparators(m_udpBestand) +
+                          QStringLiteral(" niet gevonden!");
         if (m_groep == QLatin1String("A") || m_groep == QLatin1String("B") || m_groep == QLatin1String("C") ||
             m_groep == QLatin1String("D"))
             melding += QStringLiteral("\n\nVoer eerst de groepselectie van deze groep uit voor deze vlucht!");
@@ -231,8 +232,9 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     if (!vroegsteMaand.isEmpty() && vroegsteMaand != QLatin1String("00") &&
         !lossingen.str(QStringLiteral("VroegsteUur")).isEmpty())
         writeLines(inProgrammamap(FileNames::Vroegste),
-                   {vroegsteMaand + lossingen.str(QStringLiteral("VroegsteDag")) + lossingen.str(QStringLiteral("VroegsteUur")) +
-                    lossingen.str(QStringLiteral("VroegsteMinuut")) + QStringLiteral("00")});
+                   {vroegsteMaand + lossingen.str(QStringLiteral("VroegsteDag")) +
+                    lossingen.str(QStringLiteral("VroegsteUur")) + lossingen.str(QStringLiteral("VroegsteMinuut")) +
+                    QStringLiteral("00")});
     const CalculatorClient::Methode methode{lossingen.integer(QStringLiteral("LossingsSoort")),
                                             lossingen.str(QStringLiteral("ZLU_KortsteAfstand"))};
 
@@ -497,8 +499,8 @@ QString UitslagBerekening::GetClubKop() const
     Hoofd &h = m_ctx.hoofd;
     if (m_groep == QLatin1String("S"))
         return QStringLiteral(" Samenspel ") + h.GetAfdruknaam();
-    return QLatin1Char(' ') + h.GetVerenigingsnummer() + QStringLiteral("   ") + h.GetVerenigingsnaam() + QLatin1Char(' ') +
-           h.GetVerenigingsplaats();
+    return QLatin1Char(' ') + h.GetVerenigingsnummer() + QStringLiteral("   ") + h.GetVerenigingsnaam() +
+           QLatin1Char(' ') + h.GetVerenigingsplaats();
 }
 
 void UitslagBerekening::BerekenPoules(std::vector<UitslagRij> &rijen)
@@ -639,11 +641,10 @@ void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)
 int UitslagBerekening::GetVolgendePlaatscijfer()
 {
     Table &t = m_ctx.dm.tbUitslag;
-    const QVariant plaats =
-        m_ctx.dm.tbPlaatsCijfers.lookup({QStringLiteral("Lidnummer"), QStringLiteral("Snelste")},
-                                        {t.str(QStringLiteral("Vernr")) + t.str(QStringLiteral("Lidnr")),
-                                         t.integer(QStringLiteral("Snelste")) + 1},
-                                        QStringLiteral("Plaatscijfer"));
+    const QVariant plaats = m_ctx.dm.tbPlaatsCijfers.lookup(
+        {QStringLiteral("Lidnummer"), QStringLiteral("Snelste")},
+        {t.str(QStringLiteral("Vernr")) + t.str(QStringLiteral("Lidnr")), t.integer(QStringLiteral("Snelste")) + 1},
+        QStringLiteral("Plaatscijfer"));
     return plaats.isNull() ? 0 : plaats.toInt();
 }
 
@@ -684,7 +685,8 @@ void UitslagBerekening::LaadGroepsplaatsen()
             t.setValue(QStringLiteral("Plaatscijfer"), plaats);
             t.setValue(QStringLiteral("Punten"), punten);
             t.post();
-            m_groepsplaatsen.insert(sleutel, Groepsplaats{regel.mid(9, 1).trimmed(), TekstNaarGetal(plaats), TekstNaarGetal(punten)});
+            m_groepsplaatsen.insert(
+                sleutel, Groepsplaats{regel.mid(9, 1).trimmed(), TekstNaarGetal(plaats), TekstNaarGetal(punten)});
         }
     }
     transactie.commit();

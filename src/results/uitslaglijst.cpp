@@ -1,12 +1,12 @@
 #include "results/uitslaglijst.h"
 
+#include "base/jtstring.h"
+#include "base/numberformat.h"
+#include "base/pagina.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
-#include "base/jtstring.h"
-#include "base/numberformat.h"
-#include "base/pagina.h"
 #include "results/extrtkst.h"
 #include "results/uitslagberekening.h"
 
@@ -160,9 +160,9 @@ QStringList Kopregels(const UitslagLijstInvoer &in, bool bestand)
     if (!in.groepDuiven.isEmpty())
         kop4 += QStringLiteral("Duiven groep ") + in.groepDuiven;
     return {voor + QStringLiteral("Uitslag Wedvlucht  "), kop2,
-            voor + in.vluchtcode + QLatin1Char(' ') + in.losplaats + QLatin1Char(' ') + in.losdatum + QStringLiteral("   Los:") +
-                in.losUur + QLatin1Char('.') + in.losMinuut + QStringLiteral("   Deelnemers:") + in.aantalDeelnemers +
-                QStringLiteral("   Duiven:") + in.aantalDuiven,
+            voor + in.vluchtcode + QLatin1Char(' ') + in.losplaats + QLatin1Char(' ') + in.losdatum +
+                QStringLiteral("   Los:") + in.losUur + QLatin1Char('.') + in.losMinuut +
+                QStringLiteral("   Deelnemers:") + in.aantalDeelnemers + QStringLiteral("   Duiven:") + in.aantalDuiven,
             kop4};
 }
 
@@ -287,11 +287,11 @@ std::vector<UitslagLijstRij> LeesRijen(TDM &dm)
     bron.setEnabled(false);
     const auto veld = [&t](const char *naam) { return t.fieldIndex(QString::fromLatin1(naam)); };
     const int plaatscijfer = veld("Plaatscijfer"), plcGroep = veld("PlaatscijferGroep"), groep = veld("Groep"),
-              volgende = veld("VolgendePlaatscijfer"), naam = veld("Naam"), plaatsV = veld("Plaats"), vernr = veld("Vernr"),
-              afst = veld("Afstand"), mee = veld("Mee"), aantal = veld("AantalPrijs"), get = veld("Getekende"),
-              ringV = veld("Ringnummer"), geslacht = veld("Geslacht"), tijd = veld("Tijd"), snel = veld("Snelheid"),
-              nf = veld("NeutralisatieFaktor"), punten = veld("Punten"), aang = veld("PuntenAang"),
-              ptGroep = veld("PuntenGroep"), bedrag = veld("Bedrag"), poules = veld("Poules");
+              volgende = veld("VolgendePlaatscijfer"), naam = veld("Naam"), plaatsV = veld("Plaats"),
+              vernr = veld("Vernr"), afst = veld("Afstand"), mee = veld("Mee"), aantal = veld("AantalPrijs"),
+              get = veld("Getekende"), ringV = veld("Ringnummer"), geslacht = veld("Geslacht"), tijd = veld("Tijd"),
+              snel = veld("Snelheid"), nf = veld("NeutralisatieFaktor"), punten = veld("Punten"),
+              aang = veld("PuntenAang"), ptGroep = veld("PuntenGroep"), bedrag = veld("Bedrag"), poules = veld("Poules");
     for (t.first(); !t.eof(); t.next()) {
         UitslagLijstRij r;
         r.Plaatscijfer = t.fieldAt(plaatscijfer).asString();
@@ -363,8 +363,8 @@ UitslagLijstInvoer Verzamel(AppContext &context, UitslagBerekening &berekening, 
         berekening.TelPrijzenPerLiefhebber();
     in.rijen = LeesRijen(context.dm);
     if (extraTekstAfdrukken && !in.vluchtcode.isEmpty())
-        in.extraTekst = ExtraTekst::Laad(ExtraTekst::Pad(
-            QDir(context.hoofd.GetProgrammamap()).filePath(berekening.GetDatamap()), in.vluchtcode));
+        in.extraTekst = ExtraTekst::Laad(
+            ExtraTekst::Pad(QDir(context.hoofd.GetProgrammamap()).filePath(berekening.GetDatamap()), in.vluchtcode));
     return in;
 }
 

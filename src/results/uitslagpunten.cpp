@@ -1,9 +1,9 @@
 #include "results/uitslagpunten.h"
 
-#include "frame/instellingen.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/instellingen.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +65,7 @@ double snelheid(const QString &tekst)
 } // namespace
 
 PuntenTelling::PuntenTelling(Instellingen &instellingen) : m_inst(instellingen)
-{
-}
+{}
 
 int PuntenTelling::leesAantal(QString &instelling)
 {
@@ -93,19 +92,22 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
         if (voegNullenToe(regel, w, breedte))
             return;
         if (!fout)
-            m_fouten.append(QStringLiteral("%1%2: de waarde %3 van %4 past niet in %5 posities; het bestand is niet geschreven.")
-                                .arg(bestand, m_vluchtcode)
-                                .arg(w)
-                                .arg(wie)
-                                .arg(breedte));
+            m_fouten.append(
+                QStringLiteral("%1%2: de waarde %3 van %4 past niet in %5 posities; het bestand is niet geschreven.")
+                    .arg(bestand, m_vluchtcode)
+                    .arg(w)
+                    .arg(wie)
+                    .arg(breedte));
         fout = true;
         regel += QString(breedte, QLatin1Char('0'));
     };
 
     if (m_groepsmodus) {
         QString kop(QLatin1Char('#'));
-        waarde(kop, invoer.aantalDeelnemers, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal deelnemers"), m_foutPL);
-        waarde(kop, invoer.aantalDuiven, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal duiven"), m_foutPL);
+        waarde(kop, invoer.aantalDeelnemers, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal deelnemers"),
+               m_foutPL);
+        waarde(kop, invoer.aantalDuiven, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal duiven"),
+               m_foutPL);
         m_groepsPlaatsRegels.append(kop);
     }
 
@@ -285,10 +287,12 @@ void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
         const std::optional<QString> som = nullen(onaangewezen + aangewezen, 7);
         if (!on || !aa || !som) {
             if (!m_foutPT)
-                m_fouten.append(QStringLiteral("%1%2: de punten van %3 (%4 en %5) passen niet in 7 posities; het bestand is niet geschreven.")
-                                    .arg(FileNames::LidPuntenPrefix, m_vluchtcode, lid)
-                                    .arg(onaangewezen)
-                                    .arg(aangewezen));
+                m_fouten.append(
+                    QStringLiteral(
+                        "%1%2: de punten van %3 (%4 en %5) passen niet in 7 posities; het bestand is niet geschreven.")
+                        .arg(FileNames::LidPuntenPrefix, m_vluchtcode, lid)
+                        .arg(onaangewezen)
+                        .arg(aangewezen));
             m_foutPT = true;
         }
         const QString leeg(7, QLatin1Char('0'));
@@ -307,10 +311,12 @@ void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
         const std::optional<QString> ph = nullen(gemiddelde, 7);
         if (!ph) {
             if (!m_foutPH)
-                m_fouten.append(QStringLiteral("%1%2: het hokgemiddelde %3 van %4 past niet in 7 posities; het bestand is niet geschreven.")
-                                    .arg(FileNames::HokPuntenPrefix, m_vluchtcode)
-                                    .arg(gemiddelde)
-                                    .arg(lid));
+                m_fouten.append(
+                    QStringLiteral(
+                        "%1%2: het hokgemiddelde %3 van %4 past niet in 7 posities; het bestand is niet geschreven.")
+                        .arg(FileNames::HokPuntenPrefix, m_vluchtcode)
+                        .arg(gemiddelde)
+                        .arg(lid));
             m_foutPH = true;
         }
         m_hokPuntenRegels.append(lid + ph.value_or(QString(7, QLatin1Char('0'))) + QStringLiteral("00000000000000"));

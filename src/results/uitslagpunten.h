@@ -14,7 +14,7 @@ class Instellingen;
 // What the points of one flight depend on besides its rows.
 struct PuntenInvoer
 {
-    QString groep;      // mode letter
+    QString groep; // mode letter
     QString vluchtcode;
     int aantalPrijzen = 0;
     int aantalDeelnemers = 0;

@@ -17,32 +17,32 @@
 // ring number (column 94).
 namespace Uitslagregel {
 enum Veld {
-    Sortering,          // the sort key: the four fields below it together
+    Sortering,           // the sort key: the four fields below it together
     Snelheidscomplement, // 9999 minus speed 1, six decimals, unrounded
-    Tiebreak,           // 99 minus hours, minutes, seconds of the net time and
-                        // 999999 minus its millionths, when the two net times
-                        // differ; zeros otherwise
-    EersteVolgnummer,   // marking or compartment number, in the chosen order
+    Tiebreak,            // 99 minus hours, minutes, seconds of the net time and
+                         // 999999 minus its millionths, when the two net times
+                         // differ; zeros otherwise
+    EersteVolgnummer,    // marking or compartment number, in the chosen order
     TweedeVolgnummer,
-    Vereniging,         // club number
-    Lid,                // member number within the club
+    Vereniging, // club number
+    Lid,        // member number within the club
     Naam,
     Woonplaats,
-    Getekende,          // marking number, zeros in front
-    RingJaar,           // the two digits of the ring year
-    Ringnummer,         // the last digit of the ring year, "-" and the ring's
-                        // number: the ring as the hens' file and the result
-                        // table carry it
-    RingCijfers,        // the ring's own number, seven digits
-    Tijd,               // net arrival HH.MM.SS
-    Snelheid,           // speed 1 in m/min, three decimals; blank when the two
-                        // net times differ
-    Afstand,            // km, three decimals
-    Mee,                // the member's number basketed in the level
+    Getekende,   // marking number, zeros in front
+    RingJaar,    // the two digits of the ring year
+    Ringnummer,  // the last digit of the ring year, "-" and the ring's
+                 // number: the ring as the hens' file and the result
+                 // table carry it
+    RingCijfers, // the ring's own number, seven digits
+    Tijd,        // net arrival HH.MM.SS
+    Snelheid,    // speed 1 in m/min, three decimals; blank when the two
+                 // net times differ
+    Afstand,     // km, three decimals
+    Mee,         // the member's number basketed in the level
     Inkorfcentrum,
-    NFVlag,             // "N" when a neutralisation factor was applied
-    SnelheidWerkelijk,  // speed 2 in m/min, three decimals
-    Volgorde,           // the bird's order within its fancier, right-aligned
+    NFVlag,            // "N" when a neutralisation factor was applied
+    SnelheidWerkelijk, // speed 2 in m/min, three decimals
+    Volgorde,          // the bird's order within its fancier, right-aligned
 };
 } // namespace Uitslagregel
 

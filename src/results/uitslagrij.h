@@ -39,8 +39,8 @@ struct UitslagRij
     // Poule winnings, set on rows whose place won a poule prize; the other
     // rows keep empty fields.
     bool MetPoules = false;
-    double Bedrag = 0;  // euros
-    QString Poules;     // position i the code of poule i when won, else "-"
+    double Bedrag = 0; // euros
+    QString Poules;    // position i the code of poule i when won, else "-"
 
     QString Lidnummer() const { return Vernr + Lidnr; }
 };

@@ -2,11 +2,11 @@
 // module's table definitions and the default files kept in the repository.
 //
 //   korvel-maakemptfil <archive> <folder of default files>
-#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
+#include "frame/datmod.h"
 
 #include <QCoreApplication>
 #include <QDir>

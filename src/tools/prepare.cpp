@@ -3,15 +3,15 @@
 // club with a few members, release sites and two releases: A01 still to be
 // basketed, A02 flown, whose race is stored with its basketed pigeons, clocks
 // and arrivals so that a result can be computed at once. A folder that holds these already is left as it is.
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "base/messages.h"
-#include "base/terminalmessages.h"
-#include "udp/tudp.h"
 #include "base/errors.h"
 #include "base/filenames.h"
-#include "frame/sjabloon.h"
+#include "base/messages.h"
+#include "base/terminalmessages.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/sjabloon.h"
+#include "udp/tudp.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -172,10 +172,15 @@ void schrijfVoorbeeldvlucht()
         u3.setValue(QStringLiteral("Lidnummer"), lidnummer);
         u3.setValue(QStringLiteral("Kloknummer"), 1);
         u3.setValue(QStringLiteral("Inkorfcentrum"), QStringLiteral("1234"));
-        for (const auto &[veld, waarde] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"MKAanslagdag", "2404"}, {"MKAanslagtijd", "200000"}, {"LKAanslagdag", "2404"},
-                 {"LKAanslagtijd", "200000"}, {"MKAfslagdag", "2504"}, {"MKAfslagtijd", "200000"},
-                 {"LKAfslagdag", "2504"}, {"LKAfslagtijd", "200003"}})
+        for (const auto &[veld, waarde] :
+             std::initializer_list<std::pair<const char *, const char *>>{{"MKAanslagdag", "2404"},
+                                                                          {"MKAanslagtijd", "200000"},
+                                                                          {"LKAanslagdag", "2404"},
+                                                                          {"LKAanslagtijd", "200000"},
+                                                                          {"MKAfslagdag", "2504"},
+                                                                          {"MKAfslagtijd", "200000"},
+                                                                          {"LKAfslagdag", "2504"},
+                                                                          {"LKAfslagtijd", "200003"}})
             u3.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
         u3.setValue(QStringLiteral("Kloktype"), 2);
         u3.post();
@@ -253,11 +258,10 @@ int prepare(const QString &folderPath)
 
     const QString installatie = QDir(FileNames::DataFolder).filePath(FileNames::Installatie);
     if (!QFileInfo::exists(installatie)) {
-        writeLines(installatie, {QStringLiteral("Verenigingsnummer=1234"),
-                                 QStringLiteral("Verenigingsnaam=P.V. De Voorbeeldduif"),
-                                 QStringLiteral("Verenigingsplaats=Aalten"), QStringLiteral("Afdruknaam="),
-                                 QStringLiteral("ZLUClub=N"), QStringLiteral("InkorfVereniging=1234"),
-                                 QStringLiteral("SamenspelVereniging=1234")});
+        writeLines(installatie,
+                   {QStringLiteral("Verenigingsnummer=1234"), QStringLiteral("Verenigingsnaam=P.V. De Voorbeeldduif"),
+                    QStringLiteral("Verenigingsplaats=Aalten"), QStringLiteral("Afdruknaam="), QStringLiteral("ZLUClub=N"),
+                    QStringLiteral("InkorfVereniging=1234"), QStringLiteral("SamenspelVereniging=1234")});
     }
     schrijfVoorbeeldvlucht();
     return 0;

@@ -24,14 +24,21 @@ constexpr int kWachtNaVerwijderen = 500;
 const char *vervanging(char16_t c)
 {
     switch (c) {
-    case '|': return ":";
+    case '|':
+        return ":";
     case '"':
-    case '\'': return " ";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '&': return "&amp;";
-    case '\\': return "-";
-    default: return nullptr;
+    case '\'':
+        return " ";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '&':
+        return "&amp;";
+    case '\\':
+        return "-";
+    default:
+        return nullptr;
     }
 }
 
@@ -63,8 +70,7 @@ struct Velden
           ringNummer(index(t, "RingNummer")), land(index(t, "Land")), geslacht(index(t, "Geslacht")),
           kleur(index(t, "Kleur")), geent(index(t, "Geent")), dag(index(t, "Entdatum_DD")),
           maand(index(t, "Entdatum_MM")), jaar(index(t, "Entdatum_JJJJ"))
-    {
-    }
+    {}
 
     static int index(const Table &t, const char *naam)
     {

@@ -63,8 +63,9 @@ void MultipartSchrijver::EindeTekstdeel()
 
 void MultipartSchrijver::SchrijfBestandsdeel(int index, const QString &pad, const QString &bestandsnaam)
 {
-    schrijf(grensregel() + "Content-Type: application/zip" + kCrLf + dispositie(QStringLiteral("FileUpload%1").arg(index)) +
-            ";  filename=\"" + encodeCp1252(bestandsnaam) + '"' + kCrLf + kCrLf);
+    schrijf(grensregel() + "Content-Type: application/zip" + kCrLf +
+            dispositie(QStringLiteral("FileUpload%1").arg(index)) + ";  filename=\"" + encodeCp1252(bestandsnaam) +
+            '"' + kCrLf + kCrLf);
     QFile bestand(pad);
     if (!bestand.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Het bestand %1 kon niet worden gelezen.").arg(pad));

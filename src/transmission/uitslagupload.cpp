@@ -25,9 +25,12 @@ constexpr int kWachtNaVerwijderen = 500;
 bool UitslagUpload::WeigerVeld(MessageService &messages, const UitslagGegevens &g)
 {
     const std::pair<const char *, const QString *> velden[] = {
-        {"Vereniging", &g.vereniging},     {"Verenigingsnaam", &g.verenigingsnaam},
-        {"Verenigingsplaats", &g.verenigingsplaats}, {"Vluchtcode", &g.vluchtcode},
-        {"EmailReply1", &g.reply[0]},      {"EmailReply2", &g.reply[1]},
+        {"Vereniging", &g.vereniging},
+        {"Verenigingsnaam", &g.verenigingsnaam},
+        {"Verenigingsplaats", &g.verenigingsplaats},
+        {"Vluchtcode", &g.vluchtcode},
+        {"EmailReply1", &g.reply[0]},
+        {"EmailReply2", &g.reply[1]},
         {"EmailReply3", &g.reply[2]},
     };
     for (const auto &[naam, waarde] : velden) {

@@ -12,13 +12,13 @@ struct UploadAccount;
 // What the results upload sends of one package.
 struct UitslagGegevens
 {
-    QString vereniging;        // the own club number as held, never the one of the file names
+    QString vereniging; // the own club number as held, never the one of the file names
     QString verenigingsnaam;
     QString verenigingsplaats;
     QString vluchtcode;
     std::array<QString, 3> reply; // the receipt addresses, trailing blanks already cut
-    QString versie;            // of the program
-    QString pakket;            // the package's path; its file name goes with it
+    QString versie;               // of the program
+    QString pakket;               // the package's path; its file name goes with it
 };
 
 // The results upload: posts a send package with the club's identity, the

@@ -29,8 +29,8 @@ UploadAccount UploadAccount::Lees()
     QFile bestand(pad);
     if (!bestand.open(QIODevice::ReadOnly))
         return account;
-    const QFileDevice::Permissions anderen = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                             QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions anderen = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther;
     if (bestand.permissions() & anderen)
         bestand.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QList<QByteArray> regels = bestand.readAll().split('\n');
@@ -68,6 +68,5 @@ bool UploadAccount::IsCompleet(bool hoklijst) const
 {
     // Basic authorization cannot carry a colon in the user name.
     return Url(QStringLiteral("/")).isValid() && !gebruiker.isEmpty() && !gebruiker.contains(QLatin1Char(':')) &&
-           !wachtwoord.isEmpty() &&
-           !(hoklijst ? extraHoklijst : extraUitslag).isEmpty();
+           !wachtwoord.isEmpty() && !(hoklijst ? extraHoklijst : extraUitslag).isEmpty();
 }

@@ -45,8 +45,7 @@ bool UploadPoster::Post(const QUrl &url, const QString &gebruiker, const QString
     verzoek.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     verzoek.setHeader(QNetworkRequest::UserAgentHeader, kAgent);
     verzoek.setRawHeader("Accept", kAccept);
-    verzoek.setRawHeader("Authorization",
-                         "Basic " + (gebruiker + QLatin1Char(':') + wachtwoord).toUtf8().toBase64());
+    verzoek.setRawHeader("Authorization", "Basic " + (gebruiker + QLatin1Char(':') + wachtwoord).toUtf8().toBase64());
     verzoek.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     verzoek.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     verzoek.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

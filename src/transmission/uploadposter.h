@@ -58,8 +58,8 @@ public:
     // status below 400; false when the request failed: the status is then
     // the service's (400 or more), or 404 when no answer came (no
     // connection, a certificate that does not check out, the time limit).
-    bool Post(const QUrl &url, const QString &gebruiker, const QString &wachtwoord, QIODevice &body,
-              QStringList &trace, const Ontvanger &ontvanger);
+    bool Post(const QUrl &url, const QString &gebruiker, const QString &wachtwoord, QIODevice &body, QStringList &trace,
+              const Ontvanger &ontvanger);
 
     // Of the last post; the status is 0 until an answer arrives.
     int StatusCode() const { return m_status; }

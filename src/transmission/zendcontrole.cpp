@@ -4,20 +4,18 @@
 #include "transmission/zenduitslag.h"
 
 #include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "udp/udplayout.h"
 #include "udp/udprec.h"
 
 #include <QHash>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 bool ZendUitslag::ControleerRingnummers()
 {
@@ -114,8 +112,9 @@ bool ZendUitslag::ControleerUdpBestand(const QString &pad)
         } else if (soort == QLatin1Char('2')) {
             const TUDP2Rec r(regel);
             if (r.GetLidnummer() != lid) {
-                msg.showMessage(QStringLiteral("UDP2-fout lidnummer %1\n\nGeen UDP1-record gevonden voor dit lidnummer!")
-                                    .arg(r.GetLidnummer()));
+                msg.showMessage(
+                    QStringLiteral("UDP2-fout lidnummer %1\n\nGeen UDP1-record gevonden voor dit lidnummer!")
+                        .arg(r.GetLidnummer()));
                 goed = false;
             }
             if (r.GetMee() > meeTekst) {
@@ -127,8 +126,9 @@ bool ZendUitslag::ControleerUdpBestand(const QString &pad)
         } else if (soort == QLatin1Char('4')) {
             const TUDP4Rec r(regel);
             if (r.GetLidnummer() != lid) {
-                msg.showMessage(QStringLiteral("UDP4-fout lidnummer %1\n\nGeen UDP1-record gevonden voor dit lidnummer!")
-                                    .arg(r.GetLidnummer()));
+                msg.showMessage(
+                    QStringLiteral("UDP4-fout lidnummer %1\n\nGeen UDP1-record gevonden voor dit lidnummer!")
+                        .arg(r.GetLidnummer()));
                 goed = false;
             }
             if (r.GetGetekende() > meeTekst) {

@@ -1,11 +1,5 @@
 #include "transmission/zenduitslag.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
-#include "frame/instelpaginas.h"
-#include "udp/vluchtexport.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
@@ -13,11 +7,17 @@
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "base/ziparchive.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
+#include "frame/instelpaginas.h"
 #include "results/uitslagberekening.h"
 #include "transmission/uitslagupload.h"
 #include "transmission/uploadaccount.h"
 #include "transmission/uploadbody.h"
 #include "udp/udpbestand.h"
+#include "udp/vluchtexport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,8 +57,7 @@ private:
 ZendUitslag::ZendUitslag(AppContext &context, Verzendschermen &schermen, ProgressSink &status)
     : m_ctx(context), m_schermen(schermen), m_status(status), m_udp(context),
       m_uitslagcontrole([this](const QString &code) { return ControleerUitslag(m_ctx, code); })
-{
-}
+{}
 
 QString ZendUitslag::modus() const
 {
@@ -194,8 +193,9 @@ bool ZendUitslag::MaakVerzendbestand()
     }
     m_bestandsVernr = UdpClubnummerInNaam(m_ctx.hoofd.GetVerenigingsnummer(), moduleLetter());
     if (!isPlainFileName(m_bestandsVernr)) {
-        ToonFout(msg, KorvelError(QStringLiteral("Het verenigingsnummer \"%1\" kan geen deel van een bestandsnaam zijn.")
-                                      .arg(m_bestandsVernr)));
+        ToonFout(msg,
+                 KorvelError(QStringLiteral("Het verenigingsnummer \"%1\" kan geen deel van een bestandsnaam zijn.")
+                                 .arg(m_bestandsVernr)));
         return false;
     }
     if (!ControleerRingnummers())
@@ -283,8 +283,8 @@ bool ZendUitslag::maakDeelnamebestand()
                                "Indien dit een bestand is na afslaan van de klokken,\n\n"
                                "stuur dan een Wedvlucht-bestand in i.p.v. een Deelname-bestand!\n\n\n"
                                "Wilt u toch doorgaan?"),
-                QStringLiteral("Waarschuwing!"), MessageService::Kind::Error, MessageService::Yes | MessageService::No) !=
-            MessageService::Yes)
+                QStringLiteral("Waarschuwing!"), MessageService::Kind::Error,
+                MessageService::Yes | MessageService::No) != MessageService::Yes)
         return false;
     if (!m_invliegregels.isEmpty()) {
         const QString tekst = (m_invliegregels + QStringList{QStringLiteral("\nIs dit akkoord?")}).join(QLatin1Char('\n'));
@@ -327,8 +327,8 @@ bool ZendUitslag::maakWedvluchtbestand()
                                "Indien dit een bestand is na inkorving,\n\n"
                                "stuur dan een Deelname-bestand in i.p.v. een Wedvlucht-bestand!\n\n\n"
                                "Wilt u toch doorgaan?"),
-                QStringLiteral("Waarschuwing!"), MessageService::Kind::Error, MessageService::Yes | MessageService::No) !=
-            MessageService::Yes)
+                QStringLiteral("Waarschuwing!"), MessageService::Kind::Error,
+                MessageService::Yes | MessageService::No) != MessageService::Yes)
         return false;
     return true;
 }
@@ -382,14 +382,14 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
         return;
     }
     const Hoofd &hoofd = m_ctx.hoofd;
-    UitslagGegevens gegevens{hoofd.GetVerenigingsnummer(),
-                             hoofd.GetVerenigingsnaam(),
-                             hoofd.GetVerenigingsplaats(),
-                             m_vluchtcode,
-                             {RechtsGetrimd(inst.edUplUdpReply1), RechtsGetrimd(inst.edUplUdpReply2),
-                              RechtsGetrimd(inst.edUplUdpReply3)},
-                             hoofd.GetVersie(),
-                             {}};
+    UitslagGegevens gegevens{
+        hoofd.GetVerenigingsnummer(),
+        hoofd.GetVerenigingsnaam(),
+        hoofd.GetVerenigingsplaats(),
+        m_vluchtcode,
+        {RechtsGetrimd(inst.edUplUdpReply1), RechtsGetrimd(inst.edUplUdpReply2), RechtsGetrimd(inst.edUplUdpReply3)},
+        hoofd.GetVersie(),
+        {}};
     if (UitslagUpload::WeigerVeld(msg, gegevens))
         return;
 
@@ -400,14 +400,15 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
         return;
     }
     if (modus() == kN && m_aantalGastleden == 0) {
-        msg.inform(QStringLiteral("Dit bestand bevat geen gastleden!\n\nU kunt alleen gebruik maken van de N-module als "
-                                  "er naast de eigen leden tevens gastleden zijn!\n\nHet uploaden wordt niet "
-                                  "uitgevoerd!\n\n") +
-                       QStringLiteral("Exporteer eerst de vlucht naar een D-bestand.\n\nVerwijder daarna de vlucht in "
-                                      "Korvel en lees het geëxporteerde bestand opnieuw in in de V-module.\n\n") +
-                       QStringLiteral("Verzend de vlucht daarna vanuit de V-module."),
-                   QStringLiteral("Fout! Inzending vanuit N-module niet toegestaan zonder gastleden!"),
-                   MessageService::Kind::Error);
+        msg.inform(
+            QStringLiteral("Dit bestand bevat geen gastleden!\n\nU kunt alleen gebruik maken van de N-module als "
+                           "er naast de eigen leden tevens gastleden zijn!\n\nHet uploaden wordt niet "
+                           "uitgevoerd!\n\n") +
+                QStringLiteral("Exporteer eerst de vlucht naar een D-bestand.\n\nVerwijder daarna de vlucht in "
+                               "Korvel en lees het geëxporteerde bestand opnieuw in in de V-module.\n\n") +
+                QStringLiteral("Verzend de vlucht daarna vanuit de V-module."),
+            QStringLiteral("Fout! Inzending vanuit N-module niet toegestaan zonder gastleden!"),
+            MessageService::Kind::Error);
         return;
     }
     gegevens.pakket = Pakketpad();
@@ -416,7 +417,7 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
 
 void ZendUitslag::RuimOp()
 {
-    for (const QString &naam : {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand,
-                                FileNames::UploadStatusLog})
+    for (const QString &naam :
+         {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand, FileNames::UploadStatusLog})
         VerwijderBestand(QString(), naam);
 }

@@ -122,7 +122,10 @@ public:
 
     // The silent result computation of the race package: the lines of its
     // error report (ControleerUitslag unless replaced).
-    void SetUitslagcontrole(std::function<QStringList(const QString &)> controle) { m_uitslagcontrole = std::move(controle); }
+    void SetUitslagcontrole(std::function<QStringList(const QString &)> controle)
+    {
+        m_uitslagcontrole = std::move(controle);
+    }
     UploadPoster &Poster() { return m_poster; }
 
 private:

@@ -1,9 +1,5 @@
 #include "udp/leesudp.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
@@ -11,6 +7,10 @@
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "udp/udpbestand.h"
 #include "udp/udpintern.h"
 
@@ -58,7 +58,8 @@ std::optional<bool> alsBool(const QVariant &v)
 
 } // namespace
 
-UdpImport::UdpImport(AppContext &context) : m_ctx(context), m_udp(context) {}
+UdpImport::UdpImport(AppContext &context) : m_ctx(context), m_udp(context)
+{}
 
 void UdpImport::status(const QString &tekst)
 {
@@ -251,8 +252,8 @@ bool UdpImport::ControleerBestand(const QString &pad)
     }
     if (formaat == Formaat::Nieuw) {
         const QString versie = eerste.mid(3, 2);
-        if (!QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("04"), QStringLiteral("05")}
-                 .contains(versie))
+        if (!QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("04"), QStringLiteral("05")}.contains(
+                versie))
             msg.showMessage(QStringLiteral("Onbekend versienummer voor UDP-2004 formaat"));
         if (versie < QLatin1String("05"))
             oudFormaat();

@@ -25,8 +25,7 @@ bool IsOntcijferingAanwezig()
 OntcijferingOntbreekt::OntcijferingOntbreekt()
     : KorvelError(QStringLiteral("Ringbestanden (.sudp) kunnen in deze versie niet worden gelezen: "
                                  "de ontcijfering van de klokfabrikant ontbreekt."))
-{
-}
+{}
 
 QString Ontcijfer(const QString &sleutel, const QString &lichaam)
 {

@@ -230,8 +230,8 @@ private:
     // The texts of record 0, all emptied when a record 0 is read.
     struct Record0Gegevens
     {
-        QString Formaatcode, Losdatum, Lostijd, Losplaatscode, Losplaatsnaam, Vrijetekst, LosplaatsX,
-            LosplaatsY, LosplaatsLatitude, LosplaatsLongitude, UDPNaam, Nulveld, Verenigingsnummer, Weer;
+        QString Formaatcode, Losdatum, Lostijd, Losplaatscode, Losplaatsnaam, Vrijetekst, LosplaatsX, LosplaatsY,
+            LosplaatsLatitude, LosplaatsLongitude, UDPNaam, Nulveld, Verenigingsnummer, Weer;
     };
 
     // The rest lines (records 5, 6, 8 and foreign 7): ascending text order

@@ -32,8 +32,7 @@ QString UdpClubnummerInNaam(const QString &vernr, const QString &moduleLetter)
 QString UdpBestandsnaam(const QString &soortLetter, const QString &vluchtcode, const QString &vernr,
                         const QString &moduleLetter)
 {
-    return alsBestandsnaam(soortLetter + vluchtcode + UdpClubnummerInNaam(vernr, moduleLetter)
-                           + QStringLiteral(".UDP"));
+    return alsBestandsnaam(soortLetter + vluchtcode + UdpClubnummerInNaam(vernr, moduleLetter) + QStringLiteral(".UDP"));
 }
 
 QString VluchtbestandNaam(const QString &vluchtcode)

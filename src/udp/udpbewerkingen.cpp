@@ -2,9 +2,9 @@
 // level totals, removing a participant and the level completion.
 #include "udp/tudp.h"
 
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
 #include "udp/udpintern.h"
 #include "udp/udprec.h"
 
@@ -87,8 +87,7 @@ bool IsSpeciaalVluchtcode(const QString &bestandsnaam)
     // Behind the code of a D- or W-file stand the club number and ".UDP";
     // in the old format the extension is the code.
     const bool udp = bestandsnaam.endsWith(QLatin1String(".UDP"), Qt::CaseInsensitive);
-    const QString code = udp ? bestandsnaam.mid(qMax<qsizetype>(0, bestandsnaam.size() - 11), 3)
-                             : bestandsnaam.right(3);
+    const QString code = udp ? bestandsnaam.mid(qMax<qsizetype>(0, bestandsnaam.size() - 11), 3) : bestandsnaam.right(3);
     return speciaal.contains(code);
 }
 
@@ -137,8 +136,7 @@ void TUdp::BerekenTotalen(int niveau)
         const QString lidnummer = udp2.fieldAt(uit2.lidnummer).asString();
         if (vorigLid.isNull() || lidnummer != vorigLid) {
             vorigLid = lidnummer;
-            vorigMeedoen = udp1.findKey({lidnummer}) &&
-                           udp1.fieldAt(invliegduiven).asString() == QLatin1String("0");
+            vorigMeedoen = udp1.findKey({lidnummer}) && udp1.fieldAt(invliegduiven).asString() == QLatin1String("0");
         }
         if (!vorigMeedoen)
             continue;
@@ -313,8 +311,7 @@ void TUdp::NiveausAanvullen(const QString &pad)
                 huidig = Deelnemer{};
                 huidig->lidnummer = lidnummer;
                 huidig->inkorfcentrum = rec.GetInkorfcentrum();
-                huidig->invlieger =
-                    laatsteRecord1.GetLidnummer() == lidnummer && laatsteRecord1.HeeftInvliegduiven();
+                huidig->invlieger = laatsteRecord1.GetLidnummer() == lidnummer && laatsteRecord1.HeeftInvliegduiven();
             }
             const int niveau = TekstNaarGetal(rec.GetNiveau());
             if (niveau == 1) {

@@ -1,7 +1,7 @@
 #include "udp/udpcontrole.h"
 
-#include "udp/udplayout.h"
 #include "udp/tudp.h"
+#include "udp/udplayout.h"
 
 #include <optional>
 

@@ -36,5 +36,4 @@ private:
 // file cannot be read.
 QStringList LeesRegels(const QString &pad);
 
-
 } // namespace UdpIntern

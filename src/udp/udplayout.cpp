@@ -345,25 +345,54 @@ const Layouts &layouts()
 
 } // namespace
 
-const Record &Record0() { return layouts().r0; }
-const Record &Record1() { return layouts().r1; }
-const Record &Record2() { return layouts().r2; }
-const Record &Record3() { return layouts().r3; }
-const Record &Record4() { return layouts().r4; }
-const Record &Record7() { return layouts().r7; }
-const Record &Record9() { return layouts().r9; }
+const Record &Record0()
+{
+    return layouts().r0;
+}
+const Record &Record1()
+{
+    return layouts().r1;
+}
+const Record &Record2()
+{
+    return layouts().r2;
+}
+const Record &Record3()
+{
+    return layouts().r3;
+}
+const Record &Record4()
+{
+    return layouts().r4;
+}
+const Record &Record7()
+{
+    return layouts().r7;
+}
+const Record &Record9()
+{
+    return layouts().r9;
+}
 
 const Record *RecordVoorSoort(QChar soort)
 {
     switch (soort.unicode()) {
-    case '0': return &Record0();
-    case '1': return &Record1();
-    case '2': return &Record2();
-    case '3': return &Record3();
-    case '4': return &Record4();
-    case '7': return &Record7();
-    case '9': return &Record9();
-    default: return nullptr;
+    case '0':
+        return &Record0();
+    case '1':
+        return &Record1();
+    case '2':
+        return &Record2();
+    case '3':
+        return &Record3();
+    case '4':
+        return &Record4();
+    case '7':
+        return &Record7();
+    case '9':
+        return &Record9();
+    default:
+        return nullptr;
     }
 }
 
@@ -379,40 +408,62 @@ const Record *LeesLayout(QChar soort, QStringView versie)
     };
     switch (soort.unicode()) {
     case '0':
-        if (is({"00"})) return &l.oud0;
-        if (is({"01"})) return &l.r0v01;
-        if (is({"02", "04", "05"})) return &l.r0;
+        if (is({"00"}))
+            return &l.oud0;
+        if (is({"01"}))
+            return &l.r0v01;
+        if (is({"02", "04", "05"}))
+            return &l.r0;
         return nullptr;
     case '1':
-        if (is({"00"})) return &l.oud1;
-        if (is({"01"})) return &l.r1v01;
-        if (is({"02", "03", "04", "05", "06", "07"})) return &l.r1;
+        if (is({"00"}))
+            return &l.oud1;
+        if (is({"01"}))
+            return &l.r1v01;
+        if (is({"02", "03", "04", "05", "06", "07"}))
+            return &l.r1;
         return nullptr;
     case '2':
-        if (is({"00"})) return &l.oud2;
-        if (is({"01"})) return &l.r2v01;
-        if (is({"02"})) return &l.r2;
+        if (is({"00"}))
+            return &l.oud2;
+        if (is({"01"}))
+            return &l.r2v01;
+        if (is({"02"}))
+            return &l.r2;
         return nullptr;
     case '3':
-        if (is({"00"})) return &l.oud3;
-        if (is({"01", "02"})) return &l.r3v01;
-        if (is({"03"})) return &l.r3v03;
-        if (is({"04", "05"})) return &l.r3;
+        if (is({"00"}))
+            return &l.oud3;
+        if (is({"01", "02"}))
+            return &l.r3v01;
+        if (is({"03"}))
+            return &l.r3v03;
+        if (is({"04", "05"}))
+            return &l.r3;
         return nullptr;
     case '4':
-        if (is({"00"})) return &l.oud4;
-        if (is({"01", "02"})) return &l.r4v01;
-        if (is({"03"})) return &l.r4v03;
-        if (is({"04"})) return &l.r4v04;
-        if (is({"05", "06"})) return &l.r4v05;
-        if (is({"07"})) return &l.r4;
+        if (is({"00"}))
+            return &l.oud4;
+        if (is({"01", "02"}))
+            return &l.r4v01;
+        if (is({"03"}))
+            return &l.r4v03;
+        if (is({"04"}))
+            return &l.r4v04;
+        if (is({"05", "06"}))
+            return &l.r4v05;
+        if (is({"07"}))
+            return &l.r4;
         return nullptr;
     default:
         return nullptr;
     }
 }
 
-const Record &OudRecord9() { return layouts().oud9; }
+const Record &OudRecord9()
+{
+    return layouts().oud9;
+}
 
 QString Vul(Vulling vulling, const QString &waarde, int breedte)
 {
@@ -421,9 +472,12 @@ QString Vul(Vulling vulling, const QString &waarde, int breedte)
     QString t = waarde.left(wholeCharsLength(waarde, breedte));
     zonderRegelovergang(t.data(), t.size());
     switch (vulling) {
-    case Vulling::Tekst: return t.leftJustified(breedte, QLatin1Char(' '));
-    case Vulling::Getal: return t.rightJustified(breedte, QLatin1Char('0'));
-    case Vulling::NullenAchter: return t.leftJustified(breedte, QLatin1Char('0'));
+    case Vulling::Tekst:
+        return t.leftJustified(breedte, QLatin1Char(' '));
+    case Vulling::Getal:
+        return t.rightJustified(breedte, QLatin1Char('0'));
+    case Vulling::NullenAchter:
+        return t.leftJustified(breedte, QLatin1Char('0'));
     }
     return t;
 }

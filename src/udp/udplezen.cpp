@@ -2,16 +2,16 @@
 // the record types 0 to 4 and the closing record.
 #include "udp/tudp.h"
 
-#include "frame/appcontext.h"
-#include "base/lidnummer.h"
 #include "base/cp1252.h"
-#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/filenames.h"
-#include "frame/hoofd.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "udp/udpintern.h"
 #include "udp/udplayout.h"
 
@@ -40,8 +40,7 @@ class OngeldigGetal : public KorvelError
 public:
     OngeldigGetal(const QString &veld, const QString &tekst)
         : KorvelError(QStringLiteral("%1 \"%2\" is geen geldig getal").arg(veld, tekst))
-    {
-    }
+    {}
 };
 
 // The field of a version's layout in the line; no value when the version
@@ -84,8 +83,8 @@ const QList<QStringList> &oudeControlevelden()
         {"Recordsoort", "Losdatum", "Lostijd", "Losplaatscode", "LosplaatsX", "LosplaatsY"},
         {"Recordsoort", "Inkorfcentrum", "Lidnummer", "XCoord", "YCoord", "ZondagSpeler", "Mee", "Invliegduiven"},
         {"Recordsoort", "Inkorfcentrum", "Lidnummer", "Niveau", "Uitslagen", "Mee"},
-        {"Recordsoort", "Inkorfcentrum", "Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd",
-         "LKAanslagdag", "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd"},
+        {"Recordsoort", "Inkorfcentrum", "Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
+         "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd"},
         {"Recordsoort", "Inkorfcentrum", "Lidnummer", "RingJaar", "RingVoorloop+RingNummer", "Getekende", "Gummi1",
          "Gummi2", "Kloknummer", "Vaknummer", "Aankomstdag", "Aankomsttijd"},
     };
@@ -162,10 +161,10 @@ QStringList LeesRegels(const QString &pad)
 
 TUdp::TUdp(MessageService &messages, TDM &dm, const Hoofd &hoofd)
     : m_msg(messages), m_dm(dm), m_hoofd(hoofd), m_klok([] { return QDateTime::currentDateTime(); })
-{
-}
+{}
 
-TUdp::TUdp(AppContext &context) : TUdp(context.msg, context.dm, context.hoofd) {}
+TUdp::TUdp(AppContext &context) : TUdp(context.msg, context.dm, context.hoofd)
+{}
 
 QString TUdp::inProgrammamap(const QString &naam) const
 {
@@ -364,8 +363,8 @@ struct TUdp::Leesplannen
     const Veld *lidnummer[2][5] = {};
     const Veld *niveau[2] = {}, *kloknummer[2] = {}, *getekende[2] = {};
     // Table fields that the readers read back or set by their own rules.
-    int u1Mee, u2Lidnummer, u2Niveau, u2Uitslagen, u2Mee, u2P[32], u3Kloknummer, u4Lidnummer, u4Getekende,
-        u4RingJaar, u4RingNummer;
+    int u1Mee, u2Lidnummer, u2Niveau, u2Uitslagen, u2Mee, u2P[32], u3Kloknummer, u4Lidnummer, u4Getekende, u4RingJaar,
+        u4RingNummer;
     // Per table (by record type): empty when the read began, and the
     // highest key the read has looked for since.
     bool leegBijBegin[5] = {};
@@ -415,9 +414,9 @@ struct TUdp::Leesplannen
             return *it;
         const Table &t = dm.tbUDP1;
         Plan1 p;
-        p.kopie = koppelAlle(l, t, {"Inkorfcentrum", "Lidnummer", "XCoord", "YCoord", "Latitude", "Longitude",
-                                    "Naam", "Adres", "Postcode", "Landcode", "Woonplaats", "Spelsoort", "Telefoon",
-                                    "Email"});
+        p.kopie = koppelAlle(l, t,
+                             {"Inkorfcentrum", "Lidnummer", "XCoord", "YCoord", "Latitude", "Longitude", "Naam",
+                              "Adres", "Postcode", "Landcode", "Woonplaats", "Spelsoort", "Telefoon", "Email"});
         p.vlaggen = koppelAlle(l, t, {"ZondagSpeler", "Invliegduiven"});
         p.rollen = koppelAlle(l, t, {"Voorzitter", "Secretaris", "Penningmeester", "Overig"});
         p.mee = koppel(l, t, u"Mee");
@@ -450,9 +449,10 @@ struct TUdp::Leesplannen
             return *it;
         const Table &t = dm.tbUDP3;
         Plan3 p;
-        p.kopie = koppelAlle(l, t, {"Inkorfcentrum", "Lidnummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
-                                    "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd",
-                                    "SerienummerKlok", "GewijzigdSindsLezenEC", "ControlegetalEC"});
+        p.kopie = koppelAlle(l, t,
+                             {"Inkorfcentrum", "Lidnummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
+                              "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd",
+                              "SerienummerKlok", "GewijzigdSindsLezenEC", "ControlegetalEC"});
         p.kloktype = koppel(l, t, u"Kloktype");
         return *plannen3.insert(&l, p);
     }
@@ -464,11 +464,29 @@ struct TUdp::Leesplannen
             return *it;
         const Table &t = dm.tbUDP4;
         Plan4 p;
-        p.kopie = koppelAlle(l, t, {"Inkorfcentrum", "Lidnummer", "Geslacht", "Landcode", "RingJaar", "RingVoorloop",
-                                    "RingNummer", "Vleugelmerk", "Controletijd", "Controleklok", "Chipring",
-                                    "InkorfDag", "InkorfTijd", "KlokControle", "GewijzigdSindsLezenEC",
-                                    "ControlegetalEC", "WCS_Code", "SerienrInkorfantenne", "MerkspecifiekeGegevens",
-                                    "SerienrDatalogger", "SerienrAankomstantenne", "EntingsDatum"});
+        p.kopie = koppelAlle(l, t,
+                             {"Inkorfcentrum",
+                              "Lidnummer",
+                              "Geslacht",
+                              "Landcode",
+                              "RingJaar",
+                              "RingVoorloop",
+                              "RingNummer",
+                              "Vleugelmerk",
+                              "Controletijd",
+                              "Controleklok",
+                              "Chipring",
+                              "InkorfDag",
+                              "InkorfTijd",
+                              "KlokControle",
+                              "GewijzigdSindsLezenEC",
+                              "ControlegetalEC",
+                              "WCS_Code",
+                              "SerienrInkorfantenne",
+                              "MerkspecifiekeGegevens",
+                              "SerienrDatalogger",
+                              "SerienrAankomstantenne",
+                              "EntingsDatum"});
         p.gummi = koppelAlle(l, t, {"Gummi1", "Gummi2"});
         p.w07 = koppelAlle(l, t, {"WCS_Code", "MerkspecifiekeGegevens", "SerienrDatalogger", "SerienrAankomstantenne"});
         p.kloknummer = koppel(l, t, u"Kloknummer");
@@ -581,15 +599,23 @@ bool TUdp::LeesUDP(const QString &pad)
             case '3':
             case '4': {
                 telRecord(regel, bytes);
-                const QStringView club =
-                    Lidnummer::VernrVan(deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel));
+                const QStringView club = Lidnummer::VernrVan(
+                    deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel));
                 if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club.toString()))
                     break;
                 switch (soort.unicode()) {
-                case '1': LeesRecord1(regel, n); break;
-                case '2': LeesRecord2(regel, n); break;
-                case '3': LeesRecord3(regel, n); break;
-                default: LeesRecord4(regel, n); break;
+                case '1':
+                    LeesRecord1(regel, n);
+                    break;
+                case '2':
+                    LeesRecord2(regel, n);
+                    break;
+                case '3':
+                    LeesRecord3(regel, n);
+                    break;
+                default:
+                    LeesRecord4(regel, n);
+                    break;
                 }
                 break;
             }
@@ -622,9 +648,8 @@ bool TUdp::LeesUDP(const QString &pad)
     if (!afbreekreden.isEmpty()) {
         transactie.reset(); // rolls the tables back
         herstel();
-        m_status = QStringLiteral("Inlezen afgebroken in regel %1: %2. Het bestand is niet ingelezen.")
-                       .arg(n)
-                       .arg(afbreekreden);
+        m_status =
+            QStringLiteral("Inlezen afgebroken in regel %1: %2. Het bestand is niet ingelezen.").arg(n).arg(afbreekreden);
         m_foutLijst.append(m_status);
         schrijfLeesBestanden();
         return false;
@@ -646,8 +671,7 @@ bool TUdp::LeesUDP(const QString &pad)
         m_foutLijst = QStringList{m_status};
         try {
             schrijfLeesBestanden();
-        } catch (const KorvelError &) {
-        }
+        } catch (const KorvelError &) {}
         throw;
     }
     return true;
@@ -662,7 +686,8 @@ const UdpLayout::Record *TUdp::leesLayout(QChar soort, QStringView versie, int n
 {
     const Record *layout = UdpLayout::LeesLayout(soort, versie);
     if (!layout)
-        m_msg.showMessage(QStringLiteral("Onbekend versienummer voor UDP recordsoort %1\n\nin regel %2").arg(soort).arg(n));
+        m_msg.showMessage(
+            QStringLiteral("Onbekend versienummer voor UDP recordsoort %1\n\nin regel %2").arg(soort).arg(n));
     return layout;
 }
 
@@ -790,15 +815,15 @@ void TUdp::LeesRecord1(QStringView regel, int n)
     onthoudVersie(m_versie1, versieVan(regel));
     const Record *layout = UdpLayout::LeesLayout(QLatin1Char('1'), m_versie1);
     if (!layout) {
-        m_msg.showMessage(QStringLiteral("Onbekend versienummer voor UDP recordsoort 1: %1\n\nin regel %2")
-                              .arg(m_versie1)
-                              .arg(n));
+        m_msg.showMessage(
+            QStringLiteral("Onbekend versienummer voor UDP recordsoort 1: %1\n\nin regel %2").arg(m_versie1).arg(n));
         return;
     }
     const Plan1 &plan = pl.plan1(*layout);
     const bool metControleveld = m_versie1 >= QLatin1String("02");
-    const QStringView data = metControleveld ? regel.chopped(qMin<qsizetype>(regel.size(), UdpLayout::kControleveldBreedte))
-                                             : regel;
+    const QStringView data = metControleveld
+                                 ? regel.chopped(qMin<qsizetype>(regel.size(), UdpLayout::kControleveldBreedte))
+                                 : regel;
 
     Table &t = m_dm.tbUDP1;
     if (zoekRij(t, 1, {lidnummer}))
@@ -891,7 +916,8 @@ void TUdp::LeesRecord2(QStringView regel, int n)
         }
     }
     if (wijktAf)
-        m_foutLijst.append(foutPrefix() + QStringLiteral(": Poules in W-bestand wijken af! Wijzigingen niet overgenomen. "));
+        m_foutLijst.append(foutPrefix() +
+                           QStringLiteral(": Poules in W-bestand wijken af! Wijzigingen niet overgenomen. "));
     t.fieldAt(plan.poulebedrag.tabelveld).setAsInteger(StriktGetal(plan.poulebedrag.in(data), 0));
     zet(t, plan.spelverband, data);
     t.post();
@@ -1027,7 +1053,8 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
         return;
     }
     if (m_versie4 < QLatin1String("04")) {
-        m_msg.showMessage(QStringLiteral("Onbekend of verouderd versienummer voor UDP recordsoort 4\n\nin regel %1").arg(n));
+        m_msg.showMessage(
+            QStringLiteral("Onbekend of verouderd versienummer voor UDP recordsoort 4\n\nin regel %1").arg(n));
         return;
     }
     // The merge takes the fields at the places of the newest version; a

@@ -26,13 +26,13 @@ void TUdp::ControleerTekens(QString &regel, int recordnummer, MessageService &me
         QString tekst = QStringLiteral("Ongeldig teken in record: %1  positie: %2  Ascii-waarde: %3\n\n")
                             .arg(recordnummer)
                             .arg(i + 1)
-                            .arg(code)
-            + regel[i] + QStringLiteral(" gewijzigd in *");
+                            .arg(code) +
+                        regel[i] + QStringLiteral(" gewijzigd in *");
         if (regel.startsWith(QLatin1Char('1'))) {
             const UdpLayout::Veld &lid = UdpLayout::Record1().veld(u"Lidnummer");
             const QString lidnummer = UdpLayout::Lees(lid, regel);
-            tekst += QStringLiteral("\n\n(Zie ledenbestand lidnummer: ") + Lidnummer::Uit(lidnummer).Weergave()
-                + QLatin1Char(')');
+            tekst += QStringLiteral("\n\n(Zie ledenbestand lidnummer: ") + Lidnummer::Uit(lidnummer).Weergave() +
+                     QLatin1Char(')');
         }
         messages.showMessage(tekst);
         regel[i] = QLatin1Char('*');

@@ -19,10 +19,22 @@ QString lees(const TAlgemeenRec &rec, const Veld &veld)
     return rec.GetVeld(veld.positie, veld.breedte);
 }
 
-const Veld &veld1(QStringView naam) { return UdpLayout::Record1().veld(naam); }
-const Veld &veld2(QStringView naam) { return UdpLayout::Record2().veld(naam); }
-const Veld &veld3(QStringView naam) { return UdpLayout::Record3().veld(naam); }
-const Veld &veld4(QStringView naam) { return UdpLayout::Record4().veld(naam); }
+const Veld &veld1(QStringView naam)
+{
+    return UdpLayout::Record1().veld(naam);
+}
+const Veld &veld2(QStringView naam)
+{
+    return UdpLayout::Record2().veld(naam);
+}
+const Veld &veld3(QStringView naam)
+{
+    return UdpLayout::Record3().veld(naam);
+}
+const Veld &veld4(QStringView naam)
+{
+    return UdpLayout::Record4().veld(naam);
+}
 
 // The 13-character sort prefix of a line; parts that a short line lacks are
 // filled with blanks so that the prefix keeps its width.
@@ -32,15 +44,22 @@ QString sorteerPrefix(const QString &regel)
     static const Veld &niveau = veld2(u"Niveau");
     static const Veld &klok = veld3(u"Kloknummer");
     static const Veld &getekende = veld4(u"Getekende");
-    const auto deel = [&regel](const Veld &v) { return UdpLayout::Vul(UdpLayout::Vulling::Tekst, UdpLayout::Lees(v, regel), v.breedte); };
+    const auto deel = [&regel](const Veld &v) {
+        return UdpLayout::Vul(UdpLayout::Vulling::Tekst, UdpLayout::Lees(v, regel), v.breedte);
+    };
 
     const QChar soort = regel.isEmpty() ? QLatin1Char(' ') : regel[0];
     switch (soort.unicode()) {
-    case '1': return QStringLiteral("1") + deel(lid) + QStringLiteral("1000");
-    case '2': return QStringLiteral("1") + deel(lid) + QStringLiteral("2") + deel(niveau) + QStringLiteral("0");
-    case '3': return QStringLiteral("1") + deel(lid) + QStringLiteral("3") + deel(klok) + QStringLiteral("0");
-    case '4': return QStringLiteral("1") + deel(lid) + QStringLiteral("4") + deel(getekende);
-    default: return QString(soort) + QStringLiteral("00000000") + soort + QStringLiteral("000");
+    case '1':
+        return QStringLiteral("1") + deel(lid) + QStringLiteral("1000");
+    case '2':
+        return QStringLiteral("1") + deel(lid) + QStringLiteral("2") + deel(niveau) + QStringLiteral("0");
+    case '3':
+        return QStringLiteral("1") + deel(lid) + QStringLiteral("3") + deel(klok) + QStringLiteral("0");
+    case '4':
+        return QStringLiteral("1") + deel(lid) + QStringLiteral("4") + deel(getekende);
+    default:
+        return QString(soort) + QStringLiteral("00000000") + soort + QStringLiteral("000");
     }
 }
 
@@ -80,8 +99,7 @@ void TUDPRec::SorteerUDP(QStringList &regels)
     sleutels.reserve(regels.size());
     for (qsizetype i = 0; i < regels.size(); ++i)
         sleutels.emplace_back((sorteerPrefix(regels[i]) + regels[i]).toCaseFolded(), i);
-    std::stable_sort(sleutels.begin(), sleutels.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(sleutels.begin(), sleutels.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList gesorteerd;
     gesorteerd.reserve(regels.size());
     for (const auto &s : sleutels)

@@ -38,9 +38,9 @@ class TUDP1Rec : public TUDPRec
 {
 public:
     using TUDPRec::TUDPRec;
-    QString GetVernr() const;      // club number, the first 4 of Lidnummer
+    QString GetVernr() const; // club number, the first 4 of Lidnummer
     QString GetLidnummer() const;
-    QString GetMee() const;        // pigeons basketed, 3 digits as written
+    QString GetMee() const; // pigeons basketed, 3 digits as written
     // Zeros in front up to the field's 3 digits.
     void SetMee(int mee);
     // GetMee with its leading zeros as blanks, right-aligned in 3 ("007"

@@ -3,13 +3,13 @@
 #include "udp/tudp.h"
 
 #include "base/cp1252.h"
-#include "frame/datmod.h"
 #include "base/errors.h"
 #include "base/filenames.h"
-#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "udp/crc32.h"
 #include "udp/udpbestand.h"
 #include "udp/udpintern.h"
@@ -132,7 +132,7 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     // fall with the write; the flight and the members are read in the same
     // transaction, so that the file shows one state of them.
     TableTransaction transactie{&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbHoklijsten, &dm.tbLeden,
-                                &dm.tbUDP1,      &dm.tbUDP2,        &dm.tbUDP3,      &dm.tbUDP4};
+                                &dm.tbUDP1,      &dm.tbUDP2,        &dm.tbUDP3,       &dm.tbUDP4};
     ControleerUdpStempel(pad);
     bouwRecord0(soort, module);
     bouwDeelnemers(dm.tbLossingen.str(QStringLiteral("Vluchtcode")));
@@ -144,8 +144,7 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     // leaves the club is never written with errors. It is written whole
     // beside the old one first, so that a full disk stops the write before
     // the tables are committed, and put in place after the commit.
-    const bool vluchtbestand =
-        QFileInfo(pad).fileName().startsWith(FileNames::VluchtbestandPrefix, Qt::CaseInsensitive);
+    const bool vluchtbestand = QFileInfo(pad).fileName().startsWith(FileNames::VluchtbestandPrefix, Qt::CaseInsensitive);
     std::optional<PendingFile> bestand;
     if (vluchtbestand || m_foutLijst2.isEmpty())
         bestand.emplace(pad, m_uit);
@@ -160,10 +159,11 @@ void TUdp::ControleerUdpStempel(const QString &pad)
 {
     for (Table *t : {&m_dm.tbUDP1, &m_dm.tbUDP2, &m_dm.tbUDP3, &m_dm.tbUDP4}) {
         if (t->fileStamp() != m_dm.udpStempel)
-            throw KorvelError(QStringLiteral("De vluchttabellen bevatten niet meer de vlucht die werd geopend: de tabel "
-                                             "%1 is intussen opnieuw aangemaakt, mogelijk door een tweede Korvel in "
-                                             "dezelfde programmamap. Het vluchtbestand %2 is niet overschreven.")
-                                  .arg(t->fileName(), QDir::toNativeSeparators(pad)));
+            throw KorvelError(
+                QStringLiteral("De vluchttabellen bevatten niet meer de vlucht die werd geopend: de tabel "
+                               "%1 is intussen opnieuw aangemaakt, mogelijk door een tweede Korvel in "
+                               "dezelfde programmamap. Het vluchtbestand %2 is niet overschreven.")
+                    .arg(t->fileName(), QDir::toNativeSeparators(pad)));
     }
 }
 
@@ -223,10 +223,13 @@ void TUdp::bouwRecord0(const QString &soort, const QString &module)
                 waarde.prepend(QLatin1Char('0'));
             w.insert(QStringLiteral("Losplaats%1").arg(QLatin1String(as)), waarde);
         }
-        const QString lengteTeken =
-            plaatsen.str(QStringLiteral("LongitudePlusMin")) == QLatin1String("-") ? QStringLiteral("-") : QStringLiteral("+");
-        w.insert(QStringLiteral("LosplaatsLatitude"), coordinaat(QStringLiteral("+"), plaatsen.str(QStringLiteral("Latitude"))));
-        w.insert(QStringLiteral("LosplaatsLongitude"), coordinaat(lengteTeken, plaatsen.str(QStringLiteral("Longitude"))));
+        const QString lengteTeken = plaatsen.str(QStringLiteral("LongitudePlusMin")) == QLatin1String("-")
+                                        ? QStringLiteral("-")
+                                        : QStringLiteral("+");
+        w.insert(QStringLiteral("LosplaatsLatitude"),
+                 coordinaat(QStringLiteral("+"), plaatsen.str(QStringLiteral("Latitude"))));
+        w.insert(QStringLiteral("LosplaatsLongitude"),
+                 coordinaat(lengteTeken, plaatsen.str(QStringLiteral("Longitude"))));
     }
 
     m_geschrevenUDPNaam = soort + lossing.str(QStringLiteral("Vluchtcode")) +
@@ -326,7 +329,7 @@ private:
     Table &m_hok;
     QString m_eigen;
     bool m_gelezen = false;
-    bool m_zoeken = false; // search the table for every pigeon
+    bool m_zoeken = false;                // search the table for every pigeon
     std::array<int, 5> m_sleutelVelden{}; // Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer
     int m_dd = -1, m_mm = -1, m_jjjj = -1;
     QHash<Sleutel, Rij> m_rijen;
@@ -443,12 +446,15 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
 
     const int u1Lidnummer = index(udp1, "Lidnummer"), u1Inkorfcentrum = index(udp1, "Inkorfcentrum"),
               u1Naam = index(udp1, "Naam"), u1Mee = index(udp1, "Mee");
-    const QList<Uitvoer> uit1 = koppelUit(r1, udp1, {"ZondagSpeler", "Mee", "Invliegduiven", "Spelsoort", "Telefoon", "Email"});
-    const QList<Uitvoer> uitLid = {{veld(r1, "XCoord"), index(lid, "XCoord")}, {veld(r1, "YCoord"), index(lid, "YCoord")},
-                                   {veld(r1, "Naam"), index(lid, "Naam")},     {veld(r1, "Naam2"), index(lid, "Naam")},
-                                   {veld(r1, "Adres"), index(lid, "Adres")},   {veld(r1, "Postcode"), index(lid, "Postcode")},
-                                   {veld(r1, "Woonplaats"), index(lid, "Plaats")}};
-    const QList<Uitvoer> rollen = koppelUit(r1, lid, {"Voorzitter", "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig"});
+    const QList<Uitvoer> uit1 = koppelUit(r1, udp1,
+                                          {"ZondagSpeler", "Mee", "Invliegduiven", "Spelsoort", "Telefoon", "Email"});
+    const QList<Uitvoer> uitLid = {
+        {veld(r1, "XCoord"), index(lid, "XCoord")},    {veld(r1, "YCoord"), index(lid, "YCoord")},
+        {veld(r1, "Naam"), index(lid, "Naam")},        {veld(r1, "Naam2"), index(lid, "Naam")},
+        {veld(r1, "Adres"), index(lid, "Adres")},      {veld(r1, "Postcode"), index(lid, "Postcode")},
+        {veld(r1, "Woonplaats"), index(lid, "Plaats")}};
+    const QList<Uitvoer> rollen = koppelUit(
+        r1, lid, {"Voorzitter", "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig"});
     const Uitvoer latitude{veld(r1, "Latitude"), index(lid, "Latitude")};
     const Uitvoer longitude{veld(r1, "Longitude"), index(lid, "Longitude")};
     const Uitvoer spelerSoort{veld(r1, "SpelerSoort"), index(lid, "SpelerSoort")};
@@ -462,19 +468,42 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
     const int u2Lidnummer = index(udp2, "Lidnummer"), u2Mee = index(udp2, "Mee"), u2Niveau = index(udp2, "Niveau");
     const UdpLayout::Veld *v2Mee = veld(r2, "Mee");
 
-    const QList<Uitvoer> uit3 = koppelUit(r3, udp3, {"Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
-                                                     "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag",
-                                                     "LKAfslagtijd", "Kloktype", "SerienummerKlok", "ControlegetalEC"});
+    const QList<Uitvoer> uit3 = koppelUit(r3, udp3,
+                                          {"Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
+                                           "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag",
+                                           "LKAfslagtijd", "Kloktype", "SerienummerKlok", "ControlegetalEC"});
     const Uitvoer gewijzigd3{veld(r3, "GewijzigdSindsLezenEC"), index(udp3, "GewijzigdSindsLezenEC")};
     const int u3Lidnummer = index(udp3, "Lidnummer");
 
-    const QList<Uitvoer> uit4 = koppelUit(r4, udp4, {"Lidnummer", "Geslacht", "Landcode", "RingJaar", "RingVoorloop", "RingNummer",
-                                                     "Getekende", "Gummi1", "Gummi2", "Kloknummer", "Vaknummer",
-                                                     "Aankomstdag", "Aankomsttijd", "Vleugelmerk", "Controletijd",
-                                                     "Controleklok", "GetekendeDuivin", "Chipring", "InkorfDag",
-                                                     "InkorfTijd", "KlokControle", "ControlegetalEC", "WCS_Code",
-                                                     "SerienrInkorfantenne", "MerkspecifiekeGegevens",
-                                                     "SerienrDatalogger", "SerienrAankomstantenne", "KlokHandmatig"});
+    const QList<Uitvoer> uit4 = koppelUit(r4, udp4,
+                                          {"Lidnummer",
+                                           "Geslacht",
+                                           "Landcode",
+                                           "RingJaar",
+                                           "RingVoorloop",
+                                           "RingNummer",
+                                           "Getekende",
+                                           "Gummi1",
+                                           "Gummi2",
+                                           "Kloknummer",
+                                           "Vaknummer",
+                                           "Aankomstdag",
+                                           "Aankomsttijd",
+                                           "Vleugelmerk",
+                                           "Controletijd",
+                                           "Controleklok",
+                                           "GetekendeDuivin",
+                                           "Chipring",
+                                           "InkorfDag",
+                                           "InkorfTijd",
+                                           "KlokControle",
+                                           "ControlegetalEC",
+                                           "WCS_Code",
+                                           "SerienrInkorfantenne",
+                                           "MerkspecifiekeGegevens",
+                                           "SerienrDatalogger",
+                                           "SerienrAankomstantenne",
+                                           "KlokHandmatig"});
     const Uitvoer gewijzigd4{veld(r4, "GewijzigdSindsLezenEC"), index(udp4, "GewijzigdSindsLezenEC")};
     const Uitvoer enting{veld(r4, "EntingsDatum"), index(udp4, "EntingsDatum")};
     const int u4Lidnummer = index(udp4, "Lidnummer"), u4Getekende = index(udp4, "Getekende"),
@@ -534,7 +563,8 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
             if (!IsHexCode8(zonderSlotspaties(ll)))
                 Zet(regel, *llNaam.veld, ll);
         } else {
-            m_msg.showMessage(lidnummer + QStringLiteral(": Lidnummer niet bekend in ledenbestand verenigingsprogramma"));
+            m_msg.showMessage(lidnummer +
+                              QStringLiteral(": Lidnummer niet bekend in ledenbestand verenigingsprogramma"));
         }
         voegRegelToe(regel, m_controle[1]);
 
@@ -546,7 +576,8 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
             const QString meeTekst = udp2.fieldAt(u2Mee).asString();
             Zet(regel, *v2Mee, QString::number(qMin(TekstNaarGetal(meeTekst), grens)));
             if (udp2.fieldAt(u2Mee).asInteger() > deelnemerMee) {
-                m_msg.ask(QStringLiteral("Lidnummer: ") + lidnummer + QStringLiteral("\n\nHet aantal gezette duiven voor niveau ") +
+                m_msg.ask(QStringLiteral("Lidnummer: ") + lidnummer +
+                              QStringLiteral("\n\nHet aantal gezette duiven voor niveau ") +
                               udp2.fieldAt(u2Niveau).asString() + QStringLiteral(" is: ") + meeTekst +
                               QStringLiteral("\n\nHet aantal ingekorde duiven is echter maar: ") +
                               QString::number(deelnemerMee),
@@ -581,7 +612,8 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
                 m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') +
                                     getekende + QStringLiteral("e getekende constatering van oude duif verwijderd!"));
             }
-            Zet(regel, *enting.veld, entingen.Datum(lidnummer, udp4.fieldAt(enting.tabelveld).asString(), ringJaar, ringNummer));
+            Zet(regel, *enting.veld,
+                entingen.Datum(lidnummer, udp4.fieldAt(enting.tabelveld).asString(), ringJaar, ringNummer));
             voegRegelToe(regel, m_controle[4]);
             m_inkorfcontrole += Tekensom(QStringView(regel).left(UdpLayout::kInkorfcontroleLengte));
             if (!udp4.fieldAt(u4Aankomsttijd).asString().isEmpty())
@@ -592,13 +624,13 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
                 if (m_foutLijst2.isEmpty())
                     m_foutLijst2 << kKopFoutLst2 << QString();
                 if (ringFout)
-                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') +
-                                        getekende + QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar +
-                                        QLatin1Char('-') + ringNummer);
+                    m_foutLijst2.append(
+                        vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') + getekende +
+                        QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar + QLatin1Char('-') + ringNummer);
                 else
                     m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QLatin1Char(' ') + getekende +
-                                        QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar + QLatin1Char('-') +
-                                        ringNummer);
+                                        QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar +
+                                        QLatin1Char('-') + ringNummer);
             }
         }
     }
@@ -650,7 +682,8 @@ void TUdp::bouwRestRegels(const QString &vluchtcode)
     laadRestBestand(vluchtVan(vluchtcode));
     QHash<QString, QString> w;
     w.insert(QStringLiteral("Programmaversie"), m_hoofd.GetVersie());
-    w.insert(QStringLiteral("Echtheidsgetal"), Echtheidsgetal(m_dm.tbLossingen.str(QStringLiteral("Vluchtcode")), m_rec0.Losdatum));
+    w.insert(QStringLiteral("Echtheidsgetal"),
+             Echtheidsgetal(m_dm.tbLossingen.str(QStringLiteral("Vluchtcode")), m_rec0.Losdatum));
     m_restRegels.voegToe(UdpLayout::Maak(UdpLayout::Record7(), w) + kPlaatshouder);
 
     for (QString regel : m_restRegels.regels()) {

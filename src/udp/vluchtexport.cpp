@@ -1,13 +1,13 @@
 #include "udp/vluchtexport.h"
 
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "udp/tudp.h"
 
 #include <QDir>
@@ -73,8 +73,8 @@ std::optional<QStringList> Vluchtexport::Schrijf(const QString &doel, const QStr
     // The code becomes part of a file name.
     if (!TUdp::ControleerVluchtcode(vluchtcode, msg))
         return std::nullopt;
-    const QString bron =
-        resolveIgnoringCase(Bronmap(m_ctx.hoofd.GetGroep()), FileNames::VluchtbestandPrefix + vluchtcode);
+    const QString bron = resolveIgnoringCase(Bronmap(m_ctx.hoofd.GetGroep()),
+                                             FileNames::VluchtbestandPrefix + vluchtcode);
     TUdp udp(m_ctx);
     try {
         udp.InitLezen();

@@ -1,7 +1,7 @@
 #include "udp/zoekudp.h"
 
-#include "frame/datmod.h"
 #include "base/messages.h"
+#include "frame/datmod.h"
 
 namespace {
 

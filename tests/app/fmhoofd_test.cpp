@@ -2,14 +2,14 @@
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmlossingen.h"
 
-#include "frame/datmod.h"
 #include "base/filenames.h"
+#include "base/launcher.h"
+#include "base/textfile.h"
+#include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
-#include "base/launcher.h"
 #include "frame/sjabloon.h"
-#include "base/textfile.h"
 
 #include "guiapp.h"
 #include "programmamap_fixture.h"
@@ -23,10 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -68,8 +68,8 @@ TEST_F(MainWindowTest, StartUpShowsTheClubAndEndsWithoutTheCalculator)
     msg.expect("Het bestand \"Herlei\" ontbreekt!");
     EXPECT_EQ(venster->windowTitle(), "Verenigingsprogramma Tordel");
     venster->FormActivate();
-    EXPECT_EQ(venster->windowTitle(), "Tordel Verenigingsprogramma Versie: 25.06" + QString(14, ' ') +
-                                          "1234  De Zwaluw  Aalten");
+    EXPECT_EQ(venster->windowTitle(),
+              "Tordel Verenigingsprogramma Versie: 25.06" + QString(14, ' ') + "1234  De Zwaluw  Aalten");
     EXPECT_EQ(venster->statusPanelen[0]->text(), "Versie 25.06");
     EXPECT_EQ(venster->statusPanelen[1]->text(), "De Zwaluw");
     EXPECT_EQ(venster->statusPanelen[2]->text(), "Aalten");
@@ -164,8 +164,7 @@ TEST_F(MainWindowTest, DistanceCardsOpenFromTheirMenu)
 TEST_F(MainWindowTest, SplitAndCopyOpenOnTheCurrentFlight)
 {
     const std::pair<const char *, const char *> dialogen[] = {
-        {"mnSplitsVlucht", "Splits vlucht in oud en jong"},
-        {"mnCopieerVlucht", "Kopieer vlucht naar nieuwe vluchtcode"}};
+        {"mnSplitsVlucht", "Splits vlucht in oud en jong"}, {"mnCopieerVlucht", "Kopieer vlucht naar nieuwe vluchtcode"}};
     hoofd.SetVluchtcode("A07");
     for (const auto &[menu, titel] : dialogen) {
         msg.expect("Vlucht A07 niet gevonden");

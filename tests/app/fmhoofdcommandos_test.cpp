@@ -1,13 +1,13 @@
 #include "app/ui/fmhoofd.h"
 
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/messages.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 
 #include "guiapp.h"
-#include "schermcontrole.h"
 #include "programmamap_fixture.h"
+#include "schermcontrole.h"
 #include "standin.h"
 #include "vluchtgegevens.h"
 
@@ -229,8 +229,9 @@ void controleer(const QString &naam, const Uitkomst &u)
         return;
     }
     const Verwacht &v = it->second;
-    const bool zegtNogNiet = std::any_of(u.meldingen.cbegin(), u.meldingen.cend(),
-                                         [](const QString &m) { return m.contains("nog geen onderdeel van deze versie"); });
+    const bool zegtNogNiet = std::any_of(u.meldingen.cbegin(), u.meldingen.cend(), [](const QString &m) {
+        return m.contains("nog geen onderdeel van deze versie");
+    });
     switch (v.soort) {
     case Soort::Dialoog:
         EXPECT_TRUE(u.dialogen.contains(v.wat)) << u.dialogen.join(", ").toStdString();
@@ -272,8 +273,8 @@ TEST_F(CommandsTest, EveryItemOfEveryModeOpensItsDialogOrSaysItComesLater)
     auto *werkbalk = venster->findChild<QToolBar *>("ToolBar1");
     ASSERT_NE(werkbalk, nullptr);
     std::set<QString> geklikt;
-    for (const char *knop : {"spbVereniging", "spbGroepA", "spbGroepB", "spbGroepC", "spbGroepD", "spbInko",
-                             "spbSamenspel", "spbZLU"}) {
+    for (const char *knop :
+         {"spbVereniging", "spbGroepA", "spbGroepB", "spbGroepC", "spbGroepD", "spbInko", "spbSamenspel", "spbZLU"}) {
         QToolButton *modus = venster->modusKnop(knop);
         ASSERT_TRUE(modus->isVisibleTo(venster.get()) && modus->isEnabled()) << knop;
         modus->click();
@@ -374,8 +375,7 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
                 if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !items.contains(a))
                     items << a;
             for (QAction *a : items) {
-                if (verwachtingen().count(a->objectName()) &&
-                    verwachtingen().at(a->objectName()).soort == Soort::Sluit)
+                if (verwachtingen().count(a->objectName()) && verwachtingen().at(a->objectName()).soort == Soort::Sluit)
                     continue;
                 SCOPED_TRACE(a->objectName().toStdString());
                 std::unique_ptr<QTimer> wacht(wandeling.wachtOp(1));

@@ -7,8 +7,8 @@
 #include "overviews/ui/fmtotaalstaat.h"
 #include "overviews/ui/fmverzamelstaat.h"
 
-#include "../overviews/staatvenster.h"
 #include "../overviews/staatfixture.h"
+#include "../overviews/staatvenster.h"
 #include "guiapp.h"
 
 #include <QAction>

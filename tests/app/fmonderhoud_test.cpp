@@ -1,15 +1,15 @@
 #include "app/ui/fmbackup.h"
 #include "app/ui/fmhoofd.h"
-#include "frame/ui/fminstellingen.h"
 #include "app/ui/fmreorganiseren.h"
 #include "app/ui/fmseizoensafsluiting.h"
+#include "frame/ui/fminstellingen.h"
 
+#include "base/textfile.h"
+#include "base/ziparchive.h"
 #include "frame/beveiliging.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
-#include "base/textfile.h"
-#include "base/ziparchive.h"
 
 #include "guiapp.h"
 #include "programmamap_fixture.h"
@@ -193,8 +193,8 @@ TEST_F(MaintenanceCommandsTest, SeasonClosingAsksTwiceAndKeepsItsChoices)
     EXPECT_FALSE(QFileInfo::exists("Data/QXDNA01"));
     EXPECT_TRUE(dm->tbLossingen.isOpen());
 
-    inDialoog<TfmSeizoensAfsluiting>(
-        [](TfmSeizoensAfsluiting &d) { EXPECT_FALSE(d.chkLossingsgegevens->isChecked()); }, &gezien);
+    inDialoog<TfmSeizoensAfsluiting>([](TfmSeizoensAfsluiting &d) { EXPECT_FALSE(d.chkLossingsgegevens->isChecked()); },
+                                     &gezien);
     klik("mnSeizoensafsluiting");
 }
 

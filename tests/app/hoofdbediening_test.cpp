@@ -1,13 +1,13 @@
 #include "app/hoofdbediening.h"
 
-#include "frame/datmod.h"
 #include "base/filenames.h"
+#include "base/launcher.h"
+#include "base/textfile.h"
+#include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
-#include "base/launcher.h"
 #include "frame/sjabloon.h"
-#include "base/textfile.h"
 
 #include "programmamap_fixture.h"
 
@@ -23,7 +23,6 @@
 #include <memory>
 
 namespace {
-
 
 // A stand-in for an outside program: a shell script in the program folder.
 void standIn(const QString &name, const QString &body)
@@ -133,7 +132,8 @@ TEST_F(FrameTest, FirstSwitchToTheBasketingCentreCopiesSettingsAndMembers)
 {
     writeLines("Data/Installatie.cfg", {"Verenigingsnummer=1234", "InkorfVereniging=1234", "InkorfVereniging=2345"});
     QDir().mkpath("Data/Inkorf");
-    writeLines("Data/Inkorf/Veren.cfg", {"2345 " + QString("Snelle Vleugels").leftJustified(24) + QString("Winterswijk").leftJustified(19) + QString("NPO").leftJustified(20),
+    writeLines("Data/Inkorf/Veren.cfg", {"2345 " + QString("Snelle Vleugels").leftJustified(24) +
+                                             QString("Winterswijk").leftJustified(19) + QString("NPO").leftJustified(20),
                                          QString("9999 Niet op de lijst").leftJustified(68)});
     b->OpenTabellen();
     dm->tbLeden.insert();
@@ -225,7 +225,8 @@ TEST_F(FrameTest, SeasonCheckFindsOldReleasesAndOldFlightFiles)
 
 TEST_F(FrameTest, MissingCalculatorIsReportedAndEndsTheProgram)
 {
-    msg.expect("Het bestand \"Herlei\" ontbreekt! \n\nHet programma wordt beëindigd.\n\nVoer de laatste update van het programma uit.");
+    msg.expect("Het bestand \"Herlei\" ontbreekt! \n\nHet programma wordt beëindigd.\n\nVoer de laatste update van het "
+               "programma uit.");
     EXPECT_FALSE(b->ControleerRekenprogramma());
     EXPECT_EQ(msg.shown().last().title, "Programma fout");
     EXPECT_EQ(msg.shown().last().kind, MessageService::Kind::Error);
@@ -247,13 +248,15 @@ TEST_F(FrameTest, UpdateAtStartOpensOnlyAnInstallerOfThisRun)
 
     // Nuwer reports its arguments and a version; the installer it leaves
     // notes that it ran.
-    standIn("nuwer", "echo \"$@\" > nuwer.args\nmkdir -p Nuwer\nprintf '%s   \\r\\n' \"$NUWER_VERSIE\" > Nuwer/Versie.txt\n"
-                     "[ -n \"$NUWER_INSTALLER\" ] && printf '#!/bin/sh\\ntouch geinstalleerd\\n' > krupdate && chmod +x krupdate\nexit 0");
+    standIn("nuwer",
+            "echo \"$@\" > nuwer.args\nmkdir -p Nuwer\nprintf '%s   \\r\\n' \"$NUWER_VERSIE\" > Nuwer/Versie.txt\n"
+            "[ -n \"$NUWER_INSTALLER\" ] && printf '#!/bin/sh\\ntouch geinstalleerd\\n' > krupdate && chmod +x "
+            "krupdate\nexit 0");
     const struct
     {
         const char *versie;
         bool nieuwer;
-    } versies[] = {{"25.07", true}, {"25.10", true}, {"26.01", true}, {"25.6", true},   {"3.00", true},
+    } versies[] = {{"25.07", true},  {"25.10", true},  {"26.01", true},  {"25.6", true},    {"3.00", true},
                    {"25.06", false}, {"25.05", false}, {"24.99", false}, {"100.00", false}, {"", false}};
     for (const auto &v : versies) {
         SCOPED_TRACE(v.versie);
@@ -291,7 +294,8 @@ TEST_F(FrameTest, ManualUpdateCheck)
 #endif
 
     standIn("ophaler", "if [ \"$1\" = krvers2 ]; then printf '%s\\r\\n' \"$OPHALER_VERSIE\" > KRVers2; fi\n"
-                       "if [ \"$1\" = krupdate ] && [ -n \"$OPHALER_INSTALLER\" ]; then printf '#!/bin/sh\\ntouch geinstalleerd\\n' > krupdate; chmod +x krupdate; fi");
+                       "if [ \"$1\" = krupdate ] && [ -n \"$OPHALER_INSTALLER\" ]; then printf '#!/bin/sh\\ntouch "
+                       "geinstalleerd\\n' > krupdate; chmod +x krupdate; fi");
     msg.expect("Wilt u doorgaan?", MessageService::No);
     EXPECT_FALSE(b->ControleerOpUpdates());
     EXPECT_TRUE(QFileInfo::exists("KRVersie")); // nothing deleted, nothing started
@@ -309,8 +313,7 @@ TEST_F(FrameTest, ManualUpdateCheck)
     EXPECT_FALSE(b->ControleerOpUpdates());
 
     qputenv("OPHALER_INSTALLER", "1");
-    msg.expect("Wilt u doorgaan?", MessageService::Yes)
-        .expect("Er is een nieuwere versie beschikbaar.", MessageService::Yes);
+    msg.expect("Wilt u doorgaan?", MessageService::Yes).expect("Er is een nieuwere versie beschikbaar.", MessageService::Yes);
     EXPECT_TRUE(b->ControleerOpUpdates());
     EXPECT_TRUE(wachtOp("geinstalleerd"));
     qunsetenv("OPHALER_VERSIE");

@@ -1,7 +1,7 @@
 // Two Korvels started in one program folder: the real program, twice.
-#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
 
 #include "tempfolder.h"
 

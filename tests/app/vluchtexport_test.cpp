@@ -1,9 +1,9 @@
 #include "app/ui/fmhoofd.h"
 #include "udp/vluchtexport.h"
 
+#include "base/textfile.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
-#include "base/textfile.h"
 #include "masterdata/ui/fmlossingen.h"
 #include "masterdata/ui/fmlossingond.h"
 #include "masterdata/ui/fmvlusel.h"
@@ -88,8 +88,8 @@ struct HuidigeVluchtTest : ProgrammamapTest
         l.insert();
         l["Vluchtcode"].setAsString("A12");
         l["Losplaats"].setAsString("Quievrain");
-        for (const auto &[veld, waarde] : {std::pair{"LosDag", "15"}, {"LosMaand", "06"}, {"LosJaar", "2024"},
-                                           {"LosUur", "07"}, {"LosMinuut", "30"}})
+        for (const auto &[veld, waarde] :
+             {std::pair{"LosDag", "15"}, {"LosMaand", "06"}, {"LosJaar", "2024"}, {"LosUur", "07"}, {"LosMinuut", "30"}})
             l[veld].setAsString(waarde);
         l.post();
         venster = std::make_unique<TfmHoofd>(*ctx);

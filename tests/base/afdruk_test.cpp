@@ -91,11 +91,11 @@ TEST(PrinterFiltering, PreselectsTheCurrentPrinterOrElseTheFirstVisible)
         int standaard;
     };
     const Case cases[] = {
-        {{a, xps, b}, 2, 1},  // current and visible
-        {{a, xps, b}, 1, 0},  // current hidden, two visible: the first
-        {{xps, b}, 0, 0},     // current hidden, one visible
-        {{xps}, 0, -1},       // none visible
-        {{a, b}, -1, 0},      // no current printer
+        {{a, xps, b}, 2, 1}, // current and visible
+        {{a, xps, b}, 1, 0}, // current hidden, two visible: the first
+        {{xps, b}, 0, 0},    // current hidden, one visible
+        {{xps}, 0, -1},      // none visible
+        {{a, b}, -1, 0},     // no current printer
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.huidige);

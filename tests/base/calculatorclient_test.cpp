@@ -31,12 +31,14 @@ const QString kBeantwoord = QStringLiteral(
 
 QString verzoek(int n)
 {
-    return QStringLiteral("0%1").arg(n, 8, 10, QLatin1Char('0')).leftJustified(CalculatorClient::kVerzoekLengte, QLatin1Char(' '));
+    return QStringLiteral("0%1")
+        .arg(n, 8, 10, QLatin1Char('0'))
+        .leftJustified(CalculatorClient::kVerzoekLengte, QLatin1Char(' '));
 }
 
 struct CalculatorClientTest : ::testing::Test
 {
-    TempProgramFolder werkmap;   // the current folder differs from the program folder
+    TempProgramFolder werkmap; // the current folder differs from the program folder
     const QString programmamap = werkmap.file("programma");
     const QString naast = werkmap.file("bin");
     Launcher launcher;
@@ -81,9 +83,10 @@ TEST_F(CalculatorClientTest, FindsProgramFolderFirstThenBesideTheProgram)
 // for it before it answers.
 TEST_F(CalculatorClientTest, WorkOfTheCallerRunsWhileTheCalculatorWorks)
 {
-    standIn(programmamap, QStringLiteral("i=0; while [ ! -f intussen ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
-                                         "[ -f intussen ] || exit 0\n") +
-                              kBeantwoord);
+    standIn(programmamap,
+            QStringLiteral("i=0; while [ ! -f intussen ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
+                           "[ -f intussen ] || exit 0\n") +
+                kBeantwoord);
     int keer = 0;
     const QStringList antwoorden = client.Reken({verzoek(1)}, std::nullopt, [&]() {
         ++keer;
@@ -152,16 +155,20 @@ TEST_F(CalculatorClientTest, AnswersThatAreNoAnswerToTheirRequestAreRefused)
     } gevallen[] = {
         {"code that is no number", "2s/^\\(.\\{154\\}\\)000/\\1ab1/",
          "Antwoord 2 van het rekenprogramma heeft de onbekende antwoordcode \"ab1\""},
-        {"code the calculator never gives", "3s/^\\(.\\{154\\}\\)000/\\1018/", "Antwoord 3 van het rekenprogramma heeft de onbekende antwoordcode \"018\""},
+        {"code the calculator never gives", "3s/^\\(.\\{154\\}\\)000/\\1018/",
+         "Antwoord 3 van het rekenprogramma heeft de onbekende antwoordcode \"018\""},
         {"code beyond the table", "2s/^\\(.\\{154\\}\\)000/\\1038/", "antwoordcode \"038\""},
         {"another member's answer", "2s/^000000002/000000007/",
          "Antwoord 2 van het rekenprogramma hoort niet bij verzoek 2: het antwoord noemt lid \"00000007\", getekende "},
-        {"another ring", "2s/231234567/231234568/", "ring \"231234568\", het verzoek lid \"00000002\", getekende \"   \", vak \"   \", ring \"231234567\""},
-        {"the first of two bad answers", "2s/^\\(.\\{154\\}\\)000/\\1ab1/;1s/^00/09/", "Antwoord 1 van het rekenprogramma hoort niet bij verzoek 1"},
+        {"another ring", "2s/231234567/231234568/",
+         "ring \"231234568\", het verzoek lid \"00000002\", getekende \"   \", vak \"   \", ring \"231234567\""},
+        {"the first of two bad answers", "2s/^\\(.\\{154\\}\\)000/\\1ab1/;1s/^00/09/",
+         "Antwoord 1 van het rekenprogramma hoort niet bij verzoek 1"},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
-        standIn(programmamap, kBeantwoord + QStringLiteral("\nsed -i '%1' '~RekUit'").arg(QString::fromUtf8(g.wijziging)));
+        standIn(programmamap,
+                kBeantwoord + QStringLiteral("\nsed -i '%1' '~RekUit'").arg(QString::fromUtf8(g.wijziging)));
         try {
             client.Reken(verzoeken);
             ADD_FAILURE() << "the answers were taken";
@@ -197,7 +204,8 @@ TEST_F(CalculatorClientTest, AHangingCalculatorIsEndedAtItsTimeLimit)
         client.Reken({verzoek(1)});
         ADD_FAILURE() << "no error";
     } catch (const CalculatorError &e) {
-        EXPECT_TRUE(e.message().contains("nog geen antwoord op 1 verzoeken en is gestopt; de berekening is afgebroken."))
+        EXPECT_TRUE(
+            e.message().contains("nog geen antwoord op 1 verzoeken en is gestopt; de berekening is afgebroken."))
             << e.message().toStdString();
     }
     const QStringList pid = readLines(inProgrammamap("pid"));
@@ -274,7 +282,13 @@ TEST(RekenFoutTekst, TextsKeepTheirBlanksAndEmptySlotsAreEmpty)
 TEST(SchrijfRekIn, WritesOneLineWithCrLf)
 {
     TempProgramFolder folder;
-    struct Case { const char *name; int kind; QString distance; QByteArray content; };
+    struct Case
+    {
+        const char *name;
+        int kind;
+        QString distance;
+        QByteArray content;
+    };
     const Case cases[] = {
         {"morning release", 1, "", "OL\r\n"},
         {"afternoon release", 2, "", "ML\r\n"},

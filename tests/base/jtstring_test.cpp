@@ -20,7 +20,12 @@ TEST(JTstring, DeelTakesAStretchInsideTheText)
 
 TEST(JTstring, DeelOutsideTheTextTellsAndGivesEmpty)
 {
-    struct Case { const char *name; int start, count; QString message; };
+    struct Case
+    {
+        const char *name;
+        int start, count;
+        QString message;
+    };
     const Case cases[] = {
         {"end past the text", 5, 3, "Veld valt buiten record: 7"},
         {"cell wider than the text", 1, 10, "Veld valt buiten record: 10"},

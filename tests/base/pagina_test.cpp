@@ -195,7 +195,7 @@ TEST(Pagina, TenRowGapsShiftRowsAndFreeText)
     EXPECT_EQ(vind(job, "r11")->y, 925);  // one gap: 42 + 12h + 0.95 = 92.51 (88.38 without)
     EXPECT_EQ(vind(job, "r21")->y, 1379); // two gaps: 42 + 23h + 0.95
     const Text *vrij = vind(job, "Een vrije tekst die breder is dan de kolom");
-    ASSERT_TRUE(vrij); // free text is never cut
+    ASSERT_TRUE(vrij);        // free text is never cut
     EXPECT_EQ(vrij->y, 1627); // row 27 with two gaps: 42 + 29h + 0.95
     EXPECT_EQ(vrij->x, 20);
 }

@@ -8,7 +8,12 @@ namespace {
 
 TEST(Snelheid, SecondenInJaarCountsFromTheFirstOfJanuary)
 {
-    struct Case { const char *name; QString day, time; int seconds; };
+    struct Case
+    {
+        const char *name;
+        QString day, time;
+        int seconds;
+    };
     const Case cases[] = {
         {"start of the year", "0101", "0000", 0},
         {"hhmm", "0105", "0800", (120 + 0) * 86400 + 8 * 3600},
@@ -59,7 +64,14 @@ TEST(Snelheid, DeviationIsTheDistanceEitherWay)
 
 TEST(Snelheid, ToleranceDependsOnTheClockType)
 {
-    struct Case { const char *name; QString clockStop; QString type; bool allowed; int tolerance; };
+    struct Case
+    {
+        const char *name;
+        QString clockStop;
+        QString type;
+        bool allowed;
+        int tolerance;
+    };
     // Set 1 May 08:00:00, master stop 2 May 08:00:00: 86400 s running time.
     const Case cases[] = {
         {"quartz one minute off", "080100", "1", false, 3},
@@ -112,7 +124,13 @@ TEST(Snelheid, NewYearBetweenSetAndStopCountsOn)
 
 TEST(Snelheid, RealNaarTekstCutsAndAlignsRight)
 {
-    struct Case { const char *name; int width, decimals; double value; QString text; };
+    struct Case
+    {
+        const char *name;
+        int width, decimals;
+        double value;
+        QString text;
+    };
     const Case cases[] = {
         {"speed cut, not rounded", 8, 3, 234.5678, " 234,567"},
         {"wider than the width stays whole", 8, 3, 1234.5678, "1234,567"},

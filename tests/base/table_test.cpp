@@ -11,8 +11,8 @@ namespace {
 TableDef membersDef()
 {
     TableDef d;
-    d.fields = {textField("Vernr", 4), textField("Lidnr", 4), textField("Naam", 20),
-                smallIntField("Aantal"), floatField("Bedrag"), logicalField("Actief")};
+    d.fields = {textField("Vernr", 4),   textField("Lidnr", 4), textField("Naam", 20),
+                smallIntField("Aantal"), floatField("Bedrag"),  logicalField("Actief")};
     d.primaryKey = {"Vernr", "Lidnr"};
     d.indexes = {IndexDef{"OpNaam", {"Naam"}, true}};
     return d;
@@ -98,7 +98,8 @@ TEST_F(TableTest, ATableForFileLinesRefusesWhatALineCannotHold)
         t["Naam"].setAsString(QString::fromUtf8("Łódź"));
         ADD_FAILURE() << "accepted";
     } catch (const TableError &e) {
-        EXPECT_TRUE(e.message().contains(QString::fromUtf8("veld Naam bevat het teken \"Ł\""))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8("veld Naam bevat het teken \"Ł\"")))
+            << e.message().toStdString();
     }
     EXPECT_THROW(t.setValue("Naam", QString("Jan\nsen")), TableError);
     EXPECT_THROW(t["Naam"].setAsString(QString::fromUtf8("Duif 🐦")), TableError);
@@ -337,8 +338,8 @@ TEST_F(TableTest, TextsReadRowAfterRowComeBackAsWritten)
 {
     // Rows in a walk share a text with the row before when it is the same;
     // texts of one length that differ, also beyond ASCII, stay apart.
-    const QStringList names = {"Jansen", "Jansen", "Pieter", QStringLiteral("Ã©"), QStringLiteral("é"),
-                               QStringLiteral("é"), "ab", "Ã©", "ab"};
+    const QStringList names = {
+        "Jansen", "Jansen", "Pieter", QStringLiteral("Ã©"), QStringLiteral("é"), QStringLiteral("é"), "ab", "Ã©", "ab"};
     for (int i = 0; i < names.size(); ++i)
         add(t, "1000", QString::number(i).rightJustified(4, '0'), names[i]);
     EXPECT_EQ(walk(t, "Naam"), names);
@@ -475,7 +476,7 @@ TEST_F(TableTest, FieldConversionsFollowTheOldEngine)
     EXPECT_EQ(t.str("Bedrag"), "12,5");
     EXPECT_DOUBLE_EQ(t.number("Bedrag"), 12.5);
     EXPECT_EQ(t.str("Actief"), "True");
-    EXPECT_EQ(t.str("Aantal"), "");  // a null number reads as the empty text
+    EXPECT_EQ(t.str("Aantal"), "");    // a null number reads as the empty text
     EXPECT_EQ(t.integer("Aantal"), 0); // and as 0
     t.edit();
     EXPECT_THROW(t["Aantal"].setAsString("12a"), TableError);
@@ -604,9 +605,10 @@ TEST_F(TableTest, AnyOtherFailedPostIsReportedAndKeepsTheRowInEditing)
     {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(folder.file("Leden.db").toUtf8().constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "CREATE TRIGGER weiger BEFORE INSERT ON Leden BEGIN SELECT RAISE(ABORT, 'geweigerd'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(db, "CREATE TRIGGER weiger BEFORE INSERT ON Leden BEGIN SELECT RAISE(ABORT, 'geweigerd'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
     t.close();

@@ -24,7 +24,8 @@ struct TableModelTest : ::testing::Test
         t.open();
         t.setFieldDisplay("Punten", {"#####0.0;;#"});
         t.setFieldDisplay("Actief", {QString(), "X", QString()});
-        t.addFieldCheck("Punten", [](const QVariant &v) { return v.toDouble() >= 0; }, "Waarde valt buiten bereik!");
+        t.addFieldCheck(
+            "Punten", [](const QVariant &v) { return v.toDouble() >= 0; }, "Waarde valt buiten bereik!");
         for (auto [lid, punten] : {std::pair{"00000002", 12.25}, std::pair{"00000001", 0.0}}) {
             t.insert();
             t["Lidnummer"].setAsString(lid);

@@ -204,14 +204,20 @@ struct File
     sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
 };
 
-File *shim(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
+File *shim(sqlite3_file *f)
+{
+    return reinterpret_cast<File *>(f);
+}
 
 int xClose(sqlite3_file *f)
 {
     sqlite3_file *r = shim(f)->real();
     return r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
 }
-int xRead(sqlite3_file *f, void *p, int n, sqlite3_int64 o) { return shim(f)->real()->pMethods->xRead(shim(f)->real(), p, n, o); }
+int xRead(sqlite3_file *f, void *p, int n, sqlite3_int64 o)
+{
+    return shim(f)->real()->pMethods->xRead(shim(f)->real(), p, n, o);
+}
 int xWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 o)
 {
     tick();
@@ -227,17 +233,54 @@ int xSync(sqlite3_file *f, int flags)
     tick();
     return shim(f)->real()->pMethods->xSync(shim(f)->real(), flags);
 }
-int xFileSize(sqlite3_file *f, sqlite3_int64 *n) { return shim(f)->real()->pMethods->xFileSize(shim(f)->real(), n); }
-int xLock(sqlite3_file *f, int l) { return shim(f)->real()->pMethods->xLock(shim(f)->real(), l); }
-int xUnlock(sqlite3_file *f, int l) { return shim(f)->real()->pMethods->xUnlock(shim(f)->real(), l); }
-int xCheckReservedLock(sqlite3_file *f, int *r) { return shim(f)->real()->pMethods->xCheckReservedLock(shim(f)->real(), r); }
-int xFileControl(sqlite3_file *f, int op, void *a) { return shim(f)->real()->pMethods->xFileControl(shim(f)->real(), op, a); }
-int xSectorSize(sqlite3_file *f) { return shim(f)->real()->pMethods->xSectorSize(shim(f)->real()); }
-int xDeviceCharacteristics(sqlite3_file *f) { return shim(f)->real()->pMethods->xDeviceCharacteristics(shim(f)->real()); }
+int xFileSize(sqlite3_file *f, sqlite3_int64 *n)
+{
+    return shim(f)->real()->pMethods->xFileSize(shim(f)->real(), n);
+}
+int xLock(sqlite3_file *f, int l)
+{
+    return shim(f)->real()->pMethods->xLock(shim(f)->real(), l);
+}
+int xUnlock(sqlite3_file *f, int l)
+{
+    return shim(f)->real()->pMethods->xUnlock(shim(f)->real(), l);
+}
+int xCheckReservedLock(sqlite3_file *f, int *r)
+{
+    return shim(f)->real()->pMethods->xCheckReservedLock(shim(f)->real(), r);
+}
+int xFileControl(sqlite3_file *f, int op, void *a)
+{
+    return shim(f)->real()->pMethods->xFileControl(shim(f)->real(), op, a);
+}
+int xSectorSize(sqlite3_file *f)
+{
+    return shim(f)->real()->pMethods->xSectorSize(shim(f)->real());
+}
+int xDeviceCharacteristics(sqlite3_file *f)
+{
+    return shim(f)->real()->pMethods->xDeviceCharacteristics(shim(f)->real());
+}
 
-const sqlite3_io_methods g_methods = {1, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock,
-                                      xCheckReservedLock, xFileControl, xSectorSize, xDeviceCharacteristics,
-                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const sqlite3_io_methods g_methods = {1,
+                                      xClose,
+                                      xRead,
+                                      xWrite,
+                                      xTruncate,
+                                      xSync,
+                                      xFileSize,
+                                      xLock,
+                                      xUnlock,
+                                      xCheckReservedLock,
+                                      xFileControl,
+                                      xSectorSize,
+                                      xDeviceCharacteristics,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr};
 
 int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *out)
 {
@@ -252,8 +295,14 @@ int xDelete(sqlite3_vfs *, const char *name, int syncDir)
     tick();
     return g_real->xDelete(g_real, name, syncDir);
 }
-int xAccess(sqlite3_vfs *, const char *name, int flags, int *out) { return g_real->xAccess(g_real, name, flags, out); }
-int xFullPathname(sqlite3_vfs *, const char *name, int n, char *out) { return g_real->xFullPathname(g_real, name, n, out); }
+int xAccess(sqlite3_vfs *, const char *name, int flags, int *out)
+{
+    return g_real->xAccess(g_real, name, flags, out);
+}
+int xFullPathname(sqlite3_vfs *, const char *name, int n, char *out)
+{
+    return g_real->xFullPathname(g_real, name, n, out);
+}
 
 // Makes the layer the default for every file opened from now on.
 void install()

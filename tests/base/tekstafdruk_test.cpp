@@ -76,16 +76,17 @@ TEST(TekstAfdruk, ViewerPrintsSeventyLinesAPage)
 
 TEST(TekstAfdruk, CopiesAndFileNames)
 {
-    const std::pair<const char *, int> exemplaren[] = {{"3", 3}, {"1", 1}, {"drie", 1}, {"", 1}, {"0", 0}, {"-2", -2}, {"2x", 1}};
+    const std::pair<const char *, int> exemplaren[] = {{"3", 3}, {"1", 1},   {"drie", 1}, {"", 1},
+                                                       {"0", 0}, {"-2", -2}, {"2x", 1}};
     for (const auto &[tekst, aantal] : exemplaren) {
         SCOPED_TRACE(tekst);
         EXPECT_EQ(AantalExemplaren(tekst), aantal);
     }
     const std::pair<const char *, const char *> namen[] = {{"lijst", "lijst.txt"},
-                                                          {"lijst.txt", "lijst.txt"},
-                                                          {"LIJST.TXT", "LIJST.TXT"},
-                                                          {"lijst.txt.bak", "lijst.txt.bak.txt"},
-                                                          {"lijst.", "lijst..txt"}};
+                                                           {"lijst.txt", "lijst.txt"},
+                                                           {"LIJST.TXT", "LIJST.TXT"},
+                                                           {"lijst.txt.bak", "lijst.txt.bak.txt"},
+                                                           {"lijst.", "lijst..txt"}};
     for (const auto &[naam, verwacht] : namen) {
         SCOPED_TRACE(naam);
         EXPECT_EQ(MetTxtExtensie(naam), verwacht);

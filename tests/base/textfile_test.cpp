@@ -138,10 +138,11 @@ TEST(Paths, NamesThatWouldLeaveTheirFolder)
         const char *name;
         bool plain, inside;
     } cases[] = {
-        {"Leden.db", true, true},   {"sub/Leden.db", false, true}, {"../x", false, false},
-        {"a/../../x", false, false}, {"/etc/passwd", false, false}, {"C:\\x", false, false},
-        {"..\\x", false, false},    {"", false, false},            {"..", false, false},
-        {"a/./b", false, true},
+        {"Leden.db", true, true},      {"sub/Leden.db", false, true},
+        {"../x", false, false},        {"a/../../x", false, false},
+        {"/etc/passwd", false, false}, {"C:\\x", false, false},
+        {"..\\x", false, false},       {"", false, false},
+        {"..", false, false},          {"a/./b", false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 QStringList knopteksten(const QList<QAbstractButton *> &knoppen)
@@ -41,9 +40,9 @@ TEST(QtTeksten, AQuestionBoxAnswersJaOrNee)
             if (k->text().remove(QLatin1Char('&')) == QLatin1String("Nee"))
                 QTest::mouseClick(k, Qt::LeftButton);
     });
-    const MessageService::Button antwoord =
-        berichten.ask(QStringLiteral("Verwijderen?"), QStringLiteral("Lid verwijderen"),
-                      MessageService::Kind::Question, MessageService::Yes | MessageService::No, MessageService::No);
+    const MessageService::Button antwoord = berichten.ask(
+        QStringLiteral("Verwijderen?"), QStringLiteral("Lid verwijderen"), MessageService::Kind::Question,
+        MessageService::Yes | MessageService::No, MessageService::No);
     EXPECT_EQ(teksten, (QStringList{"Ja", "Nee"}));
     EXPECT_EQ(antwoord, MessageService::No);
 }
@@ -183,9 +182,13 @@ TEST(Doorschuiven, ATabRightAfterABoxMovedOnDoesNotSkipTheNextBox)
         const char *dag, *maand, *jaar;
         int focus; // 0 day, 1 month, 2 year
     } gevallen[] = {
-        {"12|", "12", "", "", 1},       {"12||", "12", "", "", 2},     {"125|", "12", "5", "", 2},
-        {"1205|", "12", "05", "", 2},   {"1205|2025", "12", "05", "2025", 2},
-        {"1|", "1", "", "", 1},         {"1|05|", "1", "05", "", 2},
+        {"12|", "12", "", "", 1},
+        {"12||", "12", "", "", 2},
+        {"125|", "12", "5", "", 2},
+        {"1205|", "12", "05", "", 2},
+        {"1205|2025", "12", "05", "2025", 2},
+        {"1|", "1", "", "", 1},
+        {"1|05|", "1", "05", "", 2},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.toetsen);

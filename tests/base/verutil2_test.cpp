@@ -19,7 +19,12 @@ const QString kBlank = QStringLiteral(" ");
 
 TEST(Verutil2, IsNumeriekWantsDigitsOnly)
 {
-    struct Case { const char *name; QString text; bool numeric; };
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool numeric;
+    };
     const Case cases[] = {
         {"empty", "", false},
         {"zero", "0", true},
@@ -37,7 +42,12 @@ TEST(Verutil2, IsNumeriekWantsDigitsOnly)
 
 TEST(Verutil2, TekstNaarGetalDropsOnlyLeadingBlanks)
 {
-    struct Case { const char *name; QString text; int value; };
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int value;
+    };
     const Case cases[] = {
         {"leading blanks", "  42", 42},
         {"trailing blank", "42 ", 0},
@@ -70,7 +80,12 @@ TEST(Verutil2, DigitsBeyondThirtyTwoBitsAreAConversionError)
 
 TEST(Verutil2, StriktGetalAllowsBlanksAndSignBeforeTheDigitsOnly)
 {
-    struct Case { const char *name; QString text; std::optional<int> value; };
+    struct Case
+    {
+        const char *name;
+        QString text;
+        std::optional<int> value;
+    };
     const Case cases[] = {
         {"plain", "12", 12},
         {"leading blanks", "  7", 7},
@@ -96,7 +111,12 @@ TEST(Verutil2, DecimalTextsTakeTheDutchCommaWhateverTheProcessLocale)
     const std::string saved = previous ? previous : "C";
     std::setlocale(LC_NUMERIC, "nl_NL.UTF-8");
 
-    struct Case { const char *name; QString text; double value; };
+    struct Case
+    {
+        const char *name;
+        QString text;
+        double value;
+    };
     const Case cases[] = {
         {"empty", "", 0.0},
         {"comma", "12,345", 12.345},
@@ -133,12 +153,37 @@ TEST(Verutil2, DecimalTextsGiveTheSameDoubleAsAFullConversion)
         SCOPED_TRACE(tekst.toStdString());
         EXPECT_EQ(std::bit_cast<quint64>(TekstNaarDouble(tekst)), std::bit_cast<quint64>(volledig(tekst)));
     };
-    for (const char *tekst :
-         {"0", "-0", "-0,0", "+0,000", "0,1", "0.3", "-0,7", "1,1", "2,675", "9,995", "123,456", "00012,50", "5,",
-          ",5", "-,5", "+7", " 42,125 ", "4503599627370495", "9007199254740991", "9007199254740992",
-          "9007199254740993", "90071992547409,93", "0,1234567890123456", "0,0000000000000000000001",
-          "0,00000000000000000000001", "1,00000000000000000000000", "123456789,123456", "1799,9999999999999",
-          "0,30000000000000004", "18446744073709551616", "1,5E3"})
+    for (const char *tekst : {"0",
+                              "-0",
+                              "-0,0",
+                              "+0,000",
+                              "0,1",
+                              "0.3",
+                              "-0,7",
+                              "1,1",
+                              "2,675",
+                              "9,995",
+                              "123,456",
+                              "00012,50",
+                              "5,",
+                              ",5",
+                              "-,5",
+                              "+7",
+                              " 42,125 ",
+                              "4503599627370495",
+                              "9007199254740991",
+                              "9007199254740992",
+                              "9007199254740993",
+                              "90071992547409,93",
+                              "0,1234567890123456",
+                              "0,0000000000000000000001",
+                              "0,00000000000000000000001",
+                              "1,00000000000000000000000",
+                              "123456789,123456",
+                              "1799,9999999999999",
+                              "0,30000000000000004",
+                              "18446744073709551616",
+                              "1,5E3"})
         vergelijk(QString::fromLatin1(tekst));
 
     // Many values as the program's files hold them: up to 17 digits, a
@@ -169,8 +214,7 @@ TEST(Verutil2, DecimalTextsGiveTheSameDoubleAsAFullConversion)
 TEST(Verutil2, TextThatIsNoNumberIsAConversionError)
 {
     for (const QString &text : {QStringLiteral("abc"), QStringLiteral("1.234,5"), QStringLiteral("1,2,3"),
-                                QStringLiteral(" "), QStringLiteral(","), QStringLiteral("12a"),
-                                QStringLiteral("1e")}) {
+                                QStringLiteral(" "), QStringLiteral(","), QStringLiteral("12a"), QStringLiteral("1e")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_THROW(TekstNaarDouble(text), KorvelError);
         EXPECT_THROW(TekstNaarFloat(text), KorvelError);
@@ -197,7 +241,12 @@ TEST(Verutil2, LeadingZeros)
 
 TEST(Verutil2, FillingCutsOnTheRightAndFillsToTheWidth)
 {
-    struct Case { const char *name; QString got; QString expected; };
+    struct Case
+    {
+        const char *name;
+        QString got;
+        QString expected;
+    };
     const Case cases[] = {
         {"VulRechts pads", VulRechts("X", "AB", 4, kBlank), "XAB  "},
         {"VulRechts cuts", VulRechts("X", "ABCDEF", 4, kBlank), "XABCD"},
@@ -219,7 +268,12 @@ TEST(Verutil2, FillingCutsOnTheRightAndFillsToTheWidth)
 
 TEST(Verutil2, VervangDeelOverwritesFromThePosition)
 {
-    struct Case { const char *name; int position; QString expected; };
+    struct Case
+    {
+        const char *name;
+        int position;
+        QString expected;
+    };
     const Case cases[] = {
         {"inside", 2, "AxyDE"},
         {"one character left behind", 3, "ABxyE"},
@@ -250,7 +304,12 @@ TEST(Verutil2, IsHexCode8)
 
 TEST(Verutil2, GetBestandsnaam)
 {
-    struct Case { const char *name; QString path; QString expected; };
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QString expected;
+    };
     const Case cases[] = {
         {"windows path", "C:\\Korvel\\Data\\DA121234.UDP", "DA121234"},
         {"linux path", "/home/club/Data/QXDNA12", "QXDNA12"},
@@ -272,7 +331,12 @@ TEST(Verutil2, YearsFollowTheGivenDay)
     const QDate in2024(2024, 6, 1);
     EXPECT_EQ(GetHuidigJaar(in2024), "2024");
 
-    struct Case { const char *name; QString input; QString expected; };
+    struct Case
+    {
+        const char *name;
+        QString input;
+        QString expected;
+    };
     const Case cases[] = {
         {"empty gives this year", "", "24"},
         {"this year's digit", "4", "24"},
@@ -296,7 +360,8 @@ TEST(Verutil2, YearsFollowTheGivenDay)
 
 TEST(Verutil2, ControleerCoordinaatReportsTheFirstFault)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QString sign, coordinate;
         int min, max;

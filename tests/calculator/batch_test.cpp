@@ -92,8 +92,7 @@ TEST_F(BatchTest, WorkedCaseFile)
     schrijfBestand("~RekIn", leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
     schrijfMethode("OL");
     const HerleiState &s = draai();
-    EXPECT_EQ(leesBestand("~RekUit"),
-              leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekuit")));
+    EXPECT_EQ(leesBestand("~RekUit"), leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekuit")));
     EXPECT_EQ(leesBestand("KortsteAfst.txt"), QByteArray("9999,999999\r\n"));
     EXPECT_EQ(leesBestand("RekIn.cfg"), QByteArray("OL\r\n"));
 
@@ -169,8 +168,9 @@ TEST_F(BatchTest, ShortestDistancePromptRepeatsUntilAccepted)
     const auto &shown = messages.shown();
     ASSERT_EQ(shown.size(), 11);
     EXPECT_EQ(shown[0].title, "Kortste Afstand ZLU invoeren!");
-    EXPECT_EQ(shown[0].text, kPrompt + QStringLiteral("\n\nPAU         910  KM\nBARCELONA   1065 KM\nST. VINCENT 905  KM\n"
-                                                      "MARSEILLE   860  KM\nNARBONNE    860  KM\nPERPIGNAN   920  KM"));
+    EXPECT_EQ(shown[0].text,
+              kPrompt + QStringLiteral("\n\nPAU         910  KM\nBARCELONA   1065 KM\nST. VINCENT 905  KM\n"
+                                       "MARSEILLE   860  KM\nNARBONNE    860  KM\nPERPIGNAN   920  KM"));
     EXPECT_EQ(shown[1].title, "FOUTE INVOER");
     EXPECT_EQ(shown[1].kind, MessageService::Kind::Error);
     EXPECT_EQ(shown[9].title, "FOUTE AFSTAND.");
@@ -227,7 +227,7 @@ TEST_F(BatchTest, OneMemberIsCheckedOnceAndKeepsItsDistance)
     Verzoek eerste;
     Verzoek tweede = eerste;
     tweede.aankomst = "0508103000";
-    tweede.latLosplaats = "+52A512,3";   // not checked again
+    tweede.latLosplaats = "+52A512,3"; // not checked again
     Verzoek derde = eerste;
     derde.lonLiefhebber = "+990000,0";
     schrijfVerzoeken({eerste, tweede, derde});
@@ -343,11 +343,11 @@ TEST_F(BatchTest, KindsShownInTheWindow)
     EXPECT_EQ(a[0].veld(RekUit::Verzoek).substr(0, 1), "0");
     EXPECT_EQ(a[0].veld(RekUit::Foutcode), "000");
     EXPECT_EQ(a[0].veld(RekUit::Snelheid1), "0783,326480");
-    EXPECT_EQ(a[1].veld(RekUit::Verzoek).substr(0, 1), "1");   // stopped: keeps its kind
+    EXPECT_EQ(a[1].veld(RekUit::Verzoek).substr(0, 1), "1"); // stopped: keeps its kind
     EXPECT_EQ(a[1].veld(RekUit::Foutcode), "019");
     EXPECT_EQ(a[2].veld(RekUit::Verzoek).substr(0, 1), "2");
     EXPECT_EQ(a[2].veld(RekUit::Afstand), "0140,960688");
-    EXPECT_EQ(a[3].veld(RekUit::Foutcode), "022");   // no message for a coordinate
+    EXPECT_EQ(a[3].veld(RekUit::Foutcode), "022"); // no message for a coordinate
 }
 
 // A window whose user looks once, then presses "Volgende record", and
@@ -446,9 +446,7 @@ TEST_F(BatchTest, NoSecondPass)
         {"midday release", "ML", {nachtVogel("12340001", "0508231000")}},
         // A bird at the very start of the night window is timed as the night
         // bird is: equal highest speeds.
-        {"equal highest speeds", "OL",
-         {nachtVogel("12340001", "0508215400"),
-          nachtVogel("12340002", "0508231000")}},
+        {"equal highest speeds", "OL", {nachtVogel("12340001", "0508215400"), nachtVogel("12340002", "0508231000")}},
         {"rule set without highest speeds", "NVT", {nachtVogel("12340001", "0508231000")}},
     };
     for (const auto &g : gevallen) {
@@ -535,14 +533,14 @@ TEST_F(BatchTest, ComputedSpeedsAsTheirTexts)
     const struct
     {
         double snelheid;
-        const char *tekst;   // as the speed field shows it: seven decimals
+        const char *tekst; // as the speed field shows it: seven decimals
         const char *veld;
     } gevallen[] = {
         {783.32647994, "783,3264799", "0783,326480"},
         {0.00000004, "000,0000000", "0000,000000"},
-        {-0.00000004, "000,0000000", "0000,000000"},     // rounds to zero: no sign
-        {-0.00000005, "-000,0000001", "0000,000000"},    // a half away from zero, then zero
-        {-12.34567891, "-012,3456789", "-0012,34567"},   // cut to the field
+        {-0.00000004, "000,0000000", "0000,000000"},   // rounds to zero: no sign
+        {-0.00000005, "-000,0000001", "0000,000000"},  // a half away from zero, then zero
+        {-12.34567891, "-012,3456789", "-0012,34567"}, // cut to the field
         {9999.0000001, "9999,0000001", "9999,000000"},
         {9998.99999995, "9999,0000000", "9999,000000"},
         {12345.6, "12345,6000000", "9999,000000"},

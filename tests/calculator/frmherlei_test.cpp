@@ -200,11 +200,8 @@ TEST(FrmHerleiFocus, BlanksAndSelection)
         const char *voor;
         const char *na;
     } gevallen[] = {
-        {"  0  ", "  0"},   // the number is 0: the leading blanks stay
-        {"  12", "12"},
-        {"12  ", "12"},
-        {"", " "},
-        {"   ", " "},
+        {"  0  ", "  0"}, // the number is 0: the leading blanks stay
+        {"  12", "12"},   {"12  ", "12"}, {"", " "}, {"   ", " "},
     };
     FrmHerlei venster;
     auto *edit = venster.findChild<QLineEdit *>(QStringLiteral("TxtEin(5)"));

@@ -103,7 +103,7 @@ std::string volgensRegel(double x, int minCijfers, int decimalen, Afronding afro
         const bool restNul = cijfers.find_first_not_of('0', std::size_t(behouden) + 1) == std::string::npos;
         const bool oneven = !kop.empty() && (kop.back() - '0') % 2 == 1;
         const bool omhoog = afronding == Afronding::VanNulAf ? volgend >= '5'
-                                                            : volgend > '5' || (volgend == '5' && (!restNul || oneven));
+                                                             : volgend > '5' || (volgend == '5' && (!restNul || oneven));
         if (omhoog) {
             int i = int(kop.size()) - 1;
             while (i >= 0 && kop[std::size_t(i)] == '9')
@@ -135,12 +135,20 @@ TEST(Getallen, VastFormaatVolgtDeRegelOpVeleGetallen)
         const int d = decimalen(willekeur);
         double x;
         switch (n % 4) {
-        case 0: x = mantisse(willekeur) * std::pow(10.0, macht(willekeur)); break;
+        case 0:
+            x = mantisse(willekeur) * std::pow(10.0, macht(willekeur));
+            break;
         // Exactly half a unit of the last decimal, as a decimal text has it.
-        case 1: x = (heel(willekeur) * 10 + 5) / std::pow(10.0, d + 1); break;
+        case 1:
+            x = (heel(willekeur) * 10 + 5) / std::pow(10.0, d + 1);
+            break;
         // The same a hair away from the half.
-        case 2: x = std::nextafter((heel(willekeur) * 10 + 5) / std::pow(10.0, d + 1), n % 8 < 4 ? 0.0 : 1e300); break;
-        default: x = heel(willekeur) / std::pow(10.0, macht(willekeur) % 8 + 1); break;
+        case 2:
+            x = std::nextafter((heel(willekeur) * 10 + 5) / std::pow(10.0, d + 1), n % 8 < 4 ? 0.0 : 1e300);
+            break;
+        default:
+            x = heel(willekeur) / std::pow(10.0, macht(willekeur) % 8 + 1);
+            break;
         }
         if (n % 3 == 0)
             x = -x;
@@ -202,8 +210,8 @@ TEST(Getallen, Momenten)
     EXPECT_EQ(datumTekst(dagVan(*m) + 150), "02-01-2018");
     EXPECT_EQ(leesMoment("5-8-2017 7:00"), m);
 
-    for (const char *fout : {"31-02-2017 10:00:00", "05-08-2017 24:00:00", "05-08-2017 10:60:00",
-                                  "05-08-2017", "", "05-08-17 10:00:00", "05-08-2017x10:00:00"})
+    for (const char *fout : {"31-02-2017 10:00:00", "05-08-2017 24:00:00", "05-08-2017 10:60:00", "05-08-2017", "",
+                             "05-08-17 10:00:00", "05-08-2017x10:00:00"})
         EXPECT_FALSE(leesMoment(fout)) << fout;
 
     EXPECT_EQ(leesTijd("21:54:00"), 21 * 3600 + 54 * 60);

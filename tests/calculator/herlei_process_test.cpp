@@ -45,7 +45,8 @@ Uitvoer draaiHerlei(const QString &map, const QStringList &extra = {})
 TEST(HerleiProgramma, WorkedCaseFileEndToEnd)
 {
     TempProgramFolder map;
-    schrijfBestand(QStringLiteral("~RekIn"), leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
+    schrijfBestand(QStringLiteral("~RekIn"),
+                   leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
     schrijfMethode(QStringLiteral("OL"));
     const Uitvoer uit = draaiHerlei(map.path());
     ASSERT_TRUE(uit.klaar);
@@ -60,11 +61,12 @@ TEST(HerleiProgramma, WorkedCaseFileEndToEnd)
 TEST(HerleiProgramma, ABatchRunLoadsNoQt)
 {
     TempProgramFolder map;
-    schrijfBestand(QStringLiteral("~RekIn"), leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
+    schrijfBestand(QStringLiteral("~RekIn"),
+                   leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
     schrijfMethode(QStringLiteral("OL"));
     const Uitvoer uit = draaiHerlei(map.path(), {QStringLiteral("LD_DEBUG=libs"), QStringLiteral("DISPLAY=:99")});
     ASSERT_TRUE(uit.klaar);
-    EXPECT_TRUE(uit.stderrTekst.contains(QStringLiteral("libstdc++")));   // the loader did report
+    EXPECT_TRUE(uit.stderrTekst.contains(QStringLiteral("libstdc++"))); // the loader did report
     EXPECT_FALSE(uit.stderrTekst.contains(QStringLiteral("libQt6")));
     EXPECT_EQ(leesBestand(QStringLiteral("~RekUit")),
               leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekuit")));
@@ -85,12 +87,21 @@ TEST(HerleiProgramma, EveryMomentOfAFlightLiesInItsOwnYear)
         const char *aankomsten[2];
     };
     const Vlucht vluchten[] = {
-        {"released in December, unset in January", "2024", "2812080000", "2712200000", "0301200000", "2912200000",
+        {"released in December, unset in January",
+         "2024",
+         "2812080000",
+         "2712200000",
+         "0301200000",
+         "2912200000",
          {"2912100000", "0201100000"}},
-        {"set in December, released in January", "2025", "0201080000", "3012200000", "0601200000", "0301200000",
+        {"set in December, released in January",
+         "2025",
+         "0201080000",
+         "3012200000",
+         "0601200000",
+         "0301200000",
          {"0301100000", "0501100000"}},
-        {"inside one year", "2024", "2805080000", "2705200000", "0306200000", "2905200000",
-         {"2905100000", "0206100000"}},
+        {"inside one year", "2024", "2805080000", "2705200000", "0306200000", "2905200000", {"2905100000", "0206100000"}},
     };
     for (const Vlucht &vlucht : vluchten) {
         SCOPED_TRACE(vlucht.naam);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kAfstandMM = 1e8;   // 100 km
+constexpr double kAfstandMM = 1e8; // 100 km
 
 double mmin(double seconden)
 {
@@ -35,7 +35,8 @@ struct RegelsetTest : ::testing::Test
 
     double naLossing(int rij, std::string_view tijd) const
     {
-        return double(*leesDatum(s.TxtDatumNeut[rij]) * kSecPerDag + *leesTijd(tijd) - *leesMoment(s.TxtEin[Ein::Lossing]));
+        return double(*leesDatum(s.TxtDatumNeut[rij]) * kSecPerDag + *leesTijd(tijd) -
+                      *leesMoment(s.TxtEin[Ein::Lossing]));
     }
     double nacht(int k) const { return voorloopGetal(s.TxtNeutVerschil[k]); }
 

@@ -68,7 +68,7 @@ TEST_F(SnelheidTest, DistanceInMillimetres)
     const struct
     {
         const char *afstand;
-        const char *snelheid;   // the distance in metres over 179.95138888 min
+        const char *snelheid; // the distance in metres over 179.95138888 min
     } gevallen[] = {
         {"123,456789", "686,0563276"},
         {"1092,858000", "6073,0734382"},
@@ -88,7 +88,7 @@ TEST_F(SnelheidTest, EntryChecks)
     const struct
     {
         const char *naam;
-        int veld;   // -1: TxtAfstand
+        int veld; // -1: TxtAfstand
         const char *waarde;
         int code;
     } gevallen[] = {
@@ -122,7 +122,7 @@ TEST_F(SnelheidTest, ClockAllowance)
     const struct
     {
         const char *naam;
-        const char *afslag;   // release and setting at 05-08-2017 07:00:00
+        const char *afslag; // release and setting at 05-08-2017 07:00:00
         int kloktype;
         const char *max;
     } gevallen[] = {
@@ -189,8 +189,8 @@ TEST_F(SnelheidTest, CorrectionAndNetArrival)
         {"slow clock", "05-08-2017 07:00:00", "06-08-2017 07:00:00", "06-08-2017 06:59:54", "05-08-2017 08:00:00",
          "05-08-2017 08:00:00", "05082017080000.250000"},
         // No running time by the master clock: no correction at all.
-        {"no running time", "05-08-2017 20:00:00", "05-08-2017 20:00:00", "05-08-2017 19:59:30",
-         "05-08-2017 20:00:00", "05-08-2017 20:00:00", "05082017200000.000000"},
+        {"no running time", "05-08-2017 20:00:00", "05-08-2017 20:00:00", "05-08-2017 19:59:30", "05-08-2017 20:00:00",
+         "05-08-2017 20:00:00", "05082017200000.000000"},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);

@@ -75,8 +75,8 @@ QString coordinaat(int boogseconden, int tienden)
 {
     const QChar teken = boogseconden < 0 ? QLatin1Char('-') : QLatin1Char('+');
     const int a = std::abs(boogseconden);
-    return teken + cijfers(a / 3600, 2) + cijfers(a / 60 % 60, 2) + cijfers(a % 60, 2) + QLatin1Char(',')
-        + QString::number(tienden);
+    return teken + cijfers(a / 3600, 2) + cijfers(a / 60 % 60, 2) + cijfers(a % 60, 2) + QLatin1Char(',') +
+           QString::number(tienden);
 }
 
 // Now and then a coordinate that a check refuses, or one at a bound.
@@ -85,15 +85,33 @@ QString misschienFout(Willekeur &w, QString tekst, int promille)
     if (!w.kans(promille))
         return tekst;
     switch (w.onder(9)) {
-    case 0: tekst[8] = QLatin1Char('x'); break;                       // tenths a letter
-    case 1: tekst[w.tussen(1, 6)] = QLatin1Char('A'); break;          // a letter in the number
-    case 2: tekst.replace(3, 2, QStringLiteral("60")); break;         // minutes 60
-    case 3: tekst.replace(5, 2, QStringLiteral("75")); break;         // seconds 75
-    case 4: tekst = QString(9, QLatin1Char(' ')); break;              // empty
-    case 5: tekst.replace(1, 2, QStringLiteral("60")); break;         // degrees out of range
-    case 6: tekst = QStringLiteral("  ") + tekst.mid(1, 6) + QStringLiteral(" "); break;   // no sign
-    case 7: tekst = QStringLiteral("+499900,0"); break;
-    default: tekst = QStringLiteral("-043200,") + QString::number(w.onder(10)); break;
+    case 0:
+        tekst[8] = QLatin1Char('x');
+        break; // tenths a letter
+    case 1:
+        tekst[w.tussen(1, 6)] = QLatin1Char('A');
+        break; // a letter in the number
+    case 2:
+        tekst.replace(3, 2, QStringLiteral("60"));
+        break; // minutes 60
+    case 3:
+        tekst.replace(5, 2, QStringLiteral("75"));
+        break; // seconds 75
+    case 4:
+        tekst = QString(9, QLatin1Char(' '));
+        break; // empty
+    case 5:
+        tekst.replace(1, 2, QStringLiteral("60"));
+        break; // degrees out of range
+    case 6:
+        tekst = QStringLiteral("  ") + tekst.mid(1, 6) + QStringLiteral(" ");
+        break; // no sign
+    case 7:
+        tekst = QStringLiteral("+499900,0");
+        break;
+    default:
+        tekst = QStringLiteral("-043200,") + QString::number(w.onder(10));
+        break;
     }
     return tekst;
 }
@@ -126,13 +144,21 @@ QString momentTekst(Willekeur &w, const QDateTime &moment, int foutPromille)
     if (!w.kans(foutPromille))
         return t;
     switch (w.onder(7)) {
-    case 0: return QString(10, QLatin1Char(' '));
-    case 1: return QStringLiteral("3102") + t.mid(4);                 // no such day
-    case 2: return t.left(4) + QStringLiteral("24") + t.mid(6);       // hour 24
-    case 3: return t.left(6) + QStringLiteral("60") + t.mid(8);       // minute 60
-    case 4: return t.left(8) + QStringLiteral("6") + t.mid(9);        // second 6x
-    case 5: t[w.onder(10)] = QLatin1Char('x'); return t;
-    default: return t.left(9);                                         // one digit short
+    case 0:
+        return QString(10, QLatin1Char(' '));
+    case 1:
+        return QStringLiteral("3102") + t.mid(4); // no such day
+    case 2:
+        return t.left(4) + QStringLiteral("24") + t.mid(6); // hour 24
+    case 3:
+        return t.left(6) + QStringLiteral("60") + t.mid(8); // minute 60
+    case 4:
+        return t.left(8) + QStringLiteral("6") + t.mid(9); // second 6x
+    case 5:
+        t[w.onder(10)] = QLatin1Char('x');
+        return t;
+    default:
+        return t.left(9); // one digit short
     }
 }
 
@@ -140,7 +166,7 @@ struct Batch
 {
     QString methode;
     bool rekenafdeling = false;
-    QByteArray jaartabel;     // written as ZLUNeut2017 when not empty
+    QByteArray jaartabel; // written as ZLUNeut2017 when not empty
     QList<QByteArray> verzoeken;
 };
 
@@ -154,12 +180,12 @@ QByteArray jaartabel(Willekeur &w)
         const QDate d = eerste.addDays(i);
         const int op = 5 * 60 + 20 + i / 2;
         const int onder = 22 * 60 + 5 - i / 2;
-        out += (d.toString(QStringLiteral("ddMMyyyy")) + cijfers(op / 60, 2) + cijfers(op % 60, 2)
-                + cijfers(onder / 60, 2) + cijfers(onder % 60, 2))
-                   .toLatin1()
-            + "\r\n";
+        out += (d.toString(QStringLiteral("ddMMyyyy")) + cijfers(op / 60, 2) + cijfers(op % 60, 2) +
+                cijfers(onder / 60, 2) + cijfers(onder % 60, 2))
+                   .toLatin1() +
+               "\r\n";
         if (w.kans(20))
-            out += "\r\n";   // empty lines are passed over
+            out += "\r\n"; // empty lines are passed over
     }
     return out;
 }
@@ -178,10 +204,10 @@ Batch maakBatch(Willekeur &w, const QString &methode, int aantal)
     // Morning, midday, evening or late: a late release sends every bird
     // into the first night, which is what makes a second pass.
     const int soortLossing = w.onder(20);
-    const int losUur = soortLossing < 8 ? w.tussen(6, 9)
-        : soortLossing < 11             ? w.tussen(11, 14)
-        : soortLossing < 14             ? w.tussen(17, 20)
-                                        : w.tussen(21, 22);
+    const int losUur = soortLossing < 8    ? w.tussen(6, 9)
+                       : soortLossing < 11 ? w.tussen(11, 14)
+                       : soortLossing < 14 ? w.tussen(17, 20)
+                                           : w.tussen(21, 22);
     const QDateTime lossing(losdag, QTime(losUur, w.onder(4) * 15), Qt::UTC);
 
     const Losplaats plaats = willekeurigeLosplaats(w, 5);
@@ -203,14 +229,18 @@ Batch maakBatch(Willekeur &w, const QString &methode, int aantal)
 
         Verzoek v;
         const int s = w.onder(1000);
-        v.soort = s < 700 ? QStringLiteral("0") : s < 800 ? QStringLiteral("2") : s < 880 ? QStringLiteral("1")
-                : s < 950 ? QStringLiteral("3") : QString(QLatin1Char(" 4a9"[w.onder(4)]));
+        v.soort = s < 700   ? QStringLiteral("0")
+                  : s < 800 ? QStringLiteral("2")
+                  : s < 880 ? QStringLiteral("1")
+                  : s < 950 ? QStringLiteral("3")
+                            : QString(QLatin1Char(" 4a9"[w.onder(4)]));
         v.lidnummer = l.nummer;
         v.kenmerk = cijfers(w.onder(1000), 3) + cijfers(w.onder(1000), 3) + cijfers(w.onder(1000000000), 9);
         v.jaar = w.kans(985) ? QString::number(jaar) : w.kans(500) ? QStringLiteral("    ") : QStringLiteral("20x7");
         v.latLiefhebber = l.lat;
         v.lonLiefhebber = l.lon;
-        const bool eigenPlaats = v.soort == QLatin1String("2") || v.soort == QLatin1String("3") ? w.kans(500) : w.kans(20);
+        const bool eigenPlaats = v.soort == QLatin1String("2") || v.soort == QLatin1String("3") ? w.kans(500)
+                                                                                                : w.kans(20);
         const Losplaats p = eigenPlaats ? willekeurigeLosplaats(w, 30) : plaats;
         v.latLosplaats = p.lat;
         v.lonLosplaats = p.lon;
@@ -218,28 +248,28 @@ Batch maakBatch(Willekeur &w, const QString &methode, int aantal)
         // The flight: mostly within two days, now and then up to nine, or
         // an arrival before the release.
         const int r = w.onder(1000);
-        const qint64 vlucht = r < 600 ? w.tussen(3600, 16 * 3600)
-            : r < 900                 ? w.tussen(16 * 3600, 60 * 3600)
-            : r < 970                 ? w.tussen(60 * 3600, 9 * 86400)
-                                      : -w.tussen(1, 7200);
+        const qint64 vlucht = r < 600   ? w.tussen(3600, 16 * 3600)
+                              : r < 900 ? w.tussen(16 * 3600, 60 * 3600)
+                              : r < 970 ? w.tussen(60 * 3600, 9 * 86400)
+                                        : -w.tussen(1, 7200);
         const QDateTime aankomst = lossing.addSecs(vlucht);
         const QDateTime aanslag = lossing.addSecs(-w.tussen(3600, 40 * 3600));
         const int a = w.onder(1000);
         QDateTime afslag = aankomst.addSecs(w.tussen(0, 30 * 3600));
         if (a < 30)
-            afslag = aankomst.addSecs(-w.tussen(1, 3600));            // arrival after the unset
+            afslag = aankomst.addSecs(-w.tussen(1, 3600)); // arrival after the unset
         else if (a < 45)
-            afslag = lossing.addSecs(-w.tussen(0, 3600));             // unset before the release
+            afslag = lossing.addSecs(-w.tussen(0, 3600)); // unset before the release
         else if (a < 55)
-            afslag = aanslag.addSecs(-w.tussen(1, 3600));             // unset before the set
+            afslag = aanslag.addSecs(-w.tussen(1, 3600)); // unset before the set
         else if (a < 65)
             afslag = aankomst;
-        const QDateTime zetten = a >= 65 && a < 75 ? aankomst.addSecs(w.tussen(1, 600)) : aanslag;   // set after the arrival
+        const QDateTime zetten = a >= 65 && a < 75 ? aankomst.addSecs(w.tussen(1, 600)) : aanslag; // set after the arrival
         const int d = w.onder(1000);
-        const int verloop = d < 700 ? w.tussen(-60, 60)
-            : d < 850               ? w.tussen(-900, 900)
-            : d < 900               ? w.tussen(3550, 3700) * (w.kans(500) ? 1 : -1)
-                                    : 0;
+        const int verloop = d < 700   ? w.tussen(-60, 60)
+                            : d < 850 ? w.tussen(-900, 900)
+                            : d < 900 ? w.tussen(3550, 3700) * (w.kans(500) ? 1 : -1)
+                                      : 0;
         v.lossing = momentTekst(w, lossing, 15);
         v.mkAanslag = momentTekst(w, zetten, 10);
         v.mkAfslag = momentTekst(w, afslag, 10);
@@ -255,10 +285,17 @@ QList<Batch> alleBatches()
 {
     Willekeur w(20170805);
     const QStringList methoden = {
-        QStringLiteral("OL"),         QStringLiteral("NVT"),        QStringLiteral("ML"),
-        QStringLiteral("nat"),        QStringLiteral("NFO18"),      QStringLiteral("ZLU0910000"),
-        QStringLiteral("zlu1065000 rest of the line"), QStringLiteral("INT0910000"), QStringLiteral("INT0795000"),
-        QString(),                    QStringLiteral("iets anders"),
+        QStringLiteral("OL"),
+        QStringLiteral("NVT"),
+        QStringLiteral("ML"),
+        QStringLiteral("nat"),
+        QStringLiteral("NFO18"),
+        QStringLiteral("ZLU0910000"),
+        QStringLiteral("zlu1065000 rest of the line"),
+        QStringLiteral("INT0910000"),
+        QStringLiteral("INT0795000"),
+        QString(),
+        QStringLiteral("iets anders"),
     };
     QList<Batch> out;
     int totaal = 0;
@@ -294,7 +331,8 @@ QString draaiBatch(int nummer, const Batch &b)
     HerleiBatch herlei(meldingen);
     herlei.Draai();
 
-    QString out = QStringLiteral("batch %1 methode \"%2\" verzoeken %3\n").arg(nummer).arg(b.methode).arg(b.verzoeken.size());
+    QString out =
+        QStringLiteral("batch %1 methode \"%2\" verzoeken %3\n").arg(nummer).arg(b.methode).arg(b.verzoeken.size());
     out += QStringLiteral("RekIn.cfg \"%1\" KortsteAfst.txt \"%2\"\n")
                .arg(QString::fromLatin1(leesBestand(QStringLiteral("RekIn.cfg")).trimmed()),
                     QString::fromLatin1(leesBestand(QStringLiteral("KortsteAfst.txt")).trimmed()));
@@ -336,9 +374,9 @@ TEST(Vergelijking, AnswersOfAFixedSeedBatchAreUnchanged)
     qsizetype i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i])
         ++i;
-    ADD_FAILURE() << "the answers differ from line " << i + 1 << " on:\n  kept: "
-                  << (i < b.size() ? b[i].toStdString() : "(end)") << "\n  now:  "
-                  << (i < a.size() ? a[i].toStdString() : "(end)") << "\nthe new outcome is in "
+    ADD_FAILURE() << "the answers differ from line " << i + 1
+                  << " on:\n  kept: " << (i < b.size() ? b[i].toStdString() : "(end)")
+                  << "\n  now:  " << (i < a.size() ? a[i].toStdString() : "(end)") << "\nthe new outcome is in "
                   << nieuw.toStdString();
 }
 

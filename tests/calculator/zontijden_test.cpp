@@ -10,8 +10,8 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -77,15 +77,15 @@ TEST(RekenZonTijden, NeutralisedSecondsOnTheRowsAsTheyStand)
 {
     TestMeldingen messages;
     HerleiState s;
-    s.OptMethode = Methode::Nfo18;   // computes no rows of its own
+    s.OptMethode = Methode::Nfo18; // computes no rows of its own
     for (int i = 0; i < kAantalDagen; ++i) {
         s.TxtDatumNeut[i] = datumTekst(dag(5, 8, 2017) + i);
         s.TxtStartNeut[i] = "22:10:00";
         s.TxtEindeNeut[i] = "05:50:00";
     }
-    s.TxtStartNeut[1] = "23:59:59";   // night 1 lasts one second
+    s.TxtStartNeut[1] = "23:59:59"; // night 1 lasts one second
     s.TxtEindeNeut[2] = "00:00:00";
-    s.TxtDatumNeut[3] = s.TxtDatumNeut[2];            // night 2 ends before it starts
+    s.TxtDatumNeut[3] = s.TxtDatumNeut[2]; // night 2 ends before it starts
     s.TxtNeutVerschil[7] = "ongemoeid";
     RekenZonTijden(s, messages);
     EXPECT_EQ(s.TxtNeutVerschil[0], "27600");
@@ -172,7 +172,7 @@ TEST_F(JaartabelTest, RowsPastTheEndKeepWhatTheyHold)
         s.TxtEindeNeut[i] = "05:30:00";
     }
     RekenZonTijden(s, messages);
-    EXPECT_EQ(s.TxtZonOp[4], "06:28:00");   // 09-08, the last line
+    EXPECT_EQ(s.TxtZonOp[4], "06:28:00"); // 09-08, the last line
     EXPECT_EQ(s.TxtZonOp[6], "06:00:00");
 }
 

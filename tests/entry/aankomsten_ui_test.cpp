@@ -1,15 +1,15 @@
 // The clock-file import and the arrival reports on the screen (offscreen),
 // opened from the main window.
 #include "app/ui/fmhoofd.h"
+#include "entry/ui/fminkorflijst.h"
 #include "entry/ui/fmmeldingen.h"
 #include "entry/ui/fmmeldlidnr.h"
-#include "entry/ui/fminkorflijst.h"
 #include "entry/ui/fmondinko2.h"
 #include "udp/ui/fmleesudp.h"
 
-#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
+#include "frame/hoofd.h"
 
 #include "guiapp.h"
 #include "modaal.h"

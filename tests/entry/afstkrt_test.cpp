@@ -43,7 +43,13 @@ struct AfstandenkaartVluchtTest : InkorfTest
 
     static QString verzoek(const QString &lidnr, const QString &losLongitude)
     {
-        return "2" "1234" + lidnr + kSpaties19 + "+515527,4" "+006341,1" "+502416,0" + losLongitude + kSpaties51;
+        return "2"
+               "1234" +
+               lidnr + kSpaties19 +
+               "+515527,4"
+               "+006341,1"
+               "+502416,0" +
+               losLongitude + kSpaties51;
     }
 };
 

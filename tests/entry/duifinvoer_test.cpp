@@ -12,9 +12,9 @@ TEST(DuifAanvullingTest, ShortTimesAndRingsReplaceTheEndOfTheLastFullOne)
     {
         const char *getypt, *laatste, *verwacht;
     } tijden[] = {
-        {"4", "101530", "101534"},     {"47", "101530", "101547"},  {"0030", "101530", "100030"},
-        {"2", "101530", "101532"},     {"12345", "101530", "112345"}, {"123456", "101530", "123456"},
-        {"", "101530", ""},            {"47", "10153", "47"},       {"47", "", "47"},
+        {"4", "101530", "101534"}, {"47", "101530", "101547"},    {"0030", "101530", "100030"},
+        {"2", "101530", "101532"}, {"12345", "101530", "112345"}, {"123456", "101530", "123456"},
+        {"", "101530", ""},        {"47", "10153", "47"},         {"47", "", "47"},
     };
     for (const auto &t : tijden) {
         SCOPED_TRACE(std::string(t.getypt) + " after " + t.laatste);
@@ -24,8 +24,8 @@ TEST(DuifAanvullingTest, ShortTimesAndRingsReplaceTheEndOfTheLastFullOne)
     {
         const char *getypt, *laatste, *verwacht;
     } ringen[] = {
-        {"8", "1234567", "1234568"}, {"890", "1234567", "1234890"}, {"123456", "1234567", "1123456"},
-        {"7654321", "1234567", "7654321"}, {"89", "12345", "89"}, {"89", "", "89"},
+        {"8", "1234567", "1234568"},       {"890", "1234567", "1234890"}, {"123456", "1234567", "1123456"},
+        {"7654321", "1234567", "7654321"}, {"89", "12345", "89"},         {"89", "", "89"},
     };
     for (const auto &r : ringen) {
         SCOPED_TRACE(std::string(r.getypt) + " after " + r.laatste);
@@ -48,8 +48,7 @@ TEST_F(DuifTest, ATypedTimeTakesTheSelectedClockItsDayAndTheShorthand)
     // The clock chosen in the clock grid gives number and day; a pigeon's
     // own clock and day stay.
     opKlok(2);
-    for (const auto &[get, getypt, verwacht] :
-         {std::tuple{2, "47", "101547"}, {3, "0030", "100030"}}) {
+    for (const auto &[get, getypt, verwacht] : {std::tuple{2, "47", "101547"}, {3, "0030", "100030"}}) {
         SCOPED_TRACE(getypt);
         opDuif(get);
         typ("Aankomsttijd", getypt);

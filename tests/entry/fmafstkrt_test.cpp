@@ -2,10 +2,10 @@
 // screen (offscreen): computed by a stand-in calculator, written to
 // "~AfstKrt.txt" and shown in the viewer.
 #include "app/ui/fmhoofd.h"
-#include "frame/ui/fmviewer.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 #include "entry/ui/fminkorflijst.h"
+#include "frame/ui/fmviewer.h"
 
 #include "inkorf_fixture.h"
 #include "modaal.h"

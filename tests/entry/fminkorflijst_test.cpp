@@ -4,25 +4,25 @@
 #include "entry/ui/fminkorflijst.h"
 
 #include "app/ui/fmhoofd.h"
-#include "masterdata/ui/fmlidsel.h"
 #include "entry/ui/fmduiftoevoegen.h"
 #include "entry/ui/fmklokkenond.h"
 #include "entry/ui/fmondinko2.h"
+#include "masterdata/ui/fmlidsel.h"
 #include "masterdata/ui/fmvlusel.h"
-#include "udp/ui/fmzoekudp.h"
 #include "udp/tudp.h"
+#include "udp/ui/fmzoekudp.h"
 
-#include "frame/ui/afdrukdiensten.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/filenames.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
 #include "base/ui/sharedprinter.h"
 #include "entry/ui/fmringselect.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 
 #include "contextfixture.h"
-#include "schermcontrole.h"
 #include "modaal.h"
+#include "schermcontrole.h"
 #include "standin.h"
 #include "tabelrijen.h"
 
@@ -34,12 +34,12 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
-#include <QSettings>
-#include <QSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -54,10 +54,7 @@ namespace {
 // clock's moments are added.
 struct VoorbeeldclubTest : ContextTest
 {
-    void vulMap() override
-    {
-        ASSERT_EQ(QProcess::execute(QStringLiteral(KORVEL_PREPARE), {folder.path()}), 0);
-    }
+    void vulMap() override { ASSERT_EQ(QProcess::execute(QStringLiteral(KORVEL_PREPARE), {folder.path()}), 0); }
 
     void SetUp() override
     {
@@ -67,9 +64,14 @@ struct VoorbeeldclubTest : ContextTest
         Table &l = dm->tbLossingen;
         ASSERT_TRUE(l.findKey({"A01"}));
         l.edit();
-        for (const auto &[veld, waarde] :
-             {std::pair{"Aanslag1Dag", "01"}, {"Aanslag1Maand", "05"}, {"Aanslag1Uur", "18"}, {"Aanslag1Minuut", "00"},
-              {"Afslag1Dag", "02"}, {"Afslag1Maand", "05"}, {"Afslag1Uur", "20"}, {"Afslag1Minuut", "00"}})
+        for (const auto &[veld, waarde] : {std::pair{"Aanslag1Dag", "01"},
+                                           {"Aanslag1Maand", "05"},
+                                           {"Aanslag1Uur", "18"},
+                                           {"Aanslag1Minuut", "00"},
+                                           {"Afslag1Dag", "02"},
+                                           {"Afslag1Maand", "05"},
+                                           {"Afslag1Uur", "20"},
+                                           {"Afslag1Minuut", "00"}})
             l.setValue(veld, waarde);
         l.post();
         hoofd.SetVluchtcode("A01");
@@ -104,10 +106,7 @@ struct VoorbeeldclubTest : ContextTest
         }
         return out;
     }
-    Vlucht vlucht()
-    {
-        return {regels(dm->tbUDP1), regels(dm->tbUDP2), regels(dm->tbUDP3), regels(dm->tbUDP4)};
-    }
+    Vlucht vlucht() { return {regels(dm->tbUDP1), regels(dm->tbUDP2), regels(dm->tbUDP3), regels(dm->tbUDP4)}; }
 };
 
 void wachtOpActivering(TfmInkorfLijst &lijst)
@@ -146,7 +145,10 @@ void voegDeelnemerToe(TfmInkorfLijst &lijst, const QString &lidnr, const QString
     opModaal<TfmOndInko2>([=](TfmOndInko2 &d) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         EXPECT_EQ(d.edVernum->text(), "1234") << "mode V: the own club";
-        EXPECT_TRUE(d.edLidnum->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none") << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+        EXPECT_TRUE(d.edLidnum->hasFocus())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none")
+            << " active "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
         for (int k = 0; k < 14; ++k)
             d.chkMee[k]->setChecked(niveaus.contains(k + 1));
         d.chkUits[0]->setChecked(true);
@@ -304,7 +306,9 @@ TEST_F(InkorfSchermTest, EveryParticipantCommandStoresTheGridFirst)
 {
     toon();
     const auto niveau = [this](const char *lidnr, int n) { return tabelRij(dm->tbUDP2, {lidnr, n}); };
-    const auto cel = [this](int rij, int n) { return lijst->StringGrid1->model()->index(rij - 1, n - 1).data().toString(); };
+    const auto cel = [this](int rij, int n) {
+        return lijst->StringGrid1->model()->index(rij - 1, n - 1).data().toString();
+    };
 
     voegDeelnemerToe(*lijst, "0001", "4", {1, 2});
     EXPECT_EQ(cel(NiveauRaster::RijGezet, 2), "4");
@@ -438,8 +442,12 @@ TEST_F(InkorfSchermTest, AnotherFlightIsChosenAfterTheOpenOneIsSaved)
 {
     Table &l = dm->tbLossingen;
     l.insert();
-    for (const auto &[veld, waarde] : {std::pair{"Vluchtcode", "B01"}, {"LosDag", "09"}, {"LosMaand", "05"},
-                                       {"LosUur", "08"}, {"LosMinuut", "00"}, {"Losplaats", "Duffel"}})
+    for (const auto &[veld, waarde] : {std::pair{"Vluchtcode", "B01"},
+                                       {"LosDag", "09"},
+                                       {"LosMaand", "05"},
+                                       {"LosUur", "08"},
+                                       {"LosMinuut", "00"},
+                                       {"Losplaats", "Duffel"}})
         l.setValue(veld, waarde);
     l.setValue("LosJaar", QString::number(QDate::currentDate().year()));
     l.post();

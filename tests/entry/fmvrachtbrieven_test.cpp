@@ -2,11 +2,11 @@
 // window on the current flight, typed into, refused and accepted, printed.
 #include "entry/ui/fmvrachtbrieven.h"
 
-#include "frame/ui/afdrukdiensten.h"
 #include "app/ui/fmhoofd.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 
 #include "inkorf_fixture.h"
 #include "modaal.h"

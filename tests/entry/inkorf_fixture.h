@@ -32,8 +32,12 @@ struct InkorfTest : ProgrammamapTest
         lid("0003", "de Vries, J.", false);
         losplaats("Quievrain", "5024160", "0034022");
         losplaats("Duffel", "5105363", "0042957");
-        lossing("A01", {{"LosDag", "02"}, {"LosMaand", "05"}, {"LosJaar", jaar}, {"LosUur", "09"},
-                        {"LosMinuut", "30"}, {"Losplaats", "Quievrain"}});
+        lossing("A01", {{"LosDag", "02"},
+                        {"LosMaand", "05"},
+                        {"LosJaar", jaar},
+                        {"LosUur", "09"},
+                        {"LosMinuut", "30"},
+                        {"Losplaats", "Quievrain"}});
         lijst = std::make_unique<InkorfLijst>(*ctx);
     }
 
@@ -128,8 +132,8 @@ struct InkorfTest : ProgrammamapTest
             {"cannot start", "exit 0", false, "kon niet worden gestart!"},
             {"no answer file", "exit 0", true, "het bestand ~RekUit ontbreekt"},
             {"empty answer file", ": > '~RekUit'", true, "gaf 0 antwoorden op 1 verzoeken"},
-            {"another pigeon's answer",
-             "printf '0123400020000000000000000000%0158d\\r\\n' 0 > '~RekUit'", true, "hoort niet bij verzoek 1"},
+            {"another pigeon's answer", "printf '0123400020000000000000000000%0158d\\r\\n' 0 > '~RekUit'", true,
+             "hoort niet bij verzoek 1"},
             {"answer code", "", true, " Ongeldige Latitude liefhebber  "},
         };
     }

@@ -30,10 +30,15 @@ struct AfdrukTest : DuifTest
         niveau(3, 5, 0);
 
         opDuif(1);
-        for (const auto &[veld, waarde] :
-             {std::pair{"Landcode", "NL"}, {"RingJaar", "23"}, {"RingNummer", "1234567"}, {"Geslacht", "M"},
-              {"Chipring", "A1B2C3D4"}, {"Aankomstdag", "0205"}, {"Aankomsttijd", "121530"}, {"Kloknummer", "1"},
-              {"Vaknummer", "12"}})
+        for (const auto &[veld, waarde] : {std::pair{"Landcode", "NL"},
+                                           {"RingJaar", "23"},
+                                           {"RingNummer", "1234567"},
+                                           {"Geslacht", "M"},
+                                           {"Chipring", "A1B2C3D4"},
+                                           {"Aankomstdag", "0205"},
+                                           {"Aankomsttijd", "121530"},
+                                           {"Kloknummer", "1"},
+                                           {"Vaknummer", "12"}})
             typ(veld, waarde);
         dm->tbUDP4.post();
         opDuif(3);
@@ -89,8 +94,7 @@ struct AfdrukTest : DuifTest
     }
 };
 
-const QString kNiveau =
-    "Niveau   1   2   3   4   5   6   7   8   9  10  11  12  13  14  15  16  17  18";
+const QString kNiveau = "Niveau   1   2   3   4   5   6   7   8   9  10  11  12  13  14  15  16  17  18";
 const QString kKolomkop = "Get    Ringnummer     El.Contr    Aankomsttijd   Klok Vak";
 
 TEST_F(AfdrukTest, TwoClocksWithoutPoulesPutThirtyNinePigeonsOnPageOne)
@@ -222,7 +226,8 @@ TEST_F(AfdrukTest, AParticipantWithoutLevelsOrClockTimes)
     Table &k = dm->tbUDP3;
     opKlok(2);
     k.edit();
-    for (const char *veld : {"MKAanslagdag", "MKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd"})
+    for (const char *veld :
+         {"MKAanslagdag", "MKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd"})
         k.setValue(veld, "");
     k.setValue("Kloktype", 3);
     k.post();

@@ -53,18 +53,26 @@ TEST_F(InkorfTest, MessagesOfTheLoadDoNotStopIt)
     };
     losplaats("Leeg", "", "");
     const QList<Geval> gevallen = {
-        {"no release date", {{"LosMaand", "05"}, {"LosJaar", jaar}, {"LosUur", "09"}, {"LosMinuut", "30"},
-                             {"Losplaats", "Duffel"}},
-         {"Er is geen lossingsdatum ingegeven voor deze vlucht!"}, false, true},
-        {"no release time", {{"LosDag", "02"}, {"LosMaand", "05"}, {"LosJaar", jaar}, {"LosUur", "09"},
-                             {"Losplaats", "Duffel"}},
-         {"Er is geen lossingstijd ingegeven voor deze vlucht!"}, false, true},
-        {"unknown site", {{"LosDag", "02"}, {"LosMaand", "05"}, {"LosJaar", jaar}, {"LosUur", "09"},
-                          {"LosMinuut", "30"}, {"Losplaats", "Nergens"}},
-         {"Losplaats niet bekend!"}, true, false},
-        {"site without coordinates", {{"LosDag", "02"}, {"LosMaand", "05"}, {"LosJaar", jaar}, {"LosUur", "09"},
-                                      {"LosMinuut", "30"}, {"Losplaats", "Leeg"}},
-         {"Ongeldige coordinaten losplaats in losplaatsentabel verenigingsprogramma"}, true, false},
+        {"no release date",
+         {{"LosMaand", "05"}, {"LosJaar", jaar}, {"LosUur", "09"}, {"LosMinuut", "30"}, {"Losplaats", "Duffel"}},
+         {"Er is geen lossingsdatum ingegeven voor deze vlucht!"},
+         false,
+         true},
+        {"no release time",
+         {{"LosDag", "02"}, {"LosMaand", "05"}, {"LosJaar", jaar}, {"LosUur", "09"}, {"Losplaats", "Duffel"}},
+         {"Er is geen lossingstijd ingegeven voor deze vlucht!"},
+         false,
+         true},
+        {"unknown site",
+         {{"LosDag", "02"}, {"LosMaand", "05"}, {"LosJaar", jaar}, {"LosUur", "09"}, {"LosMinuut", "30"}, {"Losplaats", "Nergens"}},
+         {"Losplaats niet bekend!"},
+         true,
+         false},
+        {"site without coordinates",
+         {{"LosDag", "02"}, {"LosMaand", "05"}, {"LosJaar", jaar}, {"LosUur", "09"}, {"LosMinuut", "30"}, {"Losplaats", "Leeg"}},
+         {"Ongeldige coordinaten losplaats in losplaatsentabel verenigingsprogramma"},
+         true,
+         false},
     };
     int n = 0;
     for (const Geval &g : gevallen) {
@@ -99,8 +107,12 @@ TEST_F(InkorfTest, ACodeThatIsNoReleaseAsksForAFlight)
 
 TEST_F(InkorfTest, ReleaseOfAnotherYearWarnsAndStillOpens)
 {
-    lossing("C01", {{"LosDag", "02"}, {"LosMaand", "05"}, {"LosJaar", "2001"}, {"LosUur", "09"},
-                    {"LosMinuut", "30"}, {"Losplaats", "Duffel"}});
+    lossing("C01", {{"LosDag", "02"},
+                    {"LosMaand", "05"},
+                    {"LosJaar", "2001"},
+                    {"LosUur", "09"},
+                    {"LosMinuut", "30"},
+                    {"Losplaats", "Duffel"}});
     msg.expect("Het lossingsjaar van deze vlucht komt niet overeen");
     open("C01");
     EXPECT_EQ(msg.shown().last().title, "Waarschuwing");
@@ -273,9 +285,9 @@ TEST_F(InkorfTest, AddingChecksInOrder)
         const char *melding;
     };
     // 8888 is refused before the member table is asked.
-    for (const Geval &g : {Geval{"12348888", "Fiktieve lidnummers zijn niet toegestaan!"},
-                           Geval{"12340009", "Onbekend lidnummer!"},
-                           Geval{"12340001", "Lidnummer is reeds ingevoerd bij deze vlucht"}}) {
+    for (const Geval &g :
+         {Geval{"12348888", "Fiktieve lidnummers zijn niet toegestaan!"}, Geval{"12340009", "Onbekend lidnummer!"},
+          Geval{"12340001", "Lidnummer is reeds ingevoerd bij deze vlucht"}}) {
         SCOPED_TRACE(g.lidnummer);
         msg.expect(g.melding);
         voegToe(g.lidnummer, "3");

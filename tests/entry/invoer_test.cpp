@@ -25,8 +25,8 @@ TEST(KlokVerloopTest, ToleranceFollowsRunningTimeAndClockType)
     // 24 hours: 72 s for a mechanical clock, 3 s for the others; 36 hours:
     // 108 s and 4 s.
     const Geval gevallen[] = {
-        {"0607", 0, 72, false}, {"0607", 0, 73, true},  {"0607", 1, 3, false},  {"0607", 1, 4, true},
-        {"0607", 2, 3, false},  {"0607", 2, 4, true},   {"0607", 0, -72, false}, {"0607", 0, -73, true},
+        {"0607", 0, 72, false}, {"0607", 0, 73, true}, {"0607", 1, 3, false},   {"0607", 1, 4, true},
+        {"0607", 2, 3, false},  {"0607", 2, 4, true},  {"0607", 0, -72, false}, {"0607", 0, -73, true},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(QString("%1 type %2 off %3").arg(g.afslagdag).arg(g.kloktype).arg(g.afwijking).toStdString());
@@ -36,7 +36,10 @@ TEST(KlokVerloopTest, ToleranceFollowsRunningTimeAndClockType)
         TDM *geen = nullptr;
         KlokInvoer klok(*geen, msg);
         const int s = 6 * 3600 + g.afwijking;
-        const QString lk = QString("%1%2%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+        const QString lk = QString("%1%2%3")
+                               .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                               .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                               .arg(s % 60, 2, 10, QLatin1Char('0'));
         EXPECT_EQ(klok.ControleerVerloop("0507", "060000", g.afslagdag, "060000", g.afslagdag, lk, g.kloktype),
                   g.waarschuwing);
         if (g.waarschuwing) {
@@ -46,8 +49,8 @@ TEST(KlokVerloopTest, ToleranceFollowsRunningTimeAndClockType)
     }
     // The clock set on day aan at tijdAan and unset on day af at tijdAf by
     // the master clock, and at lk by its own.
-    const auto controleer = [](const char *aan, const char *tijdAan, const char *af, const char *tijdAf,
-                               const char *lk, int type, bool waarschuwing) {
+    const auto controleer = [](const char *aan, const char *tijdAan, const char *af, const char *tijdAf, const char *lk,
+                               int type, bool waarschuwing) {
         SCOPED_TRACE(lk);
         RecordingMessages msg;
         if (waarschuwing)
@@ -78,10 +81,18 @@ struct KlokTest : InkorfTest
         Table &l = dm->tbLossingen;
         l.findKey({"A01"});
         l.edit();
-        for (const auto &[veld, waarde] :
-             {std::pair{"Aanslag1Dag", "05"}, {"Aanslag1Maand", "07"}, {"Aanslag1Uur", "06"}, {"Aanslag1Minuut", "30"},
-              {"Aanslag3Dag", "05"}, {"Aanslag3Maand", "07"}, {"Aanslag3Uur", "07"}, {"Aanslag3Minuut", "00"},
-              {"Afslag1Dag", "06"}, {"Afslag1Maand", "07"}, {"Afslag1Uur", "18"}, {"Afslag1Minuut", "45"}})
+        for (const auto &[veld, waarde] : {std::pair{"Aanslag1Dag", "05"},
+                                           {"Aanslag1Maand", "07"},
+                                           {"Aanslag1Uur", "06"},
+                                           {"Aanslag1Minuut", "30"},
+                                           {"Aanslag3Dag", "05"},
+                                           {"Aanslag3Maand", "07"},
+                                           {"Aanslag3Uur", "07"},
+                                           {"Aanslag3Minuut", "00"},
+                                           {"Afslag1Dag", "06"},
+                                           {"Afslag1Maand", "07"},
+                                           {"Afslag1Uur", "18"},
+                                           {"Afslag1Minuut", "45"}})
             l.setValue(veld, waarde);
         l.post();
         open();
@@ -164,8 +175,7 @@ TEST_F(InkorfTest, PigeonNumbersAreCheckedAgainstTheNumberBasketed)
     for (const Geval &g : {Geval{"11", "Getekende mag niet groter zijn dan aantal ingekorfde duiven", false},
                            Geval{"", "Ongeldige getekende", false}, Geval{"x", "Ongeldige getekende", false},
                            Geval{"10", nullptr, true}, Geval{"3", nullptr, true},
-                           Geval{"3", "Fout: Getekende bestaat reeds!", false},
-                           Geval{"-2", "ongeldige get", false}}) {
+                           Geval{"3", "Fout: Getekende bestaat reeds!", false}, Geval{"-2", "ongeldige get", false}}) {
         SCOPED_TRACE(g.tekst);
         if (g.melding)
             msg.expect(g.melding);

@@ -2,10 +2,10 @@
 // for the makers' programs that record their argument lists.
 #include "inkorf_fixture.h"
 
-#include "entry/klokdownload.h"
 #include "base/textfile.h"
-#include "udp/udplayout.h"
+#include "entry/klokdownload.h"
 #include "udp/tudp.h"
+#include "udp/udplayout.h"
 
 #include "standin.h"
 
@@ -44,10 +44,7 @@ struct KlokDownloadTest : InkorfTest
         download = std::make_unique<KlokDownload>(*ctx, *lijst);
     }
 
-    static QString regel(const UdpLayout::Record &r, const QHash<QString, QString> &w)
-    {
-        return UdpLayout::Maak(r, w);
-    }
+    static QString regel(const UdpLayout::Record &r, const QHash<QString, QString> &w) { return UdpLayout::Maak(r, w); }
     QString metCrc(const QString &data) { return data + TUdp::BerekenCRC(data, msg); }
 
     QStringList argumenten() const
@@ -65,23 +62,45 @@ TEST_F(KlokDownloadTest, TipesUpdatesOnlyClocksAndPigeonsTheFlightHolds)
     using UdpLayout::Record3;
     using UdpLayout::Record4;
     const QStringList antwoord = {
-        regel(Record3(), {{"Lidnummer", "12340001"}, {"Kloknummer", "01"}, {"MKAfslagdag", "0305"},
-                          {"MKAfslagtijd", "201500"}, {"LKAfslagdag", "0305"}, {"LKAfslagtijd", "201510"}}),
+        regel(Record3(), {{"Lidnummer", "12340001"},
+                          {"Kloknummer", "01"},
+                          {"MKAfslagdag", "0305"},
+                          {"MKAfslagtijd", "201500"},
+                          {"LKAfslagdag", "0305"},
+                          {"LKAfslagtijd", "201510"}}),
         regel(Record3(), {{"Lidnummer", "12340001"}, {"Kloknummer", "05"}, {"MKAfslagdag", "0305"}}),
-        regel(Record4(), {{"Lidnummer", "12340001"}, {"Getekende", "001"}, {"Kloknummer", "01"}, {"Vaknummer", "012"},
-                          {"Aankomstdag", "0205"}, {"Aankomsttijd", "143015"}, {"Controletijd", "143020"},
+        regel(Record4(), {{"Lidnummer", "12340001"},
+                          {"Getekende", "001"},
+                          {"Kloknummer", "01"},
+                          {"Vaknummer", "012"},
+                          {"Aankomstdag", "0205"},
+                          {"Aankomsttijd", "143015"},
+                          {"Controletijd", "143020"},
                           {"Controleklok", "03"}}),
-        regel(Record4(), {{"Lidnummer", "12340001"}, {"Getekende", "002"}, {"Kloknummer", "01"},
-                          {"Aankomstdag", "0205"}, {"Aankomsttijd", "150000"}, {"MerkspecifiekeGegevens", "ABC12345"}}),
-        regel(Record4(), {{"Lidnummer", "12340001"}, {"Getekende", "003"}, {"Kloknummer", "00"},
-                          {"Aankomstdag", "0205"}, {"Aankomsttijd", "150000"}}),
-        regel(Record4(), {{"Lidnummer", "12340001"}, {"Getekende", "004"}, {"Kloknummer", "01"},
-                          {"Aankomstdag", "0205"}, {"Aankomsttijd", "151000"},
+        regel(Record4(), {{"Lidnummer", "12340001"},
+                          {"Getekende", "002"},
+                          {"Kloknummer", "01"},
+                          {"Aankomstdag", "0205"},
+                          {"Aankomsttijd", "150000"},
+                          {"MerkspecifiekeGegevens", "ABC12345"}}),
+        regel(Record4(), {{"Lidnummer", "12340001"},
+                          {"Getekende", "003"},
+                          {"Kloknummer", "00"},
+                          {"Aankomstdag", "0205"},
+                          {"Aankomsttijd", "150000"}}),
+        regel(Record4(), {{"Lidnummer", "12340001"},
+                          {"Getekende", "004"},
+                          {"Kloknummer", "01"},
+                          {"Aankomstdag", "0205"},
+                          {"Aankomsttijd", "151000"},
                           {"MerkspecifiekeGegevens", "00000004"}}),
-        regel(Record4(), {{"Lidnummer", "12340001"}, {"Getekende", "005"}, {"Kloknummer", "01"},
-                          {"Aankomstdag", "0205"}, {"Aankomsttijd", "152000"}, {"MerkspecifiekeGegevens", "XYZ"}}),
-        regel(Record4(), {{"Lidnummer", "12340001"}, {"Getekende", "009"}, {"Kloknummer", "01"},
-                          {"Aankomstdag", "0205"}}),
+        regel(Record4(), {{"Lidnummer", "12340001"},
+                          {"Getekende", "005"},
+                          {"Kloknummer", "01"},
+                          {"Aankomstdag", "0205"},
+                          {"Aankomsttijd", "152000"},
+                          {"MerkspecifiekeGegevens", "XYZ"}}),
+        regel(Record4(), {{"Lidnummer", "12340001"}, {"Getekende", "009"}, {"Kloknummer", "01"}, {"Aankomstdag", "0205"}}),
     };
     writeLines("antwoord.udp", antwoord);
     maakStandIn(folder.path(), "KR-Tipes", R"(printf '%s\n' "$@" > argumenten.txt; cp antwoord.udp "udp/$1")");
@@ -151,8 +170,12 @@ TEST_F(KlokDownloadTest, BenzingMergesTheCheckedFileOfTheOneMember)
     QStringList regels = {
         metCrc(regel(Record0(), {{"Losdatum", "0205" + jaar.right(2)}, {"Losplaatsnaam", "Quievrain"}})),
         metCrc(regel(Record1(), {{"Inkorfcentrum", "9999"}, {"Lidnummer", "12340001"}, {"Naam", "Jansen, H."}})),
-        metCrc(regel(Record4(), {{"Inkorfcentrum", "9999"}, {"Lidnummer", "12340001"}, {"Getekende", "001"},
-                                 {"Kloknummer", "01"}, {"Aankomstdag", "0205"}, {"Aankomsttijd", "143015"}})),
+        metCrc(regel(Record4(), {{"Inkorfcentrum", "9999"},
+                                 {"Lidnummer", "12340001"},
+                                 {"Getekende", "001"},
+                                 {"Kloknummer", "01"},
+                                 {"Aankomstdag", "0205"},
+                                 {"Aankomsttijd", "143015"}})),
         metCrc(regel(Record1(), {{"Inkorfcentrum", "9999"}, {"Lidnummer", "12340002"}, {"Naam", "Bakker, G."}})),
     };
     double c1 = 0, c4 = 0, inkorf = 0;
@@ -176,8 +199,7 @@ TEST_F(KlokDownloadTest, BenzingMergesTheCheckedFileOfTheOneMember)
     EXPECT_EQ(lijst->Udp().GetAantalCRCFouten(), 0);
 
     const QDate los(jaar.toInt(), 5, 2);
-    EXPECT_EQ(argumenten(), (QStringList{"Korvel", "Benzing", "12340001",
-                                         los.addDays(-7).toString("yyyy-MM-dd"),
+    EXPECT_EQ(argumenten(), (QStringList{"Korvel", "Benzing", "12340001", los.addDays(-7).toString("yyyy-MM-dd"),
                                          los.addDays(7).toString("yyyy-MM-dd"), "A01", "W"}));
     EXPECT_EQ(readLines("Tmp/WA0112340001_ORG.UDP"), regels);
     const QStringList herschreven = readLines("Tmp/WA0112340001.UDP");
@@ -226,7 +248,8 @@ TEST_F(KlokDownloadTest, BenzingRefusals)
     deelnemers.first();
     deelnemers.del();
     lijst->ToonDeelnemer();
-    msg.expect("Er is geen lossingsdatum ingegeven voor deze vlucht!Selecteer eerst een liefhebber!\n\nGeen datum bekend!");
+    msg.expect(
+        "Er is geen lossingsdatum ingegeven voor deze vlucht!Selecteer eerst een liefhebber!\n\nGeen datum bekend!");
     EXPECT_FALSE(download->LaadBenzingVanServer());
     EXPECT_EQ(argumenten(), QStringList{"<niet gestart>"});
 }

@@ -18,7 +18,7 @@ struct MeldTest : InkorfTest
     std::unique_ptr<Meldingen> meld;
     QQueue<std::optional<QString>> lidnummers; // what the member-number dialog returns
     QQueue<std::optional<QString>> deelnemers; // what the participant dialog returns
-    QStringList gevraagdMet;                    // the key each member-number dialog showed
+    QStringList gevraagdMet;                   // the key each member-number dialog showed
 
     void SetUp() override
     {

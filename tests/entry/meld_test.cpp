@@ -72,8 +72,12 @@ TEST_F(MeldTest, SequenceNumbersFillTheLowestGapUpTo99)
 
 TEST_F(MeldTest, ClockOneSpansTheYearEndAndAnExistingOneStays)
 {
-    lossing("B01", {{"LosDag", "28"}, {"LosMaand", "12"}, {"LosJaar", "2024"}, {"LosUur", "08"},
-                    {"LosMinuut", "00"}, {"Losplaats", "Quievrain"}});
+    lossing("B01", {{"LosDag", "28"},
+                    {"LosMaand", "12"},
+                    {"LosJaar", "2024"},
+                    {"LosUur", "08"},
+                    {"LosMinuut", "00"},
+                    {"Losplaats", "Quievrain"}});
     openMeld("B01");
     ASSERT_TRUE(duifVoor("12340001"));
     QVariantMap klok = rij(dm->tbUDP3, {"12340001", 1});
@@ -94,8 +98,13 @@ TEST_F(MeldTest, ClockOneSpansTheYearEndAndAnExistingOneStays)
 // both get a distance and a speed.
 TEST_F(MeldTest, ArrivalsOverTheYearEndGetTheirSpeedFromTheCalculator)
 {
-    lossing("B01", {{"LosDag", "28"}, {"LosMaand", "12"}, {"LosJaar", "2024"}, {"LosUur", "08"},
-                    {"LosMinuut", "00"}, {"Losplaats", "Quievrain"}, {"LossingsSoort", "1"}});
+    lossing("B01", {{"LosDag", "28"},
+                    {"LosMaand", "12"},
+                    {"LosJaar", "2024"},
+                    {"LosUur", "08"},
+                    {"LosMinuut", "00"},
+                    {"Losplaats", "Quievrain"},
+                    {"LossingsSoort", "1"}});
     maakStandIn(folder.path(), "Herlei", QStringLiteral("exec '" HERLEI_PROGRAMMA "'"));
     // A loft the calculator takes: 51°55'27.4" N, 6°10'41.0" E.
     Table &leden = dm->tbLeden;
@@ -330,7 +339,8 @@ TEST_F(MeldTest, TheLiveSpeedAsksTheCalculatorWithoutTheEarliestRule)
     EXPECT_EQ(verzoek.mid(24, 4), "20" + jaar.right(2));
     EXPECT_EQ(verzoek.mid(28, 18), "+515527,4+006341,1");
     EXPECT_EQ(verzoek.mid(46, 18), "+502416,0+003402,2");
-    EXPECT_EQ(verzoek.mid(64, 50), "0205093000020500000108052359590805235959" "0205143015");
+    EXPECT_EQ(verzoek.mid(64, 50), "0205093000020500000108052359590805235959"
+                                   "0205143015");
     EXPECT_EQ(verzoek.mid(114, 1), "0");
     EXPECT_EQ(readLines(FileNames::RekInCfg), QStringList{"OL"});
     EXPECT_EQ(meld->GetAfstand(), " 123,456789");

@@ -10,7 +10,10 @@ namespace {
 
 constexpr int G = NiveauRaster::RijGezet;
 constexpr int U = NiveauRaster::RijUitsl;
-int P(int poule) { return NiveauRaster::RijPoule(poule); }
+int P(int poule)
+{
+    return NiveauRaster::RijPoule(poule);
+}
 
 TEST(NiveauRasterTest, LabelsFollowTheOldGrid)
 {
@@ -67,24 +70,44 @@ INSTANTIATE_TEST_SUITE_P(
     Gevallen, NiveauControle,
     ::testing::Values(
         ControleGeval{"uitsl3", 10, {{U, 1, "3"}, {U, 2, "2"}}, {kUitsl}, {{U, 1, "1"}, {U, 2, "2"}}},
-        ControleGeval{"gezetBovenMee", 10, {{G, 1, "12"}, {G, 2, "12"}},
+        ControleGeval{"gezetBovenMee",
+                      10,
+                      {{G, 1, "12"}, {G, 2, "12"}},
                       {"Aantal duiven gezet voor niveau 2 is groter dan aantal ingekorfd!"},
                       {{G, 1, "12"}, {G, 2, "10"}}},
-        ControleGeval{"pouleBovenMee", 10, {{P(1), 12, "11"}, {P(1), 13, "11"}, {P(1), 14, "11"}}, {kHoger},
+        ControleGeval{"pouleBovenMee",
+                      10,
+                      {{P(1), 12, "11"}, {P(1), 13, "11"}, {P(1), 14, "11"}},
+                      {kHoger},
                       {{P(1), 12, ""}, {P(1), 13, "11"}, {P(1), 14, "11"}}},
-        ControleGeval{"aaneengesloten", 10,
-                      {{P(1), 3, "4"}, {P(2), 3, "6"}, {P(1), 11, "4"}, {P(2), 11, "6"}, {P(1), 8, "9"},
-                       {P(2), 8, "9"}, {P(3), 8, "9"}, {P(4), 8, "9"}, {P(5), 8, "9"}, {P(6), 8, "9"},
-                       {P(7), 8, "5"}, {P(8), 8, "9"}},
+        ControleGeval{"aaneengesloten",
+                      10,
+                      {{P(1), 3, "4"},
+                       {P(2), 3, "6"},
+                       {P(1), 11, "4"},
+                       {P(2), 11, "6"},
+                       {P(1), 8, "9"},
+                       {P(2), 8, "9"},
+                       {P(3), 8, "9"},
+                       {P(4), 8, "9"},
+                       {P(5), 8, "9"},
+                       {P(6), 8, "9"},
+                       {P(7), 8, "5"},
+                       {P(8), 8, "9"}},
                       {kAaneen},
                       {{P(2), 3, ""}, {P(2), 11, "6"}, {P(8), 8, "9"}}},
-        ControleGeval{"beideMeldingen", 10, {{P(1), 3, "4"}, {P(2), 3, "11"}}, {kHoger, kAaneen},
-                      {{P(1), 3, "4"}, {P(2), 3, ""}}},
-        ControleGeval{"naLeegGemaakteBoven", 10, {{P(1), 3, "12"}, {P(2), 3, "3"}}, {kHoger, kAaneen},
-                      {{P(1), 3, ""}, {P(2), 3, ""}}},
-        ControleGeval{"stilGeleegd", 10, {{P(3), 12, "1234"}, {P(4), 12, "1a"}, {P(5), 12, " 5"}}, {},
+        ControleGeval{
+            "beideMeldingen", 10, {{P(1), 3, "4"}, {P(2), 3, "11"}}, {kHoger, kAaneen}, {{P(1), 3, "4"}, {P(2), 3, ""}}},
+        ControleGeval{
+            "naLeegGemaakteBoven", 10, {{P(1), 3, "12"}, {P(2), 3, "3"}}, {kHoger, kAaneen}, {{P(1), 3, ""}, {P(2), 3, ""}}},
+        ControleGeval{"stilGeleegd",
+                      10,
+                      {{P(3), 12, "1234"}, {P(4), 12, "1a"}, {P(5), 12, " 5"}},
+                      {},
                       {{P(3), 12, ""}, {P(4), 12, ""}, {P(5), 12, ""}}},
-        ControleGeval{"hugeNumbersFailTheBounds", 10, {{U, 4, "99999999999"}, {G, 5, "99999999999"}},
+        ControleGeval{"hugeNumbersFailTheBounds",
+                      10,
+                      {{U, 4, "99999999999"}, {G, 5, "99999999999"}},
                       {kUitsl, "Aantal duiven gezet voor niveau 5 is groter dan aantal ingekorfd!"},
                       {{U, 4, "1"}, {G, 5, "10"}}},
         // Level 1 is not held to the number basketed, but the file has

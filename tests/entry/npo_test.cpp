@@ -56,11 +56,10 @@ TEST_F(NpoTest, TheMergeRulesLineByLine)
         npo("12340003", "000000", "0000", "24", "5555555"), // new pigeon without arrival
         npo("12340002", "000000", "0000", "23", "1111111"), // known pigeon gets day 0000
         npo("56780001", "140000", "0205", "23", "2222222"), // refused participant
-        "",                                                  // a short line
+        "",                                                 // a short line
     };
     writeLines("npo.mld", regels);
-    msg.expect("56780001\n\nGeen geldige hokcoördinaten\n\nDoorgaan?", Msg::No)
-        .expect("Aantal duiven toegevoegd: 2");
+    msg.expect("56780001\n\nGeen geldige hokcoördinaten\n\nDoorgaan?", Msg::No).expect("Aantal duiven toegevoegd: 2");
     ASSERT_TRUE(meld->ImporteerNPO(QString("npo.mld")));
     msg.verify();
 
@@ -106,7 +105,8 @@ TEST_F(NpoTest, CancelFormatErrorsAndEmptyFilesEndCleanly)
 
 TEST_F(NpoTest, ArchivesGiveOnlyTheFileOfTheirOwnName)
 {
-    writeRawZip("NPO_A01.ZIP", {{"npo_a01.MLD", (npo("12340001", "143000", "0205", "23", "1234567") + "\r\n").toLatin1()}});
+    writeRawZip("NPO_A01.ZIP",
+                {{"npo_a01.MLD", (npo("12340001", "143000", "0205", "23", "1234567") + "\r\n").toLatin1()}});
     msg.expect("Aantal duiven toegevoegd: 1");
     EXPECT_TRUE(meld->ImporteerNPO(QString("NPO_A01.ZIP")));
     EXPECT_EQ(rij(dm->tbUDP4, {"12340001", 1})["RingNummer"].toString(), "1234567");
@@ -138,8 +138,8 @@ TEST_F(NpoTest, ArchivesGiveOnlyTheFileOfTheirOwnName)
 
 TEST_F(NpoTest, AFileWhoseDaysDoNotFitTheReleaseIsAskedFor)
 {
-    writeLines("npo.mld", {npo("12340001", "143000", "0205", "23", "1234567"),
-                           npo("12340001", "143000", "1505", "23", "7654321")});
+    writeLines("npo.mld",
+               {npo("12340001", "143000", "0205", "23", "1234567"), npo("12340001", "143000", "1505", "23", "7654321")});
     msg.expect("Aankomstdag buiten 02-05 t/m 08-05: 1", Msg::No);
     EXPECT_TRUE(meld->ImporteerNPO(QString("npo.mld")));
     EXPECT_TRUE(rijen(dm->tbUDP1).isEmpty());
@@ -156,7 +156,8 @@ TEST_F(NpoTest, NoFreeSequenceNumberIsLogged)
     writeLines("npo.mld", {npo("12340001", "143000", "0205", "23", "1234567")});
     msg.expect("Aantal duiven toegevoegd: 0");
     EXPECT_TRUE(meld->ImporteerNPO(QString("npo.mld")));
-    EXPECT_EQ(log().last(), "12340001 ringnr:23-1234567: getekende 1 t/m 99 zijn alle in gebruik; duif niet toegevoegd");
+    EXPECT_EQ(log().last(),
+              "12340001 ringnr:23-1234567: getekende 1 t/m 99 zijn alle in gebruik; duif niet toegevoegd");
 }
 
 TEST_F(NpoTest, WithoutAnOpenFlightNothingIsRead)

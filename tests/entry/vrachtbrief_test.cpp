@@ -154,7 +154,7 @@ TEST_F(VrachtbriefTest, ShowingLoadsTheFlightAndTakesItsCounts)
 
     brief->SetVluchtcode("A01");
     brief->Activeer();
-    EXPECT_EQ(veld(V::BoxenVoorInmanden), "4"); // typed numbers from the file
+    EXPECT_EQ(veld(V::BoxenVoorInmanden), "4");  // typed numbers from the file
     EXPECT_EQ(veld(V::DeelnemersConcours), "1"); // counts from the flight
     EXPECT_EQ(veld(V::DeelnemersInvlieg), "");
     EXPECT_EQ(veld(V::Concoursduiven), "9");

@@ -1,9 +1,9 @@
+#include "base/recordingpainter.h"
+#include "base/textfile.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmafdrukscherm.h"
 #include "frame/ui/fmprinterinstellingen.h"
 #include "frame/ui/fmviewer.h"
-#include "base/recordingpainter.h"
-#include "base/textfile.h"
 
 #include "guiapp.h"
 #include "pdftekst.h"
@@ -69,11 +69,11 @@ TEST_F(AfdrukDialogen, KindsSetTheControls)
         int standaardGrootte;
     };
     const Case cases[] = {
-        {1, false, false, true, false, false, true, 10},  {2, true, true, true, true, true, true, 10},
-        {3, false, false, false, false, false, true, 10}, {4, true, false, false, false, false, true, 8},
-        {5, false, false, false, false, false, true, 10}, {6, false, false, true, false, false, true, 10},
-        {7, false, false, false, false, false, true, 10}, {8, false, false, false, false, false, true, 10},
-        {9, false, false, true, false, false, false, 10}, {10, false, false, false, false, false, true, 10},
+        {1, false, false, true, false, false, true, 10},   {2, true, true, true, true, true, true, 10},
+        {3, false, false, false, false, false, true, 10},  {4, true, false, false, false, false, true, 8},
+        {5, false, false, false, false, false, true, 10},  {6, false, false, true, false, false, true, 10},
+        {7, false, false, false, false, false, true, 10},  {8, false, false, false, false, false, true, 10},
+        {9, false, false, true, false, false, false, 10},  {10, false, false, false, false, false, true, 10},
         {11, false, false, false, false, false, true, 10},
     };
     TfmPrinterInstellingen &dlg = diensten->printerInstellingen();

@@ -250,7 +250,8 @@ TEST_F(DataModuleTest, CalculatedFieldsOfMembersPigeonsClocksAndResults)
 
     Table &k = dm->tbUDP3;
     k.open();
-    for (auto [type, shown] : std::initializer_list<std::pair<int, const char *>>{{0, "M"}, {1, "C"}, {2, "E"}, {7, "-"}}) {
+    for (auto [type, shown] :
+         std::initializer_list<std::pair<int, const char *>>{{0, "M"}, {1, "C"}, {2, "E"}, {7, "-"}}) {
         k.insert();
         k["Lidnummer"].setAsString("12340001");
         k["Kloknummer"].setAsInteger(1);

@@ -1,10 +1,10 @@
 #include "frame/ui/fminstellingen.h"
 
+#include "base/paths.h"
+#include "base/textfile.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
-#include "base/paths.h"
-#include "base/textfile.h"
 
 #include "guiapp.h"
 #include "programmamap_fixture.h"

@@ -1,5 +1,5 @@
-#include "frame/hoofd.h"
 #include "base/textfile.h"
+#include "frame/hoofd.h"
 
 #include "tempfolder.h"
 
@@ -25,8 +25,9 @@ TEST_F(HoofdTest, ModeFoldersAndMembersFolders)
     const struct
     {
         const char *letter, *data, *leden;
-    } cases[] = {{"V", "Data", "Data"},           {"A", "Data/GroepA", "Data"},         {"D", "Data/GroepD", "Data"},
-                 {"N", "Data/Inkorf", "Data/Inkorf"}, {"Z", "Data/ZLU", "Data/ZLU"}, {"S", "Data/Samensp", "Data/Samensp"}};
+    } cases[] = {{"V", "Data", "Data"},         {"A", "Data/GroepA", "Data"},
+                 {"D", "Data/GroepD", "Data"},  {"N", "Data/Inkorf", "Data/Inkorf"},
+                 {"Z", "Data/ZLU", "Data/ZLU"}, {"S", "Data/Samensp", "Data/Samensp"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.letter);
         EXPECT_EQ(Hoofd::Datamap(c.letter), c.data);
@@ -36,9 +37,9 @@ TEST_F(HoofdTest, ModeFoldersAndMembersFolders)
 
 TEST_F(HoofdTest, InstallationDataGivesIdentityAndExactClubLists)
 {
-    writeLines("Data/Installatie.cfg", {"Verenigingsnummer=1234", "Verenigingsnaam=De Zwaluw", "Verenigingsplaats=Aalten",
-                                        "ZLUClub=J", "InkorfVereniging=0123", "InkorfVereniging=2345",
-                                        "SamenspelVereniging=1234"});
+    writeLines("Data/Installatie.cfg",
+               {"Verenigingsnummer=1234", "Verenigingsnaam=De Zwaluw", "Verenigingsplaats=Aalten", "ZLUClub=J",
+                "InkorfVereniging=0123", "InkorfVereniging=2345", "SamenspelVereniging=1234"});
     ASSERT_TRUE(hoofd.LeesInstallatie());
     EXPECT_EQ(hoofd.GetVerenigingsnummer(), "1234");
     EXPECT_TRUE(hoofd.IsZLUClub());

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "frame/datmod.h"
-#include "frame/sjabloon.h"
-#include "frame/instellingen.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
+#include "frame/instellingen.h"
+#include "frame/sjabloon.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"

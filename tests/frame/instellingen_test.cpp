@@ -18,27 +18,83 @@ TEST_F(InstellingenTest, FirstStartWritesEveryDefault)
 {
     s->LaadEnBewaarBijStart();
 
-    const QStringList expectedKeys{
-        "TramonDir", "UDPAfdeling", "UDPKring", "UDPCC", "UDPImportMap", "UDPActueleVluchtcode", "Puntenaftrek",
-        "Startpunten", "Eindpunten", "PlusAftrekgetal", "PlusAfstand", "AfrondingPrijzenNaarBoven", "OnaangewType",
-        "OnaangewAant", "KampAfronden", "HokGemiddeldeMinimum", "KampCompensatie", "AangewGemiddeld", "AangewAant",
-        "AangewMax", "OnaangewExtraDuiven", "ExtraDuivenPlusMin", "OnaangewMinimumDuiven", "OnaangewJMax",
-        "OnaangewNMax", "OnaangewOverigMax", "AantalDuifkampioenen", "Portievliegen", "PortiePercentage",
-        "PortieExtraDuiven", "PortieMinimum", "BuitenPortieOnderdrukken", "KranteUitslagMax", "UitslagLayout",
-        "UitslagDuifSelectie", "SorteringVakGet", "MeldingslijstLayout", "VolgendePlaatscijferAfdrukken",
-        "PlaatscijfersGroepenOvernemen", "WoonplaatsInUitslagNaarBestand", "KopregelsVet", "PaginanummersAfdrukken",
-        "Vrachtbrieven", "HokSelectie1", "HokSelectie2", "HokSelectie3", "HokSelectie4", "HokSelectie5",
-        "HokSelectie6", "HokSelectie7", "HokSelectie8", "HokSelectie9", "HokSelectie10", "VrachtkostenNiveau",
-        "UplUdpReply1", "UplUdpReply2", "UplUdpReply3"};
+    const QStringList expectedKeys{"TramonDir",
+                                   "UDPAfdeling",
+                                   "UDPKring",
+                                   "UDPCC",
+                                   "UDPImportMap",
+                                   "UDPActueleVluchtcode",
+                                   "Puntenaftrek",
+                                   "Startpunten",
+                                   "Eindpunten",
+                                   "PlusAftrekgetal",
+                                   "PlusAfstand",
+                                   "AfrondingPrijzenNaarBoven",
+                                   "OnaangewType",
+                                   "OnaangewAant",
+                                   "KampAfronden",
+                                   "HokGemiddeldeMinimum",
+                                   "KampCompensatie",
+                                   "AangewGemiddeld",
+                                   "AangewAant",
+                                   "AangewMax",
+                                   "OnaangewExtraDuiven",
+                                   "ExtraDuivenPlusMin",
+                                   "OnaangewMinimumDuiven",
+                                   "OnaangewJMax",
+                                   "OnaangewNMax",
+                                   "OnaangewOverigMax",
+                                   "AantalDuifkampioenen",
+                                   "Portievliegen",
+                                   "PortiePercentage",
+                                   "PortieExtraDuiven",
+                                   "PortieMinimum",
+                                   "BuitenPortieOnderdrukken",
+                                   "KranteUitslagMax",
+                                   "UitslagLayout",
+                                   "UitslagDuifSelectie",
+                                   "SorteringVakGet",
+                                   "MeldingslijstLayout",
+                                   "VolgendePlaatscijferAfdrukken",
+                                   "PlaatscijfersGroepenOvernemen",
+                                   "WoonplaatsInUitslagNaarBestand",
+                                   "KopregelsVet",
+                                   "PaginanummersAfdrukken",
+                                   "Vrachtbrieven",
+                                   "HokSelectie1",
+                                   "HokSelectie2",
+                                   "HokSelectie3",
+                                   "HokSelectie4",
+                                   "HokSelectie5",
+                                   "HokSelectie6",
+                                   "HokSelectie7",
+                                   "HokSelectie8",
+                                   "HokSelectie9",
+                                   "HokSelectie10",
+                                   "VrachtkostenNiveau",
+                                   "UplUdpReply1",
+                                   "UplUdpReply2",
+                                   "UplUdpReply3"};
     EXPECT_EQ(keysOf(kKorvel), expectedKeys);
 
-    const std::pair<const char *, const char *> values[] = {
-        {"TramonDir", "c:\\Tramon"}, {"Startpunten", "1000"},       {"Eindpunten", "0"},
-        {"AantalDuifkampioenen", "50"}, {"KranteUitslagMax", "99"}, {"UitslagLayout", "0"},
-        {"MeldingslijstLayout", "0"}, {"KopregelsVet", "J"},        {"PaginanummersAfdrukken", "J"},
-        {"OnaangewType", "1"},       {"OnaangewAant", ""},          {"HokSelectie1", "Vitesse"},
-        {"HokSelectie2", "Midfond"}, {"HokSelectie3", "Selectie 3"}, {"HokSelectie10", "Selectie 10"},
-        {"WoonplaatsInUitslagNaarBestand", "N"}, {"VrachtkostenNiveau", "0"}, {"UplUdpReply1", ""}};
+    const std::pair<const char *, const char *> values[] = {{"TramonDir", "c:\\Tramon"},
+                                                            {"Startpunten", "1000"},
+                                                            {"Eindpunten", "0"},
+                                                            {"AantalDuifkampioenen", "50"},
+                                                            {"KranteUitslagMax", "99"},
+                                                            {"UitslagLayout", "0"},
+                                                            {"MeldingslijstLayout", "0"},
+                                                            {"KopregelsVet", "J"},
+                                                            {"PaginanummersAfdrukken", "J"},
+                                                            {"OnaangewType", "1"},
+                                                            {"OnaangewAant", ""},
+                                                            {"HokSelectie1", "Vitesse"},
+                                                            {"HokSelectie2", "Midfond"},
+                                                            {"HokSelectie3", "Selectie 3"},
+                                                            {"HokSelectie10", "Selectie 10"},
+                                                            {"WoonplaatsInUitslagNaarBestand", "N"},
+                                                            {"VrachtkostenNiveau", "0"},
+                                                            {"UplUdpReply1", ""}};
     for (const auto &[key, v] : values)
         EXPECT_EQ(value(kKorvel, key), v) << key;
 
@@ -61,64 +117,81 @@ TEST_F(InstellingenTest, LoadedValuesAreConverted)
         std::function<void(Instellingen &)> check;
     };
     const Case cases[] = {
-        {"end points NVT under system 0", {"Puntenaftrek=0", "Eindpunten=NVT"},
+        {"end points NVT under system 0",
+         {"Puntenaftrek=0", "Eindpunten=NVT"},
          [](Instellingen &i) { EXPECT_EQ(i.edEindpunten, "0"); }},
-        {"end points under system 1", {"Puntenaftrek=1", "Eindpunten=500"},
+        {"end points under system 1",
+         {"Puntenaftrek=1", "Eindpunten=500"},
          [](Instellingen &i) {
              EXPECT_EQ(i.edEindpunten, "NVT");
              EXPECT_TRUE(i.edEindpuntenReadOnly);
              EXPECT_FALSE(i.chkPlusAftrekgetalEnabled);
          }},
         {"end points 9999 too high", {"Eindpunten=9999"}, [](Instellingen &i) { EXPECT_EQ(i.edEindpunten, "0"); }},
-        {"deduction system 3 disables the plus box", {"Puntenaftrek=3", "Eindpunten=0012"},
+        {"deduction system 3 disables the plus box",
+         {"Puntenaftrek=3", "Eindpunten=0012"},
          [](Instellingen &i) {
              EXPECT_EQ(i.edEindpunten, "12");
              EXPECT_FALSE(i.chkPlusAftrekgetalEnabled);
          }},
         {"championship rounding J", {"KampAfronden=J"}, [](Instellingen &i) { EXPECT_EQ(i.rgKampAfronden, 1); }},
-        {"championship rounding 7", {"KampAfronden=J", "KampAfronden=7"},
+        {"championship rounding 7",
+         {"KampAfronden=J", "KampAfronden=7"},
          [](Instellingen &i) { EXPECT_EQ(i.rgKampAfronden, 0); }},
-        {"landscape then layout", {"UitslagLandscape=J", "UitslagLayout=1"},
+        {"landscape then layout",
+         {"UitslagLandscape=J", "UitslagLayout=1"},
          [](Instellingen &i) { EXPECT_EQ(i.rgUitslagLayout, 1); }},
-        {"layout then landscape", {"UitslagLayout=1", "UitslagLandscape=J"},
+        {"layout then landscape",
+         {"UitslagLayout=1", "UitslagLandscape=J"},
          [](Instellingen &i) { EXPECT_EQ(i.rgUitslagLayout, 3); }},
-        {"count before its type", {"OnaangewAant=3", "OnaangewType=2"},
+        {"count before its type",
+         {"OnaangewAant=3", "OnaangewType=2"},
          [](Instellingen &i) {
              EXPECT_EQ(i.edOnaan1Aant, "3");
              EXPECT_EQ(i.edOnaan2Aant, "");
              EXPECT_TRUE(i.rbOnaan2());
          }},
-        {"count under a 1-in-n button is dropped", {"OnaangewType=4", "OnaangewAant=3", "OnaangewMax=12"},
+        {"count under a 1-in-n button is dropped",
+         {"OnaangewType=4", "OnaangewAant=3", "OnaangewMax=12"},
          [](Instellingen &i) {
              EXPECT_TRUE(i.rbOnaan1op10());
              EXPECT_EQ(i.edOnaan1Aant, "");
              EXPECT_EQ(i.edOnaan2Aant, "");
              EXPECT_EQ(i.edOnaan2Max, "12");
          }},
-        {"unknown type changes nothing", {"OnaangewType=2", "OnaangewType=6"},
+        {"unknown type changes nothing",
+         {"OnaangewType=2", "OnaangewType=6"},
          [](Instellingen &i) { EXPECT_TRUE(i.rbOnaan2()); }},
         {"start points with zeros", {"Startpunten=0012"}, [](Instellingen &i) { EXPECT_EQ(i.edStartpunten, "12"); }},
         {"start points too high", {"Startpunten=10000"}, [](Instellingen &i) { EXPECT_EQ(i.edStartpunten, "1000"); }},
         {"start points with a sign", {"Startpunten=+5"}, [](Instellingen &i) { EXPECT_EQ(i.edStartpunten, "5"); }},
-        {"pigeon champions negative", {"AantalDuifkampioenen=-1"},
+        {"pigeon champions negative",
+         {"AantalDuifkampioenen=-1"},
          [](Instellingen &i) { EXPECT_EQ(i.edAantalDuifkampioenen, "50"); }},
-        {"pigeon champions beyond an int", {"AantalDuifkampioenen=99999999999"},
+        {"pigeon champions beyond an int",
+         {"AantalDuifkampioenen=99999999999"},
          [](Instellingen &i) { EXPECT_EQ(i.edAantalDuifkampioenen, "50"); }},
-        {"pigeon champions zero", {"AantalDuifkampioenen=000"},
+        {"pigeon champions zero",
+         {"AantalDuifkampioenen=000"},
          [](Instellingen &i) { EXPECT_EQ(i.edAantalDuifkampioenen, "0"); }},
-        {"newspaper maximum loads as it stands", {"KranteUitslagMax=abc"},
+        {"newspaper maximum loads as it stands",
+         {"KranteUitslagMax=abc"},
          [](Instellingen &i) { EXPECT_EQ(i.edKranteUitslagMax, "abc"); }},
         {"value with =", {"TramonDir=d:\\a=b"}, [](Instellingen &i) { EXPECT_EQ(i.edTramonDir, "d:\\a=b"); }},
-        {"keys are case-sensitive and need =", {"tramondir=x", "TramonDir", "=TramonDir"},
+        {"keys are case-sensitive and need =",
+         {"tramondir=x", "TramonDir", "=TramonDir"},
          [](Instellingen &i) { EXPECT_EQ(i.edTramonDir, "c:\\Tramon"); }},
-        {"the later line wins", {"Vrachtbrieven=J", "Vrachtbrieven=j"},
+        {"the later line wins",
+         {"Vrachtbrieven=J", "Vrachtbrieven=j"},
          [](Instellingen &i) { EXPECT_FALSE(i.chkVrachtbrieven); }},
-        {"radio group out of range", {"UDPImportMap=2", "SorteringVakGet= 1"},
+        {"radio group out of range",
+         {"UDPImportMap=2", "SorteringVakGet= 1"},
          [](Instellingen &i) {
              EXPECT_EQ(i.rgUDPImportMap, 0);
              EXPECT_EQ(i.rgSorteringVakGet, 1);
          }},
-        {"level that is not a number", {"VrachtkostenNiveau=abc", "SamenspelNiveau=abc"},
+        {"level that is not a number",
+         {"VrachtkostenNiveau=abc", "SamenspelNiveau=abc"},
          [](Instellingen &i) {
              EXPECT_EQ(i.VrachtkostenNiveauNummer, 1);
              EXPECT_EQ(i.SamenspelNiveauNummer, 0);

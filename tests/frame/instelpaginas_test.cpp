@@ -63,7 +63,7 @@ TEST(InstelPaginas, ControlsShownPerMode)
         const char *groep;
         bool plaatscijfers, groepsNaam, samenspel, woonplaats;
     } gevallen[] = {
-        {"V", true, false, false, false}, {"B", false, true, false, false}, {"N", false, false, false, true},
+        {"V", true, false, false, false},  {"B", false, true, false, false}, {"N", false, false, false, true},
         {"Z", false, false, false, false}, {"S", false, false, true, true},
     };
     for (const auto &g : gevallen) {

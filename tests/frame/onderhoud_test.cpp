@@ -1,10 +1,10 @@
+#include "base/errors.h"
+#include "base/textfile.h"
+#include "base/ziparchive.h"
 #include "frame/beveiliging.h"
 #include "frame/datmod.h"
 #include "frame/indexeren.h"
 #include "frame/seizoensafsluiting.h"
-#include "base/errors.h"
-#include "base/textfile.h"
-#include "base/ziparchive.h"
 
 #include "programmamap_fixture.h"
 #include "rawzip.h"
@@ -154,7 +154,8 @@ TEST_F(OnderhoudTest, BackupChangeRestoreGivesBackEveryTableAndFile)
     const QString archief = BeveiligingsArchief("reserve");
     EXPECT_EQ(archief, "reserve/Korvel.bck");
     const int bestanden = MaakBeveiliging(archief, voortgang);
-    EXPECT_EQ(bestanden, int(std::count_if(voor.keyBegin(), voor.keyEnd(), [](const QString &k) { return !k.endsWith('/'); })));
+    EXPECT_EQ(bestanden,
+              int(std::count_if(voor.keyBegin(), voor.keyEnd(), [](const QString &k) { return !k.endsWith('/'); })));
     EXPECT_EQ(voortgang.regels.value(0), " Bezig met beveiligen bestanden ... ");
     // Paths relative to Data, the version file among them.
     const QStringList leden = zipMemberNames(archief);
@@ -263,13 +264,28 @@ TEST_F(OnderhoudTest, RestoreRefusesWhatCannotBeRestoredAndLeavesDataAlone)
 
 TEST_F(OnderhoudTest, SeasonClosingDeletesExactlyTheMasks)
 {
-    const QStringList weg{"Data/QXDNA01", "Data/QXPTA01", "Data/qxdkb02", "Data/QXTXA01", "Data/QXPLA01",
-                          "Data/QXPHA01", "Data/KampSrt.db", "Data/KampVlu.db", "Data/Vracht01.CSV",
-                          "Data/GroepA/QXDNA01", "Data/GroepA/KampSrt.db", "Data/Inkorf/QXDNB03",
-                          "Data/Inkorf/vracht.csv", "Tmp/a.txt", "Tmp/b", "udp/DA011234.UDP", "udp/w2.udp"};
-    const QStringList blijft{"Data/QXDNA012", "Data/QXDN01",   "Data/Korvel.cfg",    "Data/QXPOULOM.CFG",
-                             "Data/GroepA/Korvel.cfg",         "Data/Inkorf/Veren.cfg", "Data/Inkorf/Leden.db",
-                             "Data/Onbekend/QXDNA01",          "udp/bewaar.txt",     "QXDNA01"};
+    const QStringList weg{"Data/QXDNA01",
+                          "Data/QXPTA01",
+                          "Data/qxdkb02",
+                          "Data/QXTXA01",
+                          "Data/QXPLA01",
+                          "Data/QXPHA01",
+                          "Data/KampSrt.db",
+                          "Data/KampVlu.db",
+                          "Data/Vracht01.CSV",
+                          "Data/GroepA/QXDNA01",
+                          "Data/GroepA/KampSrt.db",
+                          "Data/Inkorf/QXDNB03",
+                          "Data/Inkorf/vracht.csv",
+                          "Tmp/a.txt",
+                          "Tmp/b",
+                          "udp/DA011234.UDP",
+                          "udp/w2.udp"};
+    const QStringList blijft{"Data/QXDNA012",          "Data/QXDN01",
+                             "Data/Korvel.cfg",        "Data/QXPOULOM.CFG",
+                             "Data/GroepA/Korvel.cfg", "Data/Inkorf/Veren.cfg",
+                             "Data/Inkorf/Leden.db",   "Data/Onbekend/QXDNA01",
+                             "udp/bewaar.txt",         "QXDNA01"};
     for (const QString &pad : weg + blijft)
         schrijf(pad, pad.toUtf8());
     voegLossingToe("A01");
@@ -303,8 +319,8 @@ TEST_F(OnderhoudTest, SeasonClosingDoesOnlyWhatIsTicked)
         bool lossingen;
         bool vluchten;
     };
-    for (const Geval &g : {Geval{"only releases", true, false}, Geval{"only flights", false, true},
-                           Geval{"nothing", false, false}}) {
+    for (const Geval &g :
+         {Geval{"only releases", true, false}, Geval{"only flights", false, true}, Geval{"nothing", false, false}}) {
         SCOPED_TRACE(g.naam);
         schrijf("Data/QXDNA01", "vlucht");
         voegLossingToe("A01");
@@ -406,7 +422,8 @@ TEST_F(OnderhoudTest, RestoreAndBackupLeaveJournalsBehind)
     }
     schrijf("Data/Eigen.txt", "niet in het archief");
     QFile::copy("Data/Leden.db", "Data/Extra.db");
-    const char *grootEnWeg = "UPDATE Leden SET Aantekeningen = hex(randomblob(2000)); DELETE FROM Leden WHERE Lidnr > '0003'";
+    const char *grootEnWeg =
+        "UPDATE Leden SET Aantekeningen = hex(randomblob(2000)); DELETE FROM Leden WHERE Lidnr > '0003'";
     brekWijzigingAf("Data/Leden.db", grootEnWeg);
     brekWijzigingAf("Data/Extra.db", grootEnWeg);
     schrijf("Data/Leden.db-mj0A1B2C93F", "super-journaal");
@@ -481,10 +498,10 @@ TEST_F(OnderhoudTest, AMissingDataFolderIsPutBackFromTheRestoresFolders)
         bool oud;
         const char *wordtData; // the folder that becomes Data, if any
     };
-    for (const Geval &g : {Geval{"killed between the renames", true, true, "Data.~terug"},
-                           Geval{"only the old folder", false, true, "Data.~oud"},
-                           Geval{"only the new folder", true, false, "Data.~terug"},
-                           Geval{"neither", false, false, nullptr}}) {
+    for (const Geval &g :
+         {Geval{"killed between the renames", true, true, "Data.~terug"},
+          Geval{"only the old folder", false, true, "Data.~oud"},
+          Geval{"only the new folder", true, false, "Data.~terug"}, Geval{"neither", false, false, nullptr}}) {
         SCOPED_TRACE(g.naam);
         SluitDatatabellen(*dm);
         for (const char *map : {"Data", "Data.~terug", "Data.~oud"})
@@ -596,8 +613,8 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
         const char *status;
         bool alVervangen;
     };
-    for (const Stap &stap : {Stap{"Bezig met terugzetten", false}, Stap{"Bezig met vervangen", false},
-                             Stap{"Bezig met opruimen", true}}) {
+    for (const Stap &stap :
+         {Stap{"Bezig met terugzetten", false}, Stap{"Bezig met vervangen", false}, Stap{"Bezig met opruimen", true}}) {
         SCOPED_TRACE(stap.status);
         for (const char *map : {"Data", "Data.~uitpak", "Data.~terug", "Data.~oud"})
             QDir(map).removeRecursively();

@@ -24,7 +24,9 @@ QStringList oldPouleFile()
                       padded(";  Eerste niveau moet altijd vereniging zijn !!! ", 50)};
     for (int n = 1; n <= 14; ++n) {
         lines << padded(";     niv.naam  aant.poules", 50) << padded(";    |--------|  ||  ", 50)
-              << padded(QStringLiteral("N%1  %2  20").arg(n, 2, 10, QLatin1Char('0')).arg(QStringLiteral("Oud %1").arg(n), -10), 50)
+              << padded(
+                     QStringLiteral("N%1  %2  20").arg(n, 2, 10, QLatin1Char('0')).arg(QStringLiteral("Oud %1").arg(n), -10),
+                     50)
               << padded(";    omschr inleg ", 50) << padded(";    |----| |---|", 50);
         for (int p = 1; p <= 25; ++p)
             lines << padded(QStringLiteral("P%1  %2 %3")
@@ -101,7 +103,8 @@ TEST_F(PoulTest, CostDefaultsOnlyWhereFieldsArePresent)
         {"no file", QString(), 0, 0, 0, 0},
         {"line up to level 10", zeros10, 0, 0, 0, 0},
         {"all fourteen levels zero", QString(560, QLatin1Char('0')), 120, 200, 25, 0},
-        {"letters count as zero", QString(80, QLatin1Char('0')) + "ab123" + QString(475, QLatin1Char('0')), 120, 200, 25, 0},
+        {"letters count as zero", QString(80, QLatin1Char('0')) + "ab123" + QString(475, QLatin1Char('0')), 120, 200,
+         25, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,9 +286,9 @@ TEST_F(PoulTest, WithoutTheZLUTemplateTheOldLevelsStay)
 
 TEST_F(PoulTest, LinesOutOfPlace)
 {
-    write(kPoulOm, {"P01  Los   00500", "N1x  Fout      03", "P02  Los   00600", "N03  Derde     xx", "P04  Vier    1 2",
-                    "P05  Vijf  00050", "Pxx  Fout  00001", "N15  Vijftien  02", "P01  Een   00015", "X01 iets",
-                    ";N01 commentaar"});
+    write(kPoulOm, {"P01  Los   00500", "N1x  Fout      03", "P02  Los   00600", "N03  Derde     xx",
+                    "P04  Vier    1 2", "P05  Vijf  00050", "Pxx  Fout  00001", "N15  Vijftien  02", "P01  Een   00015",
+                    "X01 iets", ";N01 commentaar"});
     s->LeesPoulOmCfg();
     EXPECT_EQ(stake(1, 1), 0) << "P lines before a valid N line are ignored";
     EXPECT_EQ(stake(1, 2), 0);
@@ -343,9 +346,8 @@ TEST_F(PoulTest, AStakeThatDoesNotFitIsRefused)
 
 QStringList payoutFile()
 {
-    QStringList lines{
-        padded(";   U Ser.  Uitkeringsrt   Param1 Param2 Param3 Param4 Param5 Waarbo", 70),
-        padded(";     |--| |-------------| |----| |----| |----| |----| |----| |----|", 70)};
+    QStringList lines{padded(";   U Ser.  Uitkeringsrt   Param1 Param2 Param3 Param4 Param5 Waarbo", 70),
+                      padded(";     |--| |-------------| |----| |----| |----| |----| |----| |----|", 70)};
     const char *kinds[] = {"Niet uitkeren", "1 op n", "Percentages", "Vaste bedragen", "Datum", "Natura"};
     const char *series[] = {"0  ", "2OS", "3OD", "4OS", "2AD", "3AS", "4AD"};
     for (int p = 1; p <= 30; ++p) {
@@ -383,9 +385,9 @@ TEST_F(PoulTest, PayoutLinesAreParsed)
                         QStringLiteral("   0012    abc            1 2           00");
     ASSERT_EQ(p02.mid(27, 6), "  0012");
     ASSERT_EQ(p02.mid(62, 6), "    00");
-    write(kPoulUit, {"P01 X 2OS  1 op n              10 ", p02,
-                     "P03   9XS  Onbekend        ", "P04   0 S  Percentages    ", "P3x Z", "P31 Z", "P00 Z",
-                     " P05 Z", "P28 Q 3AD  Natura               5"});
+    write(kPoulUit,
+          {"P01 X 2OS  1 op n              10 ", p02, "P03   9XS  Onbekend        ", "P04   0 S  Percentages    ",
+           "P3x Z", "P31 Z", "P00 Z", " P05 Z", "P28 Q 3AD  Natura               5"});
     s->UitkeringsCode[6] = "bewaard";
     s->LeesPoulUitkering();
     struct Expect
@@ -395,11 +397,10 @@ TEST_F(PoulTest, PayoutLinesAreParsed)
         int serie, per, soort;
         const char *p1, *p2, *p3, *p4, *waarborg;
     };
-    for (const Expect &e : {Expect{1, "X", 1, 1, 1, "10", "0", "0", "0", "0"},
-                            Expect{2, " ", 6, 1, 3, "12", "0", "0", "0", "0"},
-                            Expect{3, " ", 0, 0, 0, "0", "0", "0", "0", "0"},
-                            Expect{4, " ", 0, 0, 2, "0", "0", "0", "0", "0"},
-                            Expect{28, "Q", 5, 0, 5, "5", "0", "0", "0", "0"}}) {
+    for (const Expect &e :
+         {Expect{1, "X", 1, 1, 1, "10", "0", "0", "0", "0"}, Expect{2, " ", 6, 1, 3, "12", "0", "0", "0", "0"},
+          Expect{3, " ", 0, 0, 0, "0", "0", "0", "0", "0"}, Expect{4, " ", 0, 0, 2, "0", "0", "0", "0", "0"},
+          Expect{28, "Q", 5, 0, 5, "5", "0", "0", "0", "0"}}) {
         SCOPED_TRACE(e.poule);
         EXPECT_EQ(s->GetUitkeringsCode(e.poule), e.code);
         EXPECT_EQ(s->GetSerieSoort(e.poule), e.serie);

@@ -1,8 +1,8 @@
-#include "frame/datmod.h"
-#include "frame/sjabloon.h"
 #include "base/errors.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
+#include "frame/datmod.h"
+#include "frame/sjabloon.h"
 
 #include "qtprint.h"
 #include "rawzip.h"
@@ -51,10 +51,10 @@ TEST_F(ZipTest, TheSameMembersGiveTheSameArchive)
 {
     const QByteArray first = bytesOf(archive);
     writeZip(QStringLiteral("again.zip"), {{"QXPOULOM.CFG", "poule\r\n"},
-                                            {"PoulUit.CFG", "uit\r\n"},
-                                            {"Leden.db", QByteArray("\0\1\2leden", 8)},
-                                            {"Label.txt", "label\r\n"},
-                                            {"sub/Diep.cfg", "diep\r\n"}});
+                                           {"PoulUit.CFG", "uit\r\n"},
+                                           {"Leden.db", QByteArray("\0\1\2leden", 8)},
+                                           {"Label.txt", "label\r\n"},
+                                           {"sub/Diep.cfg", "diep\r\n"}});
     EXPECT_EQ(bytesOf(QStringLiteral("again.zip")), first);
 }
 
@@ -150,29 +150,63 @@ QByteArray archiveDeclaringATerabyte(const QByteArray &name)
 {
     QByteArray out;
     auto u16 = [&](quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
-    auto u32 = [&](quint32 v) { u16(quint16(v & 0xffff)); u16(quint16(v >> 16)); };
-    auto u64 = [&](quint64 v) { u32(quint32(v & 0xffffffff)); u32(quint32(v >> 32)); };
+    auto u32 = [&](quint32 v) {
+        u16(quint16(v & 0xffff));
+        u16(quint16(v >> 16));
+    };
+    auto u64 = [&](quint64 v) {
+        u32(quint32(v & 0xffffffff));
+        u32(quint32(v >> 32));
+    };
     const QByteArray data = "klein";
     const quint32 crc = 0x1234abcd; // never reached: the size is refused first
 
     u32(0x04034b50); // local header
-    u16(45); u16(0); u16(0); u16(0); u16(0x21);
-    u32(crc); u32(quint32(data.size())); u32(quint32(data.size()));
-    u16(quint16(name.size())); u16(0);
+    u16(45);
+    u16(0);
+    u16(0);
+    u16(0);
+    u16(0x21);
+    u32(crc);
+    u32(quint32(data.size()));
+    u32(quint32(data.size()));
+    u16(quint16(name.size()));
+    u16(0);
     out += name;
     out += data;
 
     const quint32 centralAt = quint32(out.size());
     u32(0x02014b50); // central directory entry
-    u16(45); u16(45); u16(0); u16(0); u16(0); u16(0x21);
-    u32(crc); u32(quint32(data.size())); u32(0xffffffff);
-    u16(quint16(name.size())); u16(12); u16(0); u16(0); u16(0); u32(0); u32(0);
+    u16(45);
+    u16(45);
+    u16(0);
+    u16(0);
+    u16(0);
+    u16(0x21);
+    u32(crc);
+    u32(quint32(data.size()));
+    u32(0xffffffff);
+    u16(quint16(name.size()));
+    u16(12);
+    u16(0);
+    u16(0);
+    u16(0);
+    u32(0);
+    u32(0);
     out += name;
-    u16(0x0001); u16(8); u64(quint64(1) << 40); // zip64: the uncompressed size
+    u16(0x0001);
+    u16(8);
+    u64(quint64(1) << 40); // zip64: the uncompressed size
     const quint32 centralSize = quint32(out.size()) - centralAt;
 
     u32(0x06054b50); // end of central directory
-    u16(0); u16(0); u16(1); u16(1); u32(centralSize); u32(centralAt); u16(0);
+    u16(0);
+    u16(0);
+    u16(1);
+    u16(1);
+    u32(centralSize);
+    u32(centralAt);
+    u16(0);
     return out;
 }
 

@@ -1,8 +1,8 @@
+#include "base/textfile.h"
+#include "base/ziparchive.h"
 #include "frame/datmod.h"
 #include "frame/sjabloon.h"
-#include "base/textfile.h"
 #include "frame/upgrades.h"
-#include "base/ziparchive.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"
@@ -77,8 +77,8 @@ TEST_F(UpgradeTest, OldMembersTableKeepsEveryRowAndGetsItsPlayerKind)
         int spelerSoort;
         bool voorzitter;
     };
-    for (const Expect &e : {Expect{"0001", "Jansen", 0, true}, Expect{"0002", "de Vries", 1, false},
-                            Expect{"0003", "Bakker", 0, false}}) {
+    for (const Expect &e :
+         {Expect{"0001", "Jansen", 0, true}, Expect{"0002", "de Vries", 1, false}, Expect{"0003", "Bakker", 0, false}}) {
         SCOPED_TRACE(e.lidnr);
         ASSERT_TRUE(dm->ZoekLid("1540", e.lidnr));
         EXPECT_EQ(l.str("Naam"), e.naam);

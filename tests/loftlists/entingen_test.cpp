@@ -13,9 +13,11 @@ TEST(Entdatum, OnlyRealCalendarDatesPassAndAreStoredNormalised)
         bool geldig;
         const char *opgeslagen;
     } gevallen[] = {
-        {"29", "2", "2024", true, "29-02-2024"}, {"29", "2", "2023", false, ""},  {"31", "4", "2024", false, ""},
-        {"", "6", "2024", false, ""},            {"5", "6", "24", true, "05-06-2024"}, {"5", "6", "202", false, ""},
-        {"32", "1", "2024", false, ""},          {"x", "1", "2024", false, ""},   {"1", "1", "0000", false, ""},
+        {"29", "2", "2024", true, "29-02-2024"}, {"29", "2", "2023", false, ""},
+        {"31", "4", "2024", false, ""},          {"", "6", "2024", false, ""},
+        {"5", "6", "24", true, "05-06-2024"},    {"5", "6", "202", false, ""},
+        {"32", "1", "2024", false, ""},          {"x", "1", "2024", false, ""},
+        {"1", "1", "0000", false, ""},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(std::string(g.dag) + "-" + g.maand + "-" + g.jaar);
@@ -62,8 +64,8 @@ TEST_F(EntingenTest, WithoutOverwritingOnlyRingsWithoutADayGetTheDate)
 
 TEST_F(EntingenTest, ClearingTakesTheMembersRingsOnly)
 {
-    ring("1234", "0002", "24", "", "1000004", {{"Entdatum_DD", "01"}, {"Entdatum_MM", "03"},
-                                               {"Entdatum_JJJJ", "2023"}, {"Geent", true}});
+    ring("1234", "0002", "24", "", "1000004",
+         {{"Entdatum_DD", "01"}, {"Entdatum_MM", "03"}, {"Entdatum_JJJJ", "2023"}, {"Geent", true}});
     Hoklijst::ZetLidWeergave(*hok, "1234", "0001");
     VerwijderEntingen(*hok);
     EXPECT_EQ(enting("1000001"), "//");

@@ -1,7 +1,7 @@
 // The loft-list window and its dialogs on the screen (offscreen), driven by
 // keys and clicks, opened from the main window's "Ringenadministratie".
-#include "loftlists/ui/fmhoklijstenonderhoud.h"
 #include "loftlists/ui/fmentingenzetten.h"
+#include "loftlists/ui/fmhoklijstenonderhoud.h"
 #include "loftlists/ui/fmhoklijstserie.h"
 #include "loftlists/ui/fmonderhoudringselecties.h"
 
@@ -14,9 +14,9 @@
 #include "frame/ui/fmafdrukscherm.h"
 #include "frame/ui/fmprinterinstellingen.h"
 
-#include "modaal.h"
 #include "guiapp.h"
 #include "hoklijstfixture.h"
+#include "modaal.h"
 #include "pdftekst.h"
 
 #include <QAction>
@@ -208,8 +208,7 @@ TEST_F(VensterTest, DateEditsAreNormalisedAndUntickingGeentEmptiesTheDate)
 TEST_F(VensterTest, DeletingRingsAndLoftLists)
 {
     ring("1234", "0001", "24", "", "1000003");
-    msg.expect("Wilt u de hoklijst van Jansen verwijderen?", Msg::Yes)
-        .expect("Wilt u alle hoklijsten verwijderen?", Msg::No);
+    msg.expect("Wilt u de hoklijst van Jansen verwijderen?", Msg::Yes).expect("Wilt u alle hoklijsten verwijderen?", Msg::No);
     inVenster([this](TfmHoklijstenOnderhoud &w) {
         kiesLid(w, "0001");
         // Two rows chosen in the grid.

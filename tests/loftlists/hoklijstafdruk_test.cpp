@@ -89,8 +89,8 @@ int lijnenOp(const Job &job, int pagina)
 TEST(HoklijstTekst, AMemberWithoutRingsGetsTheHeadingABlankLineAndZero)
 {
     const HoklijstTekst lijst = MaakLijst(HoklijstSoort::Hoklijst, jansen());
-    EXPECT_EQ(lijst.regels, QStringList({" Hoklijst van: 1234.0001", "", " Jansen", " Dorpsstraat 1", " 7121 AB  Aalten",
-                                         "", " ", "", "(aantal duiven: 0)"}));
+    EXPECT_EQ(lijst.regels, QStringList({" Hoklijst van: 1234.0001", "", " Jansen", " Dorpsstraat 1",
+                                         " 7121 AB  Aalten", "", " ", "", "(aantal duiven: 0)"}));
     EXPECT_EQ(lijst.titel, "Korvel_Hoklijst_12340001");
     EXPECT_EQ(lijst.kopregels, 6);
 }
@@ -116,7 +116,8 @@ TEST(HoklijstTekst, TheVaccinationListCountsAndGroupsOnlyVaccinatedRings)
         r[i].geent = true;
     const HoklijstTekst lijst = MaakLijst(HoklijstSoort::Entingslijst, jansen(r));
     EXPECT_EQ(lijst.titel, "Korvel_Engintslijst_12340001");
-    EXPECT_EQ(lijst.regels.mid(6), QStringList({" 24-1000002M   24-1000005M   24-1000009M   ", "", "(aantal duiven: 3)"}));
+    EXPECT_EQ(lijst.regels.mid(6),
+              QStringList({" 24-1000002M   24-1000005M   24-1000009M   ", "", "(aantal duiven: 3)"}));
     EXPECT_EQ(lijst.regels[0], " Entingslijst van: 1234.0001");
 }
 
@@ -253,14 +254,14 @@ TEST(NPOHoklijst, TheMemberBlockLabelsValuesAndCoordinates)
               QStringList({dubbele, "20:Adres          :", "330:Dorpsstraat 1", "1290:1.              "}));
     EXPECT_EQ(opRij(job, 1, 300), QStringList({dubbele, "20:Woonplaats", "330:7121 AB", "490:Aalten",
                                                "810:N.P.O.-lidnr.:", "1290:2.              "}));
-    EXPECT_EQ(opRij(job, 1, 350), QStringList({dubbele, "20:Lid van P.V.   :", "330:De Zwaluw", "810:12340001",
-                                               "1290:3.              "}));
+    EXPECT_EQ(opRij(job, 1, 350),
+              QStringList({dubbele, "20:Lid van P.V.   :", "330:De Zwaluw", "810:12340001", "1290:3.              "}));
     // The coordinates end at 116 units: 8 characters of 18 pixels, and a
     // lone "." for an empty one.
-    EXPECT_EQ(opRij(job, 1, 400), QStringList({dubbele, "20:Gevestigd te   :", "330:Aalten", "810:Latitude:",
-                                               "1016:515830.0", "1290:4.              "}));
-    EXPECT_EQ(opRij(job, 1, 450), QStringList({dubbele, "20:Afdeling       :", "810:Longitude:", "1142:.",
-                                               "1290:Datum inlevering:"}));
+    EXPECT_EQ(opRij(job, 1, 400), QStringList({dubbele, "20:Gevestigd te   :", "330:Aalten",
+                                               "810:Latitude:", "1016:515830.0", "1290:4.              "}));
+    EXPECT_EQ(opRij(job, 1, 450),
+              QStringList({dubbele, "20:Afdeling       :", "810:Longitude:", "1142:.", "1290:Datum inlevering:"}));
 
     const auto *titel = vind(job, "Hoklijst voor het jaar 2025");
     ASSERT_TRUE(titel);
@@ -277,12 +278,12 @@ TEST(NPOHoklijst, TheMemberBlockLabelsValuesAndCoordinates)
     EXPECT_EQ(opRij(job, 1, 720), QStringList({"80:jaartal ", "330:voetring", "1150:jaartal  ", "1400:voetring"}));
 
     // The footer boxes: lines of 33 characters from 250 units, 4.25 apart.
-    EXPECT_EQ(opRij(job, 1, 2542), QStringList({"20:Ringenseries jonge duiven:       ",
-                                                "670:Ondergetekende verklaart dat de  ",
-                                                "1320:Ondergetekenden verklaren dat zij"}));
-    EXPECT_EQ(opRij(job, 1, 2752), QStringList({"20:______________ t/m ______________",
-                                                "670:Handtekening:____________________",
-                                                "1320:Handtekening:____________________"}));
+    EXPECT_EQ(opRij(job, 1, 2542),
+              QStringList({"20:Ringenseries jonge duiven:       ", "670:Ondergetekende verklaart dat de  ",
+                           "1320:Ondergetekenden verklaren dat zij"}));
+    EXPECT_EQ(opRij(job, 1, 2752),
+              QStringList({"20:______________ t/m ______________", "670:Handtekening:____________________",
+                           "1320:Handtekening:____________________"}));
     int voet = 0;
     for (const auto &t : job.texts)
         if (t.y > 2500) {
@@ -293,9 +294,8 @@ TEST(NPOHoklijst, TheMemberBlockLabelsValuesAndCoordinates)
 
     const QList<RecordingPainter::Line> lijnen = job.lines;
     const auto heeft = [&](int x1, int y1, int x2, int y2) {
-        return std::any_of(lijnen.begin(), lijnen.end(), [&](const auto &l) {
-            return l.x1 == x1 && l.y1 == y1 && l.x2 == x2 && l.y2 == y2;
-        });
+        return std::any_of(lijnen.begin(), lijnen.end(),
+                           [&](const auto &l) { return l.x1 == x1 && l.y1 == y1 && l.x2 == x2 && l.y2 == y2; });
     };
     EXPECT_TRUE(heeft(0, 150, 1960, 150));
     EXPECT_TRUE(heeft(925, 610, 925, 2530));
@@ -350,13 +350,15 @@ TEST(NPOEntingslijst, OneHundredTwentyRingsAPageWithTheStatementsAndBoxOnEach)
         EXPECT_EQ(opRij(job, pagina, 160), QStringList({"70:tegen Newcastle Disease (Paramyxo)"}));
         EXPECT_EQ(opRij(job, pagina, 270), QStringList({"70:De ondergetekende Jansen wonende te"}));
         EXPECT_EQ(opRij(job, pagina, 340), QStringList({"70:Dorpsstraat 1, 7121 AB  Aalten"}));
-        EXPECT_EQ(opRij(job, pagina, 410),
-                  QStringList({"70:verklaart dat hij eigenaar c.q. houder is van in totaal 4 duiven, verblijvende op:"}));
+        EXPECT_EQ(
+            opRij(job, pagina, 410),
+            QStringList({"70:verklaart dat hij eigenaar c.q. houder is van in totaal 4 duiven, verblijvende op:"}));
         EXPECT_EQ(opRij(job, pagina, 550), QStringList({"70:waarvan hieronder de ringnummers volgen"}));
         EXPECT_EQ(opRij(job, pagina, 2020).size(), 1);
         EXPECT_TRUE(opRij(job, pagina, 2230).isEmpty());
         EXPECT_EQ(opRij(job, pagina, 2720).size(), 1);
-        EXPECT_TRUE(opRij(job, pagina, 2720)[0].startsWith("70:Datum: _____________________  Handtekening dierenarts:"));
+        EXPECT_TRUE(
+            opRij(job, pagina, 2720)[0].startsWith("70:Datum: _____________________  Handtekening dierenarts:"));
     }
     const auto *kop = vind(job, "Verklaring van enting van duiven");
     EXPECT_EQ(kop->font, "Arial");
@@ -460,13 +462,14 @@ TEST_F(AfdrukTest, EveryMemberWithRingsInKeyOrderEachCopyAJob)
     Voortgang voortgang;
     AlleLedenUitkomst uitkomst;
     ASSERT_TRUE(afdruk->DrukAlleLeden(rec, HoklijstSoort::Hoklijst, 3, voortgang, uitkomst));
-    EXPECT_EQ(titels(rec), QStringList({"Korvel_Hoklijst_12340001", "Korvel_Hoklijst_12340001", "Korvel_Hoklijst_12340001",
-                                        "Korvel_Hoklijst_12341'03", "Korvel_Hoklijst_12341'03", "Korvel_Hoklijst_12341'03",
-                                        "Korvel_Hoklijst_56780001", "Korvel_Hoklijst_56780001",
-                                        "Korvel_Hoklijst_56780001"}));
+    EXPECT_EQ(titels(rec),
+              QStringList({"Korvel_Hoklijst_12340001", "Korvel_Hoklijst_12340001", "Korvel_Hoklijst_12340001",
+                           "Korvel_Hoklijst_12341'03", "Korvel_Hoklijst_12341'03", "Korvel_Hoklijst_12341'03",
+                           "Korvel_Hoklijst_56780001", "Korvel_Hoklijst_56780001", "Korvel_Hoklijst_56780001"}));
     // Each list holds its own member's rings.
     EXPECT_TRUE(vind(rec.printedJobs()[3], " 23-3000001    "));
-    EXPECT_EQ(voortgang.leden, QStringList({"1234.0001 Jansen", "1234.0002 de Vries", "1234.1'03 Smit", "5678.0001 Bos"}));
+    EXPECT_EQ(voortgang.leden,
+              QStringList({"1234.0001 Jansen", "1234.0002 de Vries", "1234.1'03 Smit", "5678.0001 Bos"}));
     EXPECT_EQ(uitkomst.vernr + "." + uitkomst.lidnr, "5678.0001");
     EXPECT_EQ(uitkomst.gedrukt, 3);
     EXPECT_FALSE(uitkomst.gestopt);

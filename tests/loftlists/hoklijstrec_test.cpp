@@ -51,8 +51,11 @@ TEST_F(HoklijstTest, VaccinationDateIsShownOnlyWhenAllThreePartsAreThere)
     const struct
     {
         const char *dag, *maand, *jaar, *entdatum;
-    } gevallen[] = {{"5", "6", "2024", "5-6-2024"}, {"05", "06", "2024", "05-06-2024"}, {"", "06", "2024", ""},
-                    {"05", "", "2024", ""},       {"05", "06", "", ""}};
+    } gevallen[] = {{"5", "6", "2024", "5-6-2024"},
+                    {"05", "06", "2024", "05-06-2024"},
+                    {"", "06", "2024", ""},
+                    {"05", "", "2024", ""},
+                    {"05", "06", "", ""}};
     int n = 0;
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.entdatum);

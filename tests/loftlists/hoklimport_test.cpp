@@ -51,7 +51,7 @@ TEST(Ringveld, PrefixAndNumberByTheCountrysRules)
     {
         const char *land, *veld, *nummer, *voorloop;
     } gevallen[] = {
-        {"D", "0123000456", "0123456", ""},   {"DV", "0123004567", "1234567", ""}, {"D", "0123456789", "3456789", ""},
+        {"D", "0123000456", "0123456", ""},     {"DV", "0123004567", "1234567", ""}, {"D", "0123456789", "3456789", ""},
         {"NL", "ABC1234567", "1234567", "ABC"}, {"NL", "0001234567", "1234567", ""}, {"B", "   1234567", "1234567", ""},
         {"NL", "1234567   ", "1234567", ""},
     };
@@ -72,8 +72,8 @@ TEST_F(HoklijstTest, PigeonRecordsOfKnownMembersBecomeRingsOnce)
         duif("407", "12340002", "M", "NL  ", "1111111   ", "      "),
         duif("405", "12340001", "M", "NL", "0002222222", "KRHABC"),
         duif("407", "12340001", "V", "D", "0123000456"),
-        duif("407", "99990001", "M", "NL", "0003333333"),   // not a member
-        duif("407", "12340001", "M", "NL", "          "),   // no ring
+        duif("407", "99990001", "M", "NL", "0003333333"), // not a member
+        duif("407", "12340001", "M", "NL", "          "), // no ring
         "1071234123400010",
     };
     EXPECT_EQ(ImporteerHoklijstUdp(*dm, msg, regels), 5);

@@ -2,8 +2,8 @@
 
 #include "loftlists/ringselectiesonderhoud.h"
 
-#include "frame/appcontext.h"
 #include "base/textfile.h"
+#include "frame/appcontext.h"
 
 #include "hoklijstfixture.h"
 
@@ -16,9 +16,8 @@ TEST(HoklijstDatumvelden, EachPartIsNormalisedAsTheEditIsLeft)
     const struct
     {
         const char *getypt, *dag, *maand;
-    } dagMaand[] = {{"", "", ""},     {"5", "05", "05"},   {"1", "01", "01"},   {"0", "", ""},
-                    {"32", "", ""},   {"31", "31", ""},    {"13", "13", ""},    {"12", "12", "12"},
-                    {"ab", "", ""},   {"5a", "", ""}};
+    } dagMaand[] = {{"", "", ""},     {"5", "05", "05"}, {"1", "01", "01"},  {"0", "", ""},  {"32", "", ""},
+                    {"31", "31", ""}, {"13", "13", ""},  {"12", "12", "12"}, {"ab", "", ""}, {"5a", "", ""}};
     for (const auto &g : dagMaand) {
         SCOPED_TRACE(g.getypt);
         EXPECT_EQ(DagNaVerlaten(g.getypt), g.dag);

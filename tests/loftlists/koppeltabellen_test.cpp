@@ -60,13 +60,11 @@ TEST_F(KoppelTest, LinesAddRingsOnceAndRefreshChipAndDate)
     QString regel30 = koppelregel("NL", "24", "   ", "1000001", "M", "CHIP000001");
     ASSERT_EQ(regel30.size(), 30);
     bestand("S0123400.001",
-            {regel30,
-             regel30.left(29).replace(9 - 1, 7, "1000009"),                     // 29 characters: not used
+            {regel30, regel30.left(29).replace(9 - 1, 7, "1000009"), // 29 characters: not used
              koppelregel("NL", "24", "", "1000002", "V", "CHIP000002", "010521"),
-             koppelregel("NL", "24", "", "1000002", "V", "CHIP000022"),         // twice: brought up to date
+             koppelregel("NL", "24", "", "1000002", "V", "CHIP000022"),              // twice: brought up to date
              "0" + koppelregel("NL", "24", "", "1000003", "V", "CHIP000003").mid(1), // starts with "0"
-             koppelregel("BE", "23", "ABC", "1000004", "", "CHIP000004"),
-             QString(600, 'x'),                                                 // too long: the file ends
+             koppelregel("BE", "23", "ABC", "1000004", "", "CHIP000004"), QString(600, 'x'), // too long: the file ends
              koppelregel("NL", "24", "", "1000005", "M", "CHIP000005")});
     KoppeltabelImport eerste(*dm, stamm);
     eerste.ImporteerLid("1234", "0001");
@@ -100,8 +98,8 @@ TEST_F(KoppelTest, LinesAddRingsOnceAndRefreshChipAndDate)
 
 TEST_F(KoppelTest, EveryMemberWithAFileIsCountedAndReported)
 {
-    bestand("S0123400.002", {koppelregel("NL", "24", "", "2000001", "M", "C1"),
-                             koppelregel("NL", "24", "", "2000002", "M", "C2")});
+    bestand("S0123400.002",
+            {koppelregel("NL", "24", "", "2000001", "M", "C1"), koppelregel("NL", "24", "", "2000002", "M", "C2")});
     struct Teller : ProgressSink
     {
         QStringList teksten;

@@ -54,8 +54,8 @@ TEST_F(ReorganisatieTest, PrefixesGoAndOneRowPerRingStays)
     EXPECT_EQ(veld({"1234", "0001", "24", "", "1000003"}, "Kleur"), "Zonder");
     EXPECT_EQ(veld({"1234", "0002", "24", "", "1000002"}, "Kleur"), "Ander");
     // The scratch table keeps what was moved; the register is unfiltered.
-    EXPECT_EQ(tmpRingen(), QStringList({"0001 1000001 Blauw", "0001 1000002 Xyz", "0001 1000003 Met",
-                                        "0002 1000002 Ander"}));
+    EXPECT_EQ(tmpRingen(),
+              QStringList({"0001 1000001 Blauw", "0001 1000002 Xyz", "0001 1000003 Met", "0002 1000002 Ander"}));
     EXPECT_EQ(hok->recordCount(), 4);
 
     // Without any prefix nothing changes.

@@ -3,15 +3,15 @@
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
 
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "masterdata/ui/fmlidsel.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "masterdata/ui/fmlidsel.h"
 
 #include "guiapp.h"
 #include "ledenfixture.h"
@@ -66,7 +66,8 @@ struct AfstandenkaartTest : LedenTest
         losplaats("Bordeaux", "4450000", "0034000", "-", true);
         losplaats("Compiegne", "4925000", "0249000", "", false);
         // The stand-in calculator answers request n with line n of "uitkomsten".
-        standIn("awk 'NR==FNR{sub(/\\r$/,\"\");u[FNR]=$0;next}{sub(/\\r$/,\"\");printf \"%s%s\\r\\n\",$0,u[FNR]}' uitkomsten '~RekIn' "
+        standIn("awk 'NR==FNR{sub(/\\r$/,\"\");u[FNR]=$0;next}{sub(/\\r$/,\"\");printf \"%s%s\\r\\n\",$0,u[FNR]}' "
+                "uitkomsten '~RekIn' "
                 "> '~RekUit'");
     }
 
@@ -74,7 +75,8 @@ struct AfstandenkaartTest : LedenTest
     {
         const QString name = programmaBestand("Herlei");
         writeBytesAtomic(name, ("#!/bin/sh\n" + body + "\n").toUtf8());
-        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | (uitvoerbaar ? QFile::ExeOwner : QFile::Permissions()));
+        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner |
+                                        (uitvoerbaar ? QFile::ExeOwner : QFile::Permissions()));
     }
 
     void uitkomsten(const QStringList &staarten) { writeLines("uitkomsten", staarten); }
@@ -130,10 +132,35 @@ TEST_F(AfstandenkaartTest, SiteCardAsksForEveryMemberAndShowsTheAnswers)
     dlg.bbBereken->click();
 
     const QString rekIn = QString::fromLatin1(readBytes(FileNames::RekIn));
-    EXPECT_EQ(rekIn, "2" "1234" "0001" + kSpaties19 + "+515506,3" "+063718,9" "+502412,3" "+034845,6" + kSpaties51 +
-                         "\r\n" "2" "1234" "0002" + kSpaties19 + "+,       " "+,       " "+502412,3" "+034845,6" +
-                         kSpaties51 + "\r\n" "2" "1234" "0003" + kSpaties19 + "+515801,2" "+064310,0" "+502412,3"
-                         "+034845,6" + kSpaties51 + "\r\n");
+    EXPECT_EQ(rekIn, "2"
+                     "1234"
+                     "0001" +
+                         kSpaties19 +
+                         "+515506,3"
+                         "+063718,9"
+                         "+502412,3"
+                         "+034845,6" +
+                         kSpaties51 +
+                         "\r\n"
+                         "2"
+                         "1234"
+                         "0002" +
+                         kSpaties19 +
+                         "+,       "
+                         "+,       "
+                         "+502412,3"
+                         "+034845,6" +
+                         kSpaties51 +
+                         "\r\n"
+                         "2"
+                         "1234"
+                         "0003" +
+                         kSpaties19 +
+                         "+515801,2"
+                         "+064310,0"
+                         "+502412,3"
+                         "+034845,6" +
+                         kSpaties51 + "\r\n");
 
     const QStringList regels = kaart(dlg.RichEdit1);
     ASSERT_EQ(regels.size(), 7);
@@ -190,8 +217,15 @@ TEST_F(AfstandenkaartTest, FancierCardShowsOnlyMarkedSitesMatchedByOrder)
     QTest::keyClicks(dlg.edLidnum, "1");
 
     EXPECT_EQ(readLines(FileNames::RekIn).size(), 3);
-    EXPECT_EQ(readLines(FileNames::RekIn)[0], "2" "1234" "0001" + kSpaties19 + "+515506,3" "+063718,9" "+445000,0"
-                                                  "-003400,0" + kSpaties51);
+    EXPECT_EQ(readLines(FileNames::RekIn)[0], "2"
+                                              "1234"
+                                              "0001" +
+                                                  kSpaties19 +
+                                                  "+515506,3"
+                                                  "+063718,9"
+                                                  "+445000,0"
+                                                  "-003400,0" +
+                                                  kSpaties51);
     const QStringList verwacht = {" Afstandenkaart van: ",
                                   "",
                                   " 1234.0001    Latitude: +515506,3    Longitude: +063718,9",
@@ -281,8 +315,7 @@ TEST_F(AfstandenkaartTest, ThePickerOpensOnlyFromItsButtonOnTheMemberTyped)
 TEST_F(AfstandenkaartTest, ClubsOfTheCardFollowTheMode)
 {
     hoofd.SetInkorfVerenigingen({"1111", "2222"});
-    const std::pair<const char *, QStringList> cases[] = {
-        {"V", {"1234"}}, {"N", {"1111", "2222"}}, {"A", {}}, {"S", {}}};
+    const std::pair<const char *, QStringList> cases[] = {{"V", {"1234"}}, {"N", {"1111", "2222"}}, {"A", {}}, {"S", {}}};
     for (const auto &[groep, verenigingen] : cases) {
         SCOPED_TRACE(groep);
         hoofd.SetGroep(groep);
@@ -357,7 +390,8 @@ TEST_F(AfstandenkaartTest, CardPrintedToARealPdfHoldsItsText)
     if (!tekst)
         GTEST_SKIP() << "pdftotext is not installed";
     const QString woorden = *tekst;
-    EXPECT_TRUE(woorden.contains("Afstandenkaart voor Quievrain Lat: +502412,3 Long: +034845,6")) << woorden.toStdString();
+    EXPECT_TRUE(woorden.contains("Afstandenkaart voor Quievrain Lat: +502412,3 Long: +034845,6"))
+        << woorden.toStdString();
     EXPECT_TRUE(woorden.contains("1234.0001 Jansen Aalten 87,654321"));
     EXPECT_TRUE(woorden.contains("1234.0003 Van den Oosterhuizen Winterswijk ,876543"));
 }

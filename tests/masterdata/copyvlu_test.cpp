@@ -183,8 +183,7 @@ TEST_F(KopieTest, CodesAreCheckedAndAnExistingReleaseOnlyReplacedAfterYes)
     EXPECT_FALSE(kopieer(KopieInvoer::AlleDuiven, "30", 2, "a07"));
 
     lossing("B07", "Regen");
-    msg.expect("De vluchtcode B07 bestaat reeds.", MessageService::No)
-        .expect("Het kopiëren van de vlucht is afgebroken!");
+    msg.expect("De vluchtcode B07 bestaat reeds.", MessageService::No).expect("Het kopiëren van de vlucht is afgebroken!");
     EXPECT_FALSE(kopieer(KopieInvoer::AlleDuiven, "30", 2, "b07"));
     EXPECT_EQ(lossingZonderCode("B07").value("Weer"), "Regen");
     EXPECT_FALSE(QFileInfo::exists("Data/QXDNB07"));

@@ -4,8 +4,8 @@
 #include "masterdata/ui/fmverenigingen.h"
 #include "masterdata/ui/fmzoeklid.h"
 
-#include "masterdata/ui/fmversel.h"
 #include "base/textfile.h"
+#include "masterdata/ui/fmversel.h"
 
 #include "guiapp.h"
 #include "ledenfixture.h"
@@ -342,9 +342,8 @@ TEST_F(LedenDialoogTest, ImportExportMarkAndMap)
     ASSERT_EQ(regels.size(), 5);
     EXPECT_EQ(regels[1].left(15), "107123412340001");
 
-    lijst->setKiesOpslagbestand([this](const QString &, const QString &, const QString &) {
-        return folder.file("geen/map/WNAW1234.UDP");
-    });
+    lijst->setKiesOpslagbestand(
+        [this](const QString &, const QString &, const QString &) { return folder.file("geen/map/WNAW1234.UDP"); });
     msg.expect("Het bestand kon niet worden opgeslagen!");
     lijst->actie("mnExporterenUDP")->trigger();
 
@@ -395,8 +394,8 @@ TEST_F(LedenDialoogTest, ImportExportMarkAndMap)
 TEST_F(LedenDialoogTest, ClubListOfModeNIsWrittenOnClose)
 {
     QDir().mkpath("Data/Inkorf");
-    writeLines("Data/Inkorf/Veren.cfg", {"2222 Oud                     Eibergen           NPO                 ",
-                                          "9999 Doet niet mee"});
+    writeLines("Data/Inkorf/Veren.cfg",
+               {"2222 Oud                     Eibergen           NPO                 ", "9999 Doet niet mee"});
     hoofd.SetGroep("N");
     Verenigingen v(*dm, hoofd);
     v.MaakVerenigingenTabel();

@@ -252,14 +252,14 @@ TEST_F(LedenlijstTest, SearchFindsContainedPartsOfEveryGivenField)
         bool past;
     };
     const Geval gevallen[] = {
-        {{"", "jan", "", "", ""}, true},          // start, lower case
-        {{"", "SEN", "", "", ""}, true},          // end, upper case
-        {{"", "aNs", "", "", ""}, true},          // middle, mixed case
-        {{"", "jan", "", "", "aalt"}, true},      // AND over two fields
+        {{"", "jan", "", "", ""}, true},     // start, lower case
+        {{"", "SEN", "", "", ""}, true},     // end, upper case
+        {{"", "aNs", "", "", ""}, true},     // middle, mixed case
+        {{"", "jan", "", "", "aalt"}, true}, // AND over two fields
         {{"", "jan", "", "", "winter"}, false},
         {{"12", "", "", "", "aalten"}, true},
         {{"33", "", "", "", "aalten"}, false},
-        {{"", "", "kerk", "", ""}, false},        // an empty member field holds nothing
+        {{"", "", "kerk", "", ""}, false}, // an empty member field holds nothing
         {{"", "'", "", "", ""}, false},
     };
     for (const Geval &g : gevallen)

@@ -72,13 +72,27 @@ TEST_F(LedenUdpTest, ThreeRegimesOnOldAndNewLines)
     const QStringList bestand = {
         Regel(30).op(1, "005010724"), // a release record: passed over
         nieuw("1234", "0001")
-            .op(31, "521234").op(38, "5").op(41, "061122").op(48, "3").op(50, "0")
-            .op(51, "Nieuw").op(71, "   ").op(101, "7131AB").op(112, "Lichtenvoorde")
-            .op(148, "0544-123456").op(163, "a@b.nl").op(369, "100011").op(375, "2"),
-        nieuw("1234", "0002").op(16, "12345.6").op(23, "0123456").op(50, "1").op(51, "Twee")
-            .op(333, "Lijstnaam").op(369, "010000"),
-        oud("107", "1234", "0003").op(14, "123456").op(28, "1").op(29, "Oudformaat").op(49, "Kerkstraat 3")
-            .op(79, "7121 XY").op(90, "Aalten"),
+            .op(31, "521234")
+            .op(38, "5")
+            .op(41, "061122")
+            .op(48, "3")
+            .op(50, "0")
+            .op(51, "Nieuw")
+            .op(71, "   ")
+            .op(101, "7131AB")
+            .op(112, "Lichtenvoorde")
+            .op(148, "0544-123456")
+            .op(163, "a@b.nl")
+            .op(369, "100011")
+            .op(375, "2"),
+        nieuw("1234", "0002").op(16, "12345.6").op(23, "0123456").op(50, "1").op(51, "Twee").op(333, "Lijstnaam").op(369, "010000"),
+        oud("107", "1234", "0003")
+            .op(14, "123456")
+            .op(28, "1")
+            .op(29, "Oudformaat")
+            .op(49, "Kerkstraat 3")
+            .op(79, "7121 XY")
+            .op(90, "Aalten"),
         nieuw("9999", "0001").op(51, "Andere club"),
         Regel(200).op(1, "108").op(8, "1234").op(12, "0004"),
         Regel(20).op(1, "2021234"),
@@ -156,8 +170,14 @@ TEST_F(LedenUdpTest, OnlyAdmittedClubsAreTaken)
 TEST_F(LedenUdpTest, CoordinateConversion)
 {
     const std::pair<const char *, const char *> gevallen[] = {
-        {"123456", "123456"}, {"12345.6", "123456"}, {"0123456", "123456"}, {"1234567", "123456"},
-        {"234567", ""},       {"0234567", ""},       {"", ""},               {"1", "1"},
+        {"123456", "123456"},
+        {"12345.6", "123456"},
+        {"0123456", "123456"},
+        {"1234567", "123456"},
+        {"234567", ""},
+        {"0234567", ""},
+        {"", ""},
+        {"1", "1"},
     };
     for (const auto &[in, uit] : gevallen)
         EXPECT_EQ(ConverteerXY(in), uit) << in;
@@ -166,8 +186,7 @@ TEST_F(LedenUdpTest, CoordinateConversion)
 TEST_F(LedenUdpTest, AnUnreadableFileChangesNothing)
 {
     bestaandLid();
-    EXPECT_THROW(LedenImport(dm->tbLeden, hoofd, msg).ImporteerLeden(folder.file("ontbreekt.UDP"), true),
-                 KorvelError);
+    EXPECT_THROW(LedenImport(dm->tbLeden, hoofd, msg).ImporteerLeden(folder.file("ontbreekt.UDP"), true), KorvelError);
     EXPECT_EQ(dm->tbLeden.recordCount(), 1);
     EXPECT_EQ(op("1234", "0001").str("Naam"), "Oud");
 }
@@ -225,11 +244,24 @@ TEST_F(LedenUdpTest, ExportThenImportGivesTheMembersBack)
     lid("4444", "0001", "Niet toegelaten", "Elders");
     Table &t = op("1234", "0001");
     t.edit();
-    for (const auto &[veld, waarde] : std::initializer_list<std::pair<const char *, QVariant>>{
-             {"Adres", "Dorpsstraat 1"}, {"Postcode", "7121AB"}, {"Telefoon1", "0543-1"}, {"Email", "j@x.nl"},
-             {"Latitude", "5157000"}, {"Longitude", "0637123"}, {"NietOpZondag", true}, {"Voorzitter", true},
-             {"Penningmeester", true}, {"Overig", true}, {"Donateur", true}, {"Basislid", true},
-             {"A_Groep", true}, {"SpelerSoort", 2}, {"LL_Naam", "Jans"}, {"XCoord", "123456"}, {"YCoord", "54321"}})
+    for (const auto &[veld, waarde] :
+         std::initializer_list<std::pair<const char *, QVariant>>{{"Adres", "Dorpsstraat 1"},
+                                                                  {"Postcode", "7121AB"},
+                                                                  {"Telefoon1", "0543-1"},
+                                                                  {"Email", "j@x.nl"},
+                                                                  {"Latitude", "5157000"},
+                                                                  {"Longitude", "0637123"},
+                                                                  {"NietOpZondag", true},
+                                                                  {"Voorzitter", true},
+                                                                  {"Penningmeester", true},
+                                                                  {"Overig", true},
+                                                                  {"Donateur", true},
+                                                                  {"Basislid", true},
+                                                                  {"A_Groep", true},
+                                                                  {"SpelerSoort", 2},
+                                                                  {"LL_Naam", "Jans"},
+                                                                  {"XCoord", "123456"},
+                                                                  {"YCoord", "54321"}})
         t.setValue(veld, waarde);
     t.post();
 

@@ -44,8 +44,8 @@ struct LosplaatsenTest : LossingTest
         QStringList out;
         Table &t = dm->tbLosplaatsen;
         for (t.first(); !t.eof(); t.next())
-            out << QStringList{t.str("Losplaats"), t.str("Losplaatscode"), t.str("Latitude"), t.str("Longitude"),
-                               t.str("LongitudePlusMin"), t.boolean("OpAfstandenkaart") ? "X" : "-"}
+            out << QStringList{t.str("Losplaats"), t.str("Losplaatscode"),    t.str("Latitude"),
+                               t.str("Longitude"), t.str("LongitudePlusMin"), t.boolean("OpAfstandenkaart") ? "X" : "-"}
                        .join('|');
         return out;
     }
@@ -67,8 +67,8 @@ TEST_F(LosplaatsenTest, ImportTakesTheFieldsFromTheirPositions)
 TEST_F(LosplaatsenTest, AnImportedNameWithALineBreakIsRefusedAndNothingIsImported)
 {
     // A carriage return alone does not end a line of the file, so it reaches the name.
-    writeBytesAtomic("import.LP", (kKop + "\r\n" + lpRegel("0012", "Arras") + "\r\n" + lpRegel("0013", "Ar\rras") +
-                                   "\r\n").toLatin1());
+    writeBytesAtomic("import.LP",
+                     (kKop + "\r\n" + lpRegel("0012", "Arras") + "\r\n" + lpRegel("0013", "Ar\rras") + "\r\n").toLatin1());
     msg.expect("Het veld Losplaats mag geen regelovergang bevatten.");
     beheer->ImporteerLosplaatsen("import.LP", false);
     msg.verify();
@@ -155,8 +155,8 @@ TEST_F(LosplaatsenTest, MarkAndDeleteAll)
 
 TEST(Losplaatscode, IsCompletedWhenTheFieldIsLeft)
 {
-    const std::pair<const char *, const char *> gevallen[] = {
-        {"12", "0012"}, {"1", "0001"}, {"1234", "1234"}, {"1a", "0000"}, {"", "0000"}, {" 12", "0000"}};
+    const std::pair<const char *, const char *> gevallen[] = {{"12", "0012"}, {"1", "0001"}, {"1234", "1234"},
+                                                              {"1a", "0000"}, {"", "0000"},  {" 12", "0000"}};
     for (const auto &[code, verwacht] : gevallen)
         EXPECT_EQ(Losplaatsenbeheer::LosplaatscodeAanvullen(code), verwacht) << code;
 }

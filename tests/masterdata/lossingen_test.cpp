@@ -34,8 +34,7 @@ QStringList voorbeeld(const char *naam)
 }
 
 // The sample file with its release record changed at a 1-based position.
-QString schrijfVoorbeeld(const QString &pad, const char *bron = "DA121234.UDP", int positie = 0,
-                         const QString &deel = {})
+QString schrijfVoorbeeld(const QString &pad, const char *bron = "DA121234.UDP", int positie = 0, const QString &deel = {})
 {
     QStringList regels = voorbeeld(bron);
     if (positie > 0)
@@ -71,9 +70,8 @@ struct LossingenTest : LossingTest
     {
         if (!t().findKey({code}))
             return "-";
-        return QStringList{t().str("LosDag"),     t().str("LosMaand"), t().str("LosJaar"),
-                           t().str("LosUur"),     t().str("LosMinuut"), t().str("Losplaats"),
-                           t().str("Prijsverhouding")}
+        return QStringList{t().str("LosDag"),    t().str("LosMaand"),  t().str("LosJaar"),        t().str("LosUur"),
+                           t().str("LosMinuut"), t().str("Losplaats"), t().str("Prijsverhouding")}
             .join('|');
     }
 
@@ -82,8 +80,13 @@ struct LossingenTest : LossingTest
         Table &s = dm->tbLosplaatsen;
         if (!s.findKey({naam}))
             return "-";
-        return QStringList{s.str("Losplaatscode"), s.str("XCoord"),    s.str("YCoord"), s.str("Latitude"),
-                           s.str("Longitude"),     s.str("LongitudePlusMin"), s.boolean("OpAfstandenkaart") ? "X" : "-"}
+        return QStringList{s.str("Losplaatscode"),
+                           s.str("XCoord"),
+                           s.str("YCoord"),
+                           s.str("Latitude"),
+                           s.str("Longitude"),
+                           s.str("LongitudePlusMin"),
+                           s.boolean("OpAfstandenkaart") ? "X" : "-"}
             .join('|');
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/launcher.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
-#include "base/launcher.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"

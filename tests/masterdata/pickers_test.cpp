@@ -44,9 +44,8 @@ TEST_F(PickerTest, ClubNumberIsCheckedAgainstTheOwnClubAndTheModesList)
         bool geregistreerd;
     };
     const Geval gevallen[] = {
-        {"V", "1234", true},  {"V", "2222", false}, {"A", "1234", true}, {"N", "2222", true},
-        {"N", "1234", true},  {"N", "4444", false}, {"Z", "2222", false}, {"Z", "3333", true},
-        {"S", "3333", false},
+        {"V", "1234", true},  {"V", "2222", false}, {"A", "1234", true}, {"N", "2222", true},  {"N", "1234", true},
+        {"N", "4444", false}, {"Z", "2222", false}, {"Z", "3333", true}, {"S", "3333", false},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(QString("%1 %2").arg(g.modus, g.vernr).toStdString());

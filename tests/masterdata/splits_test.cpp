@@ -116,12 +116,18 @@ TEST_F(SplitsTest, WrongInputIsRefusedBeforeAnythingChanges)
     };
     const Geval gevallen[] = {
         {"year of two characters", "24", "B07", "C07", "Er is geen geldig splitsjaar ingegeven!"},
-        {"old code of two characters", "2024", "B7", "C07", " Er is geen geldige vluchtcode ingegeven voor de oude duiven!"},
-        {"old code of three digits", "2024", "123", "C07", " Er is geen geldige vluchtcode ingegeven voor de oude duiven!"},
-        {"young code with a slash", "2024", "B07", "C/7", " Er is geen geldige vluchtcode ingegeven voor de jonge duiven!"},
-        {"old code of the total flight", "2024", "a07", "C07", "De vluchtcode voor de oude duiven is gelijk aan de vluchtcode van de totale"},
-        {"young code of the total flight", "2024", "B07", "A07", "De vluchtcode voor de jonge duiven is gelijk aan de vluchtcode van de totale"},
-        {"equal codes", "2024", "B07", "b07", "De vluchtcode voor de jonge duiven is gelijk aan de vluchtcode voor de oude"},
+        {"old code of two characters", "2024", "B7", "C07",
+         " Er is geen geldige vluchtcode ingegeven voor de oude duiven!"},
+        {"old code of three digits", "2024", "123", "C07",
+         " Er is geen geldige vluchtcode ingegeven voor de oude duiven!"},
+        {"young code with a slash", "2024", "B07", "C/7",
+         " Er is geen geldige vluchtcode ingegeven voor de jonge duiven!"},
+        {"old code of the total flight", "2024", "a07", "C07",
+         "De vluchtcode voor de oude duiven is gelijk aan de vluchtcode van de totale"},
+        {"young code of the total flight", "2024", "B07", "A07",
+         "De vluchtcode voor de jonge duiven is gelijk aan de vluchtcode van de totale"},
+        {"equal codes", "2024", "B07", "b07",
+         "De vluchtcode voor de jonge duiven is gelijk aan de vluchtcode voor de oude"},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);

@@ -1,8 +1,8 @@
 #include "masterdata/verenig.h"
 
+#include "base/textfile.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
-#include "base/textfile.h"
 
 #include "recordingmessages.h"
 #include "tempfolder.h"

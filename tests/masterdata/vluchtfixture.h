@@ -5,9 +5,9 @@
 // a stored flight file by the clock-file engine, for the tests of splitting
 // and copying a flight.
 
+#include "base/filenames.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
-#include "base/filenames.h"
 #include "udp/tudp.h"
 
 #include "contextfixture.h"

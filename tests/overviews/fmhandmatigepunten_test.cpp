@@ -1,11 +1,11 @@
 #include "overviews/ui/fmhandmatigepunten.h"
 
-#include "masterdata/ui/fmlidsel.h"
 #include "base/ui/klikveld.h"
+#include "masterdata/ui/fmlidsel.h"
 #include "masterdata/ui/fmvlusel.h"
 
-#include "modaal.h"
 #include "guiapp.h"
+#include "modaal.h"
 #include "standfixture.h"
 #include "tabelrijen.h"
 

@@ -1,14 +1,14 @@
 #include "overviews/ui/fmkampioenschappen.h"
 
+#include "base/recordingpainter.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmprinterinstellingen.h"
-#include "base/recordingpainter.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "overviews/ui/fmkampdialogen.h"
 #include "overviews/ui/fmtoonkampioenschap.h"
 
-#include "modaal.h"
 #include "guiapp.h"
+#include "modaal.h"
 #include "pdftekst.h"
 #include "standfixture.h"
 #include "tabelrijen.h"

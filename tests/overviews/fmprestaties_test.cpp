@@ -1,15 +1,15 @@
 #include "overviews/ui/fmpresovafdrukken.h"
 #include "overviews/ui/fmpresovsamenvoegen.h"
 
-#include "overviews/hoofdcommandos.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "masterdata/ui/fmlidsel.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/recordingpainter.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "masterdata/ui/fmlidsel.h"
+#include "overviews/hoofdcommandos.h"
 
-#include "modaal.h"
 #include "guiapp.h"
 #include "ledenfixture.h"
+#include "modaal.h"
 #include "pdftekst.h"
 #include "prestatiefixture.h"
 #include "vluchtgegevens.h"
@@ -365,8 +365,7 @@ TEST_F(OverzichtVenster, APrintedOverviewReachesThePdfFile)
     const std::optional<QString> tekst = pdfTekst(pad);
     if (!tekst)
         GTEST_SKIP() << "pdftotext is not installed";
-    EXPECT_TRUE(tekst->contains("Prestatie-overzicht: Bakker, G., Kerkstraat 2, 7121 CD Aalten"))
-        << tekst->toStdString();
+    EXPECT_TRUE(tekst->contains("Prestatie-overzicht: Bakker, G., Kerkstraat 2, 7121 CD Aalten")) << tekst->toStdString();
     EXPECT_TRUE(tekst->contains("Ringnummer: 5-2304567"));
 }
 

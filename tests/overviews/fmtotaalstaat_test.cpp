@@ -2,24 +2,24 @@
 // main window prepares it, driven through its controls, printed and saved.
 #include "overviews/ui/fmtotaalstaat.h"
 
-#include "overviews/hoofdcommandos.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "masterdata/ui/fmlidsel.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/textfile.h"
 #include "base/ui/klikveld.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "masterdata/ui/fmlidsel.h"
 #include "masterdata/ui/fmvlusel.h"
+#include "overviews/hoofdcommandos.h"
 
 #include "guiapp.h"
-#include "staatvenster.h"
 #include "pdftekst.h"
 #include "staatfixture.h"
+#include "staatvenster.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -101,8 +101,9 @@ TEST_F(TotaalStaatVenster, PerLevelLoadsTheFlightAndFollowsTheLevelChoice)
         ASSERT_EQ(f.cbNiveau->count(), 14);
         QStringList regels = f.Regels();
         EXPECT_EQ(regels[0], " Totaalstaat   spelsoort: Vitesse");
-        EXPECT_EQ(regels[7], " 1234.0001  Lid 0001              10   4    2.00    0.50    0.50    2.10    0.50    0.50  "
-                             "  1.90    8.00");
+        EXPECT_EQ(regels[7],
+                  " 1234.0001  Lid 0001              10   4    2.00    0.50    0.50    2.10    0.50    0.50  "
+                  "  1.90    8.00");
         f.cbNiveau->setFocus();
         QTest::keyClick(f.cbNiveau, Qt::Key_Down);
         regels = f.Regels();

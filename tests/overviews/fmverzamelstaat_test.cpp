@@ -2,21 +2,21 @@
 // the fly-in check box, the basketing list from a double click, printing.
 #include "overviews/ui/fmverzamelstaat.h"
 
+#include "base/ui/klikveld.h"
+#include "entry/ui/fminkorflijst.h"
 #include "frame/hoofd.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmprinterinstellingen.h"
-#include "base/ui/klikveld.h"
-#include "entry/ui/fminkorflijst.h"
 #include "masterdata/ui/fmvlusel.h"
 
 #include "guiapp.h"
-#include "staatvenster.h"
 #include "pdftekst.h"
 #include "staatfixture.h"
+#include "staatvenster.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>

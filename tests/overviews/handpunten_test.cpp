@@ -37,7 +37,7 @@ struct Handpunten : StandTest
 TEST_F(Handpunten, TenthsAreTakenFromTheDecimalValue)
 {
     const std::pair<double, const char *> gevallen[] = {
-        {0.7, "0000007"}, {12.5, "0000125"}, {12.39, "0000123"}, {0.15, "0000001"},
+        {0.7, "0000007"}, {12.5, "0000125"}, {12.39, "0000123"},   {0.15, "0000001"},
         {0.0, "0000000"}, {3.0, "0000030"},  {99999.8, "0999998"}, {1.1 + 2.2, "0000033"},
     };
     for (const auto &[waarde, tekst] : gevallen)

@@ -26,8 +26,8 @@ struct Standen : StandTest
         inst->edAantalDuifkampioenen = "50";
     }
 
-    static Kampioenschap kampioenschap(const QStringList &vluchten, int vervallen = 0, const QString &kop1 = "Stand Vitesse",
-                                       const QString &kop2 = {})
+    static Kampioenschap kampioenschap(const QStringList &vluchten, int vervallen = 0,
+                                       const QString &kop1 = "Stand Vitesse", const QString &kop2 = {})
     {
         return {"Vitesse", kop1, kop2, vervallen, vluchten};
     }
@@ -57,8 +57,8 @@ TEST_F(Standen, TheBestFlightsCountAndTheCountingLineSaysHowMany)
 
     std::optional<QStringList> tekst = standen->Ledenstand(kampioenschap(flights, 2), 9, "QXPT");
     ASSERT_TRUE(tekst);
-    EXPECT_EQ(*tekst, kop + QStringList({"    Kampioenschap Onaangewezen   ", "    3 v.d. 5 vluchten tellen", "",
-                                          kKop, "", "  1 " + kJansen + "    120.0 ", "  2 " + kPietersen + "     15.0 "}));
+    EXPECT_EQ(*tekst, kop + QStringList({"    Kampioenschap Onaangewezen   ", "    3 v.d. 5 vluchten tellen", "", kKop,
+                                         "", "  1 " + kJansen + "    120.0 ", "  2 " + kPietersen + "     15.0 "}));
     EXPECT_EQ(standen->AantalKopregels(), 3);
 
     // More dropped than flown: one counts.
@@ -76,7 +76,8 @@ TEST_F(Standen, TheBestFlightsCountAndTheCountingLineSaysHowMany)
     // No dropped flights: no counting line; the designated points of Jansen.
     tekst = standen->Ledenstand(kampioenschap(flights), 16, "QXPT");
     ASSERT_TRUE(tekst);
-    EXPECT_EQ(tekst->mid(4), QStringList({"    Kampioenschap Aangewezen   ", "", kKop, "", "  1 " + kJansen + "      5.0 "}));
+    EXPECT_EQ(tekst->mid(4),
+              QStringList({"    Kampioenschap Aangewezen   ", "", kKop, "", "  1 " + kJansen + "      5.0 "}));
 }
 
 TEST_F(Standen, EqualTotalsGoByLidnummerAndUnknownMembersShowQuestionMarks)
@@ -86,7 +87,8 @@ TEST_F(Standen, EqualTotalsGoByLidnummerAndUnknownMembersShowQuestionMarks)
     ASSERT_TRUE(tekst);
     EXPECT_EQ(standen->AantalKopregels(), 2);
     EXPECT_EQ(*tekst, QStringList({" De Zwaluw Aalten", "", "", "    Kampioenschap per hok   ", "", kKop, "",
-                                   "  1 " + kPietersen + "     12.5 ", "  2 " + QString(" ? ? ? ").leftJustified(20) + "     12.5 ",
+                                   "  1 " + kPietersen + "     12.5 ",
+                                   "  2 " + QString(" ? ? ? ").leftJustified(20) + "     12.5 ",
                                    "  3 " + kJansen + "       .5 "}));
 }
 
@@ -110,7 +112,8 @@ TEST_F(Standen, OtherClubsCountOnlyOnTheListOfTheMode)
     tekst = standen->Ledenstand(kampioenschap({"A01"}), 9, "QXPT");
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->first(), " Inkorfcentrum De Zwaluw Aalten");
-    EXPECT_EQ(tekst->mid(8), QStringList({"  1 " + QString("Visser").leftJustified(20) + "      4.0 ", "  2 " + kJansen + "      3.0 "}));
+    EXPECT_EQ(tekst->mid(8), QStringList({"  1 " + QString("Visser").leftJustified(20) + "      4.0 ",
+                                          "  2 " + kJansen + "      3.0 "}));
 }
 
 TEST_F(Standen, TheClubLineFollowsTheMode)
@@ -145,8 +148,8 @@ TEST_F(Standen, ColumnsPerFlightAndSideBySide)
     ASSERT_TRUE(tekst);
     const QString kolomkop = " PC Naam                   Totpnt      C01      C02      C03 ";
     EXPECT_EQ(tekst->mid(4), QStringList({"    Kampioenschap Aangewezen   ", "", kolomkop, "",
-                                          "  1 " + kJansen + " " + "    13.0" + " " + " " + "    12.5" + " " + "      . " +
-                                              " " + "      .5",
+                                          "  1 " + kJansen + " " + "    13.0" + " " + " " + "    12.5" + " " +
+                                              "      . " + " " + "      .5",
                                           "  2 " + kPietersen + " " + "     4.0" + " " + " " + "      . " + " " +
                                               "     4.0" + " " + "      . "}));
 
@@ -157,7 +160,8 @@ TEST_F(Standen, ColumnsPerFlightAndSideBySide)
     auto links = [](const QString &s) { return s.leftJustified(43); };
     EXPECT_EQ(tekst->mid(4),
               QStringList({links("    Kampioenschap Onaangewezen   ") + "    Kampioenschap Aangewezen   ", leeg43,
-                           links(kKop) + kKop, leeg43, links("  1 " + kPietersen + "      2.0 ") + "  1 " + kJansen + "     13.0 ",
+                           links(kKop) + kKop, leeg43,
+                           links("  1 " + kPietersen + "      2.0 ") + "  1 " + kJansen + "     13.0 ",
                            leeg43 + "  2 " + kPietersen + "      4.0 "}));
 }
 
@@ -291,11 +295,12 @@ TEST_F(Duiven, MarkedPigeonsByTheRingYearOfTheirDigit)
         hok.setValue("Markering", markering);
         hok.post();
     };
-    ring("0001", "19", "1234567", "x");   // digit 9 in 2026 is 2019
-    ring("0002", "09", "7654321", "X");   // 2009 is not
-    ring("0001", "19", "1111111", "");    // not marked
-    bestand("Data", "QXDKA01", {qxdk("12340001", "9-1234567", 30), qxdk("12340002", "9-7654321", 20),
-                                qxdk("12340001", "9-1111111", 10), qxdk("12340002", "9-2222222", 40)});
+    ring("0001", "19", "1234567", "x"); // digit 9 in 2026 is 2019
+    ring("0002", "09", "7654321", "X"); // 2009 is not
+    ring("0001", "19", "1111111", "");  // not marked
+    bestand("Data", "QXDKA01",
+            {qxdk("12340001", "9-1234567", 30), qxdk("12340002", "9-7654321", 20), qxdk("12340001", "9-1111111", 10),
+             qxdk("12340002", "9-2222222", 40)});
     standen->SetVandaag(QDate(2026, 3, 1));
     standen->SetFilterGemarkeerd(true);
     const std::optional<QStringList> tekst = standen->Duivenstand(kampioenschap({"A01"}));
@@ -307,8 +312,8 @@ TEST_F(Duiven, FiftyPigeonsAPageUpToTheNumberOfChampions)
 {
     const std::optional<QStringList> tekst = honderdTwintigVan130();
     ASSERT_TRUE(tekst);
-    const QStringList kop = {" De Zwaluw Aalten", "", " T1", " T2", "", "                 Duifkampioenschap   ", "",
-                             kDuifKop, ""};
+    const QStringList kop = {
+        " De Zwaluw Aalten", "", " T1", " T2", "", "                 Duifkampioenschap   ", "", kDuifKop, ""};
     const QString marker = "+" + QString(105, '-');
     ASSERT_EQ(tekst->size(), 9 + 50 + 2 + 9 + 50 + 2 + 9 + 20);
     EXPECT_EQ(tekst->mid(0, 9), kop);
@@ -399,12 +404,11 @@ TEST_F(Standen, SummedToursAddEachToursOwnTotals)
     bestand("Data", "QXPTB01", {qxpt("12340001", 300, 0), qxpt("12340002", 100, 0)});
     const QList<Kampioenschap> touren = {{"T1", "", "", 1, {"A01", "A02"}}, {"T2", "", "", 0, {"B01"}}};
     const QStringList tekst = standen->TourenLeden(touren, 9, "Seizoen", {});
-    EXPECT_EQ(tekst, QStringList({" De Zwaluw Aalten", "", " Seizoen", "", "    Kampioenschap Onaangewezen   ", "", kKop,
-                                  "", "  1 " + kJansen + "     80.0 ", "  2 " + kPietersen + "     10.0 "}));
+    EXPECT_EQ(tekst, QStringList({" De Zwaluw Aalten", "", " Seizoen", "", "    Kampioenschap Onaangewezen   ", "",
+                                  kKop, "", "  1 " + kJansen + "     80.0 ", "  2 " + kPietersen + "     10.0 "}));
 
     // Nothing selected: the headings only.
-    EXPECT_EQ(standen->TourenLeden({}, 23, {}, {}).mid(3),
-              QStringList({"      Kampioenschap Keizer   ", "", kKop, ""}));
+    EXPECT_EQ(standen->TourenLeden({}, 23, {}, {}).mid(3), QStringList({"      Kampioenschap Keizer   ", "", kKop, ""}));
 
     const QStringList naast = standen->TourenNaastElkaar(touren, "Seizoen", {});
     // No designated points: the right list has its headings only.

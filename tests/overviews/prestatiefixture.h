@@ -71,9 +71,9 @@ struct PrestatieTest : VluchtTest
         {
             const char *code, *dag, *maand, *losplaats, *weer;
         } lossingen[] = {
-            {"A05", "14", "06", "Quievrain", "Zonnig"},  {"B05", "14", "06", "Quievrain", "Bewolkt"},
-            {"C03", "07", "06", "Quievrain", ""},        {"D01", "21", "06", "Quievrain", "Regen, NW 3"},
-            {"E01", "28", "06", "Quievrain", ""},        {"F01", "", "", "Quievrain", ""},
+            {"A05", "14", "06", "Quievrain", "Zonnig"}, {"B05", "14", "06", "Quievrain", "Bewolkt"},
+            {"C03", "07", "06", "Quievrain", ""},       {"D01", "21", "06", "Quievrain", "Regen, NW 3"},
+            {"E01", "28", "06", "Quievrain", ""},       {"F01", "", "", "Quievrain", ""},
         };
         for (const auto &r : lossingen) {
             l.insert();
@@ -90,10 +90,7 @@ struct PrestatieTest : VluchtTest
     }
 
     // The list entry of a release as the merge dialog lists it.
-    static QString regel(const QString &code, const QString &datum)
-    {
-        return Vluchtregel(code, "Quievrain", datum);
-    }
+    static QString regel(const QString &code, const QString &datum) { return Vluchtregel(code, "Quievrain", datum); }
 
     // The rows of the performance table as "member ring flight-position code
     // Getekende distance speed pigeons place".

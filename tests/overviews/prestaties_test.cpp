@@ -107,8 +107,7 @@ TEST_F(PrestatieTest, TheMergeStopsBetweenFlights)
     PrestatieSamenvoeging samenvoeging(*ctx);
     Statussen statussen;
     statussen.stopNa = 1;
-    const auto uitkomst =
-        samenvoeging.Samenvoegen({regel("A05", "14-06-2025"), regel("D01", "21-06-2025")}, &statussen);
+    const auto uitkomst = samenvoeging.Samenvoegen({regel("A05", "14-06-2025"), regel("D01", "21-06-2025")}, &statussen);
     EXPECT_TRUE(uitkomst.gestopt);
     EXPECT_EQ(prestaties(), verwachteRijen("A05", 0));
     EXPECT_EQ(statussen.teksten.last(), "Samenvoegen vluchten is gestopt");
@@ -118,8 +117,7 @@ TEST_F(PrestatieTest, TheMergeStopsBetweenFlights)
 
 struct VluchtRijenTest : ContextTest
 {
-    void duif(const char *lid, int getekende, const char *land, const char *jaar, const char *voorloop,
-              const char *nummer)
+    void duif(const char *lid, int getekende, const char *land, const char *jaar, const char *voorloop, const char *nummer)
     {
         Table &t = dm->tbUDP4;
         dm->dsUDP1.setEnabled(false);
@@ -255,8 +253,8 @@ struct OverzichtTest : ContextTest
         }
     }
 
-    void rij(const char *lid, const char *ring, int j, const char *code, int getekende, double afstand,
-             double snelheid, int duiven, int plaats, double punten, double bedrag)
+    void rij(const char *lid, const char *ring, int j, const char *code, int getekende, double afstand, double snelheid,
+             int duiven, int plaats, double punten, double bedrag)
     {
         Table &t = dm->tbPrestaties;
         t.insert();
@@ -315,9 +313,9 @@ TEST_F(OverzichtTest, AMemberWithoutRowsGetsOneTotalsLine)
 {
     PrestatieOverzicht overzicht(*dm);
     EXPECT_EQ(overzicht.Maak({"1234", "0001"}, jansen),
-              QStringList({titel + QString(40, ' ') + "Pag 1", "", PrestatieOverzicht::Kolomkop,
-                           " Totaal       0 vluchten" + QString(46, ' ') + " 0" + QString(18, ' ') +
-                               " Prijspercentage:   0%"}));
+              QStringList(
+                  {titel + QString(40, ' ') + "Pag 1", "", PrestatieOverzicht::Kolomkop,
+                   " Totaal       0 vluchten" + QString(46, ' ') + " 0" + QString(18, ' ') + " Prijspercentage:   0%"}));
 }
 
 TEST_F(OverzichtTest, The93rdLineStartsPageTwo)
@@ -332,8 +330,7 @@ TEST_F(OverzichtTest, The93rdLineStartsPageTwo)
     // flights, totals.
     ASSERT_EQ(regels.size(), 92 + 4 + 8 + 1);
     EXPECT_TRUE(regels[91].startsWith("  14-06-2025 Quievrain"));
-    EXPECT_EQ(regels.mid(92, 4),
-              QStringList({titel + QString(40, ' ') + "Pag 2", "", PrestatieOverzicht::Kolomkop, ""}));
+    EXPECT_EQ(regels.mid(92, 4), QStringList({titel + QString(40, ' ') + "Pag 2", "", PrestatieOverzicht::Kolomkop, ""}));
     EXPECT_TRUE(regels[96].startsWith("  14-06-2025 Quievrain"));
     EXPECT_TRUE(regels.last().startsWith(" Totaal      95 vluchten"));
 }
@@ -366,13 +363,22 @@ TEST(PrestatieGetallen, FixedWithTheirDecimalsWithinTheSignificantDigits)
         int decimalen, significant;
         const char *tekst;
     } gevallen[] = {
-        {254.123f, 3, 8, "254,123"},      {1395.111f, 3, 8, "1395,111"}, {87.5, 1, 7, "87,5"},
-        {12.5, 2, 7, "12,50"},           {200.0 / 3, 0, 3, "67"},       {12.5, 0, 3, "13"},
-        {123456.789, 3, 8, "123456,790"}, {123456789.0, 3, 8, "1,2345679E8"},
+        {254.123f, 3, 8, "254,123"},
+        {1395.111f, 3, 8, "1395,111"},
+        {87.5, 1, 7, "87,5"},
+        {12.5, 2, 7, "12,50"},
+        {200.0 / 3, 0, 3, "67"},
+        {12.5, 0, 3, "13"},
+        {123456.789, 3, 8, "123456,790"},
+        {123456789.0, 3, 8, "1,2345679E8"},
         // Half up on the binary value: 0.125 is exact, 1.005 and 2.675 lie
         // just below their halves.
-        {0.125, 2, 7, "0,13"},           {1.005, 2, 7, "1,00"},         {2.675, 2, 7, "2,67"},
-        {0.5, 0, 3, "1"},                {99.95, 1, 7, "100,0"},        {0.0004, 3, 8, "0,000"},
+        {0.125, 2, 7, "0,13"},
+        {1.005, 2, 7, "1,00"},
+        {2.675, 2, 7, "2,67"},
+        {0.5, 0, 3, "1"},
+        {99.95, 1, 7, "100,0"},
+        {0.0004, 3, 8, "0,000"},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.tekst);

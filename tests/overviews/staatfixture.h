@@ -34,8 +34,14 @@ struct StaatTest : ContextTest
         d.tbLossingen.edit();
         d.tbLossingen.setValue("Vrachtgeld", 15);
         d.tbLossingen.post();
-        tarief(1, {{"InlegDuif", 10}, {"InlegLiefh", 100}, {"Uitslag", 50}, {"Klok", 25}, {"Rekenen", 5},
-                   {"OnkostDuif", 2}, {"OnkostLiefh", 30}, {"Vracht", 999}});
+        tarief(1, {{"InlegDuif", 10},
+                   {"InlegLiefh", 100},
+                   {"Uitslag", 50},
+                   {"Klok", 25},
+                   {"Rekenen", 5},
+                   {"OnkostDuif", 2},
+                   {"OnkostLiefh", 30},
+                   {"Vracht", 999}});
         tarief(11, {{"Uitslag", 40}, {"Klok", 30}});
         niveaunaam(1, "Vitesse");
         niveaunaam(11, "ZLU");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/datmod.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
 #include "ledenfixture.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 // and their print layouts, and the loading of the stored flight file.
 #include "overviews/totaalstaat.h"
 
-#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/recordingpainter.h"
+#include "frame/hoofd.h"
 #include "udp/tudp.h"
 
 #include "qtprint.h"
@@ -36,8 +36,9 @@ struct TotaalStaatTest : StaatTest
     }
 };
 
-const QString kKop = " Lidnummer  Naam                 Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  "
-                     "Totaal";
+const QString kKop =
+    " Lidnummer  Naam                 Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  "
+    "Totaal";
 
 TEST(Bedragen, MoneyTextsOfTheStatements)
 {
@@ -144,8 +145,8 @@ TEST_F(TotaalStaatTest, PerLevelInJointPlaySplitsPerClub)
     EXPECT_EQ(regels[tweede - 2], " 2222         1 deelnemers         3   1    1.30                    0.60    0.15    "
                                   "0.36            2.41");
     const qsizetype derde = regels.indexOf(marker, tweede + 1);
-    EXPECT_EQ(regels[derde - 2], QString(" 3333         0 deelnemers").leftJustified(65) + "   0.60" +
-                                     QString(25, ' ') + "   0.60");
+    EXPECT_EQ(regels[derde - 2],
+              QString(" 3333         0 deelnemers").leftJustified(65) + "   0.60" + QString(25, ' ') + "   0.60");
     // The grand total follows the last header block.
     ASSERT_EQ(regels.size(), derde + 9);
     EXPECT_TRUE(regels.last().startsWith(" Totaal       2 deelnemers         5   1"));
@@ -161,13 +162,16 @@ TEST_F(TotaalStaatTest, ALevelRowWithoutPigeonsIsChargedDifferentlyOnTheStrip)
 {
     vulVlucht();
     lees();
-    EXPECT_EQ(staat->StaatPerNiveau(11, false)[7],
-              " 1234.0001  Jansen                                  0.80    0.60                            0.10    1.50");
-    EXPECT_EQ(staat->StaatAlleNiveaus()[7],
-              "1234.0001  Jansen                 8.00                                                                  1.50 "
-              "                       9.50");
-    EXPECT_EQ(staat->StaatZLU()[7], "   ZLU      0   0   5              0.80     0.60                                0.10 "
-                                    "    1.50");
+    EXPECT_EQ(
+        staat->StaatPerNiveau(11, false)[7],
+        " 1234.0001  Jansen                                  0.80    0.60                            0.10    1.50");
+    EXPECT_EQ(
+        staat->StaatAlleNiveaus()[7],
+        "1234.0001  Jansen                 8.00                                                                  1.50 "
+        "                       9.50");
+    EXPECT_EQ(staat->StaatZLU()[7],
+              "   ZLU      0   0   5              0.80     0.60                                0.10 "
+              "    1.50");
     const QList<QStringList> stroken = staat->Afrekenstroken("1234", "0001");
     ASSERT_EQ(stroken.size(), 1);
     EXPECT_EQ(stroken[0][20], " ZLU                           0.80                                            0.80");
@@ -190,8 +194,9 @@ TEST_F(TotaalStaatTest, AllLevelsPutsTheAmountsSideBySide)
     EXPECT_EQ(regels[8], QString("1234.0002  Bakker                 0.75").leftJustified(129) + "   0.75");
     EXPECT_EQ(regels[9], QString("1234.0003  Smit                   0.45").leftJustified(129) + "   0.45");
     EXPECT_EQ(regels[10], "");
-    EXPECT_EQ(regels[11], "Totaal                            9.20                                                                  "
-                          "1.50                       10.70");
+    EXPECT_EQ(regels[11],
+              "Totaal                            9.20                                                                  "
+              "1.50                       10.70");
 }
 
 TEST_F(TotaalStaatTest, ZluShowsLevelsElevenThirteenAndFourteen)
@@ -232,10 +237,10 @@ TEST_F(TotaalStaatTest, SettlementStripOfAParticipant)
     const QStringList &s = stroken[0];
     ASSERT_EQ(s.size(), 26);
     EXPECT_EQ(s.mid(0, 10), (QStringList{"", " Totaalstaat    ", " 1234   De Zwaluw Aalten", "",
-                                          " A01 Quievrain 14-06-2025", "", " 1234.0001  Jansen              ", "",
-                                          " Niveau     Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  "
-                                          "Totaal",
-                                          ""}));
+                                         " A01 Quievrain 14-06-2025", "", " 1234.0001  Jansen              ", "",
+                                         " Niveau     Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  "
+                                         "Totaal",
+                                         ""}));
     // The freight level: Mee 10 of the 14 brought, so 4 fly-in pigeons.
     EXPECT_EQ(s[10], " Vitesse     10   4    2.00    0.50    0.50    2.10    0.50    0.50    1.90    8.00");
     EXPECT_EQ(s[10].size(), 83);
@@ -307,9 +312,7 @@ TEST(StaatAfdruk, LandscapePrintBreaksAtFortyLinesAndAtTheMarker)
     EXPECT_EQ(eerste.x, 100);
     EXPECT_EQ(eerste.y, 145);
     for (const RecordingPainter::Text &t : job.texts)
-        EXPECT_EQ(t.size, t.text == "regel 0" || t.text == "regel 1" || t.text == "regel 2" || t.text == "regel 3"
-                              ? 10
-                              : 9)
+        EXPECT_EQ(t.size, t.text == "regel 0" || t.text == "regel 1" || t.text == "regel 2" || t.text == "regel 3" ? 10 : 9)
             << t.text.toStdString();
     EXPECT_EQ(job.textsOn(2)[0].text, "regel 40");
     EXPECT_EQ(job.textsOn(2)[0].y, 145);

@@ -99,8 +99,8 @@ TEST_F(VerzamelstaatTest, DataFolderPerModeAndAMissingFlightFile)
     {
         const char *groep;
         const char *map;
-    } gevallen[] = {{"V", "Data"}, {"C", "Data/GroepC"}, {"N", "Data/Inkorf"}, {"Z", "Data/ZLU"},
-                    {"S", "Data/Samensp"}, {"X", "Data/Samensp"}};
+    } gevallen[] = {{"V", "Data"},     {"C", "Data/GroepC"},  {"N", "Data/Inkorf"},
+                    {"Z", "Data/ZLU"}, {"S", "Data/Samensp"}, {"X", "Data/Samensp"}};
     for (const auto &g : gevallen) {
         staat->SetGroep(g.groep);
         EXPECT_EQ(staat->GetDatamap(), g.map) << g.groep;
@@ -205,8 +205,7 @@ TEST_F(VerzamelstaatTest, PrintoutSetsTheTotalsApartAndWidensWhatDoesNotFit)
     const RecordingPainter::Text *totaal = zoek(job, "9999.9999");
     ASSERT_NE(totaal, nullptr);
     EXPECT_EQ(totaal->y - zoek(job, "1234.0005")->y, 2 * 45);
-    EXPECT_EQ(rijTeksten(job, totaal->y).mid(1, 5),
-              (QStringList{"Totaal:   3", "1007", "   7", "101", "  2"}));
+    EXPECT_EQ(rijTeksten(job, totaal->y).mid(1, 5), (QStringList{"Totaal:   3", "1007", "   7", "101", "  2"}));
     // No rules between the columns unless asked for.
     const auto verticaal = [](const RecordingPainter::Job &j) {
         return std::count_if(j.lines.cbegin(), j.lines.cend(), [](const auto &l) { return l.x1 == l.x2; });

@@ -33,8 +33,8 @@ TEST(Bedragen, StatementAmounts)
         qint64 centen;
         const char *tekst;
     } gevallen[] = {
-        {5, "   0.05"},      {1250, "  12.50"},     {0, "       "},
-        {-1250, "  12.50-"}, {999999, "9999.99"},   {1000000, "10000.00"},
+        {5, "   0.05"},      {1250, "  12.50"},   {0, "       "},
+        {-1250, "  12.50-"}, {999999, "9999.99"}, {1000000, "10000.00"},
     };
     for (const auto &g : gevallen)
         EXPECT_EQ(BedragTekst(g.centen), QString::fromLatin1(g.tekst)) << g.centen;
@@ -58,12 +58,12 @@ TEST(Prijsverdeling, PlacesTenToALineAndTheRemainder)
         prijzen.push_back(prijs(1, p, "12340001", 100));
     prijzen.push_back(prijs(1, 9999, "", 5, "O"));
     const QString blanco(17, ' ');
-    EXPECT_EQ(MaakPrijsverdeling(in, prijzen),
-              (QStringList{" 1234   De Zwaluw Aalten", "", " Prijsverdeling voor vlucht: B01 Quievrain 14-06-2025", "",
-                           " Aantal deelnemers:5   Aantal duiven:15", "", " Poule      Gezet  Gewonnen op plaatscijfers:", "",
-                           " 01 Kop        24    1    2    3    4    5    6    7    8    9   10 ",
-                           blanco + "   11   12 ", blanco + "      over:    0.05",
-                           " 04             6      over:   12.50"}));
+    EXPECT_EQ(
+        MaakPrijsverdeling(in, prijzen),
+        (QStringList{" 1234   De Zwaluw Aalten", "", " Prijsverdeling voor vlucht: B01 Quievrain 14-06-2025", "",
+                     " Aantal deelnemers:5   Aantal duiven:15", "", " Poule      Gezet  Gewonnen op plaatscijfers:", "",
+                     " 01 Kop        24    1    2    3    4    5    6    7    8    9   10 ", blanco + "   11   12 ",
+                     blanco + "      over:    0.05", " 04             6      over:   12.50"}));
 }
 
 struct BetaalstaatTest : ::testing::Test
@@ -152,8 +152,9 @@ TEST_F(BetaalstaatTest, LevelAboveTwelveCostsNothing)
     in.kop.clubKop = " Samenspel Achterhoek";
     const QStringList regels = MaakBetaalstaat(in, kosten, prijzen);
     EXPECT_EQ(regels.value(0), " Betaalstaat   spelsoort: Samenspel");
-    EXPECT_EQ(regels.value(7), " 1234.0001  Jansen, H.             5                                                            "
-                               "   20.00   20.00-");
+    EXPECT_EQ(regels.value(7),
+              " 1234.0001  Jansen, H.             5                                                            "
+              "   20.00   20.00-");
     EXPECT_EQ(regels.value(9).right(7), "   0.00"); // de Vries: no freight off the freight level
 }
 

@@ -1,13 +1,13 @@
 // The newspaper, teletext and report lists, the loft-list check and the
 // recomputation of all flights on the screen (offscreen), opened from the
 // main window over the fixture flight B01.
+#include "app/ui/fmhoofd.h"
+#include "base/ui/printerpainter.h"
+#include "base/ui/sharedprinter.h"
 #include "frame/instellingen.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmafdrukscherm.h"
-#include "app/ui/fmhoofd.h"
 #include "frame/ui/fmprinterinstellingen.h"
-#include "base/ui/printerpainter.h"
-#include "base/ui/sharedprinter.h"
 #include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
 
@@ -115,20 +115,21 @@ TEST_F(SchermTest, TeletextAndReportListInThePreview)
     writeLines("Data/VerAfd.cfg", {"1234 05"});
     inst->rgMeldingslijstLayout = 3;
     const QString pdf = folder.file("meldingslijst.pdf");
-    venster->afdrukdiensten().printer().setPainterMaker([&](const PrinterEntry &, QWidget *) -> std::unique_ptr<PagePainter> {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterPainter>(std::move(printer));
-    });
+    venster->afdrukdiensten().printer().setPainterMaker(
+        [&](const PrinterEntry &, QWidget *) -> std::unique_ptr<PagePainter> {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return std::make_unique<PrinterPainter>(std::move(printer));
+        });
     bool gezien = false;
     naBerekening(venster.get(), [&](TfmUitslag &u) {
         gezien = true;
         const Voorbeeld tele = toon(u.bbTeletekst);
         EXPECT_EQ(tele.titel, "Teletekst uitslag");
         EXPECT_TRUE(tele.bewerkbaar);
-        EXPECT_EQ(tele.regels, (QStringList{"De Zwaluw Quievrain", "Hendriks, M.  1", "Jansen, H.  2 3 4",
-                                            "Bakker, G.  5"}));
+        EXPECT_EQ(tele.regels,
+                  (QStringList{"De Zwaluw Quievrain", "Hendriks, M.  1", "Jansen, H.  2 3 4", "Bakker, G.  5"}));
 
         // The offscreen platform does not hand the activation back from the
         // preview.
@@ -153,16 +154,16 @@ TEST_F(SchermTest, TeletextAndReportListInThePreview)
         EXPECT_EQ(melding.titel, "Meldingslijst");
         EXPECT_TRUE(melding.bewerkbaar);
         EXPECT_EQ(melding.regels.mid(0, 9), (QStringList{
-                                                 " Meldingslijst Wedvlucht  ",
-                                                 " 1234   De Zwaluw Aalten",
-                                                 "",
-                                                 " B01 Quievrain 14-06-2025   Los:08.00   Deelnemers:5   Duiven:15",
-                                                 " Weer: ",
-                                                 "",
-                                                 "pc naam               plaats       mpm",
-                                                 "",
-                                                 " 1 Hendriks, M.       Bredevoort  1500 ",
-                                             }));
+                                                " Meldingslijst Wedvlucht  ",
+                                                " 1234   De Zwaluw Aalten",
+                                                "",
+                                                " B01 Quievrain 14-06-2025   Los:08.00   Deelnemers:5   Duiven:15",
+                                                " Weer: ",
+                                                "",
+                                                "pc naam               plaats       mpm",
+                                                "",
+                                                " 1 Hendriks, M.       Bredevoort  1500 ",
+                                            }));
         EXPECT_EQ(melding.regels.size(), 8 + u.DBGrid1->model()->rowCount());
 
         // A division with no club lists the heading alone.

@@ -1,49 +1,49 @@
 #include "results/ui/fmuitslag.h"
 
+#include "app/ui/fmhoofd.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/recordingpainter.h"
+#include "base/ui/sharedprinter.h"
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
 #include "frame/ui/afdrukdiensten.h"
-#include "app/ui/fmhoofd.h"
-#include "base/recordingpainter.h"
-#include "base/ui/sharedprinter.h"
 #include "frame/ui/fmprinterinstellingen.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "results/ui/fmextratekst.h"
 #include "results/ui/fmgroepselectie.h"
 #include "results/ui/fmuitslagmetgroepen.h"
-#include "base/filenames.h"
-#include "base/messages.h"
 
 #include "base/ui/printerpainter.h"
 #include "base/ui/wachtvenster.h"
 
 #include "guiapp.h"
+#include "naberekening.h"
 #include "pdftekst.h"
+#include "poulefixture.h"
 #include "recordingmessages.h"
 #include "tempfolder.h"
-#include "naberekening.h"
-#include "poulefixture.h"
 #include "vluchtfixture.h"
 
 #include <QAction>
-#include <QPrinter>
-#include <QProgressDialog>
-#include <QCheckBox>
-#include <QLabel>
-#include <QSpinBox>
-#include <QToolButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -84,12 +84,13 @@ TEST(Voorbeeldvlucht, ComputedFromTheMainWindow)
     hoofd.SetVluchtcode(QStringLiteral("A02"));
     // Printed to a PDF file, whatever printers the machine has.
     const QString pdf = map.file("uitslag.pdf");
-    venster.afdrukdiensten().printer().setPainterMaker([&](const PrinterEntry &, QWidget *) -> std::unique_ptr<PagePainter> {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterPainter>(std::move(printer));
-    });
+    venster.afdrukdiensten().printer().setPainterMaker(
+        [&](const PrinterEntry &, QWidget *) -> std::unique_ptr<PagePainter> {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return std::make_unique<PrinterPainter>(std::move(printer));
+        });
 
     bool gezien = false;
     naBerekening(&venster, [&](TfmUitslag &u) {
@@ -161,7 +162,6 @@ TEST_F(VensterTest, ReportFirstAndTheFlightSelector)
         EXPECT_EQ(u.richedSeries->toPlainText().split('\n').value(2),
                   " Specificatie gewonnen series op vlucht: B01 Quievrain 14-06-2025");
         EXPECT_TRUE(u.PageControl1->isTabVisible(u.PageControl1->indexOf(u.tbBetaalstaat)));
-
 
         // Cancelling the flight selector leaves the grid empty.
         QTimer::singleShot(0, []() {

@@ -1,8 +1,8 @@
 #include "results/groepsel.h"
 #include "results/uitsgrp.h"
 
-#include "frame/hoofd.h"
 #include "base/textfile.h"
+#include "frame/hoofd.h"
 
 #include "vluchtfixture.h"
 

@@ -1,8 +1,8 @@
 #include "results/krant.h"
 #include "results/uitslaglijst.h"
 
-#include "frame/instellingen.h"
 #include "base/textfile.h"
+#include "frame/instellingen.h"
 
 #include "vluchtfixture.h"
 
@@ -102,7 +102,7 @@ TEST_F(KrantTest, MembersByTheirBestPlaceTenPlacesToALine)
     const KrantUitslag k = krant("99");
     EXPECT_TRUE(k.kopregels);
     EXPECT_EQ(k.regels, kop + QStringList({bakker, jansen + plaatsen(2, 20), vervolg + plaatsen(22, 40),
-                                            vervolg + plaatsen(42, 46)}));
+                                           vervolg + plaatsen(42, 46)}));
     EXPECT_EQ(dm->tbUitslag.str("Sleutel"), "000001");
 }
 

@@ -7,8 +7,8 @@
 #include "results/uitslagberekening.h"
 #include "results/uitslaglijst.h"
 
-#include "frame/instellingen.h"
 #include "base/textfile.h"
+#include "frame/instellingen.h"
 
 #include "vluchtfixture.h"
 
@@ -125,7 +125,8 @@ TEST_F(LijstenTest, ReportListInItsFiveLayouts)
           "    5 1234.0002 Bakker, G.           Aalten                255,877  1400,000   5-2304567  10.30.15  1 1234 ",
           "    6 1234.0002 Bakker, G.           Aalten                255,877             5-5555555  10.45.12  2 1234 ",
           "    7 1234.0004 Wolters, A.          Groenlo               262,000  1350,001   5-7000002  10.55.00  2 1234 ",
-          "    8 1234.0001 Jansen, H.           Aalten                254,123  1300,000   5-6666666  10.45.00  6 1234 "}},
+          "    8 1234.0001 Jansen, H.           Aalten                254,123  1300,000   5-6666666  10.45.00  6 "
+          "1234 "}},
         // The distance of a fancier's later birds is their order number.
         {2,
          "  plc\tnaam\tplaats\tafs\tmpm\ttijd",
@@ -259,9 +260,9 @@ TEST_F(LijstenTest, TeletextOfTheComputedFlightWithEqualSpeeds)
     bereken();
     // Bakker's first bird ties with Jansen's third and still has a place of
     // its own, so he is listed.
-    EXPECT_EQ(MaakTeletekstUitslag(*dm, kop()), (QStringList{"De Zwaluw Quievrain", "Hendriks, M.  1",
-                                                             "Jansen, H.  2 3 4 8", "Bakker, G.  5 6",
-                                                             "Wolters, A.  7"}));
+    EXPECT_EQ(MaakTeletekstUitslag(*dm, kop()),
+              (QStringList{"De Zwaluw Quievrain", "Hendriks, M.  1", "Jansen, H.  2 3 4 8", "Bakker, G.  5 6",
+                           "Wolters, A.  7"}));
 }
 
 TEST_F(LijstenTest, TeletextEighteenFanciersFifteenPlacesThirtyEightCharacters)

@@ -17,7 +17,8 @@ inline void naBerekening(QWidget *ouder, const std::function<void(TfmUitslag &)>
     auto *tijd = new QElapsedTimer;
     tijd->start();
     QObject::connect(klok, &QTimer::timeout, [=]() {
-        auto *venster = ouder ? ouder->findChild<TfmUitslag *>() : qobject_cast<TfmUitslag *>(QApplication::activeModalWidget());
+        auto *venster = ouder ? ouder->findChild<TfmUitslag *>()
+                              : qobject_cast<TfmUitslag *>(QApplication::activeModalWidget());
         const bool klaar = venster && venster->isVisible() && venster->IsBerekend();
         if (!klaar && tijd->elapsed() < 60000)
             return;

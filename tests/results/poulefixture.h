@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/instellingen.h"
 #include "base/recordingpainter.h"
+#include "frame/instellingen.h"
 #include "udp/tudp.h"
 
 #include "vluchtfixture.h"
@@ -77,9 +77,14 @@ struct PouleVluchtTest : VluchtTest
         kosten.create(true);
         kosten.open();
         kosten.insert();
-        for (const auto &[veld, waarde] : std::initializer_list<std::pair<const char *, int>>{
-                 {"Niveau", 1}, {"InlegDuif", 50}, {"InlegLiefh", 100}, {"Uitslag", 25}, {"Klok", 30},
-                 {"Rekenen", 10}, {"OnkostDuif", 5}, {"OnkostLiefh", 20}})
+        for (const auto &[veld, waarde] : std::initializer_list<std::pair<const char *, int>>{{"Niveau", 1},
+                                                                                              {"InlegDuif", 50},
+                                                                                              {"InlegLiefh", 100},
+                                                                                              {"Uitslag", 25},
+                                                                                              {"Klok", 30},
+                                                                                              {"Rekenen", 10},
+                                                                                              {"OnkostDuif", 5},
+                                                                                              {"OnkostLiefh", 20}})
             kosten.setValue(QString::fromLatin1(veld), waarde);
         kosten.post();
 
@@ -91,8 +96,11 @@ struct PouleVluchtTest : VluchtTest
         {
             const char *lid;
             int p1, p2, p3, uitslagen;
-        } inzet[] = {{"12340001", 3, 1, 1, 1}, {"12340002", 2, 1, 0, 0}, {"12340003", 1, 0, 0, 0},
-                     {"12340004", 2, 0, 0, 0}, {"12340005", 1, 0, 1, 0}};
+        } inzet[] = {{"12340001", 3, 1, 1, 1},
+                     {"12340002", 2, 1, 0, 0},
+                     {"12340003", 1, 0, 0, 0},
+                     {"12340004", 2, 0, 0, 0},
+                     {"12340005", 1, 0, 1, 0}};
         dm->dsUDP1.setEnabled(false);
         Table &udp2 = dm->tbUDP2;
         for (const auto &z : inzet) {

@@ -14,14 +14,13 @@
 inline void standInRekenaar(const QString &programmamap, const QString &antwoordtabel)
 {
     const QString naam = QDir(programmamap).filePath(programmaBestand(QStringLiteral("Herlei")));
-    const QString script = QStringLiteral(
-                               "#!/bin/sh\n"
-                               "while IFS= read -r r; do\n"
-                               "  r=${r%?}\n"
-                               "  k=$(printf '%s\\n' \"$r\" | cut -c2-12)\n"
-                               "  s=$(grep \"^$k\" '%1' | cut -c12-)\n"
-                               "  printf '%s%s\\r\\n' \"$r\" \"$s\"\n"
-                               "done < '~RekIn' > '~RekUit'\n")
+    const QString script = QStringLiteral("#!/bin/sh\n"
+                                          "while IFS= read -r r; do\n"
+                                          "  r=${r%?}\n"
+                                          "  k=$(printf '%s\\n' \"$r\" | cut -c2-12)\n"
+                                          "  s=$(grep \"^$k\" '%1' | cut -c12-)\n"
+                                          "  printf '%s%s\\r\\n' \"$r\" \"$s\"\n"
+                                          "done < '~RekIn' > '~RekUit'\n")
                                .arg(antwoordtabel);
     writeBytesAtomic(naam, script.toUtf8());
     QFile::setPermissions(naam, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -147,19 +147,15 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
         QString rapportregel; // empty: the error's own text
     } gevallen[] = {
         {"release site without decimal mark",
-         [](UdpNaarUitsTest &t) {
-             t.vlucht([](QStringList &r) { r[0].replace(80, 1, QStringLiteral("0")); });
-         },
+         [](UdpNaarUitsTest &t) { t.vlucht([](QStringList &r) { r[0].replace(80, 1, QStringLiteral("0")); }); },
          "Ongeldige coördinaten voor losplaats Quievrain",
          QStringLiteral("Ongeldige coördinaten voor losplaats ") + QStringLiteral("Quievrain").leftJustified(20)},
-        {"calculator leaves too few answers",
-         [](UdpNaarUitsTest &t) { t.vervangAntwoord("12340004002", QString()); }, "gaf 6 antwoorden op 9 verzoeken",
-         QString()},
+        {"calculator leaves too few answers", [](UdpNaarUitsTest &t) { t.vervangAntwoord("12340004002", QString()); },
+         "gaf 6 antwoorden op 9 verzoeken", QString()},
         {"net time that is no time",
          [](UdpNaarUitsTest &t) {
-             t.vervangAntwoord("12340002002",
-                               QStringLiteral("0255,8765431380,2500001406xx4512.250000000") +
-                                   QStringLiteral("1395,1111111406104400.000000N"));
+             t.vervangAntwoord("12340002002", QStringLiteral("0255,8765431380,2500001406xx4512.250000000") +
+                                                  QStringLiteral("1395,1111111406104400.000000N"));
          },
          "(1) Fout bij berekenen uitslag.", QStringLiteral("(1) Fout bij berekenen uitslag. ~RekUit regelnummer: 5")},
         // An answer that is no answer is not ranked, as a rejected bird
@@ -218,7 +214,8 @@ TEST_F(UdpNaarUitsTest, NoArrivalsGiveEmptyResultAndMessage)
     msg.expect("Geen gegevens voor berekening vlucht B01");
     const UdpNaarUits engine = bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, pad);
     EXPECT_EQ(readBytes(FileNames::Uitslag), QByteArray());
-    EXPECT_EQ(readLines(FileNames::Fouten), QStringList{QStringLiteral("Regel %1: Ongeldige recordsoort X").arg(onbekend)});
+    EXPECT_EQ(readLines(FileNames::Fouten),
+              QStringList{QStringLiteral("Regel %1: Ongeldige recordsoort X").arg(onbekend)});
     EXPECT_FALSE(QFileInfo::exists(FileNames::GemAfst));
     EXPECT_FALSE(QFileInfo::exists(FileNames::RekIn));
 }
@@ -231,11 +228,10 @@ TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
         const char *tien; // prefix and number, characters 23-32
         const char *ring;
     } gevallen[] = {
-        {"NL  ", "0001234567", "1234567"},
-        {"D   ", "1231234567", "1234567"}, // character 5 not "0": characters 4-10
-        {"D   ", "1230034567", "3034567"}, // 5 "0", 6 not: 3-4 and 6-10
-        {"d   ", "1230004567", "2304567"}, // 5 and 6 "0", 7 not: 2-4 and 7-10
-        {"D   ", "1230000567", "1230567"}, // 5, 6 and 7 "0": 1-4 and 8-10
+        {"NL  ", "0001234567", "1234567"}, {"D   ", "1231234567", "1234567"}, // character 5 not "0": characters 4-10
+        {"D   ", "1230034567", "3034567"},                                    // 5 "0", 6 not: 3-4 and 6-10
+        {"d   ", "1230004567", "2304567"},                                    // 5 and 6 "0", 7 not: 2-4 and 7-10
+        {"D   ", "1230000567", "1230567"},                                    // 5, 6 and 7 "0": 1-4 and 8-10
     };
     for (const auto &g : gevallen)
         EXPECT_EQ(UdpNaarUits::Ringnummer(QString::fromLatin1(g.land), QString::fromLatin1(g.tien)),

@@ -1,9 +1,9 @@
 #include "results/uitslagberekening.h"
 
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 
 #include "vluchtfixture.h"
 
@@ -19,14 +19,27 @@ namespace {
 QStringList rijen(Table &t)
 {
     auto getal = [&t](const char *veld) {
-        return t.value(QString::fromLatin1(veld)).isNull() ? QString() : QString::number(t.number(QString::fromLatin1(veld)), 'f', 1);
+        return t.value(QString::fromLatin1(veld)).isNull()
+                   ? QString()
+                   : QString::number(t.number(QString::fromLatin1(veld)), 'f', 1);
     };
     QStringList uit;
     for (t.first(); !t.eof(); t.next())
-        uit << QStringList{t.str("Plaatscijfer"), t.str("Vernr") + t.str("Lidnr"), t.str("Getekende"), t.str("Mee"),
-                           t.str("Ringnummer"), t.str("Afstand"), t.str("Snelste"), t.str("Geslacht"), t.str("Groep"),
-                           t.str("PlaatscijferGroep"), getal("PuntenGroep"), getal("Punten"), getal("PuntenAang"),
-                           getal("PuntenDuif"), t.str("VolgendePlaatscijfer")}
+        uit << QStringList{t.str("Plaatscijfer"),
+                           t.str("Vernr") + t.str("Lidnr"),
+                           t.str("Getekende"),
+                           t.str("Mee"),
+                           t.str("Ringnummer"),
+                           t.str("Afstand"),
+                           t.str("Snelste"),
+                           t.str("Geslacht"),
+                           t.str("Groep"),
+                           t.str("PlaatscijferGroep"),
+                           getal("PuntenGroep"),
+                           getal("Punten"),
+                           getal("PuntenAang"),
+                           getal("PuntenDuif"),
+                           t.str("VolgendePlaatscijfer")}
                    .join('|');
     return uit;
 }
@@ -116,10 +129,16 @@ TEST_F(UitslagTest, RowsByPortionPrizesAndSelection)
         int verhouding;
         QStringList plaatsen; // place and member of each row
     } gevallen[] = {
-        {"birds outside the portion not shown", true, 0, 3,
+        {"birds outside the portion not shown",
+         true,
+         0,
+         3,
          {"1|12340005", "2|12340001", "3|12340001", "4|12340002", "5|12340004"}},
         {"three prizes", false, 0, 5, {"1|12340005", "2|12340001", "3|12340001"}},
-        {"arrival list: every bird, no prize limit", false, 1, 5,
+        {"arrival list: every bird, no prize limit",
+         false,
+         1,
+         5,
          {"1|12340005", "2|12340001", "3|12340001", "0|12340001", "4|12340002", "0|12340002", "5|12340004", "0|12340001"}},
     };
     for (const auto &g : gevallen) {
@@ -171,8 +190,9 @@ TEST_F(StopTest, GroupModeWithoutTheGroupsCopy)
 {
     hoofd.SetGroep("A");
     QDir().mkpath("Data/GroepA");
-    verwachtStop("Voer eerst de groepselectie van deze groep uit voor deze vlucht!",
-                 "Bestand Data/GroepA/QXDNB01 niet gevonden! Voer eerst de groepselectie van deze groep uit voor deze vlucht!");
+    verwachtStop(
+        "Voer eerst de groepselectie van deze groep uit voor deze vlucht!",
+        "Bestand Data/GroepA/QXDNB01 niet gevonden! Voer eerst de groepselectie van deze groep uit voor deze vlucht!");
 }
 
 TEST_F(StopTest, FlightFileThatCannotBeReadIsNotOverwritten)
@@ -185,7 +205,8 @@ TEST_F(StopTest, FlightFileThatCannotBeReadIsNotOverwritten)
     msg.allowAll();
     const QStringList rapport = ControleerUitslag(*ctx, "B01");
     ASSERT_FALSE(rapport.isEmpty());
-    EXPECT_EQ(rapport.first(), "Het vluchtbestand Data/QXDNB01 kon niet worden ingelezen; de uitslag is niet berekend.");
+    EXPECT_EQ(rapport.first(),
+              "Het vluchtbestand Data/QXDNB01 kon niet worden ingelezen; de uitslag is niet berekend.");
     EXPECT_EQ(readBytes("Data/QXDNB01"), voor);
 }
 
@@ -248,10 +269,13 @@ TEST_F(UitslagTest, FailedComputationRemovesThePointsFiles)
         int rijen;
     } gevallen[] = {
         {"no answers",
-         [&] { writeBytesAtomic(QDir(folder.path()).filePath(programmaBestand("Herlei")), "#!/bin/sh\n: > '~RekUit'\n"); },
+         [&] {
+             writeBytesAtomic(QDir(folder.path()).filePath(programmaBestand("Herlei")), "#!/bin/sh\n: > '~RekUit'\n");
+         },
          {"Het rekenprogramma gaf 0 antwoorden op 9 verzoeken; de berekening is niet voltooid.",
           "Het berekenen van de uitslag kon niet worden voltooid!"},
-         "Het berekenen van de uitslag kon niet worden voltooid!", 0},
+         "Het berekenen van de uitslag kon niet worden voltooid!",
+         0},
         {"answers of nothing but garbage",
          [&] {
              writeBytesAtomic(QDir(folder.path()).filePath(programmaBestand("Herlei")),
@@ -260,7 +284,8 @@ TEST_F(UitslagTest, FailedComputationRemovesThePointsFiles)
          },
          {"Antwoord 1 van het rekenprogramma heeft de onbekende antwoordcode \"xxx\"; geen enkel antwoord is gebruikt.",
           "Het berekenen van de uitslag kon niet worden voltooid!"},
-         "Antwoord 1 van het rekenprogramma heeft de onbekende antwoordcode \"xxx\"; geen enkel antwoord is gebruikt.", 0},
+         "Antwoord 1 van het rekenprogramma heeft de onbekende antwoordcode \"xxx\"; geen enkel antwoord is gebruikt.",
+         0},
         {"a fatal answer stops the computation",
          [&] {
              QStringList tabel = readLines(data + "antwoorden");
@@ -270,7 +295,9 @@ TEST_F(UitslagTest, FailedComputationRemovesThePointsFiles)
              writeLines("antwoorden", tabel, "\n");
              standInRekenaar(folder.path(), folder.file("antwoorden"));
          },
-         {}, "***  Berekenen uitslag is afgebroken  ***", 3},
+         {},
+         "***  Berekenen uitslag is afgebroken  ***",
+         3},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -343,9 +370,9 @@ TEST_F(UitslagTest, GroupModeWritesItsPlacesFile)
     QDir().mkpath("Data/GroepA");
     QFile::copy("Data/QXDNB01", "Data/GroepA/QXDNB01");
     bereken();
-    EXPECT_EQ(readLines("Data/GroepA/QXPLB01"), (QStringList{"#0000500015", "5-9000001A0000110000", "5-1234567A0000207750",
-                                                             "4-2345678A0000305500", "5-2304567A0000403250",
-                                                             "5-7000002A0000501000"}));
+    EXPECT_EQ(readLines("Data/GroepA/QXPLB01"),
+              (QStringList{"#0000500015", "5-9000001A0000110000", "5-1234567A0000207750", "4-2345678A0000305500",
+                           "5-2304567A0000403250", "5-7000002A0000501000"}));
     EXPECT_TRUE(QFileInfo::exists("Data/GroepA/QXPTB01"));
     EXPECT_FALSE(QFileInfo::exists("Data/QXPTB01"));
 }
@@ -356,7 +383,8 @@ TEST(Prijsaantal, SinglePrecisionRoundingTerm)
     {
         int duiven, verhouding, afronding, prijzen;
     } gevallen[] = {
-        {41, 4, 0, 11}, {41, 4, 1, 10}, {101, 10, 0, 10}, {101, 10, 1, 10}, {102, 10, 0, 11}, {15, 3, 0, 5}, {15, 3, 1, 5},
+        {41, 4, 0, 11},   {41, 4, 1, 10}, {101, 10, 0, 10}, {101, 10, 1, 10},
+        {102, 10, 0, 11}, {15, 3, 0, 5},  {15, 3, 1, 5},
     };
     for (const auto &g : gevallen)
         EXPECT_EQ(UitslagBerekening::BerekenAantalPrijzen(g.duiven, g.verhouding, g.afronding), g.prijzen)
@@ -371,12 +399,10 @@ TEST_F(UitslagTest, PortionRule)
         int volgorde, mee;
         bool binnen;
     } gevallen[] = {
-        {"25", "0", "1", 2, 5, true},  // floor(1.25 + 0.9) = 2
-        {"25", "0", "1", 3, 5, false},
-        {"x", "0", "1", 1, 5, true},   // "x" counts 0: the minimum 1 holds
-        {"x", "0", "1", 2, 5, false},
-        {"25", "1", "0", 3, 5, true},  // 2 + 1 extra
-        {"10", "0", "4", 4, 2, true},  // floor(0.2 + 0.9) = 1, below the minimum 4
+        {"25", "0", "1", 2, 5, true},                                // floor(1.25 + 0.9) = 2
+        {"25", "0", "1", 3, 5, false}, {"x", "0", "1", 1, 5, true},  // "x" counts 0: the minimum 1 holds
+        {"x", "0", "1", 2, 5, false},  {"25", "1", "0", 3, 5, true}, // 2 + 1 extra
+        {"10", "0", "4", 4, 2, true},                                // floor(0.2 + 0.9) = 1, below the minimum 4
     };
     for (const auto &g : gevallen) {
         inst->edPortiePercentage = g.percentage;

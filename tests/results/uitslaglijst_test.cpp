@@ -1,9 +1,9 @@
 #include "results/uitslaglijst.h"
 
-#include "frame/hoofd.h"
 #include "base/filenames.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
+#include "frame/hoofd.h"
 #include "results/uitslagberekening.h"
 
 #include "poulefixture.h"
@@ -40,36 +40,35 @@ TEST_F(LijstTest, PoulesPrizeDistributionAndStatementOfTheFixtureFlight)
     for (t.first(); !t.eof(); t.next())
         rijen << t.str("Plaatscijfer") + "|" + t.str("Bedrag") + "|" + t.str("Poules");
     const QString streep(22, '-');
-    EXPECT_EQ(rijen, (QStringList{"1|2|A- " + streep, "2|3,2|AB " + streep, "3||", "4||", "5|0,8|-B-" + streep, "6||",
-                                  "7||"}));
+    EXPECT_EQ(rijen,
+              (QStringList{"1|2|A- " + streep, "2|3,2|AB " + streep, "3||", "4||", "5|0,8|-B-" + streep, "6||", "7||"}));
 
     Table &p = dm->tbPrijzen;
     QStringList prijzen;
     for (p.first(); !p.eof(); p.next())
-        prijzen << QStringList{p.str("PouleNr"), p.str("Plaatscijfer"), p.str("PrijsOver"), p.str("Lidnummer"),
-                               p.str("Getekende"), p.str("Bedrag")}
+        prijzen << QStringList{p.str("PouleNr"),   p.str("Plaatscijfer"), p.str("PrijsOver"),
+                               p.str("Lidnummer"), p.str("Getekende"),    p.str("Bedrag")}
                        .join('/');
-    EXPECT_EQ(prijzen, (QStringList{"1/1/P/12340005/1/200", "1/2/P/12340001/1/200", "2/2/P/12340001/1/120",
-                                    "2/5/P/12340002/1/80", "3/1/P/12340005/1/0", "3/2/P/12340001/1/0",
-                                    "3/9999/O//0/100"}));
+    EXPECT_EQ(prijzen,
+              (QStringList{"1/1/P/12340005/1/200", "1/2/P/12340001/1/200", "2/2/P/12340001/1/120",
+                           "2/5/P/12340002/1/80", "3/1/P/12340005/1/0", "3/2/P/12340001/1/0", "3/9999/O//0/100"}));
 
     const QString blanco(38, ' ');
-    EXPECT_EQ(b->GetSerieRegels(),
-              (QStringList{" 1234   De Zwaluw Aalten", "", " Specificatie gewonnen series op vlucht: B01 Quievrain 14-06-2025",
-                           "",
-                           " Poule     Naam                Spel   PC  Get Snelheid   PC  Get Snelheid   PC  Get Snelheid   "
-                           "PC  Get Snelheid Tot.Snlh Bedrag ",
-                           "",
-                           " 02 Serie  Jansen, H.             1    2    1 1456,789    3    2 1420,500" + blanco +
-                               " 2877,289   1.20",
-                           " 02 Serie  Bakker, G.             1    5    1 1400,000    6    2 1380,250" + blanco +
-                               " 2780,250   0.80"}));
+    EXPECT_EQ(
+        b->GetSerieRegels(),
+        (QStringList{
+            " 1234   De Zwaluw Aalten", "", " Specificatie gewonnen series op vlucht: B01 Quievrain 14-06-2025", "",
+            " Poule     Naam                Spel   PC  Get Snelheid   PC  Get Snelheid   PC  Get Snelheid   "
+            "PC  Get Snelheid Tot.Snlh Bedrag ",
+            "", " 02 Serie  Jansen, H.             1    2    1 1456,789    3    2 1420,500" + blanco + " 2877,289   1.20",
+            " 02 Serie  Bakker, G.             1    5    1 1400,000    6    2 1380,250" + blanco + " 2780,250   0.80"}));
 
-    EXPECT_EQ(b->GetPrijsverdelingRegels(),
-              (QStringList{" 1234   De Zwaluw Aalten", "", " Prijsverdeling voor vlucht: B01 Quievrain 14-06-2025", "",
-                           " Aantal deelnemers:5   Aantal duiven:15", "", " Poule      Gezet  Gewonnen op plaatscijfers:", "",
-                           " 01 Kop         8    1    2 ", " 02 Serie       2    2    5 ", " 03 Natura      2    1    2 ",
-                           QString(17, ' ') + "      over:    1.00"}));
+    EXPECT_EQ(
+        b->GetPrijsverdelingRegels(),
+        (QStringList{" 1234   De Zwaluw Aalten", "", " Prijsverdeling voor vlucht: B01 Quievrain 14-06-2025", "",
+                     " Aantal deelnemers:5   Aantal duiven:15", "", " Poule      Gezet  Gewonnen op plaatscijfers:", "",
+                     " 01 Kop         8    1    2 ", " 02 Serie       2    2    5 ", " 03 Natura      2    1    2 ",
+                     QString(17, ' ') + "      over:    1.00"}));
 
     // Jansen pays 3.50 + 0.25 + 0.30 + 0.90 (6 pigeons) + 0.50 + 0.45 +
     // 2.50 and won 3.20; one of his six pigeons flies in.
@@ -143,24 +142,29 @@ TEST_F(LijstTest, ColumnsByModeSystemAndSettings)
              l.plaatscijfersGroepenOvernemen = true;
              l.volgendePlaatscijferAfdrukken = true;
          },
-         {"Plc", "Groep", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten", " Groep"}, 9,
+         {"Plc", "Groep", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten", " Groep"},
+         9,
          " PLC Groep Naam                 " + vast + "Punten  Groep"},
         {"mode A with the group setting ticked: smaller type, no group column",
          [](UitslagLijstInvoer &l) {
              l.groep = "A";
              l.plaatscijfersGroepenOvernemen = true;
          },
-         {"Plc", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"}, 9,
+         {"Plc", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"},
+         9,
          " PLC Naam                 " + vast + "Punten"},
-        {"next place", [](UitslagLijstInvoer &l) { l.volgendePlaatscijferAfdrukken = true; },
-         {"Plc", "VlgP", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"}, 10,
+        {"next place",
+         [](UitslagLijstInvoer &l) { l.volgendePlaatscijferAfdrukken = true; },
+         {"Plc", "VlgP", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"},
+         10,
          " PLC VPl Naam                 " + vast + "Punten"},
         {"one point per member: not designated and designated, no group points",
          [](UitslagLijstInvoer &l) {
              l.puntenaftrek = 5;
              l.groepsplaatsenOvernemen = true;
          },
-         {"Plc", "Groep", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", " Onaan", "  Aang"}, 10,
+         {"Plc", "Groep", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", " Onaan", "  Aang"},
+         10,
          " PLC Groep Naam                 " + vast + "Onaan   Aang"},
         {"layout 1 in mode N: place of residence and club",
          [](UitslagLijstInvoer &l) {
@@ -168,15 +172,18 @@ TEST_F(LijstTest, ColumnsByModeSystemAndSettings)
              l.layout = 1;
              l.woonplaatsInBestand = true;
          },
-         {"Plc", "Naam", "Plaats", "Ver", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"}, 9,
+         {"Plc", "Naam", "Plaats", "Ver", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"},
+         9,
          " PLC Naam                 Woonplaats   Ver  " + vast + "Punten"},
         {"layout 0 in mode N: the club only",
          [](UitslagLijstInvoer &l) { l.groep = "N"; },
-         {"Plc", "Naam", "Ver", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"}, 10,
+         {"Plc", "Naam", "Ver", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten"},
+         10,
          " PLC Naam                 Ver  " + vast + "Punten"},
         {"layout 4: amounts and poules",
          [](UitslagLijstInvoer &l) { l.layout = 4; },
-         {"Plc", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten", " Bedrag", "Poules"}, 9,
+         {"Plc", "Naam", " Afstand", " AD/AP ", "Get", "Ring", "Tijd", "Snelheid", "Punten", " Bedrag", "Poules"},
+         9,
          " PLC Naam                 " + vast + "Punten  Bedrag Poules                   "},
     };
     for (const auto &g : gevallen) {

@@ -1,8 +1,8 @@
 #include "results/uitslagpunten.h"
 
 #include "base/lidnummer.h"
-#include "frame/instellingen.h"
 #include "base/textfile.h"
+#include "frame/instellingen.h"
 
 #include "contextfixture.h"
 
@@ -26,7 +26,9 @@ UitslagRij rij(int plaats, const QString &lid, int getekende, int mee, int snels
     r.Getekende = getekende;
     r.Mee = mee;
     r.Snelste = snelste;
-    r.Ringnummer = ring.isEmpty() ? QStringLiteral("5-%1").arg(lid.right(3) + QString::number(getekende), 7, QLatin1Char('0')) : ring;
+    r.Ringnummer = ring.isEmpty()
+                       ? QStringLiteral("5-%1").arg(lid.right(3) + QString::number(getekende), 7, QLatin1Char('0'))
+                       : ring;
     r.SnelheidWerkelijk = QStringLiteral("1000,000");
     return r;
 }
@@ -184,11 +186,11 @@ TEST_F(PuntenTest, LoftAverageDivisor)
         int minimum, mee;
         const char *gemiddelde;
     } gevallen[] = {
-        {"E01", 0, 2, "0000250"},  // at least 4
-        {"Z03", 0, 5, "0000200"},  // E, A and Z flights: 4 is enough
-        {"B01", 0, 5, "0000125"},  // other flights at least 8
-        {"B01", 1, 5, "0000200"},  // no minimum
-        {"B01", 1, 0, "0000000"},  // no minimum and no birds basketed
+        {"E01", 0, 2, "0000250"}, // at least 4
+        {"Z03", 0, 5, "0000200"}, // E, A and Z flights: 4 is enough
+        {"B01", 0, 5, "0000125"}, // other flights at least 8
+        {"B01", 1, 5, "0000200"}, // no minimum
+        {"B01", 1, 0, "0000000"}, // no minimum and no birds basketed
     };
     for (const auto &g : gevallen) {
         inst->rgHokGemiddeldeMinimum = g.minimum;
@@ -229,10 +231,11 @@ TEST_F(PuntenTest, FilesOfAGroupAndValuesTooWide)
     EXPECT_EQ(readLines("Data/GroepA/QXDKB01").first(), "123400015-00000110999990 ");
     // 5999940 / 8, a B flight.
     EXPECT_EQ(readLines("Data/GroepA/QXPHB01"), QStringList{"123400010749993" + QString(14, '0')});
-    EXPECT_EQ(t.GetFouten(),
-              (QStringList{"QXPLB01: de waarde 999990 van 5-0000011 past niet in 5 posities; het bestand is niet geschreven.",
-                           "QXPTB01: de punten van 12340001 (5999940 en 5999940) passen niet in 7 posities; het bestand is "
-                           "niet geschreven."}));
+    EXPECT_EQ(
+        t.GetFouten(),
+        (QStringList{"QXPLB01: de waarde 999990 van 5-0000011 past niet in 5 posities; het bestand is niet geschreven.",
+                     "QXPTB01: de punten van 12340001 (5999940 en 5999940) passen niet in 7 posities; het bestand is "
+                     "niet geschreven."}));
 }
 
 // The points files of a flight are one set: a computation killed at any

@@ -13,10 +13,10 @@
 // output and needs a reason of its own.
 #include "results/uitslagberekening.h"
 
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "udp/tudp.h"
 
 #include "contextfixture.h"
@@ -76,7 +76,9 @@ QByteArray tabelInhoud(const QString &pad)
                         QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) + "\")";
         });
         stap("SELECT " + kolommen + " FROM \"" + tabel + "\"" + (zonderRowid ? "" : " ORDER BY rowid"),
-             [&](sqlite3_stmt *s) { uit += QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) + "\n"; });
+             [&](sqlite3_stmt *s) {
+                 uit += QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) + "\n";
+             });
     }
     sqlite3_close(db);
     return uit;
@@ -117,9 +119,15 @@ struct VasteVlucht : ContextTest
         }
         Table &l = d.tbLossingen;
         l.insert();
-        for (const auto &[veld, waarde] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"Vluchtcode", "A01"}, {"LosJaar", "2025"}, {"LosMaand", "05"}, {"LosDag", "02"}, {"LosUur", "09"},
-                 {"LosMinuut", "30"}, {"Losplaats", "Quievrain"}, {"Weer", "Zonnig, wind NO"}})
+        for (const auto &[veld, waarde] :
+             std::initializer_list<std::pair<const char *, const char *>>{{"Vluchtcode", "A01"},
+                                                                          {"LosJaar", "2025"},
+                                                                          {"LosMaand", "05"},
+                                                                          {"LosDag", "02"},
+                                                                          {"LosUur", "09"},
+                                                                          {"LosMinuut", "30"},
+                                                                          {"Losplaats", "Quievrain"},
+                                                                          {"Weer", "Zonnig, wind NO"}})
             l.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
         l.setValue("Prijsverhouding", 4);
         l.setValue("LossingsSoort", 1);
@@ -137,7 +145,8 @@ struct VasteVlucht : ContextTest
             m.setValue("Vernr", "1234");
             m.setValue("Lidnr", lidnummer(n).mid(4));
             // Names with characters of Windows-1252 beyond ASCII.
-            m.setValue("Naam", n % 7 == 3 ? QStringLiteral("Müller-Hé %1").arg(n) : QStringLiteral("Liefhebber %1").arg(n));
+            m.setValue("Naam",
+                       n % 7 == 3 ? QStringLiteral("Müller-Hé %1").arg(n) : QStringLiteral("Liefhebber %1").arg(n));
             m.setValue("Adres", QStringLiteral("Dorpsstraat %1").arg(n));
             m.setValue("Plaats", n % 5 == 0 ? QStringLiteral("Hoogeveen") : QStringLiteral("Ede"));
             m.setValue("Latitude", QStringLiteral("5%1%2%30").arg(1 + n % 2).arg(twee(n % 60)).arg(twee(n * 7 % 60)));
@@ -175,10 +184,14 @@ struct VasteVlucht : ContextTest
             k.insert();
             k.setValue("Lidnummer", lid);
             k.setValue("Kloknummer", 1);
-            for (const auto &[veld, waarde] :
-                 {std::pair{"MKAanslagdag", "0105"}, {"MKAanslagtijd", "200000"}, {"LKAanslagdag", "0105"},
-                  {"LKAanslagtijd", "200000"}, {"MKAfslagdag", "0205"}, {"MKAfslagtijd", "200000"},
-                  {"LKAfslagdag", "0205"}, {"LKAfslagtijd", "200004"}})
+            for (const auto &[veld, waarde] : {std::pair{"MKAanslagdag", "0105"},
+                                               {"MKAanslagtijd", "200000"},
+                                               {"LKAanslagdag", "0105"},
+                                               {"LKAanslagtijd", "200000"},
+                                               {"MKAfslagdag", "0205"},
+                                               {"MKAfslagtijd", "200000"},
+                                               {"LKAfslagdag", "0205"},
+                                               {"LKAfslagtijd", "200004"}})
                 k.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
             k.setValue("Kloktype", 2);
             k.post();

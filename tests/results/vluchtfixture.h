@@ -1,8 +1,8 @@
 #pragma once
 
-#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
 
 #include "contextfixture.h"
 #include "standin.h"
@@ -56,10 +56,18 @@ struct VluchtTest : ContextTest
         d.tbLosplaatsen.post();
         Table &l = d.tbLossingen;
         l.insert();
-        for (const auto &[veld, waarde] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"Vluchtcode", "B01"}, {"LosJaar", "2025"}, {"LosMaand", "06"}, {"LosDag", "14"}, {"LosUur", "08"},
-                 {"LosMinuut", "00"}, {"Losplaats", "Quievrain"}, {"VroegsteMaand", "06"}, {"VroegsteDag", "14"},
-                 {"VroegsteUur", "09"}, {"VroegsteMinuut", "00"}})
+        for (const auto &[veld, waarde] :
+             std::initializer_list<std::pair<const char *, const char *>>{{"Vluchtcode", "B01"},
+                                                                          {"LosJaar", "2025"},
+                                                                          {"LosMaand", "06"},
+                                                                          {"LosDag", "14"},
+                                                                          {"LosUur", "08"},
+                                                                          {"LosMinuut", "00"},
+                                                                          {"Losplaats", "Quievrain"},
+                                                                          {"VroegsteMaand", "06"},
+                                                                          {"VroegsteDag", "14"},
+                                                                          {"VroegsteUur", "09"},
+                                                                          {"VroegsteMinuut", "00"}})
             l.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
         l.setValue("Prijsverhouding", 3);
         l.setValue("LossingsSoort", 1);

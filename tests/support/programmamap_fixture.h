@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/sjabloon.h"
 #include "base/filenames.h"
+#include "frame/sjabloon.h"
 
 #include "contextfixture.h"
 

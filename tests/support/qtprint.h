@@ -7,8 +7,14 @@
 #include <ostream>
 
 // Readable Qt values in test failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray &b, std::ostream *os) { *os << '"' << b.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray &b, std::ostream *os)
+{
+    *os << '"' << b.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '[';
@@ -16,4 +22,7 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
         *os << (i ? ", " : "") << '"' << l[i].toStdString() << '"';
     *os << ']';
 }
-inline void PrintTo(const QVariant &v, std::ostream *os) { *os << v.toString().toStdString(); }
+inline void PrintTo(const QVariant &v, std::ostream *os)
+{
+    *os << v.toString().toStdString();
+}

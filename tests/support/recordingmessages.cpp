@@ -40,7 +40,8 @@ const RecordingMessages::Expectation *RecordingMessages::take(const QString &tex
 {
     if (m_expected.isEmpty()) {
         if (!m_allowAll)
-            ADD_FAILURE() << "unexpected message: \"" << text.toStdString() << "\" (title \"" << title.toStdString() << "\")";
+            ADD_FAILURE() << "unexpected message: \"" << text.toStdString() << "\" (title \"" << title.toStdString()
+                          << "\")";
         return nullptr;
     }
     m_current = m_expected.takeFirst();

@@ -16,7 +16,7 @@ public:
     struct Shown
     {
         enum class What { Message, Box, Input } what;
-        QString text;   // message text or input prompt
+        QString text; // message text or input prompt
         QString title;
         Kind kind = Kind::Plain;
         Buttons buttons = NoButton;
@@ -30,7 +30,11 @@ public:
     RecordingMessages &expect(const QString &text, Button answer = Ok);
     RecordingMessages &expectInput(const QString &prompt, const QString &input, bool cancel = false);
     // Record everything without failing (for tests that look at shown() only).
-    void allowAll(Button answer = Ok) { m_allowAll = true; m_defaultAnswer = answer; }
+    void allowAll(Button answer = Ok)
+    {
+        m_allowAll = true;
+        m_defaultAnswer = answer;
+    }
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;

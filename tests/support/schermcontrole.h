@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -25,8 +27,6 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
-#include <QDialog>
-#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -144,8 +144,8 @@ inline QStringList gebreken(QWidget *venster)
         opt.initFrom(c);
         opt.editable = c->isEditable();
         opt.frame = c->hasFrame();
-        const int ruimte =
-            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 4;
+        const int ruimte = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() -
+                           4;
         for (int i = 0; i < c->count(); ++i)
             meld(c, c->itemText(i), breedte(c, c->itemText(i), false), ruimte);
     }
@@ -194,11 +194,11 @@ inline QStringList gebreken(QWidget *venster)
 struct Wandeling
 {
     int diepste = 3;
-    std::map<QString, QStringList> fouten;  // per dialog class
-    std::map<QString, QRect> plaatsen;      // where each dialog opened first
+    std::map<QString, QStringList> fouten; // per dialog class
+    std::map<QString, QRect> plaatsen;     // where each dialog opened first
     QStringList verschoven;
-    std::set<QString> doorlopen;            // the dialogs whose buttons were clicked, by class and title
-    QList<QWidget *> open;                  // the dialogs shown now, outermost first
+    std::set<QString> doorlopen; // the dialogs whose buttons were clicked, by class and title
+    QList<QWidget *> open;       // the dialogs shown now, outermost first
 
     void bekijk(QWidget *dialoog)
     {
@@ -219,8 +219,14 @@ struct Wandeling
         if (!nieuw && (eerst.topLeft() != nu.topLeft() || nu.size() != nodig))
             verschoven << QStringLiteral("%1: %2,%3 %4x%5, then %6,%7 %8x%9")
                               .arg(sleutel)
-                              .arg(eerst.x()).arg(eerst.y()).arg(eerst.width()).arg(eerst.height())
-                              .arg(nu.x()).arg(nu.y()).arg(nu.width()).arg(nu.height());
+                              .arg(eerst.x())
+                              .arg(eerst.y())
+                              .arg(eerst.width())
+                              .arg(eerst.height())
+                              .arg(nu.x())
+                              .arg(nu.y())
+                              .arg(nu.width())
+                              .arg(nu.height());
     }
 
     // The buttons of a dialog that lead elsewhere: not the ones that close it.
@@ -229,8 +235,8 @@ struct Wandeling
         static const QStringList sluitend = {"OK", "Annuleren", "Sluiten", "Afsluiten"};
         QList<QAbstractButton *> uit;
         for (QAbstractButton *k : dialoog->findChildren<QAbstractButton *>()) {
-            if (k->objectName().isEmpty() || k->window() != dialoog || !k->isVisibleTo(dialoog) ||
-                !k->isEnabled() || !(qobject_cast<QPushButton *>(k) || qobject_cast<QToolButton *>(k)))
+            if (k->objectName().isEmpty() || k->window() != dialoog || !k->isVisibleTo(dialoog) || !k->isEnabled() ||
+                !(qobject_cast<QPushButton *>(k) || qobject_cast<QToolButton *>(k)))
                 continue;
             const auto *p = qobject_cast<QPushButton *>(k);
             if ((p && p->isDefault()) || sluitend.contains(k->text().remove('&')))
@@ -279,7 +285,8 @@ struct Wandeling
             bekijk(dialoog);
             const QString klasse = QString::fromLatin1(dialoog->metaObject()->className());
             // Qt's own dialogs (a file dialog) are not walked.
-            if (diepte < diepste && !klasse.startsWith('Q') && doorlopen.insert(klasse + " " + dialoog->windowTitle()).second) {
+            if (diepte < diepste && !klasse.startsWith('Q') &&
+                doorlopen.insert(klasse + " " + dialoog->windowTitle()).second) {
                 for (const QPointer<QAbstractButton> knop : knoppen(dialoog)) {
                     if (!bewaakt || !dialoog->isVisible())
                         break;

@@ -24,8 +24,9 @@ inline void maakStandIn(const QString &map, const QString &programma, const QStr
 inline void maakStandInRekenaar(const QString &map)
 {
     maakStandIn(map, QStringLiteral("Herlei"),
-                QStringLiteral("awk 'NR==FNR{sub(/\\r$/,\"\");u[FNR]=$0;next}{sub(/\\r$/,\"\");printf \"%s%s\\r\\n\",$0,u[FNR]}' "
-                               "uitkomsten '~RekIn' > '~RekUit'"));
+                QStringLiteral(
+                    "awk 'NR==FNR{sub(/\\r$/,\"\");u[FNR]=$0;next}{sub(/\\r$/,\"\");printf \"%s%s\\r\\n\",$0,u[FNR]}' "
+                    "uitkomsten '~RekIn' > '~RekUit'"));
 }
 
 // The part of a stand-in answer after the request: the distance (answer

@@ -11,10 +11,7 @@
 class TempProgramFolder
 {
 public:
-    TempProgramFolder() : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(m_dir.path());
-    }
+    TempProgramFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
     ~TempProgramFolder() { QDir::setCurrent(m_previous); }
 
     QString path() const { return m_dir.path(); }

@@ -10,8 +10,8 @@
 #include "base/ziparchive.h"
 
 #include "guiapp.h"
-#include "zendfixture.h"
 #include "modaal.h"
+#include "zendfixture.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -156,8 +156,8 @@ TEST_F(ZendSchermTest, NothingCanBePressedOrClosedWhileTheUploadRuns)
     ASSERT_EQ(server->verzoeken().size(), 1);
     EXPECT_TRUE(server->verzoeken()[0].body.contains("filename=\"DA121234.zip\""));
     // Closing the dialog removed the upload's files.
-    for (const QString &naam : {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand,
-                                FileNames::UploadStatusLog})
+    for (const QString &naam :
+         {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand, FileNames::UploadStatusLog})
         EXPECT_FALSE(QFile::exists(naam)) << naam.toStdString();
 }
 

@@ -6,6 +6,7 @@
 // as it arrived and answered with the status and body set beforehand.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QProcess>
@@ -15,7 +16,6 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,11 +64,11 @@ private:
                     QStringList{QStringLiteral("-keyout"), pad(QStringLiteral("-server.key")), QStringLiteral("-out"),
                                 pad(QStringLiteral("-server.csr")), QStringLiteral("-subj"),
                                 QStringLiteral("/CN=localhost")});
-            openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), pad(QStringLiteral("-server.csr")),
-                     QStringLiteral("-CA"), pad(QStringLiteral("-ca.pem")), QStringLiteral("-CAkey"),
-                     pad(QStringLiteral("-ca.key")), QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
-                     pad(QStringLiteral("-server.pem")), QStringLiteral("-days"), QStringLiteral("2"),
-                     QStringLiteral("-extfile"), pad(QStringLiteral(".ext"))});
+            openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                     pad(QStringLiteral("-server.csr")), QStringLiteral("-CA"), pad(QStringLiteral("-ca.pem")),
+                     QStringLiteral("-CAkey"), pad(QStringLiteral("-ca.key")), QStringLiteral("-CAcreateserial"),
+                     QStringLiteral("-out"), pad(QStringLiteral("-server.pem")), QStringLiteral("-days"),
+                     QStringLiteral("2"), QStringLiteral("-extfile"), pad(QStringLiteral(".ext"))});
             auto c = std::make_unique<TestCertificaten>();
             c->ca = QSslCertificate::fromPath(pad(QStringLiteral("-ca.pem"))).value(0);
             c->server = QSslCertificate::fromPath(pad(QStringLiteral("-server.pem"))).value(0);
@@ -131,8 +131,7 @@ public:
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(poort()); }
 
     // The answer to the next requests.
-    void antwoord(int status, const QByteArray &reden, const QByteArray &body,
-                  const QByteArray &inhoudstype = "text/html")
+    void antwoord(int status, const QByteArray &reden, const QByteArray &body, const QByteArray &inhoudstype = "text/html")
     {
         m_status = status;
         m_reden = reden;
@@ -171,9 +170,9 @@ private:
             return;
         if (m_bijVerzoek)
             m_bijVerzoek();
-        socket->write("HTTP/1.1 " + QByteArray::number(m_status) + ' ' + m_reden + "\r\nContent-Type: " +
-                      m_inhoudstype + "\r\nContent-Length: " + QByteArray::number(m_body.size()) +
-                      "\r\nConnection: close\r\n\r\n" + m_body);
+        socket->write("HTTP/1.1 " + QByteArray::number(m_status) + ' ' + m_reden + "\r\nContent-Type: " + m_inhoudstype +
+                      "\r\nContent-Length: " + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
+                      m_body);
         socket->disconnectFromHost();
     }
 

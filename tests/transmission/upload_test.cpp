@@ -4,9 +4,9 @@
 #include "transmission/multipart.h"
 #include "transmission/uitslagupload.h"
 
-#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
 
 #include "uploadfixture.h"
 
@@ -40,11 +40,14 @@ TEST(Multipart, TextAndFilePartsByteForByte)
          B + "\r\nContent-Disposition: form-data; name=\"A\"\r\n\r\nx\r\n" + Einde},
         {"an empty value gives two empty lines", [](MultipartSchrijver &s) { s.SchrijfTekstdeel("A", ""); },
          B + "\r\nContent-Disposition: form-data; name=\"A\"\r\n\r\n\r\n" + Einde},
-        {"a value of two lines gets one more line end", [](MultipartSchrijver &s) { s.SchrijfTekstdeel("A", "a\r\nb\r\n"); },
+        {"a value of two lines gets one more line end",
+         [](MultipartSchrijver &s) { s.SchrijfTekstdeel("A", "a\r\nb\r\n"); },
          B + "\r\nContent-Disposition: form-data; name=\"A\"\r\n\r\na\r\nb\r\n\r\n" + Einde},
         {"an empty zip", [&](MultipartSchrijver &s) { s.SchrijfBestandsdeel(1, leeg, "DA120123.zip"); },
-         B + "\r\nContent-Type: application/zip\r\nContent-Disposition: form-data; name=\"FileUpload1\";  "
-             "filename=\"DA120123.zip\"\r\n\r\n\r\n" + Einde},
+         B +
+             "\r\nContent-Type: application/zip\r\nContent-Disposition: form-data; name=\"FileUpload1\";  "
+             "filename=\"DA120123.zip\"\r\n\r\n\r\n" +
+             Einde},
         {"Windows-1252 text", [](MultipartSchrijver &s) { s.SchrijfTekstdeel("Verenigingsnaam", "Zwaluw é"); },
          B + "\r\nContent-Disposition: form-data; name=\"Verenigingsnaam\"\r\n\r\nZwaluw \xe9\r\n" + Einde},
     };
@@ -67,7 +70,7 @@ TEST(Hoklijst, FieldsAreCleanedOnce)
         const char *in, *uit;
     } gevallen[] = {
         {"Rood|wit", "Rood:wit"}, {"a\"b'c", "a b c"}, {"<b>", "&lt;b&gt;"},
-        {"K&L", "K&amp;L"},       {"a\\b", "a-b"},      {"Blauw", "Blauw"},
+        {"K&L", "K&amp;L"},       {"a\\b", "a-b"},     {"Blauw", "Blauw"},
     };
     for (const auto &g : gevallen)
         EXPECT_EQ(HoklijstUpload::SchoonVeld(QString::fromUtf8(g.in)), QString::fromUtf8(g.uit)) << g.in;
@@ -99,8 +102,8 @@ TEST(Uitslag, TheFirstLineThatDecidesJudgesTheAnswer)
 
 struct UitslagUploadTest : UploadTest
 {
-    UitslagGegevens gegevens{"0123", "De Zwaluw", "Aalten", "A12", {"secretaris@example.nl", "", ""}, "25.06",
-                             "Tmp/DA125123.zip"};
+    UitslagGegevens gegevens{"0123",  "De Zwaluw",       "Aalten", "A12", {"secretaris@example.nl", "", ""},
+                             "25.06", "Tmp/DA125123.zip"};
     const QByteArray zip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
 
     void SetUp() override
@@ -143,11 +146,11 @@ TEST_F(UitslagUploadTest, TheServerReceivesTheBodyAndHeadersExactlyAndTheSuccess
     const QByteArray verwacht =
         tekstdeel("Versie", "2018") + tekstdeel("Vereniging", "0123") + tekstdeel("Verenigingsnaam", "De Zwaluw") +
         tekstdeel("Verenigingsplaats", "Aalten") + tekstdeel("Vluchtcode", "A12") +
-        tekstdeel("EmailReply1", "secretaris@example.nl") + tekstdeel("EmailReply2", "") +
-        tekstdeel("EmailReply3", "") + tekstdeel("Applicatie", "Korvel 25.06") +
-        tekstdeel("Extra", "UitslagTokenAbc") + B +
+        tekstdeel("EmailReply1", "secretaris@example.nl") + tekstdeel("EmailReply2", "") + tekstdeel("EmailReply3", "") +
+        tekstdeel("Applicatie", "Korvel 25.06") + tekstdeel("Extra", "UitslagTokenAbc") + B +
         "\r\nContent-Type: application/zip\r\nContent-Disposition: form-data; name=\"FileUpload1\";  "
-        "filename=\"DA125123.zip\"\r\n\r\n" + zip + "\r\n" + Einde;
+        "filename=\"DA125123.zip\"\r\n\r\n" +
+        zip + "\r\n" + Einde;
     EXPECT_EQ(v.body, verwacht);
 
     // The answer kept, the body gone, the trace written after the verdict.
@@ -180,8 +183,8 @@ TEST_F(UitslagUploadTest, EveryOutcomeGetsItsBox)
         QByteArray antwoord;
         QString titel, tekst;
     } gevallen[] = {
-        {"marker on the second line in other capitals", 200, "Ontvangen\r\nUploaden Voltooid.\r\n", "Uploaden voltooid!",
-         "Uploaden voltooid.\n\n"},
+        {"marker on the second line in other capitals", 200, "Ontvangen\r\nUploaden Voltooid.\r\n",
+         "Uploaden voltooid!", "Uploaden voltooid.\n\n"},
         {"the first deciding line wins", 200, "ERROR: vlucht A12 onbekend\r\nUploaden voltooid\r\n", "Uploaden mislukt!",
          "ERROR: vlucht A12 onbekend\n\nIndien het uploaden niet lukt probeer dan te verzenden per email of te "
          "uploaden via de website."},
@@ -325,8 +328,13 @@ struct HoklijstUploadTest : UploadTest
 TEST_F(HoklijstUploadTest, EveryCompleteRingOfEveryMemberIsOneLine)
 {
     ring("1234", "0056", "21", "1234567",
-         {{"Land", "NL"}, {"Geslacht", "M"}, {"Kleur", "Blauw gekrast"}, {"Geent", true}, {"Entdatum_DD", "03"},
-          {"Entdatum_MM", "05"}, {"Entdatum_JJJJ", "2021"}});
+         {{"Land", "NL"},
+          {"Geslacht", "M"},
+          {"Kleur", "Blauw gekrast"},
+          {"Geent", true},
+          {"Entdatum_DD", "03"},
+          {"Entdatum_MM", "05"},
+          {"Entdatum_JJJJ", "2021"}});
     ring("1234", "0056", "22", "0000077", {{"RingVoorloop", "ABC"}, {"Kleur", "Rood|wit"}, {"Geent", true}});
     ring("1234", "0056", "", "0000099");
     ring("5678", "0001", "23", "7654321", {{"Kleur", "<grijs>"}, {"Geslacht", "V"}});
@@ -341,11 +349,12 @@ TEST_F(HoklijstUploadTest, EveryCompleteRingOfEveryMemberIsOneLine)
     const TlsServer::Verzoek &v = server->verzoeken()[0];
     EXPECT_EQ(v.regel, "POST /UplKR/uplhoklyst.php HTTP/1.1");
     EXPECT_EQ(v.header("Authorization"), basic());
-    EXPECT_EQ(v.body, tekstdeel("Versie", "2017") + tekstdeel("Extra", "HokTokenXyz") +
-                          tekstdeel("Hoklijst", "123420211234567|1234|12340056|NL|2021|1234567|M|Blauw||J|2021-05-03\r\n"
-                                                "123420220000077|1234|12340056||2022|0000077||Rood:||J|\r\n"
-                                                "567820237654321|5678|56780001||2023|7654321|V|&lt;grij|||\r\n") +
-                          Einde);
+    EXPECT_EQ(v.body,
+              tekstdeel("Versie", "2017") + tekstdeel("Extra", "HokTokenXyz") +
+                  tekstdeel("Hoklijst", "123420211234567|1234|12340056|NL|2021|1234567|M|Blauw||J|2021-05-03\r\n"
+                                        "123420220000077|1234|12340056||2022|0000077||Rood:||J|\r\n"
+                                        "567820237654321|5678|56780001||2023|7654321|V|&lt;grij|||\r\n") +
+                  Einde);
     EXPECT_EQ(dm->tbHoklijsten.str("Vernr"), "5678");
     EXPECT_EQ(dm->tbHoklijsten.recordCount(), 1);
     EXPECT_EQ(readLines(FileNames::HokUploadAntwoord), QStringList({"ok"}));
@@ -369,10 +378,15 @@ TEST_F(HoklijstUploadTest, AFailedUploadIsNeverCalledDone)
         std::function<void()> stel;
         QStringList meldingen;
     } gevallen[] = {
-        {"no connection", [this]() { zetAccount(QString("127.0.0.1:%1").arg(geslotenPoort())); },
+        {"no connection",
+         [this]() { zetAccount(QString("127.0.0.1:%1").arg(geslotenPoort())); },
          {"Uploaden hoklijsten is mislukt!\n\nFoutcode: 404\n\nControleer uw internetverbinding",
           "Uploaden niet gelukt!"}},
-        {"a server error", [this]() { zetAccount(server->host()); server->antwoord(503, "Bezet", ""); },
+        {"a server error",
+         [this]() {
+             zetAccount(server->host());
+             server->antwoord(503, "Bezet", "");
+         },
          {"Uploaden hoklijsten is mislukt!\n\nFout code: 503", "Uploaden niet gelukt!"}},
         // An answer file that turns up while the request runs is not this
         // request's answer: it is removed and the answer is not stored.

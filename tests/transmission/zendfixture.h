@@ -2,10 +2,10 @@
 
 #include "transmission/zenduitslag.h"
 
+#include "base/messages.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
-#include "base/messages.h"
 #include "udp/tudp.h"
 
 #include "uploadfixture.h"
@@ -17,18 +17,19 @@
 inline const QString kDeelnameVraag = "U zendt een Deelname-bestand in terwijl er al\n\nconstateringen zijn opgenomen";
 // The fly-in participant: his name as the members table has it, filled to
 // 20, then his pigeons right-aligned in 3.
-inline const QString kInvliegVraag = "Volgende liefhebbers nemen niet deel aan het concours want hebben uitsluitend "
-                              "invliegduiven.\n\nEventuele constateringen van deze liefhebbers worden bij inzenden "
-                              "verwijderd.\nReclames op invliegerduiven zijn niet mogelijk.\n\n1234.0078 " +
-                              QString("Lid 0078").leftJustified(20) + "   2 duiven\n\nIs dit akkoord?";
+inline const QString kInvliegVraag =
+    "Volgende liefhebbers nemen niet deel aan het concours want hebben uitsluitend "
+    "invliegduiven.\n\nEventuele constateringen van deze liefhebbers worden bij inzenden "
+    "verwijderd.\nReclames op invliegerduiven zijn niet mogelijk.\n\n1234.0078 " +
+    QString("Lid 0078").leftJustified(20) + "   2 duiven\n\nIs dit akkoord?";
 
 // The screens around the send, as a test answers them.
 struct Schermen : Verzendschermen
 {
     std::function<bool(const QString &)> vrachtbrief = [](const QString &) { return true; };
     std::optional<Kostenopgave> kosten = Kostenopgave{"0025", "0100", "0003"};
-    QStringList vrachtbrieven;  // the flights whose note was shown
-    QStringList controles;      // code + " " + date of each pre-send check
+    QStringList vrachtbrieven; // the flights whose note was shown
+    QStringList controles;     // code + " " + date of each pre-send check
     QList<QStringList> foutlijsten;
     QList<int> instellingen;
     int zandloper = 0; // on minus off

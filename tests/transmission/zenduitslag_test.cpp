@@ -33,9 +33,7 @@ TEST_F(ZendTest, AParticipationPackageOfTheNationalCentreCarriesTheRaisedClubNum
     };
     laad(Inzending::Deelname);
     server->antwoord(200, "OK", "Uploaden voltooid\r\n");
-    msg.expect(kDeelnameVraag, MessageService::Yes)
-        .expect(kInvliegVraag, MessageService::Yes)
-        .expect("Uploaden voltooid.");
+    msg.expect(kDeelnameVraag, MessageService::Yes).expect(kInvliegVraag, MessageService::Yes).expect("Uploaden voltooid.");
     zend->Uploaden(UploadAccount::Lees());
     EXPECT_EQ(schermen.vrachtbrieven, QStringList{"A12"});
     EXPECT_EQ(zend->GetBestandsVernr(), "5123");
@@ -161,9 +159,14 @@ TEST_F(ZendTest, TheZluCentreSendsOnlyZluFlights)
         const char *code;
         const char *melding; // none: the code passes
     } gevallen[] = {
-        {"Z91", nullptr}, {"Z98", nullptr}, {"Z24", nullptr}, {"Z31", nullptr},
-        {"Z90", "Z90 is geen geldige ZLU-vluchtcode!"}, {"Z99", "Z99 is geen geldige ZLU-vluchtcode!"},
-        {"Z23", "Z23 is geen geldige ZLU-vluchtcode!"}, {"Z32", "Z32 is geen geldige ZLU-vluchtcode!"},
+        {"Z91", nullptr},
+        {"Z98", nullptr},
+        {"Z24", nullptr},
+        {"Z31", nullptr},
+        {"Z90", "Z90 is geen geldige ZLU-vluchtcode!"},
+        {"Z99", "Z99 is geen geldige ZLU-vluchtcode!"},
+        {"Z23", "Z23 is geen geldige ZLU-vluchtcode!"},
+        {"Z32", "Z32 is geen geldige ZLU-vluchtcode!"},
         {"A12", "De Z-module kan alleen voor ZLU-vluchten worden gebruikt!"},
     };
     // No kind chosen: a code that passes ends without a word.
@@ -289,7 +292,8 @@ TEST_F(ControleTest, TheFileCheckStopsAtTheFirstLineThatFails)
         {"counts that agree", {lid("12340001", "004"), niveau("12340001", "01", "004"), duif("12340001", "001")}, nullptr},
         {"a level above the pigeons basketed",
          {lid("12340001", "004"), niveau("12340001", "01", "005")},
-         "UDP2-fout lidnummer 12340001\n\nAantal duiven op niveau 01 is groter dan het totaal aantal ingekorfde duiven!"},
+         "UDP2-fout lidnummer 12340001\n\nAantal duiven op niveau 01 is groter dan het totaal aantal ingekorfde "
+         "duiven!"},
         {"member 8888", {lid("12348888", "001")}, "UDP1-fout lidnummer 12348888\n\nDit lidnummer is niet toegestaan!"},
         {"member 0000", {lid("12340000", "001")}, "UDP1-fout lidnummer 12340000\n\nDit lidnummer is niet toegestaan!"},
         {"more pigeon lines than pigeons, seen at the next participant",
@@ -300,7 +304,8 @@ TEST_F(ControleTest, TheFileCheckStopsAtTheFirstLineThatFails)
         {"more pigeon lines than pigeons at the last participant",
          {lid("12340001", "002"), duif("12340001", "001"), duif("12340001", "002"), duif("12340001", "002")},
          "Ingekorfd: 2\n\nAantal duifregels: 3"},
-        {"a pigeon numbered above the pigeons basketed", {lid("12340001", "002"), duif("12340001", "003")},
+        {"a pigeon numbered above the pigeons basketed",
+         {lid("12340001", "002"), duif("12340001", "003")},
          "UDP4-fout lidnummer 12340001 getekende 003\n\nGetekende is groter dan aantal ingekorfde duiven!"},
     };
     for (const auto &g : gevallen) {
@@ -382,7 +387,8 @@ TEST_F(ZendTest, TheUploadGoesOnWithoutAReplyAddressAndSendsThePackage)
     ASSERT_EQ(server->verzoeken().size(), 1);
     const QByteArray body = server->verzoeken()[0].body;
     EXPECT_TRUE(body.contains("name=\"Vereniging\"\r\n\r\n1234\r\n"));
-    EXPECT_TRUE(body.contains("name=\"FileUpload1\";  filename=\"WA121234.zip\"\r\n\r\n" + readBytes("Tmp/WA121234.zip")));
+    EXPECT_TRUE(
+        body.contains("name=\"FileUpload1\";  filename=\"WA121234.zip\"\r\n\r\n" + readBytes("Tmp/WA121234.zip")));
 
     // With Yes the settings open on their upload page: item 9 in mode V.
     msg.expect("Er is nog geen emailadres", MessageService::Yes).expect("Uploaden voltooid.");
@@ -399,8 +405,8 @@ TEST_F(ZendTest, TheUploadGoesOnWithoutAReplyAddressAndSendsThePackage)
     writeLines("_uplstatus.LOG", {"oud"}); // a spelling of another system
     ZendUitslag::RuimOp();
     EXPECT_FALSE(QFile::exists("_uplstatus.LOG"));
-    for (const QString &naam : {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand,
-                                FileNames::UploadStatusLog})
+    for (const QString &naam :
+         {FileNames::UploadUdpAntwoord, FileNames::UploadUdpKopie, FileNames::TstUdpBestand, FileNames::UploadStatusLog})
         EXPECT_FALSE(QFile::exists(naam)) << naam.toStdString();
 }
 

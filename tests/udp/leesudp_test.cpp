@@ -2,8 +2,8 @@
 // into the stored flight file.
 #include "udp/leesudp.h"
 
-#include "frame/datmod.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
 #include "udp/tudp.h"
 
 #include "contextfixture.h"
@@ -37,35 +37,37 @@ struct LeesUdpTest : ContextTest
         voegLosplaatsEnLedenToe(dm->tbLosplaatsen, dm->tbLeden, {"0056", "0078", "0099"});
         import = std::make_unique<UdpImport>(*ctx);
         import->SetVandaag(QDate(2024, 6, 17));
-        import->SetLossingImport([this](const QString &b) { lossingImports << QFileInfo(b).fileName(); });
+        import->SetLossingImport([this](const QString &b) { lossingImports << QFileInfo(b).fileName();
+    });
         import->SetLedenImport([this](const QString &b) { ledenImports << QFileInfo(b).fileName(); });
-        inst->edTramonDir = folder.file("import");
-        inst->rgUDPImportMap = 1;
-        QDir().mkpath("import");
-    }
+inst->edTramonDir = folder.file("import");
+inst->rgUDPImportMap = 1;
+QDir().mkpath("import");
+} // namespace
 
-    void lossing(const QString &code, const QString &dag, const QString &maand, const QString &jaar)
-    {
-        voegLossingToe(dm->tbLossingen, code, dag, maand, jaar);
-    }
+void lossing(const QString &code, const QString &dag, const QString &maand, const QString &jaar)
+{
+    voegLossingToe(dm->tbLossingen, code, dag, maand, jaar);
+}
 
-    QString kopie(const QString &naam, const QString &doel)
-    {
-        QDir().mkpath(QFileInfo(doel).path());
-        QFile::remove(doel);
-        EXPECT_TRUE(QFile::copy(fixture(naam), doel));
-        QFile::setPermissions(doel, QFile::ReadOwner | QFile::WriteOwner);
-        return doel;
-    }
+QString kopie(const QString &naam, const QString &doel)
+{
+    QDir().mkpath(QFileInfo(doel).path());
+    QFile::remove(doel);
+    EXPECT_TRUE(QFile::copy(fixture(naam), doel));
+    QFile::setPermissions(doel, QFile::ReadOwner | QFile::WriteOwner);
+    return doel;
+}
 
-    // A file of one release record of the current format: version, date
-    // (day "00" for none).
-    QString release(const QString &pad, const QString &versie, const QString &datum = "000000")
-    {
-        writeLines(pad, {"000" + versie + datum + "0730" + "0123" + QString("Quievrain").leftJustified(20)});
-        return pad;
-    }
-};
+// A file of one release record of the current format: version, date
+// (day "00" for none).
+QString release(const QString &pad, const QString &versie, const QString &datum = "000000")
+{
+    writeLines(pad, {"000" + versie + datum + "0730" + "0123" + QString("Quievrain").leftJustified(20)});
+    return pad;
+}
+}
+;
 
 TEST_F(LeesUdpTest, TheAutomaticPickByTheReleasesAge)
 {
@@ -175,9 +177,13 @@ TEST_F(LeesUdpTest, ModeZTakesZluCodesOnly)
         const char *melding;
     };
     const Geval gevallen[] = {
-        {"Z23", "Z23 is geen geldige ZLU-vluchtcode!"}, {"Z99", "Z99 is geen geldige ZLU-vluchtcode!"},
+        {"Z23", "Z23 is geen geldige ZLU-vluchtcode!"},
+        {"Z99", "Z99 is geen geldige ZLU-vluchtcode!"},
         {"A12", "De Z-module kan alleen voor ZLU-vluchten worden gebruikt!"},
-        {"Z24", nullptr}, {"Z31", nullptr}, {"Z91", nullptr}, {"Z98", nullptr},
+        {"Z24", nullptr},
+        {"Z31", nullptr},
+        {"Z91", nullptr},
+        {"Z98", nullptr},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.code);
@@ -204,14 +210,14 @@ TEST_F(LeesUdpTest, TheReleaseOfTheProgramIsCompared)
     import->GetOpties().LossingenBijwerken = true;
     import->SetLossingImport([this](const QString &b) {
         lossingImports << QFileInfo(b).fileName();
-        lossing("B05", "15", "06", "2024");
-    });
-    EXPECT_TRUE(import->ControleerBestand(pad));
-    EXPECT_EQ(lossingImports, QStringList{"WB051234.UDP"});
+    lossing("B05", "15", "06", "2024");
+});
+EXPECT_TRUE(import->ControleerBestand(pad));
+EXPECT_EQ(lossingImports, QStringList{"WB051234.UDP"});
 
-    import->GetOpties().LossingenBijwerken = false;
-    msg.expect("Losdatum UDP komt niet overeen met Lossingsgegevens in verenigingsprogramma");
-    EXPECT_FALSE(import->ControleerBestand(release("WB051234.UDP", "05", "160624")));
+import->GetOpties().LossingenBijwerken = false;
+msg.expect("Losdatum UDP komt niet overeen met Lossingsgegevens in verenigingsprogramma");
+EXPECT_FALSE(import->ControleerBestand(release("WB051234.UDP", "05", "160624")));
 }
 
 TEST_F(LeesUdpTest, ADFileThenAWFileIntoTheStoredFlight)

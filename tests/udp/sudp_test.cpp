@@ -39,12 +39,12 @@ TEST(Sudp, LinesByTypeWithTheirKeys)
     // "ABC" under key 12340056: 65+1, 66+2, 67+3; a trailing "12" is not a
     // whole group. Record 5 key 99990001: "Z" = 90+9, "1" = 49+9.
     const QStringList in = {
-        QStringLiteral("000052304240930"),            // release: unchanged
+        QStringLiteral("000052304240930"), // release: unchanged
         kKop4 + QStringLiteral("06606807012"),
-        kKop4,                                         // exactly 15: empty body
+        kKop4, // exactly 15: empty body
         kKop5 + QStringLiteral("099058"),
-        QStringLiteral("9041234000000123"),           // closing: unchanged
-        QString(),                                     // empty line: unchanged
+        QStringLiteral("9041234000000123"), // closing: unchanged
+        QString(),                          // empty line: unchanged
     };
     TSudp sudp;
     const QStringList &uit = sudp.LeesSudp(in);

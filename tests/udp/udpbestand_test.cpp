@@ -9,7 +9,11 @@ namespace {
 
 TEST(UdpBestand, NamesOfDAndWFiles)
 {
-    struct Case { const char *name; QString soort, code, vernr, module, uit; };
+    struct Case
+    {
+        const char *name;
+        QString soort, code, vernr, module, uit;
+    };
     const Case cases[] = {
         {"D-file of the club", "D", "A12", "1234", "V", "DA121234.UDP"},
         {"W-file of the club", "W", "A12", "1234", "V", "WA121234.UDP"},

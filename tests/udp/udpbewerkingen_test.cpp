@@ -6,8 +6,9 @@ namespace {
 // concern to the level completion.
 QString record1(const QString &lid, int mee, bool invlieger)
 {
-    return (QStringLiteral("1071234") + lid).leftJustified(133, ' ') + QStringLiteral("%1").arg(mee, 3, 10, QLatin1Char('0')) +
-           (invlieger ? "1" : "0") + QString(395 - 137, ' ') + QStringLiteral("XXXXXXXX");
+    return (QStringLiteral("1071234") + lid).leftJustified(133, ' ') +
+           QStringLiteral("%1").arg(mee, 3, 10, QLatin1Char('0')) + (invlieger ? "1" : "0") + QString(395 - 137, ' ') +
+           QStringLiteral("XXXXXXXX");
 }
 
 QString record2(const QString &lid, int niveau, int mee, int p1 = 0)
@@ -41,10 +42,24 @@ protected:
 
 TEST(UdpVluchtcode, ThreeCharactersALetterAndTwoDigits)
 {
-    struct Case { const char *code; bool geldig; };
+    struct Case
+    {
+        const char *code;
+        bool geldig;
+    };
     const Case cases[] = {
-        {"A12", true}, {"a07", true}, {"Z99", true}, {"A7", false}, {"7A1", false}, {"AB1", false},
-        {"A1B", false}, {"A123", false}, {"", false}, {"\xc9" "01", false},
+        {"A12", true},
+        {"a07", true},
+        {"Z99", true},
+        {"A7", false},
+        {"7A1", false},
+        {"AB1", false},
+        {"A1B", false},
+        {"A123", false},
+        {"", false},
+        {"\xc9"
+         "01",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
@@ -60,10 +75,14 @@ TEST(UdpVluchtcode, ThreeCharactersALetterAndTwoDigits)
 
 TEST(UdpVluchtcode, SpecialFlightsByTheirFileName)
 {
-    struct Case { const char *naam; bool speciaal; };
+    struct Case
+    {
+        const char *naam;
+        bool speciaal;
+    };
     const Case cases[] = {
         {"WA231234.UDP", true}, {"Data/DJ365234.udp", true}, {"WA121234.UDP", false}, {"wa231234.UDP", false},
-        {"W1234.A23", true}, {"QXDNM24", true}, {"QXDNM25", false},
+        {"W1234.A23", true},    {"QXDNM24", true},           {"QXDNM25", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.naam);
@@ -74,13 +93,23 @@ TEST(UdpVluchtcode, SpecialFlightsByTheirFileName)
 TEST_F(UdpBewerkingenTest, LevelsAreCompletedFromLevelOne)
 {
     leesEnVulAan("DA121234.UDP", {
-        record1("12340001", 10, false), record2("12340001", 1, 10), record2("12340001", 2, 8),
-        record2("12340001", 7, 12),
-        record1("12340002", 10, false), record2("12340002", 1, 10), record2("12340002", 7, 6),
-        record1("12340003", 10, false), record2("12340003", 2, 8), record2("12340003", 8, 9),
-        record1("12340004", 5, true), record2("12340004", 1, 5, 3), record2("12340004", 2, 5, 2),
-        record1("12340005", 10, false), record2("12340005", 1, 10), record2("12340005", 12, 4),
-    });
+                                     record1("12340001", 10, false),
+                                     record2("12340001", 1, 10),
+                                     record2("12340001", 2, 8),
+                                     record2("12340001", 7, 12),
+                                     record1("12340002", 10, false),
+                                     record2("12340002", 1, 10),
+                                     record2("12340002", 7, 6),
+                                     record1("12340003", 10, false),
+                                     record2("12340003", 2, 8),
+                                     record2("12340003", 8, 9),
+                                     record1("12340004", 5, true),
+                                     record2("12340004", 1, 5, 3),
+                                     record2("12340004", 2, 5, 2),
+                                     record1("12340005", 10, false),
+                                     record2("12340005", 1, 10),
+                                     record2("12340005", 12, 4),
+                                 });
     //                                     1   2   3   4   5   6   7   8   9  10  11  12
     EXPECT_EQ(niveaus("12340001"), (QList<int>{10, 10, 10, 10, 10, 10, 10, -1, 10, -1, -1, -1}));
     EXPECT_EQ(niveaus("12340002"), (QList<int>{10, 10, 10, 10, 10, 10, 6, -1, 10, -1, -1, -1}));
@@ -103,9 +132,13 @@ TEST_F(UdpBewerkingenTest, LevelsAreCompletedFromLevelOne)
 TEST_F(UdpBewerkingenTest, AParticipantInTwoGroupsIsCompletedOnce)
 {
     leesEnVulAan("DA121234.UDP", {
-        record1("1234000A", 10, false), record2("1234000A", 1, 10), record2("1234000A", 2, 8),
-        record1("1234000a", 6, false), record2("1234000a", 1, 6), record2("1234000a", 2, 5),
-    });
+                                     record1("1234000A", 10, false),
+                                     record2("1234000A", 1, 10),
+                                     record2("1234000A", 2, 8),
+                                     record1("1234000a", 6, false),
+                                     record2("1234000a", 1, 6),
+                                     record2("1234000a", 2, 5),
+                                 });
     //                                     1  2   3   4   5   6   7   8   9  10  11  12
     EXPECT_EQ(niveaus("1234000A"), (QList<int>{10, 0, 10, 10, 10, 10, -1, -1, 10, -1, -1, -1}));
     EXPECT_EQ(niveaus("1234000a"), (QList<int>{6, 0, 6, 6, 6, 6, -1, -1, 6, -1, -1, -1}));

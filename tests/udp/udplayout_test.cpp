@@ -14,11 +14,18 @@ using namespace UdpLayout;
 
 TEST(UdpLayout, EveryLayoutIsGaplessAndHasItsWrittenLength)
 {
-    struct Case { const char *name; const Record &record; QChar soort; QString versie; int lengte; };
+    struct Case
+    {
+        const char *name;
+        const Record &record;
+        QChar soort;
+        QString versie;
+        int lengte;
+    };
     const Case cases[] = {
-        {"release", Record0(), '0', "05", 142},       {"participant", Record1(), '1', "07", 403},
-        {"level", Record2(), '2', "02", 136},         {"clock", Record3(), '3', "05", 87},
-        {"pigeon", Record4(), '4', "07", 165},        {"own record 7", Record7(), '7', "02", 53},
+        {"release", Record0(), '0', "05", 142},        {"participant", Record1(), '1', "07", 403},
+        {"level", Record2(), '2', "02", 136},          {"clock", Record3(), '3', "05", 87},
+        {"pigeon", Record4(), '4', "07", 165},         {"own record 7", Record7(), '7', "02", 53},
         {"closing record", Record9(), '9', "04", 174},
     };
     for (const Case &c : cases) {
@@ -63,7 +70,12 @@ TEST(UdpLayout, EverySampleLineCutAndPutBackIsTheSameLine)
 
 TEST(UdpLayout, FieldsAreTakenAtTheirColumns)
 {
-    struct Case { QChar soort; QString veld; QString waarde; };
+    struct Case
+    {
+        QChar soort;
+        QString veld;
+        QString waarde;
+    };
     const Case cases[] = {
         {'0', "Formaatcode", "00"},
         {'0', "Versie", "05"},
@@ -124,7 +136,14 @@ TEST(UdpLayout, FieldsAreTakenAtTheirColumns)
 
 TEST(UdpLayout, FillingsPadAndCut)
 {
-    struct Case { const char *name; Vulling vulling; QString waarde; int breedte; QString uit; };
+    struct Case
+    {
+        const char *name;
+        Vulling vulling;
+        QString waarde;
+        int breedte;
+        QString uit;
+    };
     const Case cases[] = {
         {"text", Vulling::Tekst, "ab", 6, "ab    "},
         {"number", Vulling::Getal, "12", 6, "000012"},
@@ -157,8 +176,8 @@ TEST(UdpLayout, ZetKeepsTheRecordOnOneLine)
 
 TEST(UdpLayout, MaakFillsEachFieldByItsRule)
 {
-    QHash<QString, QString> klok{{"Lidnummer", "12340056"}, {"Kloknummer", "1"},
-                                 {"SerienummerKlok", "ABCD"}, {"Kloktype", "10"}};
+    QHash<QString, QString> klok{
+        {"Lidnummer", "12340056"}, {"Kloknummer", "1"}, {"SerienummerKlok", "ABCD"}, {"Kloktype", "10"}};
     const QString r3 = Maak(Record3(), klok);
     EXPECT_TRUE(r3.startsWith("305    123400560100000000")) << r3.toStdString();
     EXPECT_EQ(r3.mid(57, 1), "1");             // clock type 10 cut to its first digit
@@ -176,8 +195,8 @@ TEST(UdpLayout, MaakFillsEachFieldByItsRule)
 
     const QHash<QString, QString> r1 = Knip(Record1(), Maak(Record1(), {}));
     EXPECT_EQ(r1["XCoord"] + r1["YCoord"], "00000000000000");
-    EXPECT_EQ(r1["Voorzitter"] + r1["Secretaris"] + r1["Penningmeester"] + r1["Vluchtpenningmeester"]
-                  + r1["Gereserveerd13"] + r1["Overig"],
+    EXPECT_EQ(r1["Voorzitter"] + r1["Secretaris"] + r1["Penningmeester"] + r1["Vluchtpenningmeester"] +
+                  r1["Gereserveerd13"] + r1["Overig"],
               "000000");
     EXPECT_EQ(r1["SpelerSoort"], " ");
 

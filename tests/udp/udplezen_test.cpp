@@ -19,7 +19,12 @@ using UdpLezenTest = UdpMotorTest;
 
 TEST(UdpRegels, LinesEndAtCrLfCrOrLfAndNulEndsTheText)
 {
-    struct Case { const char *name; QByteArray bytes; QStringList regels; };
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList regels;
+    };
     const Case cases[] = {
         {"CR LF", "a\r\nb\r\n", {"a", "b"}},
         {"lone CR and LF", "a\rb\nc", {"a", "b", "c"}},
@@ -37,20 +42,39 @@ TEST(UdpRegels, LinesEndAtCrLfCrOrLfAndNulEndsTheText)
 
 TEST(UdpLeesLayout, OlderVersionsTakeTheirFieldsAtTheirOwnColumns)
 {
-    struct Case { QChar soort; const char *versie; const char *veld; int positie; int breedte; };
+    struct Case
+    {
+        QChar soort;
+        const char *versie;
+        const char *veld;
+        int positie;
+        int breedte;
+    };
     const Case cases[] = {
-        {'0', "00", "Losdatum", 2, 6},          {'0', "00", "UDPNaam", 70, 12},
-        {'0', "01", "LosplaatsLongitude", 84, 10}, {'0', "04", "Weer", 113, 10},
-        {'1', "00", "Lidnummer", 6, 8},         {'1', "00", "Mee", 112, 3},
-        {'1', "00", "Invliegduiven", 115, 1},   {'1', "01", "Email", 163, 48},
-        {'1', "03", "SpelerSoort", 375, 1},     {'2', "00", "P1", 21, 3},
-        {'2', "00", "P32", 114, 3},             {'2', "01", "Poulebedrag", 119, 6},
-        {'3', "00", "LKAfslagtijd", 50, 6},     {'3', "02", "Kloktype", 58, 1},
-        {'3', "03", "SerienummerKlok", 59, 12}, {'3', "05", "ControlegetalEC", 72, 8},
-        {'4', "00", "Getekende", 31, 3},        {'4', "00", "Aankomsttijd", 55, 6},
-        {'4', "02", "Chipring", 80, 8},         {'4', "03", "KlokHandmatig", 110, 3},
-        {'4', "04", "ControlegetalEC", 111, 4}, {'4', "04", "KlokHandmatig", 115, 3},
-        {'4', "06", "GetekendeDuivin", 77, 3},  {'4', "05", "KlokHandmatig", 149, 3},
+        {'0', "00", "Losdatum", 2, 6},
+        {'0', "00", "UDPNaam", 70, 12},
+        {'0', "01", "LosplaatsLongitude", 84, 10},
+        {'0', "04", "Weer", 113, 10},
+        {'1', "00", "Lidnummer", 6, 8},
+        {'1', "00", "Mee", 112, 3},
+        {'1', "00", "Invliegduiven", 115, 1},
+        {'1', "01", "Email", 163, 48},
+        {'1', "03", "SpelerSoort", 375, 1},
+        {'2', "00", "P1", 21, 3},
+        {'2', "00", "P32", 114, 3},
+        {'2', "01", "Poulebedrag", 119, 6},
+        {'3', "00", "LKAfslagtijd", 50, 6},
+        {'3', "02", "Kloktype", 58, 1},
+        {'3', "03", "SerienummerKlok", 59, 12},
+        {'3', "05", "ControlegetalEC", 72, 8},
+        {'4', "00", "Getekende", 31, 3},
+        {'4', "00", "Aankomsttijd", 55, 6},
+        {'4', "02", "Chipring", 80, 8},
+        {'4', "03", "KlokHandmatig", 110, 3},
+        {'4', "04", "ControlegetalEC", 111, 4},
+        {'4', "04", "KlokHandmatig", 115, 3},
+        {'4', "06", "GetekendeDuivin", 77, 3},
+        {'4', "05", "KlokHandmatig", 149, 3},
         {'4', "07", "KlokHandmatig", 155, 3},
     };
     for (const Case &c : cases) {
@@ -61,18 +85,24 @@ TEST(UdpLeesLayout, OlderVersionsTakeTheirFieldsAtTheirOwnColumns)
         EXPECT_EQ(v.positie, c.positie);
         EXPECT_EQ(v.breedte, c.breedte);
     }
-    struct Ontbreekt { QChar soort; const char *versie; const char *veld; };
+    struct Ontbreekt
+    {
+        QChar soort;
+        const char *versie;
+        const char *veld;
+    };
     const Ontbreekt zonder[] = {
-        {'0', "00", "LosplaatsLatitude"}, {'0', "01", "Weer"},         {'1', "00", "Latitude"},
-        {'1', "01", "Voorzitter"},        {'3', "00", "Kloktype"},     {'3', "02", "SerienummerKlok"},
+        {'0', "00", "LosplaatsLatitude"}, {'0', "01", "Weer"},          {'1', "00", "Latitude"},
+        {'1', "01", "Voorzitter"},        {'3', "00", "Kloktype"},      {'3', "02", "SerienummerKlok"},
         {'4', "02", "GetekendeDuivin"},   {'4', "02", "KlokHandmatig"}, {'4', "06", "EntingsDatum"},
     };
     for (const Ontbreekt &c : zonder) {
         SCOPED_TRACE(std::string(c.versie) + " " + c.veld);
-        EXPECT_FALSE(UdpLayout::LeesLayout(c.soort, QString::fromLatin1(c.versie))->heeftVeld(QString::fromLatin1(c.veld)));
+        EXPECT_FALSE(
+            UdpLayout::LeesLayout(c.soort, QString::fromLatin1(c.versie))->heeftVeld(QString::fromLatin1(c.veld)));
     }
-    for (const auto &[soort, versie] : {std::pair{'0', "03"}, {'1', "08"}, {'2', "03"}, {'3', "06"}, {'4', "08"},
-                                        {'5', "02"}}) {
+    for (const auto &[soort, versie] :
+         {std::pair{'0', "03"}, {'1', "08"}, {'2', "03"}, {'3', "06"}, {'4', "08"}, {'5', "02"}}) {
         SCOPED_TRACE(versie);
         EXPECT_EQ(UdpLayout::LeesLayout(QLatin1Char(soort), QString::fromLatin1(versie)), nullptr);
     }
@@ -81,10 +111,14 @@ TEST(UdpLeesLayout, OlderVersionsTakeTheirFieldsAtTheirOwnColumns)
 
 TEST(UdpRegels, FlightCodeFromAFileName)
 {
-    struct Case { const char *naam; const char *code; };
+    struct Case
+    {
+        const char *naam;
+        const char *code;
+    };
     const Case cases[] = {
-        {"QXDNA12", "A12"}, {"Data/Inkorf/qxdnb05", "B05"}, {"DA121234.UDP", "A12"}, {"wa125412.udp", "A12"},
-        {"XA121234.UDP", ""}, {"mijnvlucht.udp", ""}, {"D1234.A12", ""}, {"QXDNA1", ""},
+        {"QXDNA12", "A12"},   {"Data/Inkorf/qxdnb05", "B05"}, {"DA121234.UDP", "A12"}, {"wa125412.udp", "A12"},
+        {"XA121234.UDP", ""}, {"mijnvlucht.udp", ""},         {"D1234.A12", ""},       {"QXDNA1", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.naam);
@@ -138,9 +172,16 @@ TEST_F(UdpLezenTest, StoredFlightFileFillsTheTablesWithTheOwnClubOnly)
 
 TEST_F(UdpLezenTest, ClubFilterFollowsTheModeAndTheTotalsCoverEveryClub)
 {
-    struct Case { const char *name; QString groep; int deelnemers; };
-    const Case cases[] = {{"own club only", "V", 2}, {"national centre with club 9999", "N", 3},
-                          {"joint play with club 9999", "S", 3}, {"group mode", "A", 2}};
+    struct Case
+    {
+        const char *name;
+        QString groep;
+        int deelnemers;
+    };
+    const Case cases[] = {{"own club only", "V", 2},
+                          {"national centre with club 9999", "N", 3},
+                          {"joint play with club 9999", "S", 3},
+                          {"group mode", "A", 2}};
     hoofd.SetInkorfVerenigingen({"9999"});
     hoofd.SetSamenspelVerenigingen({"9999"});
     for (const Case &c : cases) {
@@ -159,10 +200,10 @@ TEST_F(UdpLezenTest, WFileMergesRecordsOneAndTwoByItsRules)
     EXPECT_EQ(udp->GetStatus(), "Bestand is correct");
 
     const QVariantMap p1 = rij(dm->tbUDP1, {"12340056"});
-    EXPECT_EQ(p1["ZondagSpeler"], "1");        // kept: a W-file does not decide it
-    EXPECT_EQ(p1["Invliegduiven"], "0");       // kept
-    EXPECT_EQ(p1["Adres"], "Nieuwe weg 5");    // replaced
-    EXPECT_EQ(p1["Mee"].toInt(), 7);           // above 0 already: kept
+    EXPECT_EQ(p1["ZondagSpeler"], "1");     // kept: a W-file does not decide it
+    EXPECT_EQ(p1["Invliegduiven"], "0");    // kept
+    EXPECT_EQ(p1["Adres"], "Nieuwe weg 5"); // replaced
+    EXPECT_EQ(p1["Mee"].toInt(), 7);        // above 0 already: kept
     const QVariantMap nieuw = rij(dm->tbUDP1, {"12340099"});
     EXPECT_EQ(nieuw["Naam"], "Nieuwkomer");
     EXPECT_EQ(nieuw["ZondagSpeler"], "");
@@ -203,11 +244,12 @@ TEST_F(UdpLezenTest, Record2RulesOutsideTheSampleFiles)
                QStringLiteral("000000") + QStringLiteral("0000") + QStringLiteral("XXXXXXXX");
     };
     udp->InitLezen();
-    ASSERT_TRUE(udp->LeesUDP(bestand("DA011234.UDP", {
-        r2("12340001", "AB", "01", "005", poules0),                      // letters as level: level 0
-        r2("12340001", "01", "03", "005", poules0),                      // 3 results: an error line
-        r2("12340002", "01", "01", "00X", QStringLiteral("00A") + poules0.mid(3)),
-    })));
+    ASSERT_TRUE(udp->LeesUDP(
+        bestand("DA011234.UDP", {
+                                    r2("12340001", "AB", "01", "005", poules0), // letters as level: level 0
+                                    r2("12340001", "01", "03", "005", poules0), // 3 results: an error line
+                                    r2("12340002", "01", "01", "00X", QStringLiteral("00A") + poules0.mid(3)),
+                                })));
     EXPECT_EQ(rij(dm->tbUDP2, {"12340001", 0})["Mee"].toInt(), 5);
     EXPECT_EQ(rij(dm->tbUDP2, {"12340002", 1})["Mee"].toInt(), 0);
     EXPECT_EQ(rij(dm->tbUDP2, {"12340002", 1})["P1"].toInt(), 0);
@@ -215,9 +257,10 @@ TEST_F(UdpLezenTest, Record2RulesOutsideTheSampleFiles)
 
     // A second plain file keeps results and poules that are there already;
     // the stored 3 results give the line again.
-    ASSERT_TRUE(udp->LeesUDP(bestand("DA011234.UDP", {
-        r2("12340001", "01", "02", "009", QStringLiteral("004") + poules0.mid(3)),
-    })));
+    ASSERT_TRUE(udp->LeesUDP(
+        bestand("DA011234.UDP", {
+                                    r2("12340001", "01", "02", "009", QStringLiteral("004") + poules0.mid(3)),
+                                })));
     const QVariantMap r = rij(dm->tbUDP2, {"12340001", 1});
     EXPECT_EQ(r["Uitslagen"].toInt(), 3);
     EXPECT_EQ(r["Mee"].toInt(), 5);
@@ -226,8 +269,9 @@ TEST_F(UdpLezenTest, Record2RulesOutsideTheSampleFiles)
 
     // Version 01 never gives an error line and takes the stake always.
     ASSERT_TRUE(udp->LeesUDP(bestand("DA011234.UDP", {
-        r2("12340003", "01", "07", "006", QStringLiteral("001") + poules0.mid(3), QStringLiteral("01")),
-    })));
+                                                         r2("12340003", "01", "07", "006",
+                                                            QStringLiteral("001") + poules0.mid(3), QStringLiteral("01")),
+                                                     })));
     EXPECT_EQ(rij(dm->tbUDP2, {"12340003", 1})["Uitslagen"].toInt(), 7);
     EXPECT_EQ(udp->GetFoutLijst(), QStringList());
 
@@ -261,7 +305,14 @@ TEST_F(UdpLezenTest, Record0Versions)
                QString(20, ' ') + QStringLiteral("12345000654320+502312.40-034500.10DA011234.UDP0001234Zonnig    ") +
                QStringLiteral("140624201530XXXXXXXX");
     };
-    struct Case { const char *name; QString regel; QString losdatum; QString lostijd; QString naam; };
+    struct Case
+    {
+        const char *name;
+        QString regel;
+        QString losdatum;
+        QString lostijd;
+        QString naam;
+    };
     const Case cases[] = {
         {"05 without date", r0("05", "000000", "0730", "Quievrain"), "      ", "0730", "Quievrain           "},
         {"05 without time", r0("05", "150624", "0000", "Quievrain"), "150624", "    ", "Quievrain           "},
@@ -295,7 +346,8 @@ TEST_F(UdpLezenTest, UnknownRecordTypesAndEmptyLines)
     ASSERT_TRUE(udp->LeesUDP(bestand("DA011234.UDP", {"502Iets01BA6AC8", "X02", "", " 02"})));
     EXPECT_EQ(udp->GetStatus(), "Geen sluitrecord gevonden!");
     // Every line without a matching check field is logged, the empty one too.
-    EXPECT_EQ(programmabestand(FileNames::CrcLog), (QStringList{"Regelnummers met onjuiste CRC-code:", "1", "2", "3", "4"}));
+    EXPECT_EQ(programmabestand(FileNames::CrcLog),
+              (QStringList{"Regelnummers met onjuiste CRC-code:", "1", "2", "3", "4"}));
     EXPECT_EQ(udp->GetAantalCRCFouten(), 4);
 }
 
@@ -312,8 +364,7 @@ TEST_F(UdpLezenTest, TwoReadsAfterOneInitLezenShareTheCrcLog)
     ASSERT_TRUE(udp->LeesUDP(bestand("WA121234.UDP", w)));
     // Line 13 of the W-file is a rest line that differs from another only in
     // letter case, its check field included.
-    EXPECT_EQ(programmabestand(FileNames::CrcLog),
-              (QStringList{"Regelnummers met onjuiste CRC-code:", "3", "2", "13"}));
+    EXPECT_EQ(programmabestand(FileNames::CrcLog), (QStringList{"Regelnummers met onjuiste CRC-code:", "3", "2", "13"}));
     EXPECT_EQ(udp->GetAantalCRCFouten(), 2);
     // The status is the W-file's: its changed check field is in its totals.
     EXPECT_EQ(udp->GetStatus(), "\nControle UDP1 niet correct!");
@@ -375,7 +426,7 @@ TEST_F(UdpLezenTest, ABadNumberAbandonsTheWholeRead)
     const QString duif = readLines(fixture("QXDNA12"))[5].replace(33, 2, QStringLiteral("09"));
     const QString klok02 = QStringLiteral("302123412340056021406200000140620000115061800001506180003 ");
     const QStringList gevallen[] = {
-        {duif, "503Nieuw", klok02},                                   // blank clock type in version 02
+        {duif, "503Nieuw", klok02}, // blank clock type in version 02
         {duif, "503Nieuw", readLines(fixture("QXDNA12")).last().replace(24, 15, QString(15, ' '))}, // blank total
     };
     const QString teksten[] = {

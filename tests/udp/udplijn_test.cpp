@@ -1,7 +1,7 @@
 #include "base/cp1252.h"
 #include "udp/crc32.h"
-#include "udp/udplayout.h"
 #include "udp/tudp.h"
+#include "udp/udplayout.h"
 
 #include "recordingmessages.h"
 #include "udpfixture.h"
@@ -12,7 +12,12 @@ namespace {
 
 TEST(Crc32, KnownValues)
 {
-    struct Case { const char *name; QByteArray bytes; quint32 crc; };
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        quint32 crc;
+    };
     const Case cases[] = {
         {"check value", "123456789", 0xCBF43926u},
         {"empty", "", 0u},
@@ -39,8 +44,7 @@ TEST(TUdpLijn, BerekenCRCWritesEightUpperCaseDigits)
     // A line is Windows-1252 bytes: "é" is the single byte E9.
     EXPECT_EQ(TUdp::BerekenCRC(QStringLiteral("é"), messages), "0BD4B551");
     // Nothing after a NUL counts.
-    EXPECT_EQ(TUdp::BerekenCRC(QStringLiteral("123456789") + QChar(0) + QStringLiteral("abc"), messages),
-              "CBF43926");
+    EXPECT_EQ(TUdp::BerekenCRC(QStringLiteral("123456789") + QChar(0) + QStringLiteral("abc"), messages), "CBF43926");
 }
 
 TEST(TUdpLijn, OnlyTheFirst749CharactersAreCovered)
@@ -59,7 +63,12 @@ TEST(TUdpLijn, OnlyTheFirst749CharactersAreCovered)
 
 TEST(TUdpLijn, TekensomCountsBytesAsSigned)
 {
-    struct Case { const char *name; QString regel; double som; };
+    struct Case
+    {
+        const char *name;
+        QString regel;
+        double som;
+    };
     const Case cases[] = {
         {"empty", "", 0},
         {"plain", "AB", 65 + 66},
@@ -77,10 +86,18 @@ TEST(TUdpLijn, TekensomCountsBytesAsSigned)
 
 TEST(TUdpLijn, CrcKloptComparesTheLastEightBytesWithTheDataBeforeThem)
 {
-    struct Case { const char *name; QByteArray regel; bool klopt; };
+    struct Case
+    {
+        const char *name;
+        QByteArray regel;
+        bool klopt;
+    };
     const Case cases[] = {
         {"plain", "123456789CBF43926", true},
-        {"a byte above 7F", "\xe9" "0BD4B551", true},
+        {"a byte above 7F",
+         "\xe9"
+         "0BD4B551",
+         true},
         {"lower-case check field", "123456789cbf43926", false},
         {"one data byte changed", "123456780CBF43926", false},
         {"only a check field", "00000000", true},
@@ -153,7 +170,14 @@ TEST(TUdpLijn, ControleerTekensNamesTheMemberOfARecord1)
 // them has a message to show.
 TEST(TUdpLijn, MaakRegelAfIsTheThreeStepsInOne)
 {
-    struct Case { const char *name; QString regel; QStringList meldingen; QString af; double som; };
+    struct Case
+    {
+        const char *name;
+        QString regel;
+        QStringList meldingen;
+        QString af;
+        double som;
+    };
     const QString lang = QString(749, QLatin1Char('A')) + QStringLiteral("B");
     const Case cases[] = {
         {"check value", "123456789", {}, "123456789CBF43926", 477 + 67 + 66 + 70 + 52 + 51 + 57 + 50 + 54},
@@ -162,7 +186,8 @@ TEST(TUdpLijn, MaakRegelAfIsTheThreeStepsInOne)
         {"a control character",
          QStringLiteral("00\t5"),
          {QStringLiteral("Ongeldig teken in record: 4  positie: 3  Ascii-waarde: 9\n\n\t gewijzigd in *")},
-         QString(), 0},
+         QString(),
+         0},
         {"too long", lang, {QStringLiteral("Record is langer dan maximaal toegestane lengte!")}, QString(), 0},
     };
     for (const Case &c : cases) {

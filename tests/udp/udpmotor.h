@@ -5,10 +5,10 @@
 // operations.
 
 #include "base/cp1252.h"
-#include "frame/datmod.h"
 #include "base/filenames.h"
-#include "frame/hoofd.h"
 #include "base/textfile.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "udp/tudp.h"
 
 #include "recordingmessages.h"
@@ -88,10 +88,7 @@ struct UdpMotorTest : ::testing::Test
         QList<QVariantMap> udp1, udp2, udp3, udp4;
         bool operator==(const Vlucht &) const = default;
     };
-    Vlucht vlucht()
-    {
-        return {rijen(dm->tbUDP1), rijen(dm->tbUDP2), rijen(dm->tbUDP3), rijen(dm->tbUDP4)};
-    }
+    Vlucht vlucht() { return {rijen(dm->tbUDP1), rijen(dm->tbUDP2), rijen(dm->tbUDP3), rijen(dm->tbUDP4)}; }
 
     // The row of a flight table with this key, as a map; empty when absent.
     QVariantMap rij(Table &t, const QVariantList &sleutel)

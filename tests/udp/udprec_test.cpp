@@ -9,7 +9,15 @@ namespace {
 
 TEST(TAlgemeenRec, PutHelpersFillButNeverCut)
 {
-    struct Case { const char *name; QString regel; bool padRechts; QString waarde; int positie, breedte; QString uit; };
+    struct Case
+    {
+        const char *name;
+        QString regel;
+        bool padRechts;
+        QString waarde;
+        int positie, breedte;
+        QString uit;
+    };
     const Case cases[] = {
         {"zeros in front on an empty line", "", false, "7", 4, 4, "   0007"},
         {"blanks after", "", true, "ab", 3, 5, "  ab   "},
@@ -84,7 +92,11 @@ TEST(TUDPRec, GettersReadTheSampleLines)
 
 TEST(TUDPRec, MeeTekst)
 {
-    struct Case { QString mee; QString tekst; };
+    struct Case
+    {
+        QString mee;
+        QString tekst;
+    };
     const Case cases[] = {{"100", "100"}, {"010", " 10"}, {"007", "  7"}, {"000", "   "}, {"120", "120"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mee.toStdString());

@@ -62,9 +62,9 @@ TEST_F(UdpRecord34Test, VersionRulesOfThePigeonLine)
     // one that is not stored gets only the error line.
     msg.expect("Onbekend of verouderd versienummer voor UDP recordsoort 4\n\nin regel 1");
     ASSERT_TRUE(udp->LeesUDP(bestand("WA121234.UDP", {
-        zet(zet(duif1(), 2, "03"), 53, "1506999999"),
-        zet(zet(duif1(), 2, "03"), 33, "008"),
-    })));
+                                                         zet(zet(duif1(), 2, "03"), 53, "1506999999"),
+                                                         zet(zet(duif1(), 2, "03"), 33, "008"),
+                                                     })));
     EXPECT_EQ(vlucht(), voor);
     EXPECT_EQ(udp->GetFoutLijst(), QStringList{"12340056   8e get. niet gevonden in bestaande bestand, ringnummer en "
                                                "tijd niet toegevoegd "});
@@ -85,7 +85,13 @@ TEST_F(UdpRecord34Test, ValueRulesOfThePigeonLine)
 {
     // Version 05 lines: GetekendeDuivin at 77-79, the "KRH" mark at 149-151.
     const QString v05 = zet(duif1().left(148), 2, "05") + QStringLiteral("   ") + QStringLiteral("XXXXXXXX");
-    struct Case { const char *name; QString regel; const char *veld; QVariant waarde; };
+    struct Case
+    {
+        const char *name;
+        QString regel;
+        const char *veld;
+        QVariant waarde;
+    };
     const Case cases[] = {
         {"compartment 000 is no value", zet(duif1(), 50, "000"), "Vaknummer", QVariant()},
         {"blank compartment", zet(duif1(), 50, "   "), "Vaknummer", QVariant()},
@@ -142,12 +148,13 @@ TEST_F(UdpRecord34Test, ClockAndPigeonNumbersOutsideTheirRange)
     msg.expect("\"12340056 0 ongeldige get\"");
     msg.expect("Onbekend versienummer voor UDP recordsoort 3\n\nin regel 4");
     udp->InitLezen();
-    ASSERT_TRUE(udp->LeesUDP(bestand("DA121234.UDP", {
-        zet(klok1(), 16, "05"),
-        zet(duif1(), 33, "000"),
-        zet(zet(klok1(), 16, "02"), 58, " "), // version 05: a blank clock type is 0
-        zet(klok1(), 2, "06"),
-    })));
+    ASSERT_TRUE(udp->LeesUDP(
+        bestand("DA121234.UDP", {
+                                    zet(klok1(), 16, "05"),
+                                    zet(duif1(), 33, "000"),
+                                    zet(zet(klok1(), 16, "02"), 58, " "), // version 05: a blank clock type is 0
+                                    zet(klok1(), 2, "06"),
+                                })));
     EXPECT_TRUE(rij(dm->tbUDP3, {"12340056", 5}).isEmpty());
     EXPECT_TRUE(rij(dm->tbUDP4, {"12340056", 0}).isEmpty());
     EXPECT_EQ(rij(dm->tbUDP3, {"12340056", 2})["Kloktype"].toInt(), 0);
@@ -157,15 +164,21 @@ TEST_F(UdpRecord34Test, ClockAndPigeonNumbersOutsideTheirRange)
 TEST_F(UdpRecord34Test, ClosingRecordChecksTheTotals)
 {
     const QString sluit = vluchtRegels.last();
-    struct Case { const char *name; QString regel; QString status; bool melding; };
+    struct Case
+    {
+        const char *name;
+        QString regel;
+        QString status;
+        bool melding;
+    };
     const Case cases[] = {
         {"all agree", sluit, "Bestand is correct", false},
         {"totals 2 and 4 wrong", zet(zet(sluit, 54, "7"), 84, "3"),
          "\nControle UDP2 niet correct!\nControle UDP4 niet correct!", false},
         {"only record 0 differs", zet(sluit, 24, "1"), "Bestand is correct", false},
         {"basketing control wrong", zet(sluit, 99, "0"), "\nControlegetal inkorving niet correct!", false},
-        {"unknown version, checked all the same", zet(zet(sluit, 2, "05"), 39, "1"),
-         "\nControle UDP1 niet correct!", true},
+        {"unknown version, checked all the same", zet(zet(sluit, 2, "05"), 39, "1"), "\nControle UDP1 niet correct!",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

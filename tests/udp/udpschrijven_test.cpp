@@ -295,7 +295,13 @@ TEST_F(UdpSchrijvenTest, ReleaseRecordFallbacksAndCorrectionsOfTheClubTables)
 
 TEST_F(UdpSchrijvenTest, LevelCountIsCappedByTheFlightCategory)
 {
-    struct Case { const char *code; int mee; const char *geschreven; bool waarschuwing; };
+    struct Case
+    {
+        const char *code;
+        int mee;
+        const char *geschreven;
+        bool waarschuwing;
+    };
     const Case cases[] = {
         {"C01", 420, "400", false}, {"A01", 420, "150", false}, {"n01", 420, "250", false},
         {"J01", 249, "249", false}, {"C02", 420, "400", true},
@@ -332,7 +338,13 @@ TEST_F(UdpSchrijvenTest, OldPigeonInAYoungPigeonsFlightLosesItsArrival)
 
 TEST_F(UdpSchrijvenTest, RingCheckStopsOnlyFilesThatLeaveTheClub)
 {
-    struct Case { const char *name; QString ringJaar; QString ringNummer; QString regel; };
+    struct Case
+    {
+        const char *name;
+        QString ringJaar;
+        QString ringNummer;
+        QString regel;
+    };
     const Case cases[] = {
         {"no ring number", "24", "", "1234.0056   Jansen 1e getekende ongeldig ringnummer: 24-"},
         {"ring number of zeros", "24", "0000000", "1234.0056   Jansen 1e getekende ongeldig ringnummer: 24-0000000"},
@@ -360,7 +372,14 @@ TEST_F(UdpSchrijvenTest, RingCheckStopsOnlyFilesThatLeaveTheClub)
 
 TEST_F(UdpSchrijvenTest, VaccinationDatesAgreeWithTheLoftList)
 {
-    struct Case { const char *name; QString vlucht; QString hoklijst; QString geschreven; QString hoklijstNa; };
+    struct Case
+    {
+        const char *name;
+        QString vlucht;
+        QString hoklijst;
+        QString geschreven;
+        QString hoklijstNa;
+    };
     const Case cases[] = {
         {"flight later: into the loft list", "150324", "02-01-2024", "150324", "15-03-2024"},
         {"loft list later: into the line", "150324", "20-04-2024", "200424", "20-04-2024"},
@@ -405,8 +424,12 @@ TEST_F(UdpSchrijvenTest, ARingBasketedTwiceSeesTheLoftListAsTheFirstLeftIt)
 {
     Table &h = dm->tbHoklijsten;
     h.insert();
-    for (const auto &[veld, waarde] : {std::pair{"Vernr", "1234"}, {"Lidnr", "0056"}, {"RingJaar", "24"},
-                                       {"RingNummer", "0000123"}, {"Entdatum_DD", "02"}, {"Entdatum_MM", "01"},
+    for (const auto &[veld, waarde] : {std::pair{"Vernr", "1234"},
+                                       {"Lidnr", "0056"},
+                                       {"RingJaar", "24"},
+                                       {"RingNummer", "0000123"},
+                                       {"Entdatum_DD", "02"},
+                                       {"Entdatum_MM", "01"},
                                        {"Entdatum_JJJJ", "2024"}})
         h[QString::fromLatin1(veld)].setAsString(QString::fromLatin1(waarde));
     h.post();

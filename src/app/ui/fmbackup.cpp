@@ -1,11 +1,11 @@
 #include "app/ui/fmbackup.h"
 
-#include "frame/beveiliging.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
+#include "frame/beveiliging.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "frame/ui/statusvoortgang.h"
 
 #include <QApplication>
@@ -19,8 +19,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, const QString &titel,
-                                   const QString &groep, const QString &knop, QWidget *parent)
+TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, const QString &titel, const QString &groep,
+                                   const QString &knop, QWidget *parent)
     : QDialog(parent), m_ctx(context)
 {
     setObjectName(naam);

@@ -1,44 +1,44 @@
 #include "app/ui/fmhoofd.h"
 
-#include "frame/ui/afdrukdiensten.h"
+#include "app/ui/fminfo.h"
+#include "app/ui/fmonderhoud.h"
+#include "base/errors.h"
+#include "base/messages.h"
 #include "base/ui/klikveld.h"
-#include "frame/datmod.h"
 #include "entry/ui/afstkrtvlucht.h"
 #include "entry/ui/fminkorflijst.h"
+#include "entry/ui/fmmeldingen.h"
 #include "entry/ui/fmvrachtbrieven.h"
-#include "base/errors.h"
+#include "frame/datmod.h"
 #include "frame/hoofd.h"
-#include "base/messages.h"
-#include "app/ui/fminfo.h"
-#include "frame/ui/fmviewer.h"
-#include "masterdata/ui/fmlosplaatsen.h"
-#include "masterdata/ui/fmlossingen.h"
+#include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fminstellingen.h"
-#include "app/ui/fmonderhoud.h"
+#include "frame/ui/fmviewer.h"
+#include "loftlists/ui/fmhoklijstenonderhoud.h"
 #include "masterdata/ui/fmafstandenliefhebber.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
 #include "masterdata/ui/fmcopieervlucht.h"
 #include "masterdata/ui/fmledenbestand.h"
-#include "masterdata/ui/fmsplitsvlucht.h"
+#include "masterdata/ui/fmlosplaatsen.h"
+#include "masterdata/ui/fmlossingen.h"
 #include "masterdata/ui/fmoudevluchten.h"
+#include "masterdata/ui/fmsplitsvlucht.h"
 #include "masterdata/ui/fmverenigingen.h"
-#include "entry/ui/fmmeldingen.h"
-#include "udp/ui/fmleesudp.h"
 #include "masterdata/ui/fmvlusel.h"
-#include "udp/tudp.h"
+#include "overviews/ui/fmhandmatigepunten.h"
+#include "overviews/ui/fmkampioenschappen.h"
+#include "overviews/ui/fmpresovafdrukken.h"
+#include "overviews/ui/fmpresovsamenvoegen.h"
+#include "overviews/ui/fmtotaalstaat.h"
+#include "overviews/ui/fmverzamelstaat.h"
 #include "results/ui/fmgroepselectie.h"
 #include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
 #include "results/ui/fmuitslagmetgroepen.h"
-#include "overviews/ui/fmhandmatigepunten.h"
-#include "overviews/ui/fmkampioenschappen.h"
 #include "transmission/ui/fmzenduitslag.h"
-#include "loftlists/ui/fmhoklijstenonderhoud.h"
 #include "transmission/ui/hoklijstuploader.h"
-#include "overviews/ui/fmtotaalstaat.h"
-#include "overviews/ui/fmverzamelstaat.h"
-#include "overviews/ui/fmpresovafdrukken.h"
-#include "overviews/ui/fmpresovsamenvoegen.h"
+#include "udp/tudp.h"
+#include "udp/ui/fmleesudp.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -181,8 +181,9 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     });
     setCommando(QStringLiteral("mnVerzamelstaat"), [this]() {
         if (!m_verzamelstaat)
-            eenmalig(m_verzamelstaat, m_ctx, afdrukdiensten(), this)
-                .SetInkorfLijst([this]() -> TfmInkorfLijst & { return fmInkorfLijst(); });
+            eenmalig(m_verzamelstaat, m_ctx, afdrukdiensten(), this).SetInkorfLijst([this]() -> TfmInkorfLijst & {
+                return fmInkorfLijst();
+            });
         TfmVerzamelstaat &verzamelstaat = *m_verzamelstaat;
         verzamelstaat.SetGeladen(false);
         verzamelstaat.SetVluchtcode(m_ctx.hoofd.GetVluchtcode());
@@ -411,9 +412,8 @@ TfmHoklijstenOnderhoud &TfmHoofd::fmHoklijstenOnderhoud()
     if (!m_fmHoklijstenOnderhoud) {
         m_fmHoklijstenOnderhoud = std::make_unique<TfmHoklijstenOnderhoud>(m_ctx, afdrukdiensten(), this);
         m_hoklijstUploader = std::make_unique<HoklijstUploader>(m_ctx);
-        m_fmHoklijstenOnderhoud->setCommando(QStringLiteral("mnUploadenHoklijsten"), [this]() {
-            m_hoklijstUploader->Uploaden(m_fmHoklijstenOnderhoud.get());
-        });
+        m_fmHoklijstenOnderhoud->setCommando(QStringLiteral("mnUploadenHoklijsten"),
+                                             [this]() { m_hoklijstUploader->Uploaden(m_fmHoklijstenOnderhoud.get()); });
         m_fmHoklijstenOnderhoud->setBezig([this]() { return m_hoklijstUploader->IsBezig(); });
     }
     return *m_fmHoklijstenOnderhoud;
@@ -432,9 +432,8 @@ TfmInkorfLijst &TfmHoofd::fmInkorfLijst()
         m_fmInkorfLijst = std::make_unique<TfmInkorfLijst>(m_ctx, this);
         m_fmInkorfLijst->SetVluchtKiezer([this]() { return TfmInkorfLijst::KiesVlucht(*fmVluSel()); });
         m_fmInkorfLijst->SetAfdrukdiensten(m_afdrukdiensten.get());
-        m_fmInkorfLijst->SetAfstandenKaart([this]() {
-            ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode());
-        });
+        m_fmInkorfLijst->SetAfstandenKaart(
+            [this]() { ToonAfstandenkaartVlucht(m_ctx, afdrukdiensten(), m_fmInkorfLijst->Lijst().GetVluchtcode()); });
         m_fmInkorfLijst->Lijst().SetToonAfrekenstrook([this](const QString &code, const QString &lidnummer) {
             TfmTotaalStaat1 &staat = fmTotaalStaat1();
             staat.BereidAfrekenstrook(code, lidnummer);
@@ -512,8 +511,8 @@ void TfmHoofd::bouwMenu()
     item(lijsten, QStringLiteral("mnKampioenschappen"), QStringLiteral("Kampioenschappen"));
     lijsten->addSeparator();
     item(lijsten, QStringLiteral("mnVerzamelstaat"), QStringLiteral("Verzamelstaat"));
-    QMenu *financieel =
-        menu(lijsten, QStringLiteral("mnFinancieleOverzichten"), QStringLiteral("Financiële overzichten"));
+    QMenu *financieel = menu(lijsten, QStringLiteral("mnFinancieleOverzichten"),
+                             QStringLiteral("Financiële overzichten"));
     item(financieel, QStringLiteral("mnTotaalstaatPerNiveau"), QStringLiteral("Totaalstaat per niveau"));
     item(financieel, QStringLiteral("mnTotaalstaatAlleNiveaus"), QStringLiteral("Totaalstaat alle niveau's"));
     item(financieel, QStringLiteral("mnTotaalstaatPerLid"), QStringLiteral("Totaalstaat per lid"));
@@ -587,7 +586,8 @@ void TfmHoofd::bouwWerkbalk()
         {"toolbutUDPuitNIC", "UDP uit Nic", "UDP overnemen van NIC-module", QStyle::SP_DriveNetIcon},
         {"toolbutInkorfLijsten", "Inkorflijsten", "Inkorflijsten", QStyle::SP_FileIcon},
         {"toolbutMeldingen", "Meldingen", "", QStyle::SP_MessageBoxInformation},
-        {"toolbutGroepen", "Selecteer", "Selecteer gegevens van deze vlucht voor deze groep", QStyle::SP_DialogApplyButton},
+        {"toolbutGroepen", "Selecteer", "Selecteer gegevens van deze vlucht voor deze groep",
+         QStyle::SP_DialogApplyButton},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
         {"ToolButton7", "Uitslag", "Berekenen uitslag", QStyle::SP_FileDialogContentsView},
         {"toolbutKampioenschappen", "Kampioen", "Kampioenschappen", QStyle::SP_DialogYesButton},
@@ -723,9 +723,9 @@ void TfmHoofd::vensterTeksten()
     statusPanelen[0]->setText(QStringLiteral("Versie ") + h.GetVersie());
     statusPanelen[1]->setText(h.GetVerenigingsnaam());
     statusPanelen[2]->setText(h.GetVerenigingsplaats());
-    setWindowTitle(QStringLiteral("Tordel Verenigingsprogramma Versie: ") + h.GetVersie() + QString(14, QLatin1Char(' ')) +
-                   h.GetVerenigingsnummer() + QStringLiteral("  ") + h.GetVerenigingsnaam() + QStringLiteral("  ") +
-                   h.GetVerenigingsplaats());
+    setWindowTitle(QStringLiteral("Tordel Verenigingsprogramma Versie: ") + h.GetVersie() +
+                   QString(14, QLatin1Char(' ')) + h.GetVerenigingsnummer() + QStringLiteral("  ") +
+                   h.GetVerenigingsnaam() + QStringLiteral("  ") + h.GetVerenigingsplaats());
 }
 
 void TfmHoofd::showEvent(QShowEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/appcontext.h"
 #include "app/hoofdbediening.h"
+#include "frame/appcontext.h"
 #include "overviews/hoofdcommandos.h"
 #include "udp/vluchtexport.h"
 

@@ -4,10 +4,10 @@
 
 #include "app/ui/fmhoofd.h"
 
+#include "base/messages.h"
 #include "frame/hoofd.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmviewer.h"
-#include "base/messages.h"
 
 #include <QAction>
 
@@ -144,8 +144,8 @@ void TfmHoofd::nogNiet(const QString &name, const QString &item)
 
 void TfmHoofd::mnTotaalStaatClick(const QString &item)
 {
-    const std::optional<TotaalStaatVoorbereiding> v =
-        BereidTotaalStaatVoor(item, m_ctx.hoofd.GetGroep(), m_ctx.hoofd.GetVluchtcode());
+    const std::optional<TotaalStaatVoorbereiding> v = BereidTotaalStaatVoor(item, m_ctx.hoofd.GetGroep(),
+                                                                            m_ctx.hoofd.GetVluchtcode());
     if (!v)
         return;
     if (m_toonTotaalStaat)

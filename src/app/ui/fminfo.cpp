@@ -1,7 +1,7 @@
 #include "app/ui/fminfo.h"
 
-#include "frame/hoofd.h"
 #include "base/ui/vormgeving.h"
+#include "frame/hoofd.h"
 
 #include <QApplication>
 #include <QFrame>

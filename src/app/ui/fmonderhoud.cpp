@@ -1,14 +1,14 @@
 #include "app/ui/fmonderhoud.h"
 
-#include "frame/beveiliging.h"
-#include "frame/hoofd.h"
 #include "app/ui/fmbackup.h"
 #include "app/ui/fmhoofd.h"
-#include "frame/ui/fminstellingen.h"
 #include "app/ui/fmreorganiseren.h"
 #include "app/ui/fmseizoensafsluiting.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "frame/beveiliging.h"
+#include "frame/hoofd.h"
+#include "frame/ui/fminstellingen.h"
 #include "masterdata/ui/fmoudevluchten.h"
 
 #include <QLineEdit>

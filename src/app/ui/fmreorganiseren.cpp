@@ -1,9 +1,9 @@
 #include "app/ui/fmreorganiseren.h"
 
-#include "frame/indexeren.h"
-#include "frame/ui/statusvoortgang.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "frame/indexeren.h"
+#include "frame/ui/statusvoortgang.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "app/ui/fmseizoensafsluiting.h"
 
+#include "base/errors.h"
+#include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "frame/instellingen.h"
 #include "frame/seizoensafsluiting.h"
 #include "frame/ui/statusvoortgang.h"
-#include "base/errors.h"
-#include "base/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

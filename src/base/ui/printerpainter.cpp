@@ -32,8 +32,7 @@ void PrinterPainter::setOrientation(Orientation orientation)
     // Within a PDF file the later jobs keep the page of the first.
     if (m_painter && m_painter->isActive())
         return;
-    m_printer->setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                        : QPageLayout::Portrait);
+    m_printer->setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 int PrinterPainter::pageWidth() const
@@ -96,9 +95,10 @@ bool PrinterPainter::replay()
     } else {
         m_printer->setDocName(m_title);
         if (!m_painter->begin(m_printer.get())) {
-            m_error = m_printer->outputFormat() == QPrinter::PdfFormat
-                          ? QStringLiteral("Het bestand \"%1\" kon niet worden geschreven.").arg(m_printer->outputFileName())
-                          : QStringLiteral("De printer \"%1\" kon niet worden gebruikt.").arg(m_printer->printerName());
+            m_error =
+                m_printer->outputFormat() == QPrinter::PdfFormat
+                    ? QStringLiteral("Het bestand \"%1\" kon niet worden geschreven.").arg(m_printer->outputFileName())
+                    : QStringLiteral("De printer \"%1\" kon niet worden gebruikt.").arg(m_printer->printerName());
             return false;
         }
     }

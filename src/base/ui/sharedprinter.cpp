@@ -19,7 +19,8 @@ QString vraagPdfBestand(QWidget *parent)
 
 } // namespace
 
-SharedPrinter::SharedPrinter() : m_nogTeLezen(true) {}
+SharedPrinter::SharedPrinter() : m_nogTeLezen(true)
+{}
 
 void SharedPrinter::leesSysteemprinters() const
 {

@@ -7,10 +7,8 @@
 #include <QStyle>
 #include <QTableView>
 
-TabelRaster::TabelRaster(QTableView *grid, MessageService *messages)
-    : QObject(grid), m_grid(grid), m_messages(messages)
-{
-}
+TabelRaster::TabelRaster(QTableView *grid, MessageService *messages) : QObject(grid), m_grid(grid), m_messages(messages)
+{}
 
 TabelRaster::~TabelRaster() = default;
 
@@ -54,7 +52,7 @@ void TabelRaster::kolommenOpVeldbreedte(int maxTekens)
             continue;
         const FieldDef &def = tabel.fields()[veld];
         // Whole numbers here are counts and numbers of a few digits.
-        const int tekens = def.type == FieldType::Text ? def.size
+        const int tekens = def.type == FieldType::Text                                         ? def.size
                            : def.type == FieldType::SmallInt || def.type == FieldType::Integer ? 4
                                                                                                : 0;
         if (tekens <= 0)

@@ -22,8 +22,7 @@ bool isGetal(FieldType type)
 
 VeldKoppelingen::VeldKoppelingen(Table &table, MessageService &messages, QObject *parent)
     : QObject(parent), m_table(table), m_messages(messages)
-{
-}
+{}
 
 void VeldKoppelingen::Bewerk()
 {
@@ -83,9 +82,8 @@ void VeldKoppelingen::koppel(QLineEdit *edit, const QString &field, bool hoofdle
         }
         zet(field, waarde);
     });
-    m_koppelingen.append({edit, nullptr, field, [this, edit, field]() {
-                              edit->setText(m_table.isOpen() ? m_table.str(field) : QString());
-                          }});
+    m_koppelingen.append({edit, nullptr, field,
+                          [this, edit, field]() { edit->setText(m_table.isOpen() ? m_table.str(field) : QString()); }});
 }
 
 void VeldKoppelingen::koppelMasker(QLineEdit *edit, const QString &field, const QString &masker)
@@ -98,9 +96,8 @@ void VeldKoppelingen::koppelMasker(QLineEdit *edit, const QString &field, const 
                 waarde += c;
         zet(field, waarde);
     });
-    m_koppelingen.append({edit, nullptr, field, [this, edit, field]() {
-                              edit->setText(m_table.isOpen() ? m_table.str(field) : QString());
-                          }});
+    m_koppelingen.append({edit, nullptr, field,
+                          [this, edit, field]() { edit->setText(m_table.isOpen() ? m_table.str(field) : QString()); }});
 }
 
 void VeldKoppelingen::koppel(QComboBox *combo, const QString &field)
@@ -127,9 +124,8 @@ void VeldKoppelingen::koppel(QCheckBox *box, const QString &field)
 {
     connect(box, &QCheckBox::clicked, this,
             [this, field](bool checked) { zet(field, [checked](Field &f) { f.setAsBoolean(checked); }); });
-    m_koppelingen.append({box, nullptr, field, [this, box, field]() {
-                              box->setChecked(m_table.isOpen() && m_table.boolean(field));
-                          }});
+    m_koppelingen.append(
+        {box, nullptr, field, [this, box, field]() { box->setChecked(m_table.isOpen() && m_table.boolean(field)); }});
 }
 
 void VeldKoppelingen::koppel(QButtonGroup *group, const QString &field)
@@ -138,9 +134,9 @@ void VeldKoppelingen::koppel(QButtonGroup *group, const QString &field)
             [this, field](int id) { zet(field, [id](Field &f) { f.setAsInteger(id); }); });
     m_koppelingen.append({nullptr, group, field, [this, group, field]() {
                               const bool exclusive = group->exclusive();
-                              QAbstractButton *button =
-                                  m_table.isOpen() && !m_table.field(field).isNull() ? group->button(m_table.integer(field))
-                                                                                     : nullptr;
+                              QAbstractButton *button = m_table.isOpen() && !m_table.field(field).isNull()
+                                                            ? group->button(m_table.integer(field))
+                                                            : nullptr;
                               if (button) {
                                   button->setChecked(true);
                               } else {

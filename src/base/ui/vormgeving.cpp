@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStyle>

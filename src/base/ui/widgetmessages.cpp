@@ -13,38 +13,58 @@ namespace {
 QMessageBox::StandardButtons toStandard(MessageService::Buttons buttons)
 {
     QMessageBox::StandardButtons out;
-    if (buttons & MessageService::Ok) out |= QMessageBox::Ok;
-    if (buttons & MessageService::Cancel) out |= QMessageBox::Cancel;
-    if (buttons & MessageService::Yes) out |= QMessageBox::Yes;
-    if (buttons & MessageService::No) out |= QMessageBox::No;
-    if (buttons & MessageService::Abort) out |= QMessageBox::Abort;
-    if (buttons & MessageService::Retry) out |= QMessageBox::Retry;
-    if (buttons & MessageService::Ignore) out |= QMessageBox::Ignore;
+    if (buttons & MessageService::Ok)
+        out |= QMessageBox::Ok;
+    if (buttons & MessageService::Cancel)
+        out |= QMessageBox::Cancel;
+    if (buttons & MessageService::Yes)
+        out |= QMessageBox::Yes;
+    if (buttons & MessageService::No)
+        out |= QMessageBox::No;
+    if (buttons & MessageService::Abort)
+        out |= QMessageBox::Abort;
+    if (buttons & MessageService::Retry)
+        out |= QMessageBox::Retry;
+    if (buttons & MessageService::Ignore)
+        out |= QMessageBox::Ignore;
     return out ? out : QMessageBox::StandardButtons(QMessageBox::Ok);
 }
 
 MessageService::Button fromStandard(int button)
 {
     switch (button) {
-    case QMessageBox::Ok: return MessageService::Ok;
-    case QMessageBox::Cancel: return MessageService::Cancel;
-    case QMessageBox::Yes: return MessageService::Yes;
-    case QMessageBox::No: return MessageService::No;
-    case QMessageBox::Abort: return MessageService::Abort;
-    case QMessageBox::Retry: return MessageService::Retry;
-    case QMessageBox::Ignore: return MessageService::Ignore;
-    default: return MessageService::Cancel;
+    case QMessageBox::Ok:
+        return MessageService::Ok;
+    case QMessageBox::Cancel:
+        return MessageService::Cancel;
+    case QMessageBox::Yes:
+        return MessageService::Yes;
+    case QMessageBox::No:
+        return MessageService::No;
+    case QMessageBox::Abort:
+        return MessageService::Abort;
+    case QMessageBox::Retry:
+        return MessageService::Retry;
+    case QMessageBox::Ignore:
+        return MessageService::Ignore;
+    default:
+        return MessageService::Cancel;
     }
 }
 
 QMessageBox::Icon toIcon(MessageService::Kind kind)
 {
     switch (kind) {
-    case MessageService::Kind::Information: return QMessageBox::Information;
-    case MessageService::Kind::Warning: return QMessageBox::Warning;
-    case MessageService::Kind::Error: return QMessageBox::Critical;
-    case MessageService::Kind::Question: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
+    case MessageService::Kind::Information:
+        return QMessageBox::Information;
+    case MessageService::Kind::Warning:
+        return QMessageBox::Warning;
+    case MessageService::Kind::Error:
+        return QMessageBox::Critical;
+    case MessageService::Kind::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 

@@ -55,9 +55,8 @@ QString geenTabelTekst()
             for (const QString &regel : readLines(pad))
                 if (regel.startsWith(QLatin1String("Webadres=")) && regel.size() > 9)
                     adres = regel.mid(9).trimmed();
-        } catch (const FileError &) {
-        }
+        } catch (const FileError &) {}
     }
-    return QStringLiteral("geen geldige ZLU Neutralisatie tabel aanwezig. Download de laatste update van korvel op ")
-        + adres;
+    return QStringLiteral("geen geldige ZLU Neutralisatie tabel aanwezig. Download de laatste update van korvel op ") +
+           adres;
 }

@@ -50,13 +50,20 @@ QPushButton *knop(const QString &objectNaam, const QString &tekst)
 QString methodeTekst(int index)
 {
     switch (index) {
-    case 0: return QStringLiteral("06/07");
-    case Methode::ImssNf14: return QStringLiteral("IMSS/NF14");
-    case Methode::NvtTm2017: return QStringLiteral("NVT tm 2017");
-    case Methode::Nfo18: return QStringLiteral("NFO18");
-    case Methode::IntZlu2017: return QStringLiteral("INT ZLU 2017");
-    case Methode::Zlu: return QStringLiteral("ZLU");
-    default: return QString();
+    case 0:
+        return QStringLiteral("06/07");
+    case Methode::ImssNf14:
+        return QStringLiteral("IMSS/NF14");
+    case Methode::NvtTm2017:
+        return QStringLiteral("NVT tm 2017");
+    case Methode::Nfo18:
+        return QStringLiteral("NFO18");
+    case Methode::IntZlu2017:
+        return QStringLiteral("INT ZLU 2017");
+    case Methode::Zlu:
+        return QStringLiteral("ZLU");
+    default:
+        return QString();
     }
 }
 
@@ -113,44 +120,79 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     auto *liefhebber = new QGroupBox(QStringLiteral("Liefhebber"));
     auto *liefhebberLayout = new QGridLayout(liefhebber);
     liefhebberLayout->addWidget(new QLabel(QStringLiteral("GPS noord (Latitude)")), 0, 0);
-    liefhebberLayout->addWidget(veldEdit(naam("TxtEin", Ein::LatLiefhebber), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LatLiefhebber]; }, 9), 0, 1);
+    liefhebberLayout->addWidget(veldEdit(
+                                    naam("TxtEin", Ein::LatLiefhebber),
+                                    [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LatLiefhebber]; }, 9),
+                                0, 1);
     liefhebberLayout->addWidget(new QLabel(QStringLiteral("GPS west (longitude)")), 1, 0);
-    liefhebberLayout->addWidget(veldEdit(naam("TxtEin", Ein::LonLiefhebber), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LonLiefhebber]; }, 9), 1, 1);
+    liefhebberLayout->addWidget(veldEdit(
+                                    naam("TxtEin", Ein::LonLiefhebber),
+                                    [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LonLiefhebber]; }, 9),
+                                1, 1);
 
     auto *losplaats = new QGroupBox(QStringLiteral("Losplaats"));
     auto *losplaatsLayout = new QGridLayout(losplaats);
     losplaatsLayout->addWidget(new QLabel(QStringLiteral("GPS noord (Latitude)")), 0, 0);
-    losplaatsLayout->addWidget(veldEdit(naam("TxtEin", Ein::LatLosplaats), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LatLosplaats]; }, 9), 0, 1);
+    losplaatsLayout->addWidget(
+        veldEdit(
+            naam("TxtEin", Ein::LatLosplaats), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LatLosplaats]; }, 9),
+        0, 1);
     losplaatsLayout->addWidget(new QLabel(QStringLiteral("GPS west (Longitude)")), 1, 0);
-    losplaatsLayout->addWidget(veldEdit(naam("TxtEin", Ein::LonLosplaats), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LonLosplaats]; }, 9), 1, 1);
+    losplaatsLayout->addWidget(
+        veldEdit(
+            naam("TxtEin", Ein::LonLosplaats), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LonLosplaats]; }, 9),
+        1, 1);
 
     // Sun and night windows.
     auto *zon = new QGroupBox(QStringLiteral("Zon op Zon onder"));
     auto *zonLayout = new QGridLayout(zon);
     zonLayout->addWidget(new QLabel(QStringLiteral("Datum")), 0, 0);
-    zonLayout->addWidget(veldEdit(naam("TxtEin", Ein::Losdatum), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::Losdatum]; }, 10), 0, 1);
+    zonLayout->addWidget(
+        veldEdit(
+            naam("TxtEin", Ein::Losdatum), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::Losdatum]; }, 10),
+        0, 1);
     zonLayout->addWidget(new QLabel(QStringLiteral("Start neutralisatietijd na zon onder")), 1, 0);
-    zonLayout->addWidget(veldEdit(naam("TxtEin", Ein::MinutenNaZonOnder), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::MinutenNaZonOnder]; }, 2), 1, 1);
+    zonLayout->addWidget(veldEdit(
+                             naam("TxtEin", Ein::MinutenNaZonOnder),
+                             [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::MinutenNaZonOnder]; }, 2),
+                         1, 1);
     zonLayout->addWidget(new QLabel(QStringLiteral("minuten")), 1, 2);
     zonLayout->addWidget(new QLabel(QStringLiteral("Einde neutralisatietijd voor zon op")), 2, 0);
-    zonLayout->addWidget(veldEdit(naam("TxtEin", Ein::MinutenVoorZonOp), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::MinutenVoorZonOp]; }, 2), 2, 1);
+    zonLayout->addWidget(veldEdit(
+                             naam("TxtEin", Ein::MinutenVoorZonOp),
+                             [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::MinutenVoorZonOp]; }, 2),
+                         2, 1);
     zonLayout->addWidget(new QLabel(QStringLiteral("minuten")), 2, 2);
     auto *command1 = knop(QStringLiteral("Command1"), QStringLiteral("Bereken regels NPO 2006/2007"));
     zonLayout->addWidget(command1, 0, 2);
     auto *rijen = new QGridLayout;
     rijen->addWidget(new QLabel(QStringLiteral("Zon")), 0, 1, 1, 2);
     rijen->addWidget(new QLabel(QStringLiteral("Neutralisatie tijd")), 0, 3, 1, 3);
-    rijen->addWidget(new QLabel(QStringLiteral(
-                         "    Dag                    Op               Onder          Einde          Start          Sec.")),
-                     1, 0, 1, 6);
+    rijen->addWidget(
+        new QLabel(QStringLiteral(
+            "    Dag                    Op               Onder          Einde          Start          Sec.")),
+        1, 0, 1, 6);
     // Row 7 is filled like the others but not shown.
     for (int i = 0; i + 1 < kAantalDagen; ++i) {
-        rijen->addWidget(veldEdit(naam("TxtDatumNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtDatumNeut[i]; }, 10), i + 2, 0);
-        rijen->addWidget(veldEdit(naam("TxtZonOp", i), [i](HerleiState &s) -> Veld & { return s.TxtZonOp[i]; }, 8, true), i + 2, 1);
-        rijen->addWidget(veldEdit(naam("TxtZonOnder", i), [i](HerleiState &s) -> Veld & { return s.TxtZonOnder[i]; }, 8, true), i + 2, 2);
-        rijen->addWidget(veldEdit(naam("TxtEindeNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtEindeNeut[i]; }, 8), i + 2, 3);
-        rijen->addWidget(veldEdit(naam("TxtStartNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtStartNeut[i]; }, 8), i + 2, 4);
-        rijen->addWidget(veldEdit(naam("TxtNeutVerschil", i), [i](HerleiState &s) -> Veld & { return s.TxtNeutVerschil[i]; }, 6), i + 2, 5);
+        rijen->addWidget(veldEdit(
+                             naam("TxtDatumNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtDatumNeut[i]; }, 10),
+                         i + 2, 0);
+        rijen->addWidget(veldEdit(
+                             naam("TxtZonOp", i), [i](HerleiState &s) -> Veld & { return s.TxtZonOp[i]; }, 8, true),
+                         i + 2, 1);
+        rijen->addWidget(veldEdit(
+                             naam("TxtZonOnder", i), [i](HerleiState &s) -> Veld & { return s.TxtZonOnder[i]; }, 8, true),
+                         i + 2, 2);
+        rijen->addWidget(veldEdit(
+                             naam("TxtEindeNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtEindeNeut[i]; }, 8),
+                         i + 2, 3);
+        rijen->addWidget(veldEdit(
+                             naam("TxtStartNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtStartNeut[i]; }, 8),
+                         i + 2, 4);
+        rijen->addWidget(
+            veldEdit(
+                naam("TxtNeutVerschil", i), [i](HerleiState &s) -> Veld & { return s.TxtNeutVerschil[i]; }, 6),
+            i + 2, 5);
     }
     zonLayout->addLayout(rijen, 3, 0, 1, 3);
 
@@ -190,8 +232,10 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     for (const auto &m : kMomenten) {
         const int index = m.index;
         snelheidLayout->addWidget(new QLabel(QLatin1String(m.label)), rij, 0);
-        snelheidLayout->addWidget(veldEdit(naam("TxtEin", index), [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, 19),
-                                  rij++, 1);
+        snelheidLayout->addWidget(
+            veldEdit(
+                naam("TxtEin", index), [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, 19),
+            rij++, 1);
     }
     m_chkMiddagLossing = new QCheckBox(QStringLiteral("Middag Lossing ?"));
     m_chkMiddagLossing->setObjectName(QStringLiteral("ChkMiddagLossing"));
@@ -225,12 +269,15 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     {
         Ein::Index index;
         const char *label;
-    } kVerloop[] = {{Ein::Verloop, "Verloop sec"}, {Ein::MaxVerloop, "Max. toegestaan "}, {Ein::VerloopNaStraf, "Verl. Incl straf"}};
+    } kVerloop[] = {
+        {Ein::Verloop, "Verloop sec"}, {Ein::MaxVerloop, "Max. toegestaan "}, {Ein::VerloopNaStraf, "Verl. Incl straf"}};
     for (const auto &v : kVerloop) {
         const int index = v.index;
         snelheidLayout->addWidget(new QLabel(QLatin1String(v.label)), rij, 0);
-        snelheidLayout->addWidget(veldEdit(naam("TxtEin", index), [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, 5, true),
-                                  rij++, 1);
+        snelheidLayout->addWidget(
+            veldEdit(
+                naam("TxtEin", index), [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, 5, true),
+            rij++, 1);
     }
     const struct
     {
@@ -249,9 +296,10 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     for (const auto &u : kUitkomsten) {
         Veld HerleiState::*veld = u.veld;
         snelheidLayout->addWidget(new QLabel(QLatin1String(u.label)), rij, 0);
-        snelheidLayout->addWidget(veldEdit(QLatin1String(u.naam), [veld](HerleiState &s) -> Veld & { return s.*veld; }, 0,
-                                           u.alleenLezen),
-                                  rij++, 1);
+        snelheidLayout->addWidget(
+            veldEdit(
+                QLatin1String(u.naam), [veld](HerleiState &s) -> Veld & { return s.*veld; }, 0, u.alleenLezen),
+            rij++, 1);
     }
     m_chkNF = new QCheckBox(QStringLiteral(" Neutralisatie Factor 2008"));
     m_chkNF->setObjectName(QStringLiteral("ChkNF"));
@@ -260,18 +308,24 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
             state()->ChkNF = aan;
     });
     snelheidLayout->addWidget(m_chkNF, rij++, 0, 1, 2);
-    snelheidLayout->addWidget(veldEdit(QStringLiteral("TxtZuivereTijd"), [](HerleiState &s) -> Veld & { return s.TxtZuivereTijd; }, 0),
-                              rij++, 0, 1, 2);
+    snelheidLayout->addWidget(
+        veldEdit(
+            QStringLiteral("TxtZuivereTijd"), [](HerleiState &s) -> Veld & { return s.TxtZuivereTijd; }, 0),
+        rij++, 0, 1, 2);
 
     // Distance.
     auto *afstand = new QGroupBox(QStringLiteral("Afstand"));
     auto *afstandLayout = new QGridLayout(afstand);
     auto *command2 = knop(QStringLiteral("Command2"), QStringLiteral("Bereken Afstand"));
     afstandLayout->addWidget(command2, 0, 0);
-    afstandLayout->addWidget(veldEdit(QStringLiteral("TxtAfstand"), [](HerleiState &s) -> Veld & { return s.TxtAfstand; }, 0), 0, 1);
+    afstandLayout->addWidget(veldEdit(
+                                 QStringLiteral("TxtAfstand"), [](HerleiState &s) -> Veld & { return s.TxtAfstand; }, 0),
+                             0, 1);
     afstandLayout->addWidget(new QLabel(QStringLiteral("Kortste Afstand")), 1, 0);
     afstandLayout->addWidget(
-        veldEdit(QStringLiteral("TxtKorsteAfstand"), [](HerleiState &s) -> Veld & { return s.TxtKorsteAfstand; }, 0), 1, 1);
+        veldEdit(
+            QStringLiteral("TxtKorsteAfstand"), [](HerleiState &s) -> Veld & { return s.TxtKorsteAfstand; }, 0),
+        1, 1);
 
     // The bottom row.
     auto *onder = new QHBoxLayout;
@@ -452,7 +506,7 @@ void FrmHerlei::Command5_Click()
 {
     if (!m_batch)
         return;
-    m_batch->VolgendVerzoek();   // the batch's Command5_Click
+    m_batch->VolgendVerzoek(); // the batch's Command5_Click
     if (m_wacht)
         m_wacht->quit();
 }
@@ -481,7 +535,7 @@ void FrmHerlei::TestData(int knop)
 void FrmHerlei::closeEvent(QCloseEvent *event)
 {
     if (m_batch)
-        m_batch->VensterGesloten();   // Form_Unload
+        m_batch->VensterGesloten(); // Form_Unload
     if (m_wacht)
         m_wacht->quit();
     event->accept();

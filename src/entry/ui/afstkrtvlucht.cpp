@@ -1,14 +1,14 @@
 #include "entry/ui/afstkrtvlucht.h"
 
-#include "frame/appcontext.h"
-#include "frame/hoofd.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "frame/ui/fmviewer.h"
 #include "base/calculatorclient.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "entry/afstkrt.h"
+#include "frame/appcontext.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmviewer.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
 
 #include <QDir>
@@ -17,8 +17,9 @@ void ToonAfstandenkaartVlucht(AppContext &context, Afdrukdiensten &afdrukdienste
 {
     TfmViewer &viewer = afdrukdiensten.viewer();
     Afstandenkaart kaart;
-    if (!rekenKaart(context, viewer.RichEdit1,
-                    [&](CalculatorClient &client) { kaart = BerekenAfstandenkaartVlucht(context.dm, client, vluchtcode); }))
+    if (!rekenKaart(context, viewer.RichEdit1, [&](CalculatorClient &client) {
+            kaart = BerekenAfstandenkaartVlucht(context.dm, client, vluchtcode);
+        }))
         return;
     if (kaart.stopCode >= 0)
         context.msg.showMessage(StopMelding(kaart.stopCode));

@@ -1,10 +1,10 @@
 #include "entry/ui/fmduiftoevoegen.h"
 
-#include "base/ui/knoppen.h"
-#include "frame/appcontext.h"
 #include "base/ui/doorschuiven.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "entry/invduif.h"
+#include "frame/appcontext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

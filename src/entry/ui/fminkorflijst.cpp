@@ -1,10 +1,5 @@
 #include "entry/ui/fminkorflijst.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
@@ -14,11 +9,16 @@
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/vormgeving.h"
 #include "entry/inkorfafdruk.h"
+#include "entry/klokdownload.h"
 #include "entry/ui/fmduiftoevoegen.h"
 #include "entry/ui/fmklokkenond.h"
 #include "entry/ui/fmondinko2.h"
-#include "entry/klokdownload.h"
 #include "entry/ui/fmringselect.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "udp/ui/fmzoekudp.h"
 
@@ -29,17 +29,17 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -186,11 +186,10 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
 
     connect(qApp, &QApplication::focusChanged, this, &TfmInkorfLijst::focusVeranderd);
     connect(StringGrid1, &QTableView::clicked, this, &TfmInkorfLijst::StringGrid1Click);
-    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &cel) {
-                if (cel.isValid())
-                    m_lijst.Raster().SetGekozen(cel.row() + 1, cel.column() + 1);
-            });
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &cel) {
+        if (cel.isValid())
+            m_lijst.Raster().SetGekozen(cel.row() + 1, cel.column() + 1);
+    });
     connect(bbZoekVlucht, &QToolButton::clicked, this, &TfmInkorfLijst::WisselVlucht);
     connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(chkZondagSpeler, &QCheckBox::clicked, this, [this](bool aan) { m_lijst.ZetZondagSpeler(aan); });
@@ -378,7 +377,7 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     panel4->setObjectName(QStringLiteral("Panel4"));
     auto *opties = new QVBoxLayout(panel4);
     const auto radiogroep = [&](const char *naam, const char *titel, std::initializer_list<const char *> items,
-                                 bool naastElkaar) {
+                                bool naastElkaar) {
         auto *box = new QGroupBox(QString::fromUtf8(titel), panel4);
         box->setObjectName(QString::fromLatin1(naam));
         QBoxLayout *l = naastElkaar ? static_cast<QBoxLayout *>(new QHBoxLayout(box)) : new QVBoxLayout(box);
@@ -512,7 +511,8 @@ void TfmInkorfLijst::BulkBegint()
     ontkoppelRasters();
 }
 
-void TfmInkorfLijst::BulkKlaar() {}
+void TfmInkorfLijst::BulkKlaar()
+{}
 
 void TfmInkorfLijst::ontkoppelRasters()
 {
@@ -530,29 +530,27 @@ void TfmInkorfLijst::koppelRasters()
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP3, &dm.tbUDP4})
         t->ensureOpen();
     m_deelnemers->koppel(dm.tbUDP1, {QStringLiteral("Lidnummer"), QStringLiteral("Mee"), QStringLiteral("Naam")});
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfmInkorfLijst::deelnemerGekozen);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfmInkorfLijst::deelnemerGekozen);
     TableModel *klokken = m_klokken->koppel(
         dm.tbUDP3, {QStringLiteral("Kloknummer"), QStringLiteral("MKAanslagdag"), QStringLiteral("MKAanslagtijd"),
                     QStringLiteral("MKAfslagdag"), QStringLiteral("MKAfslagtijd"), QStringLiteral("LKAfslagtijd"),
                     QStringLiteral("KloktypeWeergave"), QStringLiteral("SerienummerKlok")});
     // MK: the master clock, LK: the fancier's clock.
-    const char *kloktitels[] = {"Klok",       "Aanslagdag MK",   "Aanslagtijd MK", "Afslagdag MK",
-                                "Afslagtijd MK", "Afslagtijd klok", "Type",         "Serienummer"};
+    const char *kloktitels[] = {"Klok",          "Aanslagdag MK",   "Aanslagtijd MK", "Afslagdag MK",
+                                "Afslagtijd MK", "Afslagtijd klok", "Type",           "Serienummer"};
     for (int i = 0; i < 8; ++i)
         klokken->setColumnTitle(i, QString::fromLatin1(kloktitels[i]));
-    TableModel *duiven = m_duiven->koppel(
-        dm.tbUDP4, {QStringLiteral("Getekende"), QStringLiteral("Aankomsttijd"), QStringLiteral("Aankomstdag"),
-                    QStringLiteral("Kloknummer"), QStringLiteral("Vaknummer"), QStringLiteral("RingJaar"),
-                    QStringLiteral("RingNummer"), QStringLiteral("Chipring")});
+    TableModel *duiven = m_duiven->koppel(dm.tbUDP4, {QStringLiteral("Getekende"), QStringLiteral("Aankomsttijd"),
+                                                      QStringLiteral("Aankomstdag"), QStringLiteral("Kloknummer"),
+                                                      QStringLiteral("Vaknummer"), QStringLiteral("RingJaar"),
+                                                      QStringLiteral("RingNummer"), QStringLiteral("Chipring")});
     const char *titels[] = {"Get", "Tijd", "Dag", "Klok", "Vak", "Jr", "Ringnummer"};
     for (int i = 0; i < 7; ++i)
         duiven->setColumnTitle(i, QString::fromLatin1(titels[i]));
     // Times, clocks and rings show whole, without scrolling.
     m_klokken->kolommenOpVeldbreedte();
     m_duiven->kolommenOpVeldbreedte();
-    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfmInkorfLijst::duifGekozen);
+    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfmInkorfLijst::duifGekozen);
     m_gekoppeld = true;
 }
 

@@ -1,8 +1,8 @@
 #include "entry/ui/fmklokkenond.h"
 
-#include "frame/appcontext.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -13,8 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfmKlokkenOnd::TfmKlokkenOnd(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_klok(context.dm, context.msg)
+TfmKlokkenOnd::TfmKlokkenOnd(AppContext &context, QWidget *parent) : QDialog(parent), m_klok(context.dm, context.msg)
 {
     setObjectName(QStringLiteral("fmKlokkenOnd"));
     setWindowTitle(QStringLiteral("Aan- en afslag klok"));

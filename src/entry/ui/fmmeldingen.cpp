@@ -1,11 +1,5 @@
 #include "entry/ui/fmmeldingen.h"
 
-#include "base/ui/widgetfabriek.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "frame/ui/fmviewer.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
@@ -15,8 +9,14 @@
 #include "base/ui/tabelraster.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/vormgeving.h"
+#include "base/ui/widgetfabriek.h"
 #include "entry/ui/fmmeldlidnr.h"
 #include "entry/ui/fmondinko2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmviewer.h"
 #include "udp/ui/fmzoekudp.h"
 
 #include <QDir>
@@ -305,18 +305,15 @@ void TfmMeldingen::koppelRasters()
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP4})
         t->ensureOpen();
     m_deelnemers->koppel(dm.tbUDP1, {QStringLiteral("Lidnummer"), QStringLiteral("Mee"), QStringLiteral("Naam")});
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfmMeldingen::deelnemerGekozen);
-    TableModel *duiven = m_duiven->koppel(
-        dm.tbUDP4, {QStringLiteral("Getekende"), QStringLiteral("Aankomsttijd"), QStringLiteral("Aankomstdag"),
-                    QStringLiteral("Kloknummer"), QStringLiteral("Vaknummer"), QStringLiteral("RingJaar"),
-                    QStringLiteral("RingNummer")});
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfmMeldingen::deelnemerGekozen);
+    TableModel *duiven = m_duiven->koppel(dm.tbUDP4, {QStringLiteral("Getekende"), QStringLiteral("Aankomsttijd"),
+                                                      QStringLiteral("Aankomstdag"), QStringLiteral("Kloknummer"),
+                                                      QStringLiteral("Vaknummer"), QStringLiteral("RingJaar"),
+                                                      QStringLiteral("RingNummer")});
     const char *titels[] = {"Get", "Tijd", "Dag", "Klok", "Vak", "Jr", "Ringnummer"};
     for (int i = 0; i < 7; ++i)
         duiven->setColumnTitle(i, QString::fromLatin1(titels[i]));
-    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this]() {
-        m_duifVelden->Toon();
-    });
+    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this]() { m_duifVelden->Toon(); });
     m_gekoppeld = true;
 }
 

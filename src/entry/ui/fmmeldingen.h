@@ -39,7 +39,10 @@ public:
     // Picks a file: caption, starting folder, filter; empty when cancelled.
     using Bestandskiezer = std::function<QString(const QString &titel, const QString &map, const QString &filter)>;
     void setBestandskiezer(Bestandskiezer kiezer) { m_kiesBestand = std::move(kiezer); }
-    void setVluchtKiezer(std::function<std::optional<VluchtKeuze>()> kiezer) { m_meld.SetVluchtKiezer(std::move(kiezer)); }
+    void setVluchtKiezer(std::function<std::optional<VluchtKeuze>()> kiezer)
+    {
+        m_meld.SetVluchtKiezer(std::move(kiezer));
+    }
     // The participant dialog in its mode for this form: the chosen key
     // (replaced in tests).
     void setDeelnemerKiezer(std::function<std::optional<QString>()> kiezer) { m_kiesDeelnemer = std::move(kiezer); }

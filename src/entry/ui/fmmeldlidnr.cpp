@@ -25,8 +25,8 @@ TfmMeldLidnr::TfmMeldLidnr(QWidget *parent) : QDialog(parent)
     bbOK->setObjectName(QStringLiteral("bbOK"));
     layout->addWidget(new QLabel(QStringLiteral("Actuele lidnummer"), this), 0, 0);
     layout->addWidget(Label3, 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("(klik grijze '+' of F5 om actuele lidnummer te herhalen)"), this),
-                      1, 0, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("(klik grijze '+' of F5 om actuele lidnummer te herhalen)"), this), 1,
+                      0, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Lidnummer"), this), 2, 0);
     layout->addWidget(edLidnummer, 2, 1);
     layout->addWidget(bbOK, 3, 1);

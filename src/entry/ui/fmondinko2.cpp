@@ -1,17 +1,17 @@
 #include "entry/ui/fmondinko2.h"
 
 #include "base/lidnummer.h"
+#include "base/messages.h"
+#include "base/ui/doorschuiven.h"
+#include "base/ui/knoppen.h"
+#include "base/ui/vormgeving.h"
+#include "entry/ondinko2.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "masterdata/ui/fmlidsel.h"
 #include "masterdata/ui/fmversel.h"
 #include "masterdata/versel.h"
-#include "base/messages.h"
-#include "base/ui/doorschuiven.h"
-#include "base/ui/knoppen.h"
-#include "base/ui/vormgeving.h"
-#include "entry/ondinko2.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

@@ -1,11 +1,11 @@
 #include "entry/ui/fmvrachtbrieven.h"
 
-#include "frame/appcontext.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/errors.h"
 #include "base/pagepainter.h"
 #include "base/ui/knoppen.h"
+#include "frame/appcontext.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -37,10 +37,20 @@ bool isInvoer(V::Veld v)
 {
     switch (v) {
     case V::BoxenVoorInmanden:
-    case V::VolBox1Aantal: case V::VolBox1PerBox: case V::VolBox1Totaal:
-    case V::VolBox2Aantal: case V::VolBox2PerBox: case V::VolBox2Totaal:
-    case V::VolBox3Aantal: case V::VolBox3PerBox: case V::VolBox3Totaal:
-    case V::RBoxWedTotaal: case V::RBoxNestTotaal: case V::RBoxDvinTotaal: case V::RBoxJngTotaal: case V::RBoxTotaal:
+    case V::VolBox1Aantal:
+    case V::VolBox1PerBox:
+    case V::VolBox1Totaal:
+    case V::VolBox2Aantal:
+    case V::VolBox2PerBox:
+    case V::VolBox2Totaal:
+    case V::VolBox3Aantal:
+    case V::VolBox3PerBox:
+    case V::VolBox3Totaal:
+    case V::RBoxWedTotaal:
+    case V::RBoxNestTotaal:
+    case V::RBoxDvinTotaal:
+    case V::RBoxJngTotaal:
+    case V::RBoxTotaal:
     case V::BoxenDefect:
         return true;
     default:
@@ -261,7 +271,8 @@ void TfmVrachtbrieven::bbOKClick()
         return;
     const QString fout = m_brief.Fout(
         QStringLiteral("U dient het aantal eerst te corrigeren alvorens de bestanden kunnen worden ingezonden"),
-        QStringLiteral("U dient eerst de juiste aantallen in te vullen alvorens de bestanden kunnen worden ingezonden"));
+        QStringLiteral(
+            "U dient eerst de juiste aantallen in te vullen alvorens de bestanden kunnen worden ingezonden"));
     if (!fout.isEmpty()) {
         m_ctx.msg.inform(fout, QStringLiteral("Onjuiste invoer"), MessageService::Kind::Error);
         return;

@@ -1,8 +1,5 @@
 #include "frame/ui/afdrukdiensten.h"
 
-#include "frame/ui/fmafdrukscherm.h"
-#include "frame/ui/fmprinterinstellingen.h"
-#include "frame/ui/fmviewer.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
@@ -10,6 +7,9 @@
 #include "base/textfile.h"
 #include "base/ui/sharedprinter.h"
 #include "base/ui/vormgeving.h"
+#include "frame/ui/fmafdrukscherm.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "frame/ui/fmviewer.h"
 
 #include <QFileDialog>
 #include <QPlainTextEdit>
@@ -36,10 +36,10 @@ QStringList TekstvakRegels(const QPlainTextEdit *vak)
 void BewaarTekstAls(QWidget *parent, MessageService &messages, const QStringList &regels,
                     const std::function<QString(QWidget *)> &kiezer)
 {
-    const QString gekozen =
-        kiezer ? kiezer(parent)
-               : QFileDialog::getSaveFileName(parent, QStringLiteral("Opslaan naar bestand"), QString(),
-                                              QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*)"));
+    const QString gekozen = kiezer ? kiezer(parent)
+                                   : QFileDialog::getSaveFileName(
+                                         parent, QStringLiteral("Opslaan naar bestand"), QString(),
+                                         QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*)"));
     if (gekozen.isEmpty())
         return;
     bool gelukt = true;

@@ -1,9 +1,9 @@
 #include "frame/ui/fmafdrukscherm.h"
 
-#include "frame/ui/afdrukdiensten.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/messages.h"
 #include "base/tekstafdruk.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,15 +1,15 @@
 #include "frame/ui/fminstellingen.h"
 
-#include "base/ui/widgetfabriek.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
-#include "frame/instelpaginas.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
 #include "base/ui/vormgeving.h"
+#include "base/ui/widgetfabriek.h"
 #include "base/verutil2.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
+#include "frame/instelpaginas.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -341,8 +341,7 @@ void TfmInstellingen::bouwKampioenschappen()
     rbOnaan2 = radio("rbOnaan2", QStringLiteral("Onaangewezen:"), Instellingen::Onaangewezen::Onaan2);
     rbOnaan1op4 = radio("rbOnaan1op4", QStringLiteral("1 op 4 kampioenschap"), Instellingen::Onaangewezen::Onaan1op4);
     rbOnaan1op5 = radio("rbOnaan1op5", QStringLiteral("1 op 5 kampioenschap"), Instellingen::Onaangewezen::Onaan1op5);
-    rbOnaan1op10 =
-        radio("rbOnaan1op10", QStringLiteral("1 op 10 kampioenschap"), Instellingen::Onaangewezen::Onaan1op10);
+    rbOnaan1op10 = radio("rbOnaan1op10", QStringLiteral("1 op 10 kampioenschap"), Instellingen::Onaangewezen::Onaan1op10);
     edOnaan1Aant = MaakEdit(onaan, "edOnaan1Aant", 1);
     edOnaan2Aant = MaakEdit(onaan, "edOnaan2Aant", 1);
     edOnaan2Max = MaakEdit(onaan, "edOnaan2Max", 2);
@@ -362,9 +361,9 @@ void TfmInstellingen::bouwKampioenschappen()
 
     auto *extra = new QGroupBox(QStringLiteral("Aanvullende opties voor 1op4,  1op5, 1op10 kampioenschap"), onaan);
     auto *eg = new QGridLayout(extra);
-    rgKampAfronden = maakRadiogroep(extra, "rgKampAfronden", QStringLiteral("Te tellen aantal duiven"),
-                                    {QStringLiteral("niet afronden (\"Verfijnde systeem\")"),
-                                     QStringLiteral("afronden naar boven")});
+    rgKampAfronden = maakRadiogroep(
+        extra, "rgKampAfronden", QStringLiteral("Te tellen aantal duiven"),
+        {QStringLiteral("niet afronden (\"Verfijnde systeem\")"), QStringLiteral("afronden naar boven")});
     rgKampAfronden.box->setToolTip(
         QStringLiteral("verfijnd: bij 32 mee -> 3,2 tellen \nafronden: bij 32 mee -> 4 tellen"));
     rgExtraDuivenPlusMin = maakRadiogroep(extra, "rgExtraDuivenPlusMin", QString(),
@@ -412,9 +411,9 @@ void TfmInstellingen::bouwKampioenschappen()
     dg->addWidget(edAantalDuifkampioenen);
     v->addWidget(duif);
 
-    rgHokGemiddeldeMinimum =
-        maakRadiogroep(pagina, "rgHokGemiddeldeMinimum", QStringLiteral("Hokgemiddelde minimum aantal duiven (Grootmeester)"),
-                       {QStringLiteral("E, A, Z-vluchten minimaal 4 overige 8"), QStringLiteral("Geen minimum")}, 2);
+    rgHokGemiddeldeMinimum = maakRadiogroep(
+        pagina, "rgHokGemiddeldeMinimum", QStringLiteral("Hokgemiddelde minimum aantal duiven (Grootmeester)"),
+        {QStringLiteral("E, A, Z-vluchten minimaal 4 overige 8"), QStringLiteral("Geen minimum")}, 2);
     v->addWidget(rgHokGemiddeldeMinimum.box);
     v->addStretch();
     PageControl1->addWidget(pagina);
@@ -430,7 +429,8 @@ void TfmInstellingen::bouwUitslag()
                                            QStringLiteral("Paginanummers afdrukken"));
     v->addWidget(chkKopregelsVet);
     v->addWidget(chkPaginanummersAfdrukken);
-    rgSorteringVakGet = maakRadiogroep(pagina, "rgSorteringVakGet", QStringLiteral("Sortering bij constateren in zelfde seconde"),
+    rgSorteringVakGet = maakRadiogroep(pagina, "rgSorteringVakGet",
+                                       QStringLiteral("Sortering bij constateren in zelfde seconde"),
                                        {QStringLiteral("Vaknummer"), QStringLiteral("Getekende")}, 2);
     rgUitslagDuifSelectie = maakRadiogroep(
         pagina, "rgUitslagDuifSelectie", QStringLiteral("Duifselectie uitslag voor"),
@@ -498,9 +498,9 @@ void TfmInstellingen::bouwElConst()
     auto *v = new QVBoxLayout(pagina);
     auto *udp = new QGroupBox(QStringLiteral("UDP-bestanden inlezen"), pagina);
     auto *g = new QGridLayout(udp);
-    rgUDPImportMap = maakRadiogroep(udp, "rgUDPImportMap", QStringLiteral("UDP import map"),
-                                    {QStringLiteral("UDP's overnemen van Tramon"),
-                                     QStringLiteral("Andere map voor inlezen UDP's toewijzen")});
+    rgUDPImportMap = maakRadiogroep(
+        udp, "rgUDPImportMap", QStringLiteral("UDP import map"),
+        {QStringLiteral("UDP's overnemen van Tramon"), QStringLiteral("Andere map voor inlezen UDP's toewijzen")});
     edTramonSichernMap = MaakEdit(udp, "edTramonSichernMap");
     zetAlleenLezen(edTramonSichernMap, true);
     edTramonSichernMap->setEnabled(false);
@@ -530,11 +530,13 @@ void TfmInstellingen::bouwKosten()
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tsKosten"));
     auto *v = new QVBoxLayout(pagina);
-    v->addWidget(rodeTekst(pagina, QStringLiteral("Onderstaande kosten worden niet meegezonden naar het rekenbureau maar "
-                                                  "zijn alleen")));
+    v->addWidget(
+        rodeTekst(pagina, QStringLiteral("Onderstaande kosten worden niet meegezonden naar het rekenbureau maar "
+                                         "zijn alleen")));
     v->addWidget(rodeTekst(pagina, QStringLiteral("voor uw eigen financiele overzichten. ")));
-    v->addWidget(rodeTekst(pagina, QStringLiteral("(Kostenopgaves voor het rekenbureau kunnen in het verzendscherm worden "
-                                                  "ingegeven.)")));
+    v->addWidget(
+        rodeTekst(pagina, QStringLiteral("(Kostenopgaves voor het rekenbureau kunnen in het verzendscherm worden "
+                                         "ingegeven.)")));
     v->addWidget(MaakLabel(pagina, {}, QStringLiteral("Standaard kosten  (in Euro-centen)")));
     auto *grids = new QGridLayout;
     dbgridLiefh = maakGrid(pagina, "dbgridLiefh");
@@ -552,7 +554,8 @@ void TfmInstellingen::bouwKosten()
     niveau->addWidget(cbVrachtkostenNiveau);
     niveau->addStretch();
     v->addLayout(niveau);
-    v->addWidget(rodeTekst(pagina, QStringLiteral("(de vrachtkosten worden per vlucht ingegeven bij de lossingsgegevens)")));
+    v->addWidget(
+        rodeTekst(pagina, QStringLiteral("(de vrachtkosten worden per vlucht ingegeven bij de lossingsgegevens)")));
     PageControl1->addWidget(pagina);
 }
 
@@ -587,9 +590,10 @@ void TfmInstellingen::bouwInleg()
     pf->addRow(QStringLiteral("Omschrijving"), DBEdit2);
     pf->addRow(QStringLiteral("Inleg (Euro-centen)"), DBEdit3);
 
-    auto *waarschuwing = new QLabel(QStringLiteral("Waarschuwing:\n\nU dient géén niveaus of \npoules om te wisselen die u "
-                                                   "\nwekelijks voor verwerking bij \nTordel aanlevert!"),
-                                    pagina);
+    auto *waarschuwing = new QLabel(
+        QStringLiteral("Waarschuwing:\n\nU dient géén niveaus of \npoules om te wisselen die u "
+                       "\nwekelijks voor verwerking bij \nTordel aanlevert!"),
+        pagina);
     waarschuwing->setTextFormat(Qt::PlainText);
     waarschuwing->setAutoFillBackground(true);
     QPalette p = waarschuwing->palette();
@@ -742,9 +746,8 @@ void TfmInstellingen::verbind()
     // Poule payouts: what the user changes is stored for the poule shown.
     for (QLineEdit *e : {edUitkCode, edParam[0], edParam[1], edParam[2], edParam[3], edParam[4], edWaarborg}) {
         const Instellingen::Uitkeringsveld veld = *uitkeringsveld(e);
-        connect(e, &QLineEdit::textEdited, this, [this, veld](const QString &tekst) {
-            m_ctx.instellingen.ZetUitkeringsveld(m_poule, veld, tekst);
-        });
+        connect(e, &QLineEdit::textEdited, this,
+                [this, veld](const QString &tekst) { m_ctx.instellingen.ZetUitkeringsveld(m_poule, veld, tekst); });
     }
     connect(rgSerieInlegPer.knoppen, &QButtonGroup::idClicked, this,
             [this](int id) { m_ctx.instellingen.ZetSerieInlegPer(m_poule, id); });
@@ -944,12 +947,12 @@ void TfmInstellingen::FormActivate()
                                  {QStringLiteral("Niv"), QStringLiteral("Inleg"), QStringLiteral("Uitslag"),
                                   QStringLiteral("Klok"), QStringLiteral("Kosten")},
                                  msg, false, true);
-        m_duifModel = maakModel(dbgridDuif, dm.tbStdKosten,
-                                {QStringLiteral("Niveau"), QStringLiteral("InlegDuif"), QStringLiteral("Rekenen"),
-                                 QStringLiteral("OnkostDuif")},
-                                {QStringLiteral("Niv"), QStringLiteral("Inleg"), QStringLiteral("Reken"),
-                                 QStringLiteral("Kosten")},
-                                msg, false, true);
+        m_duifModel = maakModel(
+            dbgridDuif, dm.tbStdKosten,
+            {QStringLiteral("Niveau"), QStringLiteral("InlegDuif"), QStringLiteral("Rekenen"),
+             QStringLiteral("OnkostDuif")},
+            {QStringLiteral("Niv"), QStringLiteral("Inleg"), QStringLiteral("Reken"), QStringLiteral("Kosten")}, msg,
+            false, true);
         m_nivsModel = maakModel(dbgridPoulNivs, dm.tbPoulNivs, {QStringLiteral("Niveau"), QStringLiteral("Omschrijving")},
                                 {QStringLiteral("Niv"), QStringLiteral("Omschrijving")}, msg, true);
         const QStringList poulevelden{QStringLiteral("Poule"), QStringLiteral("Omschrijving"), QStringLiteral("Inleg")};
@@ -1127,9 +1130,9 @@ void TfmInstellingen::kiesUitkeringsPoule(int row)
 std::optional<Instellingen::Uitkeringsveld> TfmInstellingen::uitkeringsveld(QLineEdit *edit) const
 {
     using V = Instellingen::Uitkeringsveld;
-    const std::pair<QLineEdit *, V> velden[] = {{edUitkCode, V::Code},   {edParam[0], V::Param1}, {edParam[1], V::Param2},
-                                                {edParam[2], V::Param3}, {edParam[3], V::Param4}, {edParam[4], V::Param5},
-                                                {edWaarborg, V::Waarborg}};
+    const std::pair<QLineEdit *, V> velden[] = {
+        {edUitkCode, V::Code},   {edParam[0], V::Param1}, {edParam[1], V::Param2},  {edParam[2], V::Param3},
+        {edParam[3], V::Param4}, {edParam[4], V::Param5}, {edWaarborg, V::Waarborg}};
     for (const auto &[e, veld] : velden)
         if (e == edit)
             return veld;

@@ -203,7 +203,7 @@ private:
 
     AppContext &m_ctx;
     int m_startPagina = 0;
-    int m_poule = 0; // the poule number whose payout page 6 shows
+    int m_poule = 0;      // the poule number whose payout page 6 shows
     QList<int> m_paginas; // the page each list item names
     std::unique_ptr<TableModel> m_liefhModel;
     std::unique_ptr<TableModel> m_duifModel;

@@ -1,11 +1,11 @@
 #include "loftlists/ui/fmentingenzetten.h"
 
-#include "frame/appcontext.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldverlaten.h"
 #include "base/ui/vormgeving.h"
 #include "base/ui/widgetfabriek.h"
+#include "frame/appcontext.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -66,7 +66,10 @@ TfmEntingenZetten::TfmEntingenZetten(AppContext &context, QWidget *parent) : QDi
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TfmEntingenZetten::IsOverschrijven() const { return chkEntingenOverschrijven->isChecked(); }
+bool TfmEntingenZetten::IsOverschrijven() const
+{
+    return chkEntingenOverschrijven->isChecked();
+}
 
 void TfmEntingenZetten::showEvent(QShowEvent *event)
 {

@@ -1,5 +1,13 @@
 #include "loftlists/ui/fmhoklijstenonderhoud.h"
 
+#include "base/filenames.h"
+#include "base/lidnummer.h"
+#include "base/messages.h"
+#include "base/pagepainter.h"
+#include "base/tablemodel.h"
+#include "base/ui/knoppen.h"
+#include "base/ui/veldkoppeling.h"
+#include "base/ui/vormgeving.h"
 #include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
@@ -9,15 +17,6 @@
 #include "frame/ui/fmafdrukscherm.h"
 #include "frame/ui/fmprinterinstellingen.h"
 #include "frame/ui/statusvoortgang.h"
-#include "masterdata/ui/fmlidsel.h"
-#include "base/filenames.h"
-#include "base/lidnummer.h"
-#include "base/messages.h"
-#include "base/pagepainter.h"
-#include "base/tablemodel.h"
-#include "base/ui/knoppen.h"
-#include "base/ui/veldkoppeling.h"
-#include "base/ui/vormgeving.h"
 #include "loftlists/entingenzetten.h"
 #include "loftlists/hoklijst.h"
 #include "loftlists/hoklimport.h"
@@ -27,11 +26,12 @@
 #include "loftlists/ui/fmentingenzetten.h"
 #include "loftlists/ui/fmhoklijstserie.h"
 #include "loftlists/ui/fmonderhoudringselecties.h"
+#include "masterdata/ui/fmlidsel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QApplication>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -63,12 +63,12 @@ struct Kolom
     const char *veld;
     const char *titel;
 };
-const Kolom kKolommen[] = {{"Land", "Land"},       {"RingJaar", "Jaar"},       {"RingNummer", "Ringnummer"},
-                           {"Geslacht", "M/V"},    {"Kleur", "Kleur"},         {"Geent", "Geënt"},
-                           {"Entdatum", "Entdatum"}, {"Markering", "Mrk"},     {"Selectie1", "S1"},
-                           {"Selectie2", "S2"},    {"Selectie3", "S3"},        {"Selectie4", "S4"},
-                           {"Selectie5", "S5"},    {"Selectie6", "S6"},        {"Selectie7", "S7"},
-                           {"Selectie8", "S8"},    {"Selectie9", "S9"},        {"Selectie10", "S10"}};
+const Kolom kKolommen[] = {{"Land", "Land"},         {"RingJaar", "Jaar"}, {"RingNummer", "Ringnummer"},
+                           {"Geslacht", "M/V"},      {"Kleur", "Kleur"},   {"Geent", "Geënt"},
+                           {"Entdatum", "Entdatum"}, {"Markering", "Mrk"}, {"Selectie1", "S1"},
+                           {"Selectie2", "S2"},      {"Selectie3", "S3"},  {"Selectie4", "S4"},
+                           {"Selectie5", "S5"},      {"Selectie6", "S6"},  {"Selectie7", "S7"},
+                           {"Selectie8", "S8"},      {"Selectie9", "S9"},  {"Selectie10", "S10"}};
 
 // The values the two radio groups stand for, by button id.
 const QStringList kGeslachten{QString(), QStringLiteral("M"), QStringLiteral("V")};
@@ -159,19 +159,19 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     }
     lg->addWidget(totalen, 5, 0, 1, 4);
     links->addWidget(liefhebber);
-    bbControleerAantallen =
-        MaakKnop(this, QStringLiteral("bbControleerAantallen"), QStringLiteral("Opnieuw totaliseren aantallen"));
+    bbControleerAantallen = MaakKnop(this, QStringLiteral("bbControleerAantallen"),
+                                     QStringLiteral("Opnieuw totaliseren aantallen"));
     bbSerieToevoegen = MaakKnop(this, QStringLiteral("bbSerieToevoegen"), QStringLiteral("Serie toevoegen"));
     bbSerieToevoegen->setToolTip(QStringLiteral("Serie ringnummers toevoegen aan hoklijst van deze liefhebber"));
     links->addWidget(bbControleerAantallen);
     links->addWidget(bbSerieToevoegen);
     bbAfdrukkenHoklijst = MaakKnop(this, QStringLiteral("bbAfdrukkenHoklijst"), QStringLiteral("Afdrukken hoklijst"));
     bbAfdrukkenHoklijstNPO = MaakKnop(this, QStringLiteral("bbAfdrukkenHoklijstNPO"), QStringLiteral("NPO"));
-    bbAfdrukkenEntingslijst =
-        MaakKnop(this, QStringLiteral("bbAfdrukkenEntingslijst"), QStringLiteral("Afdrukken entingslijst"));
+    bbAfdrukkenEntingslijst = MaakKnop(this, QStringLiteral("bbAfdrukkenEntingslijst"),
+                                       QStringLiteral("Afdrukken entingslijst"));
     bbAfdrukkenEntingslijstNPO = MaakKnop(this, QStringLiteral("bbAfdrukkenEntingslijstNPO"), QStringLiteral("NPO"));
-    bbAfdrukkenTotaallijst =
-        MaakKnop(this, QStringLiteral("bbAfdrukkenTotaallijst"), QStringLiteral("Afdrukken totaallijst"));
+    bbAfdrukkenTotaallijst = MaakKnop(this, QStringLiteral("bbAfdrukkenTotaallijst"),
+                                      QStringLiteral("Afdrukken totaallijst"));
     auto *afdrukken = new QGridLayout;
     afdrukken->addWidget(bbAfdrukkenHoklijst, 0, 0);
     afdrukken->addWidget(bbAfdrukkenHoklijstNPO, 0, 1);
@@ -211,11 +211,11 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
         }
         return std::pair{box, groep};
     };
-    auto [geslacht, geslachtGroep] =
-        radiogroep(QStringLiteral("Geslacht"), {QStringLiteral("Onbekend"), QStringLiteral("&Man"), QStringLiteral("&Vrouw")},
-                   QStringLiteral("rgGeslacht"));
-    auto [markering, markeringGroep] =
-        radiogroep(QStringLiteral("Markering"), {QStringLiteral("Uit"), QStringLiteral("Aan")}, QStringLiteral("rgMarkering"));
+    auto [geslacht, geslachtGroep] = radiogroep(
+        QStringLiteral("Geslacht"), {QStringLiteral("Onbekend"), QStringLiteral("&Man"), QStringLiteral("&Vrouw")},
+        QStringLiteral("rgGeslacht"));
+    auto [markering, markeringGroep] = radiogroep(
+        QStringLiteral("Markering"), {QStringLiteral("Uit"), QStringLiteral("Aan")}, QStringLiteral("rgMarkering"));
     rgGeslacht = geslachtGroep;
     rgMarkering = markeringGroep;
     dg->addWidget(geslacht, 2, 0, 1, 2);
@@ -319,8 +319,9 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     m_kiesBestand = [this]() {
         QFileDialog dialoog(this);
         dialoog.setFileMode(QFileDialog::ExistingFile);
-        return dialoog.exec() == QDialog::Accepted && !dialoog.selectedFiles().isEmpty() ? dialoog.selectedFiles().first()
-                                                                                         : QString();
+        return dialoog.exec() == QDialog::Accepted && !dialoog.selectedFiles().isEmpty()
+                   ? dialoog.selectedFiles().first()
+                   : QString();
     };
     dataSourceUit();
 }
@@ -339,7 +340,8 @@ QMenuBar *TfmHoklijstenOnderhoud::bouwMenu()
 {
     auto *balk = new QMenuBar(this);
     QMenu *bestand = balk->addMenu(QStringLiteral("&Bestand"));
-    connect(maakActie(bestand, QStringLiteral("mnImporterenHoklijst"), QStringLiteral("Importeren hoklijst uit UDP-bestand")),
+    connect(maakActie(bestand, QStringLiteral("mnImporterenHoklijst"),
+                      QStringLiteral("Importeren hoklijst uit UDP-bestand")),
             &QAction::triggered, this, &TfmHoklijstenOnderhoud::mnImporterenHoklijstClick);
     connect(maakActie(bestand, QStringLiteral("mnImporterenTramonLid"),
                       QStringLiteral("Importeren hoklijst uit Tramon van lid")),
@@ -371,8 +373,8 @@ QMenuBar *TfmHoklijstenOnderhoud::bouwMenu()
          {{"mnAfdrukkenEntingslijst", "Afdrukken entingslijst van lid", HoklijstSoort::Entingslijst, false},
           {"mnAfdrukkenAlleEntingslijsten", "Afdrukken entingslijsten alle leden", HoklijstSoort::Entingslijst, true},
           {"mnAfdrukkenNPOEntingslijst", "Afdrukken NPO entingslijst van lid", HoklijstSoort::NPOEntingslijst, false},
-          {"mnAfdrukkenAlleNPOEntingslijsten", "Afdrukken NPO entingslijsten alle leden", HoklijstSoort::NPOEntingslijst,
-           true}}},
+          {"mnAfdrukkenAlleNPOEntingslijsten", "Afdrukken NPO entingslijsten alle leden",
+           HoklijstSoort::NPOEntingslijst, true}}},
         {"Afdrukken totaallijsten",
          {{"mnAfdrukkenTotaallijst", "Afdrukken totaallijst van lid", HoklijstSoort::Totaallijst, false},
           {"mnAfdrukkenAlleTotaallijsten", "Afdrukken totaallijsten alle leden", HoklijstSoort::Totaallijst, true}}},
@@ -391,13 +393,15 @@ QMenuBar *TfmHoklijstenOnderhoud::bouwMenu()
         }
     }
     bestand->addSeparator();
-    nogNiet(maakActie(bestand, QStringLiteral("mnUploadenHoklijsten"), QStringLiteral("Uploaden hoklijsten naar Tordelserver")),
+    nogNiet(maakActie(bestand, QStringLiteral("mnUploadenHoklijsten"),
+                      QStringLiteral("Uploaden hoklijsten naar Tordelserver")),
             QStringLiteral("mnUploadenHoklijsten"), QStringLiteral("Uploaden hoklijsten naar Tordelserver"));
     connect(maakActie(bestand, QStringLiteral("mnReorganisatieHoklijsten"), QStringLiteral("Reorganisatie hoklijsten")),
             &QAction::triggered, this, &TfmHoklijstenOnderhoud::mnReorganisatieHoklijstenClick);
 
     QMenu *bewerken = balk->addMenu(QStringLiteral("B&ewerken"));
-    connect(maakActie(bewerken, QStringLiteral("Verwijderenhoklijstvanlid"), QStringLiteral("Verwijderen hoklijst van lid")),
+    connect(maakActie(bewerken, QStringLiteral("Verwijderenhoklijstvanlid"),
+                      QStringLiteral("Verwijderen hoklijst van lid")),
             &QAction::triggered, this, &TfmHoklijstenOnderhoud::VerwijderenhoklijstvanlidClick);
     connect(maakActie(bewerken, QStringLiteral("Verwijderenallehoklijsten"),
                       QStringLiteral("Verwijderen hoklijsten alle leden")),
@@ -417,9 +421,8 @@ QMenuBar *TfmHoklijstenOnderhoud::bouwMenu()
 
 void TfmHoklijstenOnderhoud::nogNiet(QAction *item, const QString &naam, const QString &functie)
 {
-    m_commandos.insert(naam, [this, functie]() {
-        ToonNogNiet(m_ctx.msg, QStringLiteral("De functie \"%1\"").arg(functie));
-    });
+    m_commandos.insert(naam,
+                       [this, functie]() { ToonNogNiet(m_ctx.msg, QStringLiteral("De functie \"%1\"").arg(functie)); });
     connect(item, &QAction::triggered, this, [this, naam]() { voer(naam); });
 }
 
@@ -532,10 +535,10 @@ void TfmHoklijstenOnderhoud::rijGekozen(const QModelIndex &index)
 void TfmHoklijstenOnderhoud::toonRij()
 {
     const bool aan = m_ctx.dm.dsHoklijsten.isEnabled() && m_ctx.dm.tbHoklijsten.isOpen();
-    for (QWidget *w : {static_cast<QWidget *>(dbeRingJaar), static_cast<QWidget *>(dbeRingNummer),
-                       static_cast<QWidget *>(dbeKleur), static_cast<QWidget *>(dbeLand),
-                       static_cast<QWidget *>(dbcGeent), static_cast<QWidget *>(dbEntdatum_DD),
-                       static_cast<QWidget *>(dbeEntdatum_MM), static_cast<QWidget *>(dbeEntdatum_JJJJ)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(dbeRingJaar), static_cast<QWidget *>(dbeRingNummer), static_cast<QWidget *>(dbeKleur),
+          static_cast<QWidget *>(dbeLand), static_cast<QWidget *>(dbcGeent), static_cast<QWidget *>(dbEntdatum_DD),
+          static_cast<QWidget *>(dbeEntdatum_MM), static_cast<QWidget *>(dbeEntdatum_JJJJ)})
         w->setEnabled(aan);
     for (QCheckBox *c : dbcHokSelectie)
         c->setEnabled(aan);
@@ -544,8 +547,8 @@ void TfmHoklijstenOnderhoud::toonRij()
     if (aan) {
         m_velden->Toon();
     } else {
-        for (QLineEdit *e : {dbeRingJaar, dbeRingNummer, dbeKleur, dbeLand, dbEntdatum_DD, dbeEntdatum_MM,
-                             dbeEntdatum_JJJJ})
+        for (QLineEdit *e :
+             {dbeRingJaar, dbeRingNummer, dbeKleur, dbeLand, dbEntdatum_DD, dbeEntdatum_MM, dbeEntdatum_JJJJ})
             e->clear();
         dbcGeent->setChecked(false);
         for (QCheckBox *c : dbcHokSelectie)
@@ -866,9 +869,9 @@ void TfmHoklijstenOnderhoud::VerwijderenallehoklijstenClick()
 {
     if (!bewaar())
         return;
-    if (m_ctx.msg.ask(QStringLiteral("Wilt u alle hoklijsten verwijderen?"), QStringLiteral("Alle hoklijsten verwijderen?"),
-                      MessageService::Kind::Question, MessageService::Yes | MessageService::No,
-                      MessageService::No) == MessageService::Yes &&
+    if (m_ctx.msg.ask(QStringLiteral("Wilt u alle hoklijsten verwijderen?"),
+                      QStringLiteral("Alle hoklijsten verwijderen?"), MessageService::Kind::Question,
+                      MessageService::Yes | MessageService::No, MessageService::No) == MessageService::Yes &&
         Probeer(m_ctx.msg, [this]() { m_onderhoud.VerwijderAlleHoklijsten(); }))
         m_ctx.msg.showMessage(QStringLiteral("Alle hoklijsten zijn verwijderd"));
     Probeer(m_ctx.msg, [this]() { ToonHoklijstLid(); });
@@ -883,9 +886,7 @@ void TfmHoklijstenOnderhoud::mnZetEntingenClick()
     dialoog.lbNaam->setText(lbNaam->text());
     if (dialoog.exec() != QDialog::Accepted)
         return;
-    Probeer(m_ctx.msg, [&]() {
-        ZetEntingen(m_ctx.dm.tbHoklijsten, dialoog.GetEntdatum(), dialoog.IsOverschrijven());
-    });
+    Probeer(m_ctx.msg, [&]() { ZetEntingen(m_ctx.dm.tbHoklijsten, dialoog.GetEntdatum(), dialoog.IsOverschrijven()); });
     herlaadRaster();
     toonRij();
 }
@@ -915,9 +916,8 @@ void TfmHoklijstenOnderhoud::mnOnderhoudRingSelectiesClick()
     dialoog.lbNaam->setText(opLid ? leden.str(QStringLiteral("Naam")) : QString());
     if (dialoog.exec() != QDialog::Accepted)
         return;
-    Probeer(m_ctx.msg, [&]() {
-        ZetRingSelecties(m_ctx.dm.tbHoklijsten, dialoog.GetAangevinkt(), dialoog.GetAanzetten());
-    });
+    Probeer(m_ctx.msg,
+            [&]() { ZetRingSelecties(m_ctx.dm.tbHoklijsten, dialoog.GetAangevinkt(), dialoog.GetAanzetten()); });
     TelAantallen();
 }
 
@@ -935,9 +935,8 @@ void TfmHoklijstenOnderhoud::mnImporterenHoklijstClick()
         bool gelukt = false;
         {
             const Vormgeving::WachtCursor wacht;
-            gelukt = Probeer(m_ctx.msg, [&]() {
-                toegevoegd = ImporteerHoklijstUdp(m_ctx.dm, m_ctx.msg, LeesHoklijstImport(pad));
-            });
+            gelukt = Probeer(m_ctx.msg,
+                             [&]() { toegevoegd = ImporteerHoklijstUdp(m_ctx.dm, m_ctx.msg, LeesHoklijstImport(pad)); });
         }
         if (gelukt)
             m_ctx.msg.showMessage(QString::number(toegevoegd) + QStringLiteral(" ringen toegevoegd"));
@@ -951,13 +950,13 @@ void TfmHoklijstenOnderhoud::mnImporterenTramonClick(bool alleLeden)
         return;
     const QString stammap = m_ctx.hoofd.GetTramonStammap();
     if (stammap.isEmpty()) {
-        m_ctx.msg.showMessage(
-            QStringLiteral("Tramon is niet gevonden: er zijn geen koppeltabellen om in te lezen."));
+        m_ctx.msg.showMessage(QStringLiteral("Tramon is niet gevonden: er zijn geen koppeltabellen om in te lezen."));
         return;
     }
-    if (m_ctx.msg.ask(alleLeden ? QStringLiteral("Zijn de koppeltabellen van alle liefhebbers bijgewerkt en up-to-date in "
-                                                 "Tramon?")
-                                : QStringLiteral("Is de koppeltabel van deze liefhebber bijgewerkt en up-to-date in Tramon?"),
+    if (m_ctx.msg.ask(alleLeden
+                          ? QStringLiteral("Zijn de koppeltabellen van alle liefhebbers bijgewerkt en up-to-date in "
+                                           "Tramon?")
+                          : QStringLiteral("Is de koppeltabel van deze liefhebber bijgewerkt en up-to-date in Tramon?"),
                       alleLeden ? QStringLiteral("Importeren hoklijsten") : QStringLiteral("Importeren hoklijst"),
                       MessageService::Kind::Question, MessageService::Yes | MessageService::No,
                       MessageService::Yes) != MessageService::Yes)
@@ -1001,9 +1000,7 @@ void TfmHoklijstenOnderhoud::mnReorganisatieHoklijstenClick()
         gelukt = Probeer(m_ctx.msg, [this]() { ReorganiseerHoklijsten(m_ctx.dm.tbHoklijsten, m_tbTmpHok); });
     }
     // The register shows the member again, as it did.
-    Probeer(m_ctx.msg, [this]() {
-        Hoklijst::ZetLidWeergave(m_ctx.dm.tbHoklijsten, edVernum->text(), edLidnum->text());
-    });
+    Probeer(m_ctx.msg, [this]() { Hoklijst::ZetLidWeergave(m_ctx.dm.tbHoklijsten, edVernum->text(), edLidnum->text()); });
     m_ctx.dm.dsHoklijsten.setEnabled(aan);
     if (aan)
         koppelRaster();
@@ -1060,9 +1057,7 @@ void TfmHoklijstenOnderhoud::DrukNPO(int soort)
     if (!Probeer(m_ctx.msg, [&]() { lid = m_afdruk.Lid(edVernum->text(), edLidnum->text()); }))
         return;
     toonAantallen(lid.totalen);
-    m_diensten.Druk(this, exemplaren, [&](PagePainter &painter) {
-        return m_afdruk.DrukLid(painter, soort, lid, 1);
-    });
+    m_diensten.Druk(this, exemplaren, [&](PagePainter &painter) { return m_afdruk.DrukLid(painter, soort, lid, 1); });
 }
 
 void TfmHoklijstenOnderhoud::DrukAlleLeden(int soort)

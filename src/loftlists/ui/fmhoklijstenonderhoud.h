@@ -99,7 +99,7 @@ public:
     QPushButton *BitBtn1; // "Duif verwijderen"
     QLineEdit *dbeRingJaar;
     QLineEdit *dbeRingNummer;
-    QButtonGroup *rgGeslacht; // ids 0..2: " ", "M", "V"
+    QButtonGroup *rgGeslacht;  // ids 0..2: " ", "M", "V"
     QButtonGroup *rgMarkering; // ids 0..1: " ", "X"
     QLineEdit *dbeKleur;
     QLineEdit *dbeLand;

@@ -1,12 +1,12 @@
 #include "loftlists/ui/fmhoklijstserie.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldverlaten.h"
 #include "base/ui/vormgeving.h"
 #include "base/verutil2.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 
 #include <QGridLayout>
 #include <QLabel>

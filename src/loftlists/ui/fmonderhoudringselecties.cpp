@@ -1,9 +1,9 @@
 #include "loftlists/ui/fmonderhoudringselecties.h"
 
-#include "frame/appcontext.h"
-#include "frame/instellingen.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/widgetfabriek.h"
+#include "frame/appcontext.h"
+#include "frame/instellingen.h"
 #include "loftlists/hoklijst.h"
 
 #include <QCheckBox>

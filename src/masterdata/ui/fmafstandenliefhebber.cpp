@@ -1,14 +1,14 @@
 #include "masterdata/ui/fmafstandenliefhebber.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "masterdata/ui/fmlidsel.h"
 #include "base/calculatorclient.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
 #include "masterdata/afstlid.h"
 #include "masterdata/ui/fmafstandenlosplaats.h"
+#include "masterdata/ui/fmlidsel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "masterdata/ui/fmafstandenlosplaats.h"
 
+#include "base/calculatorclient.h"
+#include "base/messages.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmprinterinstellingen.h"
-#include "base/calculatorclient.h"
-#include "base/messages.h"
 #include "masterdata/afstlosp.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "masterdata/ui/fmcopieervlucht.h"
 
+#include "base/messages.h"
+#include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/instellingen.h"
-#include "base/messages.h"
-#include "base/ui/vormgeving.h"
 #include "masterdata/ui/vluchtvelden.h"
 
 #include <QApplication>

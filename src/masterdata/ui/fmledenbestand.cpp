@@ -1,21 +1,21 @@
 #include "masterdata/ui/fmledenbestand.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
-#include "masterdata/ui/fmversel.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
-#include "masterdata/ui/verenigingskeuze.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "masterdata/ledenudp.h"
 #include "masterdata/ui/fmledenonderhoud.h"
+#include "masterdata/ui/fmversel.h"
 #include "masterdata/ui/fmzoeklid.h"
 #include "masterdata/ui/kaartknop.h"
+#include "masterdata/ui/verenigingskeuze.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -32,13 +32,13 @@
 namespace {
 
 const QStringList kKolommen = {
-    QStringLiteral("Vernr"),        QStringLiteral("Lidnr"),     QStringLiteral("Naam"),
-    QStringLiteral("Adres"),        QStringLiteral("Postcode"),  QStringLiteral("Plaats"),
-    QStringLiteral("Latitude"),     QStringLiteral("Longitude"), QStringLiteral("Status"),
-    QStringLiteral("Groepen"),      QStringLiteral("NietOpZondag"), QStringLiteral("OpLedenlijst"),
-    QStringLiteral("Telefoon1"),    QStringLiteral("Telefoon2"), QStringLiteral("Fax"),
-    QStringLiteral("Mobiel"),       QStringLiteral("Email"),     QStringLiteral("Rekeningnr"),
-    QStringLiteral("LL_Naam"),      QStringLiteral("Aantekeningen")};
+    QStringLiteral("Vernr"),     QStringLiteral("Lidnr"),        QStringLiteral("Naam"),
+    QStringLiteral("Adres"),     QStringLiteral("Postcode"),     QStringLiteral("Plaats"),
+    QStringLiteral("Latitude"),  QStringLiteral("Longitude"),    QStringLiteral("Status"),
+    QStringLiteral("Groepen"),   QStringLiteral("NietOpZondag"), QStringLiteral("OpLedenlijst"),
+    QStringLiteral("Telefoon1"), QStringLiteral("Telefoon2"),    QStringLiteral("Fax"),
+    QStringLiteral("Mobiel"),    QStringLiteral("Email"),        QStringLiteral("Rekeningnr"),
+    QStringLiteral("LL_Naam"),   QStringLiteral("Aantekeningen")};
 
 } // namespace
 
@@ -297,7 +297,8 @@ void TfmLedenBestand::ImporteerLeden(const QString &bestand, bool overschrijven)
 {
     Vormgeving::WachtCursor wacht;
     m_raster->ontkoppel();
-    Probeer(m_ctx.msg, [&]() { LedenImport(m_ctx.dm.tbLeden, m_ctx.hoofd, m_ctx.msg).ImporteerLeden(bestand, overschrijven); });
+    Probeer(m_ctx.msg,
+            [&]() { LedenImport(m_ctx.dm.tbLeden, m_ctx.hoofd, m_ctx.msg).ImporteerLeden(bestand, overschrijven); });
     if (isVisible())
         Probeer(m_ctx.msg, [this]() { koppel(); });
 }
@@ -307,10 +308,10 @@ void TfmLedenBestand::mnImporterenUDPClick()
     const QString bestand = m_kiesBestand(QStringLiteral("Leden importeren uit UDP"), m_ctx.instellingen.edTramonDir,
                                           QStringLiteral("UDP (W*.UDP W*.udp w*.UDP w*.udp)"));
     if (!bestand.isEmpty()) {
-        const bool overschrijven =
-            m_ctx.msg.ask(QStringLiteral("Bestaande gegevens overschrijven?"), QStringLiteral("Overschrijven?"),
-                          MessageService::Kind::Question, MessageService::Yes | MessageService::No,
-                          MessageService::No) == MessageService::Yes;
+        const bool overschrijven = m_ctx.msg.ask(QStringLiteral("Bestaande gegevens overschrijven?"),
+                                                 QStringLiteral("Overschrijven?"), MessageService::Kind::Question,
+                                                 MessageService::Yes | MessageService::No,
+                                                 MessageService::No) == MessageService::Yes;
         ImporteerLeden(bestand, overschrijven);
     }
     m_ctx.hoofd.HerstelWerkmap();

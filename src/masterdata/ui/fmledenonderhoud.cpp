@@ -1,12 +1,12 @@
 #include "masterdata/ui/fmledenonderhoud.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/veldverlaten.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "masterdata/ui/fmlidnummerwijzigingen.h"
 
 #include <QButtonGroup>
@@ -67,12 +67,10 @@ TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWi
     DBEdit8->setObjectName(QStringLiteral("DBEdit8"));
     m_velden->koppelMasker(DBEdit7, QStringLiteral("Latitude"), kCoordinaatMasker);
     m_velden->koppelMasker(DBEdit8, QStringLiteral("Longitude"), kCoordinaatMasker);
-    m_verlaten->bij(DBEdit7, [this]() {
-        return m_engine.ControleerLatitude(m_ctx.dm.tbLeden.str(QStringLiteral("Latitude")));
-    });
-    m_verlaten->bij(DBEdit8, [this]() {
-        return m_engine.ControleerLongitude(m_ctx.dm.tbLeden.str(QStringLiteral("Longitude")));
-    });
+    m_verlaten->bij(DBEdit7,
+                    [this]() { return m_engine.ControleerLatitude(m_ctx.dm.tbLeden.str(QStringLiteral("Latitude"))); });
+    m_verlaten->bij(
+        DBEdit8, [this]() { return m_engine.ControleerLongitude(m_ctx.dm.tbLeden.str(QStringLiteral("Longitude"))); });
 
     auto *velden = new QFormLayout;
     auto *sleutel = new QHBoxLayout;
@@ -120,8 +118,8 @@ TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWi
     };
     auto *groepen = new QGroupBox(QStringLiteral("Speelt in groep"), this);
     auto *groepenLayout = new QHBoxLayout(groepen);
-    for (const auto &[veld, tekst] : {std::pair{"A_Groep", "A"}, std::pair{"B_Groep", "B"}, std::pair{"C_Groep", "C"},
-                                      std::pair{"Jeugdlid", "D"}})
+    for (const auto &[veld, tekst] :
+         {std::pair{"A_Groep", "A"}, std::pair{"B_Groep", "B"}, std::pair{"C_Groep", "C"}, std::pair{"Jeugdlid", "D"}})
         groepenLayout->addWidget(vink(groepen, veld, tekst));
     auto *status = new QGroupBox(QStringLiteral("Status"), this);
     auto *statusLayout = new QVBoxLayout(status);
@@ -168,12 +166,15 @@ TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWi
 
     // Tab follows the screen: the fields on the left from top to bottom,
     // then the boxes on the right, then the buttons.
-    QList<QWidget *> volgorde{dbcVernr, DBEdit2,  bbLidnummerBewerken, DBEdit3,  DBEdit4,  DBEdit5,
-                              DBEdit6,  DBEdit13, DBEdit7,             DBEdit8,  DBEdit15, DBEdit9,
-                              DBEdit10, DBEdit11, DBEdit12,            DBEdit14, DBMemo1};
-    for (const char *veld : {"A_Groep", "B_Groep", "C_Groep", "Jeugdlid", "NietOpZondag", "OpLedenlijst", "Voorzitter",
-                             "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig", "Basislid", "Jeugdlid2",
-                             "Donateur"})
+    QList<QWidget *> volgorde{dbcVernr, DBEdit2,  bbLidnummerBewerken,
+                              DBEdit3,  DBEdit4,  DBEdit5,
+                              DBEdit6,  DBEdit13, DBEdit7,
+                              DBEdit8,  DBEdit15, DBEdit9,
+                              DBEdit10, DBEdit11, DBEdit12,
+                              DBEdit14, DBMemo1};
+    for (const char *veld :
+         {"A_Groep", "B_Groep", "C_Groep", "Jeugdlid", "NietOpZondag", "OpLedenlijst", "Voorzitter", "Secretaris",
+          "Penningmeester", "Vluchtpenningmeester", "Overig", "Basislid", "Jeugdlid2", "Donateur"})
         volgorde << vinkje(QString::fromLatin1(veld));
     for (QAbstractButton *knop : rgSpelerSoort->buttons())
         volgorde << knop;

@@ -1,10 +1,10 @@
 #include "masterdata/ui/fmlidnummerwijzigingen.h"
 
+#include "base/messages.h"
+#include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "masterdata/ui/fmversel.h"
-#include "base/messages.h"
-#include "base/ui/vormgeving.h"
 #include "masterdata/ui/verenigingskeuze.h"
 
 #include <QEvent>

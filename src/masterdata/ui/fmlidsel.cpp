@@ -1,10 +1,10 @@
 #include "masterdata/ui/fmlidsel.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "base/ui/vormgeving.h"
 #include "base/messages.h"
 #include "base/ui/tabelraster.h"
+#include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

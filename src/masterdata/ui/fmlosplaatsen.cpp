@@ -1,16 +1,16 @@
 #include "masterdata/ui/fmlosplaatsen.h"
 
+#include "base/messages.h"
+#include "base/tablemodel.h"
+#include "base/ui/knoppen.h"
+#include "base/ui/tabelraster.h"
+#include "base/ui/veldkoppeling.h"
+#include "base/ui/veldverlaten.h"
+#include "base/ui/vormgeving.h"
 #include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
-#include "base/messages.h"
-#include "base/ui/knoppen.h"
-#include "base/tablemodel.h"
-#include "base/ui/tabelraster.h"
-#include "base/ui/vormgeving.h"
-#include "base/ui/veldkoppeling.h"
-#include "base/ui/veldverlaten.h"
 #include "masterdata/ui/kaartknop.h"
 
 #include <QAction>
@@ -244,9 +244,7 @@ void TfmLosplaatsen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Table &t = m_ctx.dm.tbLosplaatsen;
-    if (!Probeer(m_ctx.msg, [&t]() {
-            t.ensureOpen();
-        }))
+    if (!Probeer(m_ctx.msg, [&t]() { t.ensureOpen(); }))
         return;
     TableModel *model = m_raster->koppel(t, {QStringLiteral("Losplaatscode"), QStringLiteral("Losplaats"),
                                              QStringLiteral("LatitudeDisp"), QStringLiteral("LongitudeDisp"),
@@ -278,9 +276,8 @@ void TfmLosplaatsen::bbVerwijderenClick()
     Table &t = m_ctx.dm.tbLosplaatsen;
     if (!t.isOpen() || !t.hasRow())
         return;
-    if (m_ctx.msg.ask(QStringLiteral("Verwijderen?"), t.str(QStringLiteral("Losplaats")),
-                      MessageService::Kind::Question, MessageService::Yes | MessageService::No,
-                      MessageService::No) != MessageService::Yes)
+    if (m_ctx.msg.ask(QStringLiteral("Verwijderen?"), t.str(QStringLiteral("Losplaats")), MessageService::Kind::Question,
+                      MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
         return;
     Probeer(m_ctx.msg, [&]() { t.del(); });
     m_raster->herlaad();
@@ -299,13 +296,13 @@ void TfmLosplaatsen::mnVerwijderLosplaatsenClick()
 
 void TfmLosplaatsen::mnImporterenLosplaatsenClick()
 {
-    const QString bestand =
-        m_kiesBestand(QStringLiteral("Importeren losplaatsen"), QString(), QStringLiteral("LP (*.LP *.lp *.Lp *.lP)"));
+    const QString bestand = m_kiesBestand(QStringLiteral("Importeren losplaatsen"), QString(),
+                                          QStringLiteral("LP (*.LP *.lp *.Lp *.lP)"));
     if (!bestand.isEmpty()) {
-        const bool overschrijven =
-            m_ctx.msg.ask(QStringLiteral("Bestaande gegevens overschrijven?"), QStringLiteral("Overschrijven?"),
-                          MessageService::Kind::Question, MessageService::Yes | MessageService::No,
-                          MessageService::No) == MessageService::Yes;
+        const bool overschrijven = m_ctx.msg.ask(QStringLiteral("Bestaande gegevens overschrijven?"),
+                                                 QStringLiteral("Overschrijven?"), MessageService::Kind::Question,
+                                                 MessageService::Yes | MessageService::No,
+                                                 MessageService::No) == MessageService::Yes;
         m_beheer.ImporteerLosplaatsen(bestand, overschrijven);
     }
     m_ctx.hoofd.HerstelWerkmap();

@@ -1,13 +1,13 @@
 #include "masterdata/ui/fmlossingen.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/instellingen.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/instellingen.h"
 #include "masterdata/ui/fmlossingond.h"
 
 #include <QAction>
@@ -71,9 +71,7 @@ void TfmLossingen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Table &t = m_ctx.dm.tbLossingen;
-    if (Probeer(m_ctx.msg, [&t]() {
-            t.ensureOpen();
-        }))
+    if (Probeer(m_ctx.msg, [&t]() { t.ensureOpen(); }))
         m_raster->koppel(t, {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"), QStringLiteral("Losdatum")});
 }
 

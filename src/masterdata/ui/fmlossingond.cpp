@@ -1,14 +1,14 @@
 #include "masterdata/ui/fmlossingond.h"
 
-#include "base/ui/widgetfabriek.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/ui/doorschuiven.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/veldverlaten.h"
 #include "base/ui/vormgeving.h"
+#include "base/ui/widgetfabriek.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "masterdata/ui/fmlosplaatsen.h"
 
 #include <QButtonGroup>
@@ -24,8 +24,8 @@
 
 TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(context),
-      m_bewerking(context.dm, context.msg),
-      m_velden(new VeldKoppelingen(context.dm.tbLossingen, context.msg, this)), m_verlaten(new VeldVerlaten(this))
+      m_bewerking(context.dm, context.msg), m_velden(new VeldKoppelingen(context.dm.tbLossingen, context.msg, this)),
+      m_verlaten(new VeldVerlaten(this))
 {
     setObjectName(QStringLiteral("fmLossingOnd"));
     setWindowTitle(QStringLiteral("Lossingsgegevens"));
@@ -125,7 +125,7 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     auto *moederklok = new QGridLayout(gbMoederklok);
     moederklok->addWidget(MaakLabel(gbMoederklok, {}, QStringLiteral("(alleen voor handmatige invoer tijden)")), 0, 0,
                           1, 5);
-    const char *momenten[][2] = {{"Aanslag1", "1e aanslag"}, {"Afslag1", "1e afslag"}, {"Aanslag2", "2e aanslag"},
+    const char *momenten[][2] = {{"Aanslag1", "1e aanslag"}, {"Afslag1", "1e afslag"},   {"Aanslag2", "2e aanslag"},
                                  {"Afslag2", "2e afslag"},   {"Aanslag3", "3e aanslag"}, {"Afslag3", "3e afslag"}};
     int rij = 1;
     for (const auto &moment : momenten) {

@@ -31,15 +31,15 @@ public:
     QLineEdit *dbeVluchtcode;
     QComboBox *dbcLosplaats;
     QPushButton *bbOnderhoudLosplaatsen;
-    QLabel *DBText1; // LatitudeDisp
-    QLabel *DBText2; // LongitudeDisp
+    QLabel *DBText1;    // LatitudeDisp
+    QLabel *DBText2;    // LongitudeDisp
     QLineEdit *DBEdit2; // LosDag
     QLineEdit *DBEdit3; // LosMaand
     QLineEdit *dbeLosjaar;
-    QLineEdit *DBEdit5; // LosUur
-    QLineEdit *DBEdit6; // LosMinuut
-    QLineEdit *DBEdit7; // Weer
-    QLineEdit *DBEdit8; // Prijsverhouding
+    QLineEdit *DBEdit5;  // LosUur
+    QLineEdit *DBEdit6;  // LosMinuut
+    QLineEdit *DBEdit7;  // Weer
+    QLineEdit *DBEdit8;  // Prijsverhouding
     QLineEdit *DBEdit37; // Vrachtgeld
     // DBEdit9 .. DBEdit36: the earliest pigeon, then the mother clock's set
     // and unset moments, each day, month, hour and minute.

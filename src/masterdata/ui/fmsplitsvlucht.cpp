@@ -1,8 +1,8 @@
 #include "masterdata/ui/fmsplitsvlucht.h"
 
+#include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
-#include "base/ui/vormgeving.h"
 #include "masterdata/ui/vluchtvelden.h"
 
 #include <QApplication>

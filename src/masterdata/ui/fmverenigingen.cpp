@@ -1,15 +1,15 @@
 #include "masterdata/ui/fmverenigingen.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "masterdata/ui/fmversel.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "masterdata/ui/fmversel.h"
 
 #include <QFileDialog>
 #include <QFormLayout>

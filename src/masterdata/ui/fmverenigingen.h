@@ -24,7 +24,10 @@ public:
 
     // How the import file is chosen (replaced in tests): (title, folder) to
     // a path, empty when cancelled.
-    void setKiesBestand(std::function<QString(const QString &, const QString &)> kies) { m_kiesBestand = std::move(kies); }
+    void setKiesBestand(std::function<QString(const QString &, const QString &)> kies)
+    {
+        m_kiesBestand = std::move(kies);
+    }
 
     QTableView *DBGrid1;
     QLineEdit *DBEdit1;

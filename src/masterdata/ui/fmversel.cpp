@@ -1,9 +1,9 @@
 #include "masterdata/ui/fmversel.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "masterdata/ui/fmvlusel.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,8 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfmVluSel::TfmVluSel(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_ctx(context), m_selectie(context.dm)
+TfmVluSel::TfmVluSel(AppContext &context, QWidget *parent) : QDialog(parent), m_ctx(context), m_selectie(context.dm)
 {
     setObjectName(QStringLiteral("fmVluSel"));
     setWindowTitle(QStringLiteral("Selecteer vluchtcode"));

@@ -1,12 +1,12 @@
 #include "masterdata/ui/fmzoeklid.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -98,11 +98,10 @@ TfmZoekLid::TfmZoekLid(AppContext &context, QWidget *parent)
 
 void TfmZoekLid::koppel()
 {
-    TableModel *model =
-        m_raster->koppel(m_ctx.dm.tbLeden,
-                         {QStringLiteral("Vernr"), QStringLiteral("Lidnr"), QStringLiteral("Naam"), QStringLiteral("Adres"),
-                          QStringLiteral("Postcode"), QStringLiteral("Plaats"), QStringLiteral("Telefoon1"),
-                          QStringLiteral("Mobiel")});
+    TableModel *model = m_raster->koppel(m_ctx.dm.tbLeden,
+                                         {QStringLiteral("Vernr"), QStringLiteral("Lidnr"), QStringLiteral("Naam"),
+                                          QStringLiteral("Adres"), QStringLiteral("Postcode"), QStringLiteral("Plaats"),
+                                          QStringLiteral("Telefoon1"), QStringLiteral("Mobiel")});
     model->setColumnTitle(6, QStringLiteral("Telefoon privé"));
 }
 

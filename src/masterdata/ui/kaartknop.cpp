@@ -11,8 +11,7 @@ void ToonOpKaart(MessageService &messages, const QString &basis, const QString &
 {
     const Kaartlink::Adres adres = Kaartlink::MaakAdres(basis, latitude, longitude, west);
     if (!adres.isGeldig()) {
-        messages.inform(Kaartlink::FoutTekst(adres.fout, basis), QStringLiteral("Korvel"),
-                        MessageService::Kind::Error);
+        messages.inform(Kaartlink::FoutTekst(adres.fout, basis), QStringLiteral("Korvel"), MessageService::Kind::Error);
         return;
     }
     if (!open(adres.url))

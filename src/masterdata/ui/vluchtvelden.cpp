@@ -1,10 +1,10 @@
 #include "masterdata/ui/vluchtvelden.h"
 
+#include "base/messages.h"
+#include "base/ui/vormgeving.h"
 #include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
-#include "base/messages.h"
-#include "base/ui/vormgeving.h"
 #include "masterdata/nieuwevlucht.h"
 
 #include <QLineEdit>

@@ -1,14 +1,14 @@
 #include "overviews/ui/fmhandmatigepunten.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "masterdata/ui/fmlidsel.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
 #include "base/ui/klikveld.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "masterdata/ui/fmlidsel.h"
 #include "masterdata/ui/fmvlusel.h"
 
 #include <QFormLayout>

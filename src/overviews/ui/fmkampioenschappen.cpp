@@ -1,7 +1,5 @@
 #include "overviews/ui/fmkampioenschappen.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
@@ -9,6 +7,8 @@
 #include "base/ui/tabelraster.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "overviews/ui/fmkampdialogen.h"
 #include "overviews/ui/fmtoonkampioenschap.h"
@@ -47,10 +47,10 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     Vormgeving::RijRaster(DBGrid1);
     m_raster1 = new TabelRaster(DBGrid1, &context.msg);
-    bbKampioenschapToevoegen =
-        MaakKnop(this, QStringLiteral("bbKampioenschapToevoegen"), QStringLiteral("Kampioenschap toevoegen"));
-    bbKampioenschapVerwijderen =
-        MaakKnop(this, QStringLiteral("bbKampioenschapVerwijderen"), QStringLiteral("Kampioenschap verwijderen"));
+    bbKampioenschapToevoegen = MaakKnop(this, QStringLiteral("bbKampioenschapToevoegen"),
+                                        QStringLiteral("Kampioenschap toevoegen"));
+    bbKampioenschapVerwijderen = MaakKnop(this, QStringLiteral("bbKampioenschapVerwijderen"),
+                                          QStringLiteral("Kampioenschap verwijderen"));
     links->addWidget(dbeKampioenschap);
     links->addWidget(DBGrid1);
     links->addWidget(bbKampioenschapToevoegen);
@@ -188,8 +188,7 @@ void TfmKampioenschappen::koppelRasters()
         m_ctx.dm.tbKampVlu, {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"), QStringLiteral("Losdatum")});
     Q_UNUSED(vluchten);
     // After the grid has moved the table (and so posted what was typed).
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfmKampioenschappen::toonHuidig);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfmKampioenschappen::toonHuidig);
 }
 
 void TfmKampioenschappen::ontkoppelRasters()
@@ -339,10 +338,18 @@ void TfmKampioenschappen::bbTourenSamentellenCick()
                 if (std::optional<Kampioenschap> k = m_beheer.Lees(naam))
                     touren << *k;
             switch (m_samentellen->GetKeuze()) {
-            case 0: tekst = m_standen.TourenLeden(touren, 9, kop1, kop2); break;
-            case 1: tekst = m_standen.TourenLeden(touren, 16, kop1, kop2); break;
-            case 2: tekst = m_standen.TourenNaastElkaar(touren, kop1, kop2); break;
-            case 3: tekst = m_standen.TourenLeden(touren, 23, kop1, kop2); break;
+            case 0:
+                tekst = m_standen.TourenLeden(touren, 9, kop1, kop2);
+                break;
+            case 1:
+                tekst = m_standen.TourenLeden(touren, 16, kop1, kop2);
+                break;
+            case 2:
+                tekst = m_standen.TourenNaastElkaar(touren, kop1, kop2);
+                break;
+            case 3:
+                tekst = m_standen.TourenLeden(touren, 23, kop1, kop2);
+                break;
             default:
                 m_standen.SetFilterJaarlingen(m_samentellen->GetKeuze() == 5);
                 tekst = m_standen.TourenDuiven(touren, kop1, kop2);

@@ -1,15 +1,15 @@
 #include "overviews/ui/fmpresovafdrukken.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "overviews/hoofdcommandos.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "masterdata/ui/fmlidsel.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "masterdata/ui/fmlidsel.h"
+#include "overviews/hoofdcommandos.h"
 
 #include <QCheckBox>
 #include <QComboBox>

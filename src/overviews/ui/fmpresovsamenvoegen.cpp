@@ -1,9 +1,9 @@
 #include "overviews/ui/fmpresovsamenvoegen.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "overviews/ui/fmtoonkampioenschap.h"
 
-#include "frame/ui/afdrukdiensten.h"
-#include "frame/ui/fmprinterinstellingen.h"
 #include "base/messages.h"
 #include "base/ui/knoppen.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
 #include "overviews/kampstand.h"
 
 #include <QHBoxLayout>
@@ -55,7 +55,8 @@ void TfmToonKampioenschap::bbAfdrukkenClick()
         BewaarAlsTekst();
         return;
     }
-    const Regelopmaak opmaak = StandAfdrukOpmaak(dlg.GetAfdrukstand() == 1, m_aantalKopregels, dlg.GetLetterGrootte(), dlg.IsVet());
+    const Regelopmaak opmaak = StandAfdrukOpmaak(dlg.GetAfdrukstand() == 1, m_aantalKopregels, dlg.GetLetterGrootte(),
+                                                 dlg.IsVet());
     const QStringList regels = Regels();
     m_diensten.Druk(this, dlg.GetAantal(),
                     [&](PagePainter &painter) { return DrukRegelsAf(painter, regels, opmaak, kTitel); });

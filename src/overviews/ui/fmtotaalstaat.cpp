@@ -1,21 +1,21 @@
 #include "overviews/ui/fmtotaalstaat.h"
 
 #include "base/lidnummer.h"
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "overviews/hoofdcommandos.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "masterdata/ui/fmlidsel.h"
-#include "frame/ui/fmprinterinstellingen.h"
-#include "frame/ui/statusvoortgang.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/ui/klikveld.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/sharedprinter.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "frame/ui/statusvoortgang.h"
+#include "masterdata/ui/fmlidsel.h"
 #include "masterdata/ui/fmvlusel.h"
+#include "overviews/hoofdcommandos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,10 +220,17 @@ void TfmTotaalStaat1::BerekenStaat()
             toon(m_staat.StaatPerNiveau(cbNiveau->currentIndex() + 1, perVereniging));
             break;
         }
-        case 2: toon(m_staat.StaatAlleNiveaus()); break;
-        case 3: StaatPerLid(); break;
-        case 4: toon(m_staat.StaatZLU()); break;
-        default: break;
+        case 2:
+            toon(m_staat.StaatAlleNiveaus());
+            break;
+        case 3:
+            StaatPerLid();
+            break;
+        case 4:
+            toon(m_staat.StaatZLU());
+            break;
+        default:
+            break;
         }
     });
 }
@@ -304,9 +311,8 @@ void TfmTotaalStaat1::bbAfdrukkenClick()
         BewaarTekstAls(this, m_ctx.msg, regels, m_bestandKiezer);
         return;
     }
-    m_diensten.Druk(this, dlg.GetAantal(), [&](PagePainter &painter) {
-        return DrukRegelsAf(painter, regels, LiggendeStaatOpmaak(), kTitel);
-    });
+    m_diensten.Druk(this, dlg.GetAantal(),
+                    [&](PagePainter &painter) { return DrukRegelsAf(painter, regels, LiggendeStaatOpmaak(), kTitel); });
 }
 
 void TfmTotaalStaat1::drukAfrekenstroken(int exemplaren)
@@ -315,8 +321,8 @@ void TfmTotaalStaat1::drukAfrekenstroken(int exemplaren)
         return;
     m_afrekenstrook = true;
     const auto layout = TotaalStaat::StrookLayout(afdrukLayout());
-    const QList<QStringList> afdrukken =
-        TotaalStaat::StrookAfdrukken(m_staat.Afrekenstroken(cbVernr->currentText(), edLidnum->text()), layout);
+    const QList<QStringList> afdrukken = TotaalStaat::StrookAfdrukken(
+        m_staat.Afrekenstroken(cbVernr->currentText(), edLidnum->text()), layout);
     if (afdrukken.isEmpty())
         return;
     const Regelopmaak opmaak = layout == TotaalStaat::Staand3PerBlad ? StaandeStrookOpmaak() : LiggendeStaatOpmaak();

@@ -1,11 +1,5 @@
 #include "overviews/ui/fmverzamelstaat.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
-#include "frame/hoofd.h"
-#include "frame/ui/afdrukdiensten.h"
-#include "frame/ui/fmprinterinstellingen.h"
-#include "frame/ui/statusvoortgang.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
@@ -15,6 +9,12 @@
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 #include "entry/ui/fminkorflijst.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmprinterinstellingen.h"
+#include "frame/ui/statusvoortgang.h"
 #include "masterdata/ui/fmvlusel.h"
 
 #include <QCheckBox>
@@ -113,8 +113,7 @@ void TfmVerzamelstaat::SelecteerVlucht()
     m_raster->ontkoppel();
     if (!Probeer(m_ctx.msg, [&]() {
             m_staat.SetVluchtcode(kiezer.GetVluchtcode());
-            edVlucht->setText(
-                GekozenVluchtTekst(kiezer.GetVluchtcode(), kiezer.GetLosplaats(), kiezer.GetLosdatum()));
+            edVlucht->setText(GekozenVluchtTekst(kiezer.GetVluchtcode(), kiezer.GetLosplaats(), kiezer.GetLosdatum()));
             status(QStringLiteral("Laden vlucht..."));
             StatusVoortgang voortgang(StatusBar1);
             m_staat.LaadVlucht(&voortgang);

@@ -1,9 +1,9 @@
 #include "overviews/ui/staatdialoog.h"
 
-#include "frame/ui/statusvoortgang.h"
 #include "base/ui/klikveld.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
+#include "frame/ui/statusvoortgang.h"
 #include "masterdata/ui/fmvlusel.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "results/ui/fmgroepselectie.h"
 
-#include "frame/appcontext.h"
-#include "frame/hoofd.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/hoofd.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "results/ui/fmherrekenvluchten.h"
 
-#include "frame/appcontext.h"
 #include "base/errors.h"
+#include "frame/appcontext.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,16 @@
 #include "results/ui/fmuitslag.h"
 #include "results/ui/krantuitslag.h"
 
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/pagepainter.h"
+#include "base/tablemodel.h"
+#include "base/tekstafdruk.h"
+#include "base/textfile.h"
+#include "base/ui/sharedprinter.h"
+#include "base/ui/tabelraster.h"
+#include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -8,22 +18,12 @@
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmafdrukscherm.h"
 #include "frame/ui/fmprinterinstellingen.h"
-#include "base/errors.h"
-#include "base/filenames.h"
-#include "base/messages.h"
-#include "base/pagepainter.h"
-#include "base/tekstafdruk.h"
-#include "base/textfile.h"
-#include "base/ui/sharedprinter.h"
-#include "base/tablemodel.h"
-#include "base/ui/tabelraster.h"
-#include "base/ui/vormgeving.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "results/extrtkst.h"
 #include "results/hoklijstcontrole.h"
 #include "results/teletekst.h"
-#include "results/uitslaglijst.h"
 #include "results/ui/fmextratekst.h"
+#include "results/uitslaglijst.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -178,8 +178,8 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     boven->addWidget(edAantalDuiven);
     boven->addStretch();
     auto *knoppen = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{bbKranteUitslag, bbExtraTekst, chkExtraTekstAfdrukken, bbTeletekst,
-                                                        bbHoklijstControle, bbMeldingslijst, meldingenVoor})
+    for (QWidget *w : std::initializer_list<QWidget *>{bbKranteUitslag, bbExtraTekst, chkExtraTekstAfdrukken,
+                                                       bbTeletekst, bbHoklijstControle, bbMeldingslijst, meldingenVoor})
         knoppen->addWidget(w);
     knoppen->addStretch();
     auto *layout = new QVBoxLayout(this);
@@ -219,9 +219,8 @@ void TfmUitslag::bbTeletekstClick()
 {
     QStringList regels;
     m_raster->ontkoppel();
-    const bool gelukt = Probeer(m_ctx.msg, [&]() {
-        regels = MaakTeletekstUitslag(m_ctx.dm, UitslagLijst::Kop(m_ctx, m_berekening));
-    });
+    const bool gelukt = Probeer(
+        m_ctx.msg, [&]() { regels = MaakTeletekstUitslag(m_ctx.dm, UitslagLijst::Kop(m_ctx, m_berekening)); });
     if (m_ctx.dm.tbUitslag.isOpen())
         bindRaster();
     if (!gelukt)
@@ -353,11 +352,12 @@ void TfmUitslag::HerberekenUitslag()
 
 void TfmUitslag::bindRaster()
 {
-    const QStringList kolommen{QStringLiteral("Plaatscijfer"), QStringLiteral("Naam"),        QStringLiteral("Plaats"),
-                               QStringLiteral("Afstand"),      QStringLiteral("Mee"),         QStringLiteral("Getekende"),
-                               QStringLiteral("Ringnummer"),   QStringLiteral("Geslacht"),    QStringLiteral("Tijd"),
-                               QStringLiteral("NFSnelheid"),   QStringLiteral("Punten"),      QStringLiteral("Bedrag"),
-                               QStringLiteral("Poules"),       QStringLiteral("Inkorfcentrum")};
+    const QStringList kolommen{
+        QStringLiteral("Plaatscijfer"), QStringLiteral("Naam"),         QStringLiteral("Plaats"),
+        QStringLiteral("Afstand"),      QStringLiteral("Mee"),          QStringLiteral("Getekende"),
+        QStringLiteral("Ringnummer"),   QStringLiteral("Geslacht"),     QStringLiteral("Tijd"),
+        QStringLiteral("NFSnelheid"),   QStringLiteral("Punten"),       QStringLiteral("Bedrag"),
+        QStringLiteral("Poules"),       QStringLiteral("Inkorfcentrum")};
     Table &uitslag = m_ctx.dm.tbUitslag;
     uitslag.first();
     TableModel *model = m_raster->koppel(uitslag, kolommen);
@@ -365,8 +365,9 @@ void TfmUitslag::bindRaster()
     {
         const char *titel;
         int breedte;
-    } kolom[] = {{"Plc", 23}, {nullptr, 140}, {nullptr, 140}, {nullptr, 56}, {"AD", 23},      {"Get", 23},   {nullptr, 0},
-                 {"V", 10},   {nullptr, 56},  {"Snelheid", 0}, {nullptr, 49}, {nullptr, 49}, {nullptr, 200}, {"Inko", 0}};
+    } kolom[] = {{"Plc", 23},   {nullptr, 140}, {nullptr, 140}, {nullptr, 56}, {"AD", 23},
+                 {"Get", 23},   {nullptr, 0},   {"V", 10},      {nullptr, 56}, {"Snelheid", 0},
+                 {nullptr, 49}, {nullptr, 49},  {nullptr, 200}, {"Inko", 0}};
     // The old grid counted narrower pixels; the widths keep their proportions.
     for (int i = 0; i < int(std::size(kolom)); ++i) {
         if (kolom[i].titel)
@@ -438,9 +439,8 @@ void TfmUitslag::DrukUitslag(int exemplaren)
     if (exemplaren < 1)
         return;
     UitslagLijstInvoer lijst;
-    if (!Probeer(m_ctx.msg, [&]() {
-            lijst = UitslagLijst::Verzamel(m_ctx, m_berekening, chkExtraTekstAfdrukken->isChecked());
-        }))
+    if (!Probeer(m_ctx.msg,
+                 [&]() { lijst = UitslagLijst::Verzamel(m_ctx, m_berekening, chkExtraTekstAfdrukken->isChecked()); }))
         return;
     m_raster->herlaad();
     std::unique_ptr<PagePainter> painter = m_diensten.printer().open(this);
@@ -467,8 +467,9 @@ void TfmUitslag::UitslagNaarBestand()
 
 void TfmUitslag::slaOp(const QStringList &regels)
 {
-    const QString gekozen = m_bestandKiezer ? m_bestandKiezer(this)
-                                            : QFileDialog::getSaveFileName(this, QStringLiteral("Opslaan naar bestand"));
+    const QString gekozen = m_bestandKiezer
+                                ? m_bestandKiezer(this)
+                                : QFileDialog::getSaveFileName(this, QStringLiteral("Opslaan naar bestand"));
     m_ctx.hoofd.HerstelWerkmap();
     if (gekozen.isEmpty())
         return;

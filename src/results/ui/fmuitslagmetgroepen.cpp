@@ -1,7 +1,7 @@
 #include "results/ui/fmuitslagmetgroepen.h"
 
-#include "frame/appcontext.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,8 +11,7 @@
 
 TfmUitslagMetGroepen::TfmUitslagMetGroepen(AppContext &context, std::function<void(const QString &)> kiesGroep,
                                            QWidget *parent)
-    : QDialog(parent), m_ctx(context),
-      m_verwerking(context, std::move(kiesGroep), [this](const QStringList &regels) {
+    : QDialog(parent), m_ctx(context), m_verwerking(context, std::move(kiesGroep), [this](const QStringList &regels) {
           for (const QString &regel : regels)
               RichEdit1->appendPlainText(regel);
           // The log shows each group while the next one runs.

@@ -21,8 +21,7 @@ class TfmUitslagMetGroepen : public QDialog
 public:
     // kiesGroep is the main window's mode switch (its mode buttons show the
     // group being done).
-    TfmUitslagMetGroepen(AppContext &context, std::function<void(const QString &)> kiesGroep,
-                         QWidget *parent = nullptr);
+    TfmUitslagMetGroepen(AppContext &context, std::function<void(const QString &)> kiesGroep, QWidget *parent = nullptr);
 
     void SetVluchtcode(const QString &code);
     void FormActivate();

@@ -1,15 +1,15 @@
 #include "results/ui/krantuitslag.h"
 
+#include "base/errors.h"
+#include "base/messages.h"
 #include "frame/appcontext.h"
 #include "frame/hoofd.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmafdrukscherm.h"
-#include "base/errors.h"
-#include "base/messages.h"
 #include "results/extrtkst.h"
 #include "results/krant.h"
-#include "results/uitslaglijst.h"
 #include "results/ui/fmuitslag.h"
+#include "results/uitslaglijst.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,10 +25,10 @@ void ToonKrantUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, TfmUi
         UitslagLijstInvoer kop = UitslagLijst::Verzamel(context, b, false);
         kop.aantalDeelnemers = uitslag.edAantalDeelnemers->text();
         kop.aantalDuiven = uitslag.edAantalDuiven->text();
-        const QString extraTekst =
-            uitslag.chkExtraTekstAfdrukken->isChecked() && !b.GetVluchtcode().isEmpty()
-                ? ExtraTekst::Pad(QDir(context.hoofd.GetProgrammamap()).filePath(b.GetDatamap()), b.GetVluchtcode())
-                : QString();
+        const QString extraTekst = uitslag.chkExtraTekstAfdrukken->isChecked() && !b.GetVluchtcode().isEmpty()
+                                       ? ExtraTekst::Pad(QDir(context.hoofd.GetProgrammamap()).filePath(b.GetDatamap()),
+                                                         b.GetVluchtcode())
+                                       : QString();
         krant = MaakKrantUitslag(context, kop, extraTekst);
     } catch (const KorvelError &e) {
         ToonFout(context.msg, e);

@@ -1,11 +1,11 @@
 #include "transmission/ui/fmzenduitslag.h"
 
+#include "base/ui/klikveld.h"
+#include "base/ui/knoppen.h"
 #include "frame/appcontext.h"
 #include "frame/hoofd.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmviewer.h"
-#include "base/ui/klikveld.h"
-#include "base/ui/knoppen.h"
 #include "transmission/ui/fmcontrolegegevens.h"
 #include "transmission/uploadaccount.h"
 
@@ -144,8 +144,8 @@ void TfmZendUitslag::done(int result)
 void TfmZendUitslag::ZetKnoppen()
 {
     const bool aan = m_zend.KnoppenAan();
-    for (QWidget *w : {static_cast<QWidget *>(bbUploaden), static_cast<QWidget *>(bbOpslaan),
-                       static_cast<QWidget *>(bbKiesMap)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(bbUploaden), static_cast<QWidget *>(bbOpslaan), static_cast<QWidget *>(bbKiesMap)})
         w->setEnabled(aan);
 }
 
@@ -203,8 +203,8 @@ void TfmZendUitslag::Bezig(bool bezig)
                        static_cast<QWidget *>(rgInzending)})
         w->setEnabled(!bezig);
     if (bezig)
-        for (QWidget *w : {static_cast<QWidget *>(bbUploaden), static_cast<QWidget *>(bbOpslaan),
-                           static_cast<QWidget *>(bbKiesMap)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(bbUploaden), static_cast<QWidget *>(bbOpslaan), static_cast<QWidget *>(bbKiesMap)})
             w->setEnabled(false);
     else
         ZetKnoppen();

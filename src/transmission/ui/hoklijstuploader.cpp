@@ -1,9 +1,9 @@
 #include "transmission/ui/hoklijstuploader.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/messages.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 #include "transmission/hoklijstupload.h"
 #include "transmission/uploadaccount.h"
 

@@ -1,5 +1,10 @@
 #include "udp/ui/fmleesudp.h"
 
+#include "base/errors.h"
+#include "base/filenames.h"
+#include "base/messages.h"
+#include "base/ui/klikveld.h"
+#include "base/ui/vormgeving.h"
 #include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
@@ -7,11 +12,6 @@
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmviewer.h"
 #include "frame/ui/statusvoortgang.h"
-#include "base/errors.h"
-#include "base/filenames.h"
-#include "base/messages.h"
-#include "base/ui/klikveld.h"
-#include "base/ui/vormgeving.h"
 #include "masterdata/ledenudp.h"
 #include "masterdata/losbst.h"
 

@@ -1,10 +1,10 @@
 #include "udp/ui/fmzoekudp.h"
 
-#include "frame/appcontext.h"
-#include "frame/datmod.h"
 #include "base/tablemodel.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
+#include "frame/appcontext.h"
+#include "frame/datmod.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -70,11 +70,10 @@ TfmZoekUDP::TfmZoekUDP(AppContext &context, QWidget *parent)
 
 void TfmZoekUDP::koppelRaster()
 {
-    TableModel *model = m_raster->koppel(m_ctx.dm.tbUDP1Z,
-                                         {QStringLiteral("Lidnummer"), QStringLiteral("Inkorfcentrum"),
-                                          QStringLiteral("Naam"), QStringLiteral("Adres"), QStringLiteral("Postcode"),
-                                          QStringLiteral("Woonplaats"), QStringLiteral("Latitude"),
-                                          QStringLiteral("Longitude")});
+    TableModel *model = m_raster->koppel(m_ctx.dm.tbUDP1Z, {QStringLiteral("Lidnummer"), QStringLiteral("Inkorfcentrum"),
+                                                            QStringLiteral("Naam"), QStringLiteral("Adres"),
+                                                            QStringLiteral("Postcode"), QStringLiteral("Woonplaats"),
+                                                            QStringLiteral("Latitude"), QStringLiteral("Longitude")});
     model->setColumnTitle(1, QStringLiteral("Inko"));
     DBGrid1->setColumnWidth(1, 40);
 }
