@@ -429,12 +429,11 @@ bool Field::isNull() const
     return isTextType(type()) && v.toString().isEmpty();
 }
 
-QString Field::asString() const
+QString TableIntern::textOfValue(FieldType type, const QVariant &v)
 {
-    const QVariant v = value();
     if (v.isNull())
         return {};
-    switch (type()) {
+    switch (type) {
     case FieldType::Text:
     case FieldType::Memo:
         return v.toString();
@@ -455,12 +454,11 @@ QString Field::asString() const
     return v.toString();
 }
 
-int Field::asInteger() const
+int TableIntern::integerOfValue(FieldType type, const QString &name, const QVariant &v)
 {
-    const QVariant v = value();
     if (v.isNull())
         return 0;
-    switch (type()) {
+    switch (type) {
     case FieldType::Float:
         return int(qRound64(v.toDouble()));
     case FieldType::Text:
@@ -471,12 +469,22 @@ int Field::asInteger() const
         bool ok = false;
         const int n = s.toInt(&ok);
         if (!ok)
-            throw TableError(QStringLiteral("'%1' is geen geldige gehele waarde (veld %2).").arg(s, name()));
+            throw TableError(QStringLiteral("'%1' is geen geldige gehele waarde (veld %2).").arg(s, name));
         return n;
     }
     default:
         return int(v.toLongLong());
     }
+}
+
+QString Field::asString() const
+{
+    return textOfValue(type(), value());
+}
+
+int Field::asInteger() const
+{
+    return integerOfValue(type(), name(), value());
 }
 
 double Field::asFloat() const

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
@@ -351,6 +352,7 @@ public:
 private:
     friend class Field;
     friend class TableTransaction;
+    friend class RowReader;
     struct Order;
     struct Statements;
     class Query;
@@ -513,6 +515,44 @@ private:
     QByteArray m_textBuffer;                // the text of the row being posted, as SQLite reads it
     QHash<QString, QString> m_searchSql;    // searches by their conditions
     mutable std::shared_ptr<Order> m_order; // the walk order, made when first needed
+};
+
+// A forward walk over the rows of a table in the order and selection its
+// cursor shows them (index, range, filter conditions, master link as it
+// stands when the walk starts), reading each field by position straight from
+// the file instead of making a row of values: for loops that read many rows.
+// The table's own cursor does not move. A text handed out stays valid until
+// the next call of next(). A table with a filter function cannot be walked
+// this way, nor a calculated field read (TableError). The table is not
+// written while the walk lives.
+class RowReader
+{
+public:
+    explicit RowReader(Table &table);
+    ~RowReader();
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    // Moves to the next row, the first one on the first call; false after
+    // the last.
+    bool next();
+    bool atEnd() const { return m_atEnd; }
+    // A field of the current row by position, read as Field reads it (an
+    // empty text is null, a null number reads as 0 and as the empty text).
+    bool isNull(int field) const;
+    QStringView text(int field) const;
+    int integer(int field) const;
+
+private:
+    void requireField(int field) const;
+    QVariant value(int field) const;
+
+    Table &m_table;
+    sqlite3_stmt *m_statement = nullptr;
+    QByteArray m_bound;             // the texts bound to the statement
+    mutable QList<QString> m_texts; // per field, the room its text is made in
+    bool m_atEnd = false;
+    bool m_onRow = false;
 };
 
 // Runs a block of bulk work in one transaction over the files of the tables;

@@ -52,9 +52,9 @@ QString coordinaat(const QString &teken, const QString &waarde)
 }
 
 // A one-character flag that is written as it stands when it is a digit.
-QString cijferOfNul(const QString &waarde)
+QStringView cijferOfNul(QStringView waarde)
 {
-    return IsNumeriek(waarde) ? waarde : QStringLiteral("0");
+    return IsNumeriek(waarde) ? waarde : QStringView(u"0");
 }
 
 // The most pigeons a level may count, by the flight's category (the first
@@ -280,10 +280,10 @@ void kopieer(QString &regel, Table &t, const QList<Uitvoer> &velden)
         UdpLayout::Zet(regel, *u.veld, t.fieldAt(u.tabelveld).asString());
 }
 
-// The text of the key field that joins a detail row to its participant.
-QString sleutelVan(Table &t, int veld)
+void kopieer(QString &regel, const RowReader &rij, const QList<Uitvoer> &velden)
 {
-    return t.eof() ? QString() : t.fieldAt(veld).asString();
+    for (const Uitvoer &u : velden)
+        UdpLayout::Zet(regel, *u.veld, rij.text(u.tabelveld));
 }
 
 } // namespace
@@ -308,8 +308,7 @@ class TUdp::Entingen
 public:
     Entingen(Table &hok, const QString &eigenClub) : m_hok(hok), m_eigen(eigenClub) {}
 
-    QString Datum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
-                  const QString &ringNummer);
+    QString Datum(const QString &lidnummer, QStringView entingsDatum, QStringView ringJaar, QStringView ringNummer);
 
 private:
     struct Rij
@@ -360,12 +359,15 @@ void TUdp::Entingen::lees()
     }
 }
 
-QString TUdp::Entingen::Datum(const QString &lidnummer, const QString &entingsDatum, const QString &ringJaar,
-                              const QString &ringNummer)
+QString TUdp::Entingen::Datum(const QString &lidnummer, QStringView entingsDatumTekst, QStringView ringJaarTekst,
+                              QStringView ringNummerTekst)
 {
     const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
     if (vernr != m_eigen)
-        return entingsDatum;
+        return entingsDatumTekst.toString();
+    const QString entingsDatum = entingsDatumTekst.toString();
+    const QString ringJaar = ringJaarTekst.toString();
+    const QString ringNummer = ringNummerTekst.toString();
     if (!m_gelezen)
         lees();
     Table &hok = m_hok;
@@ -523,29 +525,32 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
     const QString losjaar2 = dm.tbLossingen.str(QStringLiteral("LosJaar")).right(2);
     Entingen entingen(dm.tbHoklijsten, eigen);
 
-    udp2.first();
-    udp3.first();
-    udp4.first();
-    // Moves a detail table past the rows before the participant; true while
+    // The flight tables' rows are read by position, in the order and
+    // selection their cursors walk, without a value made per field.
+    RowReader rij1(udp1), rij2(udp2), rij3(udp3), rij4(udp4);
+    rij2.next();
+    rij3.next();
+    rij4.next();
+    // Moves a detail walk past the rows before the participant; true while
     // it stands on one of his rows.
-    const auto bijDeelnemer = [](Table &t, int sleutel, const QString &lidnummer) {
-        while (!t.eof() && sleutelVan(t, sleutel) < lidnummer)
-            t.next();
-        return !t.eof() && sleutelVan(t, sleutel) == lidnummer;
+    const auto bijDeelnemer = [](RowReader &rij, int sleutel, QStringView lidnummer) {
+        while (!rij.atEnd() && rij.text(sleutel) < lidnummer)
+            rij.next();
+        return !rij.atEnd() && rij.text(sleutel) == lidnummer;
     };
 
-    for (udp1.first(); !udp1.eof(); udp1.next()) {
-        const QString lidnummer = udp1.fieldAt(u1Lidnummer).asString();
+    while (rij1.next()) {
+        const QString lidnummer = rij1.text(u1Lidnummer).toString();
         const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
-        const QString inkorfcentrum = udp1.fieldAt(u1Inkorfcentrum).asString();
-        const QString naam = udp1.fieldAt(u1Naam).asString();
-        const int deelnemerMee = udp1.fieldAt(u1Mee).asInteger();
+        const QString inkorfcentrum = rij1.text(u1Inkorfcentrum).toString();
+        const QString naam = rij1.text(u1Naam).toString();
+        const int deelnemerMee = rij1.integer(u1Mee);
 
         // Record 1: the entry from the flight, the address from the members.
         QString regel = leeg1;
         Zet(regel, *vInkorf1, inkorfcentrum.isEmpty() ? eigen : inkorfcentrum);
         Zet(regel, *vLid1, lidnummer);
-        kopieer(regel, udp1, uit1);
+        kopieer(regel, rij1, uit1);
         if (m_dm.ZoekLid(vernr, lidnr)) {
             kopieer(regel, lid, uitLid);
             const QString lat = lid.fieldAt(latitude.tabelveld).asString();
@@ -569,16 +574,16 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
         voegRegelToe(regel, m_controle[1]);
 
         // Record 2 per level.
-        for (; bijDeelnemer(udp2, u2Lidnummer, lidnummer); udp2.next()) {
+        for (; bijDeelnemer(rij2, u2Lidnummer, lidnummer); rij2.next()) {
             regel = leeg2;
             Zet(regel, *vInkorf2, inkorfcentrum);
-            kopieer(regel, udp2, uit2);
-            const QString meeTekst = udp2.fieldAt(u2Mee).asString();
+            kopieer(regel, rij2, uit2);
+            const QString meeTekst = rij2.text(u2Mee).toString();
             Zet(regel, *v2Mee, QString::number(qMin(TekstNaarGetal(meeTekst), grens)));
-            if (udp2.fieldAt(u2Mee).asInteger() > deelnemerMee) {
+            if (rij2.integer(u2Mee) > deelnemerMee) {
                 m_msg.ask(QStringLiteral("Lidnummer: ") + lidnummer +
                               QStringLiteral("\n\nHet aantal gezette duiven voor niveau ") +
-                              udp2.fieldAt(u2Niveau).asString() + QStringLiteral(" is: ") + meeTekst +
+                              rij2.text(u2Niveau).toString() + QStringLiteral(" is: ") + meeTekst +
                               QStringLiteral("\n\nHet aantal ingekorde duiven is echter maar: ") +
                               QString::number(deelnemerMee),
                           QStringLiteral("Waarschuwing niveau-aantal"), MessageService::Kind::Warning,
@@ -588,35 +593,35 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
         }
 
         // Record 3 per clock.
-        for (; bijDeelnemer(udp3, u3Lidnummer, lidnummer); udp3.next()) {
+        for (; bijDeelnemer(rij3, u3Lidnummer, lidnummer); rij3.next()) {
             regel = leeg3;
             Zet(regel, *vInkorf3, inkorfcentrum);
-            kopieer(regel, udp3, uit3);
-            Zet(regel, *gewijzigd3.veld, cijferOfNul(udp3.fieldAt(gewijzigd3.tabelveld).asString()));
+            kopieer(regel, rij3, uit3);
+            Zet(regel, *gewijzigd3.veld, cijferOfNul(rij3.text(gewijzigd3.tabelveld)));
             voegRegelToe(regel, m_controle[3]);
         }
 
         // Record 4 per pigeon.
-        for (; bijDeelnemer(udp4, u4Lidnummer, lidnummer); udp4.next()) {
-            const QString getekende = udp4.fieldAt(u4Getekende).asString();
-            const QString ringJaar = udp4.fieldAt(u4RingJaar).asString();
-            const QString ringNummer = udp4.fieldAt(u4RingNummer).asString();
+        for (; bijDeelnemer(rij4, u4Lidnummer, lidnummer); rij4.next()) {
+            const QStringView getekende = rij4.text(u4Getekende);
+            const QStringView ringJaar = rij4.text(u4RingJaar);
+            const QStringView ringNummer = rij4.text(u4RingNummer);
             regel = leeg4;
             Zet(regel, *vInkorf4, inkorfcentrum);
-            kopieer(regel, udp4, uit4);
-            Zet(regel, *gewijzigd4.veld, cijferOfNul(udp4.fieldAt(gewijzigd4.tabelveld).asString()));
+            kopieer(regel, rij4, uit4);
+            Zet(regel, *gewijzigd4.veld, cijferOfNul(rij4.text(gewijzigd4.tabelveld)));
             // An old pigeon's arrival does not count in a young pigeons' flight.
             if (jongeDuiven && ringJaar != losjaar2) {
                 Zet(regel, *v4Dag, u"0000");
                 Zet(regel, *v4Tijd, u"000000");
                 m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') +
-                                    getekende + QStringLiteral("e getekende constatering van oude duif verwijderd!"));
+                                    getekende.toString() +
+                                    QStringLiteral("e getekende constatering van oude duif verwijderd!"));
             }
-            Zet(regel, *enting.veld,
-                entingen.Datum(lidnummer, udp4.fieldAt(enting.tabelveld).asString(), ringJaar, ringNummer));
+            Zet(regel, *enting.veld, entingen.Datum(lidnummer, rij4.text(enting.tabelveld), ringJaar, ringNummer));
             voegRegelToe(regel, m_controle[4]);
             m_inkorfcontrole += Tekensom(QStringView(regel).left(UdpLayout::kInkorfcontroleLengte));
-            if (!udp4.fieldAt(u4Aankomsttijd).asString().isEmpty())
+            if (!rij4.text(u4Aankomsttijd).isEmpty())
                 ++m_aantalConstateringen;
 
             const bool ringFout = ringNummer == QLatin1String("0000000") || ringNummer.isEmpty();
@@ -624,13 +629,14 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
                 if (m_foutLijst2.isEmpty())
                     m_foutLijst2 << kKopFoutLst2 << QString();
                 if (ringFout)
-                    m_foutLijst2.append(
-                        vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') + getekende +
-                        QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar + QLatin1Char('-') + ringNummer);
+                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam +
+                                        QLatin1Char(' ') + getekende.toString() +
+                                        QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar.toString() +
+                                        QLatin1Char('-') + ringNummer.toString());
                 else
-                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QLatin1Char(' ') + getekende +
-                                        QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar +
-                                        QLatin1Char('-') + ringNummer);
+                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QLatin1Char(' ') + getekende.toString() +
+                                        QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar.toString() +
+                                        QLatin1Char('-') + ringNummer.toString());
             }
         }
     }

@@ -531,6 +531,96 @@ TEST_F(TableTest, DetailFollowsItsMasterWhileTheSourceIsEnabled)
     EXPECT_EQ(detail.recordCount(), 5);
 }
 
+// A walk by position sees the rows the cursor shows, in its order, and reads
+// each field as Field does: null, texts beyond ASCII, numbers as text.
+TEST_F(TableTest, RowReaderWalksTheCursorsRowsAndReadsFieldsAsFieldDoes)
+{
+    add(t, "1000", "0001", "Zoë", -12);
+    add(t, "1000", "0002", "", 7);
+    add(t, "1000", "0003", "bakker", 3);
+    add(t, "2000", "0001", "Müller", 9);
+    t.insert();
+    t["Vernr"].setAsString("2000");
+    t["Lidnr"].setAsString("0002");
+    t["Naam"].setAsString("aarts");
+    t["Bedrag"].setAsString("2,5");
+    t["Actief"].setAsBoolean(true);
+    t.post();
+    t.setIndexName("OpNaam");
+    t.setFilter({FilterCondition{"Lidnr", FilterCondition::Op::NotEqual, "0003"}});
+    t.findKey({"Zoë"});
+
+    const int naam = t.fieldIndex("Naam"), aantal = t.fieldIndex("Aantal"), bedrag = t.fieldIndex("Bedrag"),
+              actief = t.fieldIndex("Actief");
+    struct Rij
+    {
+        QString naam;
+        bool naamNull;
+        QString aantal;
+        int aantalGetal;
+        QString bedrag, actief;
+    };
+    const QList<Rij> verwacht = {{"", true, "7", 7, "", ""},
+                                 {"aarts", false, "", 0, "2,5", "True"},
+                                 {"Müller", false, "9", 9, "", ""},
+                                 {"Zoë", false, "-12", -12, "", ""}};
+    RowReader rij(t);
+    for (const Rij &v : verwacht) {
+        ASSERT_TRUE(rij.next());
+        EXPECT_EQ(rij.text(naam).toString(), v.naam);
+        EXPECT_EQ(rij.isNull(naam), v.naamNull);
+        EXPECT_EQ(rij.text(aantal).toString(), v.aantal);
+        EXPECT_EQ(rij.integer(aantal), v.aantalGetal);
+        EXPECT_EQ(rij.isNull(aantal), v.aantal.isEmpty());
+        EXPECT_EQ(rij.text(bedrag).toString(), v.bedrag);
+        EXPECT_EQ(rij.text(actief).toString(), v.actief);
+    }
+    EXPECT_FALSE(rij.next());
+    EXPECT_TRUE(rij.atEnd());
+    EXPECT_THROW(rij.text(naam), TableError);
+    // The table's own cursor stayed where it stood.
+    EXPECT_EQ(t.str("Naam"), "Zoë");
+}
+
+TEST_F(TableTest, RowReaderFollowsTheMasterLinkAndRefusesWhatItCannotRead)
+{
+    TableDef dd;
+    dd.fields = {textField("Vernr", 4), smallIntField("Getekende")};
+    dd.primaryKey = {"Vernr", "Getekende"};
+    Table detail(QString(), "D", dd);
+    detail.create();
+    detail.addCalculatedField(textField("Dubbel", 8), [](const Table &r) { return r.str("Vernr") + r.str("Vernr"); });
+    detail.open();
+    add(t, "1000", "0001", "a");
+    add(t, "2000", "0001", "b");
+    for (const char *vernr : {"1000", "2000"})
+        for (int g = 1; g <= 2; ++g) {
+            detail.insert();
+            detail["Vernr"].setAsString(vernr);
+            detail["Getekende"].setAsInteger(g);
+            detail.post();
+        }
+    DataSource ds(&t);
+    detail.setMasterSource(&ds, {"Vernr"});
+    t.findKey({"2000", "0001"});
+    const auto getekenden = [&] {
+        QStringList out;
+        RowReader rij(detail);
+        while (rij.next())
+            out << rij.text(0).toString() + "/" + rij.text(1).toString();
+        return out;
+    };
+    EXPECT_EQ(getekenden(), (QStringList{"2000/1", "2000/2"}));
+    ds.setEnabled(false);
+    EXPECT_EQ(getekenden(), (QStringList{"1000/1", "1000/2", "2000/1", "2000/2"}));
+
+    RowReader rij(detail);
+    ASSERT_TRUE(rij.next());
+    EXPECT_THROW(rij.text(detail.fieldIndex("Dubbel")), TableError);
+    detail.setFilterFunction([](const Table &) { return true; });
+    EXPECT_THROW(RowReader{detail}, TableError);
+}
+
 TEST_F(TableTest, MoveAsideAndCopyRowsByFieldName)
 {
     add(t, "1000", "0001", "a", 4);
