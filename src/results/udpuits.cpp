@@ -16,7 +16,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 using UdpLayout::Veld;
 namespace U = Uitslagregel;
@@ -268,15 +270,51 @@ int vergelijk(std::initializer_list<QStringView> delen, QStringView tekst)
     return i < tekst.size() ? -1 : 0;
 }
 
-// Compares two fields as texts filled behind with blanks to the width (the
-// fields are never wider).
-int vergelijkGevuld(QStringView a, QStringView b, qsizetype breedte)
+// The character of a byte of Windows-1252, as a number that orders the
+// bytes as their characters order.
+char16_t tekenVan(char c)
+{
+    static const std::array<char16_t, 256> tabel = [] {
+        std::array<char16_t, 256> t{};
+        QByteArray alle(256, Qt::Uninitialized);
+        for (int i = 0; i < 256; ++i)
+            alle[i] = char(i);
+        const QString tekens = decodeCp1252(alle);
+        for (int i = 0; i < 256; ++i)
+            t[std::size_t(i)] = tekens[i].unicode();
+        return t;
+    }();
+    return tabel[static_cast<unsigned char>(c)];
+}
+
+// The bytes of a field in a line, fewer when the line ends earlier.
+QByteArrayView deel(QByteArrayView regel, const Veld &veld)
+{
+    const qsizetype begin = veld.positie - 1;
+    if (begin >= regel.size())
+        return {};
+    return regel.sliced(begin, qMin<qsizetype>(veld.breedte, regel.size() - begin));
+}
+
+// Two lines of bytes compared as their characters compare.
+int vergelijkTekens(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return tekenVan(a[i]) < tekenVan(b[i]) ? -1 : 1;
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// Compares two fields as their texts filled behind with blanks to the width
+// (the fields are never wider).
+int vergelijkGevuld(QByteArrayView a, QByteArrayView b, qsizetype breedte)
 {
     for (qsizetype i = 0; i < breedte; ++i) {
-        const QChar x = i < a.size() ? a[i] : QLatin1Char(' ');
-        const QChar y = i < b.size() ? b[i] : QLatin1Char(' ');
+        const char x = i < a.size() ? a[i] : ' ';
+        const char y = i < b.size() ? b[i] : ' ';
         if (x != y)
-            return x < y ? -1 : 1;
+            return tekenVan(x) < tekenVan(y) ? -1 : 1;
     }
     return 0;
 }
@@ -393,7 +431,10 @@ void UdpNaarUits::BerekenUdp(int selectie, int sortering, const std::optional<Ca
 void UdpNaarUits::LeesUdp()
 {
     const Velden &v = velden();
-    const QStringList regels = readLines(m_bestand);
+    // The file is read on its bytes: one byte a character, a line decoded
+    // only where it is kept as text.
+    m_duiven.clear();
+    m_udpBytes = readBytes(m_bestand);
     auto bewaar = [](QHash<QString, QString> &lijst, const QString &sleutel, const QString &regel) {
         auto it = lijst.find(sleutel);
         if (it == lijst.end())
@@ -401,29 +442,42 @@ void UdpNaarUits::LeesUdp()
         else if (regel < *it)
             *it = regel;
     };
-    std::vector<const QString *> duiven;
-    duiven.reserve(std::size_t(regels.size()));
+    QString regel;
     int n = 0;
-    for (const QString &regel : regels) {
+    const char *b = m_udpBytes.constData();
+    const qsizetype grootte = m_udpBytes.size();
+    // Lines end in LF or CR LF; a last line without a line end counts.
+    for (qsizetype start = 0; start < grootte;) {
+        const char *lf = static_cast<const char *>(std::memchr(b + start, '\n', std::size_t(grootte - start)));
+        const qsizetype volgende = lf ? lf - b + 1 : grootte;
+        qsizetype eind = lf ? lf - b : grootte;
+        if (eind > start && b[eind - 1] == '\r')
+            --eind;
+        const QByteArrayView bytes(b + start, eind - start);
+        start = volgende;
         ++n;
-        if (regel.isEmpty())
+        if (bytes.isEmpty())
             continue;
-        const QChar soort = regel[0];
-        switch (soort.unicode()) {
+        const char soort = bytes.front();
+        switch (soort) {
         case '0':
+            decodeCp1252Into(bytes, regel);
             LeesKopregel(regel);
             break;
         case '1':
+            decodeCp1252Into(bytes, regel);
             bewaar(m_deelnemers, deel(regel, v.lid1).toString(), regel);
             break;
         case '2':
+            decodeCp1252Into(bytes, regel);
             bewaar(m_niveaus, plak(deel(regel, v.lid2), deel(regel, v.niveau)), regel);
             break;
         case '3':
+            decodeCp1252Into(bytes, regel);
             bewaar(m_klokken, plak(deel(regel, v.lid3), deel(regel, v.klok3)), regel);
             break;
         case '4':
-            duiven.push_back(&regel);
+            m_duiven.push_back(bytes);
             break;
         case '5':
         case '6':
@@ -431,27 +485,27 @@ void UdpNaarUits::LeesUdp()
         case '8':
         case '9':
             break;
-        default:
+        default: {
+            decodeCp1252Into(bytes.first(1), regel);
             // One report line per such record rather than one box each.
             m_fouten.append(QStringLiteral("Regel %1: Ongeldige recordsoort %2%3")
                                 .arg(n)
-                                .arg(soort)
-                                .arg(soort == QLatin1Char(' ') ? QStringLiteral("  (spatie)") : QString()));
+                                .arg(regel)
+                                .arg(soort == ' ' ? QStringLiteral("  (spatie)") : QString()));
             break;
+        }
         }
     }
     // The walk: by member and clock (each filled with blanks to its width),
-    // then by the whole line; the lines are compared where they stand.
-    const auto voor = [&v](const QString *a, const QString *b) {
-        int c = vergelijkGevuld(deel(*a, v.lid4), deel(*b, v.lid4), v.lid4.breedte);
+    // then by the whole line; the lines are compared where they stand, as
+    // their characters compare.
+    const auto voor = [&v](QByteArrayView a, QByteArrayView b) {
+        int c = vergelijkGevuld(deel(a, v.lid4), deel(b, v.lid4), v.lid4.breedte);
         if (c == 0)
-            c = vergelijkGevuld(deel(*a, v.klok4), deel(*b, v.klok4), v.klok4.breedte);
-        return c != 0 ? c < 0 : *a < *b;
+            c = vergelijkGevuld(deel(a, v.klok4), deel(b, v.klok4), v.klok4.breedte);
+        return c != 0 ? c < 0 : vergelijkTekens(a, b) < 0;
     };
-    std::sort(duiven.begin(), duiven.end(), voor);
-    m_duiven.reserve(duiven.size());
-    for (const QString *d : duiven)
-        m_duiven.push_back(*d);
+    std::sort(m_duiven.begin(), m_duiven.end(), voor);
 }
 
 void UdpNaarUits::LeesKopregel(const QString &regel)
@@ -523,7 +577,9 @@ void UdpNaarUits::MaakRekIn(int selectie)
     QString klokSleutel;
     const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
     const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
-    for (const QString &duif : m_duiven) {
+    QString duif;
+    for (const QByteArrayView bytes : m_duiven) {
+        decodeCp1252Into(bytes, duif);
         const QStringView lid = deel(duif, v.lid4);
         const QStringView klok = deel(duif, v.klok4);
         const QStringView ringjaar = deel(duif, v.ringjaar);

@@ -2,6 +2,7 @@
 
 #include "base/calculatorclient.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -96,8 +97,10 @@ private:
     QHash<QString, QString> m_deelnemers;
     QHash<QString, QString> m_niveaus;
     QHash<QString, QString> m_klokken;
-    // The pigeon lines in the order of their walk: member, clock, line.
-    std::vector<QString> m_duiven;
+    // The flight file's bytes, and its pigeon lines in them in the order of
+    // their walk: member, clock, line.
+    QByteArray m_udpBytes;
+    std::vector<QByteArrayView> m_duiven;
 
     // The bytes of "~RekIn": the requests and their line ends.
     QByteArray m_verzoeken;
