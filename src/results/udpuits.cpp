@@ -300,9 +300,9 @@ QByteArrayView deel(QByteArrayView regel, const Veld &veld)
 int vergelijkTekens(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype n = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return tekenVan(a[i]) < tekenVan(b[i]) ? -1 : 1;
+    const auto [x, y] = std::mismatch(a.begin(), a.begin() + n, b.begin());
+    if (x != a.begin() + n)
+        return tekenVan(*x) < tekenVan(*y) ? -1 : 1;
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
@@ -310,6 +310,9 @@ int vergelijkTekens(QByteArrayView a, QByteArrayView b)
 // (the fields are never wider).
 int vergelijkGevuld(QByteArrayView a, QByteArrayView b, qsizetype breedte)
 {
+    // Mostly both fields are whole, and mostly equal.
+    if (a.size() == breedte && b.size() == breedte)
+        return vergelijkTekens(a, b);
     for (qsizetype i = 0; i < breedte; ++i) {
         const char x = i < a.size() ? a[i] : ' ';
         const char y = i < b.size() ? b[i] : ' ';

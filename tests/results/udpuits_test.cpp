@@ -4,6 +4,7 @@
 #include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/textfile.h"
+#include "udp/udplayout.h"
 
 #include "recordingmessages.h"
 #include "standin.h"
@@ -218,6 +219,33 @@ TEST_F(UdpNaarUitsTest, NoArrivalsGiveEmptyResultAndMessage)
               QStringList{QStringLiteral("Regel %1: Ongeldige recordsoort X").arg(onbekend)});
     EXPECT_FALSE(QFileInfo::exists(FileNames::GemAfst));
     EXPECT_FALSE(QFileInfo::exists(FileNames::RekIn));
+}
+
+// Two hens of one member and clock walk in the order of their lines'
+// characters: "é" (U+00E9) before "€" (U+20AC), though the file's byte of
+// "€" (0x80) is the lower one. The hens' file lists them in that walk.
+TEST_F(UdpNaarUitsTest, PigeonsOfOneClockWalkInTheOrderOfTheirCharacters)
+{
+    const UdpLayout::Veld &land = UdpLayout::Record4().veld(u"Landcode");
+    const UdpLayout::Veld &ring = UdpLayout::Record4().veld(u"RingNummer");
+    const QString pad = vlucht([&](QStringList &regels) {
+        const QString hen = *std::find_if(regels.begin(), regels.end(),
+                                          [](const QString &r) { return r.startsWith('4') && r[15] == 'V'; });
+        QString euro = hen, e = hen;
+        euro.replace(land.positie - 1, 2, QStringLiteral("N€"));
+        euro.replace(ring.positie + ring.breedte - 8, 7, QStringLiteral("1111111"));
+        e.replace(land.positie - 1, 2, QStringLiteral("Né"));
+        e.replace(ring.positie + ring.breedte - 8, 7, QStringLiteral("9999999"));
+        regels << euro << e;
+    });
+    bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, pad);
+    const QStringList hennen = readLines(FileNames::Duivinnen);
+    const auto plaats = [&hennen](const QString &staart) {
+        return std::find_if(hennen.begin(), hennen.end(), [&](const QString &r) { return r.endsWith(staart); }) -
+               hennen.begin();
+    };
+    ASSERT_LT(plaats(QStringLiteral("-1111111")), hennen.size());
+    EXPECT_LT(plaats(QStringLiteral("-9999999")), plaats(QStringLiteral("-1111111")));
 }
 
 TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
