@@ -300,9 +300,11 @@ QByteArrayView deel(QByteArrayView regel, const Veld &veld)
 int vergelijkTekens(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype n = qMin(a.size(), b.size());
-    const auto [x, y] = std::mismatch(a.begin(), a.begin() + n, b.begin());
-    if (x != a.begin() + n)
+    // Mostly the bytes are equal: memcmp says so at once.
+    if (n > 0 && std::memcmp(a.data(), b.data(), std::size_t(n)) != 0) {
+        const auto [x, y] = std::mismatch(a.begin(), a.begin() + n, b.begin());
         return tekenVan(*x) < tekenVan(*y) ? -1 : 1;
+    }
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
