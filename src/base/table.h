@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 
 struct sqlite3_stmt;
 class Table;
@@ -128,6 +129,20 @@ struct FilterCondition
     Op op = Op::Equal;
     QVariant value;
     bool caseInsensitive = false;
+};
+
+// A value of a new row handed to Table::insertRow by field position: not
+// set, a number, or a text (taken as Field::setAsString takes it). A text
+// is only looked at during the call.
+struct RowValue
+{
+    enum class Kind : quint8 { None, Integer, Text };
+    Kind kind = Kind::None;
+    qlonglong integer = 0;
+    QStringView text;
+
+    static RowValue number(qlonglong value) { return {Kind::Integer, value, {}}; }
+    static RowValue of(QStringView value) { return {Kind::Text, 0, value}; }
 };
 
 // Options of Table::locate.
@@ -324,6 +339,16 @@ public:
     // failure TableError; the table's post-error rule runs first and the
     // row stays in editing unless that rule cancels it.
     void post();
+    // Inserts a row in one go, as insert(), setting each value given and
+    // post() would, under the same rules (cut, trimmed, checked, the
+    // post-error and after-post rules), without making a value per field.
+    // Values past the given ones are not set. The cursor stands on the new
+    // row when the table has an after-post rule (which sees it there) and
+    // else on no row. A value the fast way cannot take as it stands (a text
+    // into a number field, a refused text, a duplicate key) and a table
+    // with field checks or a master link go the way of insert and post,
+    // with its errors.
+    void insertRow(std::span<const RowValue> values);
     void cancel();
     // Deletes the current row; the cursor moves to the next row (or the
     // prior one at the end).

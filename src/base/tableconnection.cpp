@@ -108,13 +108,11 @@ QString absolutePath(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-namespace {
-
 // UTF-16 to UTF-8 at out (at most 3 bytes per unit); a lone surrogate
 // becomes U+FFFD.
-char *toUtf8(const QString &text, char *out)
+char *toUtf8(QStringView text, char *out)
 {
-    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const auto *p = text.utf16();
     const char16_t *end = p + text.size();
     while (p < end) {
         char32_t u = *p++;
@@ -143,8 +141,6 @@ char *toUtf8(const QString &text, char *out)
     }
     return out;
 }
-
-} // namespace
 
 char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, char *out)
 {

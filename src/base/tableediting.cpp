@@ -2,6 +2,8 @@
 // table's rules for a failed post.
 #include "base/tableintern.h"
 
+#include "base/cp1252.h"
+
 #include <QVarLengthArray>
 
 using namespace TableIntern;
@@ -315,6 +317,148 @@ void Table::post()
     m_bof = false;
     if (afterPost)
         afterPost(*this);
+}
+
+void Table::insertRow(std::span<const RowValue> values)
+{
+    requireOpen("een rij toe te voegen");
+    checkBrowseMode();
+    syncMaster();
+    using Kind = RowValue::Kind;
+    // The way of insert, the setters and post, for whatever the fast way
+    // does not take as it stands; with rc, a failed write reported as post
+    // reports it.
+    const auto generalWay = [&](int rc = SQLITE_OK) {
+        insert();
+        for (size_t i = 0; i < values.size(); ++i) {
+            const RowValue &v = values[i];
+            if (v.kind == Kind::Integer)
+                setFieldValue(int(i), v.integer);
+            else if (v.kind == Kind::Text)
+                setFieldText(int(i), v.text.toString());
+        }
+        if (rc == SQLITE_OK) {
+            post();
+            return;
+        }
+        TableError error = sqlError(QStringLiteral("het opslaan van een rij"), rc);
+        reportPostError(error);
+        if (onPostError)
+            error.setReported();
+        throw error;
+    };
+    if (!m_checks.isEmpty() || (m_masterApplied && !isNoMasterRow(m_appliedMaster)) ||
+        values.size() > size_t(m_fields.size()))
+        return generalWay();
+
+    // Each text as the field keeps it: cut to the field's width with its
+    // characters whole, trailing blanks gone.
+    QVarLengthArray<QStringView, 64> texts(m_dataFieldCount);
+    qsizetype room = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const RowValue &v = values[i];
+        if (v.kind == Kind::None)
+            continue;
+        if (int(i) >= m_dataFieldCount)
+            return generalWay();
+        const FieldDef &f = m_fields[int(i)];
+        if (v.kind == Kind::Integer) {
+            const bool small = f.type == FieldType::SmallInt;
+            if (!small && f.type != FieldType::Integer)
+                return generalWay();
+            if (v.integer < (small ? -32768 : -2147483648LL) || v.integer > (small ? 32767 : 2147483647LL))
+                return generalWay();
+            continue;
+        }
+        if (f.type != FieldType::Text)
+            return generalWay();
+        QStringView t = v.text;
+        if (f.size > 0 && t.size() > f.size)
+            t.truncate(wholeCharsLength(t, f.size));
+        while (!t.isEmpty() && t.back() == QLatin1Char(' '))
+            t.chop(1);
+        if (m_lineTextOnly && !lineTextRefusal(f.name, t).isEmpty())
+            return generalWay();
+        texts[int(i)] = t;
+        room += 3 * t.size();
+    }
+
+    // Fields without a value are filled as post fills them.
+    Statements &st = statements();
+    const auto kindAt = [&](int i) { return size_t(i) < values.size() ? values[size_t(i)].kind : Kind::None; };
+    sqlite3 *db = m_conn->handle();
+    sqlite3_stmt *s = kept(st.insertStatement, st.insert);
+    int rc = SQLITE_OK;
+    {
+        Run run(s);
+        char *out = textBuffer(room);
+        for (int i = 0; i < m_dataFieldCount; ++i) {
+            switch (kindAt(i)) {
+            case Kind::Integer:
+                sqlite3_bind_int64(s, i + 1, values[size_t(i)].integer);
+                break;
+            case Kind::Text: {
+                char *end = toUtf8(texts[i], out);
+                sqlite3_bind_text(s, i + 1, out, int(end - out), SQLITE_STATIC);
+                out = end;
+                break;
+            }
+            case Kind::None:
+                if (isTextType(m_fields[i].type))
+                    sqlite3_bind_text(s, i + 1, "", 0, SQLITE_STATIC);
+                else if (st.keyOrIndex[i])
+                    sqlite3_bind_int64(s, i + 1, 0);
+                else
+                    sqlite3_bind_null(s, i + 1);
+                break;
+            }
+        }
+        rc = run.step();
+    }
+    if (rc != SQLITE_DONE)
+        return generalWay(rc);
+    if (!m_primaryKey.isEmpty() && sqlite3_changes(db) == 0)
+        return generalWay(); // the post reports the duplicate key
+
+    m_conn->generation++;
+    ++m_rowSerial;
+    m_modified = false;
+    m_changed = 0;
+    m_changedBeyond = false;
+    m_ahead.clear();
+    if (!afterPost) {
+        m_current.clear();
+        m_hasRow = false;
+        m_eof = true;
+        m_bof = true;
+        return;
+    }
+    // The after-post rule looks at the row where post leaves it.
+    QVariantList row;
+    row.reserve(m_dataFieldCount + 1);
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        switch (kindAt(i)) {
+        case Kind::Integer:
+            row << QVariant(values[size_t(i)].integer);
+            break;
+        case Kind::Text:
+            row << QVariant(texts[i].isEmpty() ? emptyText() : texts[i].toString());
+            break;
+        case Kind::None:
+            row << (isTextType(m_fields[i].type) ? QVariant(emptyText())
+                    : st.keyOrIndex[i]           ? QVariant(qlonglong(0))
+                                                 : QVariant());
+            break;
+        }
+    }
+    if (m_hasRowid)
+        row << QVariant(qlonglong(sqlite3_last_insert_rowid(db)));
+    m_current = std::move(row);
+    m_currentGeneration = m_conn->generation;
+    m_hasRow = true;
+    m_eof = false;
+    m_bof = false;
+    afterPost(*this);
 }
 
 void Table::cancel()

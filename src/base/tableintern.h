@@ -62,6 +62,8 @@ inline qsizetype textRoom(const QVariant &value)
     return value.typeId() == QMetaType::QString ? 3 * static_cast<const QString *>(value.constData())->size() : 0;
 }
 char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, char *out);
+// UTF-16 to UTF-8 at out (at most 3 bytes per unit); returns the end.
+char *toUtf8(QStringView text, char *out);
 // The same for a value whose type the caller has looked up already.
 char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, int typeId, char *out);
 // A column of the current result row: integer, float, text, blob or null.

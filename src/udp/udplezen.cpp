@@ -323,9 +323,77 @@ QString alsTekst(QStringView waarde)
     return waarde.toString();
 }
 
-void zet(Table &t, const Koppeling &k, QStringView data)
+// The fields of one line's row: set in the row being edited, or, for a new
+// row, gathered by position and written in one go. A text handed in is
+// looked at until post().
+class Rij
 {
-    t.fieldAt(k.tabelveld).setAsString(alsTekst(k.in(data)));
+public:
+    Rij(Table &t, bool nieuw) : m_t(t), m_nieuw(nieuw)
+    {
+        if (nieuw)
+            m_waarden.resize(t.fieldCount());
+        else
+            t.edit();
+    }
+
+    void tekst(int veld, QStringView waarde)
+    {
+        if (m_nieuw)
+            m_waarden[veld] = RowValue::of(waarde);
+        else
+            m_t.fieldAt(veld).setAsString(alsTekst(waarde));
+    }
+    void zetGetal(int veld, int waarde)
+    {
+        if (m_nieuw)
+            m_waarden[veld] = RowValue::number(waarde);
+        else
+            m_t.fieldAt(veld).setAsInteger(waarde);
+    }
+    void leeg(int veld)
+    {
+        if (m_nieuw)
+            m_waarden[veld] = RowValue();
+        else
+            m_t.fieldAt(veld).setValue(QVariant());
+    }
+    // A number field as it reads now: 0 when not set.
+    int getal(int veld) const
+    {
+        if (!m_nieuw)
+            return m_t.fieldAt(veld).asInteger();
+        const RowValue &w = m_waarden[veld];
+        return w.kind == RowValue::Kind::Integer ? int(w.integer) : 0;
+    }
+    // A text field as it reads now: cut to the field and trimmed as kept.
+    QString tekstVan(int veld) const
+    {
+        if (!m_nieuw)
+            return m_t.fieldAt(veld).asString();
+        QStringView w = m_waarden[veld].text;
+        const int breedte = m_t.fields().at(veld).size;
+        if (breedte > 0 && w.size() > breedte)
+            w.truncate(wholeCharsLength(w, breedte));
+        return alsTekst(w);
+    }
+    void post()
+    {
+        if (m_nieuw)
+            m_t.insertRow(m_waarden);
+        else
+            m_t.post();
+    }
+
+private:
+    Table &m_t;
+    bool m_nieuw;
+    QVarLengthArray<RowValue, 64> m_waarden;
+};
+
+void zet(Rij &rij, const Koppeling &k, QStringView data)
+{
+    rij.tekst(k.tabelveld, k.in(data));
 }
 
 // The record readers' fields of one layout version.
@@ -826,29 +894,26 @@ void TUdp::LeesRecord1(QStringView regel, int n)
                                  : regel;
 
     Table &t = m_dm.tbUDP1;
-    if (zoekRij(t, 1, {lidnummer}))
-        t.edit();
-    else
-        t.insert();
+    Rij rij(t, !zoekRij(t, 1, {lidnummer}));
     for (const Koppeling &k : plan.kopie)
-        zet(t, k, data);
+        zet(rij, k, data);
     // A W-file does not decide who plays on Sunday or flies in.
     if (!(metControleveld && isWBestand())) {
         for (const Koppeling &k : plan.vlaggen)
-            zet(t, k, data);
+            zet(rij, k, data);
     }
-    if (plan.mee && t.fieldAt(pl.u1Mee).asInteger() == 0) {
+    if (plan.mee && rij.getal(pl.u1Mee) == 0) {
         if (const std::optional<int> waarde = StriktGetal(plan.mee.in(data)))
-            t.fieldAt(plan.mee.tabelveld).setAsInteger(*waarde);
+            rij.zetGetal(plan.mee.tabelveld, *waarde);
     }
     for (const Koppeling &k : plan.rollen)
-        t.fieldAt(k.tabelveld).setAsString(k.in(data) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+        rij.tekst(k.tabelveld, k.in(data) == QLatin1String("1") ? QStringView(u"1") : QStringView(u"0"));
     if (plan.spelerSoort) {
         const QStringView w = plan.spelerSoort.in(data);
         const bool geldig = w == QLatin1String("1") || w == QLatin1String("2") || w == QLatin1String("3");
-        t.fieldAt(plan.spelerSoort.tabelveld).setAsString(geldig ? w.toString() : QStringLiteral(" "));
+        rij.tekst(plan.spelerSoort.tabelveld, geldig ? w : QStringView(u" "));
     }
-    t.post();
+    rij.post();
 }
 
 // ---- Record 2 --------------------------------------------------------------------
@@ -869,41 +934,39 @@ void TUdp::LeesRecord2(QStringView regel, int n)
                                       : regel;
 
     Table &t = m_dm.tbUDP2;
-    if (zoekRij(t, 2, {lidnummer, niveau}))
-        t.edit();
-    else
-        t.insert();
-    const auto getal = [&t](int veld) { return t.fieldAt(veld).asInteger(); };
-    zet(t, plan.inkorfcentrum, data);
-    zet(t, plan.lidnummer, data);
-    t.fieldAt(pl.u2Niveau).setAsInteger(niveau);
+    Rij rij(t, !zoekRij(t, 2, {lidnummer, niveau}));
+    const auto getal = [&rij](int veld) { return rij.getal(veld); };
+    zet(rij, plan.inkorfcentrum, data);
+    zet(rij, plan.lidnummer, data);
+    rij.zetGetal(pl.u2Niveau, niveau);
     const auto foutPrefix = [&] {
-        return t.fieldAt(pl.u2Lidnummer).asString() + QStringLiteral(" niv. ") + QString::number(niveau);
+        return rij.tekstVan(pl.u2Lidnummer) + QStringLiteral(" niv. ") + QString::number(niveau);
     };
 
     if (!versie02) {
         if (getal(pl.u2Uitslagen) == 0)
-            t.fieldAt(pl.u2Uitslagen).setAsInteger(StriktGetal(plan.uitslagen.in(data), 0));
+            rij.zetGetal(pl.u2Uitslagen, StriktGetal(plan.uitslagen.in(data), 0));
         if (getal(pl.u2Mee) == 0)
-            t.fieldAt(pl.u2Mee).setAsInteger(StriktGetal(plan.mee.in(data), 0));
+            rij.zetGetal(pl.u2Mee, StriktGetal(plan.mee.in(data), 0));
         for (int i = 0; i < 32; ++i) {
             if (getal(pl.u2P[i]) != 0)
                 continue;
             if (const std::optional<int> waarde = StriktGetal(plan.p[i].in(data)))
-                t.fieldAt(pl.u2P[i]).setAsInteger(*waarde);
+                rij.zetGetal(pl.u2P[i], *waarde);
         }
         if (plan.poulebedrag)
-            t.fieldAt(plan.poulebedrag.tabelveld).setAsInteger(StriktGetal(plan.poulebedrag.in(data), 0));
-        t.post();
+            rij.zetGetal(plan.poulebedrag.tabelveld, StriktGetal(plan.poulebedrag.in(data), 0));
+        rij.post();
         return;
     }
 
     if (getal(pl.u2Uitslagen) == 0 && !isWBestand())
-        t.fieldAt(pl.u2Uitslagen).setAsInteger(TekstNaarGetal(plan.uitslagen.in(data).toString()));
+        rij.zetGetal(pl.u2Uitslagen, TekstNaarGetal(plan.uitslagen.in(data).toString()));
     if (getal(pl.u2Uitslagen) > 2)
-        m_foutLijst.append(foutPrefix() + QStringLiteral(": Aantal uitslagen is ") + t.fieldAt(pl.u2Uitslagen).asString());
+        m_foutLijst.append(foutPrefix() + QStringLiteral(": Aantal uitslagen is ") +
+                           QString::number(getal(pl.u2Uitslagen)));
     if (getal(pl.u2Mee) == 0)
-        t.fieldAt(pl.u2Mee).setAsInteger(StriktGetal(plan.mee.in(data), 0));
+        rij.zetGetal(pl.u2Mee, StriktGetal(plan.mee.in(data), 0));
     bool wijktAf = false;
     for (int i = 0; i < 32; ++i) {
         const QStringView tekst = plan.p[i].in(data);
@@ -912,15 +975,15 @@ void TUdp::LeesRecord2(QStringView regel, int n)
             // The poules are the club's business: a W-file never changes them.
             wijktAf = wijktAf || getal(pl.u2P[i]) != waarde;
         } else if (getal(pl.u2P[i]) == 0) {
-            t.fieldAt(pl.u2P[i]).setAsInteger(waarde);
+            rij.zetGetal(pl.u2P[i], waarde);
         }
     }
     if (wijktAf)
         m_foutLijst.append(foutPrefix() +
                            QStringLiteral(": Poules in W-bestand wijken af! Wijzigingen niet overgenomen. "));
-    t.fieldAt(plan.poulebedrag.tabelveld).setAsInteger(StriktGetal(plan.poulebedrag.in(data), 0));
-    zet(t, plan.spelverband, data);
-    t.post();
+    rij.zetGetal(plan.poulebedrag.tabelveld, StriktGetal(plan.poulebedrag.in(data), 0));
+    zet(rij, plan.spelverband, data);
+    rij.post();
 }
 
 // ---- Record 3 --------------------------------------------------------------------
@@ -951,16 +1014,13 @@ void TUdp::LeesRecord3(QStringView regel, int n)
     }
 
     Table &t = m_dm.tbUDP3;
-    if (zoekRij(t, 3, {lidnummer, kloknummer}))
-        t.edit();
-    else
-        t.insert();
-    t.fieldAt(pl.u3Kloknummer).setAsInteger(kloknummer);
+    Rij rij(t, !zoekRij(t, 3, {lidnummer, kloknummer}));
+    rij.zetGetal(pl.u3Kloknummer, kloknummer);
     for (const Koppeling &k : plan.kopie)
-        zet(t, k, regel);
+        zet(rij, k, regel);
     if (kloktype)
-        t.fieldAt(plan.kloktype.tabelveld).setAsInteger(*kloktype);
-    t.post(); // the data module drops a clock number outside 1 to 4
+        rij.zetGetal(plan.kloktype.tabelveld, *kloktype);
+    rij.post(); // the data module drops a clock number outside 1 to 4
 }
 
 // ---- Record 4 --------------------------------------------------------------------
@@ -977,24 +1037,27 @@ namespace {
 
 // The arrival and compartment fields of a pigeon with their value rules,
 // shared by the insert and the W-file merge.
-void zetAankomst(Table &t, const Plan4 &plan, QStringView data)
+void zetAankomst(Rij &rij, const Plan4 &plan, QStringView data)
 {
     if (plan.kloknummer)
-        t.fieldAt(plan.kloknummer.tabelveld).setAsInteger(StriktGetal(plan.kloknummer.in(data), 0));
+        rij.zetGetal(plan.kloknummer.tabelveld, StriktGetal(plan.kloknummer.in(data), 0));
     if (plan.vaknummer) {
         const int waarde = StriktGetal(plan.vaknummer.in(data), 0);
-        t.fieldAt(plan.vaknummer.tabelveld).setValue(waarde == 0 ? QVariant() : QVariant(waarde));
+        if (waarde == 0)
+            rij.leeg(plan.vaknummer.tabelveld);
+        else
+            rij.zetGetal(plan.vaknummer.tabelveld, waarde);
     }
     QStringView aankomstdag;
     if (plan.aankomstdag) {
         const QStringView dag = plan.aankomstdag.in(data);
         aankomstdag = dag == QLatin1String("0000") ? QStringView() : dag;
-        t.fieldAt(plan.aankomstdag.tabelveld).setAsString(alsTekst(aankomstdag));
+        rij.tekst(plan.aankomstdag.tabelveld, aankomstdag);
     }
     if (plan.aankomsttijd) {
         const QStringView tijd = plan.aankomsttijd.in(data);
         const bool geenTijd = tijd == QLatin1String("000000") && aankomstdag.isEmpty();
-        t.fieldAt(plan.aankomsttijd.tabelveld).setAsString(geenTijd ? QString() : alsTekst(tijd));
+        rij.tekst(plan.aankomsttijd.tabelveld, geenTijd ? QStringView() : tijd);
     }
 }
 
@@ -1020,20 +1083,20 @@ void TUdp::DuifToevoegen(QStringView regel, int n)
     Table &t = m_dm.tbUDP4;
     if (zoekRij(t, 4, {lidnummer, getekende}))
         t.del();
-    t.insert();
-    t.fieldAt(pl.u4Getekende).setAsInteger(getekende);
+    Rij rij(t, true);
+    rij.zetGetal(pl.u4Getekende, getekende);
     for (const Koppeling &k : plan.kopie)
-        zet(t, k, data);
+        zet(rij, k, data);
     for (const Koppeling &k : plan.gummi) {
         const QStringView w = k.in(data);
-        t.fieldAt(k.tabelveld).setAsString(w == QLatin1String("000000") ? QString() : alsTekst(w));
+        rij.tekst(k.tabelveld, w == QLatin1String("000000") ? QStringView() : w);
     }
-    zetAankomst(t, plan, data);
+    zetAankomst(rij, plan, data);
     if (plan.duivin)
-        t.fieldAt(plan.duivin.tabelveld).setAsInteger(TekstNaarGetal(plan.duivin.in(data).trimmed().toString()));
+        rij.zetGetal(plan.duivin.tabelveld, TekstNaarGetal(plan.duivin.in(data).trimmed().toString()));
     if (plan.hand && plan.hand.in(data).compare(QLatin1String("KRH"), Qt::CaseInsensitive) == 0)
-        t.fieldAt(plan.hand.tabelveld).setAsString(QStringLiteral("KRH"));
-    t.post(); // the data module drops a Getekende below 1
+        rij.tekst(plan.hand.tabelveld, u"KRH");
+    rij.post(); // the data module drops a Getekende below 1
 }
 
 void TUdp::DuifBijwerken(QStringView regel, int n)
@@ -1060,15 +1123,15 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
     // The merge takes the fields at the places of the newest version; a
     // version above it is read as the newest.
     const Plan4 &plan = pl.plan4(UdpLayout::Record4());
-    t.edit();
-    zetAankomst(t, plan, data);
-    zet(t, plan.vleugelmerk, data);
-    zet(t, plan.controlegetal, data);
+    Rij rij(t, false);
+    zetAankomst(rij, plan, data);
+    zet(rij, plan.vleugelmerk, data);
+    zet(rij, plan.controlegetal, data);
     if (m_versie4 >= QLatin1String("07")) {
         for (const Koppeling &k : plan.w07)
-            zet(t, k, data);
+            zet(rij, k, data);
     }
-    t.post();
+    rij.post();
 
     // The ring fixed at basketing stays; a different one is reported.
     const QStringView wJaar = plan.ringJaar.in(data);

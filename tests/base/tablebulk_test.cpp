@@ -1,0 +1,193 @@
+// A row inserted in one go is stored exactly as insert, the setters and
+// post store it, under the same rules of the table.
+#include "base/table.h"
+
+#include "tempfolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace {
+
+TableDef pigeonsDef()
+{
+    TableDef d;
+    d.fields = {textField("Lid", 4),    smallIntField("Nr"),  textField("Naam", 8), integerField("Punten"),
+                floatField("Snelheid"), smallIntField("Vak"), textField("Tijd", 6)};
+    d.primaryKey = {"Lid", "Nr"};
+    d.indexes = {IndexDef{"OpVak", {"Vak"}, false}};
+    return d;
+}
+
+// Every stored value with its storage class, as SQLite holds it.
+QStringList stored(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid", -1, &s, nullptr);
+    sqlite3_step(s);
+    const QString table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    QStringList columns;
+    for (const char *c : {"Lid", "Nr", "Naam", "Punten", "Snelheid", "Vak", "Tijd"})
+        columns << QStringLiteral("typeof(%1) || quote(%1)").arg(QLatin1String(c));
+    const QByteArray sql = (QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM \"") + table + QStringLiteral("\" ORDER BY Lid, Nr"))
+                               .toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    QStringList out;
+    while (s && sqlite3_step(s) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < 7; ++i)
+            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)));
+        out << row.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+using Kind = RowValue::Kind;
+
+// The row set the way a reader does it field by field.
+void byHand(Table &t, const std::vector<RowValue> &values)
+{
+    t.insert();
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].kind == Kind::Integer)
+            t.fieldAt(int(i)).setAsInteger(int(values[i].integer));
+        else if (values[i].kind == Kind::Text)
+            t.fieldAt(int(i)).setAsString(values[i].text.toString());
+    }
+    t.post();
+}
+
+struct TableBulkTest : ::testing::Test
+{
+    TempProgramFolder folder;
+    // The same file name in two folders, so that messages naming it match.
+    bool made = QDir(folder.path()).mkdir("hand") && QDir(folder.path()).mkdir("bulk");
+    Table hand{folder.file("hand"), "Duiven", pigeonsDef()};
+    Table bulk{folder.file("bulk"), "Duiven", pigeonsDef()};
+    QStringList handLog, bulkLog;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(made);
+        for (Table *t : {&hand, &bulk}) {
+            t->create();
+            t->open();
+            t->setLineTextOnly(true);
+        }
+        // A rule after each post that drops a row without a positive number
+        // and tells which row it saw; and one for a failed post that sees
+        // the row being inserted.
+        const auto rules = [](Table &t, QStringList &log) {
+            t.afterPost = [&log](Table &t) {
+                log << QStringLiteral("na %1 %2 %3").arg(t.str("Lid")).arg(t.integer("Nr")).arg(t.str("Naam"));
+                if (t.integer("Nr") < 1)
+                    t.del();
+            };
+            t.onPostError = [&log](Table &t, const TableError &e) {
+                log << QStringLiteral("fout %1 %2: %3").arg(t.str("Lid"), t.str("Naam"), e.message());
+                t.cancel();
+            };
+        };
+        rules(hand, handLog);
+        rules(bulk, bulkLog);
+    }
+
+    // The rows through both ways; each error the same on both.
+    void both(const std::vector<std::vector<RowValue>> &rows)
+    {
+        for (const auto &row : rows) {
+            QString handError, bulkError;
+            try {
+                byHand(hand, row);
+            } catch (const TableError &e) {
+                handError = e.message();
+            }
+            try {
+                bulk.insertRow(row);
+            } catch (const TableError &e) {
+                bulkError = e.message();
+            }
+            EXPECT_EQ(bulkError, handError);
+            EXPECT_EQ(bulk.state(), hand.state());
+            if (hand.state() != Table::State::Browse) {
+                hand.cancel();
+                bulk.cancel();
+            }
+        }
+    }
+};
+
+RowValue tekst(const char16_t *s)
+{
+    return RowValue::of(QStringView(s));
+}
+RowValue getal(qlonglong n)
+{
+    return RowValue::number(n);
+}
+
+TEST_F(TableBulkTest, StoresWhatPostStoresWithTheSameRules)
+{
+    const RowValue niets;
+    both({
+        // Cut to width with characters whole (the bird, two units, goes), trailing blanks gone, text
+        // above 0x7F, an empty text, fields not set (text empty, the
+        // indexed number 0, the plain ones NULL).
+        {tekst(u"0001"), getal(1), tekst(u"Jansen-Bakker"), getal(123456), niets, niets, tekst(u"12 ")},
+        {tekst(u"0001"), getal(2), tekst(u"Café €5"), niets, niets, getal(3), tekst(u"")},
+        {tekst(u"0002"), getal(1), tekst(u"Duifje 🐦"), niets, niets, niets, tekst(u"      ")},
+        {tekst(u"0002"), getal(2)},
+        // Dropped by the rule after the post, as a post would.
+        {tekst(u"0003"), getal(0), tekst(u"weg")},
+        // A number given as text and a text given as number take the
+        // general way and end the same.
+        {tekst(u"0004"), tekst(u" 7 "), getal(42)},
+    });
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")), stored(folder.file("hand/Duiven.db")));
+    EXPECT_EQ(bulkLog, handLog);
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 5);
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).at(1),
+              QString::fromUtf8("text'0001'|integer2|text'Café €5'|nullNULL|nullNULL|integer3|text''"));
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).at(3),
+              QString("text'0002'|integer2|text''|nullNULL|nullNULL|integer0|text''"));
+}
+
+TEST_F(TableBulkTest, RefusesAndReportsAsPostDoes)
+{
+    both({
+        {tekst(u"0001"), getal(1), tekst(u"eerste")},
+        // A duplicate key: the post-error rule sees the new row.
+        {tekst(u"0001"), getal(1), tekst(u"tweede")},
+        // A line break or a character outside Windows-1252 in a line text.
+        {tekst(u"0002"), getal(1), tekst(u"Jan\nsen")},
+        {tekst(u"0002"), getal(2), tekst(u"Łódź")},
+        {tekst(u"0002"), getal(3), tekst(u"Jan\r")},
+        // A number outside the field's range.
+        {tekst(u"0003"), getal(40000)},
+    });
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")), stored(folder.file("hand/Duiven.db")));
+    EXPECT_EQ(bulkLog, handLog);
+    ASSERT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 1);
+    EXPECT_TRUE(bulkLog.filter("fout 0001 tweede").size() == 1) << bulkLog.join('\n').toStdString();
+}
+
+TEST_F(TableBulkTest, LeavesTheCursorOnNoRowWithoutAnAfterPostRule)
+{
+    bulk.afterPost = nullptr;
+    bulk.insertRow(std::vector<RowValue>{tekst(u"0001"), getal(1), tekst(u"a")});
+    EXPECT_FALSE(bulk.hasRow());
+    EXPECT_TRUE(bulk.findKey({"0001", 1}));
+    EXPECT_EQ(bulk.str("Naam"), "a");
+    EXPECT_EQ(bulk.recordCount(), 1);
+}
+
+} // namespace
