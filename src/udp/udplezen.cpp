@@ -336,11 +336,15 @@ public:
         else
             t.edit();
     }
+    // The row that bestaand found, changed where it differs.
+    explicit Rij(KeyedRow &bestaand, Table &t) : m_t(t), m_nieuw(false), m_bestaand(&bestaand) {}
 
     void tekst(int veld, QStringView waarde)
     {
         if (m_nieuw)
             m_waarden[veld] = RowValue::of(waarde);
+        else if (m_bestaand)
+            m_bestaand->set(veld, RowValue::of(waarde));
         else
             m_t.fieldAt(veld).setAsString(alsTekst(waarde));
     }
@@ -348,6 +352,8 @@ public:
     {
         if (m_nieuw)
             m_waarden[veld] = RowValue::number(waarde);
+        else if (m_bestaand)
+            m_bestaand->set(veld, RowValue::number(waarde));
         else
             m_t.fieldAt(veld).setAsInteger(waarde);
     }
@@ -355,12 +361,16 @@ public:
     {
         if (m_nieuw)
             m_waarden[veld] = RowValue();
+        else if (m_bestaand)
+            m_bestaand->set(veld, RowValue());
         else
             m_t.fieldAt(veld).setValue(QVariant());
     }
     // A number field as it reads now: 0 when not set.
     int getal(int veld) const
     {
+        if (m_bestaand)
+            return m_bestaand->integer(veld);
         if (!m_nieuw)
             return m_t.fieldAt(veld).asInteger();
         const RowValue &w = m_waarden[veld];
@@ -369,6 +379,8 @@ public:
     // A text field as it reads now: cut to the field and trimmed as kept.
     QString tekstVan(int veld) const
     {
+        if (m_bestaand)
+            return m_bestaand->text(veld).toString();
         if (!m_nieuw)
             return m_t.fieldAt(veld).asString();
         QStringView w = m_waarden[veld].text;
@@ -381,6 +393,8 @@ public:
     {
         if (m_nieuw)
             m_t.insertRow(m_waarden);
+        else if (m_bestaand)
+            m_bestaand->post();
         else
             m_t.post();
     }
@@ -388,6 +402,7 @@ public:
 private:
     Table &m_t;
     bool m_nieuw;
+    KeyedRow *m_bestaand = nullptr;
     QVarLengthArray<RowValue, 64> m_waarden;
 };
 
@@ -441,6 +456,9 @@ struct TUdp::Leesplannen
     QHash<const Record *, Plan2> plannen2;
     QHash<const Record *, Plan3> plannen3;
     QHash<const Record *, Plan4> plannen4;
+    // The rows a W-file changes, found by key.
+    KeyedRow bestaand[5] = {KeyedRow(dm.tbUDP1), KeyedRow(dm.tbUDP1), KeyedRow(dm.tbUDP2), KeyedRow(dm.tbUDP3),
+                            KeyedRow(dm.tbUDP4)};
 
     explicit Leesplannen(TDM &d) : dm(d)
     {
@@ -894,7 +912,10 @@ void TUdp::LeesRecord1(QStringView regel, int n)
                                  : regel;
 
     Table &t = m_dm.tbUDP1;
-    Rij rij(t, !zoekRij(t, 1, {lidnummer}));
+    const RowValue sleutel[] = {RowValue::of(lidnummer)};
+    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 1, {lidnummer}))
+              : pl.bestaand[1].find(sleutel) ? Rij(pl.bestaand[1], t)
+                                             : Rij(t, true);
     for (const Koppeling &k : plan.kopie)
         zet(rij, k, data);
     // A W-file does not decide who plays on Sunday or flies in.
@@ -934,7 +955,10 @@ void TUdp::LeesRecord2(QStringView regel, int n)
                                       : regel;
 
     Table &t = m_dm.tbUDP2;
-    Rij rij(t, !zoekRij(t, 2, {lidnummer, niveau}));
+    const RowValue sleutel[] = {RowValue::of(lidnummer), RowValue::number(niveau)};
+    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 2, {lidnummer, niveau}))
+              : pl.bestaand[2].find(sleutel) ? Rij(pl.bestaand[2], t)
+                                             : Rij(t, true);
     const auto getal = [&rij](int veld) { return rij.getal(veld); };
     zet(rij, plan.inkorfcentrum, data);
     zet(rij, plan.lidnummer, data);
@@ -1014,7 +1038,10 @@ void TUdp::LeesRecord3(QStringView regel, int n)
     }
 
     Table &t = m_dm.tbUDP3;
-    Rij rij(t, !zoekRij(t, 3, {lidnummer, kloknummer}));
+    const RowValue sleutel[] = {RowValue::of(lidnummer), RowValue::number(kloknummer)};
+    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 3, {lidnummer, kloknummer}))
+              : pl.bestaand[3].find(sleutel) ? Rij(pl.bestaand[3], t)
+                                             : Rij(t, true);
     rij.zetGetal(pl.u3Kloknummer, kloknummer);
     for (const Koppeling &k : plan.kopie)
         zet(rij, k, regel);
@@ -1109,7 +1136,9 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
     onthoudVersie(m_versie4, versieVan(data));
 
     Table &t = m_dm.tbUDP4;
-    if (!t.findKey({lidnummer, StriktGetal(getekendeTekst, 0)})) {
+    KeyedRow &bestaand = pl.bestaand[4];
+    const RowValue sleutel[] = {RowValue::of(lidnummer), RowValue::number(StriktGetal(getekendeTekst, 0))};
+    if (!bestaand.find(sleutel)) {
         m_foutLijst.append(lidnummer + QLatin1Char(' ') + VoorloopnullenWeg(getekendeTekst.toString()) +
                            QStringLiteral("e get. niet gevonden in bestaande bestand, ringnummer en tijd niet "
                                           "toegevoegd "));
@@ -1123,7 +1152,7 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
     // The merge takes the fields at the places of the newest version; a
     // version above it is read as the newest.
     const Plan4 &plan = pl.plan4(UdpLayout::Record4());
-    Rij rij(t, false);
+    Rij rij(bestaand, t);
     zetAankomst(rij, plan, data);
     zet(rij, plan.vleugelmerk, data);
     zet(rij, plan.controlegetal, data);
