@@ -636,14 +636,16 @@ private:
     void take(int row);
     bool fetch(const QVariantList &key, int limit);
 
+    const Column &column(int field) const;
+
     Table &m_table;
-    QVarLengthArray<Column, 64> m_row;
-    QByteArray m_rowBytes;
+    int m_rowAt = 0; // the row found, among the rows fetched ahead
     // The rows from the key looked for on, in key order, fetched in one go
     // while the table's file is as it was then (its write count); finds
     // that go forward through the key order are answered from them.
     QList<Column> m_ahead;
     QByteArray m_aheadBytes;
+    qsizetype m_aheadBytesUsed = 0;
     int m_aheadRows = 0;
     int m_aheadPos = 0; // the first row not yet passed
     quint64 m_aheadGeneration = 0;

@@ -30,16 +30,21 @@ QVariant variantOf(const RowValue &value)
 KeyedRow::KeyedRow(Table &table) : m_table(table)
 {}
 
+const KeyedRow::Column &KeyedRow::column(int field) const
+{
+    return m_ahead.at(qsizetype(m_rowAt) * m_table.m_dataFieldCount + field);
+}
+
 QByteArrayView KeyedRow::bytesAt(int field) const
 {
-    const Column &c = m_row[field];
-    return QByteArrayView(m_rowBytes.constData() + c.offset, c.bytes);
+    const Column &c = column(field);
+    return QByteArrayView(m_aheadBytes.constData() + c.offset, c.bytes);
 }
 
 // The value as the table reads it into a row (see columnValue).
 QVariant KeyedRow::valueAt(int field) const
 {
-    const Column &c = m_row[field];
+    const Column &c = column(field);
     switch (c.type) {
     case SQLITE_INTEGER:
         return QVariant(c.integer);
@@ -188,7 +193,7 @@ bool KeyedRow::fetch(const QVariantList &key, int limit)
     sqlite3_bind_int(s, int(key.size()) + 1, limit);
     const int n = t.m_dataFieldCount;
     m_ahead.clear();
-    m_aheadBytes.clear();
+    m_aheadBytesUsed = 0;
     m_aheadRows = 0;
     m_aheadPos = 0;
     int rc = SQLITE_OK;
@@ -196,8 +201,10 @@ bool KeyedRow::fetch(const QVariantList &key, int limit)
         Run run(s);
         while ((rc = run.step()) == SQLITE_ROW) {
             // The rows are kept as bytes, so that no statement stays open.
+            m_ahead.resize(m_ahead.size() + n);
+            Column *row = m_ahead.data() + m_ahead.size() - n;
             for (int i = 0; i < n; ++i) {
-                Column c;
+                Column &c = row[i];
                 c.type = sqlite3_column_type(s, i);
                 if (c.type == SQLITE_INTEGER) {
                     c.integer = sqlite3_column_int64(s, i);
@@ -207,10 +214,12 @@ bool KeyedRow::fetch(const QVariantList &key, int limit)
                     const char *b = c.type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(s, i))
                                                           : static_cast<const char *>(sqlite3_column_blob(s, i));
                     c.bytes = sqlite3_column_bytes(s, i);
-                    c.offset = m_aheadBytes.size();
-                    m_aheadBytes.append(b, c.bytes);
+                    c.offset = m_aheadBytesUsed;
+                    if (m_aheadBytesUsed + c.bytes > m_aheadBytes.size())
+                        m_aheadBytes.resize(qMax(2 * m_aheadBytes.size(), m_aheadBytesUsed + c.bytes + 4096));
+                    std::memcpy(m_aheadBytes.data() + m_aheadBytesUsed, b, size_t(c.bytes));
+                    m_aheadBytesUsed += c.bytes;
                 }
-                m_ahead.append(c);
             }
             ++m_aheadRows;
         }
@@ -253,16 +262,7 @@ void KeyedRow::take(int row)
 {
     Table &t = m_table;
     const int n = t.m_dataFieldCount;
-    const Column *r = m_ahead.constData() + qsizetype(row) * n;
-    m_row.resize(n);
-    m_rowBytes.clear();
-    for (int i = 0; i < n; ++i) {
-        m_row[i] = r[i];
-        if (r[i].bytes > 0) {
-            m_row[i].offset = m_rowBytes.size();
-            m_rowBytes.append(m_aheadBytes.constData() + r[i].offset, r[i].bytes);
-        }
-    }
+    m_rowAt = row;
     m_aheadPos = row + 1;
     m_found = true;
     if (m_values.size() < n) {
@@ -291,7 +291,7 @@ QStringView KeyedRow::text(int field)
         room = textOfValue(type, v.kind == Kind::Integer ? QVariant(v.integer) : QVariant());
         return room;
     }
-    if (m_row[field].type == SQLITE_TEXT && isTextType(type)) {
+    if (column(field).type == SQLITE_TEXT && isTextType(type)) {
         room = QString::fromUtf8(bytesAt(field));
         return room;
     }
@@ -311,8 +311,8 @@ int KeyedRow::integer(int field)
             return integerOfValue(f.type, f.name, QVariant(v.integer));
         return integerOfValue(f.type, f.name, v.kind == Kind::Text ? QVariant(m_texts[field].toString()) : QVariant());
     }
-    if (m_row[field].type == SQLITE_INTEGER && (f.type == FieldType::SmallInt || f.type == FieldType::Integer))
-        return int(m_row[field].integer);
+    if (column(field).type == SQLITE_INTEGER && (f.type == FieldType::SmallInt || f.type == FieldType::Integer))
+        return int(column(field).integer);
     return integerOfValue(f.type, f.name, valueAt(field));
 }
 
@@ -411,7 +411,7 @@ void KeyedRow::post()
     qsizetype room = 0;
     QVarLengthArray<char, 256> utf8;
     for (int i = 0; i < n; ++i) {
-        const int type = m_row[i].type;
+        const int type = column(i).type;
         if (!(m_set & (quint64(1) << i))) {
             row << valueAt(i);
             continue;
@@ -421,7 +421,7 @@ void KeyedRow::post()
         bool same = false;
         if (v.kind == Kind::Integer || (v.kind == Kind::None && !text && st.keyOrIndex[i])) {
             const qlonglong number = v.kind == Kind::Integer ? v.integer : 0;
-            same = type == SQLITE_INTEGER && m_row[i].integer == number;
+            same = type == SQLITE_INTEGER && column(i).integer == number;
             row << QVariant(number);
         } else if (v.kind == Kind::Text || text) {
             const QStringView w = v.kind == Kind::Text ? m_texts[i] : QStringView();
