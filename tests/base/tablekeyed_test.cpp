@@ -186,19 +186,22 @@ TEST_F(TableKeyedTest, RefusesAndReportsAsPostDoes)
 TEST_F(TableKeyedTest, SeesWhatWasWrittenBetweenTwoFinds)
 {
     KeyedRow rij(snel);
-    ASSERT_TRUE(rij.find(std::vector<RowValue>{tekst(u"0005"), getal(1)}));
-    rij.post();
+    // Three finds forward: the rows up to 0006 6 are fetched ahead.
+    for (int nr = 1; nr <= 3; ++nr) {
+        ASSERT_TRUE(rij.find(std::vector<RowValue>{tekst(u"0006"), getal(nr)}));
+        rij.post();
+    }
     // Written the general way after the rows were fetched ahead.
-    ASSERT_TRUE(snel.findKey({"0005", 5}));
+    ASSERT_TRUE(snel.findKey({"0006", 5}));
     snel.edit();
     snel.setValue("Naam", "anders");
     snel.post();
-    ASSERT_TRUE(rij.find(std::vector<RowValue>{tekst(u"0005"), getal(5)}));
+    ASSERT_TRUE(rij.find(std::vector<RowValue>{tekst(u"0006"), getal(5)}));
     EXPECT_EQ(rij.text(2), u"anders");
     // A row deleted since is not found.
-    ASSERT_TRUE(snel.findKey({"0005", 7}));
+    ASSERT_TRUE(snel.findKey({"0006", 6}));
     snel.del();
-    EXPECT_FALSE(rij.find(std::vector<RowValue>{tekst(u"0005"), getal(7)}));
+    EXPECT_FALSE(rij.find(std::vector<RowValue>{tekst(u"0006"), getal(6)}));
 }
 
 } // namespace
