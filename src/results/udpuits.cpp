@@ -510,7 +510,10 @@ void UdpNaarUits::LeesUdp()
             c = vergelijkGevuld(deel(a, v.klok4), deel(b, v.klok4), v.klok4.breedte);
         return c != 0 ? c < 0 : vergelijkTekens(a, b) < 0;
     };
-    std::sort(m_duiven.begin(), m_duiven.end(), voor);
+    // The program writes the file back in this order: mostly there is
+    // nothing to sort.
+    if (!std::is_sorted(m_duiven.begin(), m_duiven.end(), voor))
+        std::sort(m_duiven.begin(), m_duiven.end(), voor);
 }
 
 void UdpNaarUits::LeesKopregel(const QString &regel)
