@@ -87,6 +87,22 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     return tekst;
 }
 
+namespace {
+
+// Whether the bytes are exactly the number of records of the length given,
+// each ended by CR LF at its place and holding no other line feed.
+bool recordsOpHunPlaats(const QByteArray &bytes, qsizetype aantal, qsizetype lengte)
+{
+    if (bytes.size() != aantal * lengte)
+        return false;
+    for (qsizetype eind = lengte; eind <= bytes.size(); eind += lengte)
+        if (bytes[eind - 2] != '\r' || bytes[eind - 1] != '\n')
+            return false;
+    return std::count(bytes.begin(), bytes.end(), '\n') == aantal;
+}
+
+} // namespace
+
 CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verzoeken, qsizetype aantal,
                                                           const std::optional<Methode> &methode,
                                                           const std::function<void()> &intussen)
@@ -96,7 +112,11 @@ CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verz
     // Each record at its place, ended by its line end: a request of another
     // width would shift every record after it.
     constexpr qsizetype kRecord = kVerzoekLengte + 2;
-    for (qsizetype begin = 0; begin < verzoeken.size();) {
+    // Mostly every record stands whole at its place: then its line end is
+    // where it belongs and no line feed lies elsewhere. Otherwise the
+    // records are walked to name the first wrong one.
+    for (qsizetype begin = recordsOpHunPlaats(verzoeken, aantal, kRecord) ? verzoeken.size() : 0;
+         begin < verzoeken.size();) {
         const qsizetype nl = verzoeken.indexOf('\n', begin);
         const qsizetype eind = nl < 0 ? verzoeken.size() : nl + 1;
         if (eind - begin != kRecord || verzoeken.at(eind - 2) != '\r') {
@@ -169,7 +189,13 @@ CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verz
     const QByteArray &b = antwoorden.bytes;
     qsizetype regels = 0;
     bool heel = true;
-    for (qsizetype start = 0; start < b.size();) {
+    constexpr qsizetype kAntwoordRecord = kAntwoordLengte + 2;
+    if (recordsOpHunPlaats(b, aantal, kAntwoordRecord)) {
+        for (qsizetype i = 0; i < aantal; ++i)
+            antwoorden.begin.push_back(i * kAntwoordRecord);
+        regels = aantal;
+    }
+    for (qsizetype start = regels > 0 ? b.size() : 0; start < b.size();) {
         const qsizetype nl = b.indexOf('\n', start);
         qsizetype eind = nl < 0 ? b.size() : nl;
         if (eind > start && b[eind - 1] == '\r')
