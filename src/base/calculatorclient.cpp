@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 CalculatorClient::CalculatorClient(Launcher &launcher, const QString &programmamap, const QString &programmaBestanden)
     : m_launcher(launcher), m_programmamap(programmamap), m_programmaBestanden(programmaBestanden)
@@ -98,7 +99,12 @@ bool recordsOpHunPlaats(const QByteArray &bytes, qsizetype aantal, qsizetype len
     for (qsizetype eind = lengte; eind <= bytes.size(); eind += lengte)
         if (bytes[eind - 2] != '\r' || bytes[eind - 1] != '\n')
             return false;
-    return std::count(bytes.begin(), bytes.end(), '\n') == aantal;
+    qsizetype regels = 0;
+    const char *eind = bytes.constData() + bytes.size();
+    for (const char *p = bytes.constData();
+         (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(eind - p)))); ++p)
+        ++regels;
+    return regels == aantal;
 }
 
 } // namespace
@@ -182,7 +188,17 @@ CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verz
             QStringLiteral("Het rekenprogramma heeft geen antwoorden gegeven: het bestand %1 ontbreekt.")
                 .arg(FileNames::RekUit));
     Antwoorden antwoorden;
-    antwoorden.bytes = readBytes(rekUit);
+    // The answers are read where the file lies in memory, not copied: the
+    // calculator has ended, and the file is removed only by the next call.
+    auto bestand = std::make_shared<QFile>(rekUit);
+    if (bestand->open(QIODevice::ReadOnly) && bestand->size() > 0) {
+        if (const uchar *kaart = bestand->map(0, bestand->size())) {
+            antwoorden.bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(kaart), bestand->size());
+            antwoorden.bestand = std::move(bestand);
+        }
+    }
+    if (!antwoorden.bestand)
+        antwoorden.bytes = readBytes(rekUit);
     antwoorden.begin.reserve(std::size_t(aantal));
     // The lines as readLines splits them; only whole records count, and a
     // cut last record is no answer.
