@@ -219,8 +219,9 @@ public:
     void klaar()
     {
         char *begin = m_uit.data() + m_start;
-        std::replace(begin, m_p, '\r', ' ');
-        std::replace(begin, m_p, '\n', ' ');
+        for (const char c : {'\r', '\n'})
+            for (char *p = begin; (p = static_cast<char *>(std::memchr(p, c, std::size_t(m_p - p)))); ++p)
+                *p = ' ';
         m_uit.truncate(m_p - m_uit.constData());
         m_uit.append("\r\n", 2);
     }

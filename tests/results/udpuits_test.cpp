@@ -284,6 +284,28 @@ TEST_F(UdpNaarUitsTest, PigeonLinesInAnyOrderWalkAlike)
     }
 }
 
+// A carriage return inside a pigeon's line is no line end of its request:
+// it is sent as a blank, and every request keeps its place.
+TEST_F(UdpNaarUitsTest, ACarriageReturnInsideALineIsSentAsABlank)
+{
+    const UdpLayout::Veld &vak = UdpLayout::Record4().veld(u"Vaknummer");
+    // Written as bytes: a written line would have its CR made a blank.
+    QByteArray bestand;
+    for (QString r : readLines(kData + "QXDNB01")) {
+        if (r.startsWith('4'))
+            r[vak.positie - 1] = QLatin1Char('\r');
+        bestand += r.toLatin1() + "\r\n";
+    }
+    writeBytesAtomic(QStringLiteral("QXDNB01"), bestand);
+    bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, map.file("QXDNB01"));
+    const QByteArray verzoeken = readBytes(FileNames::RekIn);
+    const qsizetype aantal = verzoeken.size() / (CalculatorClient::kVerzoekLengte + 2);
+    ASSERT_GT(aantal, 0);
+    EXPECT_EQ(verzoeken.size(), aantal * (CalculatorClient::kVerzoekLengte + 2));
+    EXPECT_EQ(verzoeken.count('\r'), aantal);
+    EXPECT_EQ(verzoeken.count('\n'), aantal);
+}
+
 TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
 {
     const struct
