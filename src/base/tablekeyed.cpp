@@ -19,6 +19,8 @@ QVariant variantOf(const RowValue &value)
         return QVariant(value.integer);
     case Kind::Text:
         return QVariant(value.text.toString());
+    case Kind::Real:
+        return QVariant(value.real);
     case Kind::None:
         break;
     }
@@ -331,6 +333,8 @@ bool KeyedRow::settable(int field, const RowValue &value, QStringView &text) con
             return false;
         return value.integer >= (small ? -32768 : -2147483648LL) && value.integer <= (small ? 32767 : 2147483647LL);
     }
+    case Kind::Real:
+        return false; // the general way converts it
     case Kind::Text:
         break;
     }
@@ -355,6 +359,9 @@ void KeyedRow::setByTable(int field, const RowValue &value)
         break;
     case Kind::Text:
         t.setFieldText(field, value.text.toString());
+        break;
+    case Kind::Real:
+        t.setFieldValue(field, value.real);
         break;
     case Kind::None:
         t.setFieldValue(field, QVariant());
