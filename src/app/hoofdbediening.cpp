@@ -252,6 +252,10 @@ void HoofdBediening::kopieerLedenNaar(const QString &folder)
 void HoofdBediening::verplaatsLeden(const QString &folder)
 {
     TDM &dm = m_ctx.dm;
+    // At the start the members' table was checked and opened in the data
+    // folder a moment ago: opening it there once more changes nothing.
+    if (m_ledenNetGeopend && folder == FileNames::DataFolder && dm.tbLeden.isOpen() && dm.tbLeden.folder() == folder)
+        return;
     dm.tbLeden.close();
     dm.tbLeden.setFolder(folder);
     UpgradeLeden(dm, m_ctx.msg, folder);
@@ -603,7 +607,14 @@ bool HoofdBediening::Opstarten(const std::function<void()> &toonOudeVluchten)
 {
     QFile::remove(inProgrammamap(FileNames::TstUdpBestand));
     OpenTabellen();
-    KiesGroep(m_ctx.hoofd.GetGroep());
+    m_ledenNetGeopend = true;
+    try {
+        KiesGroep(m_ctx.hoofd.GetGroep());
+    } catch (...) {
+        m_ledenNetGeopend = false;
+        throw;
+    }
+    m_ledenNetGeopend = false;
     if (m_eersteActivering)
         ControleerSeizoensstart(toonOudeVluchten);
     bool einde = !ControleerRekenprogramma();

@@ -93,5 +93,7 @@ private:
     bool m_tramonMenuAan = false;
     bool m_financieelMenuAan = false;
     bool m_groepenMenuAan = false;
+    // Between the opening of the tables and the first mode switch of the start.
+    bool m_ledenNetGeopend = false;
     QString m_programmaBestandenMap;
 };

@@ -319,10 +319,13 @@ bool connectionAlive(const QString &path)
 void prepareSqlite()
 {
     // SQLite's count of its memory costs a lock on every allocation; the
-    // program never asks for it. Only possible before SQLite starts, so
+    // program never asks for it. A connection takes memory for its cache
+    // page by page as it reads, not twenty pages at its opening (most files
+    // of the club are a few pages). Only possible before SQLite starts, so
     // done once, before the first file is opened.
     static const bool done = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
         return sqlite3_initialize() == SQLITE_OK;
     }();
     Q_UNUSED(done);

@@ -11,6 +11,8 @@
 
 #include <zip.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -18,18 +20,82 @@
 
 namespace {
 
+// The functions of libzip the layer calls.
+#define KORVEL_LIBZIP_FUNCTIES(X)                                                                                      \
+    X(zip_open)                                                                                                        \
+    X(zip_close)                                                                                                       \
+    X(zip_discard)                                                                                                     \
+    X(zip_error_init_with_code)                                                                                        \
+    X(zip_error_strerror)                                                                                              \
+    X(zip_error_fini)                                                                                                  \
+    X(zip_get_error)                                                                                                   \
+    X(zip_get_name)                                                                                                    \
+    X(zip_file_get_external_attributes)                                                                                \
+    X(zip_stat_init)                                                                                                   \
+    X(zip_stat_index)                                                                                                  \
+    X(zip_fopen_index)                                                                                                 \
+    X(zip_fclose)                                                                                                      \
+    X(zip_fread)                                                                                                       \
+    X(zip_file_get_error)                                                                                              \
+    X(zip_dir_add)                                                                                                     \
+    X(zip_source_buffer)                                                                                               \
+    X(zip_source_file)                                                                                                 \
+    X(zip_file_add)                                                                                                    \
+    X(zip_source_free)                                                                                                 \
+    X(zip_file_set_mtime)                                                                                              \
+    X(zip_set_file_compression)                                                                                        \
+    X(zip_get_num_entries)
+
+// libzip is loaded when the first archive is opened or written, not at the
+// program's start: most runs touch no archive, and the library brings a
+// crypto library with it.
+struct Libzip
+{
+#define X(naam) decltype(&::naam) naam = nullptr;
+    KORVEL_LIBZIP_FUNCTIES(X)
+#undef X
+};
+
+// Throws FileError when the library or one of its functions is missing.
+const Libzip &lz()
+{
+    static QString fout;
+    static const Libzip bibliotheek = [] {
+        Libzip b;
+        void *handle = dlopen(KORVEL_LIBZIP, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            fout = QString::fromLocal8Bit(dlerror());
+            return b;
+        }
+        bool compleet = true;
+#define X(naam)                                                                                                        \
+    b.naam = reinterpret_cast<decltype(b.naam)>(dlsym(handle, #naam));                                                 \
+    if (!b.naam && compleet) {                                                                                         \
+        compleet = false;                                                                                              \
+        fout = QStringLiteral(#naam " ontbreekt");                                                                     \
+    }
+        KORVEL_LIBZIP_FUNCTIES(X)
+#undef X
+        return compleet ? b : Libzip{};
+    }();
+    if (!bibliotheek.zip_open)
+        throw FileError(QStringLiteral("De bibliotheek voor zip-archieven (%1) kan niet worden geladen: %2")
+                            .arg(QString::fromLatin1(KORVEL_LIBZIP), fout));
+    return bibliotheek;
+}
+
 QString zipErrorText(int code)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    lz().zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(lz().zip_error_strerror(&error));
+    lz().zip_error_fini(&error);
     return text;
 }
 
 QString archiveErrorText(zip_t *archive)
 {
-    return QString::fromLocal8Bit(zip_error_strerror(zip_get_error(archive)));
+    return QString::fromLocal8Bit(lz().zip_error_strerror(lz().zip_get_error(archive)));
 }
 
 struct ArchiveCloser
@@ -37,7 +103,7 @@ struct ArchiveCloser
     void operator()(zip_t *archive) const
     {
         if (archive)
-            zip_discard(archive);
+            lz().zip_discard(archive);
     }
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
@@ -45,7 +111,7 @@ using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 ArchivePtr openForReading(const QString &archivePath)
 {
     int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    zip_t *archive = lz().zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
     if (!archive)
         throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2").arg(archivePath, zipErrorText(code)));
     return ArchivePtr(archive);
@@ -53,7 +119,7 @@ ArchivePtr openForReading(const QString &archivePath)
 
 QString memberName(zip_t *archive, zip_uint64_t index)
 {
-    const char *raw = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    const char *raw = lz().zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     QString name = raw ? QString::fromUtf8(raw) : QString();
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return name;
@@ -70,7 +136,7 @@ bool isSymbolicLink(zip_t *archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+    if (lz().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
         return false;
     constexpr zip_uint32_t kFileType = 0170000, kLink = 0120000;
     return ((attributes >> 16) & kFileType) == kLink;
@@ -109,34 +175,35 @@ void readMember(zip_t *archive, zip_uint64_t index, const QString &name, const Q
                 const std::function<void(const char *, qsizetype)> &sink)
 {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    lz().zip_stat_init(&st);
+    if (lz().zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
                             .arg(name, archivePath, archiveErrorText(archive)));
     if (maxSize >= 0 && st.size > zip_uint64_t(maxSize))
         throw FileError(QStringLiteral("\"%1\" in archief \"%2\" is groter dan %3 bytes; het archief is beschadigd "
                                        "of niet voor dit programma bedoeld en wordt niet uitgepakt.")
                             .arg(name, archivePath, QString::number(maxSize)));
-    zip_file_t *file = zip_fopen_index(archive, index, 0);
+    zip_file_t *file = lz().zip_fopen_index(archive, index, 0);
     if (!file)
         throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
                             .arg(name, archivePath, archiveErrorText(archive)));
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closer(file, zip_fclose);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closer(file, lz().zip_fclose);
     char buffer[64 * 1024];
     zip_uint64_t done = 0;
     while (done < st.size) {
-        const zip_int64_t n = zip_fread(file, buffer, std::min<zip_uint64_t>(sizeof buffer, st.size - done));
+        const zip_int64_t n = lz().zip_fread(file, buffer, std::min<zip_uint64_t>(sizeof buffer, st.size - done));
         if (n <= 0)
-            throw FileError(
-                QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                    .arg(name, archivePath, QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file)))));
+            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                                .arg(name, archivePath,
+                                     QString::fromLocal8Bit(lz().zip_error_strerror(lz().zip_file_get_error(file)))));
         sink(buffer, qsizetype(n));
         done += zip_uint64_t(n);
     }
     // A read past the end lets libzip check the member's CRC.
-    if (zip_fread(file, buffer, 1) != 0)
+    if (lz().zip_fread(file, buffer, 1) != 0)
         throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                            .arg(name, archivePath, QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file)))));
+                            .arg(name, archivePath,
+                                 QString::fromLocal8Bit(lz().zip_error_strerror(lz().zip_file_get_error(file)))));
 }
 
 // The path a member is written to: each folder and the file found without
@@ -174,7 +241,7 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
     // libzip writes the archive to a temporary file of its own and renames it
     // over the target only when zip_close succeeds.
     int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t *archive = lz().zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
         throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, zipErrorText(code)));
     ArchivePtr guard(archive);
@@ -185,7 +252,7 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
         if (!staysInside(member.name))
             throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, archivePath));
         if (isFolderEntry(member.name)) {
-            if (zip_dir_add(archive, member.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+            if (lz().zip_dir_add(archive, member.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
                 throw FileError(
                     QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
             continue;
@@ -193,24 +260,25 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
         // The buffer is owned by the caller's list, which outlives zip_close;
         // a file is read by zip_close.
         zip_source_t *source = member.sourceFile.isEmpty()
-                                   ? zip_source_buffer(archive, member.data.constData(),
-                                                       zip_uint64_t(member.data.size()), 0)
-                                   : zip_source_file(archive, QFile::encodeName(member.sourceFile).constData(), 0, -1);
+                                   ? lz().zip_source_buffer(archive, member.data.constData(),
+                                                            zip_uint64_t(member.data.size()), 0)
+                                   : lz().zip_source_file(archive, QFile::encodeName(member.sourceFile).constData(), 0,
+                                                          -1);
         if (!source)
             throw FileError(
                 QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
-        const zip_int64_t index = zip_file_add(archive, member.name.toUtf8().constData(), source,
-                                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = lz().zip_file_add(archive, member.name.toUtf8().constData(), source,
+                                                    ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(source);
+            lz().zip_source_free(source);
             throw FileError(
                 QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
         }
         if (member.sourceFile.isEmpty())
-            zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+            lz().zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
+        lz().zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
     }
-    if (zip_close(archive) != 0)
+    if (lz().zip_close(archive) != 0)
         throw FileError(
             QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
     guard.release();
@@ -220,7 +288,7 @@ QStringList zipMemberNames(const QString &archivePath)
 {
     ArchivePtr archive = openForReading(archivePath);
     QStringList names;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
         if (!name.isEmpty() && !isFolderEntry(name))
@@ -234,7 +302,7 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
 {
     ArchivePtr archive = openForReading(archivePath);
     ZipExtraction result;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
         if (name.isEmpty() || !zipNameMatches(name, patterns))
@@ -272,7 +340,7 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
 std::optional<QByteArray> readZipMember(const QString &archivePath, const QString &wanted, qint64 maxSize)
 {
     ArchivePtr archive = openForReading(archivePath);
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
         if (name.compare(wanted, Qt::CaseInsensitive) != 0 || isFolderEntry(name))

@@ -1,14 +1,12 @@
 #include "transmission/uploadposter.h"
 
 #include "transmission/multipart.h"
+#include "transmission/uploadverbinding.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QDir>
 #include <QIODevice>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
+#include <QLibrary>
 
 namespace {
 
@@ -22,12 +20,23 @@ QString documentnaam(const QUrl &url)
     return naam.isEmpty() ? QStringLiteral("default.htm") : naam;
 }
 
+// The network library beside the program, loaded once and kept until the
+// program ends (Qt Network keeps objects of its own until then); nullptr
+// with the reason when it cannot be loaded.
+UploadVerbinding *maakVerbinding(QString &fout)
+{
+    static QLibrary bibliotheek(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("KorvelNetwerk")));
+    auto *maak = reinterpret_cast<UploadVerbindingMakenFunctie *>(bibliotheek.resolve(kUploadVerbindingMaken));
+    if (!maak) {
+        fout = QStringLiteral("De netwerkbibliotheek kan niet worden geladen: ") + bibliotheek.errorString();
+        return nullptr;
+    }
+    return maak();
+}
+
 } // namespace
 
-UploadPoster::UploadPoster() : m_nam(std::make_unique<QNetworkAccessManager>())
-{
-    m_nam->setProxy(QNetworkProxy::NoProxy);
-}
+UploadPoster::UploadPoster() = default;
 
 UploadPoster::~UploadPoster() = default;
 
@@ -40,21 +49,14 @@ bool UploadPoster::Post(const QUrl &url, const QString &gebruiker, const QString
     m_ontvangst = nullptr;
     body.seek(0);
 
-    QNetworkRequest verzoek(url);
-    verzoek.setHeader(QNetworkRequest::ContentTypeHeader, Multipart::Inhoudstype());
-    verzoek.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    verzoek.setHeader(QNetworkRequest::UserAgentHeader, kAgent);
-    verzoek.setRawHeader("Accept", kAccept);
-    verzoek.setRawHeader("Authorization", "Basic " + (gebruiker + QLatin1Char(':') + wachtwoord).toUtf8().toBase64());
-    verzoek.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    verzoek.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    verzoek.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    verzoek.setTransferTimeout(m_tijdslimiet);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    if (!m_extraCa.isEmpty())
-        tls.addCaCertificates(m_extraCa);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    verzoek.setSslConfiguration(tls);
+    UploadVerbinding::Verzoek verzoek;
+    verzoek.url = url;
+    verzoek.inhoudstype = Multipart::Inhoudstype();
+    verzoek.agent = kAgent;
+    verzoek.accept = kAccept;
+    verzoek.autorisatie = "Basic " + (gebruiker + QLatin1Char(':') + wachtwoord).toUtf8().toBase64();
+    verzoek.tijdslimiet = m_tijdslimiet;
+    verzoek.extraCa = m_extraCa;
 
     const QString cmd = QStringLiteral("cmd> ");
     trace << cmd + QStringLiteral("POST ") + url.path(QUrl::FullyEncoded) + QStringLiteral(" HTTP/1.1")
@@ -65,68 +67,55 @@ bool UploadPoster::Post(const QUrl &url, const QString &gebruiker, const QString
           << cmd + QStringLiteral("Content-Length: ") + QString::number(body.size())
           << cmd + QStringLiteral("Authorization: Basic");
 
-    m_bezig = true;
-    QNetworkReply *antwoord = m_nam->post(verzoek, &body);
-    QEventLoop lus;
-    QObject::connect(antwoord, &QNetworkReply::metaDataChanged, antwoord,
-                     [&]() { docBegin(antwoord, trace, ontvanger); });
-    QObject::connect(antwoord, &QNetworkReply::readyRead, antwoord, [&]() {
-        docBegin(antwoord, trace, ontvanger);
-        const QByteArray gelezen = antwoord->readAll();
-        if (m_ontvangst)
-            m_ontvangst->write(gelezen);
-    });
-    QObject::connect(antwoord, &QNetworkReply::finished, &lus, &QEventLoop::quit);
-    if (!antwoord->isFinished())
-        lus.exec();
-    QObject::disconnect(antwoord, nullptr, nullptr, nullptr);
-
-    const QVariant status = antwoord->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool beantwoord = status.isValid();
-    if (beantwoord) {
-        docBegin(antwoord, trace, ontvanger);
-        const QByteArray rest = antwoord->readAll();
-        if (m_ontvangst)
-            m_ontvangst->write(rest);
+    if (!m_verbinding && m_laadfout.isEmpty())
+        m_verbinding.reset(maakVerbinding(m_laadfout));
+    UploadVerbinding::Antwoord antwoord;
+    if (m_verbinding) {
+        m_bezig = true;
+        antwoord = m_verbinding->post(
+            verzoek, body,
+            [&](const QByteArray &inhoudstype, const QUrl &adres) { docBegin(inhoudstype, adres, trace, ontvanger); },
+            [&](const QByteArray &deel) {
+                if (m_ontvangst)
+                    m_ontvangst->write(deel);
+            });
+    } else {
+        antwoord.reden = m_laadfout;
     }
     if (m_ontvangst) {
         m_ontvangst->close();
         m_ontvangst = nullptr;
     }
-    // A refused certificate, a closed port or the time limit: the request
-    // itself failed.
-    const int fout = beantwoord ? 0 : int(antwoord->error());
-    trace << QStringLiteral("RequestDone Error = ") + QString::number(quint16(fout));
+    trace << QStringLiteral("RequestDone Error = ") + QString::number(quint16(antwoord.beantwoord ? 0 : antwoord.fout));
 
-    if (beantwoord) {
-        m_status = status.toInt();
-        m_reden = antwoord->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    if (antwoord.beantwoord) {
+        m_status = antwoord.status;
+        m_reden = antwoord.reden;
     } else {
         m_status = 404;
-        m_reden = antwoord->errorString();
+        m_reden = antwoord.reden;
     }
-    const bool gelukt = beantwoord && m_status < 400;
+    const bool gelukt = antwoord.beantwoord && m_status < 400;
     if (gelukt) {
         trace << QStringLiteral("StatusCode = ") + QString::number(m_status);
-        for (const auto &[naam, waarde] : antwoord->rawHeaderPairs())
+        for (const auto &[naam, waarde] : antwoord.kopregels)
             trace << QStringLiteral("hdr>") + QString::fromLatin1(naam) + QStringLiteral(": ") +
                          QString::fromLatin1(waarde);
     } else {
         trace << QStringLiteral("POST Failed !") << QStringLiteral("StatusCode   = ") + QString::number(m_status)
               << QStringLiteral("ReasonPhrase = ") + m_reden;
     }
-    delete antwoord;
     m_bezig = false;
     return gelukt;
 }
 
-void UploadPoster::docBegin(QNetworkReply *antwoord, QStringList &trace, const Ontvanger &ontvanger)
+void UploadPoster::docBegin(const QByteArray &inhoudstype, const QUrl &url, QStringList &trace, const Ontvanger &ontvanger)
 {
-    if (m_docBegonnen || !antwoord->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+    if (m_docBegonnen)
         return;
     m_docBegonnen = true;
-    const QString document = documentnaam(antwoord->url());
-    trace << QString::fromLatin1(antwoord->rawHeader("Content-Type")) + QStringLiteral(" => ") + document
+    const QString document = documentnaam(url);
+    trace << QString::fromLatin1(inhoudstype) + QStringLiteral(" => ") + document
           << QStringLiteral("Document = ") + document;
     m_ontvangst = ontvanger ? ontvanger() : nullptr;
 }

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
-#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -11,9 +10,10 @@
 #include <functional>
 #include <memory>
 
+#include <initializer_list>
+
 class QIODevice;
-class QNetworkAccessManager;
-class QNetworkReply;
+class UploadVerbinding;
 
 // Posts an upload's multipart body over HTTPS and keeps the trace of the
 // exchange, for the results upload and the loft-list upload alike.
@@ -26,7 +26,8 @@ class QNetworkReply;
 //
 // Post waits for the answer while the event loop keeps turning, so a window
 // stays painted; its owner keeps the user from starting anything else then
-// (IsBezig). The trace gets, in the order they happen:
+// (IsBezig). The exchange itself lies in the network library beside the
+// program, loaded at the first post. The trace gets, in the order they happen:
 //   "cmd> " + the request line and each request header, the authorization
 //          line as "Authorization: Basic" only;
 //   when the answer begins: its content type + " => " + the document name,
@@ -44,8 +45,15 @@ public:
     UploadPoster(const UploadPoster &) = delete;
     UploadPoster &operator=(const UploadPoster &) = delete;
 
-    // Certificate authorities trusted besides the system's.
-    void setExtraCaCertificaten(const QList<QSslCertificate> &certificaten) { m_extraCa = certificaten; }
+    // Certificate authorities trusted besides the system's (certificates of
+    // Qt Network, kept as PEM).
+    template <typename Certificaat>
+    void setExtraCaCertificaten(std::initializer_list<Certificaat> certificaten)
+    {
+        m_extraCa.clear();
+        for (const Certificaat &c : certificaten)
+            m_extraCa << c.toPem();
+    }
     // How long a request may go without progress before it counts as failed.
     void setTijdslimiet(int milliseconden) { m_tijdslimiet = milliseconden; }
 
@@ -67,10 +75,11 @@ public:
     bool IsBezig() const { return m_bezig; }
 
 private:
-    void docBegin(QNetworkReply *antwoord, QStringList &trace, const Ontvanger &ontvanger);
+    void docBegin(const QByteArray &inhoudstype, const QUrl &url, QStringList &trace, const Ontvanger &ontvanger);
 
-    std::unique_ptr<QNetworkAccessManager> m_nam;
-    QList<QSslCertificate> m_extraCa;
+    std::unique_ptr<UploadVerbinding> m_verbinding;
+    QString m_laadfout;
+    QList<QByteArray> m_extraCa;
     int m_tijdslimiet = 60000;
     int m_status = 0;
     QString m_reden;

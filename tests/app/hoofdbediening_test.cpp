@@ -156,6 +156,31 @@ TEST_F(FrameTest, FirstSwitchToTheBasketingCentreCopiesSettingsAndMembers)
     EXPECT_FALSE(m.isEnabled("mnBeveiligingGegevens"));
 }
 
+// The start opens the members of the mode the program was left in, with
+// the rows written before; a start in the club's own mode opens them once.
+TEST_F(FrameTest, StartOpensTheMembersOfTheKeptMode)
+{
+    writeLines("Data/Installatie.cfg", {"Verenigingsnummer=1234", "InkorfVereniging=1234"});
+    writeLines("Ctrl" + jaar, {"x"});
+    QDir().mkpath("elders");
+    standIn("elders/Herlei", "exit 0");
+    b->OpenTabellen();
+    dm->tbLeden.insert();
+    dm->tbLeden["Vernr"].setAsString("1234");
+    dm->tbLeden["Lidnr"].setAsString("0001");
+    dm->tbLeden.post();
+    b->SluitTabellen();
+    for (const auto &[groep, map] : {std::pair<QString, QString>{"V", "Data"}, {"N", "Data/Inkorf"}, {"V", "Data"}}) {
+        SCOPED_TRACE(groep.toStdString());
+        hoofd.SetGroep(groep);
+        EXPECT_FALSE(b->Opstarten([] {}));
+        EXPECT_TRUE(dm->tbLeden.isOpen());
+        EXPECT_EQ(dm->tbLeden.folder(), map);
+        EXPECT_EQ(dm->tbLeden.recordCount(), 1);
+        b->SluitTabellen();
+    }
+}
+
 TEST_F(FrameTest, JointPlayOffersTheExportOnlyToTwoClubs)
 {
     b->OpenTabellen();

@@ -2,6 +2,7 @@
 
 #include "app/ui/fminfo.h"
 #include "app/ui/fmonderhoud.h"
+#include "app/ui/stijlicoon.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/ui/klikveld.h"
@@ -568,7 +569,6 @@ void TfmHoofd::bouwWerkbalk()
     ToolBar1->setMovable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setIconSize(QSize(32, 32));
-    QStyle *s = style();
     struct Knop
     {
         const char *name;
@@ -601,7 +601,7 @@ void TfmHoofd::bouwWerkbalk()
             continue;
         }
         QAction *a = maakActie(QString::fromLatin1(k.name), QString::fromUtf8(k.caption), QString::fromUtf8(k.hint));
-        a->setIcon(s->standardIcon(k.icon));
+        a->setIcon(UitgesteldStijlIcoon(k.icon, this));
         ToolBar1->addAction(a);
     }
     setCommando(QStringLiteral("ToolButton11"), [this]() { close(); });
