@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 CalculatorClient::CalculatorClient(Launcher &launcher, const QString &programmamap, const QString &programmaBestanden)
     : m_launcher(launcher), m_programmamap(programmamap), m_programmaBestanden(programmaBestanden)
@@ -87,6 +88,27 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     return tekst;
 }
 
+namespace {
+
+// Whether the bytes are exactly the number of records of the length given,
+// each ended by CR LF at its place and holding no other line feed.
+bool recordsOpHunPlaats(const QByteArray &bytes, qsizetype aantal, qsizetype lengte)
+{
+    if (bytes.size() != aantal * lengte)
+        return false;
+    for (qsizetype eind = lengte; eind <= bytes.size(); eind += lengte)
+        if (bytes[eind - 2] != '\r' || bytes[eind - 1] != '\n')
+            return false;
+    qsizetype regels = 0;
+    const char *eind = bytes.constData() + bytes.size();
+    for (const char *p = bytes.constData();
+         (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(eind - p)))); ++p)
+        ++regels;
+    return regels == aantal;
+}
+
+} // namespace
+
 CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verzoeken, qsizetype aantal,
                                                           const std::optional<Methode> &methode,
                                                           const std::function<void()> &intussen)
@@ -96,7 +118,11 @@ CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verz
     // Each record at its place, ended by its line end: a request of another
     // width would shift every record after it.
     constexpr qsizetype kRecord = kVerzoekLengte + 2;
-    for (qsizetype begin = 0; begin < verzoeken.size();) {
+    // Mostly every record stands whole at its place: then its line end is
+    // where it belongs and no line feed lies elsewhere. Otherwise the
+    // records are walked to name the first wrong one.
+    for (qsizetype begin = recordsOpHunPlaats(verzoeken, aantal, kRecord) ? verzoeken.size() : 0;
+         begin < verzoeken.size();) {
         const qsizetype nl = verzoeken.indexOf('\n', begin);
         const qsizetype eind = nl < 0 ? verzoeken.size() : nl + 1;
         if (eind - begin != kRecord || verzoeken.at(eind - 2) != '\r') {
@@ -162,14 +188,30 @@ CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verz
             QStringLiteral("Het rekenprogramma heeft geen antwoorden gegeven: het bestand %1 ontbreekt.")
                 .arg(FileNames::RekUit));
     Antwoorden antwoorden;
-    antwoorden.bytes = readBytes(rekUit);
+    // The answers are read where the file lies in memory, not copied: the
+    // calculator has ended, and the file is removed only by the next call.
+    auto bestand = std::make_shared<QFile>(rekUit);
+    if (bestand->open(QIODevice::ReadOnly) && bestand->size() > 0) {
+        if (const uchar *kaart = bestand->map(0, bestand->size())) {
+            antwoorden.bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(kaart), bestand->size());
+            antwoorden.bestand = std::move(bestand);
+        }
+    }
+    if (!antwoorden.bestand)
+        antwoorden.bytes = readBytes(rekUit);
     antwoorden.begin.reserve(std::size_t(aantal));
     // The lines as readLines splits them; only whole records count, and a
     // cut last record is no answer.
     const QByteArray &b = antwoorden.bytes;
     qsizetype regels = 0;
     bool heel = true;
-    for (qsizetype start = 0; start < b.size();) {
+    constexpr qsizetype kAntwoordRecord = kAntwoordLengte + 2;
+    if (recordsOpHunPlaats(b, aantal, kAntwoordRecord)) {
+        for (qsizetype i = 0; i < aantal; ++i)
+            antwoorden.begin.push_back(i * kAntwoordRecord);
+        regels = aantal;
+    }
+    for (qsizetype start = regels > 0 ? b.size() : 0; start < b.size();) {
         const qsizetype nl = b.indexOf('\n', start);
         qsizetype eind = nl < 0 ? b.size() : nl;
         if (eind > start && b[eind - 1] == '\r')

@@ -132,17 +132,20 @@ struct FilterCondition
 };
 
 // A value of a new row handed to Table::insertRow by field position: not
-// set, a number, or a text (taken as Field::setAsString takes it). A text
-// is only looked at during the call.
+// set, a number, a text (taken as Field::setAsString takes it) or a real
+// number (as Field::setAsFloat takes it). A text is only looked at during
+// the call.
 struct RowValue
 {
-    enum class Kind : quint8 { None, Integer, Text };
+    enum class Kind : quint8 { None, Integer, Text, Real };
     Kind kind = Kind::None;
     qlonglong integer = 0;
     QStringView text;
+    double real = 0;
 
     static RowValue number(qlonglong value) { return {Kind::Integer, value, {}}; }
     static RowValue of(QStringView value) { return {Kind::Text, 0, value}; }
+    static RowValue ofReal(double value) { return {Kind::Real, 0, {}, value}; }
 };
 
 // Options of Table::locate.

@@ -334,6 +334,8 @@ void Table::insertRow(std::span<const RowValue> values)
             const RowValue &v = values[i];
             if (v.kind == Kind::Integer)
                 setFieldValue(int(i), v.integer);
+            else if (v.kind == Kind::Real)
+                setFieldValue(int(i), v.real);
             else if (v.kind == Kind::Text)
                 setFieldText(int(i), v.text.toString());
         }
@@ -370,6 +372,11 @@ void Table::insertRow(std::span<const RowValue> values)
                 return generalWay();
             continue;
         }
+        if (v.kind == Kind::Real) {
+            if (f.type != FieldType::Float)
+                return generalWay();
+            continue;
+        }
         if (f.type != FieldType::Text)
             return generalWay();
         QStringView t = v.text;
@@ -396,6 +403,9 @@ void Table::insertRow(std::span<const RowValue> values)
             switch (kindAt(i)) {
             case Kind::Integer:
                 sqlite3_bind_int64(s, i + 1, values[size_t(i)].integer);
+                break;
+            case Kind::Real:
+                sqlite3_bind_double(s, i + 1, values[size_t(i)].real);
                 break;
             case Kind::Text: {
                 char *end = toUtf8(texts[i], out);
@@ -451,6 +461,9 @@ void Table::insertRow(std::span<const RowValue> values)
         switch (kindAt(i)) {
         case Kind::Integer:
             row << QVariant(values[size_t(i)].integer);
+            break;
+        case Kind::Real:
+            row << QVariant(values[size_t(i)].real);
             break;
         case Kind::Text:
             row << QVariant(texts[i].isEmpty() ? emptyText() : texts[i].toString());

@@ -158,7 +158,30 @@ void appendLine(QByteArray &out, QStringView line, const QByteArray &lineEnd)
 
 void writeLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
 {
-    writeBytesAtomic(path, encodeLines(lines, lineEnd));
+    // Encoded piece by piece into one buffer that is written on and used
+    // again: a large file is never held whole a second time.
+    QSaveFile file(path);
+    const auto fout = [&] {
+        return FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw fout();
+    constexpr qsizetype kPiece = qsizetype(1) << 18;
+    QByteArray piece;
+    piece.reserve(kPiece + 4096);
+    const auto writePiece = [&] {
+        if (file.write(piece) != piece.size())
+            throw fout();
+        piece.resize(0);
+    };
+    for (const QString &line : lines) {
+        appendLine(piece, line, lineEnd);
+        if (piece.size() >= kPiece)
+            writePiece();
+    }
+    writePiece();
+    if (!file.commit())
+        throw fout();
 }
 
 void writeLinesIfChanged(const QString &path, const QStringList &lines, const QByteArray &lineEnd)

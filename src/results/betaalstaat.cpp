@@ -269,8 +269,8 @@ std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
     // Fields by position, found once: every row of the three tables is read.
     const int klokLid = udp3.fieldIndex(QStringLiteral("Lidnummer"));
     QHash<QString, int> klokken;
-    for (udp3.first(); !udp3.eof(); udp3.next())
-        ++klokken[udp3.fieldAt(klokLid).asString()];
+    for (RowReader rij(udp3); rij.next();)
+        ++klokken[rij.text(klokLid).toString()];
 
     QHash<QString, BetaalDeelnemer> niveaus;
     std::array<int, kAantalPoules + 1> pVeld{};
@@ -280,16 +280,16 @@ std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
     const int niveauNiveau = udp2.fieldIndex(QStringLiteral("Niveau"));
     const int niveauMee = udp2.fieldIndex(QStringLiteral("Mee"));
     const int niveauUitslagen = udp2.fieldIndex(QStringLiteral("Uitslagen"));
-    for (udp2.first(); !udp2.eof(); udp2.next()) {
-        if (udp2.fieldAt(niveauNiveau).asInteger() != niveau)
+    for (RowReader rij(udp2); rij.next();) {
+        if (rij.integer(niveauNiveau) != niveau)
             continue;
         BetaalDeelnemer n;
         n.heeftNiveau = true;
-        n.niveauMee = udp2.fieldAt(niveauMee).asInteger();
-        n.uitslagen = udp2.fieldAt(niveauUitslagen).asInteger();
+        n.niveauMee = rij.integer(niveauMee);
+        n.uitslagen = rij.integer(niveauUitslagen);
         for (int j = 1; j <= kAantalPoules; ++j)
-            n.p[std::size_t(j)] = udp2.fieldAt(pVeld[std::size_t(j)]).asInteger();
-        niveaus.insert(udp2.fieldAt(niveauLid).asString(), n);
+            n.p[std::size_t(j)] = rij.integer(pVeld[std::size_t(j)]);
+        niveaus.insert(rij.text(niveauLid).toString(), n);
     }
 
     const int lidLid = udp1.fieldIndex(QStringLiteral("Lidnummer"));
@@ -297,13 +297,13 @@ std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
     const int lidMee = udp1.fieldIndex(QStringLiteral("Mee"));
     const int lidInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
     std::vector<BetaalDeelnemer> deelnemers;
-    for (udp1.first(); !udp1.eof(); udp1.next()) {
-        const QString lid = udp1.fieldAt(lidLid).asString();
+    for (RowReader rij(udp1); rij.next();) {
+        const QString lid = rij.text(lidLid).toString();
         BetaalDeelnemer d = niveaus.value(lid);
         d.Lidnummer = lid;
-        d.Naam = udp1.fieldAt(lidNaam).asString();
-        d.Mee = udp1.fieldAt(lidMee).asInteger();
-        d.invliegduiven = udp1.fieldAt(lidInvlieg).asString() == QLatin1String("1");
+        d.Naam = rij.text(lidNaam).toString();
+        d.Mee = rij.integer(lidMee);
+        d.invliegduiven = rij.text(lidInvlieg) == QLatin1String("1");
         d.klokken = klokken.value(lid);
         deelnemers.push_back(std::move(d));
     }

@@ -380,13 +380,15 @@ QHash<QString, QString> LeesLedennamen(TDM &dm)
     if (!t.exists())
         return namen;
     t.ensureOpen();
-    const Table::Bookmark plek = t.bookmark();
     const int vernr = t.fieldIndex(QStringLiteral("Vernr"));
     const int lidnr = t.fieldIndex(QStringLiteral("Lidnr"));
     const int naam = t.fieldIndex(QStringLiteral("Naam"));
-    for (t.first(); !t.eof(); t.next())
-        namen.insert(t.fieldAt(vernr).asString() + t.fieldAt(lidnr).asString(), t.fieldAt(naam).asString());
-    t.gotoBookmark(plek);
+    // Read apart from the cursor, which stays where it stands.
+    for (RowReader rij(t); rij.next();) {
+        QString lid = rij.text(vernr).toString();
+        lid += rij.text(lidnr);
+        namen.insert(lid, rij.text(naam).toString());
+    }
     return namen;
 }
 

@@ -219,8 +219,9 @@ public:
     void klaar()
     {
         char *begin = m_uit.data() + m_start;
-        std::replace(begin, m_p, '\r', ' ');
-        std::replace(begin, m_p, '\n', ' ');
+        for (const char c : {'\r', '\n'})
+            for (char *p = begin; (p = static_cast<char *>(std::memchr(p, c, std::size_t(m_p - p)))); ++p)
+                *p = ' ';
         m_uit.truncate(m_p - m_uit.constData());
         m_uit.append("\r\n", 2);
     }
@@ -504,13 +505,29 @@ void UdpNaarUits::LeesUdp()
     // The walk: by member and clock (each filled with blanks to its width),
     // then by the whole line; the lines are compared where they stand, as
     // their characters compare.
-    const auto voor = [&v](QByteArrayView a, QByteArrayView b) {
-        int c = vergelijkGevuld(deel(a, v.lid4), deel(b, v.lid4), v.lid4.breedte);
+    const auto lid = [&v](QByteArrayView a, QByteArrayView b) {
+        return vergelijkGevuld(deel(a, v.lid4), deel(b, v.lid4), v.lid4.breedte);
+    };
+    const auto voor = [&v, &lid](QByteArrayView a, QByteArrayView b) {
+        int c = lid(a, b);
         if (c == 0)
             c = vergelijkGevuld(deel(a, v.klok4), deel(b, v.klok4), v.klok4.breedte);
         return c != 0 ? c < 0 : vergelijkTekens(a, b) < 0;
     };
-    std::sort(m_duiven.begin(), m_duiven.end(), voor);
+    // The program writes the file back member by member: then only each
+    // member's own lines need sorting.
+    const auto begin = m_duiven.begin(), eind = m_duiven.end();
+    if (std::is_sorted(begin, eind, [&lid](QByteArrayView a, QByteArrayView b) { return lid(a, b) < 0; })) {
+        for (auto van = begin; van != eind;) {
+            auto tot = van + 1;
+            while (tot != eind && lid(*van, *tot) == 0)
+                ++tot;
+            std::sort(van, tot, voor);
+            van = tot;
+        }
+    } else {
+        std::sort(begin, eind, voor);
+    }
 }
 
 void UdpNaarUits::LeesKopregel(const QString &regel)

@@ -119,6 +119,8 @@ TEST_F(CalculatorClientTest, FailuresAreClearErrors)
         {"fewer answers", "head -n 1 '~RekIn' | sed 's/\\r$//' | while IFS= read -r r; do printf '%s%071d\\r\\n' \"$r\" 0; done > '~RekUit'",
          true, "gaf 1 antwoorden op 2 verzoeken"},
         {"last record cut", "printf '%0186d\\r\\n%0100d' 0 0 > '~RekUit'", true, "gaf 1 antwoorden op 2 verzoeken"},
+        {"answers of wrong widths, as long as two together", "printf '%0185d\\r\\n%0187d\\r\\n' 0 0 > '~RekUit'", true,
+         "gaf 0 antwoorden op 2 verzoeken"},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -237,7 +239,10 @@ TEST_F(CalculatorClientTest, RequestOfWrongWidthIsRefusedBeforeAnythingRuns)
         const char *tekst;
     } gevallen[] = {{"a short record", goed + (verzoek(2).left(114) + "\r\n").toLatin1(), 2,
                      "Een verzoek aan het rekenprogramma is 114 tekens lang in plaats van 115:"},
-                    {"a record missing", goed, 2, "Er zijn 1 verzoeken aan het rekenprogramma in plaats van 2."}};
+                    {"a record missing", goed, 2, "Er zijn 1 verzoeken aan het rekenprogramma in plaats van 2."},
+                    {"a short record and a long one, as long as two together",
+                     (verzoek(2).left(114) + "\r\n" + verzoek(1) + "x\r\n").toLatin1(), 2,
+                     "Een verzoek aan het rekenprogramma is 114 tekens lang in plaats van 115:"}};
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         try {

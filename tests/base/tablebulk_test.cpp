@@ -60,6 +60,8 @@ void byHand(Table &t, const std::vector<RowValue> &values)
     for (size_t i = 0; i < values.size(); ++i) {
         if (values[i].kind == Kind::Integer)
             t.fieldAt(int(i)).setAsInteger(int(values[i].integer));
+        else if (values[i].kind == Kind::Real)
+            t.fieldAt(int(i)).setAsFloat(values[i].real);
         else if (values[i].kind == Kind::Text)
             t.fieldAt(int(i)).setAsString(values[i].text.toString());
     }
@@ -151,14 +153,20 @@ TEST_F(TableBulkTest, StoresWhatPostStoresWithTheSameRules)
         // A number given as text and a text given as number take the
         // general way and end the same.
         {tekst(u"0004"), tekst(u" 7 "), getal(42)},
+        // A real number into its field, and into a text and a whole number
+        // field (the general way: formatted, rounded).
+        {tekst(u"0005"), getal(1), niets, niets, RowValue::ofReal(1234.5678), niets, niets},
+        {tekst(u"0005"), getal(2), RowValue::ofReal(2.5), RowValue::ofReal(3.5), RowValue::ofReal(-0.1)},
     });
     EXPECT_EQ(stored(folder.file("bulk/Duiven.db")), stored(folder.file("hand/Duiven.db")));
     EXPECT_EQ(bulkLog, handLog);
-    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 5);
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 7);
     EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).at(1),
               QString::fromUtf8("text'0001'|integer2|text'Café €5'|nullNULL|nullNULL|integer3|text''"));
     EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).at(3),
               QString("text'0002'|integer2|text''|nullNULL|nullNULL|integer0|text''"));
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).at(5),
+              QString("text'0005'|integer1|text''|nullNULL|real1234.5678|integer0|text''"));
 }
 
 TEST_F(TableBulkTest, RefusesAndReportsAsPostDoes)

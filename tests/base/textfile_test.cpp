@@ -108,6 +108,17 @@ TEST(TextFile, ALargeFileIsWrittenWhole)
     writeBytesAtomic("leeg.bin", QByteArray());
     EXPECT_TRUE(QFile::exists("leeg.bin"));
     EXPECT_TRUE(readBytes("leeg.bin").isEmpty());
+    // Lines of several megabytes, each encoded and ended where it stands.
+    QStringList regels;
+    QByteArray verwacht;
+    for (int i = 0; verwacht.size() < 3 * 1024 * 1024 + 17; ++i) {
+        regels << QString::number(i) + QString::fromUtf8(" é\n€");
+        verwacht += QByteArray::number(i) + " \xE9 \x80\r\n";
+    }
+    writeLines("regels.txt", regels);
+    EXPECT_TRUE(readBytes("regels.txt") == verwacht);
+    writeLines("regels.txt", {});
+    EXPECT_TRUE(readBytes("regels.txt").isEmpty());
 }
 
 // Files around the size from which the read makes its room itself come

@@ -248,6 +248,64 @@ TEST_F(UdpNaarUitsTest, PigeonsOfOneClockWalkInTheOrderOfTheirCharacters)
     EXPECT_LT(plaats(QStringLiteral("-9999999")), plaats(QStringLiteral("-1111111")));
 }
 
+// The walk does not depend on where the pigeon lines stand in the file:
+// members in order with each member's lines reversed (each member sorted on
+// his own), or all lines reversed (the whole walk sorted), give the
+// requests and hens of the file as it is.
+TEST_F(UdpNaarUitsTest, PigeonLinesInAnyOrderWalkAlike)
+{
+    const UdpLayout::Veld &lid = UdpLayout::Record4().veld(u"Lidnummer");
+    const auto herschik = [&lid](bool perLid) {
+        return [&lid, perLid](QStringList &regels) {
+            QList<qsizetype> plekken;
+            QStringList duiven;
+            for (qsizetype i = 0; i < regels.size(); ++i)
+                if (regels[i].startsWith('4')) {
+                    plekken << i;
+                    duiven << regels[i];
+                }
+            if (perLid)
+                std::stable_sort(duiven.begin(), duiven.end(), [&lid](const QString &a, const QString &b) {
+                    return a.mid(lid.positie - 1, lid.breedte) < b.mid(lid.positie - 1, lid.breedte);
+                });
+            std::reverse(duiven.begin(), duiven.end());
+            if (perLid)
+                std::stable_sort(duiven.begin(), duiven.end(), [&lid](const QString &a, const QString &b) {
+                    return a.mid(lid.positie - 1, lid.breedte) < b.mid(lid.positie - 1, lid.breedte);
+                });
+            for (qsizetype i = 0; i < plekken.size(); ++i)
+                regels[plekken[i]] = duiven[i];
+        };
+    };
+    for (const bool perLid : {true, false}) {
+        bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, vlucht(herschik(perLid)));
+        EXPECT_FILE(FileNames::RekIn, "verwacht_rekin") << perLid;
+        EXPECT_FILE(FileNames::Duivinnen, "verwacht_duivinnen") << perLid;
+    }
+}
+
+// A carriage return inside a pigeon's line is no line end of its request:
+// it is sent as a blank, and every request keeps its place.
+TEST_F(UdpNaarUitsTest, ACarriageReturnInsideALineIsSentAsABlank)
+{
+    const UdpLayout::Veld &vak = UdpLayout::Record4().veld(u"Vaknummer");
+    // Written as bytes: a written line would have its CR made a blank.
+    QByteArray bestand;
+    for (QString r : readLines(kData + "QXDNB01")) {
+        if (r.startsWith('4'))
+            r[vak.positie - 1] = QLatin1Char('\r');
+        bestand += r.toLatin1() + "\r\n";
+    }
+    writeBytesAtomic(QStringLiteral("QXDNB01"), bestand);
+    bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, map.file("QXDNB01"));
+    const QByteArray verzoeken = readBytes(FileNames::RekIn);
+    const qsizetype aantal = verzoeken.size() / (CalculatorClient::kVerzoekLengte + 2);
+    ASSERT_GT(aantal, 0);
+    EXPECT_EQ(verzoeken.size(), aantal * (CalculatorClient::kVerzoekLengte + 2));
+    EXPECT_EQ(verzoeken.count('\r'), aantal);
+    EXPECT_EQ(verzoeken.count('\n'), aantal);
+}
+
 TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
 {
     const struct
