@@ -360,6 +360,11 @@ public:
     // ----- rules of the table -----
     std::function<void(Table &, const TableError &)> onPostError;
     std::function<void(Table &)> afterPost;
+    // Says that the after-post rule has work only for a row whose number
+    // field lies outside min..max (a rule that drops such rows): insertRow
+    // passes the rule by for a row inside, and then leaves the cursor on no
+    // row as it does without a rule. post() always runs the rule.
+    void setAfterPostOnlyOutside(const QString &field, qlonglong min, qlonglong max);
 
     // ----- transactions -----
     // Bulk work (reading a flight, an import) runs in one transaction; nested
@@ -473,6 +478,14 @@ private:
     };
     QHash<QString, Check> m_checks; // by lower-case field name
     bool m_lineTextOnly = false;
+    // The rows the after-post rule has no work for (setAfterPostOnlyOutside).
+    struct AfterPostRange
+    {
+        QString field;
+        qlonglong min = 0;
+        qlonglong max = 0;
+    };
+    std::optional<AfterPostRange> m_afterPostRange;
 
     // Open state.
     State m_state = State::Inactive;

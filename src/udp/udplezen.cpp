@@ -113,21 +113,25 @@ double oudeControlesom(int soort, const QString &regel)
 
 namespace UdpIntern {
 
-Regels::Regels(QByteArrayView bytes)
-{
-    // The text ends at a NUL byte.
-    const qsizetype nul = bytes.indexOf('\0');
-    m_tekst = nul >= 0 ? bytes.first(nul) : bytes;
-}
+Regels::Regels(QByteArrayView bytes) : m_tekst(bytes)
+{}
 
 bool Regels::volgende(QByteArrayView &regel)
 {
-    const qsizetype n = m_tekst.size();
+    qsizetype n = m_tekst.size();
     if (m_begin >= n)
         return false;
     const char *d = m_tekst.data();
     const char *lf = static_cast<const char *>(std::memchr(d + m_begin, '\n', size_t(n - m_begin)));
-    const qsizetype tot = lf ? lf - d : n;
+    qsizetype tot = lf ? lf - d : n;
+    // The text ends at a NUL byte; looked for line by line, while the
+    // line's bytes are at hand.
+    if (const char *nul = static_cast<const char *>(std::memchr(d + m_begin, '\0', size_t(tot - m_begin)))) {
+        tot = n = nul - d;
+        m_tekst.truncate(n);
+        if (m_begin >= n)
+            return false;
+    }
     const char *cr = static_cast<const char *>(std::memchr(d + m_begin, '\r', size_t(tot - m_begin)));
     qsizetype einde = cr ? cr - d : tot;
     regel = m_tekst.sliced(m_begin, einde - m_begin);
@@ -451,7 +455,13 @@ struct TUdp::Leesplannen
     // Per table (by record type): empty when the read began, and the
     // highest key the read has looked for since.
     bool leegBijBegin[5] = {};
-    QVariantList laatsteSleutel[5];
+    struct Sleutel
+    {
+        QString lidnummer;
+        qint64 nummer = 0;
+        bool gezien = false;
+    };
+    Sleutel laatsteSleutel[5];
     QHash<const Record *, Plan1> plannen1;
     QHash<const Record *, Plan2> plannen2;
     QHash<const Record *, Plan3> plannen3;
@@ -612,7 +622,9 @@ bool TUdp::LeesUDP(const QString &pad)
 {
     Bulk bulk(*this);
     m_foutLijst.clear();
-    writeLines(inProgrammamap(FileNames::Foutlst), m_foutLijst);
+    // The old error list goes at once; a read that ends, read or abandoned,
+    // writes the new one whole and synced, so emptying it needs no sync.
+    writeLinesTransient(inProgrammamap(FileNames::Foutlst), m_foutLijst);
     const QString bestandsnaam = QFileInfo(pad).fileName();
     m_bestandssoort = bestandsnaam.left(1).toUpper();
     m_formaat.clear();
@@ -857,39 +869,27 @@ void TUdp::LeesRecord0(const QString &regel, int n)
     }
 }
 
-bool TUdp::zoekRij(Table &t, int soort, const QVariantList &sleutel)
+bool TUdp::zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<int> nummer)
 {
+    const auto sleutel = [&] { return nummer ? QVariantList{lidnummer, *nummer} : QVariantList{lidnummer}; };
     // A W-file changes rows the tables hold, so its row is looked for at
     // once. The other files mostly add rows, in key order: into a table that
     // was empty when the read began, a key above the last one the read met
     // cannot be there yet. Elsewhere an existence test tells, without
     // reading a row.
     if (isWBestand())
-        return t.findKey(sleutel);
+        return t.findKey(sleutel());
     Leesplannen &pl = *m_plannen;
     if (pl.leegBijBegin[soort]) {
-        QVariantList &laatste = pl.laatsteSleutel[soort];
-        bool hoger = laatste.isEmpty();
-        for (qsizetype i = 0; !hoger && i < sleutel.size(); ++i) {
-            const QVariant &a = sleutel[i];
-            const QVariant &b = laatste[i];
-            if (a.typeId() == QMetaType::QString) {
-                const int c = a.toString().compare(b.toString());
-                if (c != 0) {
-                    hoger = c > 0;
-                    break;
-                }
-            } else if (a.toLongLong() != b.toLongLong()) {
-                hoger = a.toLongLong() > b.toLongLong();
-                break;
-            }
-        }
-        if (hoger) {
-            laatste = sleutel;
+        Leesplannen::Sleutel &laatste = pl.laatsteSleutel[soort];
+        const int c = laatste.gezien ? lidnummer.compare(laatste.lidnummer) : 1;
+        if (c > 0 || (c == 0 && nummer.value_or(0) > laatste.nummer)) {
+            laatste = {lidnummer, nummer.value_or(0), true};
             return false;
         }
     }
-    return t.hasKey(sleutel) && t.findKey(sleutel);
+    const QVariantList s = sleutel();
+    return t.hasKey(s) && t.findKey(s);
 }
 
 // ---- Record 1 --------------------------------------------------------------------
@@ -913,7 +913,7 @@ void TUdp::LeesRecord1(QStringView regel, int n)
 
     Table &t = m_dm.tbUDP1;
     const RowValue sleutel[] = {RowValue::of(lidnummer)};
-    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 1, {lidnummer}))
+    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 1, lidnummer))
               : pl.bestaand[1].find(sleutel) ? Rij(pl.bestaand[1], t)
                                              : Rij(t, true);
     for (const Koppeling &k : plan.kopie)
@@ -956,7 +956,7 @@ void TUdp::LeesRecord2(QStringView regel, int n)
 
     Table &t = m_dm.tbUDP2;
     const RowValue sleutel[] = {RowValue::of(lidnummer), RowValue::number(niveau)};
-    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 2, {lidnummer, niveau}))
+    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 2, lidnummer, niveau))
               : pl.bestaand[2].find(sleutel) ? Rij(pl.bestaand[2], t)
                                              : Rij(t, true);
     const auto getal = [&rij](int veld) { return rij.getal(veld); };
@@ -1039,7 +1039,7 @@ void TUdp::LeesRecord3(QStringView regel, int n)
 
     Table &t = m_dm.tbUDP3;
     const RowValue sleutel[] = {RowValue::of(lidnummer), RowValue::number(kloknummer)};
-    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 3, {lidnummer, kloknummer}))
+    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 3, lidnummer, kloknummer))
               : pl.bestaand[3].find(sleutel) ? Rij(pl.bestaand[3], t)
                                              : Rij(t, true);
     rij.zetGetal(pl.u3Kloknummer, kloknummer);
@@ -1108,7 +1108,7 @@ void TUdp::DuifToevoegen(QStringView regel, int n)
                                  : regel;
 
     Table &t = m_dm.tbUDP4;
-    if (zoekRij(t, 4, {lidnummer, getekende}))
+    if (zoekRij(t, 4, lidnummer, getekende))
         t.del();
     Rij rij(t, true);
     rij.zetGetal(pl.u4Getekende, getekende);

@@ -153,6 +153,26 @@ TEST_F(TableBulkTest, RefusesAndReportsAsPostDoes)
     EXPECT_TRUE(bulkLog.filter("fout 0001 tweede").size() == 1) << bulkLog.join('\n').toStdString();
 }
 
+TEST_F(TableBulkTest, PassesTheAfterPostRuleByWhereItHasNoWork)
+{
+    // The rule drops rows without a positive number: the rows with one need
+    // not be shown to it.
+    bulk.setAfterPostOnlyOutside("Nr", 1, 32767);
+    const RowValue niets;
+    both({
+        {tekst(u"0001"), getal(1), tekst(u"blijft")},
+        {tekst(u"0001"), getal(0), tekst(u"nul")},
+        {tekst(u"0002"), niets, tekst(u"leeg")},
+        {tekst(u"0002"), getal(-3), tekst(u"min")},
+        {tekst(u"0003"), getal(32767), tekst(u"hoogste")},
+    });
+    EXPECT_FALSE(bulk.hasRow());
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")), stored(folder.file("hand/Duiven.db")));
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 2);
+    EXPECT_EQ(bulkLog, QStringList({"na 0001 0 nul", "na 0002 0 leeg", "na 0002 -3 min"}));
+    EXPECT_EQ(handLog.size(), 5);
+}
+
 TEST_F(TableBulkTest, LeavesTheCursorOnNoRowWithoutAnAfterPostRule)
 {
     bulk.afterPost = nullptr;
