@@ -362,8 +362,8 @@ public:
     std::function<void(Table &)> afterPost;
     // Says that the after-post rule has work only for a row whose number
     // field lies outside min..max (a rule that drops such rows): insertRow
-    // passes the rule by for a row inside, and then leaves the cursor on no
-    // row as it does without a rule. post() always runs the rule.
+    // and KeyedRow::post pass the rule by for a row inside, and then leave
+    // the cursor on no row. post() always runs the rule.
     void setAfterPostOnlyOutside(const QString &field, qlonglong min, qlonglong max);
 
     // ----- transactions -----
@@ -609,7 +609,9 @@ private:
 // a refused text, a new key) go the way of findKey, edit, the setters and
 // post, with their messages, from that value on. A text handed to set() is
 // looked at until post(). The cursor stands on the row after post() (it
-// does not move before); the rows fetched ahead are dropped.
+// does not move before), or on no row where the after-post rule has no work
+// for it (Table::setAfterPostOnlyOutside); the rows fetched ahead are
+// dropped.
 class KeyedRow
 {
 public:
@@ -633,6 +635,7 @@ private:
     void generalWay();
     void setByTable(int field, const RowValue &value);
     void forget();
+    bool afterPostHasWork() const;
 
     // A field of the row as found: its SQLite type and value, a text or
     // blob by its place in m_rowBytes.

@@ -409,6 +409,10 @@ void KeyedRow::post()
     }
     Table::Statements &st = t.statements();
     const int n = t.m_dataFieldCount;
+    // Without work for the after-post rule the cursor ends on no row, as
+    // after insertRow, and the row need not be made: only the fields
+    // written and the key are.
+    const bool keepRow = t.afterPost && afterPostHasWork();
     // The row as post leaves it: as read, with the fields set laid over it
     // and an empty one filled as post fills it; the fields whose stored
     // value changes are written.
@@ -420,7 +424,7 @@ void KeyedRow::post()
     for (int i = 0; i < n; ++i) {
         const int type = column(i).type;
         if (!(m_set & (quint64(1) << i))) {
-            row << valueAt(i);
+            row << (keepRow || (st.keyFields & (quint64(1) << i)) ? valueAt(i) : QVariant());
             continue;
         }
         const RowValue &v = m_values[i];
@@ -485,14 +489,46 @@ void KeyedRow::post()
             m_aheadGeneration = t.m_conn->generation;
     }
     forget();
-    t.m_ahead.clear();
-    t.setCurrentRow(std::move(row));
     t.m_state = Table::State::Browse;
     t.m_modified = false;
     t.m_changed = 0;
     t.m_changedBeyond = false;
+    if (!keepRow && t.afterPost) {
+        t.clearCurrent();
+        return;
+    }
+    t.m_ahead.clear();
+    t.setCurrentRow(std::move(row));
     t.m_eof = false;
     t.m_bof = false;
     if (t.afterPost)
         t.afterPost(t);
+}
+
+// Whether the after-post rule has work for the row as post leaves it (see
+// Table::setAfterPostOnlyOutside): a number field set empty or stored null
+// reads as 0; a value of another kind is left to the rule.
+bool KeyedRow::afterPostHasWork() const
+{
+    const Table &t = m_table;
+    if (!t.m_afterPostRange)
+        return true;
+    const int f = t.fieldIndex(t.m_afterPostRange->field);
+    if (f < 0 || f >= t.m_dataFieldCount || f >= 64 || isTextType(t.m_fields[f].type))
+        return true;
+    qlonglong v = 0;
+    if (m_set & (quint64(1) << f)) {
+        const RowValue &w = m_values[f];
+        if (w.kind == Kind::Integer)
+            v = w.integer;
+        else if (w.kind != Kind::None)
+            return true;
+    } else {
+        const Column &c = column(f);
+        if (c.type == SQLITE_INTEGER)
+            v = c.integer;
+        else if (c.type != SQLITE_NULL)
+            return true;
+    }
+    return v < t.m_afterPostRange->min || v > t.m_afterPostRange->max;
 }

@@ -1160,16 +1160,30 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
         for (const Koppeling &k : plan.w07)
             zet(rij, k, data);
     }
-    rij.post();
-
-    // The ring fixed at basketing stays; a different one is reported.
+    // The merge sets neither the ring nor the key: the row reads the same
+    // after the post, which leaves the cursor on it only when the data
+    // module's rule looked at it.
     const QStringView wJaar = plan.ringJaar.in(data);
     const QStringView wNummer = plan.ringNummer.in(data);
-    const QString ringJaar = t.fieldAt(pl.u4RingJaar).asString();
-    const QString ringNummer = t.fieldAt(pl.u4RingNummer).asString();
+    QString ringJaar = bestaand.text(pl.u4RingJaar).toString();
+    QString ringNummer = bestaand.text(pl.u4RingNummer).toString();
+    QString lid;
+    int getekende = 0;
     if (ringJaar != wJaar || ringNummer != wNummer) {
-        m_foutLijst.append(t.fieldAt(pl.u4Lidnummer).asString() + QLatin1Char(' ') +
-                           QString::number(t.fieldAt(pl.u4Getekende).asInteger()) +
+        lid = bestaand.text(pl.u4Lidnummer).toString();
+        getekende = bestaand.integer(pl.u4Getekende);
+    }
+    rij.post();
+    if (t.hasRow()) {
+        ringJaar = t.fieldAt(pl.u4RingJaar).asString();
+        ringNummer = t.fieldAt(pl.u4RingNummer).asString();
+        lid = t.fieldAt(pl.u4Lidnummer).asString();
+        getekende = t.fieldAt(pl.u4Getekende).asInteger();
+    }
+
+    // The ring fixed at basketing stays; a different one is reported.
+    if (ringJaar != wJaar || ringNummer != wNummer) {
+        m_foutLijst.append(lid + QLatin1Char(' ') + QString::number(getekende) +
                            QStringLiteral("e get. ringnummer in W-bestand wijkt af,  D-bestand:") + ringJaar +
                            QLatin1Char('-') + ringNummer + QStringLiteral(" <==> W-bestand:") + wJaar.toString() +
                            QLatin1Char('-') + wNummer.toString() +

@@ -205,3 +205,35 @@ TEST_F(TableKeyedTest, SeesWhatWasWrittenBetweenTwoFinds)
 }
 
 } // namespace
+
+TEST_F(TableKeyedTest, PassesTheAfterPostRuleByWhereItHasNoWork)
+{
+    // The rule has work only for numbers 5 and up here: a row below is
+    // written without it and leaves the cursor on no row; the others are
+    // shown to it as post shows them.
+    snel.setAfterPostOnlyOutside("Nr", 1, 4);
+    KeyedRow rij(snel);
+    const struct
+    {
+        int lid, nr;
+        const char16_t *naam;
+        bool rule;
+    } cases[] = {{1, 1, u"binnen", false}, {1, 5, u"buiten", true}, {3, 3, u"ook", false}, {3, 7, u"zeven", true}};
+    for (const auto &c : cases) {
+        const QString lid = QStringLiteral("%1").arg(c.lid, 4, 10, QLatin1Char('0'));
+        ASSERT_TRUE(hand.findKey({lid, c.nr}));
+        hand.edit();
+        hand.fieldAt(2).setAsString(QString::fromUtf16(c.naam));
+        hand.post();
+        ASSERT_TRUE(rij.find(std::vector<RowValue>{RowValue::of(lid), getal(c.nr)}));
+        rij.set(2, tekst(c.naam));
+        rij.post();
+        EXPECT_EQ(snel.hasRow(), c.rule) << c.nr;
+        if (c.rule) {
+            EXPECT_EQ(snel.str("Naam"), QString::fromUtf16(c.naam));
+        }
+    }
+    EXPECT_EQ(stored(folder.file("snel/Duiven.db")), stored(folder.file("hand/Duiven.db")));
+    EXPECT_EQ(snelLog, QStringList({"na 0001 5 buiten 1200", "na 0003 7 zeven 1200"}));
+    EXPECT_EQ(handLog.size(), 4);
+}
