@@ -110,9 +110,9 @@ void UitslagBerekening::InitUitslagModule()
 
     Table &uitslag = m_ctx.dm.tbUitslag;
     m_ctx.dm.dsUitslag.setEnabled(false);
-    uitslag.close();
-    uitslag.create(true);
-    uitslag.open();
+    uitslag.openAsDefined();
+    if (!uitslag.isEmpty())
+        uitslag.emptyTable();
     m_rapport.clear();
     m_engineFouten.clear();
     m_eigenFouten.clear();
@@ -296,15 +296,22 @@ void UitslagBerekening::maakWerktabellen()
 {
     Table &uitslag = m_ctx.dm.tbUitslag;
     m_ctx.dm.dsUitslag.setEnabled(false);
-    if (!uitslag.isOpen()) {
-        uitslag.create(true);
-        uitslag.open();
-    }
-    uitslag.emptyTable();
+    if (!uitslag.isOpen())
+        uitslag.openAsDefined();
     Table &plaatsCijfers = m_ctx.dm.tbPlaatsCijfers;
-    plaatsCijfers.close();
-    plaatsCijfers.create(true);
-    plaatsCijfers.open();
+    plaatsCijfers.openAsDefined();
+    // Both emptied now, so that a computation stopped before its rows are
+    // written leaves no rows of an earlier one.
+    QList<Table *> gevuld;
+    for (Table *t : {&uitslag, &plaatsCijfers})
+        if (!t->isEmpty())
+            gevuld.append(t);
+    if (!gevuld.isEmpty()) {
+        TableTransaction transactie(gevuld);
+        for (Table *t : std::as_const(gevuld))
+            t->emptyTable();
+        transactie.commit();
+    }
     m_plaatsCijfers.clear();
 }
 
