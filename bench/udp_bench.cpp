@@ -147,6 +147,14 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
         }
     }
     m.regels = Grens::leesBestand(kVlucht).count('\n');
+    // KORVEL_BENCH_BEWAAR=<folder> keeps the flight file there, for a
+    // profile of one read (udp_bench geheugen eigen <folder>).
+    if (qEnvironmentVariableIsSet("KORVEL_BENCH_BEWAAR")) {
+        const QString map = qEnvironmentVariable("KORVEL_BENCH_BEWAAR");
+        QDir(map).mkpath(QStringLiteral("Data"));
+        QFile::remove(QDir(map).filePath(kVlucht));
+        QFile::copy(kVlucht, QDir(map).filePath(kVlucht));
+    }
     if (!bewaarIn.isEmpty()) {
         QFile::remove(bewaarIn);
         QFile::copy(kVlucht, bewaarIn);

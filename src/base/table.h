@@ -369,6 +369,11 @@ public:
     // ----- rules of the table -----
     std::function<void(Table &, const TableError &)> onPostError;
     std::function<void(Table &)> afterPost;
+    // Says that the after-post rule has work only for a row whose number
+    // field lies outside min..max (a rule that drops such rows): insertRow
+    // passes the rule by for a row inside, and then leaves the cursor on no
+    // row as it does without a rule. post() always runs the rule.
+    void setAfterPostOnlyOutside(const QString &field, qlonglong min, qlonglong max);
 
     // ----- transactions -----
     // Bulk work (reading a flight, an import) runs in one transaction; nested
@@ -390,6 +395,7 @@ private:
     friend class Field;
     friend class TableTransaction;
     friend class RowReader;
+    friend class KeyedRow;
     struct Order;
     struct Statements;
     class Query;
@@ -481,6 +487,14 @@ private:
     };
     QHash<QString, Check> m_checks; // by lower-case field name
     bool m_lineTextOnly = false;
+    // The rows the after-post rule has no work for (setAfterPostOnlyOutside).
+    struct AfterPostRange
+    {
+        QString field;
+        qlonglong min = 0;
+        qlonglong max = 0;
+    };
+    std::optional<AfterPostRange> m_afterPostRange;
 
     // Open state.
     State m_state = State::Inactive;
@@ -590,6 +604,87 @@ private:
     mutable QList<QString> m_texts; // per field, the room its text is made in
     bool m_atEnd = false;
     bool m_onRow = false;
+};
+
+// One row of a table found by its primary key, read and changed by field
+// position without a value object per field read: for bulk work that looks
+// up and rewrites many rows (merging a file into filled tables). It does
+// what findKey, edit, the field setters and post do, under their rules: a
+// text is cut to its field and trimmed, a field set to the value it holds
+// is not written, the others are written in one UPDATE of the row, and the
+// after-post rule sees the row where post leaves it. A table with field
+// checks, a master link in force, a range, a filter or an index order, and
+// a value the fast way cannot take as it stands (a text into a number field,
+// a refused text, a new key) go the way of findKey, edit, the setters and
+// post, with their messages, from that value on. A text handed to set() is
+// looked at until post(). The cursor stands on the row after post() (it
+// does not move before); the rows fetched ahead are dropped.
+class KeyedRow
+{
+public:
+    explicit KeyedRow(Table &table);
+    KeyedRow(const KeyedRow &) = delete;
+    KeyedRow &operator=(const KeyedRow &) = delete;
+
+    // Looks for the row with this primary key (values in key order, as
+    // findKey takes them); false when there is none. Forgets the row before.
+    bool find(std::span<const RowValue> key);
+    // A field of the row as Field reads it, with what was set since find.
+    QStringView text(int field);
+    int integer(int field);
+    // Sets a field of the row found; RowValue() makes it empty.
+    void set(int field, RowValue value);
+    // Writes the row as post does; throws as post throws.
+    void post();
+
+private:
+    bool settable(int field, const RowValue &value, QStringView &text) const;
+    void generalWay();
+    void setByTable(int field, const RowValue &value);
+    void forget();
+
+    // A field of the row as found: its SQLite type and value, a text or
+    // blob by its place in m_rowBytes.
+    struct Column
+    {
+        int type = 0;
+        qlonglong integer = 0;
+        double number = 0;
+        qsizetype offset = 0;
+        int bytes = 0;
+    };
+    QVariant valueAt(int field) const;
+    QByteArrayView bytesAt(int field) const;
+    // The key against a row fetched ahead: below, equal or above zero, or
+    // no answer where SQLite's order is not certain here.
+    std::optional<int> compareKey(int row) const;
+    void take(int row);
+    bool fetch(const QVariantList &key, int limit);
+
+    const Column &column(int field) const;
+
+    Table &m_table;
+    int m_rowAt = 0; // the row found, among the rows fetched ahead
+    // The rows from the key looked for on, in key order, fetched in one go
+    // while the table's file is as it was then (its write count); finds
+    // that go forward through the key order are answered from them.
+    QList<Column> m_ahead;
+    QByteArray m_aheadBytes;
+    qsizetype m_aheadBytesUsed = 0;
+    int m_aheadRows = 0;
+    int m_aheadPos = 0; // the first row not yet passed
+    quint64 m_aheadGeneration = 0;
+    int m_window = 1;
+    QList<QByteArray> m_keyBytes; // the key's texts as stored, per key field
+    QList<qlonglong> m_keyNumbers;
+    bool m_found = false;
+    bool m_fast = false;
+    QVariantList m_key;
+    quint64 m_set = 0;
+    QVarLengthArray<RowValue, 64> m_values;   // the values set, by field
+    QVarLengthArray<QStringView, 64> m_texts; // the texts set, as the field keeps them
+    QList<QString> m_read;                    // per field, the room its text is read into
+    QByteArray m_buffer;
 };
 
 // Runs a block of bulk work in one transaction over the files of the tables;

@@ -427,6 +427,17 @@ void Table::insertRow(std::span<const RowValue> values)
     }
     if (rc != SQLITE_DONE)
         return generalWay(rc);
+    // Whether the after-post rule has work for the new row: a number field
+    // not given reads as 0, stored as 0 or as null.
+    const auto afterPostHasWork = [&] {
+        if (!m_afterPostRange)
+            return true;
+        const int f = fieldIndex(m_afterPostRange->field);
+        if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields[f].type))
+            return true;
+        const qlonglong v = kindAt(f) == Kind::Integer ? values[size_t(f)].integer : 0;
+        return v < m_afterPostRange->min || v > m_afterPostRange->max;
+    };
     if (!m_primaryKey.isEmpty() && sqlite3_changes(db) == 0)
         return generalWay(); // the post reports the duplicate key
 
@@ -436,7 +447,7 @@ void Table::insertRow(std::span<const RowValue> values)
     m_changed = 0;
     m_changedBeyond = false;
     m_ahead.clear();
-    if (!afterPost) {
+    if (!afterPost || !afterPostHasWork()) {
         m_current.clear();
         m_hasRow = false;
         m_eof = true;
@@ -472,6 +483,11 @@ void Table::insertRow(std::span<const RowValue> values)
     m_eof = false;
     m_bof = false;
     afterPost(*this);
+}
+
+void Table::setAfterPostOnlyOutside(const QString &field, qlonglong min, qlonglong max)
+{
+    m_afterPostRange = AfterPostRange{field, min, max};
 }
 
 void Table::cancel()

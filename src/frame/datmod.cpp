@@ -3,6 +3,8 @@
 #include "base/filenames.h"
 #include "base/messages.h"
 
+#include <limits>
+
 namespace {
 
 const QString kData = QStringLiteral("Data");
@@ -674,6 +676,9 @@ void TDM::setUpRules()
             t.del();
         }
     };
+    // Only rows these rules drop need them to look.
+    tbUDP3.setAfterPostOnlyOutside(QStringLiteral("Kloknummer"), 1, 4);
+    tbUDP4.setAfterPostOnlyOutside(QStringLiteral("Getekende"), 1, std::numeric_limits<qlonglong>::max());
     tbStdKosten.afterPost = [](Table &t) {
         if (t.recordCount() > 14)
             t.del();

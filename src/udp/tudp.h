@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 class Hoofd;
 class MessageService;
@@ -273,9 +274,10 @@ private:
     void DuifToevoegen(QStringView regel, int n);
     void LeesSluitrecord(const QString &regel, int n);
     void telRecord(QStringView regel, QByteArrayView bytes);
-    // Puts the flight table of the record type on the row with this key;
+    // Puts the flight table of the record type on the row with this key
+    // (the member number, and the line's number where the key has one);
     // false when it has none.
-    bool zoekRij(Table &t, int soort, const QVariantList &sleutel);
+    bool zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<int> nummer = {});
     bool isOudFormaat() const { return m_formaat == QLatin1String("99"); }
     bool isWBestand() const { return m_bestandssoort == QLatin1String("W"); }
     // Where the key fields of a line stand: by the file's format, whatever

@@ -113,21 +113,25 @@ double oudeControlesom(int soort, const QString &regel)
 
 namespace UdpIntern {
 
-Regels::Regels(QByteArrayView bytes)
-{
-    // The text ends at a NUL byte.
-    const qsizetype nul = bytes.indexOf('\0');
-    m_tekst = nul >= 0 ? bytes.first(nul) : bytes;
-}
+Regels::Regels(QByteArrayView bytes) : m_tekst(bytes)
+{}
 
 bool Regels::volgende(QByteArrayView &regel)
 {
-    const qsizetype n = m_tekst.size();
+    qsizetype n = m_tekst.size();
     if (m_begin >= n)
         return false;
     const char *d = m_tekst.data();
     const char *lf = static_cast<const char *>(std::memchr(d + m_begin, '\n', size_t(n - m_begin)));
-    const qsizetype tot = lf ? lf - d : n;
+    qsizetype tot = lf ? lf - d : n;
+    // The text ends at a NUL byte; looked for line by line, while the
+    // line's bytes are at hand.
+    if (const char *nul = static_cast<const char *>(std::memchr(d + m_begin, '\0', size_t(tot - m_begin)))) {
+        tot = n = nul - d;
+        m_tekst.truncate(n);
+        if (m_begin >= n)
+            return false;
+    }
     const char *cr = static_cast<const char *>(std::memchr(d + m_begin, '\r', size_t(tot - m_begin)));
     qsizetype einde = cr ? cr - d : tot;
     regel = m_tekst.sliced(m_begin, einde - m_begin);
@@ -336,11 +340,15 @@ public:
         else
             t.edit();
     }
+    // The row that bestaand found, changed where it differs.
+    explicit Rij(KeyedRow &bestaand, Table &t) : m_t(t), m_nieuw(false), m_bestaand(&bestaand) {}
 
     void tekst(int veld, QStringView waarde)
     {
         if (m_nieuw)
             m_waarden[veld] = RowValue::of(waarde);
+        else if (m_bestaand)
+            m_bestaand->set(veld, RowValue::of(waarde));
         else
             m_t.fieldAt(veld).setAsString(alsTekst(waarde));
     }
@@ -348,6 +356,8 @@ public:
     {
         if (m_nieuw)
             m_waarden[veld] = RowValue::number(waarde);
+        else if (m_bestaand)
+            m_bestaand->set(veld, RowValue::number(waarde));
         else
             m_t.fieldAt(veld).setAsInteger(waarde);
     }
@@ -355,12 +365,16 @@ public:
     {
         if (m_nieuw)
             m_waarden[veld] = RowValue();
+        else if (m_bestaand)
+            m_bestaand->set(veld, RowValue());
         else
             m_t.fieldAt(veld).setValue(QVariant());
     }
     // A number field as it reads now: 0 when not set.
     int getal(int veld) const
     {
+        if (m_bestaand)
+            return m_bestaand->integer(veld);
         if (!m_nieuw)
             return m_t.fieldAt(veld).asInteger();
         const RowValue &w = m_waarden[veld];
@@ -369,6 +383,8 @@ public:
     // A text field as it reads now: cut to the field and trimmed as kept.
     QString tekstVan(int veld) const
     {
+        if (m_bestaand)
+            return m_bestaand->text(veld).toString();
         if (!m_nieuw)
             return m_t.fieldAt(veld).asString();
         QStringView w = m_waarden[veld].text;
@@ -381,6 +397,8 @@ public:
     {
         if (m_nieuw)
             m_t.insertRow(m_waarden);
+        else if (m_bestaand)
+            m_bestaand->post();
         else
             m_t.post();
     }
@@ -388,6 +406,7 @@ public:
 private:
     Table &m_t;
     bool m_nieuw;
+    KeyedRow *m_bestaand = nullptr;
     QVarLengthArray<RowValue, 64> m_waarden;
 };
 
@@ -436,11 +455,20 @@ struct TUdp::Leesplannen
     // Per table (by record type): empty when the read began, and the
     // highest key the read has looked for since.
     bool leegBijBegin[5] = {};
-    QVariantList laatsteSleutel[5];
+    struct Sleutel
+    {
+        QString lidnummer;
+        qint64 nummer = 0;
+        bool gezien = false;
+    };
+    Sleutel laatsteSleutel[5];
     QHash<const Record *, Plan1> plannen1;
     QHash<const Record *, Plan2> plannen2;
     QHash<const Record *, Plan3> plannen3;
     QHash<const Record *, Plan4> plannen4;
+    // The rows a W-file changes, found by key.
+    KeyedRow bestaand[5] = {KeyedRow(dm.tbUDP1), KeyedRow(dm.tbUDP1), KeyedRow(dm.tbUDP2), KeyedRow(dm.tbUDP3),
+                            KeyedRow(dm.tbUDP4)};
 
     explicit Leesplannen(TDM &d) : dm(d)
     {
@@ -594,7 +622,9 @@ bool TUdp::LeesUDP(const QString &pad)
 {
     Bulk bulk(*this);
     m_foutLijst.clear();
-    writeLines(inProgrammamap(FileNames::Foutlst), m_foutLijst);
+    // The old error list goes at once; a read that ends, read or abandoned,
+    // writes the new one whole and synced, so emptying it needs no sync.
+    writeLinesTransient(inProgrammamap(FileNames::Foutlst), m_foutLijst);
     const QString bestandsnaam = QFileInfo(pad).fileName();
     m_bestandssoort = bestandsnaam.left(1).toUpper();
     m_formaat.clear();
@@ -839,39 +869,27 @@ void TUdp::LeesRecord0(const QString &regel, int n)
     }
 }
 
-bool TUdp::zoekRij(Table &t, int soort, const QVariantList &sleutel)
+bool TUdp::zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<int> nummer)
 {
+    const auto sleutel = [&] { return nummer ? QVariantList{lidnummer, *nummer} : QVariantList{lidnummer}; };
     // A W-file changes rows the tables hold, so its row is looked for at
     // once. The other files mostly add rows, in key order: into a table that
     // was empty when the read began, a key above the last one the read met
     // cannot be there yet. Elsewhere an existence test tells, without
     // reading a row.
     if (isWBestand())
-        return t.findKey(sleutel);
+        return t.findKey(sleutel());
     Leesplannen &pl = *m_plannen;
     if (pl.leegBijBegin[soort]) {
-        QVariantList &laatste = pl.laatsteSleutel[soort];
-        bool hoger = laatste.isEmpty();
-        for (qsizetype i = 0; !hoger && i < sleutel.size(); ++i) {
-            const QVariant &a = sleutel[i];
-            const QVariant &b = laatste[i];
-            if (a.typeId() == QMetaType::QString) {
-                const int c = a.toString().compare(b.toString());
-                if (c != 0) {
-                    hoger = c > 0;
-                    break;
-                }
-            } else if (a.toLongLong() != b.toLongLong()) {
-                hoger = a.toLongLong() > b.toLongLong();
-                break;
-            }
-        }
-        if (hoger) {
-            laatste = sleutel;
+        Leesplannen::Sleutel &laatste = pl.laatsteSleutel[soort];
+        const int c = laatste.gezien ? lidnummer.compare(laatste.lidnummer) : 1;
+        if (c > 0 || (c == 0 && nummer.value_or(0) > laatste.nummer)) {
+            laatste = {lidnummer, nummer.value_or(0), true};
             return false;
         }
     }
-    return t.hasKey(sleutel) && t.findKey(sleutel);
+    const QVariantList s = sleutel();
+    return t.hasKey(s) && t.findKey(s);
 }
 
 // ---- Record 1 --------------------------------------------------------------------
@@ -894,7 +912,10 @@ void TUdp::LeesRecord1(QStringView regel, int n)
                                  : regel;
 
     Table &t = m_dm.tbUDP1;
-    Rij rij(t, !zoekRij(t, 1, {lidnummer}));
+    const RowValue sleutel[] = {RowValue::of(lidnummer)};
+    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 1, lidnummer))
+              : pl.bestaand[1].find(sleutel) ? Rij(pl.bestaand[1], t)
+                                             : Rij(t, true);
     for (const Koppeling &k : plan.kopie)
         zet(rij, k, data);
     // A W-file does not decide who plays on Sunday or flies in.
@@ -934,7 +955,10 @@ void TUdp::LeesRecord2(QStringView regel, int n)
                                       : regel;
 
     Table &t = m_dm.tbUDP2;
-    Rij rij(t, !zoekRij(t, 2, {lidnummer, niveau}));
+    const RowValue sleutel[] = {RowValue::of(lidnummer), RowValue::number(niveau)};
+    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 2, lidnummer, niveau))
+              : pl.bestaand[2].find(sleutel) ? Rij(pl.bestaand[2], t)
+                                             : Rij(t, true);
     const auto getal = [&rij](int veld) { return rij.getal(veld); };
     zet(rij, plan.inkorfcentrum, data);
     zet(rij, plan.lidnummer, data);
@@ -1014,7 +1038,10 @@ void TUdp::LeesRecord3(QStringView regel, int n)
     }
 
     Table &t = m_dm.tbUDP3;
-    Rij rij(t, !zoekRij(t, 3, {lidnummer, kloknummer}));
+    const RowValue sleutel[] = {RowValue::of(lidnummer), RowValue::number(kloknummer)};
+    Rij rij = !isWBestand()                  ? Rij(t, !zoekRij(t, 3, lidnummer, kloknummer))
+              : pl.bestaand[3].find(sleutel) ? Rij(pl.bestaand[3], t)
+                                             : Rij(t, true);
     rij.zetGetal(pl.u3Kloknummer, kloknummer);
     for (const Koppeling &k : plan.kopie)
         zet(rij, k, regel);
@@ -1081,7 +1108,7 @@ void TUdp::DuifToevoegen(QStringView regel, int n)
                                  : regel;
 
     Table &t = m_dm.tbUDP4;
-    if (zoekRij(t, 4, {lidnummer, getekende}))
+    if (zoekRij(t, 4, lidnummer, getekende))
         t.del();
     Rij rij(t, true);
     rij.zetGetal(pl.u4Getekende, getekende);
@@ -1109,7 +1136,9 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
     onthoudVersie(m_versie4, versieVan(data));
 
     Table &t = m_dm.tbUDP4;
-    if (!t.findKey({lidnummer, StriktGetal(getekendeTekst, 0)})) {
+    KeyedRow &bestaand = pl.bestaand[4];
+    const RowValue sleutel[] = {RowValue::of(lidnummer), RowValue::number(StriktGetal(getekendeTekst, 0))};
+    if (!bestaand.find(sleutel)) {
         m_foutLijst.append(lidnummer + QLatin1Char(' ') + VoorloopnullenWeg(getekendeTekst.toString()) +
                            QStringLiteral("e get. niet gevonden in bestaande bestand, ringnummer en tijd niet "
                                           "toegevoegd "));
@@ -1123,7 +1152,7 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
     // The merge takes the fields at the places of the newest version; a
     // version above it is read as the newest.
     const Plan4 &plan = pl.plan4(UdpLayout::Record4());
-    Rij rij(t, false);
+    Rij rij(bestaand, t);
     zetAankomst(rij, plan, data);
     zet(rij, plan.vleugelmerk, data);
     zet(rij, plan.controlegetal, data);

@@ -2,6 +2,7 @@
 // post store it, under the same rules of the table.
 #include "base/table.h"
 
+#include "duiventabel.h"
 #include "tempfolder.h"
 
 #include <QDir>
@@ -12,44 +13,8 @@
 
 namespace {
 
-TableDef pigeonsDef()
-{
-    TableDef d;
-    d.fields = {textField("Lid", 4),    smallIntField("Nr"),  textField("Naam", 8), integerField("Punten"),
-                floatField("Snelheid"), smallIntField("Vak"), textField("Tijd", 6)};
-    d.primaryKey = {"Lid", "Nr"};
-    d.indexes = {IndexDef{"OpVak", {"Vak"}, false}};
-    return d;
-}
-
-// Every stored value with its storage class, as SQLite holds it.
-QStringList stored(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid", -1, &s, nullptr);
-    sqlite3_step(s);
-    const QString table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    QStringList columns;
-    for (const char *c : {"Lid", "Nr", "Naam", "Punten", "Snelheid", "Vak", "Tijd"})
-        columns << QStringLiteral("typeof(%1) || quote(%1)").arg(QLatin1String(c));
-    const QByteArray sql = (QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                            QStringLiteral(" FROM \"") + table + QStringLiteral("\" ORDER BY Lid, Nr"))
-                               .toUtf8();
-    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-    QStringList out;
-    while (s && sqlite3_step(s) == SQLITE_ROW) {
-        QStringList row;
-        for (int i = 0; i < 7; ++i)
-            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)));
-        out << row.join(QLatin1Char('|'));
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return out;
-}
+using DuivenTabel::pigeonsDef;
+using DuivenTabel::stored;
 
 using Kind = RowValue::Kind;
 
@@ -186,6 +151,26 @@ TEST_F(TableBulkTest, RefusesAndReportsAsPostDoes)
     EXPECT_EQ(bulkLog, handLog);
     ASSERT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 1);
     EXPECT_TRUE(bulkLog.filter("fout 0001 tweede").size() == 1) << bulkLog.join('\n').toStdString();
+}
+
+TEST_F(TableBulkTest, PassesTheAfterPostRuleByWhereItHasNoWork)
+{
+    // The rule drops rows without a positive number: the rows with one need
+    // not be shown to it.
+    bulk.setAfterPostOnlyOutside("Nr", 1, 32767);
+    const RowValue niets;
+    both({
+        {tekst(u"0001"), getal(1), tekst(u"blijft")},
+        {tekst(u"0001"), getal(0), tekst(u"nul")},
+        {tekst(u"0002"), niets, tekst(u"leeg")},
+        {tekst(u"0002"), getal(-3), tekst(u"min")},
+        {tekst(u"0003"), getal(32767), tekst(u"hoogste")},
+    });
+    EXPECT_FALSE(bulk.hasRow());
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")), stored(folder.file("hand/Duiven.db")));
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 2);
+    EXPECT_EQ(bulkLog, QStringList({"na 0001 0 nul", "na 0002 0 leeg", "na 0002 -3 min"}));
+    EXPECT_EQ(handLog.size(), 5);
 }
 
 TEST_F(TableBulkTest, LeavesTheCursorOnNoRowWithoutAnAfterPostRule)

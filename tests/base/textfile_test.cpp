@@ -121,6 +121,32 @@ TEST(TextFile, ALargeFileIsWrittenWhole)
     EXPECT_TRUE(readBytes("regels.txt").isEmpty());
 }
 
+// Files around the size from which the read makes its room itself come
+// back byte for byte; a buffer with large room grows past it as any other.
+TEST(TextFile, ALargeFileIsReadWhole)
+{
+    TempProgramFolder folder;
+    for (const qsizetype grootte : {qsizetype(4 << 20) - 1, qsizetype(4 << 20), qsizetype(5 << 20) + 3}) {
+        SCOPED_TRACE(grootte);
+        QByteArray bytes(grootte, Qt::Uninitialized);
+        for (qsizetype i = 0; i < grootte; ++i)
+            bytes[i] = char((i * 7 + i / 4093) & 0xFF);
+        QFile f("groot.bin");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), grootte);
+        f.close();
+        EXPECT_EQ(readBytes("groot.bin"), bytes);
+    }
+    QByteArray buffer("begin");
+    reserveLarge(buffer, 5 << 20);
+    EXPECT_GE(buffer.capacity(), 5 << 20);
+    const QByteArray blok(1 << 20, 'x');
+    for (int i = 0; i < 6; ++i)
+        buffer += blok;
+    EXPECT_EQ(buffer.size(), 5 + 6 * (1 << 20));
+    EXPECT_TRUE(buffer.startsWith("begin") && buffer.endsWith("xxx"));
+}
+
 TEST(TextFile, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays)
 {
     TempProgramFolder folder;

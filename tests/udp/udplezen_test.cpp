@@ -31,6 +31,9 @@ TEST(UdpRegels, LinesEndAtCrLfCrOrLfAndNulEndsTheText)
         {"LF before CR is two ends", "a\n\rb", {"a", "", "b"}},
         {"empty line kept", "a\r\n\r\nb", {"a", "", "b"}},
         {"NUL ends the text", QByteArray("a\r\nb\0c\r\nd", 10), {"a", "b"}},
+        {"NUL after a line end", QByteArray("a\n\0b\n", 5), {"a"}},
+        {"NUL between CR and LF", QByteArray("a\r\0\nb", 5), {"a"}},
+        {"NUL first", QByteArray("\0a\n", 3), {}},
         {"empty file", "", {}},
         {"Windows-1252", "\xe9", {QStringLiteral("é")}},
     };
