@@ -213,6 +213,15 @@ public:
     // True when the file holds the table of the definition, with its
     // indexes, without rows and not in use: what create would make.
     bool isEmptyAsDefined() const;
+    // The same with rows allowed: the file holds the table and indexes of
+    // the definition, is whole (no journal left behind) and not in use.
+    bool matchesDefinition() const;
+    // Opens the table, closing it first; a file that is missing, unreadable
+    // or of another layout than the definition is made anew first (create).
+    // The rows of a matching file stay: a work table refilled on every use
+    // is emptied in the transaction that fills it, which costs no file sync
+    // of its own.
+    void openAsDefined();
     // Gives the field one value in every row of the selection, under the
     // rules of a field set by hand (cut, trimmed, checked): in one statement
     // where no range, filter, master or after-post rule asks for the rows one

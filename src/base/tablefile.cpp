@@ -152,9 +152,13 @@ void Table::setFileStamp(qint32 stamp)
         throw sqlError(QStringLiteral("het schrijven"), rc);
 }
 
-bool Table::isEmptyAsDefined() const
+namespace {
+
+// Whether the file at path holds the table of the definition with its
+// indexes, and is whole and not in use; with rowsAllowed false it must also
+// hold no rows.
+bool fileAsDefined(const QString &path, const TableDef &definition, bool rowsAllowed)
 {
-    const QString path = filePath();
     if (!QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral("-journal")) || connectionAlive(path))
         return false;
     prepareSqlite();
@@ -168,8 +172,8 @@ bool Table::isEmptyAsDefined() const
             while (sqlite3_step(s) == SQLITE_ROW)
                 found << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
-        same = found == createStatements(m_definition, tableName);
-        if (same) {
+        same = found == createStatements(definition, tableName);
+        if (same && !rowsAllowed) {
             s = nullptr;
             const QByteArray sql =
                 (QStringLiteral("SELECT 1 FROM ") + quoted(tableName) + QStringLiteral(" LIMIT 1")).toUtf8();
@@ -180,6 +184,27 @@ bool Table::isEmptyAsDefined() const
     }
     sqlite3_close_v2(db);
     return same;
+}
+
+} // namespace
+
+bool Table::isEmptyAsDefined() const
+{
+    return fileAsDefined(filePath(), m_definition, false);
+}
+
+bool Table::matchesDefinition() const
+{
+    return fileAsDefined(filePath(), m_definition, true);
+}
+
+void Table::openAsDefined()
+{
+    if (isOpen())
+        close();
+    if (!matchesDefinition())
+        create(true);
+    open();
 }
 
 void Table::setForAll(const QString &field, const QVariant &value)

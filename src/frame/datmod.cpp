@@ -422,7 +422,7 @@ TDM::TDM(MessageService &messages)
 
     setUpCalculatedFields();
     setUpRules();
-    for (Table *t : {&tbUDP1, &tbUDP2, &tbUDP3, &tbUDP4, &tbUitslag, &tbPlaatsCijfers})
+    for (Table *t : {&tbUDP1, &tbUDP2, &tbUDP3, &tbUDP4, &tbUitslag, &tbPlaatsCijfers, &tbTotalen, &tbSeries, &tbPrijzen})
         t->setWorkTable(true);
     recreateFlightTables();
 }

@@ -396,12 +396,11 @@ void SchrijfPouletabellen(TDM &dm, const PouleBerekening &berekening)
 {
     Table &series = dm.tbSeries;
     Table &prijzen = dm.tbPrijzen;
-    for (Table *t : {&series, &prijzen}) {
-        t->close();
-        t->create(true);
-        t->open();
-    }
+    for (Table *t : {&series, &prijzen})
+        t->openAsDefined();
     TableTransaction transactie{&series, &prijzen};
+    series.emptyTable();
+    prijzen.emptyTable();
     for (const PouleSerie &s : berekening.Series()) {
         series.insert();
         series.setValue(QStringLiteral("PouleNr"), s.PouleNr);

@@ -702,6 +702,46 @@ void UdpNaarUits::MaakRekIn(int selectie)
     }
 }
 
+void SorteerRegels(QStringList &regels)
+{
+    // The first eight characters as one number, a byte each, in the order
+    // of the characters; a character above 255 does not fit in its byte, and
+    // then the lines go by the text alone.
+    constexpr qsizetype kTekens = 8;
+    struct Sleutel
+    {
+        quint64 getal;
+        qsizetype regel;
+    };
+    std::vector<Sleutel> sleutels;
+    sleutels.reserve(std::size_t(regels.size()));
+    for (qsizetype i = 0; i < regels.size(); ++i) {
+        const QString &regel = std::as_const(regels)[i];
+        quint64 getal = 0;
+        for (qsizetype k = 0; k < kTekens; ++k) {
+            // A line that ends earlier has 0 here and sorts first, as a
+            // shorter text does: a tie goes on to the whole lines.
+            const char16_t c = k < regel.size() ? regel[k].unicode() : 0;
+            if (c > 0xff) {
+                std::sort(regels.begin(), regels.end());
+                return;
+            }
+            getal = getal << 8 | c;
+        }
+        sleutels.push_back({getal, i});
+    }
+    std::sort(sleutels.begin(), sleutels.end(), [&regels](const Sleutel &a, const Sleutel &b) {
+        if (a.getal != b.getal)
+            return a.getal < b.getal;
+        return std::as_const(regels)[a.regel] < std::as_const(regels)[b.regel];
+    });
+    QStringList gesorteerd;
+    gesorteerd.reserve(regels.size());
+    for (const Sleutel &s : sleutels)
+        gesorteerd.append(std::move(regels[s.regel]));
+    regels = std::move(gesorteerd);
+}
+
 void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden)
 {
     const Velden &v = velden();
@@ -892,7 +932,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     } else if (!vorigLid.isEmpty()) {
         VoegLiefhebberToe();
     }
-    std::sort(m_uitslag.begin(), m_uitslag.end());
+    SorteerRegels(m_uitslag);
 
     writeLines(pad(FileNames::Uitslag), m_uitslag);
     m_uitslagGeschreven = true;

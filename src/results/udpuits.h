@@ -13,6 +13,11 @@
 
 class MessageService;
 
+// Sorts the lines as QString's own order does (by UTF-16 code units), the
+// many lines of a ranking quicker: on a number taken from the first eight
+// characters, the whole lines compared only where those are equal.
+void SorteerRegels(QStringList &regels);
+
 // Turns one flight's stored clock file ("QXDN" + code) into its ranked
 // result: one calculator request per clocked pigeon, the calculator's
 // answers ranked by speed, each fancier's birds numbered, and the files

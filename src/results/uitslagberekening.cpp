@@ -110,9 +110,9 @@ void UitslagBerekening::InitUitslagModule()
 
     Table &uitslag = m_ctx.dm.tbUitslag;
     m_ctx.dm.dsUitslag.setEnabled(false);
-    uitslag.close();
-    uitslag.create(true);
-    uitslag.open();
+    uitslag.openAsDefined();
+    if (!uitslag.isEmpty())
+        uitslag.emptyTable();
     m_rapport.clear();
     m_engineFouten.clear();
     m_eigenFouten.clear();
@@ -296,15 +296,22 @@ void UitslagBerekening::maakWerktabellen()
 {
     Table &uitslag = m_ctx.dm.tbUitslag;
     m_ctx.dm.dsUitslag.setEnabled(false);
-    if (!uitslag.isOpen()) {
-        uitslag.create(true);
-        uitslag.open();
-    }
-    uitslag.emptyTable();
+    if (!uitslag.isOpen())
+        uitslag.openAsDefined();
     Table &plaatsCijfers = m_ctx.dm.tbPlaatsCijfers;
-    plaatsCijfers.close();
-    plaatsCijfers.create(true);
-    plaatsCijfers.open();
+    plaatsCijfers.openAsDefined();
+    // Both emptied now, so that a computation stopped before its rows are
+    // written leaves no rows of an earlier one.
+    QList<Table *> gevuld;
+    for (Table *t : {&uitslag, &plaatsCijfers})
+        if (!t->isEmpty())
+            gevuld.append(t);
+    if (!gevuld.isEmpty()) {
+        TableTransaction transactie(gevuld);
+        for (Table *t : std::as_const(gevuld))
+            t->emptyTable();
+        transactie.commit();
+    }
     m_plaatsCijfers.clear();
 }
 
@@ -352,8 +359,9 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
         QStringList gekozen;
         gekozen.reserve(lijnen.size());
         for (qsizetype i = lijnen.size() - 1; i >= 0; --i) {
-            const QStringView get = uitslagveld(lijnen[i], U::Getekende);
-            const QStringView mee = uitslagveld(lijnen[i], U::Mee);
+            const QString &regel = std::as_const(lijnen)[i];
+            const QStringView get = uitslagveld(regel, U::Getekende);
+            const QStringView mee = uitslagveld(regel, U::Mee);
             if (!IsNumeriek(get) || !IsNumeriek(mee)) {
                 stop(QStringLiteral("Ongeldige waarde voor %1 in bestand ~uitslag\n\nRegel %2 pos. %3")
                          .arg(IsNumeriek(get) ? QStringLiteral("Mee") : QStringLiteral("Get"))
@@ -365,7 +373,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                 return;
             }
             if (cijfers(mee) >= cijfers(get))
-                gekozen.append(lijnen[i]);
+                gekozen.append(regel);
         }
         std::reverse(gekozen.begin(), gekozen.end());
         lijnen = std::move(gekozen);
@@ -382,25 +390,29 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
 
         auto voegToe = [&](const QString &regel, int plaats, const Groepsplaats &gp) {
             UitslagRij r;
-            r.Sleutel = tekstveld(regel, U::Sortering);
-            r.Sleutel += uitslagveld(regel, U::Vereniging);
-            r.Sleutel += uitslagveld(regel, U::Lid);
+            const QStringView vereniging = uitslagveld(regel, U::Vereniging);
+            const QStringView lid = uitslagveld(regel, U::Lid);
+            const QStringView sortering = uitslagveld(regel, U::Sortering);
+            r.Sleutel.reserve(sortering.size() + vereniging.size() + lid.size());
+            r.Sleutel += sortering;
+            r.Sleutel += vereniging;
+            r.Sleutel += lid;
             r.Plaatscijfer = plaats;
-            r.Vernr = tekstveld(regel, U::Vereniging);
-            r.Lidnr = tekstveld(regel, U::Lid);
-            r.Naam = tekstveld(regel, U::Naam);
-            r.Plaats = tekstveld(regel, U::Woonplaats);
+            r.Vernr = vereniging.toString();
+            r.Lidnr = lid.toString();
+            r.Naam = uitslagveld(regel, U::Naam);
+            r.Plaats = uitslagveld(regel, U::Woonplaats);
             r.Getekende = StriktGetal(uitslagveld(regel, U::Getekende), 0);
             r.Mee = StriktGetal(uitslagveld(regel, U::Mee), 0);
             r.Ringnummer = tekstveld(regel, U::Ringnummer);
-            r.Tijd = tekstveld(regel, U::Tijd);
-            r.Snelheid = tekstveld(regel, U::Snelheid);
+            r.Tijd = uitslagveld(regel, U::Tijd);
+            r.Snelheid = uitslagveld(regel, U::Snelheid);
             const QStringView volgorde = uitslagveld(regel, U::Volgorde);
-            r.Afstand2 = tekstveld(regel, U::Afstand);
-            r.Afstand = volgorde == u"001" || volgorde == u"  1" ? r.Afstand2 : volgorde.toString();
+            r.Afstand2 = uitslagveld(regel, U::Afstand);
+            r.Afstand = volgorde == u"001" || volgorde == u"  1" ? r.Afstand2 : volgorde;
             r.Snelste = StriktGetal(volgorde, 0);
-            r.Inkorfcentrum = tekstveld(regel, U::Inkorfcentrum);
-            r.NeutralisatieFaktor = tekstveld(regel, U::NFVlag);
+            r.Inkorfcentrum = uitslagveld(regel, U::Inkorfcentrum);
+            r.NeutralisatieFaktor = uitslagveld(regel, U::NFVlag);
             r.SnelheidWerkelijk = tekstveld(regel, U::SnelheidWerkelijk);
             r.Geslacht = hennen.contains(r.Vernr + r.Lidnr + r.Ringnummer) ? QStringLiteral("V") : QString();
             r.Groep = gp.groep;
@@ -411,7 +423,8 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             rijen.push_back(std::move(r));
         };
 
-        for (const QString &regel : lijnen) {
+        // The rows point into these lines: nothing changes them from here on.
+        for (const QString &regel : std::as_const(lijnen)) {
             bool binnen = true;
             if (portie) {
                 const QString lidnummer = plakKolommen(regel);

@@ -1,28 +1,31 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // One row of the result work table "TmpUitsl.db" while the computation
 // builds it: taken from a result line, given its place, group place and
-// points, and written to the table once, in ranking order.
+// points, and written to the table once, in ranking order. The fields that
+// are only written to the table are views into the ranked line they come
+// from: a row is used while its lines are, and no copy of it outlives them.
 struct UitslagRij
 {
     QString Sleutel;
     int Plaatscijfer = 0;
     QString Vernr;
     QString Lidnr;
-    QString Naam;
-    QString Plaats;
+    QStringView Naam;
+    QStringView Plaats;
     int Getekende = 0;
     int Mee = 0;
     QString Ringnummer;
-    QString Tijd;
-    QString Snelheid;
-    QString Afstand;
-    QString Afstand2;
+    QStringView Tijd;
+    QStringView Snelheid;
+    QStringView Afstand;
+    QStringView Afstand2;
     int Snelste = 0;
-    QString Inkorfcentrum;
-    QString NeutralisatieFaktor;
+    QStringView Inkorfcentrum;
+    QStringView NeutralisatieFaktor;
     QString SnelheidWerkelijk;
     QString Geslacht;
     QString Groep;

@@ -108,10 +108,7 @@ void TUdp::BerekenTotalen(int niveau)
 
     TDM &dm = m_dm;
     Table &totalen = dm.tbTotalen;
-    if (totalen.isOpen())
-        totalen.close();
-    totalen.create(true);
-    totalen.open();
+    totalen.openAsDefined();
 
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP2})
         t->ensureOpen();
@@ -125,6 +122,7 @@ void TUdp::BerekenTotalen(int niveau)
     const VeldPosities uit2(udp2), uitTotalen(totalen);
     const int invliegduiven = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
     TableTransaction transactie{&totalen};
+    totalen.emptyTable();
     // A participant's level rows follow each other: his fly-in answer is
     // asked once.
     QString vorigLid;

@@ -3,6 +3,7 @@
 #include "tempfolder.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -754,3 +755,129 @@ TEST(TableFile, MissingTableIsAnErrorAndCreateWithoutOverwriteRefuses)
 }
 
 } // namespace
+
+namespace {
+
+// Every row of a table file in the order SQLite keeps them, rowid included
+// where the table has one.
+QStringList rowsOnDisk(const QString &path, const char *sql)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QStringList row;
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)));
+        rows << row.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+} // namespace
+
+TEST_F(TableTest, OpenAsDefinedKeepsAMatchingFileAndRemakesAnyOther)
+{
+    add(t, "1234", "0001", "Jansen");
+    t.close();
+    EXPECT_TRUE(t.matchesDefinition());
+    EXPECT_FALSE(t.isEmptyAsDefined());
+    t.openAsDefined();
+    EXPECT_EQ(t.recordCount(), 1) << "a matching file keeps its rows";
+
+    TableDef zonderIndex = membersDef();
+    zonderIndex.indexes.clear();
+    TableDef anderVeld = membersDef();
+    anderVeld.fields[2] = textField("Naam", 30);
+    const struct
+    {
+        const char *naam;
+        std::function<void()> maak;
+    } gevallen[] = {
+        {"an index missing",
+         [&] {
+             Table oud{QString(), "Leden", zonderIndex};
+             oud.create();
+         }},
+        {"a field of another size",
+         [&] {
+             Table oud{QString(), "Leden", anderVeld};
+             oud.create();
+             oud.open();
+             add(oud, "1234", "0002", "Pietersen");
+         }},
+        {"no table file at all",
+         [&] {
+             QFile f(folder.file("Leden.db"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("geen tabel");
+         }},
+        {"a journal left behind",
+         [&] {
+             Table oud{QString(), "Leden", membersDef()};
+             oud.create();
+             QFile f(folder.file("Leden.db-journal"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }},
+        {"no file", [] {}},
+    };
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        t.close();
+        QFile::remove(folder.file("Leden.db"));
+        QFile::remove(folder.file("Leden.db-journal"));
+        geval.maak();
+        EXPECT_FALSE(t.matchesDefinition());
+        t.openAsDefined();
+        EXPECT_TRUE(t.isEmpty());
+        t.close();
+        EXPECT_TRUE(t.isEmptyAsDefined()) << "made anew as create makes it";
+    }
+}
+
+TEST(WorkTableRefill, EmptiedInTheFillingTransactionHoldsWhatAFreshTableHolds)
+{
+    TempProgramFolder folder;
+    TableDef def;
+    def.fields = {textField("Lidnummer", 8), smallIntField("Plaats"), floatField("Bedrag")};
+    const auto vul = [](Table &t, int van, int tot) {
+        for (int i = van; i < tot; ++i) {
+            t.insert();
+            t["Lidnummer"].setAsString(QString::number(12340000 + i));
+            t["Plaats"].setAsInteger(i);
+            t["Bedrag"].setValue(i * 0.25);
+            t.post();
+        }
+    };
+    Table hergebruikt{QString(), "Hergebruikt", def};
+    hergebruikt.setWorkTable(true);
+    hergebruikt.create();
+    hergebruikt.open();
+    {
+        TableTransaction tx{&hergebruikt};
+        vul(hergebruikt, 0, 500); // an earlier round, more rows than the next
+        tx.commit();
+    }
+    hergebruikt.openAsDefined();
+    {
+        TableTransaction tx{&hergebruikt};
+        hergebruikt.emptyTable();
+        vul(hergebruikt, 7, 40);
+        tx.commit();
+    }
+    hergebruikt.close();
+    Table vers{QString(), "Vers", def};
+    vers.create();
+    vers.open();
+    vul(vers, 7, 40);
+    vers.close();
+
+    const QStringList verwacht = rowsOnDisk(folder.file("Vers.db"), "SELECT rowid, * FROM \"Vers\" ORDER BY rowid");
+    ASSERT_EQ(verwacht.size(), 33);
+    EXPECT_EQ(verwacht.first(), "1|12340007|7|1.75");
+    EXPECT_EQ(rowsOnDisk(folder.file("Hergebruikt.db"), "SELECT rowid, * FROM \"Hergebruikt\" ORDER BY rowid"), verwacht);
+}

@@ -209,7 +209,7 @@ TEST_F(PouleTest, NeutralisedBirdCountsInItsSeriesByItsRankingSpeed)
     poule(2, 2, {"60", "40"}, 100, 2, "B");
     rijen = {rij(1, "12340001", 1, 1, 1456.789), rij(2, "12340002", 1, 1, 1450), rij(3, "12340001", 2, 2, 1420.5),
              rij(4, "12340002", 2, 2, 1380.25)};
-    rijen[3].NeutralisatieFaktor = "N";
+    rijen[3].NeutralisatieFaktor = u"N";
     inzet("12340001", 2, 1);
     inzet("12340002", 2, 1);
     const PouleBerekening b = bereken(); // no "Fout" message: no slot is taken for empty

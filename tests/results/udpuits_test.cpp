@@ -326,3 +326,39 @@ TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
 }
 
 } // namespace
+
+// The keyed sort of the ranking gives QString's own order: lines that tie
+// in their first characters, a line that is the start of another, a
+// character at 0, one above 255 in and past the first eight.
+TEST(SorteerRegels, GivesTheOrderOfTheTextItself)
+{
+    QStringList basis{"<8765,432100 0000000000 001 002>1234.0001",
+                      "<8765,432100 0000000000 001 001>1234.0002",
+                      "<8765,4321",
+                      "<8765,43",
+                      "<8765,4",
+                      "",
+                      "<",
+                      QString("<8765,43") + QChar(0) + "1",
+                      "<8765,43" + QString(QChar(0x20ac)) + "1",
+                      "<8765,431",
+                      "<1234,000000",
+                      ">0000"};
+    // Many lines in a scrambled order, with repeats.
+    QStringList regels;
+    for (int i = 0; i < 400; ++i)
+        regels << basis[(i * 7) % basis.size()] + QString::number(i % 13);
+    regels << basis;
+    QStringList verwacht = regels;
+    std::sort(verwacht.begin(), verwacht.end());
+    QStringList gesorteerd = regels;
+    SorteerRegels(gesorteerd);
+    EXPECT_EQ(gesorteerd, verwacht);
+
+    QStringList breed = regels; // a wide character within the first eight
+    breed << QString("<87") + QChar(0x0100) + "5";
+    verwacht = breed;
+    std::sort(verwacht.begin(), verwacht.end());
+    SorteerRegels(breed);
+    EXPECT_EQ(breed, verwacht);
+}
