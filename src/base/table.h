@@ -617,10 +617,10 @@ private:
 // a value the fast way cannot take as it stands (a text into a number field,
 // a refused text, a new key) go the way of findKey, edit, the setters and
 // post, with their messages, from that value on. A text handed to set() is
-// looked at until post(). The cursor stands on the row after post() (it
-// does not move before), or on no row where the after-post rule has no work
-// for it (Table::setAfterPostOnlyOutside); the rows fetched ahead are
-// dropped.
+// looked at until post(). The cursor stands on the row after post() where
+// the table's after-post rule looks at it (it does not move before), and
+// else on no row, as after insertRow (no rule, or one with no work for it:
+// Table::setAfterPostOnlyOutside); the rows fetched ahead are dropped.
 class KeyedRow
 {
 public:
@@ -628,6 +628,12 @@ public:
     KeyedRow(const KeyedRow &) = delete;
     KeyedRow &operator=(const KeyedRow &) = delete;
 
+    // The fields the user of this row reads or sets (bits by field
+    // position): only they, the key and the after-post rule's range field
+    // are fetched ahead. Reading or setting another field, or a post whose
+    // after-post rule looks at the row, goes the general way from there on.
+    // Every field when not called; call before the first find.
+    void useFields(quint64 fields);
     // Looks for the row with this primary key (values in key order, as
     // findKey takes them); false when there is none. Forgets the row before.
     bool find(std::span<const RowValue> key);
@@ -642,6 +648,12 @@ public:
 private:
     bool settable(int field, const RowValue &value, QStringView &text) const;
     void generalWay();
+    // Whether the field is among the columns fetched ahead.
+    bool fetched(int field) const { return field >= 0 && field < m_slot.size() && m_slot[field] >= 0; }
+    int fastKey(std::span<const RowValue> key);
+    const QVariantList &keyList();
+    quint64 changedFields() const;
+    char *bindField(sqlite3_stmt *statement, int position, int field, char *out) const;
     void setByTable(int field, const RowValue &value);
     void forget();
     bool afterPostHasWork() const;
@@ -662,7 +674,7 @@ private:
     // no answer where SQLite's order is not certain here.
     std::optional<int> compareKey(int row) const;
     void take(int row);
-    bool fetch(const QVariantList &key, int limit);
+    bool fetch(int limit);
 
     const Column &column(int field) const;
 
@@ -682,12 +694,23 @@ private:
     QList<qlonglong> m_keyNumbers;
     bool m_found = false;
     bool m_fast = false;
+    // The key as handed to find, made into values only when the general way
+    // needs them.
+    QVarLengthArray<RowValue::Kind, 4> m_keyKinds;
+    QList<QString> m_keyTexts;
+    QList<double> m_keyReals;
     QVariantList m_key;
+    bool m_keyListMade = false;
+    // The fields fetched ahead: their columns in the order fetched, and per
+    // data field its column there or -1.
+    quint64 m_useFields = ~quint64(0);
+    QVarLengthArray<int, 64> m_slot;
+    int m_width = 0;
+    bool m_whole = true; // every data field fetched
     quint64 m_set = 0;
     QVarLengthArray<RowValue, 64> m_values;   // the values set, by field
     QVarLengthArray<QStringView, 64> m_texts; // the texts set, as the field keeps them
     QList<QString> m_read;                    // per field, the room its text is read into
-    QByteArray m_buffer;
 };
 
 // Runs a block of bulk work in one transaction over the files of the tables;

@@ -12,29 +12,22 @@ namespace {
 
 using Kind = RowValue::Kind;
 
-QVariant variantOf(const RowValue &value)
-{
-    switch (value.kind) {
-    case Kind::Integer:
-        return QVariant(value.integer);
-    case Kind::Text:
-        return QVariant(value.text.toString());
-    case Kind::Real:
-        return QVariant(value.real);
-    case Kind::None:
-        break;
-    }
-    return QVariant();
-}
-
 } // namespace
 
 KeyedRow::KeyedRow(Table &table) : m_table(table)
 {}
 
+void KeyedRow::useFields(quint64 fields)
+{
+    forget();
+    m_useFields = fields;
+    m_aheadGeneration = 0;
+    m_aheadRows = 0;
+}
+
 const KeyedRow::Column &KeyedRow::column(int field) const
 {
-    return m_ahead.at(qsizetype(m_rowAt) * m_table.m_dataFieldCount + field);
+    return m_ahead.at(qsizetype(m_rowAt) * m_width + m_slot[field]);
 }
 
 QByteArrayView KeyedRow::bytesAt(int field) const
@@ -85,9 +78,22 @@ bool KeyedRow::find(std::span<const RowValue> key)
 {
     forget();
     Table &t = m_table;
-    m_key.clear();
-    for (const RowValue &v : key)
-        m_key << variantOf(v);
+    // The key is kept as handed in; its texts are copied only when they
+    // change from one find to the next.
+    m_keyListMade = false;
+    m_keyKinds.resize(qsizetype(key.size()));
+    m_keyTexts.resize(qsizetype(key.size()));
+    m_keyNumbers.resize(qsizetype(key.size()));
+    m_keyBytes.resize(qsizetype(key.size()));
+    m_keyReals.resize(qsizetype(key.size()));
+    for (qsizetype i = 0; i < qsizetype(key.size()); ++i) {
+        const RowValue &v = key[size_t(i)];
+        m_keyKinds[i] = v.kind;
+        if (v.kind == Kind::Text && QStringView(m_keyTexts[i]) != v.text)
+            m_keyTexts[i] = v.text.toString();
+        m_keyNumbers[i] = v.kind == Kind::Integer ? v.integer : 0;
+        m_keyReals[i] = v.real;
+    }
     t.requireOpen("te zoeken");
     t.checkBrowseMode();
     t.syncMaster();
@@ -95,33 +101,17 @@ bool KeyedRow::find(std::span<const RowValue> key)
     m_fast = t.m_checks.isEmpty() && t.plainSelection() && t.m_indexName.isEmpty() && !t.m_primaryKey.isEmpty() &&
              !t.m_hasRowid && t.m_dataFieldCount <= 64 && t.m_state == Table::State::Browse &&
              key.size() == size_t(t.m_primaryKey.size());
-    QVariantList params;
-    for (qsizetype i = 0; m_fast && i < m_key.size(); ++i) {
-        const int pos = t.m_primaryKeyPos[i];
-        QVariant v;
-        try {
-            v = t.normalizeValue(pos, m_key[i]);
-        } catch (const TableError &) {
-            m_fast = false;
-            return false; // a value the field cannot hold matches no row
-        }
-        if (v.isNull() && !isTextType(t.m_fields[pos].type))
-            m_fast = false;
-        params << v;
+    int simple = m_fast ? fastKey(key) : 0;
+    if (simple < 0) {
+        m_fast = false;
+        return false; // a value the field cannot hold matches no row
     }
-    if (!m_fast) {
-        m_found = t.findKey(m_key);
+    if (simple == 0) {
+        m_fast = false;
+        m_found = t.findKey(keyList());
         return m_found;
     }
 
-    m_keyBytes.resize(params.size());
-    m_keyNumbers.resize(params.size());
-    for (qsizetype i = 0; i < params.size(); ++i) {
-        if (params[i].typeId() == QMetaType::QString)
-            m_keyBytes[i] = params[i].toString().toUtf8();
-        else
-            m_keyNumbers[i] = params[i].toLongLong();
-    }
     const quint64 generation = t.m_conn->generation;
     bool forward = false;
     if (m_aheadGeneration == generation && m_aheadRows > 0) {
@@ -153,7 +143,7 @@ bool KeyedRow::find(std::span<const RowValue> key)
     }
     const int size = forward ? m_window : 1;
     m_window = forward ? qMin(256, qMax(4, m_window * 4)) : 1;
-    if (!fetch(params, size)) {
+    if (!fetch(size)) {
         m_fast = false;
         return false;
     }
@@ -166,34 +156,110 @@ bool KeyedRow::find(std::span<const RowValue> key)
     if (!c || *c > 0) {
         // Not an order this can tell: the general way searches.
         m_aheadGeneration = 0;
-        m_found = t.findKey(m_key);
+        m_found = t.findKey(keyList());
         return m_found;
     }
     return false;
 }
 
-bool KeyedRow::fetch(const QVariantList &key, int limit)
+// The key as findKey converts it, for a text into a text field and a
+// number into a number field: 1 when each is such, 0 when one is not (the
+// general way converts it), -1 for a number the field cannot hold.
+int KeyedRow::fastKey(std::span<const RowValue> key)
+{
+    const Table &t = m_table;
+    for (qsizetype i = 0; i < qsizetype(key.size()); ++i) {
+        const RowValue &v = key[size_t(i)];
+        const FieldDef &f = t.m_fields[t.m_primaryKeyPos[i]];
+        if (f.type == FieldType::Text && v.kind == Kind::Text) {
+            QStringView w = v.text;
+            if (f.size > 0 && w.size() > f.size)
+                w.truncate(wholeCharsLength(w, f.size));
+            while (!w.isEmpty() && w.back() == QLatin1Char(' '))
+                w.chop(1);
+            QByteArray &b = m_keyBytes[i];
+            b.resize(3 * w.size());
+            b.resize(toUtf8(w, b.data()) - b.data());
+        } else if ((f.type == FieldType::SmallInt || f.type == FieldType::Integer) && v.kind == Kind::Integer) {
+            const bool small = f.type == FieldType::SmallInt;
+            if (v.integer < (small ? -32768 : -2147483648LL) || v.integer > (small ? 32767 : 2147483647LL))
+                return -1;
+        } else {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+const QVariantList &KeyedRow::keyList()
+{
+    if (!m_keyListMade) {
+        m_key.clear();
+        for (qsizetype i = 0; i < m_keyKinds.size(); ++i) {
+            switch (m_keyKinds[i]) {
+            case Kind::Integer:
+                m_key << QVariant(m_keyNumbers[i]);
+                break;
+            case Kind::Text:
+                m_key << QVariant(m_keyTexts[i]);
+                break;
+            case Kind::Real:
+                m_key << QVariant(m_keyReals[i]);
+                break;
+            case Kind::None:
+                m_key << QVariant();
+                break;
+            }
+        }
+        m_keyListMade = true;
+    }
+    return m_key;
+}
+
+bool KeyedRow::fetch(int limit)
 {
     Table &t = m_table;
     const Table::Order &o = t.currentOrder();
+    const int n = t.m_dataFieldCount;
+    // The fields used, the key and the after-post rule's field, in the
+    // table's order.
+    quint64 wanted = m_useFields | t.statements().keyFields;
+    if (t.m_afterPostRange) {
+        const int f = t.fieldIndex(t.m_afterPostRange->field);
+        if (f >= 0 && f < 64)
+            wanted |= quint64(1) << f;
+    }
+    m_slot.resize(n);
+    m_width = 0;
+    QString columns;
+    for (int i = 0; i < n; ++i) {
+        m_slot[i] = -1;
+        if (!(wanted & (quint64(1) << i)))
+            continue;
+        if (m_width > 0)
+            columns += QStringLiteral(", ");
+        columns += quoted(t.m_fields[i].name);
+        m_slot[i] = m_width++;
+    }
+    m_whole = m_width == n;
+    const qsizetype keys = m_keyBytes.size();
     QString marks = QStringLiteral("?");
-    for (qsizetype i = 1; i < key.size(); ++i)
+    for (qsizetype i = 1; i < keys; ++i)
         marks += QStringLiteral(", ?");
-    const QString from = key.size() == 1
+    const QString from = keys == 1
                              ? o.columns[0] + QStringLiteral(" >= ?")
                              : QLatin1Char('(') + o.ascending + QStringLiteral(") >= (") + marks + QLatin1Char(')');
-    sqlite3_stmt *s = t.prepared(QStringLiteral("SELECT ") + o.columnList + QStringLiteral(" FROM ") + t.quotedName() +
+    sqlite3_stmt *s = t.prepared(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + t.quotedName() +
                                  QStringLiteral(" WHERE ") + from + QStringLiteral(" ORDER BY ") + o.ascending +
                                  QStringLiteral(" LIMIT ?"));
-    qsizetype room = 0;
-    for (const QVariant &v : key)
-        room += textRoom(v);
-    m_buffer.resize(room);
-    char *out = m_buffer.data();
-    for (int i = 0; i < key.size(); ++i)
-        out = bindValue(s, i + 1, key[i], out);
-    sqlite3_bind_int(s, int(key.size()) + 1, limit);
-    const int n = t.m_dataFieldCount;
+    for (int i = 0; i < keys; ++i) {
+        if (t.m_fields[t.m_primaryKeyPos[i]].type == FieldType::Text)
+            sqlite3_bind_text(s, i + 1, m_keyBytes[i].constData(), int(m_keyBytes[i].size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_int64(s, i + 1, m_keyNumbers[i]);
+    }
+    sqlite3_bind_int(s, int(keys) + 1, limit);
+    const int w = m_width;
     m_ahead.clear();
     m_aheadBytesUsed = 0;
     m_aheadRows = 0;
@@ -203,9 +269,9 @@ bool KeyedRow::fetch(const QVariantList &key, int limit)
         Run run(s);
         while ((rc = run.step()) == SQLITE_ROW) {
             // The rows are kept as bytes, so that no statement stays open.
-            m_ahead.resize(m_ahead.size() + n);
-            Column *row = m_ahead.data() + m_ahead.size() - n;
-            for (int i = 0; i < n; ++i) {
+            m_ahead.resize(m_ahead.size() + w);
+            Column *row = m_ahead.data() + m_ahead.size() - w;
+            for (int i = 0; i < w; ++i) {
                 Column &c = row[i];
                 c.type = sqlite3_column_type(s, i);
                 if (c.type == SQLITE_INTEGER) {
@@ -237,9 +303,9 @@ bool KeyedRow::fetch(const QVariantList &key, int limit)
 std::optional<int> KeyedRow::compareKey(int row) const
 {
     const Table &t = m_table;
-    const Column *r = m_ahead.constData() + qsizetype(row) * t.m_dataFieldCount;
+    const Column *r = m_ahead.constData() + qsizetype(row) * m_width;
     for (qsizetype i = 0; i < m_keyBytes.size(); ++i) {
-        const Column &c = r[t.m_primaryKeyPos[i]];
+        const Column &c = r[m_slot[t.m_primaryKeyPos[i]]];
         if (isTextType(t.m_fields[t.m_primaryKeyPos[i]].type)) {
             if (c.type != SQLITE_TEXT)
                 return std::nullopt;
@@ -293,8 +359,25 @@ QStringView KeyedRow::text(int field)
         room = textOfValue(type, v.kind == Kind::Integer ? QVariant(v.integer) : QVariant());
         return room;
     }
+    if (!fetched(field)) {
+        generalWay();
+        room = t.fieldAt(field).asString();
+        return room;
+    }
     if (column(field).type == SQLITE_TEXT && isTextType(type)) {
-        room = QString::fromUtf8(bytesAt(field));
+        // Plain ASCII is widened into the room the field's text had.
+        const QByteArrayView b = bytesAt(field);
+        bool ascii = true;
+        for (char ch : b)
+            ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
+        if (!ascii) {
+            room = QString::fromUtf8(b);
+            return room;
+        }
+        room.resize(b.size());
+        char16_t *d = reinterpret_cast<char16_t *>(room.data());
+        for (qsizetype i = 0; i < b.size(); ++i)
+            d[i] = char16_t(static_cast<unsigned char>(b[i]));
         return room;
     }
     room = textOfValue(type, valueAt(field));
@@ -312,6 +395,10 @@ int KeyedRow::integer(int field)
         if (v.kind == Kind::Integer)
             return integerOfValue(f.type, f.name, QVariant(v.integer));
         return integerOfValue(f.type, f.name, v.kind == Kind::Text ? QVariant(m_texts[field].toString()) : QVariant());
+    }
+    if (!fetched(field)) {
+        generalWay();
+        return t.fieldAt(field).asInteger();
     }
     if (column(field).type == SQLITE_INTEGER && (f.type == FieldType::SmallInt || f.type == FieldType::Integer))
         return int(column(field).integer);
@@ -375,7 +462,7 @@ void KeyedRow::generalWay()
     const bool found = m_found;
     forget();
     Table &t = m_table;
-    m_found = found && t.findKey(m_key);
+    m_found = found && t.findKey(keyList());
     t.edit();
     for (int i = 0; i < 64; ++i)
         if (set & (quint64(1) << i))
@@ -389,7 +476,7 @@ void KeyedRow::set(int field, RowValue value)
         return;
     }
     QStringView text;
-    if (!settable(field, value, text)) {
+    if (!fetched(field) || !settable(field, value, text)) {
         generalWay();
         setByTable(field, value);
         return;
@@ -397,6 +484,92 @@ void KeyedRow::set(int field, RowValue value)
     m_values[field] = value;
     m_texts[field] = text;
     m_set |= quint64(1) << field;
+}
+
+// Whether a text as it would be stored is the stored UTF-8 text: unit by
+// byte while both are ASCII, else as UTF-8.
+static bool sameText(QStringView w, QByteArrayView b)
+{
+    if (b.size() < w.size())
+        return false;
+    if (b.size() == w.size()) {
+        qsizetype i = 0;
+        while (i < w.size() && w[i].unicode() < 0x80 && w[i].unicode() == static_cast<unsigned char>(b[i]))
+            ++i;
+        if (i == w.size())
+            return true;
+        if (w[i].unicode() < 0x80 && static_cast<unsigned char>(b[i]) < 0x80)
+            return false;
+    }
+    QVarLengthArray<char, 256> utf8(3 * w.size());
+    return toUtf8(w, utf8.data()) - utf8.data() == b.size() &&
+           std::memcmp(utf8.constData(), b.data(), size_t(b.size())) == 0;
+}
+
+// The fields set whose stored value changes: a field set empty is filled as
+// post fills it.
+quint64 KeyedRow::changedFields() const
+{
+    const Table &t = m_table;
+    const Table::Statements &st = *t.m_statements;
+    quint64 changed = 0;
+    for (int i = 0; i < t.m_dataFieldCount; ++i) {
+        if (!(m_set & (quint64(1) << i)))
+            continue;
+        const Column &c = column(i);
+        const RowValue &v = m_values[i];
+        const bool text = isTextType(t.m_fields[i].type);
+        bool same = false;
+        if (v.kind == Kind::Integer || (v.kind == Kind::None && !text && st.keyOrIndex[i]))
+            same = c.type == SQLITE_INTEGER && c.integer == (v.kind == Kind::Integer ? v.integer : 0);
+        else if (v.kind == Kind::Text || text)
+            same = c.type == SQLITE_TEXT && sameText(v.kind == Kind::Text ? m_texts[i] : QStringView(), bytesAt(i));
+        else
+            same = c.type == SQLITE_NULL;
+        if (!same)
+            changed |= quint64(1) << i;
+    }
+    return changed;
+}
+
+// Binds the value the field takes: as set, or as fetched.
+char *KeyedRow::bindField(sqlite3_stmt *s, int position, int field, char *out) const
+{
+    const Table &t = m_table;
+    if (!(m_set & (quint64(1) << field))) {
+        const Column &c = column(field);
+        switch (c.type) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(s, position, c.integer);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(s, position, c.number);
+            break;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(s, position, m_aheadBytes.constData() + c.offset, c.bytes, SQLITE_STATIC);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(s, position, m_aheadBytes.constData() + c.offset, c.bytes, SQLITE_STATIC);
+            break;
+        default:
+            sqlite3_bind_null(s, position);
+            break;
+        }
+        return out;
+    }
+    const RowValue &v = m_values[field];
+    const bool text = isTextType(t.m_fields[field].type);
+    if (v.kind == Kind::Integer || (v.kind == Kind::None && !text && t.m_statements->keyOrIndex[field])) {
+        sqlite3_bind_int64(s, position, v.kind == Kind::Integer ? v.integer : 0);
+        return out;
+    }
+    if (v.kind == Kind::Text || text) {
+        char *end = toUtf8(v.kind == Kind::Text ? m_texts[field] : QStringView(), out);
+        sqlite3_bind_text(s, position, out, int(end - out), SQLITE_STATIC);
+        return end;
+    }
+    sqlite3_bind_null(s, position);
+    return out;
 }
 
 void KeyedRow::post()
@@ -409,58 +582,22 @@ void KeyedRow::post()
     }
     Table::Statements &st = t.statements();
     const int n = t.m_dataFieldCount;
-    // Without work for the after-post rule the cursor ends on no row, as
-    // after insertRow, and the row need not be made: only the fields
-    // written and the key are.
+    // The cursor is left on the row only where the after-post rule looks
+    // at it; the rule sees the whole row, which only a whole fetch has.
     const bool keepRow = t.afterPost && afterPostHasWork();
-    // The row as post leaves it: as read, with the fields set laid over it
-    // and an empty one filled as post fills it; the fields whose stored
-    // value changes are written.
-    QVariantList row;
-    row.reserve(n);
-    quint64 changed = 0;
-    qsizetype room = 0;
-    QVarLengthArray<char, 256> utf8;
-    for (int i = 0; i < n; ++i) {
-        const int type = column(i).type;
-        if (!(m_set & (quint64(1) << i))) {
-            row << (keepRow || (st.keyFields & (quint64(1) << i)) ? valueAt(i) : QVariant());
-            continue;
-        }
-        const RowValue &v = m_values[i];
-        const bool text = isTextType(t.m_fields[i].type);
-        bool same = false;
-        if (v.kind == Kind::Integer || (v.kind == Kind::None && !text && st.keyOrIndex[i])) {
-            const qlonglong number = v.kind == Kind::Integer ? v.integer : 0;
-            same = type == SQLITE_INTEGER && column(i).integer == number;
-            row << QVariant(number);
-        } else if (v.kind == Kind::Text || text) {
-            const QStringView w = v.kind == Kind::Text ? m_texts[i] : QStringView();
-            if (type == SQLITE_TEXT) {
-                utf8.resize(3 * w.size());
-                const QByteArrayView b = bytesAt(i);
-                same = toUtf8(w, utf8.data()) - utf8.data() == b.size() &&
-                       std::memcmp(utf8.constData(), b.data(), size_t(b.size())) == 0;
-            }
-            row << QVariant(w.isEmpty() ? emptyText() : w.toString());
-            room += 3 * w.size();
-        } else {
-            same = type == SQLITE_NULL;
-            row << QVariant();
-        }
-        if (!same)
-            changed |= quint64(1) << i;
-    }
+    const quint64 changed = keepRow && !m_whole ? 0 : changedFields();
     // A new key is the general way's, with its duplicate test.
-    if (changed & st.keyFields) {
+    if ((keepRow && !m_whole) || (changed & st.keyFields)) {
         generalWay();
         forget();
         t.post();
         return;
     }
     if (changed) {
-        for (int p : std::as_const(t.m_primaryKeyPos))
-            room += textRoom(row.at(p));
+        qsizetype room = 0;
+        for (int i = 0; i < n; ++i)
+            if ((changed & (quint64(1) << i)) && m_values[i].kind == Kind::Text)
+                room += 3 * m_texts[i].size();
         sqlite3_stmt *s = t.updateOf(changed);
         int rc = SQLITE_OK;
         {
@@ -469,9 +606,9 @@ void KeyedRow::post()
             int b = 1;
             for (int i = 0; i < n; ++i)
                 if (changed & (quint64(1) << i))
-                    out = bindValue(s, b++, row.at(i), out);
+                    out = bindField(s, b++, i, out);
             for (int p : std::as_const(t.m_primaryKeyPos))
-                out = bindValue(s, b++, row.at(p), out);
+                out = bindField(s, b++, p, out);
             rc = run.step();
         }
         if (rc != SQLITE_DONE) {
@@ -488,12 +625,34 @@ void KeyedRow::post()
         if (ahead)
             m_aheadGeneration = t.m_conn->generation;
     }
+    // The row as post leaves it: as read, with the fields set laid over it
+    // and an empty one filled as post fills it.
+    QVariantList row;
+    if (keepRow) {
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            if (!(m_set & (quint64(1) << i))) {
+                row << valueAt(i);
+                continue;
+            }
+            const RowValue &v = m_values[i];
+            const bool text = isTextType(t.m_fields[i].type);
+            if (v.kind == Kind::Integer || (v.kind == Kind::None && !text && st.keyOrIndex[i])) {
+                row << QVariant(v.kind == Kind::Integer ? v.integer : qlonglong(0));
+            } else if (v.kind == Kind::Text || text) {
+                const QStringView w = v.kind == Kind::Text ? m_texts[i] : QStringView();
+                row << QVariant(w.isEmpty() ? emptyText() : w.toString());
+            } else {
+                row << QVariant();
+            }
+        }
+    }
     forget();
     t.m_state = Table::State::Browse;
     t.m_modified = false;
     t.m_changed = 0;
     t.m_changedBeyond = false;
-    if (!keepRow && t.afterPost) {
+    if (!keepRow) {
         t.clearCurrent();
         return;
     }
@@ -501,8 +660,7 @@ void KeyedRow::post()
     t.setCurrentRow(std::move(row));
     t.m_eof = false;
     t.m_bof = false;
-    if (t.afterPost)
-        t.afterPost(t);
+    t.afterPost(t);
 }
 
 // Whether the after-post rule has work for the row as post leaves it (see

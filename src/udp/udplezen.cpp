@@ -501,6 +501,22 @@ struct TUdp::Leesplannen
         Table *tabellen[] = {nullptr, &dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4};
         for (int soort = 1; soort <= 4; ++soort)
             leegBijBegin[soort] = tabellen[soort]->fileIsEmpty();
+        // The merge of a pigeon reads and sets only these fields of its row.
+        const Plan4 &p = plan4(UdpLayout::Record4());
+        quint64 velden = 0;
+        const auto neem = [&velden](int veld) {
+            if (veld >= 0 && veld < 64)
+                velden |= quint64(1) << veld;
+        };
+        for (int veld : {u4Lidnummer, u4Getekende, u4RingJaar, u4RingNummer})
+            neem(veld);
+        for (const Koppeling *k :
+             {&p.kloknummer, &p.vaknummer, &p.aankomstdag, &p.aankomsttijd, &p.vleugelmerk, &p.controlegetal})
+            if (*k)
+                neem(k->tabelveld);
+        for (const Koppeling &k : p.w07)
+            neem(k.tabelveld);
+        bestaand[4].useFields(velden);
     }
 
     const Plan1 &plan1(const Record &l)
@@ -1165,11 +1181,12 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
     // module's rule looked at it.
     const QStringView wJaar = plan.ringJaar.in(data);
     const QStringView wNummer = plan.ringNummer.in(data);
-    QString ringJaar = bestaand.text(pl.u4RingJaar).toString();
-    QString ringNummer = bestaand.text(pl.u4RingNummer).toString();
-    QString lid;
+    bool wijktAf = bestaand.text(pl.u4RingJaar) != wJaar || bestaand.text(pl.u4RingNummer) != wNummer;
+    QString ringJaar, ringNummer, lid;
     int getekende = 0;
-    if (ringJaar != wJaar || ringNummer != wNummer) {
+    if (wijktAf) {
+        ringJaar = bestaand.text(pl.u4RingJaar).toString();
+        ringNummer = bestaand.text(pl.u4RingNummer).toString();
         lid = bestaand.text(pl.u4Lidnummer).toString();
         getekende = bestaand.integer(pl.u4Getekende);
     }
@@ -1179,10 +1196,11 @@ void TUdp::DuifBijwerken(QStringView regel, int n)
         ringNummer = t.fieldAt(pl.u4RingNummer).asString();
         lid = t.fieldAt(pl.u4Lidnummer).asString();
         getekende = t.fieldAt(pl.u4Getekende).asInteger();
+        wijktAf = ringJaar != wJaar || ringNummer != wNummer;
     }
 
     // The ring fixed at basketing stays; a different one is reported.
-    if (ringJaar != wJaar || ringNummer != wNummer) {
+    if (wijktAf) {
         m_foutLijst.append(lid + QLatin1Char(' ') + QString::number(getekende) +
                            QStringLiteral("e get. ringnummer in W-bestand wijkt af,  D-bestand:") + ringJaar +
                            QLatin1Char('-') + ringNummer + QStringLiteral(" <==> W-bestand:") + wJaar.toString() +

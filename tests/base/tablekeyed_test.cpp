@@ -79,11 +79,18 @@ struct TableKeyedTest : ::testing::Test
     }
 
     // The changes both ways; what each way finds, reads, refuses and leaves
-    // under the cursor the same.
-    void both(const std::vector<Wijziging> &wijzigingen)
+    // under the cursor the same. With only some fields used, those are read
+    // (and every fifth row all of them); a cursor on no row is where the
+    // after-post rule had no work.
+    void both(const std::vector<Wijziging> &wijzigingen, quint64 velden = ~quint64(0))
     {
+        const bool alle = velden == ~quint64(0);
         KeyedRow rij(snel);
+        if (!alle)
+            rij.useFields(velden);
+        int n = 0;
         for (const Wijziging &w : wijzigingen) {
+            ++n;
             QVariantList sleutel;
             for (const RowValue &v : w.sleutel)
                 sleutel << (v.kind == Kind::Integer ? QVariant(v.integer) : QVariant(v.text.toString()));
@@ -91,10 +98,17 @@ struct TableKeyedTest : ::testing::Test
             ASSERT_EQ(rij.find(w.sleutel), gevonden) << sleutel.value(0).toString().toStdString();
             if (!gevonden)
                 continue;
-            for (int f = 0; f < hand.fieldCount(); ++f)
-                EXPECT_EQ(rij.text(f), hand.fieldAt(f).asString()) << f;
-            for (int f : {1, 3, 5})
-                EXPECT_EQ(rij.integer(f), hand.fieldAt(f).asInteger()) << f;
+            const auto gelezen = [&](int f) { return alle || n % 5 == 0 || (velden >> f & 1); };
+            for (int f = 0; f < hand.fieldCount(); ++f) {
+                if (gelezen(f)) {
+                    EXPECT_EQ(rij.text(f), hand.fieldAt(f).asString()) << f;
+                }
+            }
+            for (int f : {1, 3, 5}) {
+                if (gelezen(f)) {
+                    EXPECT_EQ(rij.integer(f), hand.fieldAt(f).asInteger()) << f;
+                }
+            }
             QString handFout, snelFout;
             try {
                 hand.edit();
@@ -123,6 +137,8 @@ struct TableKeyedTest : ::testing::Test
                 hand.cancel();
                 snel.cancel();
             }
+            if (!alle && !snel.hasRow())
+                continue;
             ASSERT_EQ(snel.hasRow(), hand.hasRow());
             for (int f = 0; hand.hasRow() && f < hand.fieldCount(); ++f)
                 EXPECT_EQ(snel.fieldAt(f).asString(), hand.fieldAt(f).asString()) << f;
@@ -130,13 +146,14 @@ struct TableKeyedTest : ::testing::Test
     }
 };
 
-TEST_F(TableKeyedTest, ChangesWhatPostChangesWithTheSameRules)
+// Forward through the key order, the rows a merge meets: changed, repeated
+// as they stand, absent between two rows, past the last one; then back to
+// earlier rows, texts cut and trimmed, numbers emptied (the indexed one to
+// 0), text above 0x7F, a value set twice. The texts live in leden and namen.
+std::vector<Wijziging> mergeChanges(std::vector<QString> &leden, std::vector<QString> &namen)
 {
     const RowValue niets;
     std::vector<Wijziging> wijzigingen;
-    // Forward through the key order, the rows a merge meets: changed,
-    // repeated as they stand, absent between two rows, past the last one.
-    std::vector<QString> leden, namen;
     for (int i = 1; i <= 41; ++i)
         leden.push_back(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')));
     for (int i = 1; i <= 8; ++i)
@@ -149,12 +166,35 @@ TEST_F(TableKeyedTest, ChangesWhatPostChangesWithTheSameRules)
             else
                 wijzigingen.push_back({{l, getal(nr)}, {{2, RowValue::of(namen[size_t(nr - 1)])}}});
         }
-    // Back to earlier rows, texts cut and trimmed, numbers emptied (the
-    // indexed one to 0), text above 0x7F, a value set twice.
     wijzigingen.push_back({{tekst(u"0003"), getal(1)}, {{2, tekst(u"Jansen-Bakker")}, {3, niets}, {5, niets}}});
     wijzigingen.push_back({{tekst(u"0002"), getal(3)}, {{2, tekst(u"Café €5")}, {2, tekst(u"Café €6")}}});
     wijzigingen.push_back({{tekst(u"0002 "), getal(5)}, {{2, tekst(u"")}, {4, niets}}});
-    both(wijzigingen);
+    return wijzigingen;
+}
+
+// Values post refuses or takes the general way: a text the field cannot
+// take, a number beyond the field, a text into a number field; a new key
+// (a duplicate that the post-error rule sees, a free one that moves the
+// row, Nr 0 that the rule after the post drops).
+const std::vector<Wijziging> &refusedChanges()
+{
+    static const std::vector<Wijziging> wijzigingen = {
+        {{tekst(u"0001"), getal(1)}, {{2, tekst(u"Jan\nsen")}}},
+        {{tekst(u"0001"), getal(3)}, {{6, tekst(u"1300")}, {2, tekst(u"Łódź")}}},
+        {{tekst(u"0001"), getal(5)}, {{5, getal(40000)}}},
+        {{tekst(u"0001"), getal(7)}, {{3, tekst(u" 7 ")}}},
+        {{tekst(u"0003"), getal(1)}, {{1, getal(3)}}},
+        {{tekst(u"0003"), getal(1)}, {{1, getal(2)}}},
+        {{tekst(u"0003"), getal(3)}, {{1, getal(0)}}},
+        {{tekst(u"0003"), getal(5)}, {{6, tekst(u"0900")}}},
+    };
+    return wijzigingen;
+}
+
+TEST_F(TableKeyedTest, ChangesWhatPostChangesWithTheSameRules)
+{
+    std::vector<QString> leden, namen;
+    both(mergeChanges(leden, namen));
     EXPECT_EQ(stored(folder.file("snel/Duiven.db")), stored(folder.file("hand/Duiven.db")));
     EXPECT_EQ(snelLog, handLog);
     EXPECT_EQ(stored(folder.file("snel/Duiven.db")).at(6),
@@ -163,21 +203,7 @@ TEST_F(TableKeyedTest, ChangesWhatPostChangesWithTheSameRules)
 
 TEST_F(TableKeyedTest, RefusesAndReportsAsPostDoes)
 {
-    both({
-        // A text the field cannot take, a number beyond the field, a text
-        // into a number field (the general way, which takes it).
-        {{tekst(u"0001"), getal(1)}, {{2, tekst(u"Jan\nsen")}}},
-        {{tekst(u"0001"), getal(3)}, {{6, tekst(u"1300")}, {2, tekst(u"Łódź")}}},
-        {{tekst(u"0001"), getal(5)}, {{5, getal(40000)}}},
-        {{tekst(u"0001"), getal(7)}, {{3, tekst(u" 7 ")}}},
-        // A new key: an existing one is a duplicate that the post-error rule
-        // sees; a free one moves the row; Nr 0 is dropped by the rule after
-        // the post.
-        {{tekst(u"0003"), getal(1)}, {{1, getal(3)}}},
-        {{tekst(u"0003"), getal(1)}, {{1, getal(2)}}},
-        {{tekst(u"0003"), getal(3)}, {{1, getal(0)}}},
-        {{tekst(u"0003"), getal(5)}, {{6, tekst(u"0900")}}},
-    });
+    both(refusedChanges());
     EXPECT_EQ(stored(folder.file("snel/Duiven.db")), stored(folder.file("hand/Duiven.db")));
     EXPECT_EQ(snelLog, handLog);
     EXPECT_EQ(snelLog.filter("fout 0003").size(), 1) << snelLog.join('\n').toStdString();
@@ -202,6 +228,59 @@ TEST_F(TableKeyedTest, SeesWhatWasWrittenBetweenTwoFinds)
     ASSERT_TRUE(snel.findKey({"0006", 6}));
     snel.del();
     EXPECT_FALSE(rij.find(std::vector<RowValue>{tekst(u"0006"), getal(6)}));
+}
+
+// Only the name, the compartment and the time fetched: a row whose rule has
+// no work is written from them; reading or setting another field, and a
+// row the rule looks at, go the general way. Stored rows, refusals and
+// what the rule saw are post's.
+TEST_F(TableKeyedTest, FetchingOnlyTheFieldsUsedChangesWhatPostChanges)
+{
+    snel.setAfterPostOnlyOutside("Nr", 1, 4);
+    std::vector<QString> leden, namen;
+    std::vector<Wijziging> wijzigingen = mergeChanges(leden, namen);
+    wijzigingen.insert(wijzigingen.end(), refusedChanges().begin(), refusedChanges().end());
+    both(wijzigingen, 1 << 2 | 1 << 5 | 1 << 6);
+    EXPECT_EQ(stored(folder.file("snel/Duiven.db")), stored(folder.file("hand/Duiven.db")));
+    // The rule saw every row it has work for and each failure, in post's
+    // order; rows the general way wrote it saw as post shows them.
+    QStringList gezien;
+    for (const QString &regel : std::as_const(handLog)) {
+        const int nr = regel.section(' ', 2, 2).toInt();
+        if (!regel.startsWith("na ") || nr < 1 || nr > 4)
+            gezien << regel;
+    }
+    const auto binnen = [](const QStringList &deel, const QStringList &geheel) {
+        qsizetype i = 0;
+        for (const QString &regel : geheel)
+            i += i < deel.size() && deel[i] == regel;
+        return i == deel.size();
+    };
+    EXPECT_TRUE(binnen(gezien, snelLog)) << snelLog.join('\n').toStdString();
+    EXPECT_TRUE(binnen(snelLog, handLog)) << snelLog.join('\n').toStdString();
+    EXPECT_EQ(snelLog.filter("fout 0003").size(), 1) << snelLog.join('\n').toStdString();
+}
+
+// A table without a rule after the post: the cursor does not stand on a
+// row that holds only the fields written.
+TEST_F(TableKeyedTest, LeavesNoPartRowUnderTheCursor)
+{
+    snel.afterPost = nullptr;
+    for (quint64 velden : {~quint64(0), quint64(1) << 2}) {
+        KeyedRow rij(snel);
+        rij.useFields(velden);
+        ASSERT_TRUE(rij.find(std::vector<RowValue>{tekst(u"0004"), getal(1)}));
+        rij.set(2, tekst(u"nieuw"));
+        rij.post();
+        if (snel.hasRow()) {
+            EXPECT_EQ(snel.str("Naam"), "nieuw");
+            EXPECT_EQ(snel.str("Tijd"), "1200");
+            EXPECT_EQ(snel.integer("Punten"), 4);
+        }
+        ASSERT_TRUE(snel.findKey({"0004", 1}));
+        EXPECT_EQ(snel.str("Naam"), "nieuw");
+        EXPECT_EQ(snel.integer("Punten"), 4);
+    }
 }
 
 } // namespace
