@@ -455,8 +455,9 @@ private:
     bool keyExists(const QVariantList &pkValues);
     void reportPostError(const TableError &error);
     // The kept update of these fields (bits by field position) of a row
-    // found by its key.
-    sqlite3_stmt *updateOf(quint64 fields);
+    // found by its key; onlyChanged: only where one of them differs from the
+    // value bound for it (sqlite3_changes tells).
+    sqlite3_stmt *updateOf(quint64 fields, bool onlyChanged = false);
     // Room for the text of a row as a post binds it.
     char *textBuffer(qsizetype room);
     // The statement of this SQL text on the file's current handle, prepared
@@ -628,11 +629,12 @@ public:
     KeyedRow(const KeyedRow &) = delete;
     KeyedRow &operator=(const KeyedRow &) = delete;
 
-    // The fields the user of this row reads or sets (bits by field
-    // position): only they, the key and the after-post rule's range field
-    // are fetched ahead. Reading or setting another field, or a post whose
-    // after-post rule looks at the row, goes the general way from there on.
-    // Every field when not called; call before the first find.
+    // The fields the user of this row reads (bits by field position): only
+    // they, the key and the after-post rule's range field are fetched ahead.
+    // A field set that was not fetched is written where it differs from the
+    // stored value, as SQLite compares them. Reading another field, or a
+    // post whose after-post rule looks at the row, goes the general way from
+    // there on. Every field when not called; call before the first find.
     void useFields(quint64 fields);
     // Looks for the row with this primary key (values in key order, as
     // findKey takes them); false when there is none. Forgets the row before.
@@ -705,6 +707,7 @@ private:
     // data field its column there or -1.
     quint64 m_useFields = ~quint64(0);
     QVarLengthArray<int, 64> m_slot;
+    quint64 m_fetched = 0;
     int m_width = 0;
     bool m_whole = true; // every data field fetched
     quint64 m_set = 0;

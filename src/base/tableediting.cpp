@@ -93,23 +93,30 @@ char *Table::textBuffer(qsizetype room)
     return m_textBuffer.data();
 }
 
-sqlite3_stmt *Table::updateOf(quint64 fields)
+sqlite3_stmt *Table::updateOf(quint64 fields, bool onlyChanged)
 {
     Statements &st = statements();
-    auto it = st.updateSome.constFind(fields);
-    if (it != st.updateSome.constEnd())
+    QHash<quint64, sqlite3_stmt *> &statements = onlyChanged ? st.updateSomeChanged : st.updateSome;
+    auto it = statements.constFind(fields);
+    if (it != statements.constEnd())
         return *it;
-    QStringList sets;
-    for (int i = 0; i < m_dataFieldCount; ++i)
-        if (fields & (quint64(1) << i))
-            sets << quoted(m_fields[i].name) + QStringLiteral(" = ?");
+    QStringList sets, differs;
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        if (fields & (quint64(1) << i)) {
+            const QString mark = QStringLiteral("?%1").arg(sets.size() + 1);
+            sets << quoted(m_fields[i].name) + QStringLiteral(" = ") + mark;
+            differs << quoted(m_fields[i].name) + QStringLiteral(" IS NOT ") + mark;
+        }
+    }
     QStringList conds;
     for (const QString &k : std::as_const(m_primaryKey))
-        conds << quoted(k) + QStringLiteral(" = ?");
+        conds << quoted(k) + QStringLiteral(" = ?%1").arg(sets.size() + conds.size() + 1);
+    if (onlyChanged)
+        conds << QLatin1Char('(') + differs.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     sqlite3_stmt *s = nullptr;
     kept(s, QStringLiteral("UPDATE ") + quotedName() + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                 QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")));
-    st.updateSome.insert(fields, s);
+    statements.insert(fields, s);
     return s;
 }
 

@@ -180,6 +180,8 @@ struct Table::Statements
     quint64 keyFields = 0; // the key's fields among the first 64
     // Updates of some fields of a row that keeps its key, by the fields.
     QHash<quint64, sqlite3_stmt *> updateSome;
+    // The same, writing only when one of the fields differs from the value.
+    QHash<quint64, sqlite3_stmt *> updateSomeChanged;
     QString remove;
     QString keyExists;
     QList<bool> keyOrIndex; // per data field: part of the key or an index
@@ -199,6 +201,8 @@ struct Table::Statements
     {
         clearFindKey();
         for (sqlite3_stmt *s : std::as_const(updateSome))
+            sqlite3_finalize(s);
+        for (sqlite3_stmt *s : std::as_const(updateSomeChanged))
             sqlite3_finalize(s);
         for (sqlite3_stmt *s :
              {insertStatement, updateStatement, updateInPlaceStatement, removeStatement, keyExistsStatement})

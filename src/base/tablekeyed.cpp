@@ -231,6 +231,7 @@ bool KeyedRow::fetch(int limit)
     }
     m_slot.resize(n);
     m_width = 0;
+    m_fetched = wanted;
     QString columns;
     for (int i = 0; i < n; ++i) {
         m_slot[i] = -1;
@@ -476,7 +477,7 @@ void KeyedRow::set(int field, RowValue value)
         return;
     }
     QStringView text;
-    if (!fetched(field) || !settable(field, value, text)) {
+    if (!settable(field, value, text)) {
         generalWay();
         setByTable(field, value);
         return;
@@ -506,15 +507,16 @@ static bool sameText(QStringView w, QByteArrayView b)
            std::memcmp(utf8.constData(), b.data(), size_t(b.size())) == 0;
 }
 
-// The fields set whose stored value changes: a field set empty is filled as
-// post fills it.
+// The fields set and fetched whose stored value changes: a field set empty
+// is filled as post fills it.
 quint64 KeyedRow::changedFields() const
 {
     const Table &t = m_table;
     const Table::Statements &st = *t.m_statements;
+    const quint64 known = m_set & m_fetched;
     quint64 changed = 0;
     for (int i = 0; i < t.m_dataFieldCount; ++i) {
-        if (!(m_set & (quint64(1) << i)))
+        if (!(known & (quint64(1) << i)))
             continue;
         const Column &c = column(i);
         const RowValue &v = m_values[i];
@@ -593,23 +595,29 @@ void KeyedRow::post()
         t.post();
         return;
     }
-    if (changed) {
+    // The fields set but not fetched are written where SQLite finds one of
+    // them changed, or with the fields known to change.
+    const quint64 unknown = m_set & ~m_fetched;
+    const quint64 written = changed | unknown;
+    if (written) {
         qsizetype room = 0;
         for (int i = 0; i < n; ++i)
-            if ((changed & (quint64(1) << i)) && m_values[i].kind == Kind::Text)
+            if ((written & (quint64(1) << i)) && m_values[i].kind == Kind::Text)
                 room += 3 * m_texts[i].size();
-        sqlite3_stmt *s = t.updateOf(changed);
+        sqlite3_stmt *s = t.updateOf(written, !changed);
         int rc = SQLITE_OK;
+        bool wrote = true;
         {
             Run run(s);
             char *out = t.textBuffer(room);
             int b = 1;
             for (int i = 0; i < n; ++i)
-                if (changed & (quint64(1) << i))
+                if (written & (quint64(1) << i))
                     out = bindField(s, b++, i, out);
             for (int p : std::as_const(t.m_primaryKeyPos))
                 out = bindField(s, b++, p, out);
             rc = run.step();
+            wrote = changed || sqlite3_changes(sqlite3_db_handle(s)) > 0;
         }
         if (rc != SQLITE_DONE) {
             // Nothing was written: the general way writes it again and
@@ -621,7 +629,8 @@ void KeyedRow::post()
         }
         // The row keeps its key: the rows fetched after it stay as they are.
         const bool ahead = m_aheadGeneration == t.m_conn->generation;
-        t.m_conn->generation++;
+        if (wrote)
+            t.m_conn->generation++;
         if (ahead)
             m_aheadGeneration = t.m_conn->generation;
     }

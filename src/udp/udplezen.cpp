@@ -501,21 +501,11 @@ struct TUdp::Leesplannen
         Table *tabellen[] = {nullptr, &dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4};
         for (int soort = 1; soort <= 4; ++soort)
             leegBijBegin[soort] = tabellen[soort]->fileIsEmpty();
-        // The merge of a pigeon reads and sets only these fields of its row.
-        const Plan4 &p = plan4(UdpLayout::Record4());
+        // The merge of a pigeon reads only these fields of its row.
         quint64 velden = 0;
-        const auto neem = [&velden](int veld) {
+        for (int veld : {u4Lidnummer, u4Getekende, u4RingJaar, u4RingNummer})
             if (veld >= 0 && veld < 64)
                 velden |= quint64(1) << veld;
-        };
-        for (int veld : {u4Lidnummer, u4Getekende, u4RingJaar, u4RingNummer})
-            neem(veld);
-        for (const Koppeling *k :
-             {&p.kloknummer, &p.vaknummer, &p.aankomstdag, &p.aankomsttijd, &p.vleugelmerk, &p.controlegetal})
-            if (*k)
-                neem(k->tabelveld);
-        for (const Koppeling &k : p.w07)
-            neem(k.tabelveld);
         bestaand[4].useFields(velden);
     }
 
@@ -1010,7 +1000,7 @@ void TUdp::LeesRecord2(QStringView regel, int n)
     bool wijktAf = false;
     for (int i = 0; i < 32; ++i) {
         const QStringView tekst = plan.p[i].in(data);
-        const int waarde = IsNumeriek(tekst) ? tekst.toInt() : 0;
+        const int waarde = IsNumeriek(tekst) ? StriktGetal(tekst).value_or(0) : 0;
         if (isWBestand()) {
             // The poules are the club's business: a W-file never changes them.
             wijktAf = wijktAf || getal(pl.u2P[i]) != waarde;

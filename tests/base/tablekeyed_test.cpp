@@ -230,17 +230,17 @@ TEST_F(TableKeyedTest, SeesWhatWasWrittenBetweenTwoFinds)
     EXPECT_FALSE(rij.find(std::vector<RowValue>{tekst(u"0006"), getal(6)}));
 }
 
-// Only the name, the compartment and the time fetched: a row whose rule has
-// no work is written from them; reading or setting another field, and a
-// row the rule looks at, go the general way. Stored rows, refusals and
-// what the rule saw are post's.
+// Only the compartment fetched: the other fields set are written where
+// SQLite finds them changed; reading another field, and a row the rule
+// looks at, go the general way. Stored rows, refusals and what the rule saw
+// are post's.
 TEST_F(TableKeyedTest, FetchingOnlyTheFieldsUsedChangesWhatPostChanges)
 {
     snel.setAfterPostOnlyOutside("Nr", 1, 4);
     std::vector<QString> leden, namen;
     std::vector<Wijziging> wijzigingen = mergeChanges(leden, namen);
     wijzigingen.insert(wijzigingen.end(), refusedChanges().begin(), refusedChanges().end());
-    both(wijzigingen, 1 << 2 | 1 << 5 | 1 << 6);
+    both(wijzigingen, 1 << 5);
     EXPECT_EQ(stored(folder.file("snel/Duiven.db")), stored(folder.file("hand/Duiven.db")));
     // The rule saw every row it has work for and each failure, in post's
     // order; rows the general way wrote it saw as post shows them.
