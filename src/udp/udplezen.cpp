@@ -501,12 +501,21 @@ struct TUdp::Leesplannen
         Table *tabellen[] = {nullptr, &dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4};
         for (int soort = 1; soort <= 4; ++soort)
             leegBijBegin[soort] = tabellen[soort]->fileIsEmpty();
-        // The merge of a pigeon reads only these fields of its row.
-        quint64 velden = 0;
-        for (int veld : {u4Lidnummer, u4Getekende, u4RingJaar, u4RingNummer})
-            if (veld >= 0 && veld < 64)
-                velden |= quint64(1) << veld;
-        bestaand[4].useFields(velden);
+        // The fields of its row that the merge of a line reads.
+        const auto velden = [](std::initializer_list<int> lijst) {
+            quint64 uit = 0;
+            for (int veld : lijst)
+                if (veld >= 0 && veld < 64)
+                    uit |= quint64(1) << veld;
+            return uit;
+        };
+        bestaand[1].useFields(velden({u1Mee}));
+        quint64 u2 = velden({u2Lidnummer, u2Uitslagen, u2Mee});
+        for (int veld : u2P)
+            u2 |= velden({veld});
+        bestaand[2].useFields(u2);
+        bestaand[3].useFields(0);
+        bestaand[4].useFields(velden({u4Lidnummer, u4Getekende, u4RingJaar, u4RingNummer}));
     }
 
     const Plan1 &plan1(const Record &l)
