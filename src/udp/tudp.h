@@ -66,6 +66,8 @@ public:
     // True when a line's last 8 bytes are the check field of the bytes
     // before them (Windows-1252, as read from the file).
     static bool CrcKlopt(QByteArrayView regel, MessageService &messages);
+    // The same, with the line's Tekensom added to tekensom in the same pass.
+    static bool CrcKlopt(QByteArrayView regel, MessageService &messages, qint64 &tekensom);
 
     // The three together for a line being written: the characters checked,
     // the check field added and the character sum of the whole line (with
@@ -273,7 +275,7 @@ private:
     void DuifBijwerken(QStringView regel, int n);
     void DuifToevoegen(QStringView regel, int n);
     void LeesSluitrecord(const QString &regel, int n);
-    void telRecord(QStringView regel, QByteArrayView bytes);
+    void telRecord(QStringView regel, QByteArrayView bytes, qint64 tekensom);
     // Puts the flight table of the record type on the row with this key
     // (the member number, and the line's number where the key has one);
     // false when it has none.

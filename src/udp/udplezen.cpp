@@ -679,7 +679,8 @@ bool TUdp::LeesUDP(const QString &pad)
             ++n;
             // The last 8 characters are the check field; a line of 8 or
             // fewer has an empty data part.
-            if (!CrcKlopt(bytes, m_msg)) {
+            qint64 tekensom = 0;
+            if (!CrcKlopt(bytes, m_msg, tekensom)) {
                 m_crcLog.append(QString::number(n));
                 ++m_aantalCRCFouten;
             }
@@ -696,7 +697,7 @@ bool TUdp::LeesUDP(const QString &pad)
             case '2':
             case '3':
             case '4': {
-                telRecord(regel, bytes);
+                telRecord(regel, bytes, tekensom);
                 const QStringView club = Lidnummer::VernrVan(
                     deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel));
                 if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club.toString()))
@@ -805,7 +806,7 @@ void TUdp::schrijfLeesBestanden()
 
 // The record counter and the control total of a line of type 1 to 4; taken
 // before the club filter, so the totals cover the lines of every club.
-void TUdp::telRecord(QStringView regel, QByteArrayView bytes)
+void TUdp::telRecord(QStringView regel, QByteArrayView bytes, qint64 tekensom)
 {
     ++m_aantalRecords;
     const int soort = regel[0].digitValue();
@@ -813,7 +814,7 @@ void TUdp::telRecord(QStringView regel, QByteArrayView bytes)
         m_controle[soort] += oudeControlesom(soort, regel.toString());
         return;
     }
-    m_controle[soort] += Tekensom(bytes);
+    m_controle[soort] += double(tekensom);
     if (soort == 4)
         m_inkorfcontrole += Tekensom(bytes.first(qMin<qsizetype>(bytes.size(), UdpLayout::kInkorfcontroleLengte)));
 }
