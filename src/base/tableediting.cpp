@@ -363,7 +363,7 @@ void Table::insertRow(std::span<const RowValue> values)
             continue;
         if (int(i) >= m_dataFieldCount)
             return generalWay();
-        const FieldDef &f = m_fields[int(i)];
+        const FieldDef &f = m_fields.at(int(i));
         if (v.kind == Kind::Integer) {
             const bool small = f.type == FieldType::SmallInt;
             if (!small && f.type != FieldType::Integer)
@@ -414,7 +414,7 @@ void Table::insertRow(std::span<const RowValue> values)
                 break;
             }
             case Kind::None:
-                if (isTextType(m_fields[i].type))
+                if (isTextType(m_fields.at(i).type))
                     sqlite3_bind_text(s, i + 1, "", 0, SQLITE_STATIC);
                 else if (st.keyOrIndex[i])
                     sqlite3_bind_int64(s, i + 1, 0);
@@ -433,7 +433,7 @@ void Table::insertRow(std::span<const RowValue> values)
         if (!m_afterPostRange)
             return true;
         const int f = fieldIndex(m_afterPostRange->field);
-        if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields[f].type))
+        if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields.at(f).type))
             return true;
         const qlonglong v = kindAt(f) == Kind::Integer ? values[size_t(f)].integer : 0;
         return v < m_afterPostRange->min || v > m_afterPostRange->max;

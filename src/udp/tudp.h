@@ -280,8 +280,8 @@ private:
     // (the member number, and the line's number where the key has one);
     // false when it has none.
     bool zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<int> nummer = {});
-    bool isOudFormaat() const { return m_formaat == QLatin1String("99"); }
-    bool isWBestand() const { return m_bestandssoort == QLatin1String("W"); }
+    bool isOudFormaat() const { return m_formaat.size() == 2 && m_formaat[0] == u'9' && m_formaat[1] == u'9'; }
+    bool isWBestand() const { return m_bestandssoort.size() == 1 && m_bestandssoort[0] == u'W'; }
     // Where the key fields of a line stand: by the file's format, whatever
     // the line's version.
     const UdpLayout::Record &formaatLayout(QChar soort) const;
