@@ -32,6 +32,13 @@ TEST(Cp1252, EveryByteDecodesToOneCharacterAndBack)
     EXPECT_EQ(buffer, QString::fromUtf8("Hé€"));
     decodeCp1252Into("", buffer);
     EXPECT_EQ(buffer, QString());
+    // A byte above 7F at each place of a line with runs of plain ones.
+    for (int plek = 0; plek < 21; ++plek) {
+        QByteArray regel("abcdefghijklmnopqrstu");
+        regel[plek] = '\x80';
+        decodeCp1252Into(regel, buffer);
+        EXPECT_EQ(buffer, decodeCp1252(regel)) << plek;
+    }
 }
 
 TEST(TextFile, WhatALineFieldRefusesIsNamedWithItsField)
