@@ -605,6 +605,9 @@ namespace {
 // when it changes.
 void onthoudVersie(QString &versie, QStringView nieuw)
 {
+    // Versions are two characters: the same two mostly.
+    if (versie.size() == 2 && nieuw.size() == 2 && versie[0] == nieuw[0] && versie[1] == nieuw[1])
+        return;
     if (versie != nieuw)
         versie = nieuw.toString();
 }
@@ -995,7 +998,8 @@ void TUdp::LeesRecord2(QStringView regel, int n)
     bool wijktAf = false;
     for (int i = 0; i < 32; ++i) {
         const QStringView tekst = plan.p[i].in(data);
-        const int waarde = IsNumeriek(tekst) ? tekst.toInt() : 0;
+        // Digits only; too large for an int reads as 0.
+        const int waarde = IsNumeriek(tekst) ? StriktGetal(tekst).value_or(0) : 0;
         if (isWBestand()) {
             // The poules are the club's business: a W-file never changes them.
             wijktAf = wijktAf || getal(pl.u2P[i]) != waarde;
