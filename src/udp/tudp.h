@@ -279,7 +279,7 @@ private:
     // Puts the flight table of the record type on the row with this key
     // (the member number, and the line's number where the key has one);
     // false when it has none.
-    bool zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<int> nummer = {});
+    bool zoekRij(Table &t, int soort, QStringView lidnummer, std::optional<int> nummer = {});
     bool isOudFormaat() const { return m_formaat.size() == 2 && m_formaat[0] == u'9' && m_formaat[1] == u'9'; }
     bool isWBestand() const { return m_bestandssoort.size() == 1 && m_bestandssoort[0] == u'W'; }
     // Where the key fields of a line stand: by the file's format, whatever

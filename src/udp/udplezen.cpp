@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -873,9 +874,11 @@ void TUdp::LeesRecord0(const QString &regel, int n)
     }
 }
 
-bool TUdp::zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<int> nummer)
+bool TUdp::zoekRij(Table &t, int soort, QStringView lidnummer, std::optional<int> nummer)
 {
-    const auto sleutel = [&] { return nummer ? QVariantList{lidnummer, *nummer} : QVariantList{lidnummer}; };
+    const auto sleutel = [&] {
+        return nummer ? QVariantList{lidnummer.toString(), *nummer} : QVariantList{lidnummer.toString()};
+    };
     // A W-file changes rows the tables hold, so its row is looked for at
     // once. The other files mostly add rows, in key order: into a table that
     // was empty when the read began, a key above the last one the read met
@@ -888,7 +891,11 @@ bool TUdp::zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<
         Leesplannen::Sleutel &laatste = pl.laatsteSleutel[soort];
         const int c = laatste.gezien ? lidnummer.compare(laatste.lidnummer) : 1;
         if (c > 0 || (c == 0 && nummer.value_or(0) > laatste.nummer)) {
-            laatste = {lidnummer, nummer.value_or(0), true};
+            // The member's text is kept anew only when the member changes.
+            if (c > 0)
+                laatste.lidnummer = lidnummer.toString();
+            laatste.nummer = nummer.value_or(0);
+            laatste.gezien = true;
             return false;
         }
     }
@@ -1067,6 +1074,12 @@ void TUdp::LeesRecord4(QStringView regel, int n)
 
 namespace {
 
+// True when the text is n zeros.
+bool alleNullen(QStringView tekst, qsizetype n)
+{
+    return tekst.size() == n && std::all_of(tekst.begin(), tekst.end(), [](QChar c) { return c == u'0'; });
+}
+
 // The arrival and compartment fields of a pigeon with their value rules,
 // shared by the insert and the W-file merge.
 void zetAankomst(Rij &rij, const Plan4 &plan, QStringView data)
@@ -1083,12 +1096,12 @@ void zetAankomst(Rij &rij, const Plan4 &plan, QStringView data)
     QStringView aankomstdag;
     if (plan.aankomstdag) {
         const QStringView dag = plan.aankomstdag.in(data);
-        aankomstdag = dag == QLatin1String("0000") ? QStringView() : dag;
+        aankomstdag = alleNullen(dag, 4) ? QStringView() : dag;
         rij.tekst(plan.aankomstdag.tabelveld, aankomstdag);
     }
     if (plan.aankomsttijd) {
         const QStringView tijd = plan.aankomsttijd.in(data);
-        const bool geenTijd = tijd == QLatin1String("000000") && aankomstdag.isEmpty();
+        const bool geenTijd = alleNullen(tijd, 6) && aankomstdag.isEmpty();
         rij.tekst(plan.aankomsttijd.tabelveld, geenTijd ? QStringView() : tijd);
     }
 }
@@ -1099,7 +1112,7 @@ void TUdp::DuifToevoegen(QStringView regel, int n)
 {
     Leesplannen &pl = *m_plannen;
     const bool oud = isOudFormaat();
-    const QString lidnummer = deel(pl.lidnummer[oud][4], regel).toString();
+    const QStringView lidnummer = deel(pl.lidnummer[oud][4], regel);
     const int getekende = StriktGetal(deel(pl.getekende[oud], regel), 0);
     onthoudVersie(m_versie4, versieVan(regel));
     const Record *layout = leesLayout(QLatin1Char('4'), m_versie4, n);
@@ -1121,11 +1134,16 @@ void TUdp::DuifToevoegen(QStringView regel, int n)
         zet(rij, k, data);
     for (const Koppeling &k : plan.gummi) {
         const QStringView w = k.in(data);
-        rij.tekst(k.tabelveld, w == QLatin1String("000000") ? QStringView() : w);
+        rij.tekst(k.tabelveld, alleNullen(w, 6) ? QStringView() : w);
     }
     zetAankomst(rij, plan, data);
-    if (plan.duivin)
-        rij.zetGetal(plan.duivin.tabelveld, TekstNaarGetal(plan.duivin.in(data).trimmed().toString()));
+    if (plan.duivin) {
+        // Digits, else 0; a number too large for an int ends the read as
+        // TekstNaarGetal ends it.
+        const QStringView w = plan.duivin.in(data).trimmed();
+        const std::optional<int> waarde = IsNumeriek(w) ? StriktGetal(w) : 0;
+        rij.zetGetal(plan.duivin.tabelveld, waarde ? *waarde : TekstNaarGetal(w.toString()));
+    }
     if (plan.hand && plan.hand.in(data).compare(QLatin1String("KRH"), Qt::CaseInsensitive) == 0)
         rij.tekst(plan.hand.tabelveld, u"KRH");
     rij.post(); // the data module drops a Getekende below 1
