@@ -249,6 +249,8 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     };
     CalculatorClient client(m_ctx.launcher, m_ctx.hoofd.GetProgrammamap(), m_programmaBestanden);
     UdpNaarUits rekenaar(m_ctx.msg, client, m_ctx.hoofd.GetProgrammamap());
+    // The whole report goes to ~fouten at the end of the computation.
+    rekenaar.SetFoutenSchrijven(false);
     rekenaar.SetBestand(bestand, m_niveau);
     rekenaar.BerekenUdp(m_ctx.instellingen.rgUitslagDuifSelectie, m_ctx.instellingen.rgSorteringVakGet, methode,
                         totaliseer);
