@@ -1,5 +1,7 @@
 #include "base/cp1252.h"
 
+#include <cstring>
+
 namespace {
 
 // 0x80..0x9F: the bytes where Windows-1252 differs from Latin-1. Zero marks
@@ -70,8 +72,12 @@ char *encodeCp1252To(QStringView text, char *out)
         for (qsizetype k = 0; k < kBlok; ++k)
             samen |= s[i + k];
         if (samen < 0x80) {
+            // Narrowed apart from out, which may lie anywhere: then it goes
+            // at once.
+            char blok[kBlok];
             for (qsizetype k = 0; k < kBlok; ++k)
-                out[k] = char(s[i + k]);
+                blok[k] = char(s[i + k]);
+            std::memcpy(out, blok, kBlok);
         } else {
             for (qsizetype k = 0; k < kBlok; ++k)
                 out[k] = een(s[i + k]);

@@ -145,6 +145,10 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     double factor = 0;
     std::set<QString> aangewezen;
     QStringList puntenRegels; // sorted at the end, a line already there counted once
+    puntenRegels.reserve(qsizetype(rijen.size()));
+    m_duifPuntenRegels.reserve(qsizetype(rijen.size()));
+    if (m_groepsmodus)
+        m_groepsPlaatsRegels.reserve(qsizetype(rijen.size()) + 1);
 
     for (UitslagRij &rij : rijen) {
         if (rij.Plaatscijfer <= 0)
