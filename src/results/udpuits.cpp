@@ -522,11 +522,14 @@ void UdpNaarUits::LeesUdp()
     const auto lid = [&v](QByteArrayView a, QByteArrayView b) {
         return vergelijkGevuld(deel(a, v.lid4), deel(b, v.lid4), v.lid4.breedte);
     };
-    const auto voor = [&v, &lid](QByteArrayView a, QByteArrayView b) {
-        int c = lid(a, b);
-        if (c == 0)
-            c = vergelijkGevuld(deel(a, v.klok4), deel(b, v.klok4), v.klok4.breedte);
+    // Two lines of one member: by clock, then by the whole line.
+    const auto voorBijLid = [&v](QByteArrayView a, QByteArrayView b) {
+        const int c = vergelijkGevuld(deel(a, v.klok4), deel(b, v.klok4), v.klok4.breedte);
         return c != 0 ? c < 0 : vergelijkTekens(a, b) < 0;
+    };
+    const auto voor = [&lid, &voorBijLid](QByteArrayView a, QByteArrayView b) {
+        const int c = lid(a, b);
+        return c != 0 ? c < 0 : voorBijLid(a, b);
     };
     // The program writes the file back member by member: then only each
     // member's own lines need sorting.
@@ -536,7 +539,7 @@ void UdpNaarUits::LeesUdp()
             auto tot = van + 1;
             while (tot != eind && lid(*van, *tot) == 0)
                 ++tot;
-            std::sort(van, tot, voor);
+            std::sort(van, tot, voorBijLid);
             van = tot;
         }
     } else {
