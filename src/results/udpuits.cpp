@@ -186,10 +186,13 @@ void Regelbouwer::vasteKomma(qint64 eenheden, int decimalen, int breedte)
     } while (v);
     if (negatief)
         omgekeerd[n++] = u'-';
-    for (int i = n; i < breedte; ++i)
-        teken(QLatin1Char(' '));
-    for (int i = n - 1; i >= 0 && n - 1 - i < breedte; --i)
-        teken(QChar(omgekeerd[i]));
+    // Blanks in front, then the text's first characters that fit.
+    const qsizetype blanks = qMin<qsizetype>(qMax(breedte - n, 0), m_eind - m_p);
+    std::fill_n(m_p, blanks, QLatin1Char(' '));
+    m_p += blanks;
+    const qsizetype tekens = qMin<qsizetype>(qMin(n, breedte), m_eind - m_p);
+    for (qsizetype i = 0; i < tekens; ++i)
+        *m_p++ = QChar(omgekeerd[n - 1 - i]);
 }
 
 // A request written straight into the bytes of "~RekIn" as Regelbouwer
