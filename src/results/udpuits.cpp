@@ -364,8 +364,22 @@ struct Omzetfout
 // A whole part and six decimals of the answer as millionths.
 qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
 {
-    const std::optional<int> g = StriktGetal(geheel);
-    if (!g || decimalen.size() != 6 || !IsNumeriek(decimalen))
+    // Mostly plain digits, whose value is at hand; anything else as
+    // StriktGetal and IsNumeriek judge it.
+    const auto cijfers = [](QStringView tekst) {
+        return !tekst.isEmpty() &&
+               std::all_of(tekst.begin(), tekst.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    std::optional<int> g;
+    if (cijfers(geheel) && geheel.size() <= 9) {
+        int waarde = 0;
+        for (QChar c : geheel)
+            waarde = waarde * 10 + (c.unicode() - u'0');
+        g = waarde;
+    } else {
+        g = StriktGetal(geheel);
+    }
+    if (!g || decimalen.size() != 6 || !(cijfers(decimalen) || IsNumeriek(decimalen)))
         throw Omzetfout{QStringLiteral("Ongeldig getal \"%1,%2\" in ~RekUit regelnummer: %3")
                             .arg(geheel.toString(), decimalen.toString())
                             .arg(regelnummer),
