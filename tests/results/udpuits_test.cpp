@@ -97,6 +97,17 @@ TEST_F(UdpNaarUitsTest, LeavesTheReportToItsCallerWhenAsked)
     EXPECT_FILE(FileNames::Duivinnen, "verwacht_duivinnen");
 }
 
+// A number of the answer with blanks in front of its whole part is read as
+// the same number with zeros there: the ranking stays as worked by hand.
+TEST_F(UdpNaarUitsTest, AnswerNumbersWithBlanksInFront)
+{
+    vervangAntwoord("12340002002", QStringLiteral(" 255,8765431380,2500001406104512.250000000") +
+                                       QStringLiteral("1395,1111111406104400.000000N"));
+    const UdpNaarUits engine = bereken();
+    EXPECT_FILE(FileNames::Uitslag, "verwacht_uitslag");
+    EXPECT_FILE(FileNames::GemAfst, "verwacht_gemafst");
+}
+
 TEST_F(UdpNaarUitsTest, ArrivalListAndMarkingOrder)
 {
     bereken(UdpNaarUits::Meldingslijst, UdpNaarUits::Getekende);
@@ -174,6 +185,13 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
                                                   QStringLiteral("1395,1111111406104400.000000N"));
          },
          "(1) Fout bij berekenen uitslag.", QStringLiteral("(1) Fout bij berekenen uitslag. ~RekUit regelnummer: 5")},
+        {"speed that is no number",
+         [](UdpNaarUitsTest &t) {
+             t.vervangAntwoord("12340002002", QStringLiteral("0255,87a5431380,2500001406104512.250000000") +
+                                                  QStringLiteral("1395,1111111406104400.000000N"));
+         },
+         "Ongeldig getal \"0255,87a543\" in ~RekUit regelnummer: 5",
+         QStringLiteral("Ongeldig getal in ~RekUit regelnummer: 5")},
         // An answer that is no answer is not ranked, as a rejected bird
         // with an empty reason or a nameless member would be.
         {"answer code that is no number",
