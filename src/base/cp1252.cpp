@@ -71,11 +71,31 @@ char cp1252Byte(QChar c)
 
 char *encodeCp1252To(QStringView text, char *out)
 {
-    const QChar *s = text.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        *out++ = u < 0x80 ? char(u) : cp1252Byte(s[i]);
+    const char16_t *s = text.utf16();
+    const qsizetype n = text.size();
+    const auto een = [](char16_t u) { return u < 0x80 ? char(u) : cp1252Byte(QChar(u)); };
+    // Mostly ASCII: a block of it is narrowed at once, a block holding any
+    // other character one by one.
+    constexpr qsizetype kBlok = 16;
+    qsizetype i = 0;
+    for (; i + kBlok <= n; i += kBlok, out += kBlok) {
+        char16_t samen = 0;
+        for (qsizetype k = 0; k < kBlok; ++k)
+            samen |= s[i + k];
+        if (samen < 0x80) {
+            // Narrowed apart from out, which may lie anywhere: then it goes
+            // at once.
+            char blok[kBlok];
+            for (qsizetype k = 0; k < kBlok; ++k)
+                blok[k] = char(s[i + k]);
+            std::memcpy(out, blok, kBlok);
+        } else {
+            for (qsizetype k = 0; k < kBlok; ++k)
+                out[k] = een(s[i + k]);
+        }
     }
+    for (; i < n; ++i)
+        *out++ = een(s[i]);
     return out;
 }
 
