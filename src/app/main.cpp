@@ -72,15 +72,16 @@ int main(int argc, char *argv[])
         const QString hersteld = HerstelOnderbrokenTerugzetting();
         if (!hersteld.isEmpty())
             messages.inform(hersteld, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);
-        // The main window's state first, then the data module, then the
-        // settings, which load and write back their files at once.
+        // The main window's state first, then the data module and the
+        // settings, which make their tables and load their files once the
+        // window shows.
         Hoofd hoofd;
         if (!hoofd.LeesInstallatie())
             messages.inform(
                 QStringLiteral("Het bestand met de verenigingsgegevens (Data/Installatie.cfg) ontbreekt.\n\n"
                                "Het programma werkt zonder verenigingsnummer, -naam en -plaats."),
                 QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
-        TDM dm(messages);
+        TDM dm(messages, TDM::Vluchttabellen::Later);
         HoofdModus modus(hoofd);
         Instellingen instellingen(dm, messages, modus);
         Launcher launcher;
@@ -94,9 +95,13 @@ int main(int argc, char *argv[])
         app.installEventFilter(&vensters);
         TfmHoofd venster(context);
         messages.setParent(&venster);
-        // The settings are loaded, and written back where they changed, once
-        // the window is on screen, before anything else of the start.
-        venster.setStartwerk([&instellingen]() { instellingen.LaadEnBewaarBijStart(); });
+        // The flight tables are made anew and the settings loaded (and written
+        // back where they changed) once the window is on screen, before
+        // anything else of the start.
+        venster.setStartwerk([&dm, &instellingen]() {
+            dm.recreateFlightTables();
+            instellingen.LaadEnBewaarBijStart();
+        });
         // For measuring the start: the program ends once its window has
         // been shown, or with "klaar" once the start-up sequence behind it
         // has run as well.
