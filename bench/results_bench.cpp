@@ -342,8 +342,9 @@ int main(int argc, char *argv[])
     g.restKop = ("#Vlucht=" + hoofd.GetGroep() + "/A01").toLatin1();
     g.verzoeken = Grens::leesBestand(QStringLiteral("~RekIn"));
     // Written by the limit's read and write of the flight and by the calculator.
-    const QStringList vanZelf{"Data/QXDNA01", "~UDP_Rest", "~CRC_Log", "Foutlst.txt", "FoutLst2.txt", "~RekIn",
-                              "~RekUit",      "UDP1.db",   "UDP2.db",  "UDP3.db",     "UDP4.db"};
+    const QStringList vanZelf{"Data/QXDNA01", "~UDP_Rest", "~CRC_Log", "Foutlst.txt",
+                              "FoutLst2.txt", "~RekIn",    "~RekUit",  "UDP1.db",
+                              "UDP2.db",      "UDP3.db",   "UDP4.db",  "KortsteAfst.txt"};
     QStringList achtergelaten;
     for (const auto &[naam, info] : na) {
         const auto oud = voor.find(naam);

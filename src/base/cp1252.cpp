@@ -1,5 +1,7 @@
 #include "base/cp1252.h"
 
+#include <cstring>
+
 namespace {
 
 // 0x80..0x9F: the bytes where Windows-1252 differs from Latin-1. Zero marks
@@ -44,7 +46,18 @@ void decodeCp1252Into(QByteArrayView bytes, QString &out)
     out.resize(bytes.size());
     QChar *d = out.data();
     const char *b = bytes.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Eight plain ASCII bytes at a time widen as they are.
+    for (; n - i >= 8; i += 8) {
+        quint64 acht;
+        std::memcpy(&acht, b + i, sizeof acht);
+        if (acht & 0x8080808080808080ull)
+            break;
+        for (int k = 0; k < 8; ++k)
+            d[i + k] = QChar(char16_t(static_cast<unsigned char>(b[i + k])));
+    }
+    for (; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(b[i]);
         d[i] = QChar(c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] ? kHigh[c - 0x80] : char16_t(c));
     }
@@ -58,11 +71,31 @@ char cp1252Byte(QChar c)
 
 char *encodeCp1252To(QStringView text, char *out)
 {
-    const QChar *s = text.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        *out++ = u < 0x80 ? char(u) : cp1252Byte(s[i]);
+    const char16_t *s = text.utf16();
+    const qsizetype n = text.size();
+    const auto een = [](char16_t u) { return u < 0x80 ? char(u) : cp1252Byte(QChar(u)); };
+    // Mostly ASCII: a block of it is narrowed at once, a block holding any
+    // other character one by one.
+    constexpr qsizetype kBlok = 16;
+    qsizetype i = 0;
+    for (; i + kBlok <= n; i += kBlok, out += kBlok) {
+        char16_t samen = 0;
+        for (qsizetype k = 0; k < kBlok; ++k)
+            samen |= s[i + k];
+        if (samen < 0x80) {
+            // Narrowed apart from out, which may lie anywhere: then it goes
+            // at once.
+            char blok[kBlok];
+            for (qsizetype k = 0; k < kBlok; ++k)
+                blok[k] = char(s[i + k]);
+            std::memcpy(out, blok, kBlok);
+        } else {
+            for (qsizetype k = 0; k < kBlok; ++k)
+                out[k] = een(s[i + k]);
+        }
     }
+    for (; i < n; ++i)
+        *out++ = een(s[i]);
     return out;
 }
 

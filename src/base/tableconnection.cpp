@@ -2,6 +2,8 @@
 // SQLite and back, and transactions over one file or several.
 #include "base/tableintern.h"
 
+#include "base/cp1252.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -106,6 +108,32 @@ QString describeSqlite(int code, sqlite3 *db)
 QString absolutePath(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+char *lineTextToUtf8(QStringView text, char *out)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u == u'\r' || u == u'\n')
+                return nullptr;
+            *out++ = char(u);
+            continue;
+        }
+        // Windows-1252 holds A0..FF as they are and a few other characters
+        // of the Basic Multilingual Plane, none of them a surrogate.
+        if ((u < 0xA0 || u > 0xFF) && cp1252Byte(c) == '?')
+            return nullptr;
+        if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
 }
 
 // UTF-16 to UTF-8 at out (at most 3 bytes per unit); a lone surrogate

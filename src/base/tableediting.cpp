@@ -363,7 +363,7 @@ void Table::insertRow(std::span<const RowValue> values)
             continue;
         if (int(i) >= m_dataFieldCount)
             return generalWay();
-        const FieldDef &f = m_fields[int(i)];
+        const FieldDef &f = m_fields.at(int(i));
         if (v.kind == Kind::Integer) {
             const bool small = f.type == FieldType::SmallInt;
             if (!small && f.type != FieldType::Integer)
@@ -384,8 +384,6 @@ void Table::insertRow(std::span<const RowValue> values)
             t.truncate(wholeCharsLength(t, f.size));
         while (!t.isEmpty() && t.back() == QLatin1Char(' '))
             t.chop(1);
-        if (m_lineTextOnly && !lineTextRefusal(f.name, t).isEmpty())
-            return generalWay();
         texts[int(i)] = t;
         room += 3 * t.size();
     }
@@ -396,10 +394,13 @@ void Table::insertRow(std::span<const RowValue> values)
     sqlite3 *db = m_conn->handle();
     sqlite3_stmt *s = kept(st.insertStatement, st.insert);
     int rc = SQLITE_OK;
+    // A line text is checked as it is converted; one the post would refuse
+    // leaves the statement unrun.
+    bool refused = false;
     {
         Run run(s);
         char *out = textBuffer(room);
-        for (int i = 0; i < m_dataFieldCount; ++i) {
+        for (int i = 0; i < m_dataFieldCount && !refused; ++i) {
             switch (kindAt(i)) {
             case Kind::Integer:
                 sqlite3_bind_int64(s, i + 1, values[size_t(i)].integer);
@@ -408,13 +409,15 @@ void Table::insertRow(std::span<const RowValue> values)
                 sqlite3_bind_double(s, i + 1, values[size_t(i)].real);
                 break;
             case Kind::Text: {
-                char *end = toUtf8(texts[i], out);
-                sqlite3_bind_text(s, i + 1, out, int(end - out), SQLITE_STATIC);
+                char *end = m_lineTextOnly ? lineTextToUtf8(texts[i], out) : toUtf8(texts[i], out);
+                refused = end == nullptr;
+                if (!refused)
+                    sqlite3_bind_text(s, i + 1, out, int(end - out), SQLITE_STATIC);
                 out = end;
                 break;
             }
             case Kind::None:
-                if (isTextType(m_fields[i].type))
+                if (isTextType(m_fields.at(i).type))
                     sqlite3_bind_text(s, i + 1, "", 0, SQLITE_STATIC);
                 else if (st.keyOrIndex[i])
                     sqlite3_bind_int64(s, i + 1, 0);
@@ -423,8 +426,11 @@ void Table::insertRow(std::span<const RowValue> values)
                 break;
             }
         }
-        rc = run.step();
+        if (!refused)
+            rc = run.step();
     }
+    if (refused)
+        return generalWay(); // the post refuses it with its message
     if (rc != SQLITE_DONE)
         return generalWay(rc);
     // Whether the after-post rule has work for the new row: a number field
@@ -433,7 +439,7 @@ void Table::insertRow(std::span<const RowValue> values)
         if (!m_afterPostRange)
             return true;
         const int f = fieldIndex(m_afterPostRange->field);
-        if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields[f].type))
+        if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields.at(f).type))
             return true;
         const qlonglong v = kindAt(f) == Kind::Integer ? values[size_t(f)].integer : 0;
         return v < m_afterPostRange->min || v > m_afterPostRange->max;

@@ -186,10 +186,13 @@ void Regelbouwer::vasteKomma(qint64 eenheden, int decimalen, int breedte)
     } while (v);
     if (negatief)
         omgekeerd[n++] = u'-';
-    for (int i = n; i < breedte; ++i)
-        teken(QLatin1Char(' '));
-    for (int i = n - 1; i >= 0 && n - 1 - i < breedte; --i)
-        teken(QChar(omgekeerd[i]));
+    // Blanks in front, then the text's first characters that fit.
+    const qsizetype blanks = qMin<qsizetype>(qMax(breedte - n, 0), m_eind - m_p);
+    std::fill_n(m_p, blanks, QLatin1Char(' '));
+    m_p += blanks;
+    const qsizetype tekens = qMin<qsizetype>(qMin(n, breedte), m_eind - m_p);
+    for (qsizetype i = 0; i < tekens; ++i)
+        *m_p++ = QChar(omgekeerd[n - 1 - i]);
 }
 
 // A request written straight into the bytes of "~RekIn" as Regelbouwer
@@ -215,6 +218,9 @@ public:
         std::fill(na, m_p + breedte, ' ');
         m_p += breedte;
     }
+
+    // Where the next field begins, from the request's start.
+    qsizetype plek() const { return m_p - (m_uit.constData() + m_start); }
 
     void klaar()
     {
@@ -289,12 +295,17 @@ char16_t tekenVan(char c)
 }
 
 // The bytes of a field in a line, fewer when the line ends earlier.
-QByteArrayView deel(QByteArrayView regel, const Veld &veld)
+QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
 {
-    const qsizetype begin = veld.positie - 1;
+    const qsizetype begin = positie - 1;
     if (begin >= regel.size())
         return {};
-    return regel.sliced(begin, qMin<qsizetype>(veld.breedte, regel.size() - begin));
+    return regel.sliced(begin, qMin<qsizetype>(breedte, regel.size() - begin));
+}
+
+QByteArrayView deel(QByteArrayView regel, const Veld &veld)
+{
+    return deel(regel, veld.positie, veld.breedte);
 }
 
 // Two lines of bytes compared as their characters compare.
@@ -353,8 +364,22 @@ struct Omzetfout
 // A whole part and six decimals of the answer as millionths.
 qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
 {
-    const std::optional<int> g = StriktGetal(geheel);
-    if (!g || decimalen.size() != 6 || !IsNumeriek(decimalen))
+    // Mostly plain digits, whose value is at hand; anything else as
+    // StriktGetal and IsNumeriek judge it.
+    const auto cijfers = [](QStringView tekst) {
+        return !tekst.isEmpty() &&
+               std::all_of(tekst.begin(), tekst.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    std::optional<int> g;
+    if (cijfers(geheel) && geheel.size() <= 9) {
+        int waarde = 0;
+        for (QChar c : geheel)
+            waarde = waarde * 10 + (c.unicode() - u'0');
+        g = waarde;
+    } else {
+        g = StriktGetal(geheel);
+    }
+    if (!g || decimalen.size() != 6 || !(cijfers(decimalen) || IsNumeriek(decimalen)))
         throw Omzetfout{QStringLiteral("Ongeldig getal \"%1,%2\" in ~RekUit regelnummer: %3")
                             .arg(geheel.toString(), decimalen.toString())
                             .arg(regelnummer),
@@ -380,6 +405,12 @@ UdpNaarUits::UdpNaarUits(MessageService &messages, CalculatorClient &client, con
 QString UdpNaarUits::pad(const QString &naam) const
 {
     return QDir(m_programmamap).filePath(naam);
+}
+
+void UdpNaarUits::schrijfFouten()
+{
+    if (m_foutenSchrijven)
+        writeLines(pad(FileNames::Fouten), m_fouten);
 }
 
 void UdpNaarUits::SetBestand(const QString &pad, int niveau)
@@ -508,11 +539,14 @@ void UdpNaarUits::LeesUdp()
     const auto lid = [&v](QByteArrayView a, QByteArrayView b) {
         return vergelijkGevuld(deel(a, v.lid4), deel(b, v.lid4), v.lid4.breedte);
     };
-    const auto voor = [&v, &lid](QByteArrayView a, QByteArrayView b) {
-        int c = lid(a, b);
-        if (c == 0)
-            c = vergelijkGevuld(deel(a, v.klok4), deel(b, v.klok4), v.klok4.breedte);
+    // Two lines of one member: by clock, then by the whole line.
+    const auto voorBijLid = [&v](QByteArrayView a, QByteArrayView b) {
+        const int c = vergelijkGevuld(deel(a, v.klok4), deel(b, v.klok4), v.klok4.breedte);
         return c != 0 ? c < 0 : vergelijkTekens(a, b) < 0;
+    };
+    const auto voor = [&lid, &voorBijLid](QByteArrayView a, QByteArrayView b) {
+        const int c = lid(a, b);
+        return c != 0 ? c < 0 : voorBijLid(a, b);
     };
     // The program writes the file back member by member: then only each
     // member's own lines need sorting.
@@ -522,7 +556,7 @@ void UdpNaarUits::LeesUdp()
             auto tot = van + 1;
             while (tot != eind && lid(*van, *tot) == 0)
                 ++tot;
-            std::sort(van, tot, voor);
+            std::sort(van, tot, voorBijLid);
             van = tot;
         }
     } else {
@@ -552,7 +586,7 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
                                 m_losplaats.leftJustified(20, QLatin1Char(' '));
         m_msg.showMessage(melding);
         m_fouten.append(melding);
-        writeLines(pad(FileNames::Fouten), m_fouten);
+        schrijfFouten();
         return;
     }
 
@@ -563,7 +597,7 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
     if (m_aantalVerzoeken == 0) {
         writeLines(pad(FileNames::Uitslag), {});
         m_uitslagGeschreven = true;
-        writeLines(pad(FileNames::Fouten), m_fouten);
+        schrijfFouten();
         m_msg.showMessage(QStringLiteral("Geen gegevens voor berekening vlucht ") + m_vluchtcode);
         return;
     }
@@ -574,7 +608,7 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
     } catch (const CalculatorError &e) {
         ToonFout(m_msg, e.message());
         m_fouten.append(e.message());
-        writeLines(pad(FileNames::Fouten), m_fouten);
+        schrijfFouten();
         return;
     }
     LeesRekUit(sortering, antwoorden);
@@ -599,24 +633,43 @@ void UdpNaarUits::MaakRekIn(int selectie)
     QString klokSleutel;
     const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
     const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
+    // Only the start of a pigeon line up to its arrival holds what a request
+    // needs: the rest is not decoded.
+    qsizetype gebruikt = 0;
+    for (const Veld *veld : {&v.lid4, &v.klok4, &v.ringjaar, &v.getekende, &v.landcode, &v.ringvoorloop, &v.ringnummer,
+                             &v.vak, &v.aankomstdag, &v.aankomsttijd, &v.geslacht})
+        gebruikt = qMax<qsizetype>(gebruikt, veld->positie - 1 + veld->breedte);
+    // Where a pigeon's own fields stand in its request.
+    struct Kamer
+    {
+        qsizetype begin = 0;
+        qsizetype breedte = 0;
+    };
+    struct
+    {
+        Kamer getekende, vak, ringjaar, ring, aankomstdag, aankomsttijd;
+    } kamers;
+    QByteArray sjabloon;
+    const QString *sjabloonVan = nullptr; // the clock line of the request in sjabloon
     QString duif;
     for (const QByteArrayView bytes : m_duiven) {
-        decodeCp1252Into(bytes, duif);
+        decodeCp1252Into(bytes.first(qMin(bytes.size(), gebruikt)), duif);
         const QStringView lid = deel(duif, v.lid4);
         const QStringView klok = deel(duif, v.klok4);
-        const QStringView ringjaar = deel(duif, v.ringjaar);
         const QStringView getekende = deel(duif, v.getekende);
-        const QString ring = Ringnummer(
-            deel(duif, v.landcode), deel(duif, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte));
-        const QStringView vak = deel(duif, v.vak);
+        const auto ring = [&] {
+            return Ringnummer(deel(duif, v.landcode),
+                              deel(duif, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte));
+        };
         const QStringView aankomstdag = deel(duif, v.aankomstdag);
         const QStringView aankomsttijd = deel(duif, v.aankomsttijd);
         // A hen is listed whatever the checks below decide of her.
         if (teken(duif, v.geslacht.positie).toUpper() == QLatin1Char('V'))
-            m_duivinnen.append(plak(lid, teken(duif, v.ringjaar.positie + 1), QLatin1Char('-'), ring));
+            m_duivinnen.append(plak(lid, teken(duif, v.ringjaar.positie + 1), QLatin1Char('-'), ring()));
 
         // Each member is judged once, at his first pigeon.
         if (lid != lidnummer) {
+            sjabloonVan = nullptr;
             lidnummer = lid.toString();
             overslaan = false;
             mee.clear();
@@ -673,31 +726,71 @@ void UdpNaarUits::MaakRekIn(int selectie)
             (getekende.size() == 3 ? getekende.compare(mee) > 0
                                    : getekende.toString().leftJustified(3, QLatin1Char(' ')) > mee))
             continue;
-        // The request's fields follow each other in the layout's order.
-        Verzoekbouwer r(m_verzoeken, CalculatorClient::kVerzoekLengte);
-        auto veld = [&r](RekIn::Veld veld, QStringView waarde) { r.veld(waarde, kRekInVelden[veld].breedte); };
-        veld(RekIn::Soort, u"0");
-        veld(RekIn::Lidnummer, lidnummer);
-        veld(RekIn::Kenmerk1, getekende);
-        veld(RekIn::Kenmerk2, vak);
-        r.veld(ringjaar, 2);
-        r.veld(ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
-        veld(RekIn::Jaar, jaar);
-        veld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
-        veld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
-        veld(RekIn::LatLosplaats, m_losLat);
-        veld(RekIn::LonLosplaats, m_losLon);
-        veld(RekIn::Lossing, lossing);
-        r.veld(deel(klokregel, v.mkAanslagdag), 4);
-        r.veld(deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
-        r.veld(deel(klokregel, v.mkAfslagdag), 4);
-        r.veld(deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
-        r.veld(deel(klokregel, v.lkAfslagdag), 4);
-        r.veld(deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
-        r.veld(aankomstdag, 4);
-        r.veld(aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
-        veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
-        r.klaar();
+        // The request of a member's clock, its pigeon's fields left blank,
+        // made once; the rooms of the pigeon's fields are noted.
+        if (sjabloonVan != klokregelVan) {
+            sjabloon.clear();
+            Verzoekbouwer r(sjabloon, CalculatorClient::kVerzoekLengte);
+            // The request's fields follow each other in the layout's order.
+            auto veld = [&r](RekIn::Veld veld, QStringView waarde) { r.veld(waarde, kRekInVelden[veld].breedte); };
+            auto duifveld = [&r](Kamer &kamer, qsizetype breedte) {
+                kamer.begin = r.plek();
+                r.veld({}, breedte);
+                kamer.breedte = r.plek() - kamer.begin;
+            };
+            veld(RekIn::Soort, u"0");
+            veld(RekIn::Lidnummer, lidnummer);
+            duifveld(kamers.getekende, kRekInVelden[RekIn::Kenmerk1].breedte);
+            duifveld(kamers.vak, kRekInVelden[RekIn::Kenmerk2].breedte);
+            duifveld(kamers.ringjaar, 2);
+            duifveld(kamers.ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
+            veld(RekIn::Jaar, jaar);
+            veld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
+            veld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
+            veld(RekIn::LatLosplaats, m_losLat);
+            veld(RekIn::LonLosplaats, m_losLon);
+            veld(RekIn::Lossing, lossing);
+            r.veld(deel(klokregel, v.mkAanslagdag), 4);
+            r.veld(deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
+            r.veld(deel(klokregel, v.mkAfslagdag), 4);
+            r.veld(deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
+            r.veld(deel(klokregel, v.lkAfslagdag), 4);
+            r.veld(deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
+            duifveld(kamers.aankomstdag, 4);
+            duifveld(kamers.aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
+            veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
+            r.klaar();
+            sjabloonVan = klokregelVan;
+        }
+        // The pigeon's fields go in as the file holds them: one byte a
+        // character either way.
+        const qsizetype begin = m_verzoeken.size();
+        m_verzoeken.append(sjabloon);
+        char *verzoek = m_verzoeken.data() + begin;
+        const auto zet = [verzoek](const Kamer &kamer, QByteArrayView waarde) {
+            char *p = verzoek + kamer.begin;
+            const qsizetype n = qMin(waarde.size(), kamer.breedte);
+            std::copy_n(waarde.data(), n, p);
+            for (qsizetype i = 0; i < n; ++i)
+                if (p[i] == '\r' || p[i] == '\n')
+                    p[i] = ' ';
+        };
+        zet(kamers.getekende, deel(bytes, v.getekende));
+        zet(kamers.vak, deel(bytes, v.vak));
+        zet(kamers.ringjaar, deel(bytes, v.ringjaar));
+        const QByteArrayView landcode = deel(bytes, v.landcode);
+        if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
+            // A German ring is shortened as Ringnummer says.
+            const QString kort = ring();
+            zet(kamers.ring, encodeCp1252(kort.first(qMin(kort.size(), kamers.ring.breedte))));
+        } else {
+            // Else the ring is the prefix's last digits and the number.
+            const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie,
+                                             v.ringvoorloop.breedte + v.ringnummer.breedte);
+            zet(kamers.ring, tien.size() > 3 ? tien.sliced(3) : QByteArrayView());
+        }
+        zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
+        zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
         ++m_aantalVerzoeken;
     }
 }
@@ -921,7 +1014,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     } catch (const Omzetfout &fout) {
         m_msg.showMessage(fout.melding);
         m_fouten.append(fout.rapportregel);
-        writeLines(pad(FileNames::Fouten), m_fouten);
+        schrijfFouten();
         return;
     }
 
@@ -936,7 +1029,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
 
     writeLines(pad(FileNames::Uitslag), m_uitslag);
     m_uitslagGeschreven = true;
-    writeLines(pad(FileNames::Fouten), m_fouten);
+    schrijfFouten();
     const qint64 gemiddelde = eersteDuiven == 0 ? 0
                                                 : qint64(std::floor(double(afstandSom) / 1000.0 / eersteDuiven + 0.5));
     writeLines(pad(FileNames::GemAfst), {QString::number(gemiddelde)});

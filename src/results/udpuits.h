@@ -66,6 +66,10 @@ public:
     const QStringList &GetUitslag() const { return m_uitslag; }
     const QStringList &GetFouten() const { return m_fouten; }
     const QStringList &GetDuivinnen() const { return m_duivinnen; }
+    // Whether a run writes "~fouten" (so by default). A caller that writes
+    // its whole report there itself at the end turns it off: the file is
+    // then written once.
+    void SetFoutenSchrijven(bool schrijven) { m_foutenSchrijven = schrijven; }
     // The number of requests written by the last run.
     int GetAantalVerzoeken() const { return int(m_aantalVerzoeken); }
 
@@ -82,6 +86,7 @@ private:
     void MaakRekIn(int selectie);
     void LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden);
     void VoegLiefhebberToe();
+    void schrijfFouten();
     QString pad(const QString &naam) const;
 
     MessageService &m_msg;
@@ -116,4 +121,5 @@ private:
     QStringList m_fouten;
     bool m_uitslagGeschreven = false;
     bool m_afgebroken = false;
+    bool m_foutenSchrijven = true;
 };

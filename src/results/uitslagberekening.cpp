@@ -54,6 +54,18 @@ QString plakKolommen(const QString &regel)
     return lid;
 }
 
+// IsNumeriek, answered at once for the plain digits 0-9 that a ranked
+// line's number fields hold.
+bool numeriek(QStringView tekst)
+{
+    if (tekst.isEmpty())
+        return false;
+    for (QChar c : tekst)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return IsNumeriek(tekst);
+    return true;
+}
+
 // The value of a field of digits only (IsNumeriek holds).
 qint64 cijfers(QStringView tekst)
 {
@@ -249,6 +261,8 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     };
     CalculatorClient client(m_ctx.launcher, m_ctx.hoofd.GetProgrammamap(), m_programmaBestanden);
     UdpNaarUits rekenaar(m_ctx.msg, client, m_ctx.hoofd.GetProgrammamap());
+    // The whole report goes to ~fouten at the end of the computation.
+    rekenaar.SetFoutenSchrijven(false);
     rekenaar.SetBestand(bestand, m_niveau);
     rekenaar.BerekenUdp(m_ctx.instellingen.rgUitslagDuifSelectie, m_ctx.instellingen.rgSorteringVakGet, methode,
                         totaliseer);
@@ -362,7 +376,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             const QString &regel = std::as_const(lijnen)[i];
             const QStringView get = uitslagveld(regel, U::Getekende);
             const QStringView mee = uitslagveld(regel, U::Mee);
-            if (!IsNumeriek(get) || !IsNumeriek(mee)) {
+            if (!numeriek(get) || !numeriek(mee)) {
                 stop(QStringLiteral("Ongeldige waarde voor %1 in bestand ~uitslag\n\nRegel %2 pos. %3")
                          .arg(IsNumeriek(get) ? QStringLiteral("Mee") : QStringLiteral("Get"))
                          .arg(i + 1)
@@ -388,8 +402,9 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
         int telling = 0;
         bool prijzenKlaar = false;
 
+        QString henSleutel;
         auto voegToe = [&](const QString &regel, int plaats, const Groepsplaats &gp) {
-            UitslagRij r;
+            UitslagRij &r = rijen.emplace_back();
             const QStringView vereniging = uitslagveld(regel, U::Vereniging);
             const QStringView lid = uitslagveld(regel, U::Lid);
             const QStringView sortering = uitslagveld(regel, U::Sortering);
@@ -414,13 +429,16 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             r.Inkorfcentrum = uitslagveld(regel, U::Inkorfcentrum);
             r.NeutralisatieFaktor = uitslagveld(regel, U::NFVlag);
             r.SnelheidWerkelijk = tekstveld(regel, U::SnelheidWerkelijk);
-            r.Geslacht = hennen.contains(r.Vernr + r.Lidnr + r.Ringnummer) ? QStringLiteral("V") : QString();
+            henSleutel.resize(0);
+            henSleutel += r.Vernr;
+            henSleutel += r.Lidnr;
+            henSleutel += r.Ringnummer;
+            r.Geslacht = hennen.contains(henSleutel) ? QStringLiteral("V") : QString();
             r.Groep = gp.groep;
             r.PlaatscijferGroep = gp.plaats > 0 ? gp.plaats : 0;
             r.PuntenGroep = gp.punten > 0 ? gp.punten * 0.1 : 0;
             if (plaats != 0 && r.Snelste > 1)
                 m_plaatsCijfers.insert({r.Lidnummer(), r.Snelste}, plaats);
-            rijen.push_back(std::move(r));
         };
 
         // The rows point into these lines: nothing changes them from here on.
@@ -477,8 +495,12 @@ void UitslagBerekening::BerekenPunten(std::vector<UitslagRij> &rijen, bool besta
     invoer.aantalDeelnemers = m_aantalDeelnemers;
     invoer.aantalDuiven = m_aantalDuiven;
     invoer.snelheidLaatstePrijs = m_snelheidLaatstePrijs;
-    invoer.volgendePlaatscijfer = [this](const UitslagRij &r) {
-        return m_plaatsCijfers.value({r.Lidnummer(), r.Snelste + 1}, 0);
+    // The key is made in one room, used again for every row.
+    invoer.volgendePlaatscijfer = [this, lid = QString()](const UitslagRij &r) mutable {
+        lid.resize(0);
+        lid += r.Vernr;
+        lid += r.Lidnr;
+        return m_plaatsCijfers.value({lid, r.Snelste + 1}, 0);
     };
     if (m_ctx.instellingen.chkPlusAfstand) {
         // Without this flight's own average distance no points are given:

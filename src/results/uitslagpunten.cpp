@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <type_traits>
 
 namespace {
 
@@ -57,6 +58,16 @@ double opTienden(double punten)
     return std::floor(punten * 10 + 0.5) * 0.1;
 }
 
+// The name in an error line: a text, or the text a function makes.
+template <typename Naam>
+QString naamVan(const Naam &naam)
+{
+    if constexpr (std::is_invocable_v<const Naam &>)
+        return naam();
+    else
+        return naam;
+}
+
 double snelheid(const QString &tekst)
 {
     return tekst.trimmed().isEmpty() ? 0.0 : TekstNaarDouble(tekst);
@@ -87,8 +98,9 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     m_foutDK = m_foutPT = m_foutPH = m_foutPL = false;
 
     // Appends a value with zeros in front to its column; one too wide for it
-    // is an error line of its file, which is then not written.
-    auto waarde = [this](QString &regel, qint64 w, int breedte, const QString &bestand, const QString &wie, bool &fout) {
+    // is an error line of its file, which is then not written. Whose value
+    // it is (a text, or what makes it) is needed only then.
+    auto waarde = [this](QString &regel, qint64 w, int breedte, const QString &bestand, const auto &wie, bool &fout) {
         if (voegNullenToe(regel, w, breedte))
             return;
         if (!fout)
@@ -96,7 +108,7 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
                 QStringLiteral("%1%2: de waarde %3 van %4 past niet in %5 posities; het bestand is niet geschreven.")
                     .arg(bestand, m_vluchtcode)
                     .arg(w)
-                    .arg(wie)
+                    .arg(naamVan(wie))
                     .arg(breedte));
         fout = true;
         regel += QString(breedte, QLatin1Char('0'));
@@ -133,6 +145,10 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     double factor = 0;
     std::set<QString> aangewezen;
     QStringList puntenRegels; // sorted at the end, a line already there counted once
+    puntenRegels.reserve(qsizetype(rijen.size()));
+    m_duifPuntenRegels.reserve(qsizetype(rijen.size()));
+    if (m_groepsmodus)
+        m_groepsPlaatsRegels.reserve(qsizetype(rijen.size()) + 1);
 
     for (UitslagRij &rij : rijen) {
         if (rij.Plaatscijfer <= 0)
@@ -225,8 +241,9 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
         QString dk = sleutel;
         dk.reserve(25);
         dk += rij.Ringnummer.leftJustified(9, QLatin1Char(' '));
-        waarde(dk, tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), 7, FileNames::DuifPuntenPrefix,
-               sleutel + QLatin1Char(' ') + rij.Ringnummer, m_foutDK);
+        waarde(
+            dk, tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), 7, FileNames::DuifPuntenPrefix,
+            [&] { return sleutel + QLatin1Char(' ') + rij.Ringnummer; }, m_foutDK);
         dk += rij.Geslacht == QLatin1String("V") ? QLatin1Char('V') : QLatin1Char(' ');
         m_duifPuntenRegels.append(dk);
         if (m_groepsmodus) {

@@ -37,3 +37,8 @@ inline quint32 UpdateCRC32(quint32 crc, quint8 byte)
 
 // The finished CRC-32 of the bytes ("123456789" gives CBF43926).
 quint32 BerekenCRC32(QByteArrayView bytes);
+
+// The running CRC value carried over the bytes, eight at a step, with the
+// sum of the bytes as signed 8-bit numbers added to tekensom: a whole line
+// checked and counted in one pass.
+quint32 UpdateCRC32(quint32 crc, QByteArrayView bytes, qint64 &tekensom);

@@ -66,6 +66,8 @@ public:
     // True when a line's last 8 bytes are the check field of the bytes
     // before them (Windows-1252, as read from the file).
     static bool CrcKlopt(QByteArrayView regel, MessageService &messages);
+    // The same, with the line's Tekensom added to tekensom in the same pass.
+    static bool CrcKlopt(QByteArrayView regel, MessageService &messages, qint64 &tekensom);
 
     // The three together for a line being written: the characters checked,
     // the check field added and the character sum of the whole line (with
@@ -273,13 +275,13 @@ private:
     void DuifBijwerken(QStringView regel, int n);
     void DuifToevoegen(QStringView regel, int n);
     void LeesSluitrecord(const QString &regel, int n);
-    void telRecord(QStringView regel, QByteArrayView bytes);
+    void telRecord(QStringView regel, QByteArrayView bytes, qint64 tekensom);
     // Puts the flight table of the record type on the row with this key
     // (the member number, and the line's number where the key has one);
     // false when it has none.
-    bool zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<int> nummer = {});
-    bool isOudFormaat() const { return m_formaat == QLatin1String("99"); }
-    bool isWBestand() const { return m_bestandssoort == QLatin1String("W"); }
+    bool zoekRij(Table &t, int soort, QStringView lidnummer, std::optional<int> nummer = {});
+    bool isOudFormaat() const { return m_formaat.size() == 2 && m_formaat[0] == u'9' && m_formaat[1] == u'9'; }
+    bool isWBestand() const { return m_bestandssoort.size() == 1 && m_bestandssoort[0] == u'W'; }
     // Where the key fields of a line stand: by the file's format, whatever
     // the line's version.
     const UdpLayout::Record &formaatLayout(QChar soort) const;

@@ -3,6 +3,8 @@
 #include "base/cp1252.h"
 #include "base/errors.h"
 
+#include <algorithm>
+
 namespace UdpLayout {
 
 namespace {
@@ -399,60 +401,61 @@ const Record *RecordVoorSoort(QChar soort)
 const Record *LeesLayout(QChar soort, QStringView versie)
 {
     const Layouts &l = layouts();
-    const auto is = [versie](std::initializer_list<const char *> versies) {
-        for (const char *v : versies) {
-            if (versie == QLatin1String(v))
-                return true;
-        }
-        return false;
+    // Versions are two digits, looked at as their number.
+    const auto cijfer = [versie](qsizetype i) { return versie[i] >= u'0' && versie[i] <= u'9'; };
+    const int nummer = versie.size() == 2 && cijfer(0) && cijfer(1)
+                           ? (versie[0].unicode() - u'0') * 10 + versie[1].unicode() - u'0'
+                           : -1;
+    const auto is = [nummer](std::initializer_list<int> versies) {
+        return std::find(versies.begin(), versies.end(), nummer) != versies.end();
     };
     switch (soort.unicode()) {
     case '0':
-        if (is({"00"}))
+        if (is({0}))
             return &l.oud0;
-        if (is({"01"}))
+        if (is({1}))
             return &l.r0v01;
-        if (is({"02", "04", "05"}))
+        if (is({2, 4, 5}))
             return &l.r0;
         return nullptr;
     case '1':
-        if (is({"00"}))
+        if (is({0}))
             return &l.oud1;
-        if (is({"01"}))
+        if (is({1}))
             return &l.r1v01;
-        if (is({"02", "03", "04", "05", "06", "07"}))
+        if (is({2, 3, 4, 5, 6, 7}))
             return &l.r1;
         return nullptr;
     case '2':
-        if (is({"00"}))
+        if (is({0}))
             return &l.oud2;
-        if (is({"01"}))
+        if (is({1}))
             return &l.r2v01;
-        if (is({"02"}))
+        if (is({2}))
             return &l.r2;
         return nullptr;
     case '3':
-        if (is({"00"}))
+        if (is({0}))
             return &l.oud3;
-        if (is({"01", "02"}))
+        if (is({1, 2}))
             return &l.r3v01;
-        if (is({"03"}))
+        if (is({3}))
             return &l.r3v03;
-        if (is({"04", "05"}))
+        if (is({4, 5}))
             return &l.r3;
         return nullptr;
     case '4':
-        if (is({"00"}))
+        if (is({0}))
             return &l.oud4;
-        if (is({"01", "02"}))
+        if (is({1, 2}))
             return &l.r4v01;
-        if (is({"03"}))
+        if (is({3}))
             return &l.r4v03;
-        if (is({"04"}))
+        if (is({4}))
             return &l.r4v04;
-        if (is({"05", "06"}))
+        if (is({5, 6}))
             return &l.r4v05;
-        if (is({"07"}))
+        if (is({7}))
             return &l.r4;
         return nullptr;
     default:

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -605,6 +606,9 @@ namespace {
 // when it changes.
 void onthoudVersie(QString &versie, QStringView nieuw)
 {
+    // Versions are two characters: the same two mostly.
+    if (versie.size() == 2 && nieuw.size() == 2 && versie[0] == nieuw[0] && versie[1] == nieuw[1])
+        return;
     if (versie != nieuw)
         versie = nieuw.toString();
 }
@@ -679,7 +683,8 @@ bool TUdp::LeesUDP(const QString &pad)
             ++n;
             // The last 8 characters are the check field; a line of 8 or
             // fewer has an empty data part.
-            if (!CrcKlopt(bytes, m_msg)) {
+            qint64 tekensom = 0;
+            if (!CrcKlopt(bytes, m_msg, tekensom)) {
                 m_crcLog.append(QString::number(n));
                 ++m_aantalCRCFouten;
             }
@@ -696,7 +701,7 @@ bool TUdp::LeesUDP(const QString &pad)
             case '2':
             case '3':
             case '4': {
-                telRecord(regel, bytes);
+                telRecord(regel, bytes, tekensom);
                 const QStringView club = Lidnummer::VernrVan(
                     deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel));
                 if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club.toString()))
@@ -805,7 +810,7 @@ void TUdp::schrijfLeesBestanden()
 
 // The record counter and the control total of a line of type 1 to 4; taken
 // before the club filter, so the totals cover the lines of every club.
-void TUdp::telRecord(QStringView regel, QByteArrayView bytes)
+void TUdp::telRecord(QStringView regel, QByteArrayView bytes, qint64 tekensom)
 {
     ++m_aantalRecords;
     const int soort = regel[0].digitValue();
@@ -813,7 +818,7 @@ void TUdp::telRecord(QStringView regel, QByteArrayView bytes)
         m_controle[soort] += oudeControlesom(soort, regel.toString());
         return;
     }
-    m_controle[soort] += Tekensom(bytes);
+    m_controle[soort] += double(tekensom);
     if (soort == 4)
         m_inkorfcontrole += Tekensom(bytes.first(qMin<qsizetype>(bytes.size(), UdpLayout::kInkorfcontroleLengte)));
 }
@@ -869,9 +874,11 @@ void TUdp::LeesRecord0(const QString &regel, int n)
     }
 }
 
-bool TUdp::zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<int> nummer)
+bool TUdp::zoekRij(Table &t, int soort, QStringView lidnummer, std::optional<int> nummer)
 {
-    const auto sleutel = [&] { return nummer ? QVariantList{lidnummer, *nummer} : QVariantList{lidnummer}; };
+    const auto sleutel = [&] {
+        return nummer ? QVariantList{lidnummer.toString(), *nummer} : QVariantList{lidnummer.toString()};
+    };
     // A W-file changes rows the tables hold, so its row is looked for at
     // once. The other files mostly add rows, in key order: into a table that
     // was empty when the read began, a key above the last one the read met
@@ -884,7 +891,11 @@ bool TUdp::zoekRij(Table &t, int soort, const QString &lidnummer, std::optional<
         Leesplannen::Sleutel &laatste = pl.laatsteSleutel[soort];
         const int c = laatste.gezien ? lidnummer.compare(laatste.lidnummer) : 1;
         if (c > 0 || (c == 0 && nummer.value_or(0) > laatste.nummer)) {
-            laatste = {lidnummer, nummer.value_or(0), true};
+            // The member's text is kept anew only when the member changes.
+            if (c > 0)
+                laatste.lidnummer = lidnummer.toString();
+            laatste.nummer = nummer.value_or(0);
+            laatste.gezien = true;
             return false;
         }
     }
@@ -994,7 +1005,8 @@ void TUdp::LeesRecord2(QStringView regel, int n)
     bool wijktAf = false;
     for (int i = 0; i < 32; ++i) {
         const QStringView tekst = plan.p[i].in(data);
-        const int waarde = IsNumeriek(tekst) ? tekst.toInt() : 0;
+        // Digits only; too large for an int reads as 0.
+        const int waarde = IsNumeriek(tekst) ? StriktGetal(tekst).value_or(0) : 0;
         if (isWBestand()) {
             // The poules are the club's business: a W-file never changes them.
             wijktAf = wijktAf || getal(pl.u2P[i]) != waarde;
@@ -1062,6 +1074,12 @@ void TUdp::LeesRecord4(QStringView regel, int n)
 
 namespace {
 
+// True when the text is n zeros.
+bool alleNullen(QStringView tekst, qsizetype n)
+{
+    return tekst.size() == n && std::all_of(tekst.begin(), tekst.end(), [](QChar c) { return c == u'0'; });
+}
+
 // The arrival and compartment fields of a pigeon with their value rules,
 // shared by the insert and the W-file merge.
 void zetAankomst(Rij &rij, const Plan4 &plan, QStringView data)
@@ -1078,12 +1096,12 @@ void zetAankomst(Rij &rij, const Plan4 &plan, QStringView data)
     QStringView aankomstdag;
     if (plan.aankomstdag) {
         const QStringView dag = plan.aankomstdag.in(data);
-        aankomstdag = dag == QLatin1String("0000") ? QStringView() : dag;
+        aankomstdag = alleNullen(dag, 4) ? QStringView() : dag;
         rij.tekst(plan.aankomstdag.tabelveld, aankomstdag);
     }
     if (plan.aankomsttijd) {
         const QStringView tijd = plan.aankomsttijd.in(data);
-        const bool geenTijd = tijd == QLatin1String("000000") && aankomstdag.isEmpty();
+        const bool geenTijd = alleNullen(tijd, 6) && aankomstdag.isEmpty();
         rij.tekst(plan.aankomsttijd.tabelveld, geenTijd ? QStringView() : tijd);
     }
 }
@@ -1094,7 +1112,7 @@ void TUdp::DuifToevoegen(QStringView regel, int n)
 {
     Leesplannen &pl = *m_plannen;
     const bool oud = isOudFormaat();
-    const QString lidnummer = deel(pl.lidnummer[oud][4], regel).toString();
+    const QStringView lidnummer = deel(pl.lidnummer[oud][4], regel);
     const int getekende = StriktGetal(deel(pl.getekende[oud], regel), 0);
     onthoudVersie(m_versie4, versieVan(regel));
     const Record *layout = leesLayout(QLatin1Char('4'), m_versie4, n);
@@ -1116,11 +1134,16 @@ void TUdp::DuifToevoegen(QStringView regel, int n)
         zet(rij, k, data);
     for (const Koppeling &k : plan.gummi) {
         const QStringView w = k.in(data);
-        rij.tekst(k.tabelveld, w == QLatin1String("000000") ? QStringView() : w);
+        rij.tekst(k.tabelveld, alleNullen(w, 6) ? QStringView() : w);
     }
     zetAankomst(rij, plan, data);
-    if (plan.duivin)
-        rij.zetGetal(plan.duivin.tabelveld, TekstNaarGetal(plan.duivin.in(data).trimmed().toString()));
+    if (plan.duivin) {
+        // Digits, else 0; a number too large for an int ends the read as
+        // TekstNaarGetal ends it.
+        const QStringView w = plan.duivin.in(data).trimmed();
+        const std::optional<int> waarde = IsNumeriek(w) ? StriktGetal(w) : 0;
+        rij.zetGetal(plan.duivin.tabelveld, waarde ? *waarde : TekstNaarGetal(w.toString()));
+    }
     if (plan.hand && plan.hand.in(data).compare(QLatin1String("KRH"), Qt::CaseInsensitive) == 0)
         rij.tekst(plan.hand.tabelveld, u"KRH");
     rij.post(); // the data module drops a Getekende below 1

@@ -7,6 +7,8 @@
 #include "udp/crc32.h"
 #include "udp/udplayout.h"
 
+#include <cstring>
+
 namespace {
 
 // The check field covers at most this many characters of a line.
@@ -103,19 +105,26 @@ QString TUdp::BerekenCRC(QStringView regel, MessageService &messages)
 
 bool TUdp::CrcKlopt(QByteArrayView regel, MessageService &messages)
 {
+    qint64 tekensom = 0;
+    return CrcKlopt(regel, messages, tekensom);
+}
+
+bool TUdp::CrcKlopt(QByteArrayView regel, MessageService &messages, qint64 &tekensom)
+{
     const qsizetype data = qMax<qsizetype>(0, regel.size() - UdpLayout::kControleveldBreedte);
     QByteArrayView deel = regel.first(data);
     if (deel.size() > kMaxCrcLengte) {
         messages.showMessage(QStringLiteral("Record is langer dan maximaal toegestane lengte!"));
         deel = deel.first(kMaxCrcLengte);
     }
-    quint32 crc = 0xFFFFFFFFu;
-    for (char c : deel) {
-        if (c == 0)
-            break;
-        crc = UpdateCRC32(crc, quint8(c));
+    // The check stops at a NUL byte; the sum takes every byte.
+    if (!deel.isEmpty()) {
+        if (const void *nul = std::memchr(deel.data(), 0, size_t(deel.size())))
+            deel = deel.first(static_cast<const char *>(nul) - deel.data());
     }
-    crc = ~crc;
+    quint32 crc = ~UpdateCRC32(0xFFFFFFFFu, deel, tekensom);
+    for (char c : regel.sliced(deel.size()))
+        tekensom += qint8(c);
     const QByteArrayView veld = regel.sliced(data);
     if (veld.size() != UdpLayout::kControleveldBreedte)
         return false;

@@ -144,12 +144,18 @@ TEST_F(TableBulkTest, RefusesAndReportsAsPostDoes)
         {tekst(u"0002"), getal(1), tekst(u"Jan\nsen")},
         {tekst(u"0002"), getal(2), tekst(u"Łódź")},
         {tekst(u"0002"), getal(3), tekst(u"Jan\r")},
+        // Refused with fields after it, and past the field's width: cut
+        // off first, so stored.
+        {tekst(u"0002"), getal(4), tekst(u"Łx"), getal(5)},
+        {tekst(u"0002"), getal(5), tekst(u"Jansen12\nŁ"), getal(6)},
         // A number outside the field's range.
         {tekst(u"0003"), getal(40000)},
     });
     EXPECT_EQ(stored(folder.file("bulk/Duiven.db")), stored(folder.file("hand/Duiven.db")));
     EXPECT_EQ(bulkLog, handLog);
-    ASSERT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 1);
+    ASSERT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 2);
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).at(1),
+              QString("text'0002'|integer5|text'Jansen12'|integer6|nullNULL|integer0|text''"));
     EXPECT_TRUE(bulkLog.filter("fout 0001 tweede").size() == 1) << bulkLog.join('\n').toStdString();
 }
 

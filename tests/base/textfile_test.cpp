@@ -22,6 +22,11 @@ TEST(Cp1252, EveryByteDecodesToOneCharacterAndBack)
     EXPECT_EQ(encodeCp1252(QString::fromUtf8("Ŝ€")), QByteArray("?\x80"));
     EXPECT_FALSE(fitsCp1252(QString::fromUtf8("Ŝ")));
     EXPECT_TRUE(fitsCp1252(QString::fromUtf8("Müller €")));
+    // A long line: other characters amid plain ones and in its tail.
+    const QString lang = QString(20, 'a') + QString::fromUtf8("€") + QString(9, 'b') + QString::fromUtf8("Ŝ") +
+                         QString(16, 'c') + QString::fromUtf8("éz€");
+    EXPECT_EQ(encodeCp1252(lang),
+              QByteArray(20, 'a') + "\x80" + QByteArray(9, 'b') + "?" + QByteArray(16, 'c') + "\xe9z\x80");
 
     // Decoding line after line into one buffer: each line whole, nothing
     // left of a longer one before it.
@@ -32,6 +37,13 @@ TEST(Cp1252, EveryByteDecodesToOneCharacterAndBack)
     EXPECT_EQ(buffer, QString::fromUtf8("Hé€"));
     decodeCp1252Into("", buffer);
     EXPECT_EQ(buffer, QString());
+    // A byte above 7F at each place of a line with runs of plain ones.
+    for (int plek = 0; plek < 21; ++plek) {
+        QByteArray regel("abcdefghijklmnopqrstu");
+        regel[plek] = '\x80';
+        decodeCp1252Into(regel, buffer);
+        EXPECT_EQ(buffer, decodeCp1252(regel)) << plek;
+    }
 }
 
 TEST(TextFile, WhatALineFieldRefusesIsNamedWithItsField)

@@ -82,6 +82,32 @@ TEST_F(UdpNaarUitsTest, FixtureFlightAsWorkedByHand)
     EXPECT_EQ(engine.GetUitslag(), readLines(kData + "verwacht_uitslag"));
 }
 
+// A caller that writes the report itself gets the same lines and every other
+// file, and no "~fouten" of the engine's own.
+TEST_F(UdpNaarUitsTest, LeavesTheReportToItsCallerWhenAsked)
+{
+    UdpNaarUits engine(msg, client, map.path());
+    engine.SetFoutenSchrijven(false);
+    engine.SetBestand(vlucht(), 1);
+    engine.BerekenUdp(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer);
+    EXPECT_FALSE(QFileInfo::exists(FileNames::Fouten));
+    EXPECT_EQ(engine.GetFouten(), readLines(kData + "verwacht_fouten"));
+    EXPECT_FILE(FileNames::Uitslag, "verwacht_uitslag");
+    EXPECT_FILE(FileNames::GemAfst, "verwacht_gemafst");
+    EXPECT_FILE(FileNames::Duivinnen, "verwacht_duivinnen");
+}
+
+// A number of the answer with blanks in front of its whole part is read as
+// the same number with zeros there: the ranking stays as worked by hand.
+TEST_F(UdpNaarUitsTest, AnswerNumbersWithBlanksInFront)
+{
+    vervangAntwoord("12340002002", QStringLiteral(" 255,8765431380,2500001406104512.250000000") +
+                                       QStringLiteral("1395,1111111406104400.000000N"));
+    const UdpNaarUits engine = bereken();
+    EXPECT_FILE(FileNames::Uitslag, "verwacht_uitslag");
+    EXPECT_FILE(FileNames::GemAfst, "verwacht_gemafst");
+}
+
 TEST_F(UdpNaarUitsTest, ArrivalListAndMarkingOrder)
 {
     bereken(UdpNaarUits::Meldingslijst, UdpNaarUits::Getekende);
@@ -159,6 +185,13 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
                                                   QStringLiteral("1395,1111111406104400.000000N"));
          },
          "(1) Fout bij berekenen uitslag.", QStringLiteral("(1) Fout bij berekenen uitslag. ~RekUit regelnummer: 5")},
+        {"speed that is no number",
+         [](UdpNaarUitsTest &t) {
+             t.vervangAntwoord("12340002002", QStringLiteral("0255,87a5431380,2500001406104512.250000000") +
+                                                  QStringLiteral("1395,1111111406104400.000000N"));
+         },
+         "Ongeldig getal \"0255,87a543\" in ~RekUit regelnummer: 5",
+         QStringLiteral("Ongeldig getal in ~RekUit regelnummer: 5")},
         // An answer that is no answer is not ranked, as a rejected bird
         // with an empty reason or a nameless member would be.
         {"answer code that is no number",
@@ -282,6 +315,42 @@ TEST_F(UdpNaarUitsTest, PigeonLinesInAnyOrderWalkAlike)
         EXPECT_FILE(FileNames::RekIn, "verwacht_rekin") << perLid;
         EXPECT_FILE(FileNames::Duivinnen, "verwacht_duivinnen") << perLid;
     }
+}
+
+// Each request carries its own pigeon's clock, also where a member's
+// pigeons come on two clocks, and a ring of country "d" is shortened as one
+// of "D".
+TEST_F(UdpNaarUitsTest, EachRequestCarriesItsOwnClockAndRing)
+{
+    const UdpLayout::Veld &klok3 = UdpLayout::Record3().veld(u"Kloknummer");
+    const UdpLayout::Veld &aanslag = UdpLayout::Record3().veld(u"MKAanslagtijd");
+    const UdpLayout::Veld &klok4 = UdpLayout::Record4().veld(u"Kloknummer");
+    const UdpLayout::Veld &land = UdpLayout::Record4().veld(u"Landcode");
+    const QString pad = vlucht([&](QStringList &regels) {
+        for (QString &r : regels) {
+            // Wolters' second pigeon on a clock of its own, set an hour later.
+            if (r.startsWith("407123412340004") && r.contains("7000002")) {
+                r.replace(klok4.positie - 1, 2, "02");
+                const QString klok = *std::find_if(regels.begin(), regels.end(),
+                                                   [](const QString &k) { return k.startsWith("305123412340004"); });
+                regels << QString(klok).replace(klok3.positie - 1, 2, "02").replace(aanslag.positie - 1, 6, "210000");
+                break;
+            }
+        }
+        for (QString &r : regels)
+            if (r.startsWith('4') && r.mid(land.positie - 1, 1) == "D")
+                r.replace(land.positie - 1, 1, "d");
+    });
+    bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, pad);
+    QStringList verwacht = readLines(kData + "verwacht_rekin");
+    for (QString &r : verwacht)
+        if (r.startsWith("012340004002"))
+            r.replace("13062000001406", "13062100001406");
+    // Bakker's ring of "d" now walks after his other pigeon ("d" above "N").
+    const auto bakker = std::find_if(verwacht.begin(), verwacht.end(),
+                                     [](const QString &r) { return r.startsWith("012340002"); });
+    std::iter_swap(bakker, bakker + 1);
+    EXPECT_EQ(readLines(FileNames::RekIn), verwacht);
 }
 
 // A carriage return inside a pigeon's line is no line end of its request:

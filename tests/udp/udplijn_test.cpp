@@ -118,6 +118,39 @@ TEST(TUdpLijn, CrcKloptComparesTheLastEightBytesWithTheDataBeforeThem)
     messages.verify();
 }
 
+// The one-pass check and sum against the byte-by-byte CRC and Tekensom, on
+// lengths around the eight-byte steps, bytes above 7F, a NUL and lines past
+// the covered length.
+TEST(TUdpLijn, CrcKloptWithTheSumAgreesWithTheByteByByteWay)
+{
+    QList<QByteArray> data;
+    for (int n = 0; n <= 40; ++n) {
+        QByteArray d;
+        for (int i = 0; i < n; ++i)
+            d += char(i % 3 == 0 ? 0x80 + (i * 37) % 128 : 0x20 + (i * 11) % 95);
+        data << d;
+    }
+    data << QByteArray("ab\0cdefghijklmnop", 18) << QByteArray(749, '\xe9') << QByteArray(750, 'Z')
+         << QByteArray(763, '\xff');
+    for (const QByteArray &d : data) {
+        SCOPED_TRACE(d.size());
+        const QByteArray gedekt = d.left(749).left(d.indexOf('\0') < 0 ? d.size() : d.indexOf('\0'));
+        const QByteArray goed = d + QByteArray::number(BerekenCRC32(gedekt), 16).rightJustified(8, '0').toUpper();
+        QByteArray fout = goed;
+        fout[fout.size() - 1] = fout.back() == '0' ? '1' : '0';
+        for (const bool klopt : {true, false}) {
+            const QByteArray &regel = klopt ? goed : fout;
+            RecordingMessages messages;
+            if (d.size() > 749)
+                messages.expect("Record is langer dan maximaal toegestane lengte!");
+            qint64 som = 5;
+            EXPECT_EQ(TUdp::CrcKlopt(regel, messages, som), klopt);
+            EXPECT_EQ(double(som - 5), TUdp::Tekensom(regel));
+            messages.verify();
+        }
+    }
+}
+
 TEST(TUdpLijn, TekensomGivesTheControlTotalsOfTheSample)
 {
     double controle[5] = {};
