@@ -1,10 +1,12 @@
-// Korvel's start, from the process start to its main window shown and
-// painted once, against the smallest Qt Widgets program doing the same (one
-// empty window, shown maximized). Both are whole processes on the offscreen
-// platform, started in turn (9 times each) in a program folder prepared as
-// for a newcomer; KORVEL_START_METING makes Korvel end once its window is
-// painted. Prints min and median and their ratios, and the file syncs of one
-// start when strace is there to count them.
+// Korvel's start, from the process start to its main window shown, against
+// the smallest Qt Widgets program doing the same (one empty window, shown
+// maximized). Both are whole processes on the offscreen platform, started in
+// turn (9 times each) in a program folder prepared as for a newcomer;
+// KORVEL_START_METING makes Korvel end once its window is shown. A second row
+// runs Korvel on until the start-up sequence behind the window (settings,
+// tables, season and calculator checks) has run as well ("klaar"), against
+// the same window. Prints min and median and their ratios, and the file
+// syncs of each kind of start when strace is there to count them.
 //
 //   start_bench            the measurement
 //   start_bench klein      the smallest window (run by the measurement)
@@ -71,15 +73,22 @@ int main(int argc, char *argv[])
     const QString korvel = QStringLiteral(KORVEL_PROGRAMMA);
     const QString zelf = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
     // One start first: the first start of a folder writes what later ones find.
-    draai(korvel, {}, omgeving, map.path(), &goed);
-    Grens::Reeks eigen, grens;
+    QProcessEnvironment totKlaar = omgeving;
+    totKlaar.insert(QStringLiteral("KORVEL_START_METING"), QStringLiteral("klaar"));
+    draai(korvel, {}, totKlaar, map.path(), &goed);
+    Grens::Reeks eigen, klaar, grens;
     for (int r = 0; r < kRondes; ++r) {
+        const auto venster = [&]() { eigen.voegToe(draai(korvel, {}, omgeving, map.path(), &goed)); };
+        const auto opgestart = [&]() { klaar.voegToe(draai(korvel, {}, totKlaar, map.path(), &goed)); };
+        const auto klein = [&]() { grens.voegToe(draai(zelf, {QStringLiteral("klein")}, omgeving, map.path(), &goed)); };
         if (r % 2) {
-            grens.voegToe(draai(zelf, {QStringLiteral("klein")}, omgeving, map.path(), &goed));
-            eigen.voegToe(draai(korvel, {}, omgeving, map.path(), &goed));
+            klein();
+            opgestart();
+            venster();
         } else {
-            eigen.voegToe(draai(korvel, {}, omgeving, map.path(), &goed));
-            grens.voegToe(draai(zelf, {QStringLiteral("klein")}, omgeving, map.path(), &goed));
+            venster();
+            opgestart();
+            klein();
         }
     }
     if (!goed) {
@@ -88,23 +97,26 @@ int main(int argc, char *argv[])
     }
     out << "load " << Grens::belasting() << "\n";
     Grens::druk(out, QStringLiteral("Korvel to its main window"), eigen, grens, 1000, "ms");
+    Grens::druk(out, QStringLiteral("Korvel to its window with the start-up sequence run"), klaar, grens, 1000, "ms");
 
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (!strace.isEmpty()) {
-        QProcess p;
-        p.setProcessEnvironment(omgeving);
-        p.setWorkingDirectory(map.path());
-        p.start(strace, {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("-e"),
-                         QStringLiteral("trace=fsync,fdatasync"), korvel});
-        p.waitForFinished(60000);
-        const QStringList regels = QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'));
-        int syncs = 0;
-        for (const QString &regel : regels) {
-            const QStringList d = regel.simplified().split(QLatin1Char(' '));
-            if (d.size() >= 5 && (d.last() == QLatin1String("fsync") || d.last() == QLatin1String("fdatasync")))
-                syncs += d[3].toInt();
+        for (const auto &[soort, env] : {std::pair{"to its window", omgeving}, std::pair{"with its sequence", totKlaar}}) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(map.path());
+            p.start(strace, {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("-e"),
+                             QStringLiteral("trace=fsync,fdatasync"), korvel});
+            p.waitForFinished(60000);
+            const QStringList regels = QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'));
+            int syncs = 0;
+            for (const QString &regel : regels) {
+                const QStringList d = regel.simplified().split(QLatin1Char(' '));
+                if (d.size() >= 5 && (d.last() == QLatin1String("fsync") || d.last() == QLatin1String("fdatasync")))
+                    syncs += d[3].toInt();
+            }
+            out << "file syncs of one start " << soort << ": " << syncs << "\n";
         }
-        out << "file syncs of one start: " << syncs << "\n";
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/programmaslot.h"
 #include "app/ui/fmhoofd.h"
+#include "app/ui/stijlicoon.h"
 #include "base/errors.h"
 #include "base/launcher.h"
 #include "base/ui/vensters.h"
@@ -51,6 +52,7 @@ private:
 int main(int argc, char *argv[])
 {
     KorvelApplication app(argc, argv);
+    QApplication::setStyle(new UitstelStijl);
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationName(QStringLiteral("Tordel"));
     LaadQtVertaling();
@@ -70,18 +72,18 @@ int main(int argc, char *argv[])
         const QString hersteld = HerstelOnderbrokenTerugzetting();
         if (!hersteld.isEmpty())
             messages.inform(hersteld, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);
-        // The main window's state first, then the data module, then the
-        // settings, which load and write back their files at once.
+        // The main window's state first, then the data module and the
+        // settings, which make their tables and load their files once the
+        // window shows.
         Hoofd hoofd;
         if (!hoofd.LeesInstallatie())
             messages.inform(
                 QStringLiteral("Het bestand met de verenigingsgegevens (Data/Installatie.cfg) ontbreekt.\n\n"
                                "Het programma werkt zonder verenigingsnummer, -naam en -plaats."),
                 QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
-        TDM dm(messages);
+        TDM dm(messages, TDM::Vluchttabellen::Later);
         HoofdModus modus(hoofd);
         Instellingen instellingen(dm, messages, modus);
-        instellingen.LaadEnBewaarBijStart();
         Launcher launcher;
         WachtVenster wachtvenster;
         launcher.setWachter(&wachtvenster);
@@ -93,12 +95,24 @@ int main(int argc, char *argv[])
         app.installEventFilter(&vensters);
         TfmHoofd venster(context);
         messages.setParent(&venster);
-        venster.showMaximized();
+        // The flight tables are made anew and the settings loaded (and written
+        // back where they changed) once the window is on screen, before
+        // anything else of the start.
+        venster.setStartwerk([&dm, &instellingen]() {
+            dm.recreateFlightTables();
+            instellingen.LaadEnBewaarBijStart();
+        });
         // For measuring the start: the program ends once its window has
-        // been shown and painted.
-        if (qEnvironmentVariableIsSet("KORVEL_START_METING"))
+        // been shown, or with "klaar" once the start-up sequence behind it
+        // has run as well.
+        const QByteArray meting = qgetenv("KORVEL_START_METING");
+        if (meting == "klaar")
+            venster.setNaStart([]() { QTimer::singleShot(0, qApp, &QApplication::quit); });
+        venster.showMaximized();
+        if (!meting.isEmpty() && meting != "klaar")
             QTimer::singleShot(0, &app, &QApplication::quit);
-        return app.exec();
+        const int code = app.exec();
+        return venster.IsStartMislukt() ? 1 : code;
     } catch (const KorvelError &e) {
         messages.setParent(nullptr);
         if (!e.isReported())

@@ -381,7 +381,7 @@ QString CoordinaatWeergave(const QString &coordinate, bool negative)
            QLatin1Char(':') + c.mid(4, 2) + QLatin1Char(',') + c.mid(6, 1);
 }
 
-TDM::TDM(MessageService &messages)
+TDM::TDM(MessageService &messages, Vluchttabellen vluchttabellen)
     : tbLeden(kData, FileNames::LedenTabel, TableDefs::leden()),
       tbLosplaatsen(kData, FileNames::LosplaatsenTabel, TableDefs::losplaatsen()),
       tbLossingen(kData, FileNames::LossingenTabel, TableDefs::lossingen()),
@@ -424,7 +424,8 @@ TDM::TDM(MessageService &messages)
     setUpRules();
     for (Table *t : {&tbUDP1, &tbUDP2, &tbUDP3, &tbUDP4, &tbUitslag, &tbPlaatsCijfers, &tbTotalen, &tbSeries, &tbPrijzen})
         t->setWorkTable(true);
-    recreateFlightTables();
+    if (vluchttabellen == Vluchttabellen::Nu)
+        recreateFlightTables();
 }
 
 void TDM::recreateFlightTables()

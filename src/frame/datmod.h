@@ -47,9 +47,12 @@ TableDef verenigingen();
 class TDM
 {
 public:
+    // When the four flight tables are made anew: at once, or when the caller
+    // calls recreateFlightTables (the program does so after its window shows).
+    enum class Vluchttabellen { Nu, Later };
     // Creates the table objects and recreates the four flight tables empty in
     // the program folder. Opens no table.
-    explicit TDM(MessageService &messages);
+    explicit TDM(MessageService &messages, Vluchttabellen vluchttabellen = Vluchttabellen::Nu);
     TDM(const TDM &) = delete;
     TDM &operator=(const TDM &) = delete;
 
@@ -132,10 +135,14 @@ public:
 
     MessageService &messages() { return m_messages; }
 
+    // Nothing of a flight survives a restart but its clock file: the four
+    // flight tables made anew (left as they are when empty and of the
+    // layout), their data sources on.
+    void recreateFlightTables();
+
 private:
     void setUpCalculatedFields();
     void setUpRules();
-    void recreateFlightTables();
 
     MessageService &m_messages;
 };

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -26,10 +27,15 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +86,92 @@ TEST_F(MainWindowTest, StartUpShowsTheClubAndEndsWithoutTheCalculator)
     EXPECT_FALSE(venster->actie("mnVerenigingen")->isEnabled());
     EXPECT_FALSE(venster->actie("toolbutGroepen")->isVisible());
     EXPECT_TRUE(venster->actie("toolbutUDPuitNIC")->isVisible());
+}
+
+// The calculator where the start looks for it, so that the start-up
+// sequence does not end the program.
+void rekenprogrammaIn(const QString &map)
+{
+    QDir().mkpath(map);
+    const QString pad = QDir(map).filePath("Herlei");
+    writeBytesAtomic(pad, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(pad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Counts the paint events of a widget.
+struct Tekenteller : QObject
+{
+    int keer = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++keer;
+        return false;
+    }
+};
+
+// Shown, the window is drawn first; then the start work (the settings) and
+// the start-up sequence run, in that order, once.
+TEST_F(MainWindowTest, ShowingRunsTheStartUpAfterTheWindowIsDrawn)
+{
+    msg.allowAll();
+    rekenprogrammaIn(folder.file("elders"));
+    Tekenteller teller;
+    venster->installEventFilter(&teller);
+    std::vector<std::string> volgorde;
+    venster->setStartwerk([&]() {
+        volgorde.push_back(teller.keer > 0 ? "werk na tekenen" : "werk voor tekenen");
+        EXPECT_FALSE(dm->tbLeden.isOpen());
+    });
+    venster->setNaStart([&]() { volgorde.push_back(dm->tbLeden.isOpen() ? "opgestart" : "niet opgestart"); });
+    venster->show();
+    EXPECT_TRUE(volgorde.empty());
+    QDeadlineTimer tijd(10000);
+    while (volgorde.size() < 2 && !tijd.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(volgorde, (std::vector<std::string>{"werk na tekenen", "opgestart"}));
+    EXPECT_EQ(venster->statusPanelen[1]->text(), "De Zwaluw");
+    EXPECT_FALSE(venster->IsEindeGevraagd());
+}
+
+// A command given between the showing and the first drawing finds the
+// start-up sequence done: it runs first.
+TEST_F(MainWindowTest, ACommandBeforeTheFirstDrawingRunsTheStartUpFirst)
+{
+    msg.allowAll();
+    rekenprogrammaIn(folder.file("elders"));
+    bool startwerk = false;
+    venster->setStartwerk([&]() { startwerk = true; });
+    QStringList gezien;
+    venster->setCommando("ToolButton1", [&]() {
+        gezien << (startwerk ? "werk" : "geen werk") << (dm->tbLeden.isOpen() ? "open" : "dicht")
+               << venster->statusPanelen[1]->text();
+    });
+    venster->show();
+    QToolBar *balk = venster->findChild<QToolBar *>("ToolBar1");
+    ASSERT_NE(balk, nullptr);
+    QTest::mouseClick(balk->widgetForAction(venster->actie("ToolButton1")), Qt::LeftButton);
+    EXPECT_EQ(gezien, QStringList({"werk", "open", "De Zwaluw"}));
+    // The mode buttons likewise; the sequence ran once.
+    startwerk = false;
+    QTest::mouseClick(venster->modusKnop("spbGroepA"), Qt::LeftButton);
+    EXPECT_EQ(hoofd.GetGroep(), "A");
+    EXPECT_FALSE(startwerk);
+}
+
+// An error in the start work ends the program with its message, before the
+// tables are opened, and no command runs after it.
+TEST_F(MainWindowTest, AStartWorkErrorEndsTheProgram)
+{
+    msg.expect("Kosten.cfg is niet leesbaar");
+    venster->setStartwerk([]() { throw FileError(QStringLiteral("Kosten.cfg is niet leesbaar")); });
+    venster->show();
+    QTest::mouseClick(venster->modusKnop("spbGroepA"), Qt::LeftButton);
+    EXPECT_TRUE(venster->IsEindeGevraagd());
+    EXPECT_TRUE(venster->IsStartMislukt());
+    EXPECT_FALSE(dm->tbLeden.isOpen());
+    EXPECT_EQ(hoofd.GetGroep(), "V");
 }
 
 TEST_F(MainWindowTest, ModeButtonsSwitchTheMenus)

@@ -2,6 +2,7 @@
 #include "base/filenames.h"
 #include "base/textfile.h"
 #include "frame/datmod.h"
+#include "frame/sjabloon.h"
 
 #include "tempfolder.h"
 
@@ -33,13 +34,14 @@ void zorgVoorApplicatie()
 }
 
 // Korvel in the folder, without a display and with its user settings in the
-// folder; totVenster: it ends once its main window is shown.
-void start(QProcess &korvel, const QString &map, bool totVenster = false)
+// folder; tot: "1" ends it once its main window is shown, "klaar" once the
+// start-up sequence behind the window has run as well.
+void start(QProcess &korvel, const QString &map, const char *tot = nullptr)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (totVenster)
-        env.insert("KORVEL_START_METING", "1");
+    if (tot)
+        env.insert("KORVEL_START_METING", tot);
     env.insert("XDG_CONFIG_HOME", QDir(map).filePath("instellingen"));
     korvel.setProcessEnvironment(env);
     korvel.setWorkingDirectory(map);
@@ -74,11 +76,13 @@ qint64 slothouder(const QString &map)
     return pid;
 }
 
-// The template archive and the club's data in the current folder.
+// The template archive, the club tables taken from it and the club's data
+// in the current folder, as an installation leaves them.
 void richtMapIn()
 {
     QDir().mkpath("Data");
     QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
+    EmptFil().PakUit("Leden.*|Losplts.*|Lossing.*", "Data");
     writeLines("Data/" + FileNames::Installatie,
                {"Verenigingsnummer=1234", "Verenigingsnaam=De Zwaluw", "Verenigingsplaats=Aalten"});
 }
@@ -140,6 +144,16 @@ TEST(TweedeStart, ASecondKorvelInTheFolderSaysSoAndTouchesNothing)
     EXPECT_EQ(derde.state(), QProcess::Running);
 }
 
+// Korvel in the folder until it ends by itself (see start), successfully.
+void startTot(const QString &map, const char *tot)
+{
+    QProcess korvel;
+    start(korvel, map, tot);
+    Stoppen stop{korvel};
+    ASSERT_TRUE(korvel.waitForFinished(60000));
+    ASSERT_EQ(korvel.exitCode(), 0) << korvel.readAllStandardError().toStdString();
+}
+
 // Every file under the folder with its size and the times it was last
 // written and last replaced.
 std::map<QString, QString> bestanden(const QString &map)
@@ -163,21 +177,15 @@ TEST(TweedeStart, ARepeatedStartWritesNoFile)
     zorgVoorApplicatie();
     TempProgramFolder map;
     richtMapIn();
-    const auto startTotVenster = [&map] {
-        QProcess korvel;
-        start(korvel, map.path(), true);
-        Stoppen stop{korvel};
-        ASSERT_TRUE(korvel.waitForFinished(60000));
-        ASSERT_EQ(korvel.exitCode(), 0) << korvel.readAllStandardError().toStdString();
-    };
+    const auto startTotKlaar = [&map] { startTot(map.path(), "klaar"); };
     // The first start writes the folder's settings, the second completes the
     // costs with their defaults.
-    startTotVenster();
-    startTotVenster();
+    startTotKlaar();
+    startTotKlaar();
     const std::map<QString, QString> eerst = bestanden(map.path());
     ASSERT_TRUE(eerst.count(QDir(map.path()).filePath("UDP1.db")));
     QThread::msleep(20); // a file written again shows a later time
-    startTotVenster();
+    startTotKlaar();
     const std::map<QString, QString> daarna = bestanden(map.path());
     for (const auto &[pad, staat] : daarna) {
         const auto was = eerst.find(pad);
@@ -186,6 +194,22 @@ TEST(TweedeStart, ARepeatedStartWritesNoFile)
             << staat.toStdString();
     }
     EXPECT_EQ(daarna.size(), eerst.size());
+}
+
+// The start-up sequence runs once the window is on screen: a Korvel closed
+// before then leaves it undone (the left-over upload body stays), the next
+// full start does it.
+TEST(TweedeStart, AStartEndedAtItsWindowLeavesTheStartUpSequenceUndone)
+{
+    zorgVoorApplicatie();
+    TempProgramFolder map;
+    richtMapIn();
+    startTot(map.path(), "klaar");
+    writeLines(FileNames::TstUdpBestand, {"--grens"});
+    startTot(map.path(), "1");
+    EXPECT_TRUE(QFile::exists(FileNames::TstUdpBestand));
+    startTot(map.path(), "klaar");
+    EXPECT_FALSE(QFile::exists(FileNames::TstUdpBestand));
 }
 
 } // namespace

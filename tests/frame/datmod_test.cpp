@@ -39,13 +39,26 @@ TEST_F(DataModuleTest, EveryStartBeginsWithEmptyFlightTables)
     dm->tbUDP1.post();
     dm->tbUDP1.close();
 
+    // Made for later, the data module leaves the flight until it is asked.
     dm.reset();
-    dm = std::make_unique<TDM>(msg);
-    for (Table *t : {&dm->tbUDP1, &dm->tbUDP2, &dm->tbUDP3, &dm->tbUDP4}) {
-        SCOPED_TRACE(t->fileName().toStdString());
-        EXPECT_TRUE(QFile::exists(folder.file(t->fileName())));
-        t->open();
-        EXPECT_TRUE(t->isEmpty());
+    dm = std::make_unique<TDM>(msg, TDM::Vluchttabellen::Later);
+    dm->tbUDP1.open();
+    EXPECT_EQ(dm->tbUDP1.recordCount(), 1);
+    dm->tbUDP1.close();
+    dm->recreateFlightTables();
+    for (const bool later : {true, false}) {
+        if (!later) {
+            dm.reset();
+            dm = std::make_unique<TDM>(msg);
+        }
+        for (Table *t : {&dm->tbUDP1, &dm->tbUDP2, &dm->tbUDP3, &dm->tbUDP4}) {
+            SCOPED_TRACE(t->fileName().toStdString());
+            EXPECT_TRUE(QFile::exists(folder.file(t->fileName())));
+            t->open();
+            EXPECT_TRUE(t->isEmpty());
+            t->close();
+        }
+        EXPECT_TRUE(dm->dsUDP1.isEnabled());
     }
 }
 

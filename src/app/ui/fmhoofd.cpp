@@ -65,6 +65,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 // A click on the read-only flight box chooses the flight, as the button does.
@@ -128,8 +130,14 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     setCommando(QStringLiteral("mnUDP_Inlezen"), [this]() { mnUDP_InlezenClick(); });
     setCommando(QStringLiteral("toolbutUDPlezen"), [this]() { mnUDP_InlezenClick(); });
     setCommando(QStringLiteral("toolbutMeldingen"), [this]() { toolbutMeldingenClick(); });
-    static_cast<KlikbaarVeld *>(edVlucht)->onClick = [this]() { KiesActieveVlucht(); };
-    connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmHoofd::KiesActieveVlucht);
+    static_cast<KlikbaarVeld *>(edVlucht)->onClick = [this]() {
+        if (zorgVoorActivering())
+            KiesActieveVlucht();
+    };
+    connect(bbSelecteerVlucht, &QPushButton::clicked, this, [this]() {
+        if (zorgVoorActivering())
+            KiesActieveVlucht();
+    });
     // Every change of the flight box keeps the code for the next run.
     connect(edVlucht, &QLineEdit::textChanged, this, [this]() { m_ctx.hoofd.SchrijfActieveVlucht(); });
     VerbindOnderhoud(*this, m_ctx);
@@ -661,7 +669,10 @@ void TfmHoofd::bouwBovenpaneel()
         modusLayout->addWidget(knop);
         m_modusKnoppen.insert(knop->objectName(), knop);
         const QString letter = QString::fromLatin1(m.letter);
-        connect(knop, &QToolButton::clicked, this, [this, letter]() { KiesGroep(letter); });
+        connect(knop, &QToolButton::clicked, this, [this, letter]() {
+            if (zorgVoorActivering())
+                KiesGroep(letter);
+        });
     }
     m_modusKnoppen.value(QStringLiteral("spbVereniging"))->setChecked(true);
     rij->addWidget(gbGroepen);
@@ -678,7 +689,10 @@ void TfmHoofd::setCommando(const QString &name, std::function<void()> command)
         return;
     if (auto oud = m_commandos.find(name); oud != m_commandos.end())
         disconnect(oud.value());
-    m_commandos.insert(name, connect(a, &QAction::triggered, this, [command = std::move(command)]() { command(); }));
+    m_commandos.insert(name, connect(a, &QAction::triggered, this, [this, command = std::move(command)]() {
+                           if (zorgVoorActivering())
+                               command();
+                       }));
 }
 
 void TfmHoofd::pasMenuStatusToe()
@@ -731,16 +745,49 @@ void TfmHoofd::vensterTeksten()
 void TfmHoofd::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_geactiveerd) {
-        m_geactiveerd = true;
-        // After the window is on screen, as its first activation.
-        QTimer::singleShot(0, this, &TfmHoofd::FormActivate);
+    if (!m_geactiveerd && !m_activeringWacht) {
+        // The start-up sequence follows the window's first drawing; a window
+        // that is not drawn (hidden behind others) runs it a little later.
+        m_activeringWacht = true;
+        QTimer::singleShot(500, this, &TfmHoofd::zorgVoorActivering);
     }
+}
+
+bool TfmHoofd::event(QEvent *event)
+{
+    const bool verwerkt = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && m_activeringWacht && !m_activeringGepost) {
+        m_activeringGepost = true;
+        QTimer::singleShot(0, this, &TfmHoofd::zorgVoorActivering);
+    }
+    return verwerkt;
+}
+
+bool TfmHoofd::zorgVoorActivering()
+{
+    if (!m_activeringWacht)
+        return true;
+    FormActivate();
+    return !m_eindeGevraagd;
 }
 
 void TfmHoofd::FormActivate()
 {
     m_geactiveerd = true;
+    m_activeringWacht = false;
+    if (m_startwerk) {
+        const std::function<void()> werk = std::exchange(m_startwerk, nullptr);
+        try {
+            werk();
+        } catch (const KorvelError &e) {
+            if (!e.isReported())
+                m_ctx.msg.inform(e.message(), QStringLiteral("Programma fout"), MessageService::Kind::Error);
+            m_eindeGevraagd = true;
+            m_startMislukt = true;
+            QTimer::singleShot(0, this, &TfmHoofd::beeindig);
+            return;
+        }
+    }
     vensterTeksten();
     try {
         m_eindeGevraagd = m_bediening.Opstarten(m_toonOudeVluchten) || m_eindeGevraagd;
@@ -752,6 +799,8 @@ void TfmHoofd::FormActivate()
     toonVlucht();
     if (m_eindeGevraagd)
         QTimer::singleShot(0, this, &TfmHoofd::beeindig);
+    if (m_naStart)
+        std::exchange(m_naStart, nullptr)();
 }
 
 void TfmHoofd::beeindig()
@@ -764,7 +813,10 @@ void TfmHoofd::beeindig()
 
 void TfmHoofd::closeEvent(QCloseEvent *event)
 {
-    if (!m_eindeGevraagd)
+    // A window closed before its start-up sequence ran has worked on
+    // nothing: the sequence is dropped and the flight kept as it was.
+    const bool wachtte = std::exchange(m_activeringWacht, false);
+    if (!m_eindeGevraagd && !wachtte)
         m_ctx.hoofd.SchrijfActieveVlucht();
     event->accept();
     QApplication::quit();

@@ -131,15 +131,26 @@ public:
     // unless replaced).
     void setUitslagcontrole(Vluchtexport::Uitslagcontrole controle) { m_uitslagcontrole = std::move(controle); }
 
-    // Runs the start-up sequence now (the first showing does it by itself).
+    // Runs the start-up sequence now. The first showing does it by itself,
+    // once the window has been drawn on screen; a command given before then
+    // runs it first.
     void FormActivate();
+    // Start work that the window does not show (loading the settings): run
+    // at the head of the first start-up sequence. An error in it ends the
+    // program, as an error before the window does.
+    void setStartwerk(std::function<void()> werk) { m_startwerk = std::move(werk); }
+    // Told once the first start-up sequence has run.
+    void setNaStart(std::function<void()> klaar) { m_naStart = std::move(klaar); }
     bool IsEindeGevraagd() const { return m_eindeGevraagd; }
+    // The start work failed: the program ends with an error code.
+    bool IsStartMislukt() const { return m_startMislukt; }
 
     QLineEdit *edVlucht;
     QPushButton *bbSelecteerVlucht;
     QLabel *statusPanelen[5];
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -167,6 +178,9 @@ private:
     void mnUitslagClick();
     void mnUitslagMetGroepenClick();
     void beeindig();
+    // Runs the start-up sequence when it waits for the window's first
+    // drawing; false when that sequence asked the program to end.
+    bool zorgVoorActivering();
     // The statement dialog, shown by the statement items and by the
     // basketing list's settlement slip.
     TfmTotaalStaat1 &fmTotaalStaat1();
@@ -192,7 +206,12 @@ private:
     QButtonGroup *m_modusGroep = nullptr;
     QToolBar *ToolBar1 = nullptr;
     bool m_geactiveerd = false;
+    bool m_activeringWacht = false;
+    bool m_activeringGepost = false;
+    std::function<void()> m_startwerk;
+    std::function<void()> m_naStart;
     bool m_eindeGevraagd = false;
+    bool m_startMislukt = false;
     std::function<void()> m_toonOudeVluchten;
     std::function<QString(const QString &, const QString &)> m_kiesDoel;
     Vluchtexport::Uitslagcontrole m_uitslagcontrole;

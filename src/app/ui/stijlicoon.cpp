@@ -2,10 +2,14 @@
 
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QPainter>
 #include <QPointer>
+#include <QStyleOption>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -15,13 +19,15 @@ namespace {
 class StijlIcoonEngine : public QIconEngine
 {
 public:
-    StijlIcoonEngine(QStyle::StandardPixmap welk, QWidget *widget)
-        : m_welk(welk), m_widget(widget), m_echt(std::make_shared<QIcon>())
+    explicit StijlIcoonEngine(std::function<QIcon()> maak) : m_maak(std::move(maak)), m_echt(std::make_shared<QIcon>())
     {}
 
+    // The rectangle is the one the icon's own size fitted already: its
+    // pixmap of that size fills it, as the style's pixmap and theme icons
+    // draw themselves (fitting it again would round an oblong icon twice).
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        echt().paint(painter, rect, Qt::AlignCenter, mode, state);
+        painter->drawPixmap(rect, echt().pixmap(rect.size(), 1.0, mode, state));
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -49,15 +55,12 @@ public:
 private:
     const QIcon &echt()
     {
-        if (m_echt->isNull()) {
-            const QStyle *stijl = m_widget ? m_widget->style() : nullptr;
-            *m_echt = stijl ? stijl->standardIcon(m_welk) : QIcon();
-        }
+        if (m_echt->isNull())
+            *m_echt = m_maak();
         return *m_echt;
     }
 
-    QStyle::StandardPixmap m_welk;
-    QPointer<QWidget> m_widget;
+    std::function<QIcon()> m_maak;
     std::shared_ptr<QIcon> m_echt;
 };
 
@@ -67,5 +70,22 @@ QIcon UitgesteldStijlIcoon(QStyle::StandardPixmap welk, QWidget *widget)
 {
     if (qGuiApp->devicePixelRatio() > 1.0)
         return widget->style()->standardIcon(welk);
-    return QIcon(new StijlIcoonEngine(welk, widget));
+    return QIcon(new StijlIcoonEngine(
+        [welk, w = QPointer<QWidget>(widget)]() { return w ? w->style()->standardIcon(welk) : QIcon(); }));
+}
+
+QIcon UitstelStijl::standardIcon(StandardPixmap welk, const QStyleOption *optie, const QWidget *widget) const
+{
+    const bool uitbreiding = welk == SP_ToolBarHorizontalExtensionButton || welk == SP_ToolBarVerticalExtensionButton;
+    // A plain option (its direction) is kept as it is now; any other kind
+    // is asked at once.
+    if (!uitbreiding || (optie && optie->type != QStyleOption::SO_Default) || qGuiApp->devicePixelRatio() > 1.0)
+        return QProxyStyle::standardIcon(welk, optie, widget);
+    std::optional<QStyleOption> kopie;
+    if (optie)
+        kopie = *optie;
+    return QIcon(new StijlIcoonEngine(
+        [welk, kopie, stijl = QPointer<QStyle>(baseStyle()), w = QPointer<QWidget>(const_cast<QWidget *>(widget))]() {
+            return stijl ? stijl->standardIcon(welk, kopie ? &*kopie : nullptr, w) : QIcon();
+        }));
 }
