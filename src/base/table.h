@@ -593,6 +593,10 @@ public:
     // empty text is null, a null number reads as 0 and as the empty text).
     bool isNull(int field) const;
     QStringView text(int field) const;
+    // The stored bytes of a text field holding plain ASCII (or nothing), as
+    // text() reads it, without making a string; false for anything else
+    // (another kind of field or value, a byte above 7F): read it by text().
+    bool asciiText(int field, QByteArrayView &bytes) const;
     int integer(int field) const;
 
 private:

@@ -134,6 +134,27 @@ QStringView RowReader::text(int field) const
     return room;
 }
 
+bool RowReader::asciiText(int field, QByteArrayView &bytes) const
+{
+    requireField(field);
+    if (!isTextType(m_table.m_fields[field].type))
+        return false;
+    const int storage = sqlite3_column_type(m_statement, field);
+    if (storage == SQLITE_NULL) {
+        bytes = {};
+        return true;
+    }
+    if (storage != SQLITE_TEXT)
+        return false;
+    const auto *data = sqlite3_column_text(m_statement, field);
+    const int size = sqlite3_column_bytes(m_statement, field);
+    for (int i = 0; i < size; ++i)
+        if (data[i] >= 0x80)
+            return false;
+    bytes = QByteArrayView(reinterpret_cast<const char *>(data), size);
+    return true;
+}
+
 int RowReader::integer(int field) const
 {
     requireField(field);

@@ -539,6 +539,32 @@ void Zet(QString &regel, const Veld &veld, QStringView waarde)
     }
 }
 
+void Zet(QString &regel, const Veld &veld, QLatin1StringView waarde)
+{
+    if (veld.breedte <= 0 || regel.size() < veld.einde())
+        throw KorvelError(QStringLiteral("Programmafout: regel te kort voor veld %1").arg(veld.naam));
+    QChar *uit = regel.data() + veld.positie - 1;
+    // One character a byte: no surrogate pair to keep whole.
+    const qsizetype n = std::min<qsizetype>(waarde.size(), veld.breedte);
+    const qsizetype vul = veld.breedte - n;
+    const auto kopieer = [&](QChar *naar) {
+        for (qsizetype i = 0; i < n; ++i)
+            naar[i] = QLatin1Char(waarde[i]);
+        zonderRegelovergang(naar, n);
+    };
+    switch (veld.vulling) {
+    case Vulling::Tekst:
+    case Vulling::NullenAchter:
+        kopieer(uit);
+        std::fill_n(uit + n, vul, QLatin1Char(veld.vulling == Vulling::Tekst ? ' ' : '0'));
+        break;
+    case Vulling::Getal:
+        std::fill_n(uit, vul, QLatin1Char('0'));
+        kopieer(uit + vul);
+        break;
+    }
+}
+
 QString Controleveld(const QString &regel)
 {
     return regel.size() <= kControleveldBreedte ? regel : regel.right(kControleveldBreedte);

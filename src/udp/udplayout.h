@@ -115,6 +115,8 @@ QString Leeg(const Record &record);
 // Puts the value into the field's columns of a line as long as the record's
 // data part, filled or cut as Vul does.
 void Zet(QString &regel, const Veld &veld, QStringView waarde);
+// The same for a Latin-1 text, one character a byte.
+void Zet(QString &regel, const Veld &veld, QLatin1StringView waarde);
 
 // The last 8 characters of a line, and what stands before them; a line of 8
 // characters or fewer has an empty data part.

@@ -282,8 +282,15 @@ void kopieer(QString &regel, Table &t, const QList<Uitvoer> &velden)
 
 void kopieer(QString &regel, const RowReader &rij, const QList<Uitvoer> &velden)
 {
-    for (const Uitvoer &u : velden)
-        UdpLayout::Zet(regel, *u.veld, rij.text(u.tabelveld));
+    // Plain ASCII goes from the stored bytes into the line; any other text
+    // is decoded as text() does.
+    QByteArrayView ascii;
+    for (const Uitvoer &u : velden) {
+        if (rij.asciiText(u.tabelveld, ascii))
+            UdpLayout::Zet(regel, *u.veld, QLatin1StringView(ascii));
+        else
+            UdpLayout::Zet(regel, *u.veld, rij.text(u.tabelveld));
+    }
 }
 
 } // namespace

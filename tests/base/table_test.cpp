@@ -575,6 +575,15 @@ TEST_F(TableTest, RowReaderWalksTheCursorsRowsAndReadsFieldsAsFieldDoes)
         EXPECT_EQ(rij.isNull(aantal), v.aantal.isEmpty());
         EXPECT_EQ(rij.text(bedrag).toString(), v.bedrag);
         EXPECT_EQ(rij.text(actief).toString(), v.actief);
+        // Plain ASCII is handed out as its stored bytes; other text and
+        // other fields are left to text().
+        QByteArrayView bytes("x");
+        const bool ascii = v.naam != "Müller" && v.naam != "Zoë";
+        EXPECT_EQ(rij.asciiText(naam, bytes), ascii) << v.naam.toStdString();
+        if (ascii) {
+            EXPECT_EQ(QString::fromLatin1(bytes), v.naam);
+        }
+        EXPECT_FALSE(rij.asciiText(aantal, bytes));
     }
     EXPECT_FALSE(rij.next());
     EXPECT_TRUE(rij.atEnd());

@@ -174,6 +174,23 @@ TEST(UdpLayout, ZetKeepsTheRecordOnOneLine)
     EXPECT_EQ(regel.size(), Record1().dataLengte());
 }
 
+// Plain text put from its bytes fills a field as the same text put as a
+// string does, under each fill rule, cut, padded and without line breaks.
+TEST(UdpLayout, ZetFromBytesFillsAsFromAString)
+{
+    for (const Vulling vulling : {Vulling::Tekst, Vulling::Getal, Vulling::NullenAchter})
+        for (const char *waarde : {"", "12", "abcdef", "abcdefghij", "a\r\nb", "\n"}) {
+            const Veld veld{QStringLiteral("V"), 3, 6, vulling, QString()};
+            QString alsTekst = QStringLiteral("xxxxxxxxxx"), alsBytes = alsTekst;
+            Zet(alsTekst, veld, QString::fromLatin1(waarde));
+            Zet(alsBytes, veld, QLatin1StringView(waarde));
+            EXPECT_EQ(alsBytes, alsTekst) << waarde << ' ' << int(vulling);
+        }
+    QString kort = QStringLiteral("xxxx");
+    EXPECT_THROW(Zet(kort, Veld{QStringLiteral("V"), 3, 6, Vulling::Tekst, QString()}, QLatin1StringView("a")),
+                 KorvelError);
+}
+
 TEST(UdpLayout, MaakFillsEachFieldByItsRule)
 {
     QHash<QString, QString> klok{
