@@ -46,6 +46,15 @@ bool voegNullenToe(QString &regel, qint64 waarde, int breedte)
     return true;
 }
 
+// Appends the text with blanks after it up to the width, in place; a longer
+// text goes whole.
+void voegLinksUitgelijndToe(QString &regel, const QString &tekst, qsizetype breedte)
+{
+    regel += tekst;
+    for (qsizetype i = tekst.size(); i < breedte; ++i)
+        regel += QLatin1Char(' ');
+}
+
 // Points as tenths, a whole number.
 qint64 tienden(double punten)
 {
@@ -240,14 +249,17 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
         }
         QString dk = sleutel;
         dk.reserve(25);
-        dk += rij.Ringnummer.leftJustified(9, QLatin1Char(' '));
+        voegLinksUitgelijndToe(dk, rij.Ringnummer, 9);
         waarde(
             dk, tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), 7, FileNames::DuifPuntenPrefix,
             [&] { return sleutel + QLatin1Char(' ') + rij.Ringnummer; }, m_foutDK);
         dk += rij.Geslacht == QLatin1String("V") ? QLatin1Char('V') : QLatin1Char(' ');
         m_duifPuntenRegels.append(dk);
         if (m_groepsmodus) {
-            QString pl = rij.Ringnummer.leftJustified(9, QLatin1Char(' ')) + invoer.groep;
+            QString pl;
+            pl.reserve(qMax<qsizetype>(rij.Ringnummer.size(), 9) + invoer.groep.size() + 10);
+            voegLinksUitgelijndToe(pl, rij.Ringnummer, 9);
+            pl += invoer.groep;
             waarde(pl, rij.Plaatscijfer, 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
             waarde(pl, tienden(rij.Punten), 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
             m_groepsPlaatsRegels.append(pl);

@@ -238,6 +238,29 @@ TEST_F(PuntenTest, FilesOfAGroupAndValuesTooWide)
                      "niet geschreven."}));
 }
 
+// A ring shorter than its nine places is padded with blanks, a longer one
+// goes whole, in the pigeon's line and in the group's.
+TEST_F(PuntenTest, RingsArePaddedToNinePlacesOrKeptWhole)
+{
+    invoer.groep = "A";
+    inst->edStartpunten = "100";
+    inst->edEindpunten = "100";
+    const struct
+    {
+        const char *ring, *duif, *groep;
+    } gevallen[] = {
+        {"5-123", "123400015-123    0001000 ", "5-123    A0000101000"},
+        {"5-1234567", "123400015-12345670001000 ", "5-1234567A0000101000"},
+        {"NL-12345678", "12340001NL-123456780001000 ", "NL-12345678A0000101000"},
+    };
+    for (const auto &g : gevallen) {
+        rijen = {rij(1, "12340001", 1, 6, 1, QString::fromLatin1(g.ring))};
+        const PuntenTelling t = bereken();
+        EXPECT_EQ(t.DuifPuntenRegels(), QStringList{QString::fromLatin1(g.duif)}) << g.ring;
+        EXPECT_EQ(t.GroepsPlaatsRegels().mid(1), QStringList{QString::fromLatin1(g.groep)}) << g.ring;
+    }
+}
+
 // The points files of a flight are one set: a computation killed at any
 // step of writing them leaves, once the next reader has run, all four files
 // of the computation before or all four of the new one.
