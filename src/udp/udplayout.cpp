@@ -517,52 +517,48 @@ QString Leeg(const Record &record)
     return Maak(record, {});
 }
 
-void Zet(QString &regel, const Veld &veld, QStringView waarde)
+namespace {
+
+// Puts n characters into the field's columns, filled or cut as Vul does;
+// kopieer writes them at the place it is given.
+template <typename Kopieer>
+void zetVeld(QString &regel, const Veld &veld, qsizetype n, Kopieer kopieer)
+{
+    QChar *uit = regel.data() + veld.positie - 1;
+    const qsizetype vul = veld.breedte - n;
+    QChar *waarde = veld.vulling == Vulling::Getal ? uit + vul : uit;
+    if (veld.vulling == Vulling::Getal)
+        std::fill_n(uit, vul, QLatin1Char('0'));
+    kopieer(waarde);
+    zonderRegelovergang(waarde, n);
+    if (veld.vulling != Vulling::Getal)
+        std::fill_n(uit + n, vul, QLatin1Char(veld.vulling == Vulling::Tekst ? ' ' : '0'));
+}
+
+void controleerVeld(const QString &regel, const Veld &veld)
 {
     if (veld.breedte <= 0 || regel.size() < veld.einde())
         throw KorvelError(QStringLiteral("Programmafout: regel te kort voor veld %1").arg(veld.naam));
-    QChar *uit = regel.data() + veld.positie - 1;
+}
+
+} // namespace
+
+void Zet(QString &regel, const Veld &veld, QStringView waarde)
+{
+    controleerVeld(regel, veld);
     const qsizetype n = wholeCharsLength(waarde, veld.breedte);
-    const qsizetype vul = veld.breedte - n;
-    switch (veld.vulling) {
-    case Vulling::Tekst:
-    case Vulling::NullenAchter:
-        std::copy_n(waarde.data(), n, uit);
-        zonderRegelovergang(uit, n);
-        std::fill_n(uit + n, vul, QLatin1Char(veld.vulling == Vulling::Tekst ? ' ' : '0'));
-        break;
-    case Vulling::Getal:
-        std::fill_n(uit, vul, QLatin1Char('0'));
-        std::copy_n(waarde.data(), n, uit + vul);
-        zonderRegelovergang(uit + vul, n);
-        break;
-    }
+    zetVeld(regel, veld, n, [&](QChar *naar) { std::copy_n(waarde.data(), n, naar); });
 }
 
 void Zet(QString &regel, const Veld &veld, QLatin1StringView waarde)
 {
-    if (veld.breedte <= 0 || regel.size() < veld.einde())
-        throw KorvelError(QStringLiteral("Programmafout: regel te kort voor veld %1").arg(veld.naam));
-    QChar *uit = regel.data() + veld.positie - 1;
+    controleerVeld(regel, veld);
     // One character a byte: no surrogate pair to keep whole.
     const qsizetype n = std::min<qsizetype>(waarde.size(), veld.breedte);
-    const qsizetype vul = veld.breedte - n;
-    const auto kopieer = [&](QChar *naar) {
+    zetVeld(regel, veld, n, [&](QChar *naar) {
         for (qsizetype i = 0; i < n; ++i)
             naar[i] = QLatin1Char(waarde[i]);
-        zonderRegelovergang(naar, n);
-    };
-    switch (veld.vulling) {
-    case Vulling::Tekst:
-    case Vulling::NullenAchter:
-        kopieer(uit);
-        std::fill_n(uit + n, vul, QLatin1Char(veld.vulling == Vulling::Tekst ? ' ' : '0'));
-        break;
-    case Vulling::Getal:
-        std::fill_n(uit, vul, QLatin1Char('0'));
-        kopieer(uit + vul);
-        break;
-    }
+    });
 }
 
 QString Controleveld(const QString &regel)
