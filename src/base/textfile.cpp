@@ -275,6 +275,11 @@ void FileSet::write(const QString &name, const QStringList &lines, const QByteAr
     m_entries.append({name, encodeLines(lines, lineEnd), false});
 }
 
+void FileSet::writeBytes(const QString &name, const QByteArray &bytes)
+{
+    m_entries.append({name, bytes, false});
+}
+
 void FileSet::remove(const QString &name)
 {
     m_entries.append({name, QByteArray(), true});

@@ -93,6 +93,8 @@ public:
     FileSet(const QString &folder, const QString &setName);
 
     void write(const QString &name, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
+    // The file's bytes as they stand (see encodeLines and appendLine).
+    void writeBytes(const QString &name, const QByteArray &bytes);
     void remove(const QString &name);
     // Puts the set in place; throws FileError. A failure before the note is
     // written leaves every file of the set as it was.

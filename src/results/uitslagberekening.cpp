@@ -54,6 +54,11 @@ QString plakKolommen(const QString &regel)
     return lid;
 }
 
+// The ranked lines lie in memory in the order they were made, not in
+// ranking order: a walk over all of them asks for the fields of the line
+// this many ahead.
+constexpr qsizetype kVooruit = 8;
+
 // IsNumeriek, answered at once for the plain digits 0-9 that a ranked
 // line's number fields hold.
 bool numeriek(QStringView tekst)
@@ -76,6 +81,16 @@ qint64 cijfers(QStringView tekst)
 }
 
 } // namespace
+
+UitslagBerekening::PlaatsSleutel::PlaatsSleutel(QStringView v, QStringView l, int s) : snelste(s)
+{
+    Q_ASSERT(v.size() <= 4 && l.size() <= 4);
+    for (QChar c : v)
+        vernr = vernr << 16 | c.unicode();
+    for (QChar c : l)
+        lidnr = lidnr << 16 | c.unicode();
+    lengtes = int(v.size() << 8 | l.size());
+}
 
 UitslagBerekening::UitslagBerekening(AppContext &context) : m_ctx(context), m_udp(context)
 {}
@@ -286,6 +301,30 @@ int UitslagBerekening::BerekenAantalPrijzen(int duiven, int prijsverhouding, int
     return int(std::floor(double(duiven) / prijsverhouding + a));
 }
 
+qsizetype UitslagBerekening::KiesMeeVoorGetekend(const QStringList &regels, std::vector<const QString *> &gekozen)
+{
+    // Forward through the lines, fetching ahead; the error names the last
+    // line in error.
+    qsizetype fout = -1;
+    for (qsizetype i = 0; i < regels.size(); ++i) {
+        if (i + kVooruit < regels.size()) {
+            const QChar *later = regels[i + kVooruit].constData();
+            __builtin_prefetch(later + kUitslagVelden[U::Getekende].positie);
+            __builtin_prefetch(later + kUitslagVelden[U::Mee].positie);
+        }
+        const QString &regel = regels[i];
+        const QStringView get = uitslagveld(regel, U::Getekende);
+        const QStringView mee = uitslagveld(regel, U::Mee);
+        if (!numeriek(get) || !numeriek(mee))
+            fout = i;
+        else if (fout < 0 && cijfers(mee) >= cijfers(get))
+            gekozen.push_back(&regel);
+    }
+    if (fout >= 0)
+        gekozen.clear();
+    return fout;
+}
+
 bool UitslagBerekening::BinnenPortie(int volgorde, int mee) const
 {
     const Instellingen &inst = m_ctx.instellingen;
@@ -333,7 +372,11 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
                                     const QStringList &duivinnen)
 {
     const Instellingen &inst = m_ctx.instellingen;
-    const QSet<QString> hennen(duivinnen.begin(), duivinnen.end());
+    // Views into the hens' lines, which outlive the load.
+    QSet<QStringView> hennen;
+    hennen.reserve(duivinnen.size());
+    for (const QString &hen : duivinnen)
+        hennen.insert(hen);
     m_groepsplaatsenOvernemen = false;
     m_groepDuiven.clear();
     m_groepsplaatsen.clear();
@@ -362,45 +405,45 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
         m_aantalPrijzen = BerekenAantalPrijzen(m_aantalDuiven, prijsverhouding, inst.rgAfronding);
     }
 
-    QStringList lijnen;
-    if (uitslagBerekend)
-        lijnen = regels;
-    else
+    if (!uitslagBerekend)
         stop(QStringLiteral("Het berekenen van de uitslag kon niet worden voltooid!"));
 
+    // The lines taken, in ranking order.
+    std::vector<const QString *> lijnen;
     const bool meldingslijst = inst.rgUitslagDuifSelectie == UdpNaarUits::Meldingslijst;
-    if (!meldingslijst) {
-        QStringList gekozen;
-        gekozen.reserve(lijnen.size());
-        for (qsizetype i = lijnen.size() - 1; i >= 0; --i) {
-            const QString &regel = std::as_const(lijnen)[i];
-            const QStringView get = uitslagveld(regel, U::Getekende);
-            const QStringView mee = uitslagveld(regel, U::Mee);
-            if (!numeriek(get) || !numeriek(mee)) {
+    if (uitslagBerekend) {
+        lijnen.reserve(std::size_t(regels.size()));
+        if (meldingslijst) {
+            for (const QString &regel : regels)
+                lijnen.push_back(&regel);
+        } else {
+            const qsizetype fout = KiesMeeVoorGetekend(regels, lijnen);
+            if (fout >= 0) {
+                const QStringView get = uitslagveld(regels[fout], U::Getekende);
                 stop(QStringLiteral("Ongeldige waarde voor %1 in bestand ~uitslag\n\nRegel %2 pos. %3")
                          .arg(IsNumeriek(get) ? QStringLiteral("Mee") : QStringLiteral("Get"))
-                         .arg(i + 1)
+                         .arg(fout + 1)
                          .arg(kUitslagVelden[IsNumeriek(get) ? U::Mee : U::Getekende].positie));
                 // The points files of an earlier computation would stand
                 // beside this computation's ~uitslag as if they were its own.
                 PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
                 return;
             }
-            if (cijfers(mee) >= cijfers(get))
-                gekozen.append(regel);
         }
-        std::reverse(gekozen.begin(), gekozen.end());
-        lijnen = std::move(gekozen);
     }
 
     std::vector<UitslagRij> rijen;
+    m_plaatsCijfers.clear();
     if (!gestopt) {
-        rijen.reserve(std::size_t(meldingslijst ? lijnen.size() : qMin<qsizetype>(lijnen.size(), m_aantalPrijzen + 16)));
+        rijen.reserve(meldingslijst ? lijnen.size()
+                                    : std::min<std::size_t>(lijnen.size(), std::size_t(qMax(0, m_aantalPrijzen)) + 16));
+        m_plaatsCijfers.reserve(qsizetype(rijen.capacity()));
         const bool portie = inst.chkPortievliegen;
         const bool onderdrukken = portie && inst.chkBuitenPortieOnderdrukken;
         const QString eigen = m_ctx.hoofd.GetVerenigingsnummer();
         int telling = 0;
         bool prijzenKlaar = false;
+        const QString *laatstePrijs = nullptr;
 
         QString henSleutel;
         auto voegToe = [&](const QString &regel, int plaats, const Groepsplaats &gp) {
@@ -419,57 +462,65 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             r.Plaats = uitslagveld(regel, U::Woonplaats);
             r.Getekende = StriktGetal(uitslagveld(regel, U::Getekende), 0);
             r.Mee = StriktGetal(uitslagveld(regel, U::Mee), 0);
-            r.Ringnummer = tekstveld(regel, U::Ringnummer);
+            const QStringView ring = uitslagveld(regel, U::Ringnummer);
+            r.Ringnummer = ring.toString();
             r.Tijd = uitslagveld(regel, U::Tijd);
             r.Snelheid = uitslagveld(regel, U::Snelheid);
             const QStringView volgorde = uitslagveld(regel, U::Volgorde);
             r.Afstand2 = uitslagveld(regel, U::Afstand);
-            r.Afstand = volgorde == u"001" || volgorde == u"  1" ? r.Afstand2 : volgorde;
+            // The first bird ("001" or "  1") shows its distance twice.
+            const bool eerste = volgorde.size() == 3 && volgorde[2] == u'1' &&
+                                ((volgorde[0] == u'0' && volgorde[1] == u'0') ||
+                                 (volgorde[0] == u' ' && volgorde[1] == u' '));
+            r.Afstand = eerste ? r.Afstand2 : volgorde;
             r.Snelste = StriktGetal(volgorde, 0);
             r.Inkorfcentrum = uitslagveld(regel, U::Inkorfcentrum);
             r.NeutralisatieFaktor = uitslagveld(regel, U::NFVlag);
             r.SnelheidWerkelijk = tekstveld(regel, U::SnelheidWerkelijk);
             henSleutel.resize(0);
-            henSleutel += r.Vernr;
-            henSleutel += r.Lidnr;
-            henSleutel += r.Ringnummer;
-            r.Geslacht = hennen.contains(henSleutel) ? QStringLiteral("V") : QString();
+            henSleutel += vereniging;
+            henSleutel += lid;
+            henSleutel += ring;
+            if (hennen.contains(henSleutel))
+                r.Geslacht = QStringLiteral("V");
             r.Groep = gp.groep;
             r.PlaatscijferGroep = gp.plaats > 0 ? gp.plaats : 0;
             r.PuntenGroep = gp.punten > 0 ? gp.punten * 0.1 : 0;
             if (plaats != 0 && r.Snelste > 1)
-                m_plaatsCijfers.insert({r.Lidnummer(), r.Snelste}, plaats);
+                m_plaatsCijfers.insert({vereniging, lid, r.Snelste}, plaats);
         };
 
         // The rows point into these lines: nothing changes them from here on.
-        for (const QString &regel : std::as_const(lijnen)) {
+        for (const QString *regel : lijnen) {
             bool binnen = true;
             if (portie) {
-                const QString lidnummer = plakKolommen(regel);
+                const QString lidnummer = plakKolommen(*regel);
                 if (PortieGeldtVoor(eigen, lidnummer))
-                    binnen = BinnenPortie(StriktGetal(uitslagveld(regel, U::Volgorde), 0),
-                                          StriktGetal(uitslagveld(regel, U::Mee), 0));
+                    binnen = BinnenPortie(StriktGetal(uitslagveld(*regel, U::Volgorde), 0),
+                                          StriktGetal(uitslagveld(*regel, U::Mee), 0));
             }
             const int plaats = binnen ? ++telling : 0;
 
             Groepsplaats gp;
             if (m_groepsplaatsenOvernemen)
-                gp = m_groepsplaatsen.value(uitslagveld(regel, U::Ringnummer).trimmed().toString());
+                gp = m_groepsplaatsen.value(uitslagveld(*regel, U::Ringnummer).trimmed().toString());
 
             if (meldingslijst) {
-                voegToe(regel, plaats, gp);
+                voegToe(*regel, plaats, gp);
             } else if (telling <= m_aantalPrijzen && !prijzenKlaar) {
                 if (telling == m_aantalPrijzen)
                     prijzenKlaar = true;
                 if (!(onderdrukken && plaats == 0))
-                    voegToe(regel, plaats, gp);
-                m_snelheidLaatstePrijs = tekstveld(regel, U::SnelheidWerkelijk);
+                    voegToe(*regel, plaats, gp);
+                laatstePrijs = regel;
             } else if (m_groepsplaatsenOvernemen && gp.plaats > 0) {
-                voegToe(regel, 0, gp);
+                voegToe(*regel, 0, gp);
             } else if (!m_groepsplaatsenOvernemen) {
                 break; // after the prizes only a group place could still add a row
             }
         }
+        if (laatstePrijs)
+            m_snelheidLaatstePrijs = tekstveld(*laatstePrijs, U::SnelheidWerkelijk);
     }
 
     // Without a ranking there is nothing to give points for: empty points
@@ -495,12 +546,8 @@ void UitslagBerekening::BerekenPunten(std::vector<UitslagRij> &rijen, bool besta
     invoer.aantalDeelnemers = m_aantalDeelnemers;
     invoer.aantalDuiven = m_aantalDuiven;
     invoer.snelheidLaatstePrijs = m_snelheidLaatstePrijs;
-    // The key is made in one room, used again for every row.
-    invoer.volgendePlaatscijfer = [this, lid = QString()](const UitslagRij &r) mutable {
-        lid.resize(0);
-        lid += r.Vernr;
-        lid += r.Lidnr;
-        return m_plaatsCijfers.value({lid, r.Snelste + 1}, 0);
+    invoer.volgendePlaatscijfer = [this](const UitslagRij &r) {
+        return m_plaatsCijfers.value({r.Vernr, r.Lidnr, r.Snelste + 1}, 0);
     };
     if (m_ctx.instellingen.chkPlusAfstand) {
         // Without this flight's own average distance no points are given:

@@ -83,6 +83,12 @@ public:
     // floor(pigeons / ratio + a): a is 0.9 in single precision (rounding from
     // x,1 up, item 0) or 0.5 (from x,5 up, item 1).
     static int BerekenAantalPrijzen(int duiven, int prijsverhouding, int afronding);
+    // The ranked lines of the birds that count in the selection by marking:
+    // those whose marking number ("Get") is at most the member's number
+    // basketed ("Mee"), in their order, into gekozen. Returns -1, or the
+    // index of the last line whose Get or Mee is no number (gekozen then
+    // empty).
+    static qsizetype KiesMeeVoorGetekend(const QStringList &regels, std::vector<const QString *> &gekozen);
     // The portion: a bird is within it when its order among its fancier's
     // birds is at most floor(percentage * Mee / 100 + 0.9) + extra birds,
     // and at least the minimum.
@@ -144,8 +150,28 @@ private:
     bool m_groepsplaatsenOvernemen = false;
     QString m_groepDuiven;
     QHash<QString, Groepsplaats> m_groepsplaatsen; // by ring
-    // The fancier's birds with a place beyond his fastest: member and order.
-    QHash<std::pair<QString, int>, int> m_plaatsCijfers;
+    // The fancier's birds with a place beyond his fastest, by club, member
+    // and order. Club and member are fields of a ranked line, four
+    // characters at most, held in the key itself with their lengths.
+    struct PlaatsSleutel
+    {
+        PlaatsSleutel(QStringView vernr, QStringView lidnr, int snelste);
+        quint64 vernr = 0;
+        quint64 lidnr = 0;
+        int lengtes = 0;
+        int snelste = 0;
+        friend bool operator==(const PlaatsSleutel &a, const PlaatsSleutel &b)
+        {
+            return a.vernr == b.vernr && a.lidnr == b.lidnr && a.lengtes == b.lengtes && a.snelste == b.snelste;
+        }
+        friend size_t qHash(const PlaatsSleutel &s, size_t seed = 0)
+        {
+            return qHash((s.vernr * 0x9E3779B97F4A7C15ULL) ^ (s.lidnr + quint64(s.lengtes) * 0x100000001B3ULL) ^
+                             (quint64(s.snelste) << 40),
+                         seed);
+        }
+    };
+    QHash<PlaatsSleutel, int> m_plaatsCijfers;
     QHash<QString, int> m_prijzenPerLid;
 
     QStringList m_engineFouten; // the ranking's own report lines

@@ -15,16 +15,6 @@
 
 namespace {
 
-// A whole number with zeros in front to the width; nothing when it does not
-// fit, so that no line is ever shifted.
-std::optional<QString> nullen(qint64 waarde, int breedte)
-{
-    const QString tekst = QString::number(waarde);
-    if (waarde < 0 || tekst.size() > breedte)
-        return std::nullopt;
-    return tekst.rightJustified(breedte, QLatin1Char('0'));
-}
-
 // Appends the number with zeros in front to the width; false, appending
 // nothing, when it does not fit.
 bool voegNullenToe(QString &regel, qint64 waarde, int breedte)
@@ -39,10 +29,13 @@ bool voegNullenToe(QString &regel, qint64 waarde, int breedte)
     } while (waarde);
     if (n > breedte)
         return false;
+    const qsizetype begin = regel.size();
+    regel.resize(begin + breedte);
+    char16_t *d = reinterpret_cast<char16_t *>(regel.data()) + begin;
     for (int i = n; i < breedte; ++i)
-        regel += QLatin1Char('0');
+        *d++ = u'0';
     while (n > 0)
-        regel += QChar(cijfers[--n]);
+        *d++ = cijfers[--n];
     return true;
 }
 
@@ -84,6 +77,64 @@ double snelheid(const QString &tekst)
 
 } // namespace
 
+qint64 Puntengetal(QStringView veld)
+{
+    if (veld.isEmpty() || veld.size() > 18)
+        return veld.toLongLong();
+    qint64 waarde = 0;
+    for (QChar c : veld) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return veld.toLongLong();
+        waarde = waarde * 10 + (c.unicode() - u'0');
+    }
+    return waarde;
+}
+
+namespace {
+
+// The first 16 characters of a line as four numbers that compare as the
+// characters do (zeros after its end; a tie is told by the whole lines).
+struct Voorstuk
+{
+    quint64 w[4] = {};
+    const QString *regel = nullptr;
+};
+
+Voorstuk voorstukVan(const QString &regel)
+{
+    Voorstuk v;
+    v.regel = &regel;
+    const qsizetype n = std::min<qsizetype>(regel.size(), 16);
+    for (qsizetype i = 0; i < n; ++i)
+        v.w[i / 4] |= quint64(regel[i].unicode()) << (48 - 16 * (i % 4));
+    return v;
+}
+
+bool voor(const Voorstuk &a, const Voorstuk &b)
+{
+    for (int i = 0; i < 4; ++i)
+        if (a.w[i] != b.w[i])
+            return a.w[i] < b.w[i];
+    return *a.regel < *b.regel;
+}
+
+} // namespace
+
+std::vector<const QString *> GesorteerdEenmaal(const QStringList &regels)
+{
+    std::vector<Voorstuk> gesorteerd;
+    gesorteerd.reserve(std::size_t(regels.size()));
+    for (const QString &regel : regels)
+        gesorteerd.push_back(voorstukVan(regel));
+    std::sort(gesorteerd.begin(), gesorteerd.end(), voor);
+    std::vector<const QString *> uit;
+    uit.reserve(gesorteerd.size());
+    for (const Voorstuk &v : gesorteerd)
+        if (uit.empty() || *uit.back() != *v.regel)
+            uit.push_back(v.regel);
+    return uit;
+}
+
 PuntenTelling::PuntenTelling(Instellingen &instellingen) : m_inst(instellingen)
 {}
 
@@ -99,10 +150,10 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     m_vluchtcode = invoer.vluchtcode;
     m_groepsmodus = invoer.groep == QLatin1String("A") || invoer.groep == QLatin1String("B") ||
                     invoer.groep == QLatin1String("C") || invoer.groep == QLatin1String("D");
-    m_duifPuntenRegels.clear();
+    m_duifPunten.clear();
     m_lidPuntenRegels.clear();
     m_hokPuntenRegels.clear();
-    m_groepsPlaatsRegels.clear();
+    m_groepsPlaatsen.clear();
     m_fouten.clear();
     m_foutDK = m_foutPT = m_foutPH = m_foutPL = false;
 
@@ -129,7 +180,7 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
                m_foutPL);
         waarde(kop, invoer.aantalDuiven, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal duiven"),
                m_foutPL);
-        m_groepsPlaatsRegels.append(kop);
+        appendLine(m_groepsPlaatsen, kop);
     }
 
     const int systeem = m_inst.rgPuntenaftrek;
@@ -153,16 +204,24 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     double W = 0;
     double factor = 0;
     std::set<QString> aangewezen;
-    QStringList puntenRegels; // sorted at the end, a line already there counted once
+    QStringList puntenRegels;
     puntenRegels.reserve(qsizetype(rijen.size()));
-    m_duifPuntenRegels.reserve(qsizetype(rijen.size()));
+    // The pigeon and group lines go into their files' bytes as they are
+    // made, each built in one reused line.
+    m_duifPunten.reserve(qsizetype(rijen.size()) * 27);
     if (m_groepsmodus)
-        m_groepsPlaatsRegels.reserve(qsizetype(rijen.size()) + 1);
+        m_groepsPlaatsen.reserve(qsizetype(rijen.size() + 1) * (invoer.groep.size() + 21));
+    QString sleutel;
+    QString dk;
+    QString pl;
 
     for (UitslagRij &rij : rijen) {
         if (rij.Plaatscijfer <= 0)
             continue;
         rij.MetPunten = true;
+        sleutel.resize(0);
+        sleutel += rij.Vernr;
+        sleutel += rij.Lidnr;
         const double v = snelheid(rij.SnelheidWerkelijk);
         if (rij.Plaatscijfer == 1)
             W = v;
@@ -213,12 +272,12 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
             if (a < 0)
                 a = 0;
             if (rij.Getekende <= aangewMax) {
-                if (aangewezen.count(rij.Lidnummer())) {
+                if (aangewezen.count(sleutel)) {
                     puntenAang = 0;
                 } else {
                     puntenAang = a;
                     a = a - 1;
-                    aangewezen.insert(rij.Lidnummer());
+                    aangewezen.insert(sleutel);
                 }
             }
             break;
@@ -231,13 +290,13 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
         rij.Punten = opTienden(punten);
         rij.PuntenAang = opTienden(puntenAang);
 
-        const QString sleutel = rij.Lidnummer();
         if (std::lround(rij.Punten) >= 1 || std::lround(rij.PuntenAang) >= 1) {
             // The work line is internal: its widths are checked where its
             // values are written.
             bool intern = false;
-            QString regel = sleutel;
-            regel.reserve(33);
+            QString regel;
+            regel.reserve(sleutel.size() + 25);
+            regel += sleutel;
             waarde(regel, rij.Plaatscijfer, 5, FileNames::LidPuntenPrefix, sleutel, intern);
             waarde(regel, rij.Getekende, 3, FileNames::LidPuntenPrefix, sleutel, intern);
             waarde(regel, rij.Mee, 3, FileNames::LidPuntenPrefix, sleutel, intern);
@@ -247,32 +306,29 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
                 m_foutPT = true;
             puntenRegels.append(regel);
         }
-        QString dk = sleutel;
-        dk.reserve(25);
+        dk.resize(0);
+        dk += sleutel;
         voegLinksUitgelijndToe(dk, rij.Ringnummer, 9);
         waarde(
             dk, tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), 7, FileNames::DuifPuntenPrefix,
             [&] { return sleutel + QLatin1Char(' ') + rij.Ringnummer; }, m_foutDK);
         dk += rij.Geslacht == QLatin1String("V") ? QLatin1Char('V') : QLatin1Char(' ');
-        m_duifPuntenRegels.append(dk);
+        appendLine(m_duifPunten, dk);
         if (m_groepsmodus) {
-            QString pl;
-            pl.reserve(qMax<qsizetype>(rij.Ringnummer.size(), 9) + invoer.groep.size() + 10);
+            pl.resize(0);
             voegLinksUitgelijndToe(pl, rij.Ringnummer, 9);
             pl += invoer.groep;
             waarde(pl, rij.Plaatscijfer, 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
             waarde(pl, tienden(rij.Punten), 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
-            m_groepsPlaatsRegels.append(pl);
+            appendLine(m_groepsPlaatsen, pl);
         }
         rij.VolgendePlaatscijfer = invoer.volgendePlaatscijfer ? invoer.volgendePlaatscijfer(rij) : 0;
     }
 
-    std::sort(puntenRegels.begin(), puntenRegels.end());
-    puntenRegels.erase(std::unique(puntenRegels.begin(), puntenRegels.end()), puntenRegels.end());
-    SchrijfPuntenbestanden(puntenRegels);
+    SchrijfPuntenbestanden(GesorteerdEenmaal(puntenRegels));
 }
 
-void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
+void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &puntenRegels)
 {
     enum class Soort { Onaan1, Onaan2, EenOpN };
     const Soort soort = m_inst.rbOnaan1() ? Soort::Onaan1 : m_inst.rbOnaan2() ? Soort::Onaan2 : Soort::EenOpN;
@@ -298,7 +354,7 @@ void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
     const bool systeem5 = m_inst.rgPuntenaftrek == 5;
     const bool compensatie = m_inst.chkKampCompensatie && m_inst.rgPuntenaftrek == 0;
 
-    QString lid;
+    QStringView lid;
     int lidMee = 0;
     int i = 0, j = 0, k = 0, r = 0;
     qint64 onaangewezen = 0, aangewezen = 0, alle = 0;
@@ -311,9 +367,19 @@ void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
             onaangewezen = aantal == 0 ? 0 : qint64(std::floor(onaangewezen / double(aantal) + 0.5));
         if (m_inst.chkAangewGemiddeld && c != 0)
             aangewezen = qint64(std::floor(aangewezen / double(c) + 0.5));
-        const std::optional<QString> on = nullen(onaangewezen, 7);
-        const std::optional<QString> aa = nullen(aangewezen, 7);
-        const std::optional<QString> som = nullen(onaangewezen + aangewezen, 7);
+        // A value that does not fit its 7 places is written as zeros.
+        const auto zeven = [](QString &regel, qint64 waarde) {
+            if (voegNullenToe(regel, waarde, 7))
+                return true;
+            regel += QLatin1String("0000000");
+            return false;
+        };
+        QString pt;
+        pt.reserve(lid.size() + 21);
+        pt += lid;
+        const bool on = zeven(pt, onaangewezen);
+        const bool aa = zeven(pt, aangewezen);
+        const bool som = zeven(pt, onaangewezen + aangewezen);
         if (!on || !aa || !som) {
             if (!m_foutPT)
                 m_fouten.append(
@@ -324,8 +390,6 @@ void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
                         .arg(aangewezen));
             m_foutPT = true;
         }
-        const QString leeg(7, QLatin1Char('0'));
-        const QString pt = lid + on.value_or(leeg) + aa.value_or(leeg) + som.value_or(leeg);
         m_lidPuntenRegels.append(pt);
 
         int deler = lidMee;
@@ -337,8 +401,10 @@ void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
                 deler = 8;
         }
         const qint64 gemiddelde = deler == 0 ? 0 : qint64(std::floor(alle / double(deler) + 0.5));
-        const std::optional<QString> ph = nullen(gemiddelde, 7);
-        if (!ph) {
+        QString ph;
+        ph.reserve(lid.size() + 21);
+        ph += lid;
+        if (!zeven(ph, gemiddelde)) {
             if (!m_foutPH)
                 m_fouten.append(
                     QStringLiteral(
@@ -348,15 +414,17 @@ void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
                         .arg(lid));
             m_foutPH = true;
         }
-        m_hokPuntenRegels.append(lid + ph.value_or(QString(7, QLatin1Char('0'))) + QStringLiteral("00000000000000"));
+        ph += QLatin1String("00000000000000");
+        m_hokPuntenRegels.append(ph);
     };
 
-    for (const QString &regel : puntenRegels) {
-        const QString sleutel = regel.left(8);
-        const int get = regel.mid(13, 3).toInt();
-        const int mee = regel.mid(16, 3).toInt();
-        const qint64 pts = regel.mid(19, 7).toLongLong();
-        const qint64 apts = regel.mid(26, 7).toLongLong();
+    for (const QString *tekst : puntenRegels) {
+        const QStringView regel(*tekst);
+        const QStringView sleutel = regel.left(8);
+        const int get = int(Puntengetal(regel.mid(13, 3)));
+        const int mee = int(Puntengetal(regel.mid(16, 3)));
+        const qint64 pts = Puntengetal(regel.mid(19, 7));
+        const qint64 apts = Puntengetal(regel.mid(26, 7));
         if (sleutel != lid) {
             if (!lid.isEmpty())
                 sluitLid();
@@ -422,17 +490,17 @@ void PuntenTelling::SchrijfPuntenbestanden(const QStringList &puntenRegels)
 void PuntenTelling::SchrijfBestanden(const QString &map) const
 {
     FileSet set(map, FileNames::PuntenSetPrefix + m_vluchtcode);
-    auto schrijf = [&](const QString &prefix, const QStringList &regels, bool fout) {
+    auto schrijf = [&](const QString &prefix, const QByteArray &bytes, bool fout) {
         if (fout)
             set.remove(prefix + m_vluchtcode);
         else
-            set.write(prefix + m_vluchtcode, regels);
+            set.writeBytes(prefix + m_vluchtcode, bytes);
     };
-    schrijf(FileNames::LidPuntenPrefix, m_lidPuntenRegels, m_foutPT);
-    schrijf(FileNames::HokPuntenPrefix, m_hokPuntenRegels, m_foutPH);
-    schrijf(FileNames::DuifPuntenPrefix, m_duifPuntenRegels, m_foutDK);
+    schrijf(FileNames::LidPuntenPrefix, encodeLines(m_lidPuntenRegels), m_foutPT);
+    schrijf(FileNames::HokPuntenPrefix, encodeLines(m_hokPuntenRegels), m_foutPH);
+    schrijf(FileNames::DuifPuntenPrefix, m_duifPunten, m_foutDK);
     if (m_groepsmodus)
-        schrijf(FileNames::GroepPlaatsenPrefix, m_groepsPlaatsRegels, m_foutPL);
+        schrijf(FileNames::GroepPlaatsenPrefix, m_groepsPlaatsen, m_foutPL);
     set.commit();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/textfile.h"
 #include "results/uitslagrij.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,14 @@
 #include <vector>
 
 class Instellingen;
+
+// The lines in the order of QString's operator<, each text once: the member
+// lines of the points, sorted before they are totalled per member.
+std::vector<const QString *> GesorteerdEenmaal(const QStringList &regels);
+
+// A number field of a member line, as QString::toLongLong reads it (0 when
+// it is no number).
+qint64 Puntengetal(QStringView veld);
 
 // What the points of one flight depend on besides its rows.
 struct PuntenInvoer
@@ -50,10 +60,11 @@ public:
     // The deduction per prize of the system "Prijsafslag" (0 in the others).
     float GetPuntenStap() const { return m_puntenStap; }
 
-    const QStringList &DuifPuntenRegels() const { return m_duifPuntenRegels; }
+    // The lines of the files as they are written.
+    QStringList DuifPuntenRegels() const { return splitLines(m_duifPunten); }
     const QStringList &LidPuntenRegels() const { return m_lidPuntenRegels; }
     const QStringList &HokPuntenRegels() const { return m_hokPuntenRegels; }
-    const QStringList &GroepsPlaatsRegels() const { return m_groepsPlaatsRegels; }
+    QStringList GroepsPlaatsRegels() const { return splitLines(m_groepsPlaatsen); }
     bool IsGroepsmodus() const { return m_groepsmodus; }
 
     // Report lines of values too wide for their column; a file with such a
@@ -77,17 +88,17 @@ public:
     static void MaakBestandenHeel(const QString &map, const QString &vluchtcode);
 
 private:
-    void SchrijfPuntenbestanden(const QStringList &puntenRegels);
+    void SchrijfPuntenbestanden(const std::vector<const QString *> &puntenRegels);
     int leesAantal(QString &instelling);
 
     Instellingen &m_inst;
     QString m_vluchtcode;
     bool m_groepsmodus = false;
     float m_puntenStap = 0;
-    QStringList m_duifPuntenRegels;
+    QByteArray m_duifPunten; // the file's bytes
     QStringList m_lidPuntenRegels;
     QStringList m_hokPuntenRegels;
-    QStringList m_groepsPlaatsRegels;
+    QByteArray m_groepsPlaatsen; // the file's bytes
     QStringList m_fouten;
     // Files that got a value too wide for them.
     bool m_foutDK = false, m_foutPT = false, m_foutPH = false, m_foutPL = false;

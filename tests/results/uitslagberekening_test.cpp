@@ -391,6 +391,43 @@ TEST(Prijsaantal, SinglePrecisionRoundingTerm)
             << g.duiven << "/" << g.verhouding << " item " << g.afronding;
 }
 
+// A ranked line with the member's name and the marking number and number
+// basketed in their columns (88 and 130).
+QString gerangschikt(const QString &naam, const QString &get, const QString &mee)
+{
+    QString regel(152, QLatin1Char(' '));
+    regel.replace(43, naam.size(), naam);
+    regel.replace(87, get.size(), get);
+    regel.replace(129, mee.size(), mee);
+    return regel;
+}
+
+TEST(Getekendselectie, KeepsMarkedWithinTheBasketedAndNamesTheLastLineInError)
+{
+    const QStringList regels{gerangschikt("Zoë Müller €", "001", "003"), gerangschikt("", "004", "003"),
+                             gerangschikt("Jansen", "003", "003"), gerangschikt("Œuvre", "010", "012"),
+                             gerangschikt("", "000", "000")};
+    std::vector<const QString *> gekozen;
+    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(regels, gekozen), -1);
+    EXPECT_EQ(gekozen, (std::vector<const QString *>{&regels[0], &regels[2], &regels[3], &regels[4]}));
+
+    // Get or Mee that is no number (a letter, blanks, a line cut short
+    // before it): the last such line is named, nothing is kept.
+    QStringList fout = regels;
+    fout[1] = gerangschikt("", "0x1", "003");
+    fout[3] = gerangschikt("", "002", "   ");
+    gekozen.clear();
+    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(fout, gekozen), 3);
+    EXPECT_TRUE(gekozen.empty());
+    fout.append(gerangschikt("", "001", "001").left(120));
+    fout.append(gerangschikt("", "001", "001"));
+    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(fout, gekozen), 5);
+    EXPECT_TRUE(gekozen.empty());
+
+    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend({}, gekozen), -1);
+    EXPECT_TRUE(gekozen.empty());
+}
+
 TEST_F(UitslagTest, PortionRule)
 {
     const struct

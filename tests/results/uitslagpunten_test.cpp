@@ -1,5 +1,6 @@
 #include "results/uitslagpunten.h"
 
+#include "base/cp1252.h"
 #include "base/lidnummer.h"
 #include "base/textfile.h"
 #include "frame/instellingen.h"
@@ -252,12 +253,73 @@ TEST_F(PuntenTest, RingsArePaddedToNinePlacesOrKeptWhole)
         {"5-123", "123400015-123    0001000 ", "5-123    A0000101000"},
         {"5-1234567", "123400015-12345670001000 ", "5-1234567A0000101000"},
         {"NL-12345678", "12340001NL-123456780001000 ", "NL-12345678A0000101000"},
+        {"5-Ré€", "123400015-Ré€    0001000 ", "5-Ré€    A0000101000"},
     };
+    QDir().mkpath("Data/GroepA");
     for (const auto &g : gevallen) {
-        rijen = {rij(1, "12340001", 1, 6, 1, QString::fromLatin1(g.ring))};
+        rijen = {rij(1, "12340001", 1, 6, 1, QString::fromUtf8(g.ring))};
         const PuntenTelling t = bereken();
-        EXPECT_EQ(t.DuifPuntenRegels(), QStringList{QString::fromLatin1(g.duif)}) << g.ring;
-        EXPECT_EQ(t.GroepsPlaatsRegels().mid(1), QStringList{QString::fromLatin1(g.groep)}) << g.ring;
+        EXPECT_EQ(t.DuifPuntenRegels(), QStringList{QString::fromUtf8(g.duif)}) << g.ring;
+        EXPECT_EQ(t.GroepsPlaatsRegels().mid(1), QStringList{QString::fromUtf8(g.groep)}) << g.ring;
+        // The files hold the lines in Windows-1252, one byte a character.
+        t.SchrijfBestanden("Data/GroepA");
+        EXPECT_EQ(readBytes("Data/GroepA/QXDKB01"), encodeCp1252(QString::fromUtf8(g.duif)) + "\r\n") << g.ring;
+        EXPECT_EQ(readBytes("Data/GroepA/QXPLB01"), "#0000000000\r\n" + encodeCp1252(QString::fromUtf8(g.groep)) + "\r\n")
+            << g.ring;
+    }
+}
+
+// The member lines are sorted as QString sorts them and counted once,
+// whatever their characters: compared with std::sort and std::unique on the
+// same lines, of every length around the 16 characters compared as numbers.
+TEST(PuntenRegels, SortedAsQStringSortsThemEachOnce)
+{
+    QStringList regels{"12340001000010010060001000",
+                       "12340001000010010060001000",
+                       "12340001000020010060000900",
+                       "1234000",
+                       "",
+                       " ",
+                       "1234é001000010010060001000",
+                       "1234€001000010010060001000",
+                       "1234\u00ff001000010010060001000",
+                       QString::fromUtf8("1234\xf0\x9f\x90\xa6"
+                                         "001"),
+                       QString(QChar(0)) + "a",
+                       QString(QChar(0)),
+                       "123400010000100100600010001",
+                       "1234000100001001006000100",
+                       "1234000100001001"};
+    // And many short lines of a few characters, ties of 16 and more among them.
+    const QChar tekens[] = {QChar(0), QChar(' '), QChar('0'), QChar('1'), QChar(0xe9), QChar(0x20ac)};
+    quint32 toeval = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        toeval = toeval * 1103515245 + 12345;
+        const int lengte = int(toeval >> 16) % 22;
+        QString r(14, QChar('1'));
+        r.resize(lengte);
+        for (int k = 12; k < lengte; ++k) {
+            toeval = toeval * 1103515245 + 12345;
+            r[k] = tekens[(toeval >> 16) % std::size(tekens)];
+        }
+        regels.append(r);
+    }
+    QStringList verwacht = regels;
+    std::sort(verwacht.begin(), verwacht.end());
+    verwacht.erase(std::unique(verwacht.begin(), verwacht.end()), verwacht.end());
+    QStringList gekregen;
+    for (const QString *r : GesorteerdEenmaal(regels))
+        gekregen.append(*r);
+    EXPECT_EQ(gekregen, verwacht);
+}
+
+// A number field is read as QString::toLongLong reads it.
+TEST(PuntenRegels, NumberFieldsReadAsToLongLong)
+{
+    for (const char *tekst : {"012", "0000000", "9999999", "", " ", "  5", "5  ", "+12", "-3", "1a", "12.3", "1 2", "٣",
+                              "é", "999999999999999999", "9999999999999999999"}) {
+        const QString veld = QString::fromUtf8(tekst);
+        EXPECT_EQ(Puntengetal(veld), QStringView(veld).toLongLong()) << tekst;
     }
 }
 
