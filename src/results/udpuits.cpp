@@ -603,8 +603,23 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
     for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
         QFile::remove(pad(naam));
     MaakRekIn(selectie);
-    writeLines(pad(FileNames::Duivinnen), m_duivinnen);
+    // The hens' list needs no answer: it is made and written while the
+    // calculator works, or before any stop where the calculator did not
+    // get so far, so that every way out leaves it as it left it before.
+    bool duivinnen = false;
+    bool duivinnenMislukt = false;
+    const auto schrijfDuivinnen = [&] {
+        duivinnen = true;
+        try {
+            MaakDuivinnen();
+            writeLines(pad(FileNames::Duivinnen), m_duivinnen);
+        } catch (...) {
+            duivinnenMislukt = true;
+            throw;
+        }
+    };
     if (m_aantalVerzoeken == 0) {
+        schrijfDuivinnen();
         writeLines(pad(FileNames::Uitslag), {});
         m_uitslagGeschreven = true;
         schrijfFouten();
@@ -614,14 +629,72 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
 
     CalculatorClient::Antwoorden antwoorden;
     try {
-        antwoorden = m_client.RekenBytes(m_verzoeken, m_aantalVerzoeken, methode, intussen);
+        antwoorden = m_client.RekenBytes(m_verzoeken, m_aantalVerzoeken, methode, [&] {
+            schrijfDuivinnen();
+            if (intussen)
+                intussen();
+        });
     } catch (const CalculatorError &e) {
+        if (!duivinnen)
+            schrijfDuivinnen();
         ToonFout(m_msg, e.message());
         m_fouten.append(e.message());
         schrijfFouten();
         return;
+    } catch (...) {
+        if (duivinnenMislukt) {
+            // The hens' file failed: no requests or answers are left, as
+            // where it is written before the calculator starts.
+            for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
+                QFile::remove(pad(naam));
+        } else if (!duivinnen) {
+            schrijfDuivinnen();
+        }
+        throw;
     }
+    if (!duivinnen)
+        schrijfDuivinnen();
     LeesRekUit(sortering, antwoorden);
+}
+
+void UdpNaarUits::MaakDuivinnen()
+{
+    const Velden &v = velden();
+    m_duivinnen.clear();
+    // A hen is listed whatever the requests' checks decide of her: her
+    // member, the second digit of her ring's year, a dash and her ring.
+    QByteArrayView vorigLid;
+    QString lidnummer;
+    for (const Duifregel &duif : m_duiven) {
+        const QByteArrayView bytes = v.geslacht.positie <= Duifregel::kKop ? duif.start() : duif.regel;
+        const char geslacht = v.geslacht.positie <= bytes.size() ? bytes[v.geslacht.positie - 1] : ' ';
+        if (geslacht != 'V' && geslacht != 'v')
+            continue;
+        // The fields up to the ring lie in the start of a line as far as the
+        // line goes.
+        const QByteArrayView lid = deel(bytes, v.lid4);
+        if (lid != vorigLid || lidnummer.isNull()) {
+            vorigLid = lid;
+            decodeCp1252Into(lid, lidnummer);
+        }
+        const qsizetype jaarcijfer = v.ringjaar.positie; // 0-based place of the year's second digit
+        const QChar cijfer = jaarcijfer < bytes.size() ? QChar(tekenVan(bytes[jaarcijfer])) : QLatin1Char(' ');
+        const QByteArrayView landcode = deel(bytes, v.landcode);
+        const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
+        if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
+            m_duivinnen.append(
+                plak(lidnummer, cijfer, QLatin1Char('-'), Ringnummer(Kort(landcode).tekst(), Kort(tien).tekst())));
+        } else {
+            // The ring's places 4 to 10, blanks past the line's end.
+            QString hen(lidnummer.size() + 9, Qt::Uninitialized);
+            QChar *p = std::copy_n(lidnummer.constData(), lidnummer.size(), hen.data());
+            *p++ = cijfer;
+            *p++ = QLatin1Char('-');
+            for (qsizetype i = 3; i < 10; ++i)
+                *p++ = i < tien.size() ? QChar(tekenVan(tien[i])) : QLatin1Char(' ');
+            m_duivinnen.append(std::move(hen));
+        }
+    }
 }
 
 void UdpNaarUits::MaakRekIn(int selectie)
@@ -630,7 +703,6 @@ void UdpNaarUits::MaakRekIn(int selectie)
     m_uitslag.clear();
     m_verzoeken.clear();
     m_aantalVerzoeken = 0;
-    m_duivinnen.clear();
     m_verzoeken.reserve(qsizetype(m_duiven.size()) * (CalculatorClient::kVerzoekLengte + 2));
 
     const QString jaar = QStringLiteral("20") + m_losdatum.mid(4, 2);
@@ -705,26 +777,6 @@ void UdpNaarUits::MaakRekIn(int selectie)
                     if (niv != m_niveaus.constEnd())
                         mee = deel(*niv, v.mee).toString();
                 }
-            }
-        }
-        // A hen is listed whatever the checks below decide of her: the
-        // member, the second digit of her ring's year, a dash and her ring.
-        const char geslacht = v.geslacht.positie <= bytes.size() ? bytes[v.geslacht.positie - 1] : ' ';
-        if (geslacht == 'V' || geslacht == 'v') {
-            const qsizetype jaarcijfer = v.ringjaar.positie; // 0-based place of the year's second digit
-            const QChar cijfer = jaarcijfer < bytes.size() ? QChar(tekenVan(bytes[jaarcijfer])) : QLatin1Char(' ');
-            if (duits(deel(bytes, v.landcode))) {
-                m_duivinnen.append(plak(lidnummer, cijfer, QLatin1Char('-'), ring()));
-            } else {
-                // The ring's places 4 to 10, blanks past the line's end.
-                const QByteArrayView tien = ringVan(bytes);
-                QString hen(lidnummer.size() + 9, Qt::Uninitialized);
-                QChar *p = std::copy_n(lidnummer.constData(), lidnummer.size(), hen.data());
-                *p++ = cijfer;
-                *p++ = QLatin1Char('-');
-                for (qsizetype i = 3; i < 10; ++i)
-                    *p++ = i < tien.size() ? QChar(tekenVan(tien[i])) : QLatin1Char(' ');
-                m_duivinnen.append(std::move(hen));
             }
         }
         if (overslaan)

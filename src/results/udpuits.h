@@ -107,6 +107,7 @@ private:
     void RekenVlucht(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
                      const std::function<void()> &intussen);
     void MaakRekIn(int selectie);
+    void MaakDuivinnen();
     void LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden);
     void VoegLiefhebberToe();
     void schrijfFouten();

@@ -172,12 +172,18 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
         const char *naam;
         std::function<void(UdpNaarUitsTest &)> voorbereiding;
         const char *melding;
-        QString rapportregel; // empty: the error's own text
+        QString rapportregel;  // empty: the error's own text
+        bool duivinnen = true; // the hens' file written before the stop
     } gevallen[] = {
         {"release site without decimal mark",
          [](UdpNaarUitsTest &t) { t.vlucht([](QStringList &r) { r[0].replace(80, 1, QStringLiteral("0")); }); },
          "Ongeldige coördinaten voor losplaats Quievrain",
-         QStringLiteral("Ongeldige coördinaten voor losplaats ") + QStringLiteral("Quievrain").leftJustified(20)},
+         QStringLiteral("Ongeldige coördinaten voor losplaats ") + QStringLiteral("Quievrain").leftJustified(20), false},
+        {"calculator that does not start",
+         [](UdpNaarUitsTest &t) {
+             QFile::setPermissions(t.map.file(programmaBestand("Herlei")), QFile::ReadOwner | QFile::WriteOwner);
+         },
+         "Het programma Herlei kon niet worden gestart!", QString()},
         {"calculator leaves too few answers", [](UdpNaarUitsTest &t) { t.vervangAntwoord("12340004002", QString()); },
          "gaf 6 antwoorden op 9 verzoeken", QString()},
         {"net time that is no time",
@@ -214,6 +220,7 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
         SCOPED_TRACE(g.naam);
         writeLines(FileNames::Uitslag, {QStringLiteral("oud")});
         writeLines(FileNames::GemAfst, {QStringLiteral("999")});
+        writeLines(FileNames::Duivinnen, {QStringLiteral("oud")});
         vlucht();
         standInRekenaar(map.path(), kData + "antwoorden");
         g.voorbereiding(*this);
@@ -230,6 +237,11 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
             EXPECT_EQ(engine.GetFouten().last(), g.rapportregel);
         }
         EXPECT_EQ(readLines(FileNames::Fouten), engine.GetFouten());
+        if (g.duivinnen) {
+            EXPECT_FILE(FileNames::Duivinnen, "verwacht_duivinnen");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(FileNames::Duivinnen));
+        }
     }
 }
 
