@@ -313,6 +313,18 @@ private:
     qsizetype m_n;
 };
 
+// Whether a text orders after another, as QStringView::compare orders
+// them: by their characters' UTF-16 units, a longer text after its start.
+// The short marking numbers compare here without a call.
+bool boven(QStringView a, QStringView b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] > b[i];
+    return a.size() > b.size();
+}
+
 // The bytes of a field in a line, fewer when the line ends earlier.
 QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
 {
@@ -809,7 +821,7 @@ void UdpNaarUits::MaakRekIn(int selectie)
         // Under the standard selection a pigeon marked above the member's number
         // basketed in the level gets no request; the numbers compare as text.
         if (selectie != Meldingslijst &&
-            (getekende.tekst().size() == 3 ? getekende.tekst().compare(mee) > 0
+            (getekende.tekst().size() == 3 ? boven(getekende.tekst(), mee)
                                            : getekende.tekst().toString().leftJustified(3, QLatin1Char(' ')) > mee))
             continue;
         // The request of a member's clock, its pigeon's fields left blank,
@@ -851,15 +863,11 @@ void UdpNaarUits::MaakRekIn(int selectie)
         // The pigeon's fields go in as the file holds them: one byte a
         // character either way.
         const qsizetype begin = m_verzoeken.size();
-        m_verzoeken.append(sjabloon);
+        m_verzoeken.resize(begin + sjabloon.size());
         char *verzoek = m_verzoeken.data() + begin;
+        std::memcpy(verzoek, sjabloon.constData(), std::size_t(sjabloon.size()));
         const auto zet = [verzoek](const Kamer &kamer, QByteArrayView waarde) {
-            char *p = verzoek + kamer.begin;
-            const qsizetype n = qMin(waarde.size(), kamer.breedte);
-            std::copy_n(waarde.data(), n, p);
-            for (qsizetype i = 0; i < n; ++i)
-                if (p[i] == '\r' || p[i] == '\n')
-                    p[i] = ' ';
+            std::memcpy(verzoek + kamer.begin, waarde.data(), std::size_t(qMin(waarde.size(), kamer.breedte)));
         };
         zet(kamers.getekende, deel(bytes, v.getekende));
         zet(kamers.vak, deel(bytes, v.vak));
@@ -875,6 +883,12 @@ void UdpNaarUits::MaakRekIn(int selectie)
         }
         zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
         zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
+        // A line break among the pigeon's bytes becomes a blank, as in every
+        // written line; the rest of the request holds none.
+        char *const eind = verzoek + sjabloon.size() - 2;
+        for (const char c : {'\r', '\n'})
+            for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
+                *p = ' ';
         ++m_aantalVerzoeken;
     }
 }
