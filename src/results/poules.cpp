@@ -404,8 +404,13 @@ QHash<QString, QString> LeesLedennamen(TDM &dm)
     const int vernr = t.fieldIndex(QStringLiteral("Vernr"));
     const int lidnr = t.fieldIndex(QStringLiteral("Lidnr"));
     const int naam = t.fieldIndex(QStringLiteral("Naam"));
-    // Read apart from the cursor, which stays where it stands.
-    for (RowReader rij(t); rij.next();) {
+    // Read apart from the cursor, which stays where it stands; only these
+    // three fields fetched.
+    quint64 velden = 0;
+    for (int veld : {vernr, lidnr, naam})
+        if (veld >= 0 && veld < 64)
+            velden |= quint64(1) << veld;
+    for (RowReader rij(t, velden); rij.next();) {
         QString lid = rij.text(vernr).toString();
         lid += rij.text(lidnr);
         namen.insert(lid, rij.text(naam).toString());
