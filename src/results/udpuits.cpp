@@ -294,6 +294,37 @@ char16_t tekenVan(char c)
     return tabel[static_cast<unsigned char>(c)];
 }
 
+// A short field's characters, decoded into a room of its own.
+class Kort
+{
+public:
+    explicit Kort(QByteArrayView bytes) : m_n(bytes.size())
+    {
+        Q_ASSERT(m_n <= kRuimte);
+        m_n = qMin(m_n, kRuimte);
+        for (qsizetype i = 0; i < m_n; ++i)
+            m_tekens[i] = tekenVan(bytes[i]);
+    }
+    QStringView tekst() const { return QStringView(m_tekens, m_n); }
+
+private:
+    static constexpr qsizetype kRuimte = 16;
+    char16_t m_tekens[kRuimte];
+    qsizetype m_n;
+};
+
+// Whether a text orders after another, as QStringView::compare orders
+// them: by their characters' UTF-16 units, a longer text after its start.
+// The short marking numbers compare here without a call.
+bool boven(QStringView a, QStringView b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] > b[i];
+    return a.size() > b.size();
+}
+
 // The bytes of a field in a line, fewer when the line ends earlier.
 QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
 {
@@ -334,6 +365,23 @@ int vergelijkGevuld(QByteArrayView a, QByteArrayView b, qsizetype breedte)
             return tekenVan(x) < tekenVan(y) ? -1 : 1;
     }
     return 0;
+}
+
+// The place of each byte's character among the characters of all 256
+// bytes: two bytes compare as their characters by their places.
+const std::array<quint8, 256> &rangen()
+{
+    static const std::array<quint8, 256> tabel = [] {
+        std::array<int, 256> bytes{};
+        for (int i = 0; i < 256; ++i)
+            bytes[std::size_t(i)] = i;
+        std::sort(bytes.begin(), bytes.end(), [](int a, int b) { return tekenVan(char(a)) < tekenVan(char(b)); });
+        std::array<quint8, 256> t{};
+        for (int plaats = 0; plaats < 256; ++plaats)
+            t[std::size_t(bytes[std::size_t(plaats)])] = quint8(plaats);
+        return t;
+    }();
+    return tabel;
 }
 
 enum class Klasse { Goed, Waarschuwing, Fataal, Afgewezen };
@@ -483,6 +531,8 @@ void UdpNaarUits::LeesUdp()
     int n = 0;
     const char *b = m_udpBytes.constData();
     const qsizetype grootte = m_udpBytes.size();
+    // Room for a file of pigeon lines of 128 bytes; more grows as needed.
+    m_duiven.reserve(std::size_t(grootte / 128));
     // Lines end in LF or CR LF; a last line without a line end counts.
     for (qsizetype start = 0; start < grootte;) {
         const char *lf = static_cast<const char *>(std::memchr(b + start, '\n', std::size_t(grootte - start)));
@@ -514,7 +564,7 @@ void UdpNaarUits::LeesUdp()
             bewaar(m_klokken, plak(deel(regel, v.lid3), deel(regel, v.klok3)), regel);
             break;
         case '4':
-            m_duiven.push_back(bytes);
+            m_duiven.emplace_back(bytes);
             break;
         case '5':
         case '6':
@@ -533,35 +583,7 @@ void UdpNaarUits::LeesUdp()
         }
         }
     }
-    // The walk: by member and clock (each filled with blanks to its width),
-    // then by the whole line; the lines are compared where they stand, as
-    // their characters compare.
-    const auto lid = [&v](QByteArrayView a, QByteArrayView b) {
-        return vergelijkGevuld(deel(a, v.lid4), deel(b, v.lid4), v.lid4.breedte);
-    };
-    // Two lines of one member: by clock, then by the whole line.
-    const auto voorBijLid = [&v](QByteArrayView a, QByteArrayView b) {
-        const int c = vergelijkGevuld(deel(a, v.klok4), deel(b, v.klok4), v.klok4.breedte);
-        return c != 0 ? c < 0 : vergelijkTekens(a, b) < 0;
-    };
-    const auto voor = [&lid, &voorBijLid](QByteArrayView a, QByteArrayView b) {
-        const int c = lid(a, b);
-        return c != 0 ? c < 0 : voorBijLid(a, b);
-    };
-    // The program writes the file back member by member: then only each
-    // member's own lines need sorting.
-    const auto begin = m_duiven.begin(), eind = m_duiven.end();
-    if (std::is_sorted(begin, eind, [&lid](QByteArrayView a, QByteArrayView b) { return lid(a, b) < 0; })) {
-        for (auto van = begin; van != eind;) {
-            auto tot = van + 1;
-            while (tot != eind && lid(*van, *tot) == 0)
-                ++tot;
-            std::sort(van, tot, voorBijLid);
-            van = tot;
-        }
-    } else {
-        std::sort(begin, eind, voor);
-    }
+    SorteerDuifregels(m_duiven);
 }
 
 void UdpNaarUits::LeesKopregel(const QString &regel)
@@ -593,8 +615,23 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
     for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
         QFile::remove(pad(naam));
     MaakRekIn(selectie);
-    writeLines(pad(FileNames::Duivinnen), m_duivinnen);
+    // The hens' list needs no answer: it is made and written while the
+    // calculator works, or before any stop where the calculator did not
+    // get so far, so that every way out leaves it as it left it before.
+    bool duivinnen = false;
+    bool duivinnenMislukt = false;
+    const auto schrijfDuivinnen = [&] {
+        duivinnen = true;
+        try {
+            MaakDuivinnen();
+            writeLines(pad(FileNames::Duivinnen), m_duivinnen);
+        } catch (...) {
+            duivinnenMislukt = true;
+            throw;
+        }
+    };
     if (m_aantalVerzoeken == 0) {
+        schrijfDuivinnen();
         writeLines(pad(FileNames::Uitslag), {});
         m_uitslagGeschreven = true;
         schrijfFouten();
@@ -604,14 +641,72 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
 
     CalculatorClient::Antwoorden antwoorden;
     try {
-        antwoorden = m_client.RekenBytes(m_verzoeken, m_aantalVerzoeken, methode, intussen);
+        antwoorden = m_client.RekenBytes(m_verzoeken, m_aantalVerzoeken, methode, [&] {
+            schrijfDuivinnen();
+            if (intussen)
+                intussen();
+        });
     } catch (const CalculatorError &e) {
+        if (!duivinnen)
+            schrijfDuivinnen();
         ToonFout(m_msg, e.message());
         m_fouten.append(e.message());
         schrijfFouten();
         return;
+    } catch (...) {
+        if (duivinnenMislukt) {
+            // The hens' file failed: no requests or answers are left, as
+            // where it is written before the calculator starts.
+            for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
+                QFile::remove(pad(naam));
+        } else if (!duivinnen) {
+            schrijfDuivinnen();
+        }
+        throw;
     }
+    if (!duivinnen)
+        schrijfDuivinnen();
     LeesRekUit(sortering, antwoorden);
+}
+
+void UdpNaarUits::MaakDuivinnen()
+{
+    const Velden &v = velden();
+    m_duivinnen.clear();
+    // A hen is listed whatever the requests' checks decide of her: her
+    // member, the second digit of her ring's year, a dash and her ring.
+    QByteArrayView vorigLid;
+    QString lidnummer;
+    for (const Duifregel &duif : m_duiven) {
+        const QByteArrayView bytes = v.geslacht.positie <= Duifregel::kKop ? duif.start() : duif.regel;
+        const char geslacht = v.geslacht.positie <= bytes.size() ? bytes[v.geslacht.positie - 1] : ' ';
+        if (geslacht != 'V' && geslacht != 'v')
+            continue;
+        // The fields up to the ring lie in the start of a line as far as the
+        // line goes.
+        const QByteArrayView lid = deel(bytes, v.lid4);
+        if (lid != vorigLid || lidnummer.isNull()) {
+            vorigLid = lid;
+            decodeCp1252Into(lid, lidnummer);
+        }
+        const qsizetype jaarcijfer = v.ringjaar.positie; // 0-based place of the year's second digit
+        const QChar cijfer = jaarcijfer < bytes.size() ? QChar(tekenVan(bytes[jaarcijfer])) : QLatin1Char(' ');
+        const QByteArrayView landcode = deel(bytes, v.landcode);
+        const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
+        if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
+            m_duivinnen.append(
+                plak(lidnummer, cijfer, QLatin1Char('-'), Ringnummer(Kort(landcode).tekst(), Kort(tien).tekst())));
+        } else {
+            // The ring's places 4 to 10, blanks past the line's end.
+            QString hen(lidnummer.size() + 9, Qt::Uninitialized);
+            QChar *p = std::copy_n(lidnummer.constData(), lidnummer.size(), hen.data());
+            *p++ = cijfer;
+            *p++ = QLatin1Char('-');
+            for (qsizetype i = 3; i < 10; ++i)
+                *p++ = i < tien.size() ? QChar(tekenVan(tien[i])) : QLatin1Char(' ');
+            m_duivinnen.append(std::move(hen));
+        }
+    }
 }
 
 void UdpNaarUits::MaakRekIn(int selectie)
@@ -620,7 +715,6 @@ void UdpNaarUits::MaakRekIn(int selectie)
     m_uitslag.clear();
     m_verzoeken.clear();
     m_aantalVerzoeken = 0;
-    m_duivinnen.clear();
     m_verzoeken.reserve(qsizetype(m_duiven.size()) * (CalculatorClient::kVerzoekLengte + 2));
 
     const QString jaar = QStringLiteral("20") + m_losdatum.mid(4, 2);
@@ -633,12 +727,6 @@ void UdpNaarUits::MaakRekIn(int selectie)
     QString klokSleutel;
     const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
     const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
-    // Only the start of a pigeon line up to its arrival holds what a request
-    // needs: the rest is not decoded.
-    qsizetype gebruikt = 0;
-    for (const Veld *veld : {&v.lid4, &v.klok4, &v.ringjaar, &v.getekende, &v.landcode, &v.ringvoorloop, &v.ringnummer,
-                             &v.vak, &v.aankomstdag, &v.aankomsttijd, &v.geslacht})
-        gebruikt = qMax<qsizetype>(gebruikt, veld->positie - 1 + veld->breedte);
     // Where a pigeon's own fields stand in its request.
     struct Kamer
     {
@@ -651,26 +739,36 @@ void UdpNaarUits::MaakRekIn(int selectie)
     } kamers;
     QByteArray sjabloon;
     const QString *sjabloonVan = nullptr; // the clock line of the request in sjabloon
-    QString duif;
-    for (const QByteArrayView bytes : m_duiven) {
-        decodeCp1252Into(bytes.first(qMin(bytes.size(), gebruikt)), duif);
-        const QStringView lid = deel(duif, v.lid4);
-        const QStringView klok = deel(duif, v.klok4);
-        const QStringView getekende = deel(duif, v.getekende);
-        const auto ring = [&] {
-            return Ringnummer(deel(duif, v.landcode),
-                              deel(duif, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte));
-        };
-        const QStringView aankomstdag = deel(duif, v.aankomstdag);
-        const QStringView aankomsttijd = deel(duif, v.aankomsttijd);
-        // A hen is listed whatever the checks below decide of her.
-        if (teken(duif, v.geslacht.positie).toUpper() == QLatin1Char('V'))
-            m_duivinnen.append(plak(lid, teken(duif, v.ringjaar.positie + 1), QLatin1Char('-'), ring()));
+    // A pigeon line is read on its bytes; its short fields are decoded on
+    // the stack where they are compared as text, its member number only
+    // when the member changes.
+    QByteArrayView vorigLid;
+    const auto ringVan = [&v](QByteArrayView bytes) {
+        return deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
+    };
+    const auto duits = [](QByteArrayView landcode) {
+        return !landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd');
+    };
+    // Every field read lies in the copied start of a line.
+    qsizetype gebruikt = 0;
+    for (const Veld *veld : {&v.lid4, &v.klok4, &v.ringjaar, &v.getekende, &v.landcode, &v.ringvoorloop, &v.ringnummer,
+                             &v.vak, &v.aankomstdag, &v.aankomsttijd, &v.geslacht})
+        gebruikt = qMax<qsizetype>(gebruikt, veld->positie - 1 + veld->breedte);
+    const bool inStart = gebruikt <= Duifregel::kKop;
+    for (const Duifregel &duif : m_duiven) {
+        const QByteArrayView bytes = inStart ? duif.start() : duif.regel;
+        const QByteArrayView lid = deel(bytes, v.lid4);
+        const Kort klok(deel(bytes, v.klok4));
+        const Kort getekende(deel(bytes, v.getekende));
+        const auto ring = [&] { return Ringnummer(Kort(deel(bytes, v.landcode)).tekst(), Kort(ringVan(bytes)).tekst()); };
+        const QByteArrayView aankomstdag = deel(bytes, v.aankomstdag);
+        const QByteArrayView aankomsttijd = deel(bytes, v.aankomsttijd);
 
         // Each member is judged once, at his first pigeon.
-        if (lid != lidnummer) {
+        if (lid != vorigLid) {
+            vorigLid = lid;
             sjabloonVan = nullptr;
-            lidnummer = lid.toString();
+            decodeCp1252Into(lid, lidnummer);
             overslaan = false;
             mee.clear();
             klokSleutel.clear();
@@ -695,26 +793,26 @@ void UdpNaarUits::MaakRekIn(int selectie)
         }
         if (overslaan)
             continue;
-        if (aankomstdag == u"0000" || aankomstdag == u"    " || aankomsttijd == u"      ")
+        if (aankomstdag == "0000" || aankomstdag == "    " || aankomsttijd == "      ")
             continue;
-        if (klok.trimmed().isEmpty()) {
+        if (klok.tekst().trimmed().isEmpty()) {
             m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" kloknummer ontbreekt"));
             continue;
         }
-        if (klok == u"00") {
-            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "),
+        if (klok.tekst() == u"00") {
+            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
                                  QLatin1String(" ongeldig kloknummer \"0\"")));
             continue;
         }
         // The clock is looked up for every pigeon; the member's pigeons come
         // by clock, so the last lookup mostly answers.
-        if (klokSleutel.isEmpty() || QStringView(klokSleutel).mid(8) != klok) {
-            klokSleutel = plak(lidnummer, klok);
+        if (klokSleutel.isEmpty() || QStringView(klokSleutel).mid(8) != klok.tekst()) {
+            klokSleutel = plak(lidnummer, klok.tekst());
             const auto k = m_klokken.constFind(klokSleutel);
             klokregelVan = k == m_klokken.constEnd() ? nullptr : &*k;
         }
         if (!klokregelVan) {
-            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "),
+            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
                                  QLatin1String(" geen aan/afslaggegevens gevonden")));
             continue;
         }
@@ -723,8 +821,8 @@ void UdpNaarUits::MaakRekIn(int selectie)
         // Under the standard selection a pigeon marked above the member's number
         // basketed in the level gets no request; the numbers compare as text.
         if (selectie != Meldingslijst &&
-            (getekende.size() == 3 ? getekende.compare(mee) > 0
-                                   : getekende.toString().leftJustified(3, QLatin1Char(' ')) > mee))
+            (getekende.tekst().size() == 3 ? boven(getekende.tekst(), mee)
+                                           : getekende.tekst().toString().leftJustified(3, QLatin1Char(' ')) > mee))
             continue;
         // The request of a member's clock, its pigeon's fields left blank,
         // made once; the rooms of the pigeon's fields are noted.
@@ -765,34 +863,134 @@ void UdpNaarUits::MaakRekIn(int selectie)
         // The pigeon's fields go in as the file holds them: one byte a
         // character either way.
         const qsizetype begin = m_verzoeken.size();
-        m_verzoeken.append(sjabloon);
+        m_verzoeken.resize(begin + sjabloon.size());
         char *verzoek = m_verzoeken.data() + begin;
+        std::memcpy(verzoek, sjabloon.constData(), std::size_t(sjabloon.size()));
         const auto zet = [verzoek](const Kamer &kamer, QByteArrayView waarde) {
-            char *p = verzoek + kamer.begin;
-            const qsizetype n = qMin(waarde.size(), kamer.breedte);
-            std::copy_n(waarde.data(), n, p);
-            for (qsizetype i = 0; i < n; ++i)
-                if (p[i] == '\r' || p[i] == '\n')
-                    p[i] = ' ';
+            std::memcpy(verzoek + kamer.begin, waarde.data(), std::size_t(qMin(waarde.size(), kamer.breedte)));
         };
         zet(kamers.getekende, deel(bytes, v.getekende));
         zet(kamers.vak, deel(bytes, v.vak));
         zet(kamers.ringjaar, deel(bytes, v.ringjaar));
-        const QByteArrayView landcode = deel(bytes, v.landcode);
-        if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
+        if (duits(deel(bytes, v.landcode))) {
             // A German ring is shortened as Ringnummer says.
             const QString kort = ring();
             zet(kamers.ring, encodeCp1252(kort.first(qMin(kort.size(), kamers.ring.breedte))));
         } else {
             // Else the ring is the prefix's last digits and the number.
-            const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie,
-                                             v.ringvoorloop.breedte + v.ringnummer.breedte);
+            const QByteArrayView tien = ringVan(bytes);
             zet(kamers.ring, tien.size() > 3 ? tien.sliced(3) : QByteArrayView());
         }
         zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
         zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
+        // A line break among the pigeon's bytes becomes a blank, as in every
+        // written line; the rest of the request holds none.
+        char *const eind = verzoek + sjabloon.size() - 2;
+        for (const char c : {'\r', '\n'})
+            for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
+                *p = ' ';
         ++m_aantalVerzoeken;
     }
+}
+
+void SorteerDuifregels(std::vector<Duifregel> &regels)
+{
+    const Velden &v = velden();
+    constexpr qsizetype kKop = Duifregel::kKop;
+    // A field from the line's copied start where it lies within it.
+    const auto veld = [](const Duifregel &r, const Veld &veld) {
+        return deel(veld.positie - 1 + veld.breedte <= kKop ? r.start() : r.regel, veld);
+    };
+    const auto lid = [&](const Duifregel &a, const Duifregel &b) {
+        return vergelijkGevuld(veld(a, v.lid4), veld(b, v.lid4), v.lid4.breedte);
+    };
+    // Two lines of one member: by clock, then by the whole line (its start
+    // first: mostly the lines differ there).
+    const auto voorBijLid = [&](const Duifregel &a, const Duifregel &b) {
+        int c = vergelijkGevuld(veld(a, v.klok4), veld(b, v.klok4), v.klok4.breedte);
+        if (c == 0)
+            c = vergelijkTekens(a.start(), b.start());
+        if (c == 0 && a.start().size() == kKop)
+            c = vergelijkTekens(a.regel.sliced(kKop), b.regel.sliced(kKop));
+        return c < 0;
+    };
+    // A member's lines sorted on a number: the places of the clock's
+    // characters, then of the characters at the first places of the copied
+    // starts where his lines are not all alike (a zero past a line's end).
+    // A place where all are alike orders none of them: a smaller number is
+    // an earlier line, and lines of one number are compared whole.
+    constexpr int kTekens = int(sizeof(quint64));
+    constexpr int kWoorden = int(kKop / kTekens);
+    const std::array<quint8, 256> &rang = rangen();
+    const int klokTekens = v.klok4.breedte;
+    const bool klokInStart = v.klok4.positie - 1 + v.klok4.breedte <= kKop;
+    std::vector<std::pair<quint64, std::size_t>> sleutels;
+    std::vector<Duifregel> gesorteerd;
+    const auto sorteerLid = [&](std::size_t van, std::size_t tot) {
+        if (tot - van < 2)
+            return;
+        const auto begin = regels.begin() + qsizetype(van), eind = regels.begin() + qsizetype(tot);
+        if (klokTekens > kTekens / 2 || !klokInStart) {
+            std::sort(begin, eind, voorBijLid);
+            return;
+        }
+        // The places where a line differs from the first: a byte not zero.
+        std::array<quint64, kWoorden> verschil{};
+        const char *eerste = regels[van].kop.data();
+        for (std::size_t i = van + 1; i < tot; ++i) {
+            const char *kop = regels[i].kop.data();
+            for (int w = 0; w < kWoorden; ++w) {
+                quint64 x, y;
+                std::memcpy(&x, kop + w * kTekens, sizeof x);
+                std::memcpy(&y, eerste + w * kTekens, sizeof y);
+                verschil[std::size_t(w)] |= x ^ y;
+            }
+        }
+        unsigned char anders[kKop];
+        std::memcpy(anders, verschil.data(), sizeof anders);
+        std::array<int, kTekens> plekken{};
+        int aantal = 0;
+        for (int p = 0; p < kKop && aantal < kTekens - klokTekens; ++p)
+            if (anders[p] != 0)
+                plekken[std::size_t(aantal++)] = p;
+        sleutels.clear();
+        for (std::size_t i = van; i < tot; ++i) {
+            const Duifregel &r = regels[i];
+            quint64 getal = 0;
+            for (int k = 0; k < klokTekens; ++k) {
+                const qsizetype plek = v.klok4.positie - 1 + k;
+                getal = getal << 8 | rang[static_cast<unsigned char>(plek < r.regel.size() ? r.kop[plek] : ' ')];
+            }
+            for (int k = 0; k < kTekens - klokTekens; ++k)
+                getal = getal << 8 | (k < aantal ? rang[static_cast<unsigned char>(r.kop[plekken[k]])] : 0);
+            sleutels.emplace_back(getal, i);
+        }
+        std::sort(sleutels.begin(), sleutels.end(), [&](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first < b.first : voorBijLid(regels[a.second], regels[b.second]);
+        });
+        gesorteerd.clear();
+        for (const auto &s : sleutels)
+            gesorteerd.push_back(regels[s.second]);
+        std::copy(gesorteerd.begin(), gesorteerd.end(), begin);
+    };
+    // The program writes the file back member by member: then only each
+    // member's own lines need sorting.
+    std::size_t van = 0;
+    for (std::size_t i = 1; i < regels.size(); ++i) {
+        const int c = lid(regels[i - 1], regels[i]);
+        if (c > 0) {
+            std::sort(regels.begin(), regels.end(), [&](const Duifregel &a, const Duifregel &b) {
+                const int c = lid(a, b);
+                return c != 0 ? c < 0 : voorBijLid(a, b);
+            });
+            return;
+        }
+        if (c < 0) {
+            sorteerLid(van, i);
+            van = i;
+        }
+    }
+    sorteerLid(van, regels.size());
 }
 
 void SorteerRegels(QStringList &regels)

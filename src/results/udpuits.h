@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -17,6 +19,27 @@ class MessageService;
 // many lines of a ranking quicker: on a number taken from the first eight
 // characters, the whole lines compared only where those are equal.
 void SorteerRegels(QStringList &regels);
+
+// A pigeon line of a flight file and a copy of its start, which holds every
+// field that the walk and the requests read. The copies lie together: a
+// walk over the file's lines in another order than the file's would fetch
+// each line from memory anew.
+struct Duifregel
+{
+    static constexpr qsizetype kKop = 64;
+    explicit Duifregel(QByteArrayView r) : regel(r) { std::copy_n(r.data(), qMin(r.size(), kKop), kop.data()); }
+    // The line's first bytes, kKop at most.
+    QByteArrayView start() const { return {kop.data(), qMin(regel.size(), kKop)}; }
+
+    QByteArrayView regel;
+    // The start, zeros behind a shorter line.
+    std::array<char, kKop> kop{};
+};
+
+// Puts the pigeon lines of a flight file in the order of its walk: by
+// member and clock (each filled with blanks to its width), then by the whole
+// line; lines compare as their Windows-1252 characters, not their bytes.
+void SorteerDuifregels(std::vector<Duifregel> &regels);
 
 // Turns one flight's stored clock file ("QXDN" + code) into its ranked
 // result: one calculator request per clocked pigeon, the calculator's
@@ -84,6 +107,7 @@ private:
     void RekenVlucht(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
                      const std::function<void()> &intussen);
     void MaakRekIn(int selectie);
+    void MaakDuivinnen();
     void LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden);
     void VoegLiefhebberToe();
     void schrijfFouten();
@@ -110,7 +134,7 @@ private:
     // The flight file's bytes, and its pigeon lines in them in the order of
     // their walk: member, clock, line.
     QByteArray m_udpBytes;
-    std::vector<QByteArrayView> m_duiven;
+    std::vector<Duifregel> m_duiven;
 
     // The bytes of "~RekIn": the requests and their line ends.
     QByteArray m_verzoeken;

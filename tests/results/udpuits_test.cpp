@@ -1,6 +1,7 @@
 #include "results/udpuits.h"
 
 #include "base/calculatorclient.h"
+#include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/textfile.h"
@@ -171,12 +172,18 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
         const char *naam;
         std::function<void(UdpNaarUitsTest &)> voorbereiding;
         const char *melding;
-        QString rapportregel; // empty: the error's own text
+        QString rapportregel;  // empty: the error's own text
+        bool duivinnen = true; // the hens' file written before the stop
     } gevallen[] = {
         {"release site without decimal mark",
          [](UdpNaarUitsTest &t) { t.vlucht([](QStringList &r) { r[0].replace(80, 1, QStringLiteral("0")); }); },
          "Ongeldige coördinaten voor losplaats Quievrain",
-         QStringLiteral("Ongeldige coördinaten voor losplaats ") + QStringLiteral("Quievrain").leftJustified(20)},
+         QStringLiteral("Ongeldige coördinaten voor losplaats ") + QStringLiteral("Quievrain").leftJustified(20), false},
+        {"calculator that does not start",
+         [](UdpNaarUitsTest &t) {
+             QFile::setPermissions(t.map.file(programmaBestand("Herlei")), QFile::ReadOwner | QFile::WriteOwner);
+         },
+         "Het programma Herlei kon niet worden gestart!", QString()},
         {"calculator leaves too few answers", [](UdpNaarUitsTest &t) { t.vervangAntwoord("12340004002", QString()); },
          "gaf 6 antwoorden op 9 verzoeken", QString()},
         {"net time that is no time",
@@ -213,6 +220,7 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
         SCOPED_TRACE(g.naam);
         writeLines(FileNames::Uitslag, {QStringLiteral("oud")});
         writeLines(FileNames::GemAfst, {QStringLiteral("999")});
+        writeLines(FileNames::Duivinnen, {QStringLiteral("oud")});
         vlucht();
         standInRekenaar(map.path(), kData + "antwoorden");
         g.voorbereiding(*this);
@@ -229,6 +237,11 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
             EXPECT_EQ(engine.GetFouten().last(), g.rapportregel);
         }
         EXPECT_EQ(readLines(FileNames::Fouten), engine.GetFouten());
+        if (g.duivinnen) {
+            EXPECT_FILE(FileNames::Duivinnen, "verwacht_duivinnen");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(FileNames::Duivinnen));
+        }
     }
 }
 
@@ -373,6 +386,107 @@ TEST_F(UdpNaarUitsTest, ACarriageReturnInsideALineIsSentAsABlank)
     EXPECT_EQ(verzoeken.size(), aantal * (CalculatorClient::kVerzoekLengte + 2));
     EXPECT_EQ(verzoeken.count('\r'), aantal);
     EXPECT_EQ(verzoeken.count('\n'), aantal);
+}
+
+// Pigeon lines read on their bytes: a member number with characters above
+// 7F, a hen marked "v", a line ending inside its ring, a ring with "€". The
+// hens' file and the report as worked by hand, where the new lines stand
+// among their member's (each member's lines sorted) or at the end (the
+// whole walk sorted); the requests stay those of the fixture.
+TEST_F(UdpNaarUitsTest, HensAndReportLinesFromTheLinesBytes)
+{
+    const QStringList nieuw = {
+        QString::fromUtf8("40712341234ÄÖ€9vNL  240001111111009000000000000010091406103520"),
+        QStringLiteral("407123412340001VNL  2400012"),
+        QString::fromUtf8("407123412340001VNL  2400012€4567010000000000000010100000000000"),
+    };
+    for (const bool bijLid : {true, false}) {
+        const QString pad = vlucht([&](QStringList &regels) {
+            if (bijLid) {
+                const auto eerste = std::find_if(regels.begin(), regels.end(),
+                                                 [](const QString &r) { return r.startsWith("407123412340001"); });
+                regels.insert(eerste - regels.begin(), nieuw[2]);
+                regels.insert(eerste - regels.begin(), nieuw[1]);
+                regels.append(nieuw[0]);
+            } else {
+                regels.append(nieuw[2]);
+                regels.append(nieuw[0]);
+                regels.append(nieuw[1]);
+            }
+        });
+        const UdpNaarUits engine = bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, pad);
+        EXPECT_EQ(readLines(FileNames::Duivinnen),
+                  (QStringList{"123400014-12     ", QString::fromUtf8("123400014-12€4567"), "123400014-2345678",
+                               "123400065-6000001", QString::fromUtf8("1234ÄÖ€94-1111111")}))
+            << bijLid;
+        EXPECT_TRUE(engine.GetFouten().contains("12340001     kloknummer ontbreekt")) << bijLid;
+        EXPECT_TRUE(engine.GetFouten().contains(QString::fromUtf8("1234ÄÖ€9     geen lidgegevens gevonden"))) << bijLid;
+        EXPECT_FILE(FileNames::RekIn, "verwacht_rekin") << bijLid;
+    }
+}
+
+// The walk's order as the lines' texts give it: by member and clock, each
+// filled with blanks to its width, then by the whole text. The lines share
+// long starts and differ in few places, past the first 64 characters too,
+// hold characters above 7F (whose bytes order otherwise: "€" is 80, "é"
+// E9), NUL, undefined bytes, repeats and lines ending inside a field; they
+// come grouped by member (each member sorted on his own) and scrambled.
+TEST(SorteerDuifregels, GivesTheOrderOfTheTexts)
+{
+    const UdpLayout::Veld &lid = UdpLayout::Record4().veld(u"Lidnummer");
+    const UdpLayout::Veld &klok = UdpLayout::Record4().veld(u"Kloknummer");
+    const QByteArray tekens("09 Aa\0\x80\xe9\x81\xff\xa0", 12);
+    const QByteArray basis = QByteArray("40712341234000") + QByteArray(70, '0');
+    std::vector<QByteArray> lijnen;
+    quint32 toeval = 12345;
+    const auto volgende = [&toeval](quint32 n) {
+        toeval = toeval * 1103515245u + 12345u;
+        return (toeval >> 16) % n;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray r = basis;
+        r[14] = "12\xe9"[volgende(3)]; // the member's last character
+        // A few places that differ: in the clock, early, around and past
+        // the 64th character.
+        for (const int plek : {klok.positie - 1, klok.positie, 16, 20, 30, 60, 63, 64, 70, 83})
+            if (volgende(3) == 0)
+                r[plek] = tekens[volgende(tekens.size())];
+        if (volgende(10) == 0)
+            r.truncate(volgende(r.size()) + 1);
+        lijnen.push_back(r);
+        if (volgende(20) == 0)
+            lijnen.push_back(r);
+    }
+    // The order as text.
+    const auto gevuld = [](const QString &t, const UdpLayout::Veld &veld) {
+        return t.mid(veld.positie - 1, veld.breedte).leftJustified(veld.breedte, QLatin1Char(' '));
+    };
+    const auto tekst = [](const QByteArray &b) { return decodeCp1252(b); };
+    const auto voor = [&](const QByteArray &a, const QByteArray &b) {
+        const QString x = tekst(a), y = tekst(b);
+        if (gevuld(x, lid) != gevuld(y, lid))
+            return gevuld(x, lid) < gevuld(y, lid);
+        if (gevuld(x, klok) != gevuld(y, klok))
+            return gevuld(x, klok) < gevuld(y, klok);
+        return x < y;
+    };
+    std::vector<QByteArray> verwacht = lijnen;
+    std::stable_sort(verwacht.begin(), verwacht.end(), voor);
+
+    std::vector<QByteArray> perLid = lijnen;
+    std::stable_sort(perLid.begin(), perLid.end(), [&](const QByteArray &a, const QByteArray &b) {
+        return gevuld(tekst(a), lid) < gevuld(tekst(b), lid);
+    });
+    for (const std::vector<QByteArray> *invoer : {&perLid, &lijnen}) {
+        std::vector<Duifregel> regels;
+        for (const QByteArray &r : *invoer)
+            regels.emplace_back(QByteArrayView(r));
+        SorteerDuifregels(regels);
+        std::vector<QByteArray> gesorteerd;
+        for (const Duifregel &r : regels)
+            gesorteerd.push_back(r.regel.toByteArray());
+        EXPECT_EQ(gesorteerd, verwacht) << (invoer == &perLid ? "per member" : "scrambled");
+    }
 }
 
 TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
