@@ -581,6 +581,10 @@ class RowReader
 {
 public:
     explicit RowReader(Table &table);
+    // Fetches only the fields whose bits are set (by field position, among
+    // the first 64): for a walk that reads a few fields of wide rows.
+    // Reading a field that is not fetched is an error (TableError).
+    RowReader(Table &table, quint64 fields);
     ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
@@ -604,6 +608,7 @@ private:
     QVariant value(int field) const;
 
     Table &m_table;
+    quint64 m_fields = ~quint64(0); // the fields fetched
     sqlite3_stmt *m_statement = nullptr;
     QByteArray m_bound;             // the texts bound to the statement
     mutable QList<QString> m_texts; // per field, the room its text is made in

@@ -3,7 +3,10 @@
 
 using namespace TableIntern;
 
-RowReader::RowReader(Table &table) : m_table(table)
+RowReader::RowReader(Table &table) : RowReader(table, ~quint64(0))
+{}
+
+RowReader::RowReader(Table &table, quint64 fields) : m_table(table), m_fields(fields)
 {
     table.requireOpen("de rijen te lezen");
     table.checkBrowseMode();
@@ -16,8 +19,19 @@ RowReader::RowReader(Table &table) : m_table(table)
     const Table::Order &o = table.currentOrder();
     QVariantList params;
     const QString where = table.whereClause(params);
-    const QString sql = QStringLiteral("SELECT ") + o.columnList + QStringLiteral(" FROM ") + table.quotedName() +
-                        where + QStringLiteral(" ORDER BY ") + o.ascending;
+    // A field not fetched stays in its place as a constant.
+    QString columns;
+    if (fields == ~quint64(0)) {
+        columns = o.columnList;
+    } else {
+        for (int i = 0; i < table.m_dataFieldCount; ++i) {
+            if (i > 0)
+                columns += QStringLiteral(", ");
+            columns += i < 64 && (fields >> i) & 1 ? quoted(table.m_fields[i].name) : QStringLiteral("NULL");
+        }
+    }
+    const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table.quotedName() + where +
+                        QStringLiteral(" ORDER BY ") + o.ascending;
     sqlite3 *db = table.m_conn->handle();
     const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr);
     if (rc != SQLITE_OK) {
@@ -66,7 +80,8 @@ void RowReader::requireField(int field) const
 {
     if (!m_onRow)
         throw TableError(QStringLiteral("Tabel \"%1\" staat niet op een rij.").arg(m_table.m_fileName));
-    if (field < 0 || field >= m_table.m_dataFieldCount)
+    if (field < 0 || field >= m_table.m_dataFieldCount ||
+        (m_fields != ~quint64(0) && (field >= 64 || !((m_fields >> field) & 1))))
         throw TableError(
             QStringLiteral("Tabel \"%1\": veld %2 kan niet rij voor rij worden gelezen.").arg(m_table.m_fileName).arg(field));
 }

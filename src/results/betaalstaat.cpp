@@ -15,10 +15,32 @@ QString rechts(const QString &tekst, int breedte)
     return tekst.rightJustified(breedte, QLatin1Char(' '));
 }
 
-// A count right-aligned in 3, blank for 0.
+// A count right-aligned in 3 (a wider one whole), blank for 0, appended to
+// a line without a text of its own.
+void voegAantalToe(QString &regel, int waarde)
+{
+    char buffer[16];
+    char *const einde = buffer + sizeof buffer;
+    char *p = einde;
+    if (waarde != 0) {
+        quint32 w = waarde < 0 ? 0u - quint32(waarde) : quint32(waarde);
+        do {
+            *--p = char('0' + w % 10);
+            w /= 10;
+        } while (w > 0);
+        if (waarde < 0)
+            *--p = '-';
+    }
+    for (qsizetype n = einde - p; n < 3; ++n)
+        regel += QLatin1Char(' ');
+    regel.append(QLatin1StringView(p, einde - p));
+}
+
 QString aantal(int waarde)
 {
-    return rechts(waarde == 0 ? QString() : QString::number(waarde), 3);
+    QString tekst;
+    voegAantalToe(tekst, waarde);
+    return tekst;
 }
 
 } // namespace
@@ -235,12 +257,32 @@ QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &koste
         for (int c = 0; c < Kolommen; ++c)
             totaal[std::size_t(c)] += b[std::size_t(c)];
 
-        QString regel = QLatin1Char(' ') + Lidnummer::Uit(d.Lidnummer).Weergave() + QStringLiteral("  ") +
-                        d.Naam.leftJustified(20, QLatin1Char(' '));
-        regel += QLatin1Char(' ') + aantal(mee) + QLatin1Char(' ') + aantal(inv);
-        for (int c = Inleg; c <= Gewonnen; ++c)
-            regel += QLatin1Char(' ') + BedragTekst(b[std::size_t(c)]);
-        regel += QLatin1Char(' ') + (b[Totaal] == 0 ? QStringLiteral("   0.00") : BedragTekst(b[Totaal]));
+        // The line made in one room: " NNNN.NNNN  name", the counts and
+        // the amounts.
+        QString regel;
+        regel.reserve(128);
+        const QStringView lid(d.Lidnummer);
+        regel += QLatin1Char(' ');
+        regel += Lidnummer::VernrVan(lid);
+        regel += QLatin1Char('.');
+        regel += lid.mid(4, 4);
+        regel += QLatin1String("  ");
+        regel += d.Naam;
+        for (qsizetype n = d.Naam.size(); n < 20; ++n)
+            regel += QLatin1Char(' ');
+        regel += QLatin1Char(' ');
+        voegAantalToe(regel, mee);
+        regel += QLatin1Char(' ');
+        voegAantalToe(regel, inv);
+        for (int c = Inleg; c <= Gewonnen; ++c) {
+            regel += QLatin1Char(' ');
+            VoegBedragToe(regel, b[std::size_t(c)]);
+        }
+        regel += QLatin1Char(' ');
+        if (b[Totaal] == 0)
+            regel += QLatin1String("   0.00");
+        else
+            VoegBedragToe(regel, b[Totaal]);
         regels << regel;
     }
 
@@ -266,10 +308,18 @@ std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
         bronnen[i]->setEnabled(false);
     }
 
-    // Fields by position, found once: every row of the three tables is read.
+    // Fields by position, found once: every row of the three tables is
+    // read, only the fields used fetched.
+    const auto velden = [](std::initializer_list<int> posities) {
+        quint64 bits = 0;
+        for (int p : posities)
+            if (p >= 0 && p < 64)
+                bits |= quint64(1) << p;
+        return bits;
+    };
     const int klokLid = udp3.fieldIndex(QStringLiteral("Lidnummer"));
     QHash<QString, int> klokken;
-    for (RowReader rij(udp3); rij.next();)
+    for (RowReader rij(udp3, velden({klokLid})); rij.next();)
         ++klokken[rij.text(klokLid).toString()];
 
     QHash<QString, BetaalDeelnemer> niveaus;
@@ -280,7 +330,10 @@ std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
     const int niveauNiveau = udp2.fieldIndex(QStringLiteral("Niveau"));
     const int niveauMee = udp2.fieldIndex(QStringLiteral("Mee"));
     const int niveauUitslagen = udp2.fieldIndex(QStringLiteral("Uitslagen"));
-    for (RowReader rij(udp2); rij.next();) {
+    quint64 niveauVelden = velden({niveauLid, niveauNiveau, niveauMee, niveauUitslagen});
+    for (int j = 1; j <= kAantalPoules; ++j)
+        niveauVelden |= velden({pVeld[std::size_t(j)]});
+    for (RowReader rij(udp2, niveauVelden); rij.next();) {
         if (rij.integer(niveauNiveau) != niveau)
             continue;
         BetaalDeelnemer n;
@@ -297,7 +350,7 @@ std::vector<BetaalDeelnemer> LeesDeelnemers(TDM &dm, int niveau)
     const int lidMee = udp1.fieldIndex(QStringLiteral("Mee"));
     const int lidInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
     std::vector<BetaalDeelnemer> deelnemers;
-    for (RowReader rij(udp1); rij.next();) {
+    for (RowReader rij(udp1, velden({lidLid, lidNaam, lidMee, lidInvlieg})); rij.next();) {
         const QString lid = rij.text(lidLid).toString();
         BetaalDeelnemer d = niveaus.value(lid);
         d.Lidnummer = lid;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -112,34 +113,54 @@ void PouleBerekening::NieuweSerie(int poule, int serie, const UitslagRij &rij, f
 
 void PouleBerekening::MaakSeries(const std::vector<UitslagRij> &rijen, const PouleInvoer &invoer)
 {
+    // Each poule's series kind, series size and whether a stake counts per
+    // series, looked up once.
+    struct Soort
+    {
+        int soort = 0;
+        int grootte = 0;
+        int factor = 1;
+    };
+    std::array<Soort, kAantalPoules + 1> soorten{};
+    for (int i = 1; i <= kAantalPoules; ++i) {
+        Soort &s = soorten[std::size_t(i)];
+        s.soort = m_inst.GetSerieSoort(i);
+        if (s.soort == 1 || s.soort == 4)
+            s.grootte = 2;
+        else if (s.soort == 2 || s.soort == 5)
+            s.grootte = 3;
+        else if (s.soort == 3 || s.soort == 6)
+            s.grootte = 4;
+        s.factor = m_inst.GetSerieInlegPer(i) == 1 ? s.grootte : 1;
+    }
+    QString lid; // the lookup key, made in one room for every row
     for (const UitslagRij &rij : rijen) {
-        const auto deelname = invoer.deelnames.constFind(rij.Lidnummer());
+        // A bird without a place plays in no poule.
+        if (rij.Plaatscijfer <= 0)
+            continue;
+        lid.resize(0);
+        lid += rij.Vernr;
+        lid += rij.Lidnr;
+        const auto deelname = invoer.deelnames.constFind(lid);
         if (deelname == invoer.deelnames.cend())
             continue;
         // The ranking speed, so that a neutralised bird (shown without a
-        // speed) takes its place in a series like any other.
-        const float snelheid = Rangsnelheid(rij);
+        // speed) takes its place in a series like any other; read once the
+        // bird plays.
+        std::optional<float> snelheid;
         for (int i = 1; i <= kAantalPoules; ++i) {
-            int inzet = (*deelname)[std::size_t(i)];
-            const int soort = m_inst.GetSerieSoort(i);
-            int grootte = 0;
-            if (soort == 1 || soort == 4)
-                grootte = 2;
-            else if (soort == 2 || soort == 5)
-                grootte = 3;
-            else if (soort == 3 || soort == 6)
-                grootte = 4;
-            if (m_inst.GetSerieInlegPer(i) == 1)
-                inzet *= grootte;
+            const Soort &s = soorten[std::size_t(i)];
             // The member's first entries-many marked pigeons play.
-            if (inzet < rij.Getekende || rij.Plaatscijfer <= 0)
+            if ((*deelname)[std::size_t(i)] * s.factor < rij.Getekende)
                 continue;
-            if (soort == 0) {
-                NieuweSerie(i, rij.Snelste, rij, snelheid);
-            } else if (soort >= 1 && soort <= 3) {
-                VoegOnaangewezenSerieToe(i, grootte, rij, snelheid);
-            } else if (soort >= 4 && soort <= 6) {
-                VoegAangewezenSerieToe(i, grootte, rij, snelheid);
+            if (!snelheid)
+                snelheid = Rangsnelheid(rij);
+            if (s.soort == 0) {
+                NieuweSerie(i, rij.Snelste, rij, *snelheid);
+            } else if (s.soort >= 1 && s.soort <= 3) {
+                VoegOnaangewezenSerieToe(i, s.grootte, rij, *snelheid);
+            } else if (s.soort >= 4 && s.soort <= 6) {
+                VoegAangewezenSerieToe(i, s.grootte, rij, *snelheid);
             }
         }
     }
@@ -383,8 +404,13 @@ QHash<QString, QString> LeesLedennamen(TDM &dm)
     const int vernr = t.fieldIndex(QStringLiteral("Vernr"));
     const int lidnr = t.fieldIndex(QStringLiteral("Lidnr"));
     const int naam = t.fieldIndex(QStringLiteral("Naam"));
-    // Read apart from the cursor, which stays where it stands.
-    for (RowReader rij(t); rij.next();) {
+    // Read apart from the cursor, which stays where it stands; only these
+    // three fields fetched.
+    quint64 velden = 0;
+    for (int veld : {vernr, lidnr, naam})
+        if (veld >= 0 && veld < 64)
+            velden |= quint64(1) << veld;
+    for (RowReader rij(t, velden); rij.next();) {
         QString lid = rij.text(vernr).toString();
         lid += rij.text(lidnr);
         namen.insert(lid, rij.text(naam).toString());
@@ -398,32 +424,61 @@ void SchrijfPouletabellen(TDM &dm, const PouleBerekening &berekening)
     Table &prijzen = dm.tbPrijzen;
     for (Table *t : {&series, &prijzen})
         t->openAsDefined();
-    TableTransaction transactie{&series, &prijzen};
-    series.emptyTable();
-    prijzen.emptyTable();
-    for (const PouleSerie &s : berekening.Series()) {
-        series.insert();
-        series.setValue(QStringLiteral("PouleNr"), s.PouleNr);
-        series.setValue(QStringLiteral("Lidnummer"), s.Lidnummer);
-        series.setValue(QStringLiteral("SerieNr"), s.SerieNr);
-        series.setValue(QStringLiteral("TotSnelheidInv"), s.TotSnelheidInv);
-        for (std::size_t k = 0; k < 4; ++k) {
-            const QString n = QString::number(k + 1);
-            series.setValue(QStringLiteral("Plaatscijfer") + n, s.Plaatscijfer[k]);
-            series.setValue(QStringLiteral("Getekende") + n, s.Getekende[k]);
-            series.setValue(QStringLiteral("Snelheid") + n, double(s.Snelheid[k]));
-        }
-        series.post();
+    // A table that is empty and stays so is left alone: emptying it would
+    // still cost a commit with its syncs.
+    QList<Table *> teSchrijven;
+    if (!berekening.Series().empty() || !series.isEmpty())
+        teSchrijven << &series;
+    if (!berekening.Prijzen().empty() || !prijzen.isEmpty())
+        teSchrijven << &prijzen;
+    if (teSchrijven.isEmpty())
+        return;
+    TableTransaction transactie(teSchrijven);
+    for (Table *t : std::as_const(teSchrijven))
+        t->emptyTable();
+
+    // Rows by field position, the fields found once.
+    const auto index = [](Table &tabel, const QString &naam) { return std::size_t(tabel.fieldIndex(naam)); };
+    std::vector<RowValue> rij(std::size_t(series.fieldCount()));
+    const std::size_t sPoule = index(series, QStringLiteral("PouleNr"));
+    const std::size_t sLid = index(series, QStringLiteral("Lidnummer"));
+    const std::size_t sSerie = index(series, QStringLiteral("SerieNr"));
+    const std::size_t sTotaal = index(series, QStringLiteral("TotSnelheidInv"));
+    std::array<std::size_t, 4> sPlaats{}, sGetekende{}, sSnelheid{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const QString n = QString::number(k + 1);
+        sPlaats[k] = index(series, QStringLiteral("Plaatscijfer") + n);
+        sGetekende[k] = index(series, QStringLiteral("Getekende") + n);
+        sSnelheid[k] = index(series, QStringLiteral("Snelheid") + n);
     }
+    for (const PouleSerie &s : berekening.Series()) {
+        rij[sPoule] = RowValue::number(s.PouleNr);
+        rij[sLid] = RowValue::of(s.Lidnummer);
+        rij[sSerie] = RowValue::number(s.SerieNr);
+        rij[sTotaal] = RowValue::ofReal(s.TotSnelheidInv);
+        for (std::size_t k = 0; k < 4; ++k) {
+            rij[sPlaats[k]] = RowValue::number(s.Plaatscijfer[k]);
+            rij[sGetekende[k]] = RowValue::number(s.Getekende[k]);
+            rij[sSnelheid[k]] = RowValue::ofReal(double(s.Snelheid[k]));
+        }
+        series.insertRow(rij);
+    }
+
+    rij.assign(std::size_t(prijzen.fieldCount()), RowValue());
+    const std::size_t pPoule = index(prijzen, QStringLiteral("PouleNr"));
+    const std::size_t pPlaats = index(prijzen, QStringLiteral("Plaatscijfer"));
+    const std::size_t pSoort = index(prijzen, QStringLiteral("PrijsOver"));
+    const std::size_t pLid = index(prijzen, QStringLiteral("Lidnummer"));
+    const std::size_t pGetekende = index(prijzen, QStringLiteral("Getekende"));
+    const std::size_t pBedrag = index(prijzen, QStringLiteral("Bedrag"));
     for (const PoulePrijs &p : berekening.Prijzen()) {
-        prijzen.insert();
-        prijzen.setValue(QStringLiteral("PouleNr"), p.PouleNr);
-        prijzen.setValue(QStringLiteral("Plaatscijfer"), p.Plaatscijfer);
-        prijzen.setValue(QStringLiteral("PrijsOver"), p.PrijsOver);
-        prijzen.setValue(QStringLiteral("Lidnummer"), p.Lidnummer);
-        prijzen.setValue(QStringLiteral("Getekende"), p.Getekende);
-        prijzen.setValue(QStringLiteral("Bedrag"), p.Bedrag);
-        prijzen.post();
+        rij[pPoule] = RowValue::number(p.PouleNr);
+        rij[pPlaats] = RowValue::number(p.Plaatscijfer);
+        rij[pSoort] = RowValue::of(p.PrijsOver);
+        rij[pLid] = RowValue::of(p.Lidnummer);
+        rij[pGetekende] = RowValue::number(p.Getekende);
+        rij[pBedrag] = RowValue::number(p.Bedrag);
+        prijzen.insertRow(rij);
     }
     transactie.commit();
 }

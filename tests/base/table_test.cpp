@@ -590,6 +590,20 @@ TEST_F(TableTest, RowReaderWalksTheCursorsRowsAndReadsFieldsAsFieldDoes)
     EXPECT_THROW(rij.text(naam), TableError);
     // The table's own cursor stayed where it stood.
     EXPECT_EQ(t.str("Naam"), "Zoë");
+
+    // Fetching only some fields reads them alike, in the same rows and
+    // order; a field not fetched is refused.
+    RowReader deel(t, (quint64(1) << naam) | (quint64(1) << aantal));
+    for (const Rij &v : verwacht) {
+        ASSERT_TRUE(deel.next());
+        EXPECT_EQ(deel.text(naam).toString(), v.naam);
+        EXPECT_EQ(deel.isNull(naam), v.naamNull);
+        EXPECT_EQ(deel.text(aantal).toString(), v.aantal);
+        EXPECT_EQ(deel.integer(aantal), v.aantalGetal);
+        EXPECT_THROW(deel.text(bedrag), TableError);
+        EXPECT_THROW(deel.integer(actief), TableError);
+    }
+    EXPECT_FALSE(deel.next());
 }
 
 TEST_F(TableTest, RowReaderFollowsTheMasterLinkAndRefusesWhatItCannotRead)

@@ -158,4 +158,26 @@ TEST_F(BetaalstaatTest, LevelAboveTwelveCostsNothing)
     EXPECT_EQ(regels.value(9).right(7), "   0.00"); // de Vries: no freight off the freight level
 }
 
+// A name longer than its column and a count wider than its column stay
+// whole and push the rest to the right; a short member number is shown as
+// far as it goes.
+TEST_F(BetaalstaatTest, LongNamesWideCountsAndShortNumbersAsTheyAre)
+{
+    in.deelnemers = {
+        deelnemer("12340007", QString::fromUtf8("Van der Heijden-M\u00fcller, Zo\u00eb"), 1000, false, 0, 1000, 0, {}),
+        deelnemer("1234", QString::fromUtf8("\u00d3mar"), 0, false, 0, 0, 0, {})};
+    const QStringList regels = MaakBetaalstaat(in, kosten, {});
+    const QString leeg(8, ' ');
+    // 1.00 + 1000 x 0.50 stake, 1000 x 0.15 freight, 1000 x 0.10 computing,
+    // 0.20 + 1000 x 0.05 expenses.
+    EXPECT_EQ(regels.value(7), QString::fromUtf8(" 1234.0007  Van der Heijden-M\u00fcller, Zo\u00eb 1000    ") +
+                                   "  501.00" + leeg + leeg + "  150.00" + "  100.00" + "   50.20" + leeg + leeg +
+                                   "  801.20");
+    EXPECT_EQ(regels.value(8), QString::fromUtf8(" 1234.  \u00d3mar") + QString(16, ' ') + "    " + "    " +
+                                   leeg.repeated(8) + "    0.00");
+    EXPECT_TRUE(regels.value(10).startsWith(QString(" Totaal       1 deelnemers") + QString(7, ' ') + "1000" + "    " +
+                                            "  501.00"))
+        << qPrintable(regels.value(10));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
 #include "frame/hoofd.h"
+#include "results/poules.h"
 #include "results/uitslagberekening.h"
 
 #include "poulefixture.h"
@@ -52,6 +53,33 @@ TEST_F(LijstTest, PoulesPrizeDistributionAndStatementOfTheFixtureFlight)
     EXPECT_EQ(prijzen,
               (QStringList{"1/1/P/12340005/1/200", "1/2/P/12340001/1/200", "2/2/P/12340001/1/120",
                            "2/5/P/12340002/1/80", "3/1/P/12340005/1/0", "3/2/P/12340001/1/0", "3/9999/O//0/100"}));
+
+    // The series table: Jansen's places 2 and 3, Bakker's 5 and 6, slots
+    // beyond the series empty.
+    Table &ser = dm->tbSeries;
+    QStringList serieRijen;
+    for (ser.first(); !ser.eof(); ser.next()) {
+        QStringList velden{ser.str("PouleNr"), ser.str("Lidnummer"), ser.str("SerieNr")};
+        for (int k = 1; k <= 4; ++k)
+            velden << ser.str(QStringLiteral("Plaatscijfer%1").arg(k)) << ser.str(QStringLiteral("Getekende%1").arg(k));
+        serieRijen << velden.join('/');
+        EXPECT_EQ(ser.value("Snelheid3").toDouble(), 0.0);
+    }
+    EXPECT_EQ(
+        serieRijen,
+        (QStringList{"1/12340001/1/2/1/0/0/0/0/0/0", "1/12340001/2/3/2/0/0/0/0/0/0", "1/12340001/3/4/3/0/0/0/0/0/0",
+                     "1/12340002/1/5/1/0/0/0/0/0/0", "1/12340002/2/6/2/0/0/0/0/0/0", "1/12340004/1/7/2/0/0/0/0/0/0",
+                     "1/12340005/1/1/1/0/0/0/0/0/0", "2/12340001/1/2/1/3/2/0/0/0/0", "2/12340002/1/5/1/6/2/0/0/0/0",
+                     "3/12340001/1/2/1/0/0/0/0/0/0", "3/12340005/1/1/1/0/0/0/0/0/0"}));
+    ASSERT_TRUE(ser.findKey({2, "12340001", 1}));
+    EXPECT_DOUBLE_EQ(ser.value("Snelheid1").toDouble(), double(1456.789f));
+    EXPECT_DOUBLE_EQ(ser.value("Snelheid2").toDouble(), double(1420.5f));
+    EXPECT_NEAR(ser.value("TotSnelheidInv").toDouble(), 9999.999 - 2877.289, 1e-3);
+
+    // A computation without entries or prizes leaves both tables empty.
+    SchrijfPouletabellen(*dm, PouleBerekening(*inst, msg));
+    EXPECT_TRUE(dm->tbSeries.isEmpty());
+    EXPECT_TRUE(dm->tbPrijzen.isEmpty());
 
     const QString blanco(38, ' ');
     EXPECT_EQ(
