@@ -375,6 +375,102 @@ TEST_F(UdpNaarUitsTest, ACarriageReturnInsideALineIsSentAsABlank)
     EXPECT_EQ(verzoeken.count('\n'), aantal);
 }
 
+// Names and places with characters above 127 (among them the bytes
+// Windows-1252 leaves undefined), a blank name and place, a carriage return
+// inside a name, a member with more than nine ranked birds and two identical
+// ones, ties across members, differing net times, a flag that is no "N",
+// numbers with blanks in front, warnings and rejections: ranked in both
+// orders, the files and lines are those of the ranking as first written.
+TEST_F(UdpNaarUitsTest, RanksUnusualTextsAndAnswersAsBefore)
+{
+    const UdpLayout::Veld &naam = UdpLayout::Record1().veld(u"Naam");
+    const UdpLayout::Veld &plaats = UdpLayout::Record1().veld(u"Woonplaats");
+    const UdpLayout::Veld &inkorf = UdpLayout::Record1().veld(u"Inkorfcentrum");
+    const UdpLayout::Veld &getekende = UdpLayout::Record4().veld(u"Getekende");
+    const UdpLayout::Veld &vak = UdpLayout::Record4().veld(u"Vaknummer");
+    const UdpLayout::Veld &ring = UdpLayout::Record4().veld(u"RingNummer");
+    const UdpLayout::Veld &tijd = UdpLayout::Record4().veld(u"Aankomsttijd");
+    const auto zet = [](QByteArray &regel, const UdpLayout::Veld &veld, const QByteArray &waarde) {
+        regel.replace(veld.positie - 1, veld.breedte, waarde.leftJustified(veld.breedte, ' ', true));
+    };
+    QByteArray bestand, kopie;
+    for (QByteArray r : readBytes(kData + "QXDNB01").split('\n')) {
+        r.chop(r.endsWith('\r') ? 1 : 0);
+        if (r.isEmpty())
+            continue;
+        if (r.startsWith("10712341234000")) {
+            const char lid = r[14];
+            if (lid == '1') {
+                zet(r, naam, "J\xe4nsen, H. \x80\x81\x9f\x8d");
+                zet(r, plaats, "Aalten-Zo\xeb \x9c");
+            } else if (lid == '2') {
+                zet(r, naam, "");
+                zet(r, plaats, "");
+                zet(r, inkorf,
+                    "\xc9"
+                    "12");
+            } else if (lid == '4') {
+                zet(r, naam, "Wol\rters, A.");
+            }
+        }
+        bestand += r + "\r\n";
+        // Wolters' second bird is followed by twelve more, and his line
+        // comes twice.
+        if (r.startsWith("407123412340004") && r.mid(getekende.positie - 1, 3) == "002") {
+            kopie = r + "\r\n";
+            for (int i = 3; i <= 14; ++i) {
+                QByteArray extra = r;
+                const QByteArray nummer = QByteArray::number(i).rightJustified(3, '0');
+                zet(extra, getekende, nummer);
+                zet(extra, vak, QByteArray::number(17 - i).rightJustified(3, '0'));
+                zet(extra, ring, "70001" + nummer.right(2));
+                zet(extra, tijd, i % 2 ? "104000" : "105500");
+                bestand += extra + "\r\n";
+            }
+        }
+    }
+    bestand += kopie;
+    writeBytesAtomic(QStringLiteral("QXDNB01"), bestand);
+
+    // Answers of Wolters' birds: odd ones tie with Jansen's 003 and
+    // Bakker's 001, even ones differ by their net times or warn.
+    QByteArray tabel = readBytes(kData + "antwoorden");
+    tabel.replace("123400040020262,0004001350,0005001406105500.0000000001350,0005001406105500.000000 ",
+                  "12340004002 262,0004001350,0005001406105500.0000000151350,0005001406105500.000000\xe9");
+    for (int i = 3; i <= 14; ++i) {
+        const QByteArray sleutel = "12340004" + QByteArray::number(i).rightJustified(3, '0');
+        if (i % 2)
+            tabel += sleutel + "0262,0004001400,0000001406104000.0000000001400,0000001406104000.000000 \n";
+        else if (i == 10)
+            tabel += sleutel + "0262,0004001350,0000001406105500.0000000101350,0000001406105500.000000 \n";
+        else
+            tabel += sleutel + "0262,0004001350,000" + QByteArray::number(i).rightJustified(3, '0') +
+                     "1406105500.0000000001350,0000001406105459.9" + QByteArray::number(i).rightJustified(2, '0') +
+                     "000N\n";
+    }
+    writeBytesAtomic(QStringLiteral("antwoorden"), tabel);
+    standInRekenaar(map.path(), map.file("antwoorden"));
+
+    for (const auto &[sortering, naamDeel] :
+         {std::pair{UdpNaarUits::Vaknummer, "vak"}, {UdpNaarUits::Getekende, "getekende"}}) {
+        SCOPED_TRACE(naamDeel);
+        UdpNaarUits engine(msg, client, map.path());
+        engine.SetBestand(map.file("QXDNB01"), 1);
+        engine.BerekenUdp(UdpNaarUits::Meldingslijst, sortering);
+        const QString verwacht = QStringLiteral("verwacht_tekens_%1_").arg(QLatin1String(naamDeel));
+        EXPECT_FILE(FileNames::Uitslag, verwacht + "uitslag");
+        EXPECT_FILE(FileNames::Fouten, verwacht + "fouten");
+        EXPECT_FILE(FileNames::GemAfst, verwacht + "gemafst");
+        // The lines as ranked keep the carriage return that the file holds
+        // as a blank.
+        QStringList regels = engine.GetUitslag();
+        EXPECT_EQ(regels.filter(QStringLiteral("Wol\rters, A.")).size(), 13);
+        for (QString &r : regels)
+            r.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        EXPECT_EQ(regels, readLines(kData + verwacht + "uitslag"));
+    }
+}
+
 TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
 {
     const struct
