@@ -3,7 +3,6 @@
 #include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/jaarwissel.h"
-#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -104,30 +103,16 @@ const Velden &velden()
     return v;
 }
 
-// The answer's fields: the request's part by the request layout, the answer's
-// by the answer layout.
-QStringView verzoekveld(const QString &antwoord, RekIn::Veld v)
-{
-    return deel(antwoord, kRekInVelden[v].positie, kRekInVelden[v].breedte);
-}
-
-QStringView antwoordveld(const QString &antwoord, RekUit::Veld v)
-{
-    return deel(antwoord, kRekUitVelden[v].positie, kRekUitVelden[v].breedte);
-}
-
-// A line of fields of fixed widths, written into a text made once at the
-// line's full length: each value cut to its width, then filled behind.
-// Writes past the length are cut off; a line written short ends where the
-// writing stopped.
+// A line of fields of fixed widths, written as Windows-1252 bytes into a
+// room of the line's full length: each value cut to its width, then filled
+// behind. Writes past the room are cut off; a line written short ends where
+// the writing stopped.
 class Regelbouwer
 {
 public:
-    explicit Regelbouwer(qsizetype lengte)
-        : m_regel(lengte, Qt::Uninitialized), m_begin(m_regel.data()), m_p(m_begin), m_eind(m_begin + lengte)
-    {}
+    Regelbouwer(char *begin, qsizetype lengte) : m_begin(begin), m_p(begin), m_eind(begin + lengte) {}
 
-    void veld(QStringView tekst, qsizetype breedte, QChar vul = QLatin1Char(' '))
+    void veld(QByteArrayView tekst, qsizetype breedte, char vul = ' ')
     {
         breedte = qMin<qsizetype>(breedte, m_eind - m_p);
         const qsizetype n = qMin(tekst.size(), breedte);
@@ -135,8 +120,8 @@ public:
         std::fill_n(m_p + n, breedte - n, vul);
         m_p += breedte;
     }
-    void tekst(QStringView tekst) { veld(tekst, tekst.size()); }
-    void teken(QChar c)
+    void tekst(QByteArrayView tekst) { veld(tekst, tekst.size()); }
+    void teken(char c)
     {
         if (m_p < m_eind)
             *m_p++ = c;
@@ -144,10 +129,10 @@ public:
     // Blanks up to the 1-based column, where the next field begins.
     void naar(int kolom)
     {
-        QChar *doel = qMin(m_begin + kolom - 1, m_eind);
+        char *doel = qMin(m_begin + kolom - 1, m_eind);
         Q_ASSERT(m_p <= doel);
         if (m_p < doel) {
-            std::fill(m_p, doel, QLatin1Char(' '));
+            std::fill(m_p, doel, ' ');
             m_p = doel;
         }
     }
@@ -157,42 +142,38 @@ public:
     // of the smallest unit.
     void vasteKomma(qint64 eenheden, int decimalen, int breedte);
 
-    QString klaar()
-    {
-        m_regel.truncate(m_p - m_begin);
-        return std::move(m_regel);
-    }
+    // The length written.
+    qsizetype lengte() const { return m_p - m_begin; }
 
 private:
-    QString m_regel;
-    QChar *m_begin;
-    QChar *m_p;
-    QChar *m_eind;
+    char *m_begin;
+    char *m_p;
+    char *m_eind;
 };
 
 void Regelbouwer::vasteKomma(qint64 eenheden, int decimalen, int breedte)
 {
     // The characters from the last one.
-    char16_t omgekeerd[32];
+    char omgekeerd[32];
     int n = 0;
     const bool negatief = eenheden < 0;
     quint64 v = negatief ? quint64(-eenheden) : quint64(eenheden);
     for (int i = 0; i < decimalen; ++i, v /= 10)
-        omgekeerd[n++] = char16_t(u'0' + v % 10);
-    omgekeerd[n++] = u',';
+        omgekeerd[n++] = char('0' + v % 10);
+    omgekeerd[n++] = ',';
     do {
-        omgekeerd[n++] = char16_t(u'0' + v % 10);
+        omgekeerd[n++] = char('0' + v % 10);
         v /= 10;
     } while (v);
     if (negatief)
-        omgekeerd[n++] = u'-';
+        omgekeerd[n++] = '-';
     // Blanks in front, then the text's first characters that fit.
     const qsizetype blanks = qMin<qsizetype>(qMax(breedte - n, 0), m_eind - m_p);
-    std::fill_n(m_p, blanks, QLatin1Char(' '));
+    std::fill_n(m_p, blanks, ' ');
     m_p += blanks;
     const qsizetype tekens = qMin<qsizetype>(qMin(n, breedte), m_eind - m_p);
     for (qsizetype i = 0; i < tekens; ++i)
-        *m_p++ = QChar(omgekeerd[n - 1 - i]);
+        *m_p++ = omgekeerd[n - 1 - i];
 }
 
 // A request written straight into the bytes of "~RekIn" as Regelbouwer
@@ -239,42 +220,16 @@ private:
     char *m_eind;
 };
 
-// Bytes of Windows-1252 decoded into the text's room, which keeps its size.
-void decodeerIn(QByteArrayView bytes, QString &tekst)
-{
-    static const QString tabel = decodeCp1252([] {
-        QByteArray alle(256, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i)
-            alle[i] = char(i);
-        return alle;
-    }());
-    tekst.resize(bytes.size());
-    QChar *d = tekst.data();
-    for (const char c : bytes)
-        *d++ = tabel[static_cast<unsigned char>(c)];
-}
+// A ranked line up to its bird's order within the fancier: up to the end of
+// the last field before it.
+constexpr qsizetype kVoorVolgorde = kUitslagVelden[U::SnelheidWerkelijk].positie - 1 +
+                                    kUitslagVelden[U::SnelheidWerkelijk].breedte;
 
 // Millionths rounded to thousandths, a half upwards: floor(x * 1000 + 0.5).
 qint64 opDuizendsten(qint64 miljoensten)
 {
     const qint64 t = miljoensten + 500;
     return t >= 0 ? t / 1000 : -((-t + 999) / 1000);
-}
-
-// Compares the pieces, taken as one text, with a text; no text is built.
-int vergelijk(std::initializer_list<QStringView> delen, QStringView tekst)
-{
-    qsizetype i = 0;
-    for (QStringView deel : delen) {
-        for (QChar c : deel) {
-            if (i >= tekst.size())
-                return 1;
-            if (c != tekst[i])
-                return c < tekst[i] ? -1 : 1;
-            ++i;
-        }
-    }
-    return i < tekst.size() ? -1 : 0;
 }
 
 // The character of a byte of Windows-1252, as a number that orders the
@@ -336,22 +291,82 @@ int vergelijkGevuld(QByteArrayView a, QByteArrayView b, qsizetype breedte)
     return 0;
 }
 
+// Compares the pieces of bytes, taken as one text, with a text as their
+// characters compare; no text is built.
+int vergelijk(std::initializer_list<QByteArrayView> delen, QStringView tekst)
+{
+    qsizetype i = 0;
+    for (QByteArrayView deel : delen) {
+        for (const char b : deel) {
+            if (i >= tekst.size())
+                return 1;
+            const char16_t c = tekenVan(b);
+            if (c != tekst[i].unicode())
+                return c < tekst[i].unicode() ? -1 : 1;
+            ++i;
+        }
+    }
+    return i < tekst.size() ? -1 : 0;
+}
+
+// The text of bytes of Windows-1252.
+QString tekstVan(QByteArrayView bytes)
+{
+    QString tekst;
+    decodeCp1252Into(bytes, tekst);
+    return tekst;
+}
+
+// The bytes of Windows-1252 of a text that was read from them.
+QByteArray bytesVan(QStringView tekst)
+{
+    QByteArray bytes(tekst.size(), Qt::Uninitialized);
+    encodeCp1252To(tekst, bytes.data());
+    return bytes;
+}
+
+bool cijfers(QByteArrayView bytes)
+{
+    return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of plain digits.
+qint64 waardeVan(QByteArrayView bytes)
+{
+    qint64 waarde = 0;
+    for (const char c : bytes)
+        waarde = waarde * 10 + (c - '0');
+    return waarde;
+}
+
+// The answer's fields: the request's part by the request layout, the answer's
+// by the answer layout.
+QByteArrayView verzoekveld(QByteArrayView antwoord, RekIn::Veld v)
+{
+    return deel(antwoord, kRekInVelden[v].positie, kRekInVelden[v].breedte);
+}
+
+QByteArrayView antwoordveld(QByteArrayView antwoord, RekUit::Veld v)
+{
+    return deel(antwoord, kRekUitVelden[v].positie, kRekUitVelden[v].breedte);
+}
+
 enum class Klasse { Goed, Waarschuwing, Fataal, Afgewezen };
 
-Klasse klasse(QStringView code)
+Klasse klasse(QByteArrayView code)
 {
-    if (code == u"000")
+    if (code == "000")
         return Klasse::Goed;
-    if (code == u"015" || code == u"016" || code == u"018")
+    if (code == "015" || code == "016" || code == "018")
         return Klasse::Waarschuwing;
-    if (code == u"019" || code == u"020" || code == u"024" || code == u"025" || code == u"031" || code == u"032")
+    if (code == "019" || code == "020" || code == "024" || code == "025" || code == "031" || code == "032")
         return Klasse::Fataal;
     return Klasse::Afgewezen;
 }
 
-QString codeTekst(QStringView code)
+QString codeTekst(QByteArrayView code)
 {
-    return IsNumeriek(code) ? RekenFoutTekst(code.toInt()) : QString();
+    return cijfers(code) ? RekenFoutTekst(int(waardeVan(code))) : QString();
 }
 
 // A number of the answer that is not one: the computation cannot go on.
@@ -361,25 +376,12 @@ struct Omzetfout
     QString rapportregel;
 };
 
-// A whole part and six decimals of the answer as millionths.
+// A whole part and six decimals of the answer as millionths, as StriktGetal
+// and IsNumeriek judge them.
 qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
 {
-    // Mostly plain digits, whose value is at hand; anything else as
-    // StriktGetal and IsNumeriek judge it.
-    const auto cijfers = [](QStringView tekst) {
-        return !tekst.isEmpty() &&
-               std::all_of(tekst.begin(), tekst.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    std::optional<int> g;
-    if (cijfers(geheel) && geheel.size() <= 9) {
-        int waarde = 0;
-        for (QChar c : geheel)
-            waarde = waarde * 10 + (c.unicode() - u'0');
-        g = waarde;
-    } else {
-        g = StriktGetal(geheel);
-    }
-    if (!g || decimalen.size() != 6 || !(cijfers(decimalen) || IsNumeriek(decimalen)))
+    const std::optional<int> g = StriktGetal(geheel);
+    if (!g || decimalen.size() != 6 || !IsNumeriek(decimalen))
         throw Omzetfout{QStringLiteral("Ongeldig getal \"%1,%2\" in ~RekUit regelnummer: %3")
                             .arg(geheel.toString(), decimalen.toString())
                             .arg(regelnummer),
@@ -390,10 +392,15 @@ qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
     return qint64(*g) * 1000000 + fractie;
 }
 
-qint64 getalVeld(const QString &antwoord, RekUit::Veld v, int regelnummer)
+qint64 getalVeld(QByteArrayView antwoord, RekUit::Veld v, int regelnummer)
 {
-    const QStringView veld = antwoordveld(antwoord, v);
-    return miljoensten(veld.left(4), veld.mid(5, 6), regelnummer);
+    const QByteArrayView veld = antwoordveld(antwoord, v);
+    const QByteArrayView geheel = veld.first(qMin<qsizetype>(4, veld.size()));
+    const QByteArrayView decimalen = deel(veld, 6, 6);
+    // Mostly plain digits, whose value is at hand; anything else as text.
+    if (cijfers(geheel) && cijfers(decimalen) && decimalen.size() == 6)
+        return waardeVan(geheel) * 1000000 + waardeVan(decimalen);
+    return miljoensten(tekstVan(geheel), tekstVan(decimalen), regelnummer);
 }
 
 } // namespace
@@ -795,51 +802,62 @@ void UdpNaarUits::MaakRekIn(int selectie)
     }
 }
 
-void SorteerRegels(QStringList &regels)
+void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
 {
-    // The first eight characters as one number, a byte each, in the order
-    // of the characters; a character above 255 does not fit in its byte, and
-    // then the lines go by the text alone.
-    constexpr qsizetype kTekens = 8;
+    // Each byte's place among the 256 characters of Windows-1252 in the
+    // order of their UTF-16 units: bytes 80-9F mostly stand for characters
+    // above 255.
+    static const std::array<quint8, 256> rang = [] {
+        std::array<quint8, 256> volgorde{};
+        for (int i = 0; i < 256; ++i)
+            volgorde[std::size_t(i)] = quint8(i);
+        std::sort(volgorde.begin(), volgorde.end(),
+                  [](quint8 a, quint8 b) { return tekenVan(char(a)) < tekenVan(char(b)); });
+        std::array<quint8, 256> r{};
+        for (int i = 0; i < 256; ++i)
+            r[volgorde[std::size_t(i)]] = quint8(i);
+        return r;
+    }();
+    // The first sixteen characters as two numbers, a byte each by its
+    // place. Past a line's end stands 0, so a line that is the start of
+    // another comes first or ties with it; a tie goes on to the whole lines.
     struct Sleutel
     {
-        quint64 getal;
-        qsizetype regel;
+        quint64 hoog;
+        quint64 laag;
+        Regelstuk regel;
     };
     std::vector<Sleutel> sleutels;
-    sleutels.reserve(std::size_t(regels.size()));
-    for (qsizetype i = 0; i < regels.size(); ++i) {
-        const QString &regel = std::as_const(regels)[i];
-        quint64 getal = 0;
-        for (qsizetype k = 0; k < kTekens; ++k) {
-            // A line that ends earlier has 0 here and sorts first, as a
-            // shorter text does: a tie goes on to the whole lines.
-            const char16_t c = k < regel.size() ? regel[k].unicode() : 0;
-            if (c > 0xff) {
-                std::sort(regels.begin(), regels.end());
-                return;
-            }
-            getal = getal << 8 | c;
+    sleutels.reserve(regels.size());
+    for (const Regelstuk &regel : regels) {
+        quint64 getal[2] = {0, 0};
+        for (qsizetype k = 0; k < 16; ++k) {
+            const quint8 c = k < regel.lengte ? rang[static_cast<unsigned char>(bytes[regel.begin + k])] : 0;
+            getal[k / 8] = getal[k / 8] << 8 | c;
         }
-        sleutels.push_back({getal, i});
+        sleutels.push_back({getal[0], getal[1], regel});
     }
-    std::sort(sleutels.begin(), sleutels.end(), [&regels](const Sleutel &a, const Sleutel &b) {
-        if (a.getal != b.getal)
-            return a.getal < b.getal;
-        return std::as_const(regels)[a.regel] < std::as_const(regels)[b.regel];
+    std::sort(sleutels.begin(), sleutels.end(), [bytes](const Sleutel &a, const Sleutel &b) {
+        if (a.hoog != b.hoog)
+            return a.hoog < b.hoog;
+        if (a.laag != b.laag)
+            return a.laag < b.laag;
+        return vergelijkTekens(QByteArrayView(bytes + a.regel.begin, a.regel.lengte),
+                               QByteArrayView(bytes + b.regel.begin, b.regel.lengte)) < 0;
     });
-    QStringList gesorteerd;
-    gesorteerd.reserve(regels.size());
-    for (const Sleutel &s : sleutels)
-        gesorteerd.append(std::move(regels[s.regel]));
-    regels = std::move(gesorteerd);
+    for (std::size_t i = 0; i < sleutels.size(); ++i)
+        regels[i] = sleutels[i].regel;
 }
 
 void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden)
 {
     const Velden &v = velden();
     m_uitslag.clear();
+    m_regels.clear();
+    m_regelstukken.clear();
     m_liefhebber.clear();
+    m_regels.reserve(antwoorden.size() * (kUitslagregelLengte + 2));
+    m_regelstukken.reserve(std::size_t(antwoorden.size()));
 
     QString vroegste = QStringLiteral("0000000000");
     if (QFileInfo::exists(pad(FileNames::Vroegste))) {
@@ -858,63 +876,73 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
 
     const RecordVeld &aankomst = kRekInVelden[RekIn::Aankomst];
     const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
-    QString vorigLid, naam, plaats, inkorfcentrum, mee;
+    // The answers are read on their bytes: one byte a character. What a
+    // line takes of its fancier is looked up at his first answer.
+    QByteArray vorigLid;
+    QString lidTekst;
+    QByteArray naam, plaats, inkorfcentrum, mee;
     bool eerste = false;
     bool fataal = false;
     qint64 afstandSom = 0; // thousandths of a kilometre
     int eersteDuiven = 0;
     int regelnummer = 0;
-    // Each answer decoded in turn into the same room.
-    QString antwoord;
+    // The month of arrival read as the year beside it, by its bytes.
+    QByteArrayView vorigeMaand;
+    int vorigJaar = 0;
     try {
         for (qsizetype a = 0; a < antwoorden.size(); ++a) {
-            decodeerIn(antwoorden.at(a), antwoord);
+            const QByteArrayView antwoord = antwoorden.at(a);
             ++regelnummer;
-            const QStringView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
+            const QByteArrayView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
             if (lidnummer != vorigLid) {
                 if (!vorigLid.isEmpty())
                     VoegLiefhebberToe();
                 m_liefhebber.clear();
-                vorigLid = lidnummer.toString();
+                vorigLid = lidnummer.toByteArray();
+                lidTekst = tekstVan(lidnummer);
                 naam.clear();
                 plaats.clear();
                 inkorfcentrum.clear();
-                mee = QStringLiteral("000");
-                const auto it = m_deelnemers.constFind(vorigLid);
+                mee = QByteArrayLiteral("000");
+                const auto it = m_deelnemers.constFind(lidTekst);
                 if (it != m_deelnemers.constEnd()) {
-                    naam = deel(*it, v.naam).toString();
-                    plaats = deel(*it, v.woonplaats).toString();
-                    inkorfcentrum = deel(*it, v.inkorfcentrum).toString();
+                    naam = bytesVan(deel(*it, v.naam));
+                    plaats = bytesVan(deel(*it, v.woonplaats));
+                    inkorfcentrum = bytesVan(deel(*it, v.inkorfcentrum));
                 }
-                const auto niv = m_niveaus.constFind(vorigLid + niveauTekst);
+                const auto niv = m_niveaus.constFind(lidTekst + niveauTekst);
                 if (niv != m_niveaus.constEnd())
-                    mee = deel(*niv, v.mee).toString();
+                    mee = bytesVan(deel(*niv, v.mee));
                 eerste = true;
             }
 
-            const QStringView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
-            const QStringView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
-            const QStringView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
-            const QStringView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
-            QStringView code = antwoordveld(antwoord, RekUit::Foutcode);
+            const QByteArrayView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
+            const QByteArrayView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
+            const QByteArrayView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
+            const QByteArrayView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
+            QByteArrayView code = antwoordveld(antwoord, RekUit::Foutcode);
             // An arrival before the earliest allowed one (month, day, time).
-            if (code == u"000") {
-                const QStringView maand = deel(antwoord, aankomst.positie + 2, 2);
-                const int jaar = jaarVan(maand);
+            if (code == "000") {
+                const QByteArrayView maand = deel(antwoord, aankomst.positie + 2, 2);
+                if (maand != vorigeMaand) {
+                    vorigeMaand = maand;
+                    vorigJaar = jaarVan(tekstVan(maand));
+                }
+                const int jaar = vorigJaar;
                 if (jaar != vroegsteJaar
                         ? jaar < vroegsteJaar
                         : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd}, vroegste) < 0)
-                    code = u"018";
+                    code = "018";
             }
 
             const Klasse k = klasse(code);
             if (k == Klasse::Waarschuwing || k == Klasse::Afgewezen || k == Klasse::Fataal) {
-                const QString duifnaam = plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "));
                 if (k == Klasse::Fataal) {
                     m_fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
                 } else {
-                    QString regel = duifnaam + codeTekst(code);
-                    if (code == u"014" && aankomsttijd == u"000000")
+                    QString regel = lidTekst + QLatin1Char('.') + tekstVan(getekende) + QLatin1String("    ") +
+                                    codeTekst(code);
+                    if (code == "014" && aankomsttijd == "000000")
                         regel += QStringLiteral("  (controleer aankomstdag)");
                     m_fouten.append(regel);
                 }
@@ -925,16 +953,19 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 const qint64 snelheid1 = getalVeld(antwoord, RekUit::Snelheid1, regelnummer);
                 const qint64 snelheid2 = getalVeld(antwoord, RekUit::Snelheid2, regelnummer);
                 const qint64 afstand = getalVeld(antwoord, RekUit::Afstand, regelnummer);
-                const QStringView netto1 = antwoordveld(antwoord, RekUit::ZuivereTijd1);
-                const QStringView netto2 = antwoordveld(antwoord, RekUit::ZuivereTijd2);
-                const QStringView uur = netto1.mid(4, 2), minuut = netto1.mid(6, 2), seconde = netto1.mid(8, 2);
+                const QByteArrayView netto1 = antwoordveld(antwoord, RekUit::ZuivereTijd1);
+                const QByteArrayView netto2 = antwoordveld(antwoord, RekUit::ZuivereTijd2);
+                const QByteArrayView uur = netto1.sliced(4, 2), minuut = netto1.sliced(6, 2),
+                                     seconde = netto1.sliced(8, 2);
 
-                QString tiebreak;
+                // 99 minus hours, minutes and seconds, a point and 999999
+                // minus the millionths: thirteen characters.
+                char tiebreak[13];
                 const bool verschillend = netto1 != netto2;
                 if (verschillend) {
-                    const QStringView delen[3] = {uur, minuut, seconde};
+                    const QByteArrayView delen[3] = {uur, minuut, seconde};
                     for (int i = 0; i < 3; ++i) {
-                        if (!IsNumeriek(delen[i]) || delen[i].size() != 2)
+                        if (!cijfers(delen[i]))
                             throw Omzetfout{
                                 QStringLiteral(
                                     "(%1) Fout bij berekenen uitslag.\n\n"
@@ -947,59 +978,65 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                                 QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2")
                                     .arg(i + 1)
                                     .arg(regelnummer)};
-                        tiebreak += QStringLiteral("%1").arg(99 - delen[i].toInt(), 2, 10, QLatin1Char('0'));
+                        const qint64 rest = 99 - waardeVan(delen[i]);
+                        tiebreak[2 * i] = char('0' + rest / 10);
+                        tiebreak[2 * i + 1] = char('0' + rest % 10);
                     }
-                    const QStringView fractie = netto1.mid(11, 6);
-                    if (!IsNumeriek(fractie) || fractie.size() != 6)
+                    const QByteArrayView fractie = netto1.sliced(11, 6);
+                    if (!cijfers(fractie))
                         throw Omzetfout{QStringLiteral("Ongeldige nettotijd \"%1\" in ~RekUit regelnummer: %2")
-                                            .arg(netto1.toString())
+                                            .arg(tekstVan(netto1))
                                             .arg(regelnummer),
                                         QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
-                    tiebreak += QLatin1Char('.') +
-                                QStringLiteral("%1").arg(999999 - fractie.toInt(), 6, 10, QLatin1Char('0'));
+                    tiebreak[6] = '.';
+                    qint64 rest = 999999 - waardeVan(fractie);
+                    for (int i = 12; i > 6; --i, rest /= 10)
+                        tiebreak[i] = char('0' + rest % 10);
                 }
 
                 // All but the fancier's order, which VoegLiefhebberToe adds.
-                Regelbouwer regel(kUitslagregelLengte);
+                const qsizetype begin = m_liefhebber.size();
+                m_liefhebber.resize(begin + kVoorVolgorde);
+                Regelbouwer regel(m_liefhebber.data() + begin, kVoorVolgorde);
                 // Blanks up to the field, whose width is returned.
                 const auto veld = [&regel](U::Veld v) {
                     regel.naar(kUitslagVelden[v].positie);
                     return kUitslagVelden[v].breedte;
                 };
-                regel.teken(QLatin1Char('<'));
+                regel.teken('<');
                 regel.vasteKomma(qint64(9999) * 1000000 - snelheid1, 6, veld(U::Snelheidscomplement));
-                regel.veld(tiebreak, veld(U::Tiebreak), QLatin1Char('0'));
-                const QStringView eerstVolgend = sortering == Vaknummer ? vak : getekende;
-                const QStringView tweedeVolgend = sortering == Vaknummer ? getekende : vak;
+                regel.veld(verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), veld(U::Tiebreak), '0');
+                const QByteArrayView eerstVolgend = sortering == Vaknummer ? vak : getekende;
+                const QByteArrayView tweedeVolgend = sortering == Vaknummer ? getekende : vak;
                 regel.veld(eerstVolgend, veld(U::EersteVolgnummer));
                 regel.veld(tweedeVolgend, veld(U::TweedeVolgnummer));
-                regel.teken(QLatin1Char('>'));
-                const Lidnummer lid = Lidnummer::Uit(lidnummer);
-                regel.veld(lid.vernr, veld(U::Vereniging));
-                regel.teken(QLatin1Char('.'));
-                regel.veld(lid.lidnr, veld(U::Lid));
+                regel.teken('>');
+                // The club's four characters and the member's own four.
+                regel.veld(lidnummer.first(4), veld(U::Vereniging));
+                regel.teken('.');
+                regel.veld(lidnummer.sliced(4, 4), veld(U::Lid));
                 regel.veld(naam, veld(U::Naam));
                 regel.veld(plaats, veld(U::Woonplaats));
-                regel.veld(getekende, veld(U::Getekende), QLatin1Char('0'));
-                regel.veld(kenmerk3.left(2), veld(U::RingJaar), QLatin1Char('0'));
-                regel.teken(QLatin1Char('-'));
-                regel.veld(kenmerk3.mid(2, 7), veld(U::RingCijfers), QLatin1Char('0'));
+                regel.veld(getekende, veld(U::Getekende), '0');
+                regel.veld(kenmerk3.first(2), veld(U::RingJaar), '0');
+                regel.teken('-');
+                regel.veld(kenmerk3.sliced(2, 7), veld(U::RingCijfers), '0');
                 veld(U::Tijd);
                 regel.tekst(uur);
-                regel.teken(QLatin1Char('.'));
+                regel.teken('.');
                 regel.tekst(minuut);
-                regel.teken(QLatin1Char('.'));
+                regel.teken('.');
                 regel.tekst(seconde);
                 if (verschillend)
                     regel.veld({}, veld(U::Snelheid));
                 else
                     regel.vasteKomma(opDuizendsten(snelheid1), 3, veld(U::Snelheid));
                 regel.vasteKomma(opDuizendsten(afstand), 3, veld(U::Afstand));
-                regel.veld(mee, veld(U::Mee), QLatin1Char('0'));
-                regel.veld(inkorfcentrum, veld(U::Inkorfcentrum), QLatin1Char('0'));
+                regel.veld(mee, veld(U::Mee), '0');
+                regel.veld(inkorfcentrum, veld(U::Inkorfcentrum), '0');
                 regel.veld(antwoordveld(antwoord, RekUit::NFVlag), veld(U::NFVlag));
                 regel.vasteKomma(opDuizendsten(snelheid2), 3, veld(U::SnelheidWerkelijk));
-                m_liefhebber.append(regel.klaar());
+                Q_ASSERT(regel.lengte() == kVoorVolgorde);
                 if (eerste) {
                     afstandSom += opDuizendsten(afstand);
                     ++eersteDuiven;
@@ -1012,6 +1049,9 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             }
         }
     } catch (const Omzetfout &fout) {
+        // The lines of the fanciers read before, as they were added.
+        for (const Regelstuk &r : m_regelstukken)
+            m_uitslag.append(tekstVan(QByteArrayView(m_regels).sliced(r.begin, r.lengte)));
         m_msg.showMessage(fout.melding);
         m_fouten.append(fout.rapportregel);
         schrijfFouten();
@@ -1025,9 +1065,24 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     } else if (!vorigLid.isEmpty()) {
         VoegLiefhebberToe();
     }
-    SorteerRegels(m_uitslag);
+    SorteerRegels(m_regels.constData(), m_regelstukken);
 
-    writeLines(pad(FileNames::Uitslag), m_uitslag);
+    // The file from one buffer, a line break inside a line written as a
+    // blank; the lines as text for the caller, as they are.
+    QByteArray bestand;
+    bestand.reserve(m_regels.size() + 2 * qsizetype(m_regelstukken.size()));
+    m_uitslag.reserve(qsizetype(m_regelstukken.size()));
+    for (const Regelstuk &r : m_regelstukken) {
+        const QByteArrayView regel = QByteArrayView(m_regels).sliced(r.begin, r.lengte);
+        m_uitslag.append(tekstVan(regel));
+        bestand.append(regel);
+        char *const eind = bestand.data() + bestand.size();
+        for (const char c : {'\r', '\n'})
+            for (char *p = eind - regel.size(); (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
+                *p = ' ';
+        bestand.append("\r\n", 2);
+    }
+    writeBytesAtomic(pad(FileNames::Uitslag), bestand);
     m_uitslagGeschreven = true;
     schrijfFouten();
     const qint64 gemiddelde = eersteDuiven == 0 ? 0
@@ -1037,20 +1092,25 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
 
 void UdpNaarUits::VoegLiefhebberToe()
 {
-    std::sort(m_liefhebber.begin(), m_liefhebber.end());
-    for (qsizetype k = 0; k < m_liefhebber.size(); ++k) {
-        QString &regel = m_liefhebber[k];
-        regel.resize(kUitslagVelden[U::Volgorde].positie - 1, QLatin1Char(' '));
-        const qsizetype volgorde = k + 1;
+    // The fancier's lines in their order, each numbered by its place in it.
+    std::vector<Regelstuk> eigen;
+    eigen.reserve(std::size_t(m_liefhebber.size() / kVoorVolgorde));
+    for (qsizetype begin = 0; begin < m_liefhebber.size(); begin += kVoorVolgorde)
+        eigen.push_back({begin, kVoorVolgorde});
+    SorteerRegels(m_liefhebber.constData(), eigen);
+    for (std::size_t k = 0; k < eigen.size(); ++k) {
+        const qsizetype begin = m_regels.size();
+        m_regels.append(m_liefhebber.constData() + eigen[k].begin, kVoorVolgorde);
+        m_regels.append(kUitslagVelden[U::Volgorde].positie - 1 - kVoorVolgorde, ' ');
+        const qsizetype volgorde = qsizetype(k) + 1;
         if (volgorde < 1000) {
             // Right-aligned in three places, the common case.
-            const QChar cijfers[3] = {volgorde >= 100 ? QChar(char16_t(u'0' + volgorde / 100)) : QLatin1Char(' '),
-                                      volgorde >= 10 ? QChar(char16_t(u'0' + volgorde / 10 % 10)) : QLatin1Char(' '),
-                                      QChar(char16_t(u'0' + volgorde % 10))};
-            regel.append(cijfers, 3);
+            const char cijfers[3] = {volgorde >= 100 ? char('0' + volgorde / 100) : ' ',
+                                     volgorde >= 10 ? char('0' + volgorde / 10 % 10) : ' ', char('0' + volgorde % 10)};
+            m_regels.append(cijfers, 3);
         } else {
-            regel += QString::number(volgorde);
+            m_regels.append(QByteArray::number(volgorde));
         }
-        m_uitslag.append(std::move(regel));
+        m_regelstukken.push_back({begin, m_regels.size() - begin});
     }
 }

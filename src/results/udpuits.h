@@ -13,10 +13,19 @@
 
 class MessageService;
 
-// Sorts the lines as QString's own order does (by UTF-16 code units), the
-// many lines of a ranking quicker: on a number taken from the first eight
-// characters, the whole lines compared only where those are equal.
-void SorteerRegels(QStringList &regels);
+// A line of Windows-1252 bytes within a buffer of lines.
+struct Regelstuk
+{
+    qsizetype begin = 0;
+    qsizetype lengte = 0;
+};
+
+// Puts the lines of the bytes in the order of their texts as QString orders
+// them (by UTF-16 code units, so "\u00e9" before the euro sign though its
+// byte is the higher), the many lines of a ranking quicker: on numbers
+// taken from the first sixteen characters, the whole lines compared only
+// where those are equal.
+void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels);
 
 // Turns one flight's stored clock file ("QXDN" + code) into its ranked
 // result: one calculator request per clocked pigeon, the calculator's
@@ -117,7 +126,12 @@ private:
     qsizetype m_aantalVerzoeken = 0;
     QStringList m_duivinnen;
     QStringList m_uitslag;
-    QStringList m_liefhebber;
+    // The ranked lines as Windows-1252 bytes, one after the other, and
+    // where each stands; the lines of the fancier being read, up to his
+    // birds' order, each kVoorVolgorde bytes.
+    QByteArray m_regels;
+    std::vector<Regelstuk> m_regelstukken;
+    QByteArray m_liefhebber;
     QStringList m_fouten;
     bool m_uitslagGeschreven = false;
     bool m_afgebroken = false;

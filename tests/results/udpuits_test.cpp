@@ -1,6 +1,7 @@
 #include "results/udpuits.h"
 
 #include "base/calculatorclient.h"
+#include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
 #include "base/textfile.h"
@@ -492,38 +493,55 @@ TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
 
 } // namespace
 
-// The keyed sort of the ranking gives QString's own order: lines that tie
-// in their first characters, a line that is the start of another, a
-// character at 0, one above 255 in and past the first eight.
+// The keyed sort of the ranking gives QString's own order of the lines'
+// texts: lines that tie in their first characters, a line that is the start
+// of another, a byte 0, bytes whose characters lie above 255 (the euro
+// sign's 0x80 after "\u00e9"'s 0xE9) and an undefined byte (0x81), in and
+// past the first sixteen.
 TEST(SorteerRegels, GivesTheOrderOfTheTextItself)
 {
-    QStringList basis{"<8765,432100 0000000000 001 002>1234.0001",
-                      "<8765,432100 0000000000 001 001>1234.0002",
-                      "<8765,4321",
-                      "<8765,43",
-                      "<8765,4",
-                      "",
-                      "<",
-                      QString("<8765,43") + QChar(0) + "1",
-                      "<8765,43" + QString(QChar(0x20ac)) + "1",
-                      "<8765,431",
-                      "<1234,000000",
-                      ">0000"};
+    const QByteArray basis[] = {"<8765,432100 0000000000 001 002>1234.0001",
+                                "<8765,432100 0000000000 001 001>1234.0002",
+                                "<8765,4321",
+                                "<8765,43",
+                                "<8765,4",
+                                "",
+                                "<",
+                                QByteArray("<8765,43\0"
+                                           "1",
+                                           10),
+                                "<8765,43\x80"
+                                "1",
+                                "<8765,43\xe9"
+                                "1",
+                                "<8765,43\x81"
+                                "1",
+                                "<8765,432100 00\x9f",
+                                "<8765,432100 00\xff",
+                                "<8765,432100 0000\x80",
+                                "<8765,432100 0000\xe9",
+                                "<8765,431",
+                                "<1234,000000",
+                                ">0000"};
     // Many lines in a scrambled order, with repeats.
-    QStringList regels;
+    QByteArray bytes;
+    std::vector<Regelstuk> regels;
+    const auto voegToe = [&](const QByteArray &regel) {
+        regels.push_back({bytes.size(), regel.size()});
+        bytes += regel;
+    };
     for (int i = 0; i < 400; ++i)
-        regels << basis[(i * 7) % basis.size()] + QString::number(i % 13);
-    regels << basis;
-    QStringList verwacht = regels;
-    std::sort(verwacht.begin(), verwacht.end());
-    QStringList gesorteerd = regels;
-    SorteerRegels(gesorteerd);
-    EXPECT_EQ(gesorteerd, verwacht);
+        voegToe(basis[(i * 7) % std::size(basis)] + QByteArray::number(i % 13));
+    for (const QByteArray &regel : basis)
+        voegToe(regel);
 
-    QStringList breed = regels; // a wide character within the first eight
-    breed << QString("<87") + QChar(0x0100) + "5";
-    verwacht = breed;
+    QStringList verwacht;
+    for (const Regelstuk &r : regels)
+        verwacht << decodeCp1252(bytes.mid(r.begin, r.lengte));
     std::sort(verwacht.begin(), verwacht.end());
-    SorteerRegels(breed);
-    EXPECT_EQ(breed, verwacht);
+    SorteerRegels(bytes.constData(), regels);
+    QStringList gesorteerd;
+    for (const Regelstuk &r : regels)
+        gesorteerd << decodeCp1252(bytes.mid(r.begin, r.lengte));
+    EXPECT_EQ(gesorteerd, verwacht);
 }
