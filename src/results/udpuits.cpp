@@ -103,55 +103,22 @@ const Velden &velden()
     return v;
 }
 
-// A line of fields of fixed widths, written as Windows-1252 bytes into a
-// room of the line's full length: each value cut to its width, then filled
-// behind. Writes past the room are cut off; a line written short ends where
-// the writing stopped.
-class Regelbouwer
+// A value put into its field of a ranked line of Windows-1252 bytes: cut
+// to the field's width, then filled behind.
+void zet(char *regel, U::Veld veld, QByteArrayView tekst, char vul = ' ')
 {
-public:
-    Regelbouwer(char *begin, qsizetype lengte) : m_begin(begin), m_p(begin), m_eind(begin + lengte) {}
+    const RecordVeld &v = kUitslagVelden[veld];
+    const qsizetype n = qMin<qsizetype>(tekst.size(), v.breedte);
+    char *p = regel + v.positie - 1;
+    std::copy_n(tekst.data(), n, p);
+    std::fill_n(p + n, v.breedte - n, vul);
+}
 
-    void veld(QByteArrayView tekst, qsizetype breedte, char vul = ' ')
-    {
-        breedte = qMin<qsizetype>(breedte, m_eind - m_p);
-        const qsizetype n = qMin(tekst.size(), breedte);
-        std::copy_n(tekst.data(), n, m_p);
-        std::fill_n(m_p + n, breedte - n, vul);
-        m_p += breedte;
-    }
-    void tekst(QByteArrayView tekst) { veld(tekst, tekst.size()); }
-    void teken(char c)
-    {
-        if (m_p < m_eind)
-            *m_p++ = c;
-    }
-    // Blanks up to the 1-based column, where the next field begins.
-    void naar(int kolom)
-    {
-        char *doel = qMin(m_begin + kolom - 1, m_eind);
-        Q_ASSERT(m_p <= doel);
-        if (m_p < doel) {
-            std::fill(m_p, doel, ' ');
-            m_p = doel;
-        }
-    }
-    // A value in millionths (or thousandths) as fixed-decimal text with the
-    // decimal comma, right-aligned with blanks in the width and cut to it as
-    // every field of the line is. Exact: the value is already a whole number
-    // of the smallest unit.
-    void vasteKomma(qint64 eenheden, int decimalen, int breedte);
-
-    // The length written.
-    qsizetype lengte() const { return m_p - m_begin; }
-
-private:
-    char *m_begin;
-    char *m_p;
-    char *m_eind;
-};
-
-void Regelbouwer::vasteKomma(qint64 eenheden, int decimalen, int breedte)
+// A value in millionths (or thousandths) put into its field as
+// fixed-decimal text with the decimal comma, right-aligned with blanks and
+// cut to the width as every field is. Exact: the value is already a whole
+// number of the smallest unit.
+void zetKomma(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
 {
     // The characters from the last one.
     char omgekeerd[32];
@@ -168,16 +135,15 @@ void Regelbouwer::vasteKomma(qint64 eenheden, int decimalen, int breedte)
     if (negatief)
         omgekeerd[n++] = '-';
     // Blanks in front, then the text's first characters that fit.
-    const qsizetype blanks = qMin<qsizetype>(qMax(breedte - n, 0), m_eind - m_p);
-    std::fill_n(m_p, blanks, ' ');
-    m_p += blanks;
-    const qsizetype tekens = qMin<qsizetype>(qMin(n, breedte), m_eind - m_p);
-    for (qsizetype i = 0; i < tekens; ++i)
-        *m_p++ = omgekeerd[n - 1 - i];
+    const int breedte = kUitslagVelden[veld].breedte;
+    char *p = regel + kUitslagVelden[veld].positie - 1;
+    const int blanks = qMax(breedte - n, 0);
+    p = std::fill_n(p, blanks, ' ');
+    for (int i = 0; i < qMin(n, breedte); ++i)
+        *p++ = omgekeerd[n - 1 - i];
 }
 
-// A request written straight into the bytes of "~RekIn" as Regelbouwer
-// writes a line: each value cut to its width and filled behind, encoded in
+// A request written straight into the bytes of "~RekIn": each value cut to its width and filled behind, encoded in
 // place; a request written short ends where the writing stopped. The
 // record's line end follows it, and a line break inside it becomes a blank,
 // as in every written line.
@@ -880,7 +846,8 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     // line takes of its fancier is looked up at his first answer.
     QByteArray vorigLid;
     QString lidTekst;
-    QByteArray naam, plaats, inkorfcentrum, mee;
+    // The fancier's part of his lines, the birds' fields blank.
+    char sjabloon[kVoorVolgorde];
     bool eerste = false;
     bool fataal = false;
     qint64 afstandSom = 0; // thousandths of a kilometre
@@ -897,13 +864,10 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             if (lidnummer != vorigLid) {
                 if (!vorigLid.isEmpty())
                     VoegLiefhebberToe();
-                m_liefhebber.clear();
+                m_liefhebber.resize(0);
                 vorigLid = lidnummer.toByteArray();
                 lidTekst = tekstVan(lidnummer);
-                naam.clear();
-                plaats.clear();
-                inkorfcentrum.clear();
-                mee = QByteArrayLiteral("000");
+                QByteArray naam, plaats, inkorfcentrum, mee = QByteArrayLiteral("000");
                 const auto it = m_deelnemers.constFind(lidTekst);
                 if (it != m_deelnemers.constEnd()) {
                     naam = bytesVan(deel(*it, v.naam));
@@ -913,6 +877,21 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 const auto niv = m_niveaus.constFind(lidTekst + niveauTekst);
                 if (niv != m_niveaus.constEnd())
                     mee = bytesVan(deel(*niv, v.mee));
+                std::fill_n(sjabloon, kVoorVolgorde, ' ');
+                sjabloon[0] = '<';
+                sjabloon[kUitslagVelden[U::TweedeVolgnummer].positie + kUitslagVelden[U::TweedeVolgnummer].breedte - 1] = '>';
+                // The club's four characters and the member's own four.
+                zet(sjabloon, U::Vereniging, lidnummer.first(4));
+                sjabloon[kUitslagVelden[U::Lid].positie - 2] = '.';
+                zet(sjabloon, U::Lid, lidnummer.sliced(4, 4));
+                zet(sjabloon, U::Naam, naam);
+                zet(sjabloon, U::Woonplaats, plaats);
+                sjabloon[kUitslagVelden[U::RingCijfers].positie - 2] = '-';
+                // The net time as HH.MM.SS.
+                sjabloon[kUitslagVelden[U::Tijd].positie + 1] = '.';
+                sjabloon[kUitslagVelden[U::Tijd].positie + 4] = '.';
+                zet(sjabloon, U::Mee, mee, '0');
+                zet(sjabloon, U::Inkorfcentrum, inkorfcentrum, '0');
                 eerste = true;
             }
 
@@ -994,49 +973,30 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                         tiebreak[i] = char('0' + rest % 10);
                 }
 
-                // All but the fancier's order, which VoegLiefhebberToe adds.
+                // All but the fancier's order, which VoegLiefhebberToe adds:
+                // the bird's fields into the fancier's part.
                 const qsizetype begin = m_liefhebber.size();
                 m_liefhebber.resize(begin + kVoorVolgorde);
-                Regelbouwer regel(m_liefhebber.data() + begin, kVoorVolgorde);
-                // Blanks up to the field, whose width is returned.
-                const auto veld = [&regel](U::Veld v) {
-                    regel.naar(kUitslagVelden[v].positie);
-                    return kUitslagVelden[v].breedte;
-                };
-                regel.teken('<');
-                regel.vasteKomma(qint64(9999) * 1000000 - snelheid1, 6, veld(U::Snelheidscomplement));
-                regel.veld(verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), veld(U::Tiebreak), '0');
-                const QByteArrayView eerstVolgend = sortering == Vaknummer ? vak : getekende;
-                const QByteArrayView tweedeVolgend = sortering == Vaknummer ? getekende : vak;
-                regel.veld(eerstVolgend, veld(U::EersteVolgnummer));
-                regel.veld(tweedeVolgend, veld(U::TweedeVolgnummer));
-                regel.teken('>');
-                // The club's four characters and the member's own four.
-                regel.veld(lidnummer.first(4), veld(U::Vereniging));
-                regel.teken('.');
-                regel.veld(lidnummer.sliced(4, 4), veld(U::Lid));
-                regel.veld(naam, veld(U::Naam));
-                regel.veld(plaats, veld(U::Woonplaats));
-                regel.veld(getekende, veld(U::Getekende), '0');
-                regel.veld(kenmerk3.first(2), veld(U::RingJaar), '0');
-                regel.teken('-');
-                regel.veld(kenmerk3.sliced(2, 7), veld(U::RingCijfers), '0');
-                veld(U::Tijd);
-                regel.tekst(uur);
-                regel.teken('.');
-                regel.tekst(minuut);
-                regel.teken('.');
-                regel.tekst(seconde);
+                char *const regel = m_liefhebber.data() + begin;
+                std::copy_n(sjabloon, kVoorVolgorde, regel);
+                zetKomma(regel, U::Snelheidscomplement, qint64(9999) * 1000000 - snelheid1, 6);
+                zet(regel, U::Tiebreak, verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), '0');
+                zet(regel, U::EersteVolgnummer, sortering == Vaknummer ? vak : getekende);
+                zet(regel, U::TweedeVolgnummer, sortering == Vaknummer ? getekende : vak);
+                zet(regel, U::Getekende, getekende, '0');
+                zet(regel, U::RingJaar, kenmerk3.first(2), '0');
+                zet(regel, U::RingCijfers, kenmerk3.sliced(2, 7), '0');
+                char *const tijd = regel + kUitslagVelden[U::Tijd].positie - 1;
+                std::copy_n(uur.data(), 2, tijd);
+                std::copy_n(minuut.data(), 2, tijd + 3);
+                std::copy_n(seconde.data(), 2, tijd + 6);
                 if (verschillend)
-                    regel.veld({}, veld(U::Snelheid));
+                    zet(regel, U::Snelheid, {});
                 else
-                    regel.vasteKomma(opDuizendsten(snelheid1), 3, veld(U::Snelheid));
-                regel.vasteKomma(opDuizendsten(afstand), 3, veld(U::Afstand));
-                regel.veld(mee, veld(U::Mee), '0');
-                regel.veld(inkorfcentrum, veld(U::Inkorfcentrum), '0');
-                regel.veld(antwoordveld(antwoord, RekUit::NFVlag), veld(U::NFVlag));
-                regel.vasteKomma(opDuizendsten(snelheid2), 3, veld(U::SnelheidWerkelijk));
-                Q_ASSERT(regel.lengte() == kVoorVolgorde);
+                    zetKomma(regel, U::Snelheid, opDuizendsten(snelheid1), 3);
+                zetKomma(regel, U::Afstand, opDuizendsten(afstand), 3);
+                zet(regel, U::NFVlag, antwoordveld(antwoord, RekUit::NFVlag));
+                zetKomma(regel, U::SnelheidWerkelijk, opDuizendsten(snelheid2), 3);
                 if (eerste) {
                     afstandSom += opDuizendsten(afstand);
                     ++eersteDuiven;
