@@ -190,6 +190,8 @@ private:
 // the last field before it.
 constexpr qsizetype kVoorVolgorde = kUitslagVelden[U::SnelheidWerkelijk].positie - 1 +
                                     kUitslagVelden[U::SnelheidWerkelijk].breedte;
+static_assert(kUitslagVelden[U::Volgorde].positie - 1 + kUitslagVelden[U::Volgorde].breedte == kUitslagregelLengte,
+              "the bird's order ends the line");
 
 // Millionths rounded to thousandths, a half upwards: floor(x * 1000 + 0.5).
 qint64 opDuizendsten(qint64 miljoensten)
@@ -822,7 +824,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     m_regels.clear();
     m_regelstukken.clear();
     m_liefhebber.clear();
-    m_regels.reserve(antwoorden.size() * (kUitslagregelLengte + 2));
+    reserveLarge(m_regels, antwoorden.size() * kUitslagregelLengte);
     m_regelstukken.reserve(std::size_t(antwoorden.size()));
 
     QString vroegste = QStringLiteral("0000000000");
@@ -864,7 +866,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             if (lidnummer != vorigLid) {
                 if (!vorigLid.isEmpty())
                     VoegLiefhebberToe();
-                m_liefhebber.resize(0);
+                m_liefhebber.clear();
                 vorigLid = lidnummer.toByteArray();
                 lidTekst = tekstVan(lidnummer);
                 QByteArray naam, plaats, inkorfcentrum, mee = QByteArrayLiteral("000");
@@ -974,10 +976,12 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 }
 
                 // All but the fancier's order, which VoegLiefhebberToe adds:
-                // the bird's fields into the fancier's part.
-                const qsizetype begin = m_liefhebber.size();
-                m_liefhebber.resize(begin + kVoorVolgorde);
-                char *const regel = m_liefhebber.data() + begin;
+                // the bird's fields into the fancier's part, in the room of
+                // a whole line.
+                const qsizetype begin = m_regels.size();
+                m_regels.resize(begin + kUitslagregelLengte);
+                m_liefhebber.push_back({begin, kVoorVolgorde});
+                char *const regel = m_regels.data() + begin;
                 std::copy_n(sjabloon, kVoorVolgorde, regel);
                 zetKomma(regel, U::Snelheidscomplement, qint64(9999) * 1000000 - snelheid1, 6);
                 zet(regel, U::Tiebreak, verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), '0');
@@ -1027,22 +1031,16 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     }
     SorteerRegels(m_regels.constData(), m_regelstukken);
 
-    // The file from one buffer, a line break inside a line written as a
-    // blank; the lines as text for the caller, as they are.
-    QByteArray bestand;
-    bestand.reserve(m_regels.size() + 2 * qsizetype(m_regelstukken.size()));
+    // The file from the lines' bytes, a line break inside a line written as
+    // a blank; the lines as text for the caller, as they are.
+    const char *const bytes = m_regels.constData();
+    writeByteLines(pad(FileNames::Uitslag), qsizetype(m_regelstukken.size()), [&](qsizetype i) {
+        const Regelstuk &r = m_regelstukken[std::size_t(i)];
+        return QByteArrayView(bytes + r.begin, r.lengte);
+    });
     m_uitslag.reserve(qsizetype(m_regelstukken.size()));
-    for (const Regelstuk &r : m_regelstukken) {
-        const QByteArrayView regel = QByteArrayView(m_regels).sliced(r.begin, r.lengte);
-        m_uitslag.append(tekstVan(regel));
-        bestand.append(regel);
-        char *const eind = bestand.data() + bestand.size();
-        for (const char c : {'\r', '\n'})
-            for (char *p = eind - regel.size(); (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
-                *p = ' ';
-        bestand.append("\r\n", 2);
-    }
-    writeBytesAtomic(pad(FileNames::Uitslag), bestand);
+    for (const Regelstuk &r : m_regelstukken)
+        m_uitslag.append(tekstVan(QByteArrayView(bytes + r.begin, r.lengte)));
     m_uitslagGeschreven = true;
     schrijfFouten();
     const qint64 gemiddelde = eersteDuiven == 0 ? 0
@@ -1052,25 +1050,30 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
 
 void UdpNaarUits::VoegLiefhebberToe()
 {
-    // The fancier's lines in their order, each numbered by its place in it.
-    std::vector<Regelstuk> eigen;
-    eigen.reserve(std::size_t(m_liefhebber.size() / kVoorVolgorde));
-    for (qsizetype begin = 0; begin < m_liefhebber.size(); begin += kVoorVolgorde)
-        eigen.push_back({begin, kVoorVolgorde});
-    SorteerRegels(m_liefhebber.constData(), eigen);
-    for (std::size_t k = 0; k < eigen.size(); ++k) {
-        const qsizetype begin = m_regels.size();
-        m_regels.append(m_liefhebber.constData() + eigen[k].begin, kVoorVolgorde);
-        m_regels.append(kUitslagVelden[U::Volgorde].positie - 1 - kVoorVolgorde, ' ');
+    // The fancier's lines in their order, each numbered by its place in it
+    // in the room behind it; a number of four places or more makes a longer
+    // line, put at the end.
+    SorteerRegels(m_regels.constData(), m_liefhebber);
+    const int kolom = kUitslagVelden[U::Volgorde].positie - 1;
+    for (std::size_t k = 0; k < m_liefhebber.size(); ++k) {
+        Regelstuk regel = m_liefhebber[k];
         const qsizetype volgorde = qsizetype(k) + 1;
         if (volgorde < 1000) {
             // Right-aligned in three places, the common case.
-            const char cijfers[3] = {volgorde >= 100 ? char('0' + volgorde / 100) : ' ',
-                                     volgorde >= 10 ? char('0' + volgorde / 10 % 10) : ' ', char('0' + volgorde % 10)};
-            m_regels.append(cijfers, 3);
+            char *p = m_regels.data() + regel.begin + kVoorVolgorde;
+            p = std::fill_n(p, kolom - kVoorVolgorde, ' ');
+            p[0] = volgorde >= 100 ? char('0' + volgorde / 100) : ' ';
+            p[1] = volgorde >= 10 ? char('0' + volgorde / 10 % 10) : ' ';
+            p[2] = char('0' + volgorde % 10);
+            regel.lengte = kolom + 3;
         } else {
+            const QByteArray voor(m_regels.constData() + regel.begin, kVoorVolgorde);
+            regel.begin = m_regels.size();
+            m_regels.append(voor);
+            m_regels.append(kolom - kVoorVolgorde, ' ');
             m_regels.append(QByteArray::number(volgorde));
+            regel.lengte = m_regels.size() - regel.begin;
         }
-        m_regelstukken.push_back({begin, m_regels.size() - begin});
+        m_regelstukken.push_back(regel);
     }
 }

@@ -128,10 +128,10 @@ private:
     QStringList m_uitslag;
     // The ranked lines as Windows-1252 bytes, one after the other, and
     // where each stands; the lines of the fancier being read, up to his
-    // birds' order, each kVoorVolgorde bytes.
+    // birds' order.
     QByteArray m_regels;
     std::vector<Regelstuk> m_regelstukken;
-    QByteArray m_liefhebber;
+    std::vector<Regelstuk> m_liefhebber;
     QStringList m_fouten;
     bool m_uitslagGeschreven = false;
     bool m_afgebroken = false;
