@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 using UdpLayout::Veld;
 namespace U = Uitslagregel;
@@ -1032,15 +1033,26 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     SorteerRegels(m_regels.constData(), m_regelstukken);
 
     // The file from the lines' bytes, a line break inside a line written as
-    // a blank; the lines as text for the caller, as they are.
+    // a blank. The lines as text for the caller, as they are, are decoded
+    // meanwhile: the two only read the lines.
     const char *const bytes = m_regels.constData();
-    writeByteLines(pad(FileNames::Uitslag), qsizetype(m_regelstukken.size()), [&](qsizetype i) {
-        const Regelstuk &r = m_regelstukken[std::size_t(i)];
-        return QByteArrayView(bytes + r.begin, r.lengte);
+    auto tekst = std::async(std::launch::async, [this, bytes] {
+        QStringList regels;
+        regels.reserve(qsizetype(m_regelstukken.size()));
+        for (const Regelstuk &r : m_regelstukken)
+            regels.append(tekstVan(QByteArrayView(bytes + r.begin, r.lengte)));
+        return regels;
     });
-    m_uitslag.reserve(qsizetype(m_regelstukken.size()));
-    for (const Regelstuk &r : m_regelstukken)
-        m_uitslag.append(tekstVan(QByteArrayView(bytes + r.begin, r.lengte)));
+    try {
+        writeByteLines(pad(FileNames::Uitslag), qsizetype(m_regelstukken.size()), [&](qsizetype i) {
+            const Regelstuk &r = m_regelstukken[std::size_t(i)];
+            return QByteArrayView(bytes + r.begin, r.lengte);
+        });
+    } catch (...) {
+        m_uitslag = tekst.get();
+        throw;
+    }
+    m_uitslag = tekst.get();
     m_uitslagGeschreven = true;
     schrijfFouten();
     const qint64 gemiddelde = eersteDuiven == 0 ? 0
