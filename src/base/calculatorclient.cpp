@@ -187,18 +187,11 @@ CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verz
         throw CalculatorError(
             QStringLiteral("Het rekenprogramma heeft geen antwoorden gegeven: het bestand %1 ontbreekt.")
                 .arg(FileNames::RekUit));
+    // The answers are read into memory at once: mapping the file costs a
+    // page fault for every few pages of it, which on some machines takes
+    // longer than the read.
     Antwoorden antwoorden;
-    // The answers are read where the file lies in memory, not copied: the
-    // calculator has ended, and the file is removed only by the next call.
-    auto bestand = std::make_shared<QFile>(rekUit);
-    if (bestand->open(QIODevice::ReadOnly) && bestand->size() > 0) {
-        if (const uchar *kaart = bestand->map(0, bestand->size())) {
-            antwoorden.bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(kaart), bestand->size());
-            antwoorden.bestand = std::move(bestand);
-        }
-    }
-    if (!antwoorden.bestand)
-        antwoorden.bytes = readBytes(rekUit);
+    antwoorden.bytes = readBytes(rekUit);
     antwoorden.begin.reserve(std::size_t(aantal));
     // The lines as readLines splits them; only whole records count, and a
     // cut last record is no answer.
@@ -244,13 +237,18 @@ QString tekstVan(QByteArrayView bytes)
     return decodeCp1252(bytes.toByteArray());
 }
 
-// Whether the answer repeats the request's member and bird.
+// Whether the answer repeats the request's member and bird: the fields
+// stand one after the other, and are compared at once.
 bool zelfdeKenmerk(QByteArrayView antwoord, QByteArrayView verzoek)
 {
-    for (RekIn::Veld v : {RekIn::Lidnummer, RekIn::Kenmerk1, RekIn::Kenmerk2, RekIn::Kenmerk3})
-        if (stuk(antwoord, v) != stuk(verzoek, v))
-            return false;
-    return true;
+    constexpr int kBegin = kRekInVelden[RekIn::Lidnummer].positie - 1;
+    constexpr int kEind = kRekInVelden[RekIn::Kenmerk3].positie - 1 + kRekInVelden[RekIn::Kenmerk3].breedte;
+    static_assert(kRekInVelden[RekIn::Kenmerk1].positie - 1 == kBegin + kRekInVelden[RekIn::Lidnummer].breedte &&
+                  kRekInVelden[RekIn::Kenmerk2].positie ==
+                      kRekInVelden[RekIn::Kenmerk1].positie + kRekInVelden[RekIn::Kenmerk1].breedte &&
+                  kRekInVelden[RekIn::Kenmerk3].positie ==
+                      kRekInVelden[RekIn::Kenmerk2].positie + kRekInVelden[RekIn::Kenmerk2].breedte);
+    return std::memcmp(antwoord.data() + kBegin, verzoek.data() + kBegin, kEind - kBegin) == 0;
 }
 
 // The member and bird of a request or answer, for a message.

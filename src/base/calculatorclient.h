@@ -9,11 +9,8 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
-
-class QFile;
 
 class Launcher;
 
@@ -94,9 +91,6 @@ public:
     {
         QByteArray bytes;
         std::vector<qsizetype> begin;
-        // The answer file when bytes are its mapping into memory, kept open
-        // while they are read.
-        std::shared_ptr<QFile> bestand;
         qsizetype size() const { return qsizetype(begin.size()); }
         QByteArrayView at(qsizetype i) const
         {

@@ -156,10 +156,15 @@ void appendLine(QByteArray &out, QStringView line, const QByteArray &lineEnd)
     out.append(lineEnd);
 }
 
-void writeLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
+namespace {
+
+// Lines written whole or not at all, encoded piece by piece into one buffer
+// that is written on and used again: a large file is never held whole a
+// second time. append(piece, i) puts line i and its line end at the end of
+// the piece.
+template <typename Append>
+void writeInPieces(const QString &path, qsizetype count, Append append)
 {
-    // Encoded piece by piece into one buffer that is written on and used
-    // again: a large file is never held whole a second time.
     QSaveFile file(path);
     const auto fout = [&] {
         return FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, file.errorString()));
@@ -174,14 +179,38 @@ void writeLines(const QString &path, const QStringList &lines, const QByteArray 
             throw fout();
         piece.resize(0);
     };
-    for (const QString &line : lines) {
-        appendLine(piece, line, lineEnd);
+    for (qsizetype i = 0; i < count; ++i) {
+        append(piece, i);
         if (piece.size() >= kPiece)
             writePiece();
     }
     writePiece();
     if (!file.commit())
         throw fout();
+}
+
+} // namespace
+
+void writeLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
+{
+    writeInPieces(path, lines.size(),
+                  [&](QByteArray &piece, qsizetype i) { appendLine(piece, std::as_const(lines)[i], lineEnd); });
+}
+
+void writeByteLines(const QString &path, qsizetype count, const std::function<QByteArrayView(qsizetype)> &line,
+                    const QByteArray &lineEnd)
+{
+    writeInPieces(path, count, [&](QByteArray &piece, qsizetype i) {
+        const QByteArrayView bytes = line(i);
+        const qsizetype begin = piece.size();
+        piece.append(bytes);
+        char *b = piece.data() + begin;
+        char *d = b + bytes.size();
+        for (const char c : {'\n', '\r'})
+            for (char *p = b; (p = static_cast<char *>(std::memchr(p, c, std::size_t(d - p)))); ++p)
+                *p = ' ';
+        piece.append(lineEnd);
+    });
 }
 
 void writeLinesIfChanged(const QString &path, const QStringList &lines, const QByteArray &lineEnd)

@@ -39,6 +39,11 @@ void writeBytesAtomic(const QString &path, const QByteArray &bytes);
 // all; a CR or LF inside a line is written as a blank.
 void writeLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
 
+// As writeLines, for count lines that are Windows-1252 bytes already:
+// line(i) gives line i.
+void writeByteLines(const QString &path, qsizetype count, const std::function<QByteArrayView(qsizetype)> &line,
+                    const QByteArray &lineEnd = kCrLf);
+
 // As writeLines, but a file that holds these bytes already is left as it
 // is (not written, not synced).
 void writeLinesIfChanged(const QString &path, const QStringList &lines, const QByteArray &lineEnd = kCrLf);

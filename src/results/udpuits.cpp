@@ -3,7 +3,6 @@
 #include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/jaarwissel.h"
-#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -19,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 using UdpLayout::Veld;
 namespace U = Uitslagregel;
@@ -104,99 +104,47 @@ const Velden &velden()
     return v;
 }
 
-// The answer's fields: the request's part by the request layout, the answer's
-// by the answer layout.
-QStringView verzoekveld(const QString &antwoord, RekIn::Veld v)
+// A value put into its field of a ranked line of Windows-1252 bytes: cut
+// to the field's width, then filled behind.
+void zet(char *regel, U::Veld veld, QByteArrayView tekst, char vul = ' ')
 {
-    return deel(antwoord, kRekInVelden[v].positie, kRekInVelden[v].breedte);
+    const RecordVeld &v = kUitslagVelden[veld];
+    const qsizetype n = qMin<qsizetype>(tekst.size(), v.breedte);
+    char *p = regel + v.positie - 1;
+    std::copy_n(tekst.data(), n, p);
+    std::fill_n(p + n, v.breedte - n, vul);
 }
 
-QStringView antwoordveld(const QString &antwoord, RekUit::Veld v)
-{
-    return deel(antwoord, kRekUitVelden[v].positie, kRekUitVelden[v].breedte);
-}
-
-// A line of fields of fixed widths, written into a text made once at the
-// line's full length: each value cut to its width, then filled behind.
-// Writes past the length are cut off; a line written short ends where the
-// writing stopped.
-class Regelbouwer
-{
-public:
-    explicit Regelbouwer(qsizetype lengte)
-        : m_regel(lengte, Qt::Uninitialized), m_begin(m_regel.data()), m_p(m_begin), m_eind(m_begin + lengte)
-    {}
-
-    void veld(QStringView tekst, qsizetype breedte, QChar vul = QLatin1Char(' '))
-    {
-        breedte = qMin<qsizetype>(breedte, m_eind - m_p);
-        const qsizetype n = qMin(tekst.size(), breedte);
-        std::copy_n(tekst.data(), n, m_p);
-        std::fill_n(m_p + n, breedte - n, vul);
-        m_p += breedte;
-    }
-    void tekst(QStringView tekst) { veld(tekst, tekst.size()); }
-    void teken(QChar c)
-    {
-        if (m_p < m_eind)
-            *m_p++ = c;
-    }
-    // Blanks up to the 1-based column, where the next field begins.
-    void naar(int kolom)
-    {
-        QChar *doel = qMin(m_begin + kolom - 1, m_eind);
-        Q_ASSERT(m_p <= doel);
-        if (m_p < doel) {
-            std::fill(m_p, doel, QLatin1Char(' '));
-            m_p = doel;
-        }
-    }
-    // A value in millionths (or thousandths) as fixed-decimal text with the
-    // decimal comma, right-aligned with blanks in the width and cut to it as
-    // every field of the line is. Exact: the value is already a whole number
-    // of the smallest unit.
-    void vasteKomma(qint64 eenheden, int decimalen, int breedte);
-
-    QString klaar()
-    {
-        m_regel.truncate(m_p - m_begin);
-        return std::move(m_regel);
-    }
-
-private:
-    QString m_regel;
-    QChar *m_begin;
-    QChar *m_p;
-    QChar *m_eind;
-};
-
-void Regelbouwer::vasteKomma(qint64 eenheden, int decimalen, int breedte)
+// A value in millionths (or thousandths) put into its field as
+// fixed-decimal text with the decimal comma, right-aligned with blanks and
+// cut to the width as every field is. Exact: the value is already a whole
+// number of the smallest unit.
+void zetKomma(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
 {
     // The characters from the last one.
-    char16_t omgekeerd[32];
+    char omgekeerd[32];
     int n = 0;
     const bool negatief = eenheden < 0;
     quint64 v = negatief ? quint64(-eenheden) : quint64(eenheden);
     for (int i = 0; i < decimalen; ++i, v /= 10)
-        omgekeerd[n++] = char16_t(u'0' + v % 10);
-    omgekeerd[n++] = u',';
+        omgekeerd[n++] = char('0' + v % 10);
+    omgekeerd[n++] = ',';
     do {
-        omgekeerd[n++] = char16_t(u'0' + v % 10);
+        omgekeerd[n++] = char('0' + v % 10);
         v /= 10;
     } while (v);
     if (negatief)
-        omgekeerd[n++] = u'-';
+        omgekeerd[n++] = '-';
     // Blanks in front, then the text's first characters that fit.
-    const qsizetype blanks = qMin<qsizetype>(qMax(breedte - n, 0), m_eind - m_p);
-    std::fill_n(m_p, blanks, QLatin1Char(' '));
-    m_p += blanks;
-    const qsizetype tekens = qMin<qsizetype>(qMin(n, breedte), m_eind - m_p);
-    for (qsizetype i = 0; i < tekens; ++i)
-        *m_p++ = QChar(omgekeerd[n - 1 - i]);
+    const int breedte = kUitslagVelden[veld].breedte;
+    char *p = regel + kUitslagVelden[veld].positie - 1;
+    const int blanks = qMax(breedte - n, 0);
+    p = std::fill_n(p, blanks, ' ');
+    for (int i = 0; i < qMin(n, breedte); ++i)
+        *p++ = omgekeerd[n - 1 - i];
 }
 
-// A request written straight into the bytes of "~RekIn" as Regelbouwer
-// writes a line: each value cut to its width and filled behind, encoded in
+// A request written straight into the bytes of "~RekIn": each value cut to its width and filled behind, encoded in
 // place; a request written short ends where the writing stopped. The
 // record's line end follows it, and a line break inside it becomes a blank,
 // as in every written line.
@@ -239,42 +187,18 @@ private:
     char *m_eind;
 };
 
-// Bytes of Windows-1252 decoded into the text's room, which keeps its size.
-void decodeerIn(QByteArrayView bytes, QString &tekst)
-{
-    static const QString tabel = decodeCp1252([] {
-        QByteArray alle(256, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i)
-            alle[i] = char(i);
-        return alle;
-    }());
-    tekst.resize(bytes.size());
-    QChar *d = tekst.data();
-    for (const char c : bytes)
-        *d++ = tabel[static_cast<unsigned char>(c)];
-}
+// A ranked line up to its bird's order within the fancier: up to the end of
+// the last field before it.
+constexpr qsizetype kVoorVolgorde = kUitslagVelden[U::SnelheidWerkelijk].positie - 1 +
+                                    kUitslagVelden[U::SnelheidWerkelijk].breedte;
+static_assert(kUitslagVelden[U::Volgorde].positie - 1 + kUitslagVelden[U::Volgorde].breedte == kUitslagregelLengte,
+              "the bird's order ends the line");
 
 // Millionths rounded to thousandths, a half upwards: floor(x * 1000 + 0.5).
 qint64 opDuizendsten(qint64 miljoensten)
 {
     const qint64 t = miljoensten + 500;
     return t >= 0 ? t / 1000 : -((-t + 999) / 1000);
-}
-
-// Compares the pieces, taken as one text, with a text; no text is built.
-int vergelijk(std::initializer_list<QStringView> delen, QStringView tekst)
-{
-    qsizetype i = 0;
-    for (QStringView deel : delen) {
-        for (QChar c : deel) {
-            if (i >= tekst.size())
-                return 1;
-            if (c != tekst[i])
-                return c < tekst[i] ? -1 : 1;
-            ++i;
-        }
-    }
-    return i < tekst.size() ? -1 : 0;
 }
 
 // The character of a byte of Windows-1252, as a number that orders the
@@ -384,22 +308,82 @@ const std::array<quint8, 256> &rangen()
     return tabel;
 }
 
+// Compares the pieces of bytes, taken as one text, with a text as their
+// characters compare; no text is built.
+int vergelijk(std::initializer_list<QByteArrayView> delen, QStringView tekst)
+{
+    qsizetype i = 0;
+    for (QByteArrayView deel : delen) {
+        for (const char b : deel) {
+            if (i >= tekst.size())
+                return 1;
+            const char16_t c = tekenVan(b);
+            if (c != tekst[i].unicode())
+                return c < tekst[i].unicode() ? -1 : 1;
+            ++i;
+        }
+    }
+    return i < tekst.size() ? -1 : 0;
+}
+
+// The text of bytes of Windows-1252.
+QString tekstVan(QByteArrayView bytes)
+{
+    QString tekst;
+    decodeCp1252Into(bytes, tekst);
+    return tekst;
+}
+
+// The bytes of Windows-1252 of a text that was read from them.
+QByteArray bytesVan(QStringView tekst)
+{
+    QByteArray bytes(tekst.size(), Qt::Uninitialized);
+    encodeCp1252To(tekst, bytes.data());
+    return bytes;
+}
+
+bool cijfers(QByteArrayView bytes)
+{
+    return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of plain digits.
+qint64 waardeVan(QByteArrayView bytes)
+{
+    qint64 waarde = 0;
+    for (const char c : bytes)
+        waarde = waarde * 10 + (c - '0');
+    return waarde;
+}
+
+// The answer's fields: the request's part by the request layout, the answer's
+// by the answer layout.
+QByteArrayView verzoekveld(QByteArrayView antwoord, RekIn::Veld v)
+{
+    return deel(antwoord, kRekInVelden[v].positie, kRekInVelden[v].breedte);
+}
+
+QByteArrayView antwoordveld(QByteArrayView antwoord, RekUit::Veld v)
+{
+    return deel(antwoord, kRekUitVelden[v].positie, kRekUitVelden[v].breedte);
+}
+
 enum class Klasse { Goed, Waarschuwing, Fataal, Afgewezen };
 
-Klasse klasse(QStringView code)
+Klasse klasse(QByteArrayView code)
 {
-    if (code == u"000")
+    if (code == "000")
         return Klasse::Goed;
-    if (code == u"015" || code == u"016" || code == u"018")
+    if (code == "015" || code == "016" || code == "018")
         return Klasse::Waarschuwing;
-    if (code == u"019" || code == u"020" || code == u"024" || code == u"025" || code == u"031" || code == u"032")
+    if (code == "019" || code == "020" || code == "024" || code == "025" || code == "031" || code == "032")
         return Klasse::Fataal;
     return Klasse::Afgewezen;
 }
 
-QString codeTekst(QStringView code)
+QString codeTekst(QByteArrayView code)
 {
-    return IsNumeriek(code) ? RekenFoutTekst(code.toInt()) : QString();
+    return cijfers(code) ? RekenFoutTekst(int(waardeVan(code))) : QString();
 }
 
 // A number of the answer that is not one: the computation cannot go on.
@@ -409,25 +393,12 @@ struct Omzetfout
     QString rapportregel;
 };
 
-// A whole part and six decimals of the answer as millionths.
+// A whole part and six decimals of the answer as millionths, as StriktGetal
+// and IsNumeriek judge them.
 qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
 {
-    // Mostly plain digits, whose value is at hand; anything else as
-    // StriktGetal and IsNumeriek judge it.
-    const auto cijfers = [](QStringView tekst) {
-        return !tekst.isEmpty() &&
-               std::all_of(tekst.begin(), tekst.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    std::optional<int> g;
-    if (cijfers(geheel) && geheel.size() <= 9) {
-        int waarde = 0;
-        for (QChar c : geheel)
-            waarde = waarde * 10 + (c.unicode() - u'0');
-        g = waarde;
-    } else {
-        g = StriktGetal(geheel);
-    }
-    if (!g || decimalen.size() != 6 || !(cijfers(decimalen) || IsNumeriek(decimalen)))
+    const std::optional<int> g = StriktGetal(geheel);
+    if (!g || decimalen.size() != 6 || !IsNumeriek(decimalen))
         throw Omzetfout{QStringLiteral("Ongeldig getal \"%1,%2\" in ~RekUit regelnummer: %3")
                             .arg(geheel.toString(), decimalen.toString())
                             .arg(regelnummer),
@@ -438,10 +409,15 @@ qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
     return qint64(*g) * 1000000 + fractie;
 }
 
-qint64 getalVeld(const QString &antwoord, RekUit::Veld v, int regelnummer)
+qint64 getalVeld(QByteArrayView antwoord, RekUit::Veld v, int regelnummer)
 {
-    const QStringView veld = antwoordveld(antwoord, v);
-    return miljoensten(veld.left(4), veld.mid(5, 6), regelnummer);
+    const QByteArrayView veld = antwoordveld(antwoord, v);
+    const QByteArrayView geheel = veld.first(qMin<qsizetype>(4, veld.size()));
+    const QByteArrayView decimalen = deel(veld, 6, 6);
+    // Mostly plain digits, whose value is at hand; anything else as text.
+    if (cijfers(geheel) && cijfers(decimalen) && decimalen.size() == 6)
+        return waardeVan(geheel) * 1000000 + waardeVan(decimalen);
+    return miljoensten(tekstVan(geheel), tekstVan(decimalen), regelnummer);
 }
 
 } // namespace
@@ -993,51 +969,49 @@ void SorteerDuifregels(std::vector<Duifregel> &regels)
     sorteerLid(van, regels.size());
 }
 
-void SorteerRegels(QStringList &regels)
+void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
 {
-    // The first eight characters as one number, a byte each, in the order
-    // of the characters; a character above 255 does not fit in its byte, and
-    // then the lines go by the text alone.
-    constexpr qsizetype kTekens = 8;
+    const std::array<quint8, 256> &rang = rangen();
+    // The first sixteen characters as two numbers, a byte each by its
+    // place. Past a line's end stands 0, so a line that is the start of
+    // another comes first or ties with it; a tie goes on to the whole lines.
     struct Sleutel
     {
-        quint64 getal;
-        qsizetype regel;
+        quint64 hoog;
+        quint64 laag;
+        Regelstuk regel;
     };
     std::vector<Sleutel> sleutels;
-    sleutels.reserve(std::size_t(regels.size()));
-    for (qsizetype i = 0; i < regels.size(); ++i) {
-        const QString &regel = std::as_const(regels)[i];
-        quint64 getal = 0;
-        for (qsizetype k = 0; k < kTekens; ++k) {
-            // A line that ends earlier has 0 here and sorts first, as a
-            // shorter text does: a tie goes on to the whole lines.
-            const char16_t c = k < regel.size() ? regel[k].unicode() : 0;
-            if (c > 0xff) {
-                std::sort(regels.begin(), regels.end());
-                return;
-            }
-            getal = getal << 8 | c;
+    sleutels.reserve(regels.size());
+    for (const Regelstuk &regel : regels) {
+        quint64 getal[2] = {0, 0};
+        for (qsizetype k = 0; k < 16; ++k) {
+            const quint8 c = k < regel.lengte ? rang[static_cast<unsigned char>(bytes[regel.begin + k])] : 0;
+            getal[k / 8] = getal[k / 8] << 8 | c;
         }
-        sleutels.push_back({getal, i});
+        sleutels.push_back({getal[0], getal[1], regel});
     }
-    std::sort(sleutels.begin(), sleutels.end(), [&regels](const Sleutel &a, const Sleutel &b) {
-        if (a.getal != b.getal)
-            return a.getal < b.getal;
-        return std::as_const(regels)[a.regel] < std::as_const(regels)[b.regel];
+    std::sort(sleutels.begin(), sleutels.end(), [bytes](const Sleutel &a, const Sleutel &b) {
+        if (a.hoog != b.hoog)
+            return a.hoog < b.hoog;
+        if (a.laag != b.laag)
+            return a.laag < b.laag;
+        return vergelijkTekens(QByteArrayView(bytes + a.regel.begin, a.regel.lengte),
+                               QByteArrayView(bytes + b.regel.begin, b.regel.lengte)) < 0;
     });
-    QStringList gesorteerd;
-    gesorteerd.reserve(regels.size());
-    for (const Sleutel &s : sleutels)
-        gesorteerd.append(std::move(regels[s.regel]));
-    regels = std::move(gesorteerd);
+    for (std::size_t i = 0; i < sleutels.size(); ++i)
+        regels[i] = sleutels[i].regel;
 }
 
 void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden)
 {
     const Velden &v = velden();
     m_uitslag.clear();
+    m_regels.clear();
+    m_regelstukken.clear();
     m_liefhebber.clear();
+    reserveLarge(m_regels, antwoorden.size() * kUitslagregelLengte);
+    m_regelstukken.reserve(std::size_t(antwoorden.size()));
 
     QString vroegste = QStringLiteral("0000000000");
     if (QFileInfo::exists(pad(FileNames::Vroegste))) {
@@ -1056,63 +1030,86 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
 
     const RecordVeld &aankomst = kRekInVelden[RekIn::Aankomst];
     const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
-    QString vorigLid, naam, plaats, inkorfcentrum, mee;
+    // The answers are read on their bytes: one byte a character. What a
+    // line takes of its fancier is looked up at his first answer.
+    QByteArray vorigLid;
+    QString lidTekst;
+    // The fancier's part of his lines, the birds' fields blank.
+    char sjabloon[kVoorVolgorde];
     bool eerste = false;
     bool fataal = false;
     qint64 afstandSom = 0; // thousandths of a kilometre
     int eersteDuiven = 0;
     int regelnummer = 0;
-    // Each answer decoded in turn into the same room.
-    QString antwoord;
+    // The month of arrival read as the year beside it, by its bytes.
+    QByteArrayView vorigeMaand;
+    int vorigJaar = 0;
     try {
         for (qsizetype a = 0; a < antwoorden.size(); ++a) {
-            decodeerIn(antwoorden.at(a), antwoord);
+            const QByteArrayView antwoord = antwoorden.at(a);
             ++regelnummer;
-            const QStringView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
+            const QByteArrayView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
             if (lidnummer != vorigLid) {
                 if (!vorigLid.isEmpty())
                     VoegLiefhebberToe();
                 m_liefhebber.clear();
-                vorigLid = lidnummer.toString();
-                naam.clear();
-                plaats.clear();
-                inkorfcentrum.clear();
-                mee = QStringLiteral("000");
-                const auto it = m_deelnemers.constFind(vorigLid);
+                vorigLid = lidnummer.toByteArray();
+                lidTekst = tekstVan(lidnummer);
+                QByteArray naam, plaats, inkorfcentrum, mee = QByteArrayLiteral("000");
+                const auto it = m_deelnemers.constFind(lidTekst);
                 if (it != m_deelnemers.constEnd()) {
-                    naam = deel(*it, v.naam).toString();
-                    plaats = deel(*it, v.woonplaats).toString();
-                    inkorfcentrum = deel(*it, v.inkorfcentrum).toString();
+                    naam = bytesVan(deel(*it, v.naam));
+                    plaats = bytesVan(deel(*it, v.woonplaats));
+                    inkorfcentrum = bytesVan(deel(*it, v.inkorfcentrum));
                 }
-                const auto niv = m_niveaus.constFind(vorigLid + niveauTekst);
+                const auto niv = m_niveaus.constFind(lidTekst + niveauTekst);
                 if (niv != m_niveaus.constEnd())
-                    mee = deel(*niv, v.mee).toString();
+                    mee = bytesVan(deel(*niv, v.mee));
+                std::fill_n(sjabloon, kVoorVolgorde, ' ');
+                sjabloon[0] = '<';
+                sjabloon[kUitslagVelden[U::TweedeVolgnummer].positie + kUitslagVelden[U::TweedeVolgnummer].breedte - 1] = '>';
+                // The club's four characters and the member's own four.
+                zet(sjabloon, U::Vereniging, lidnummer.first(4));
+                sjabloon[kUitslagVelden[U::Lid].positie - 2] = '.';
+                zet(sjabloon, U::Lid, lidnummer.sliced(4, 4));
+                zet(sjabloon, U::Naam, naam);
+                zet(sjabloon, U::Woonplaats, plaats);
+                sjabloon[kUitslagVelden[U::RingCijfers].positie - 2] = '-';
+                // The net time as HH.MM.SS.
+                sjabloon[kUitslagVelden[U::Tijd].positie + 1] = '.';
+                sjabloon[kUitslagVelden[U::Tijd].positie + 4] = '.';
+                zet(sjabloon, U::Mee, mee, '0');
+                zet(sjabloon, U::Inkorfcentrum, inkorfcentrum, '0');
                 eerste = true;
             }
 
-            const QStringView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
-            const QStringView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
-            const QStringView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
-            const QStringView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
-            QStringView code = antwoordveld(antwoord, RekUit::Foutcode);
+            const QByteArrayView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
+            const QByteArrayView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
+            const QByteArrayView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
+            const QByteArrayView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
+            QByteArrayView code = antwoordveld(antwoord, RekUit::Foutcode);
             // An arrival before the earliest allowed one (month, day, time).
-            if (code == u"000") {
-                const QStringView maand = deel(antwoord, aankomst.positie + 2, 2);
-                const int jaar = jaarVan(maand);
+            if (code == "000") {
+                const QByteArrayView maand = deel(antwoord, aankomst.positie + 2, 2);
+                if (maand != vorigeMaand) {
+                    vorigeMaand = maand;
+                    vorigJaar = jaarVan(tekstVan(maand));
+                }
+                const int jaar = vorigJaar;
                 if (jaar != vroegsteJaar
                         ? jaar < vroegsteJaar
                         : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd}, vroegste) < 0)
-                    code = u"018";
+                    code = "018";
             }
 
             const Klasse k = klasse(code);
             if (k == Klasse::Waarschuwing || k == Klasse::Afgewezen || k == Klasse::Fataal) {
-                const QString duifnaam = plak(lidnummer, QLatin1Char('.'), getekende, QLatin1String("    "));
                 if (k == Klasse::Fataal) {
                     m_fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
                 } else {
-                    QString regel = duifnaam + codeTekst(code);
-                    if (code == u"014" && aankomsttijd == u"000000")
+                    QString regel = lidTekst + QLatin1Char('.') + tekstVan(getekende) + QLatin1String("    ") +
+                                    codeTekst(code);
+                    if (code == "014" && aankomsttijd == "000000")
                         regel += QStringLiteral("  (controleer aankomstdag)");
                     m_fouten.append(regel);
                 }
@@ -1123,16 +1120,19 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 const qint64 snelheid1 = getalVeld(antwoord, RekUit::Snelheid1, regelnummer);
                 const qint64 snelheid2 = getalVeld(antwoord, RekUit::Snelheid2, regelnummer);
                 const qint64 afstand = getalVeld(antwoord, RekUit::Afstand, regelnummer);
-                const QStringView netto1 = antwoordveld(antwoord, RekUit::ZuivereTijd1);
-                const QStringView netto2 = antwoordveld(antwoord, RekUit::ZuivereTijd2);
-                const QStringView uur = netto1.mid(4, 2), minuut = netto1.mid(6, 2), seconde = netto1.mid(8, 2);
+                const QByteArrayView netto1 = antwoordveld(antwoord, RekUit::ZuivereTijd1);
+                const QByteArrayView netto2 = antwoordveld(antwoord, RekUit::ZuivereTijd2);
+                const QByteArrayView uur = netto1.sliced(4, 2), minuut = netto1.sliced(6, 2),
+                                     seconde = netto1.sliced(8, 2);
 
-                QString tiebreak;
+                // 99 minus hours, minutes and seconds, a point and 999999
+                // minus the millionths: thirteen characters.
+                char tiebreak[13];
                 const bool verschillend = netto1 != netto2;
                 if (verschillend) {
-                    const QStringView delen[3] = {uur, minuut, seconde};
+                    const QByteArrayView delen[3] = {uur, minuut, seconde};
                     for (int i = 0; i < 3; ++i) {
-                        if (!IsNumeriek(delen[i]) || delen[i].size() != 2)
+                        if (!cijfers(delen[i]))
                             throw Omzetfout{
                                 QStringLiteral(
                                     "(%1) Fout bij berekenen uitslag.\n\n"
@@ -1145,59 +1145,48 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                                 QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2")
                                     .arg(i + 1)
                                     .arg(regelnummer)};
-                        tiebreak += QStringLiteral("%1").arg(99 - delen[i].toInt(), 2, 10, QLatin1Char('0'));
+                        const qint64 rest = 99 - waardeVan(delen[i]);
+                        tiebreak[2 * i] = char('0' + rest / 10);
+                        tiebreak[2 * i + 1] = char('0' + rest % 10);
                     }
-                    const QStringView fractie = netto1.mid(11, 6);
-                    if (!IsNumeriek(fractie) || fractie.size() != 6)
+                    const QByteArrayView fractie = netto1.sliced(11, 6);
+                    if (!cijfers(fractie))
                         throw Omzetfout{QStringLiteral("Ongeldige nettotijd \"%1\" in ~RekUit regelnummer: %2")
-                                            .arg(netto1.toString())
+                                            .arg(tekstVan(netto1))
                                             .arg(regelnummer),
                                         QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
-                    tiebreak += QLatin1Char('.') +
-                                QStringLiteral("%1").arg(999999 - fractie.toInt(), 6, 10, QLatin1Char('0'));
+                    tiebreak[6] = '.';
+                    qint64 rest = 999999 - waardeVan(fractie);
+                    for (int i = 12; i > 6; --i, rest /= 10)
+                        tiebreak[i] = char('0' + rest % 10);
                 }
 
-                // All but the fancier's order, which VoegLiefhebberToe adds.
-                Regelbouwer regel(kUitslagregelLengte);
-                // Blanks up to the field, whose width is returned.
-                const auto veld = [&regel](U::Veld v) {
-                    regel.naar(kUitslagVelden[v].positie);
-                    return kUitslagVelden[v].breedte;
-                };
-                regel.teken(QLatin1Char('<'));
-                regel.vasteKomma(qint64(9999) * 1000000 - snelheid1, 6, veld(U::Snelheidscomplement));
-                regel.veld(tiebreak, veld(U::Tiebreak), QLatin1Char('0'));
-                const QStringView eerstVolgend = sortering == Vaknummer ? vak : getekende;
-                const QStringView tweedeVolgend = sortering == Vaknummer ? getekende : vak;
-                regel.veld(eerstVolgend, veld(U::EersteVolgnummer));
-                regel.veld(tweedeVolgend, veld(U::TweedeVolgnummer));
-                regel.teken(QLatin1Char('>'));
-                const Lidnummer lid = Lidnummer::Uit(lidnummer);
-                regel.veld(lid.vernr, veld(U::Vereniging));
-                regel.teken(QLatin1Char('.'));
-                regel.veld(lid.lidnr, veld(U::Lid));
-                regel.veld(naam, veld(U::Naam));
-                regel.veld(plaats, veld(U::Woonplaats));
-                regel.veld(getekende, veld(U::Getekende), QLatin1Char('0'));
-                regel.veld(kenmerk3.left(2), veld(U::RingJaar), QLatin1Char('0'));
-                regel.teken(QLatin1Char('-'));
-                regel.veld(kenmerk3.mid(2, 7), veld(U::RingCijfers), QLatin1Char('0'));
-                veld(U::Tijd);
-                regel.tekst(uur);
-                regel.teken(QLatin1Char('.'));
-                regel.tekst(minuut);
-                regel.teken(QLatin1Char('.'));
-                regel.tekst(seconde);
+                // All but the fancier's order, which VoegLiefhebberToe adds:
+                // the bird's fields into the fancier's part, in the room of
+                // a whole line.
+                const qsizetype begin = m_regels.size();
+                m_regels.resize(begin + kUitslagregelLengte);
+                m_liefhebber.push_back({begin, kVoorVolgorde});
+                char *const regel = m_regels.data() + begin;
+                std::copy_n(sjabloon, kVoorVolgorde, regel);
+                zetKomma(regel, U::Snelheidscomplement, qint64(9999) * 1000000 - snelheid1, 6);
+                zet(regel, U::Tiebreak, verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), '0');
+                zet(regel, U::EersteVolgnummer, sortering == Vaknummer ? vak : getekende);
+                zet(regel, U::TweedeVolgnummer, sortering == Vaknummer ? getekende : vak);
+                zet(regel, U::Getekende, getekende, '0');
+                zet(regel, U::RingJaar, kenmerk3.first(2), '0');
+                zet(regel, U::RingCijfers, kenmerk3.sliced(2, 7), '0');
+                char *const tijd = regel + kUitslagVelden[U::Tijd].positie - 1;
+                std::copy_n(uur.data(), 2, tijd);
+                std::copy_n(minuut.data(), 2, tijd + 3);
+                std::copy_n(seconde.data(), 2, tijd + 6);
                 if (verschillend)
-                    regel.veld({}, veld(U::Snelheid));
+                    zet(regel, U::Snelheid, {});
                 else
-                    regel.vasteKomma(opDuizendsten(snelheid1), 3, veld(U::Snelheid));
-                regel.vasteKomma(opDuizendsten(afstand), 3, veld(U::Afstand));
-                regel.veld(mee, veld(U::Mee), QLatin1Char('0'));
-                regel.veld(inkorfcentrum, veld(U::Inkorfcentrum), QLatin1Char('0'));
-                regel.veld(antwoordveld(antwoord, RekUit::NFVlag), veld(U::NFVlag));
-                regel.vasteKomma(opDuizendsten(snelheid2), 3, veld(U::SnelheidWerkelijk));
-                m_liefhebber.append(regel.klaar());
+                    zetKomma(regel, U::Snelheid, opDuizendsten(snelheid1), 3);
+                zetKomma(regel, U::Afstand, opDuizendsten(afstand), 3);
+                zet(regel, U::NFVlag, antwoordveld(antwoord, RekUit::NFVlag));
+                zetKomma(regel, U::SnelheidWerkelijk, opDuizendsten(snelheid2), 3);
                 if (eerste) {
                     afstandSom += opDuizendsten(afstand);
                     ++eersteDuiven;
@@ -1210,6 +1199,9 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             }
         }
     } catch (const Omzetfout &fout) {
+        // The lines of the fanciers read before, as they were added.
+        for (const Regelstuk &r : m_regelstukken)
+            m_uitslag.append(tekstVan(QByteArrayView(m_regels).sliced(r.begin, r.lengte)));
         m_msg.showMessage(fout.melding);
         m_fouten.append(fout.rapportregel);
         schrijfFouten();
@@ -1223,9 +1215,29 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     } else if (!vorigLid.isEmpty()) {
         VoegLiefhebberToe();
     }
-    SorteerRegels(m_uitslag);
+    SorteerRegels(m_regels.constData(), m_regelstukken);
 
-    writeLines(pad(FileNames::Uitslag), m_uitslag);
+    // The file from the lines' bytes, a line break inside a line written as
+    // a blank. The lines as text for the caller, as they are, are decoded
+    // meanwhile: the two only read the lines.
+    const char *const bytes = m_regels.constData();
+    auto tekst = std::async(std::launch::async, [this, bytes] {
+        QStringList regels;
+        regels.reserve(qsizetype(m_regelstukken.size()));
+        for (const Regelstuk &r : m_regelstukken)
+            regels.append(tekstVan(QByteArrayView(bytes + r.begin, r.lengte)));
+        return regels;
+    });
+    try {
+        writeByteLines(pad(FileNames::Uitslag), qsizetype(m_regelstukken.size()), [&](qsizetype i) {
+            const Regelstuk &r = m_regelstukken[std::size_t(i)];
+            return QByteArrayView(bytes + r.begin, r.lengte);
+        });
+    } catch (...) {
+        m_uitslag = tekst.get();
+        throw;
+    }
+    m_uitslag = tekst.get();
     m_uitslagGeschreven = true;
     schrijfFouten();
     const qint64 gemiddelde = eersteDuiven == 0 ? 0
@@ -1235,20 +1247,30 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
 
 void UdpNaarUits::VoegLiefhebberToe()
 {
-    std::sort(m_liefhebber.begin(), m_liefhebber.end());
-    for (qsizetype k = 0; k < m_liefhebber.size(); ++k) {
-        QString &regel = m_liefhebber[k];
-        regel.resize(kUitslagVelden[U::Volgorde].positie - 1, QLatin1Char(' '));
-        const qsizetype volgorde = k + 1;
+    // The fancier's lines in their order, each numbered by its place in it
+    // in the room behind it; a number of four places or more makes a longer
+    // line, put at the end.
+    SorteerRegels(m_regels.constData(), m_liefhebber);
+    const int kolom = kUitslagVelden[U::Volgorde].positie - 1;
+    for (std::size_t k = 0; k < m_liefhebber.size(); ++k) {
+        Regelstuk regel = m_liefhebber[k];
+        const qsizetype volgorde = qsizetype(k) + 1;
         if (volgorde < 1000) {
             // Right-aligned in three places, the common case.
-            const QChar cijfers[3] = {volgorde >= 100 ? QChar(char16_t(u'0' + volgorde / 100)) : QLatin1Char(' '),
-                                      volgorde >= 10 ? QChar(char16_t(u'0' + volgorde / 10 % 10)) : QLatin1Char(' '),
-                                      QChar(char16_t(u'0' + volgorde % 10))};
-            regel.append(cijfers, 3);
+            char *p = m_regels.data() + regel.begin + kVoorVolgorde;
+            p = std::fill_n(p, kolom - kVoorVolgorde, ' ');
+            p[0] = volgorde >= 100 ? char('0' + volgorde / 100) : ' ';
+            p[1] = volgorde >= 10 ? char('0' + volgorde / 10 % 10) : ' ';
+            p[2] = char('0' + volgorde % 10);
+            regel.lengte = kolom + 3;
         } else {
-            regel += QString::number(volgorde);
+            const QByteArray voor(m_regels.constData() + regel.begin, kVoorVolgorde);
+            regel.begin = m_regels.size();
+            m_regels.append(voor);
+            m_regels.append(kolom - kVoorVolgorde, ' ');
+            m_regels.append(QByteArray::number(volgorde));
+            regel.lengte = m_regels.size() - regel.begin;
         }
-        m_uitslag.append(std::move(regel));
+        m_regelstukken.push_back(regel);
     }
 }

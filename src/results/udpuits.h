@@ -15,10 +15,19 @@
 
 class MessageService;
 
-// Sorts the lines as QString's own order does (by UTF-16 code units), the
-// many lines of a ranking quicker: on a number taken from the first eight
-// characters, the whole lines compared only where those are equal.
-void SorteerRegels(QStringList &regels);
+// A line of Windows-1252 bytes within a buffer of lines.
+struct Regelstuk
+{
+    qsizetype begin = 0;
+    qsizetype lengte = 0;
+};
+
+// Puts the lines of the bytes in the order of their texts as QString orders
+// them (by UTF-16 code units, so "\u00e9" before the euro sign though its
+// byte is the higher), the many lines of a ranking quicker: on numbers
+// taken from the first sixteen characters, the whole lines compared only
+// where those are equal.
+void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels);
 
 // A pigeon line of a flight file and a copy of its start, which holds every
 // field that the walk and the requests read. The copies lie together: a
@@ -141,7 +150,12 @@ private:
     qsizetype m_aantalVerzoeken = 0;
     QStringList m_duivinnen;
     QStringList m_uitslag;
-    QStringList m_liefhebber;
+    // The ranked lines as Windows-1252 bytes, one after the other, and
+    // where each stands; the lines of the fancier being read, up to his
+    // birds' order.
+    QByteArray m_regels;
+    std::vector<Regelstuk> m_regelstukken;
+    std::vector<Regelstuk> m_liefhebber;
     QStringList m_fouten;
     bool m_uitslagGeschreven = false;
     bool m_afgebroken = false;

@@ -159,6 +159,28 @@ TEST(TextFile, ALargeFileIsReadWhole)
     EXPECT_TRUE(buffer.startsWith("begin") && buffer.endsWith("xxx"));
 }
 
+// Lines held as bytes are written as writeLines writes their text: a line
+// break inside a line as a blank, empty lines kept, bytes above 127 as they
+// are, across the pieces of a large file; and an error names the file.
+TEST(TextFile, ByteLinesAreWrittenAsTheirTextIs)
+{
+    TempProgramFolder folder;
+    QList<QByteArray> regels = {"Jan\nsen", "Pie\rter", "Kl\r\naas", "", "\xE9\x80\x81 \x9F", " "};
+    for (int i = 0; i < 40000; ++i)
+        regels << QByteArray::number(i) + (i % 3 ? "\xE9\r" : " \n") + QByteArray(i % 151, 'x');
+    QStringList tekst;
+    for (const QByteArray &regel : regels)
+        tekst << decodeCp1252(regel);
+    writeLines("tekst.txt", tekst);
+    writeByteLines("bytes.txt", regels.size(), [&](qsizetype i) { return QByteArrayView(regels[i]); });
+    EXPECT_TRUE(readBytes("bytes.txt") == readBytes("tekst.txt"));
+    EXPECT_TRUE(readBytes("bytes.txt").startsWith("Jan sen\r\nPie ter\r\nKl  aas\r\n\r\n\xE9\x80\x81 \x9F\r\n \r\n"));
+    writeByteLines("leeg.txt", 0, [](qsizetype) { return QByteArrayView(); });
+    EXPECT_TRUE(QFile::exists("leeg.txt") && readBytes("leeg.txt").isEmpty());
+    QDir().mkpath("map");
+    EXPECT_THROW(writeByteLines("map", 1, [](qsizetype) { return QByteArrayView("x"); }), FileError);
+}
+
 TEST(TextFile, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays)
 {
     TempProgramFolder folder;

@@ -14,7 +14,9 @@
 inline void standInRekenaar(const QString &programmamap, const QString &antwoordtabel)
 {
     const QString naam = QDir(programmamap).filePath(programmaBestand(QStringLiteral("Herlei")));
+    // Bytes as bytes: an answer may hold characters above 127.
     const QString script = QStringLiteral("#!/bin/sh\n"
+                                          "export LC_ALL=C\n"
                                           "while IFS= read -r r; do\n"
                                           "  r=${r%?}\n"
                                           "  k=$(printf '%s\\n' \"$r\" | cut -c2-12)\n"

@@ -489,6 +489,102 @@ TEST(SorteerDuifregels, GivesTheOrderOfTheTexts)
     }
 }
 
+// Names and places with characters above 127 (among them the bytes
+// Windows-1252 leaves undefined), a blank name and place, a carriage return
+// inside a name, a member with more than nine ranked birds and two identical
+// ones, ties across members, differing net times, a flag that is no "N",
+// numbers with blanks in front, warnings and rejections: ranked in both
+// orders, the files and lines are those of the ranking as first written.
+TEST_F(UdpNaarUitsTest, RanksUnusualTextsAndAnswersAsBefore)
+{
+    const UdpLayout::Veld &naam = UdpLayout::Record1().veld(u"Naam");
+    const UdpLayout::Veld &plaats = UdpLayout::Record1().veld(u"Woonplaats");
+    const UdpLayout::Veld &inkorf = UdpLayout::Record1().veld(u"Inkorfcentrum");
+    const UdpLayout::Veld &getekende = UdpLayout::Record4().veld(u"Getekende");
+    const UdpLayout::Veld &vak = UdpLayout::Record4().veld(u"Vaknummer");
+    const UdpLayout::Veld &ring = UdpLayout::Record4().veld(u"RingNummer");
+    const UdpLayout::Veld &tijd = UdpLayout::Record4().veld(u"Aankomsttijd");
+    const auto zet = [](QByteArray &regel, const UdpLayout::Veld &veld, const QByteArray &waarde) {
+        regel.replace(veld.positie - 1, veld.breedte, waarde.leftJustified(veld.breedte, ' ', true));
+    };
+    QByteArray bestand, kopie;
+    for (QByteArray r : readBytes(kData + "QXDNB01").split('\n')) {
+        r.chop(r.endsWith('\r') ? 1 : 0);
+        if (r.isEmpty())
+            continue;
+        if (r.startsWith("10712341234000")) {
+            const char lid = r[14];
+            if (lid == '1') {
+                zet(r, naam, "J\xe4nsen, H. \x80\x81\x9f\x8d");
+                zet(r, plaats, "Aalten-Zo\xeb \x9c");
+            } else if (lid == '2') {
+                zet(r, naam, "");
+                zet(r, plaats, "");
+                zet(r, inkorf,
+                    "\xc9"
+                    "12");
+            } else if (lid == '4') {
+                zet(r, naam, "Wol\rters, A.");
+            }
+        }
+        bestand += r + "\r\n";
+        // Wolters' second bird is followed by twelve more, and his line
+        // comes twice.
+        if (r.startsWith("407123412340004") && r.mid(getekende.positie - 1, 3) == "002") {
+            kopie = r + "\r\n";
+            for (int i = 3; i <= 14; ++i) {
+                QByteArray extra = r;
+                const QByteArray nummer = QByteArray::number(i).rightJustified(3, '0');
+                zet(extra, getekende, nummer);
+                zet(extra, vak, QByteArray::number(17 - i).rightJustified(3, '0'));
+                zet(extra, ring, "70001" + nummer.right(2));
+                zet(extra, tijd, i % 2 ? "104000" : "105500");
+                bestand += extra + "\r\n";
+            }
+        }
+    }
+    bestand += kopie;
+    writeBytesAtomic(QStringLiteral("QXDNB01"), bestand);
+
+    // Answers of Wolters' birds: odd ones tie with Jansen's 003 and
+    // Bakker's 001, even ones differ by their net times or warn.
+    QByteArray tabel = readBytes(kData + "antwoorden");
+    tabel.replace("123400040020262,0004001350,0005001406105500.0000000001350,0005001406105500.000000 ",
+                  "12340004002 262,0004001350,0005001406105500.0000000151350,0005001406105500.000000\xe9");
+    for (int i = 3; i <= 14; ++i) {
+        const QByteArray sleutel = "12340004" + QByteArray::number(i).rightJustified(3, '0');
+        if (i % 2)
+            tabel += sleutel + "0262,0004001400,0000001406104000.0000000001400,0000001406104000.000000 \n";
+        else if (i == 10)
+            tabel += sleutel + "0262,0004001350,0000001406105500.0000000101350,0000001406105500.000000 \n";
+        else
+            tabel += sleutel + "0262,0004001350,000" + QByteArray::number(i).rightJustified(3, '0') +
+                     "1406105500.0000000001350,0000001406105459.9" + QByteArray::number(i).rightJustified(2, '0') +
+                     "000N\n";
+    }
+    writeBytesAtomic(QStringLiteral("antwoorden"), tabel);
+    standInRekenaar(map.path(), map.file("antwoorden"));
+
+    for (const auto &[sortering, naamDeel] :
+         {std::pair{UdpNaarUits::Vaknummer, "vak"}, {UdpNaarUits::Getekende, "getekende"}}) {
+        SCOPED_TRACE(naamDeel);
+        UdpNaarUits engine(msg, client, map.path());
+        engine.SetBestand(map.file("QXDNB01"), 1);
+        engine.BerekenUdp(UdpNaarUits::Meldingslijst, sortering);
+        const QString verwacht = QStringLiteral("verwacht_tekens_%1_").arg(QLatin1String(naamDeel));
+        EXPECT_FILE(FileNames::Uitslag, verwacht + "uitslag");
+        EXPECT_FILE(FileNames::Fouten, verwacht + "fouten");
+        EXPECT_FILE(FileNames::GemAfst, verwacht + "gemafst");
+        // The lines as ranked keep the carriage return that the file holds
+        // as a blank.
+        QStringList regels = engine.GetUitslag();
+        EXPECT_EQ(regels.filter(QStringLiteral("Wol\rters, A.")).size(), 13);
+        for (QString &r : regels)
+            r.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        EXPECT_EQ(regels, readLines(kData + verwacht + "uitslag"));
+    }
+}
+
 TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
 {
     const struct
@@ -510,38 +606,55 @@ TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
 
 } // namespace
 
-// The keyed sort of the ranking gives QString's own order: lines that tie
-// in their first characters, a line that is the start of another, a
-// character at 0, one above 255 in and past the first eight.
+// The keyed sort of the ranking gives QString's own order of the lines'
+// texts: lines that tie in their first characters, a line that is the start
+// of another, a byte 0, bytes whose characters lie above 255 (the euro
+// sign's 0x80 after "\u00e9"'s 0xE9) and an undefined byte (0x81), in and
+// past the first sixteen.
 TEST(SorteerRegels, GivesTheOrderOfTheTextItself)
 {
-    QStringList basis{"<8765,432100 0000000000 001 002>1234.0001",
-                      "<8765,432100 0000000000 001 001>1234.0002",
-                      "<8765,4321",
-                      "<8765,43",
-                      "<8765,4",
-                      "",
-                      "<",
-                      QString("<8765,43") + QChar(0) + "1",
-                      "<8765,43" + QString(QChar(0x20ac)) + "1",
-                      "<8765,431",
-                      "<1234,000000",
-                      ">0000"};
+    const QByteArray basis[] = {"<8765,432100 0000000000 001 002>1234.0001",
+                                "<8765,432100 0000000000 001 001>1234.0002",
+                                "<8765,4321",
+                                "<8765,43",
+                                "<8765,4",
+                                "",
+                                "<",
+                                QByteArray("<8765,43\0"
+                                           "1",
+                                           10),
+                                "<8765,43\x80"
+                                "1",
+                                "<8765,43\xe9"
+                                "1",
+                                "<8765,43\x81"
+                                "1",
+                                "<8765,432100 00\x9f",
+                                "<8765,432100 00\xff",
+                                "<8765,432100 0000\x80",
+                                "<8765,432100 0000\xe9",
+                                "<8765,431",
+                                "<1234,000000",
+                                ">0000"};
     // Many lines in a scrambled order, with repeats.
-    QStringList regels;
+    QByteArray bytes;
+    std::vector<Regelstuk> regels;
+    const auto voegToe = [&](const QByteArray &regel) {
+        regels.push_back({bytes.size(), regel.size()});
+        bytes += regel;
+    };
     for (int i = 0; i < 400; ++i)
-        regels << basis[(i * 7) % basis.size()] + QString::number(i % 13);
-    regels << basis;
-    QStringList verwacht = regels;
-    std::sort(verwacht.begin(), verwacht.end());
-    QStringList gesorteerd = regels;
-    SorteerRegels(gesorteerd);
-    EXPECT_EQ(gesorteerd, verwacht);
+        voegToe(basis[(i * 7) % std::size(basis)] + QByteArray::number(i % 13));
+    for (const QByteArray &regel : basis)
+        voegToe(regel);
 
-    QStringList breed = regels; // a wide character within the first eight
-    breed << QString("<87") + QChar(0x0100) + "5";
-    verwacht = breed;
+    QStringList verwacht;
+    for (const Regelstuk &r : regels)
+        verwacht << decodeCp1252(bytes.mid(r.begin, r.lengte));
     std::sort(verwacht.begin(), verwacht.end());
-    SorteerRegels(breed);
-    EXPECT_EQ(breed, verwacht);
+    SorteerRegels(bytes.constData(), regels);
+    QStringList gesorteerd;
+    for (const Regelstuk &r : regels)
+        gesorteerd << decodeCp1252(bytes.mid(r.begin, r.lengte));
+    EXPECT_EQ(gesorteerd, verwacht);
 }
