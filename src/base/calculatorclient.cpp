@@ -84,7 +84,7 @@ QStringList CalculatorClient::Reken(const QStringList &verzoeken, const std::opt
     QStringList tekst;
     tekst.reserve(antwoorden.size());
     for (qsizetype i = 0; i < antwoorden.size(); ++i)
-        tekst.append(decodeCp1252(antwoorden.at(i).toByteArray()));
+        tekst.append(decodeCp1252(antwoorden.at(i)));
     return tekst;
 }
 
@@ -232,11 +232,6 @@ QByteArrayView stuk(QByteArrayView record, RekIn::Veld veld)
     return record.sliced(kRekInVelden[veld].positie - 1, kRekInVelden[veld].breedte);
 }
 
-QString tekstVan(QByteArrayView bytes)
-{
-    return decodeCp1252(bytes.toByteArray());
-}
-
 // Whether the answer repeats the request's member and bird: the fields
 // stand one after the other, and are compared at once.
 bool zelfdeKenmerk(QByteArrayView antwoord, QByteArrayView verzoek)
@@ -254,10 +249,10 @@ bool zelfdeKenmerk(QByteArrayView antwoord, QByteArrayView verzoek)
 // The member and bird of a request or answer, for a message.
 QString kenmerk(QByteArrayView record)
 {
-    const QString lid = tekstVan(stuk(record, RekIn::Lidnummer));
-    const QString k1 = tekstVan(stuk(record, RekIn::Kenmerk1));
-    const QString k2 = tekstVan(stuk(record, RekIn::Kenmerk2));
-    const QString k3 = tekstVan(stuk(record, RekIn::Kenmerk3));
+    const QString lid = decodeCp1252(stuk(record, RekIn::Lidnummer));
+    const QString k1 = decodeCp1252(stuk(record, RekIn::Kenmerk1));
+    const QString k2 = decodeCp1252(stuk(record, RekIn::Kenmerk2));
+    const QString k3 = decodeCp1252(stuk(record, RekIn::Kenmerk3));
     QString tekst = QStringLiteral("lid \"%1\"").arg(lid);
     if (!(k1.trimmed().isEmpty() && k2.trimmed().isEmpty() && k3.trimmed().isEmpty()))
         tekst += QStringLiteral(", getekende \"%1\", vak \"%2\", ring \"%3\"").arg(k1, k2, k3);
@@ -293,7 +288,7 @@ void CalculatorClient::controleerAntwoorden(const QByteArray &verzoeken, const A
                 QStringLiteral("Antwoord %1 van het rekenprogramma heeft de onbekende antwoordcode \"%2\"; "
                                "geen enkel antwoord is gebruikt.")
                     .arg(i + 1)
-                    .arg(tekstVan(code)));
+                    .arg(decodeCp1252(code)));
         const QByteArrayView verzoek = QByteArrayView(verzoeken).sliced(i * (kVerzoekLengte + 2), kVerzoekLengte);
         if (!zelfdeKenmerk(antwoord, verzoek))
             throw CalculatorError(

@@ -27,7 +27,7 @@ int byteFor(char16_t u)
 
 } // namespace
 
-QString decodeCp1252(const QByteArray &bytes)
+QString decodeCp1252(QByteArrayView bytes)
 {
     // Latin-1 but for 0x80..0x9F: Qt widens the bytes at speed, then the few
     // bytes where Windows-1252 differs are put right.
@@ -99,7 +99,7 @@ char *encodeCp1252To(QStringView text, char *out)
     return out;
 }
 
-QByteArray encodeCp1252(const QString &text)
+QByteArray encodeCp1252(QStringView text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
     encodeCp1252To(text, out.data());

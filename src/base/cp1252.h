@@ -8,13 +8,13 @@
 // read and encoded when it is written; in between every character of such a
 // file is exactly one QChar, so fixed-width positions stay as they are.
 
-QString decodeCp1252(const QByteArray &bytes);
+QString decodeCp1252(QByteArrayView bytes);
 // The same into out, which keeps its room: for decoding many lines one by one.
 void decodeCp1252Into(QByteArrayView bytes, QString &out);
 
 // Characters that Windows-1252 cannot hold become '?', as the clubs' own
 // Windows programs write them.
-QByteArray encodeCp1252(const QString &text);
+QByteArray encodeCp1252(QStringView text);
 // The same into room for text.size() bytes at out; returns the end.
 char *encodeCp1252To(QStringView text, char *out);
 

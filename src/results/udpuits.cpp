@@ -326,22 +326,6 @@ int vergelijk(std::initializer_list<QByteArrayView> delen, QStringView tekst)
     return i < tekst.size() ? -1 : 0;
 }
 
-// The text of bytes of Windows-1252.
-QString tekstVan(QByteArrayView bytes)
-{
-    QString tekst;
-    decodeCp1252Into(bytes, tekst);
-    return tekst;
-}
-
-// The bytes of Windows-1252 of a text that was read from them.
-QByteArray bytesVan(QStringView tekst)
-{
-    QByteArray bytes(tekst.size(), Qt::Uninitialized);
-    encodeCp1252To(tekst, bytes.data());
-    return bytes;
-}
-
 bool cijfers(QByteArrayView bytes)
 {
     return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -417,7 +401,7 @@ qint64 getalVeld(QByteArrayView antwoord, RekUit::Veld v, int regelnummer)
     // Mostly plain digits, whose value is at hand; anything else as text.
     if (cijfers(geheel) && cijfers(decimalen) && decimalen.size() == 6)
         return waardeVan(geheel) * 1000000 + waardeVan(decimalen);
-    return miljoensten(tekstVan(geheel), tekstVan(decimalen), regelnummer);
+    return miljoensten(decodeCp1252(geheel), decodeCp1252(decimalen), regelnummer);
 }
 
 } // namespace
@@ -1054,17 +1038,17 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                     VoegLiefhebberToe();
                 m_liefhebber.clear();
                 vorigLid = lidnummer.toByteArray();
-                lidTekst = tekstVan(lidnummer);
+                lidTekst = decodeCp1252(lidnummer);
                 QByteArray naam, plaats, inkorfcentrum, mee = QByteArrayLiteral("000");
                 const auto it = m_deelnemers.constFind(lidTekst);
                 if (it != m_deelnemers.constEnd()) {
-                    naam = bytesVan(deel(*it, v.naam));
-                    plaats = bytesVan(deel(*it, v.woonplaats));
-                    inkorfcentrum = bytesVan(deel(*it, v.inkorfcentrum));
+                    naam = encodeCp1252(deel(*it, v.naam));
+                    plaats = encodeCp1252(deel(*it, v.woonplaats));
+                    inkorfcentrum = encodeCp1252(deel(*it, v.inkorfcentrum));
                 }
                 const auto niv = m_niveaus.constFind(lidTekst + niveauTekst);
                 if (niv != m_niveaus.constEnd())
-                    mee = bytesVan(deel(*niv, v.mee));
+                    mee = encodeCp1252(deel(*niv, v.mee));
                 std::fill_n(sjabloon, kVoorVolgorde, ' ');
                 sjabloon[0] = '<';
                 sjabloon[kUitslagVelden[U::TweedeVolgnummer].positie + kUitslagVelden[U::TweedeVolgnummer].breedte - 1] = '>';
@@ -1093,7 +1077,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 const QByteArrayView maand = deel(antwoord, aankomst.positie + 2, 2);
                 if (maand != vorigeMaand) {
                     vorigeMaand = maand;
-                    vorigJaar = jaarVan(tekstVan(maand));
+                    vorigJaar = jaarVan(decodeCp1252(maand));
                 }
                 const int jaar = vorigJaar;
                 if (jaar != vroegsteJaar
@@ -1107,7 +1091,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 if (k == Klasse::Fataal) {
                     m_fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
                 } else {
-                    QString regel = lidTekst + QLatin1Char('.') + tekstVan(getekende) + QLatin1String("    ") +
+                    QString regel = lidTekst + QLatin1Char('.') + decodeCp1252(getekende) + QLatin1String("    ") +
                                     codeTekst(code);
                     if (code == "014" && aankomsttijd == "000000")
                         regel += QStringLiteral("  (controleer aankomstdag)");
@@ -1152,7 +1136,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                     const QByteArrayView fractie = netto1.sliced(11, 6);
                     if (!cijfers(fractie))
                         throw Omzetfout{QStringLiteral("Ongeldige nettotijd \"%1\" in ~RekUit regelnummer: %2")
-                                            .arg(tekstVan(netto1))
+                                            .arg(decodeCp1252(netto1))
                                             .arg(regelnummer),
                                         QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
                     tiebreak[6] = '.';
@@ -1201,7 +1185,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     } catch (const Omzetfout &fout) {
         // The lines of the fanciers read before, as they were added.
         for (const Regelstuk &r : m_regelstukken)
-            m_uitslag.append(tekstVan(QByteArrayView(m_regels).sliced(r.begin, r.lengte)));
+            m_uitslag.append(decodeCp1252(QByteArrayView(m_regels).sliced(r.begin, r.lengte)));
         m_msg.showMessage(fout.melding);
         m_fouten.append(fout.rapportregel);
         schrijfFouten();
@@ -1225,7 +1209,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
         QStringList regels;
         regels.reserve(qsizetype(m_regelstukken.size()));
         for (const Regelstuk &r : m_regelstukken)
-            regels.append(tekstVan(QByteArrayView(bytes + r.begin, r.lengte)));
+            regels.append(decodeCp1252(QByteArrayView(bytes + r.begin, r.lengte)));
         return regels;
     });
     try {
