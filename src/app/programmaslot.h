@@ -2,19 +2,16 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 // The program folder is Korvel's for as long as one Korvel runs in it: a
 // second Korvel there would recreate the flight tables of the first under
-// its hands. The lock is a file in the program folder held for the run; the
+// its hands. The lock is a file in the program folder, locked by the system
+// for as long as the process lives and removed when the lock is let go; the
 // lock of a Korvel that ended without letting it go (a crash, a power cut)
-// is taken over.
+// goes with its process, and the next start takes the file over.
 class ProgrammaSlot
 {
 public:
-    ProgrammaSlot();
+    ProgrammaSlot() = default;
     ~ProgrammaSlot();
     ProgrammaSlot(const ProgrammaSlot &) = delete;
     ProgrammaSlot &operator=(const ProgrammaSlot &) = delete;
@@ -25,6 +22,7 @@ public:
     QString Melding() const { return m_melding; }
 
 private:
-    std::unique_ptr<QLockFile> m_slot;
+    int m_bestand = -1;
+    QString m_pad;
     QString m_melding;
 };
