@@ -1,8 +1,15 @@
 #include "app/lettertypenvooraf.h"
 
+#ifdef KORVEL_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
-LettertypenVooraf::LettertypenVooraf() : m_draad([]() { FcInit(); }) {}
+LettertypenVooraf::LettertypenVooraf()
+{
+#ifdef KORVEL_FONTCONFIG
+    m_draad = std::thread([]() { FcInit(); });
+#endif
+}
 
 LettertypenVooraf::~LettertypenVooraf()
 {

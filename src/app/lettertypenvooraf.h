@@ -6,7 +6,8 @@
 // of its font folders) on a thread of its own while the program starts up.
 // The main window's first text needs it and would otherwise wait for it
 // there; the font database reads the configuration loaded here, so nothing
-// is read twice.
+// is read twice. Where fonts are not found through the font configuration
+// library, there is nothing to read ahead.
 class LettertypenVooraf
 {
 public:

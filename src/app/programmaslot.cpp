@@ -4,61 +4,80 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
+QString DraaitAl(const QString &map)
+{
+    return QStringLiteral("Korvel draait al in de map %1.\n\n"
+                          "Sluit eerst dat programma; twee keer Korvel in dezelfde map zou de gegevens "
+                          "van de geopende vlucht verloren laten gaan.")
+        .arg(map);
+}
+
+QString NietAanTeMaken(const QString &map)
+{
+    return QStringLiteral("Korvel kan in de map %1 het bestand %2 niet aanmaken; de programmamap moet "
+                          "beschrijfbaar zijn.")
+        .arg(map, FileNames::Slotbestand);
+}
+
+#ifdef Q_OS_UNIX
 // Whether the name still names the open file: a Korvel letting its lock go
-// removes the file, and one that opened it just before then holds a lock on
-// a file no other start will see.
+// removes the file, and one that opened it just before then would hold a
+// lock on a file that no later start sees.
 bool NogDezelfde(int bestand, const QByteArray &naam)
 {
     struct stat open{}, opNaam{};
     return ::fstat(bestand, &open) == 0 && ::stat(naam.constData(), &opNaam) == 0 && open.st_dev == opNaam.st_dev &&
            open.st_ino == opNaam.st_ino;
 }
+#endif
 
 } // namespace
 
+ProgrammaSlot::ProgrammaSlot() = default;
+
 ProgrammaSlot::~ProgrammaSlot()
 {
-    if (m_bestand < 0)
-        return;
-    // Removed while still locked, so no other start can lock it in between.
-    ::unlink(QFile::encodeName(m_pad).constData());
-    ::close(m_bestand);
+#ifdef Q_OS_UNIX
+    if (m_bestand >= 0) {
+        // Removed while still locked, so that no start locks it in between.
+        ::unlink(QFile::encodeName(m_pad).constData());
+        ::close(m_bestand);
+    }
+#endif
 }
 
 bool ProgrammaSlot::Neem(const QString &programmamap)
 {
     const QString map = QDir::toNativeSeparators(QDir(programmamap).absolutePath());
     const QString pad = QDir(programmamap).absoluteFilePath(FileNames::Slotbestand);
+#ifdef Q_OS_UNIX
     const QByteArray naam = QFile::encodeName(pad);
     for (;;) {
         const int bestand = ::open(naam.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (bestand < 0) {
-            m_melding = QStringLiteral("Korvel kan in de map %1 het bestand %2 niet aanmaken; de programmamap moet "
-                                       "beschrijfbaar zijn.")
-                            .arg(map, FileNames::Slotbestand);
+            m_melding = NietAanTeMaken(map);
             return false;
         }
         if (::flock(bestand, LOCK_EX | LOCK_NB) != 0) {
             const int fout = errno;
             ::close(bestand);
-            if (fout == EWOULDBLOCK)
-                m_melding = QStringLiteral("Korvel draait al in de map %1.\n\n"
-                                           "Sluit eerst dat programma; twee keer Korvel in dezelfde map zou de "
-                                           "gegevens van de geopende vlucht verloren laten gaan.")
-                                .arg(map);
-            else
-                m_melding = QStringLiteral("Korvel kan in de map %1 het bestand %2 niet vergrendelen (%3).")
-                                .arg(map, FileNames::Slotbestand, QString::fromLocal8Bit(std::strerror(fout)));
+            m_melding = fout == EWOULDBLOCK
+                            ? DraaitAl(map)
+                            : QStringLiteral("Korvel kan in de map %1 het bestand %2 niet vergrendelen (%3).")
+                                  .arg(map, FileNames::Slotbestand, QString::fromLocal8Bit(std::strerror(fout)));
             return false;
         }
         if (!NogDezelfde(bestand, naam)) {
@@ -75,4 +94,17 @@ bool ProgrammaSlot::Neem(const QString &programmamap)
         m_melding.clear();
         return true;
     }
+#else
+    m_slot = std::make_unique<QLockFile>(pad);
+    // Only a lock whose process is gone is stale: a Korvel that has run for
+    // hours still holds its folder.
+    m_slot->setStaleLockTime(0);
+    if (m_slot->tryLock(0)) {
+        m_melding.clear();
+        return true;
+    }
+    m_melding = m_slot->error() == QLockFile::LockFailedError ? DraaitAl(map) : NietAanTeMaken(map);
+    m_slot.reset();
+    return false;
+#endif
 }

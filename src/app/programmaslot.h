@@ -2,16 +2,19 @@
 
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 // The program folder is Korvel's for as long as one Korvel runs in it: a
 // second Korvel there would recreate the flight tables of the first under
-// its hands. The lock is a file in the program folder, locked by the system
-// for as long as the process lives and removed when the lock is let go; the
-// lock of a Korvel that ended without letting it go (a crash, a power cut)
-// goes with its process, and the next start takes the file over.
+// its hands. The lock is a file in the program folder, held for the run and
+// removed when the lock is let go; the lock of a Korvel that ended without
+// letting it go (a crash, a power cut) is taken over by the next start.
 class ProgrammaSlot
 {
 public:
-    ProgrammaSlot() = default;
+    ProgrammaSlot();
     ~ProgrammaSlot();
     ProgrammaSlot(const ProgrammaSlot &) = delete;
     ProgrammaSlot &operator=(const ProgrammaSlot &) = delete;
@@ -22,7 +25,11 @@ public:
     QString Melding() const { return m_melding; }
 
 private:
+    // Where the system locks files for a process (Unix), the file is locked
+    // by the system for as long as the process lives, and needs no sync;
+    // elsewhere it is a lock file that names its process.
     int m_bestand = -1;
     QString m_pad;
+    std::unique_ptr<QLockFile> m_slot;
     QString m_melding;
 };
