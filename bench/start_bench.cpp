@@ -1,7 +1,7 @@
 // Korvel's start, from the process start to its main window shown, against
 // the smallest Qt Widgets program doing the same (one empty window, shown
 // maximized). Both are whole processes on the offscreen platform, started in
-// turn (9 times each) in a program folder prepared as for a newcomer;
+// turn (15 times each) in a program folder prepared as for a newcomer;
 // KORVEL_START_METING makes Korvel end once its window is shown. A second row
 // runs Korvel on until the start-up sequence behind the window (settings,
 // tables, season and calculator checks) has run as well ("klaar"), against
@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRondes = 9;
+constexpr int kRondes = 15;
 
 int kleinsteVenster(int argc, char *argv[])
 {

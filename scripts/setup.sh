@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev
   libzip-dev zipcmp
   libgtest-dev libbenchmark-dev
-  fonts-liberation
+  fonts-liberation libfontconfig-dev
   poppler-utils
   openssl
 )

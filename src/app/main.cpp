@@ -1,3 +1,4 @@
+#include "app/lettertypenvooraf.h"
 #include "app/programmaslot.h"
 #include "app/ui/fmhoofd.h"
 #include "app/ui/stijlicoon.h"
@@ -51,6 +52,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    LettertypenVooraf lettertypen;
     KorvelApplication app(argc, argv);
     QApplication::setStyle(new UitstelStijl);
     QApplication::setApplicationName(QStringLiteral("Korvel"));
@@ -93,6 +95,7 @@ int main(int argc, char *argv[])
         app.installEventFilter(&muiswiel);
         Vensterbeheer vensters;
         app.installEventFilter(&vensters);
+        lettertypen.Wacht();
         TfmHoofd venster(context);
         messages.setParent(&venster);
         // The flight tables are made anew and the settings loaded (and written

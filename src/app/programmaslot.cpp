@@ -3,15 +3,99 @@
 #include "base/filenames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString DraaitAl(const QString &map)
+{
+    return QStringLiteral("Korvel draait al in de map %1.\n\n"
+                          "Sluit eerst dat programma; twee keer Korvel in dezelfde map zou de gegevens "
+                          "van de geopende vlucht verloren laten gaan.")
+        .arg(map);
+}
+
+QString NietAanTeMaken(const QString &map)
+{
+    return QStringLiteral("Korvel kan in de map %1 het bestand %2 niet aanmaken; de programmamap moet "
+                          "beschrijfbaar zijn.")
+        .arg(map, FileNames::Slotbestand);
+}
+
+#ifdef Q_OS_UNIX
+// Whether the name still names the open file: a Korvel letting its lock go
+// removes the file, and one that opened it just before then would hold a
+// lock on a file that no later start sees.
+bool NogDezelfde(int bestand, const QByteArray &naam)
+{
+    struct stat open{}, opNaam{};
+    return ::fstat(bestand, &open) == 0 && ::stat(naam.constData(), &opNaam) == 0 && open.st_dev == opNaam.st_dev &&
+           open.st_ino == opNaam.st_ino;
+}
+#endif
+
+} // namespace
+
 ProgrammaSlot::ProgrammaSlot() = default;
-ProgrammaSlot::~ProgrammaSlot() = default;
+
+ProgrammaSlot::~ProgrammaSlot()
+{
+#ifdef Q_OS_UNIX
+    if (m_bestand >= 0) {
+        // Removed while still locked, so that no start locks it in between.
+        ::unlink(QFile::encodeName(m_pad).constData());
+        ::close(m_bestand);
+    }
+#endif
+}
 
 bool ProgrammaSlot::Neem(const QString &programmamap)
 {
     const QString map = QDir::toNativeSeparators(QDir(programmamap).absolutePath());
-    m_slot = std::make_unique<QLockFile>(QDir(programmamap).filePath(FileNames::Slotbestand));
+    const QString pad = QDir(programmamap).absoluteFilePath(FileNames::Slotbestand);
+#ifdef Q_OS_UNIX
+    const QByteArray naam = QFile::encodeName(pad);
+    for (;;) {
+        const int bestand = ::open(naam.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (bestand < 0) {
+            m_melding = NietAanTeMaken(map);
+            return false;
+        }
+        if (::flock(bestand, LOCK_EX | LOCK_NB) != 0) {
+            const int fout = errno;
+            ::close(bestand);
+            m_melding = fout == EWOULDBLOCK
+                            ? DraaitAl(map)
+                            : QStringLiteral("Korvel kan in de map %1 het bestand %2 niet vergrendelen (%3).")
+                                  .arg(map, FileNames::Slotbestand, QString::fromLocal8Bit(std::strerror(fout)));
+            return false;
+        }
+        if (!NogDezelfde(bestand, naam)) {
+            ::close(bestand);
+            continue;
+        }
+        // Who holds the folder, for whoever looks: the process number.
+        const QByteArray wie = QByteArray::number(qint64(::getpid())) + '\n';
+        const bool geschreven =
+            ::ftruncate(bestand, 0) == 0 && ::write(bestand, wie.constData(), size_t(wie.size())) == wie.size();
+        Q_UNUSED(geschreven) // the lock holds without its contents
+        m_bestand = bestand;
+        m_pad = pad;
+        m_melding.clear();
+        return true;
+    }
+#else
+    m_slot = std::make_unique<QLockFile>(pad);
     // Only a lock whose process is gone is stale: a Korvel that has run for
     // hours still holds its folder.
     m_slot->setStaleLockTime(0);
@@ -19,15 +103,8 @@ bool ProgrammaSlot::Neem(const QString &programmamap)
         m_melding.clear();
         return true;
     }
-    if (m_slot->error() == QLockFile::LockFailedError)
-        m_melding = QStringLiteral("Korvel draait al in de map %1.\n\n"
-                                   "Sluit eerst dat programma; twee keer Korvel in dezelfde map zou de gegevens "
-                                   "van de geopende vlucht verloren laten gaan.")
-                        .arg(map);
-    else
-        m_melding = QStringLiteral("Korvel kan in de map %1 het bestand %2 niet aanmaken; de programmamap moet "
-                                   "beschrijfbaar zijn.")
-                        .arg(map, FileNames::Slotbestand);
+    m_melding = m_slot->error() == QLockFile::LockFailedError ? DraaitAl(map) : NietAanTeMaken(map);
     m_slot.reset();
     return false;
+#endif
 }

@@ -8,9 +8,9 @@ class QLockFile;
 
 // The program folder is Korvel's for as long as one Korvel runs in it: a
 // second Korvel there would recreate the flight tables of the first under
-// its hands. The lock is a file in the program folder held for the run; the
-// lock of a Korvel that ended without letting it go (a crash, a power cut)
-// is taken over.
+// its hands. The lock is a file in the program folder, held for the run and
+// removed when the lock is let go; the lock of a Korvel that ended without
+// letting it go (a crash, a power cut) is taken over by the next start.
 class ProgrammaSlot
 {
 public:
@@ -25,6 +25,11 @@ public:
     QString Melding() const { return m_melding; }
 
 private:
+    // Where the system locks files for a process (Unix), the file is locked
+    // by the system for as long as the process lives, and needs no sync;
+    // elsewhere it is a lock file that names its process.
+    int m_bestand = -1;
+    QString m_pad;
     std::unique_ptr<QLockFile> m_slot;
     QString m_melding;
 };

@@ -1,4 +1,5 @@
 // Two Korvels started in one program folder: the real program, twice.
+#include "app/programmaslot.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
 #include "frame/datmod.h"
@@ -13,7 +14,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -68,12 +68,11 @@ qint64 deelnemers()
     return t.recordCount();
 }
 
+// The process that holds the folder, as its lock file names it.
 qint64 slothouder(const QString &map)
 {
-    qint64 pid = 0;
-    QString host, app;
-    QLockFile(QDir(map).filePath(FileNames::Slotbestand)).getLockInfo(&pid, &host, &app);
-    return pid;
+    QFile slot(QDir(map).filePath(FileNames::Slotbestand));
+    return slot.open(QIODevice::ReadOnly) ? slot.readLine().trimmed().toLongLong() : 0;
 }
 
 // The template archive, the club tables taken from it and the club's data
@@ -142,6 +141,39 @@ TEST(TweedeStart, ASecondKorvelInTheFolderSaysSoAndTouchesNothing)
     start(derde, map.path());
     EXPECT_TRUE(wachtOp([&] { return slothouder(map.path()) == derde.processId(); }));
     EXPECT_EQ(derde.state(), QProcess::Running);
+}
+
+// Within one process as between two: the folder is held once, by the first
+// to take it, until it lets go; letting go removes the lock file.
+TEST(TweedeStart, TheFolderLockIsHeldOnceAndGoneWhenLetGo)
+{
+    zorgVoorApplicatie();
+    TempProgramFolder map;
+    const QString pad = QDir(map.path()).filePath(FileNames::Slotbestand);
+    {
+        ProgrammaSlot eerste;
+        ASSERT_TRUE(eerste.Neem(map.path())) << eerste.Melding().toStdString();
+        EXPECT_EQ(slothouder(map.path()), QCoreApplication::applicationPid());
+        ProgrammaSlot tweede;
+        EXPECT_FALSE(tweede.Neem(map.path()));
+        EXPECT_TRUE(tweede.Melding().startsWith("Korvel draait al in de map")) << tweede.Melding().toStdString();
+        EXPECT_TRUE(QFile::exists(pad));
+    }
+    EXPECT_FALSE(QFile::exists(pad));
+
+    // A lock file left behind by a Korvel that died is taken over, its
+    // contents replaced.
+    writeLines(pad, {"999999999", "oud"});
+    {
+        ProgrammaSlot derde;
+        ASSERT_TRUE(derde.Neem(map.path())) << derde.Melding().toStdString();
+        EXPECT_EQ(slothouder(map.path()), QCoreApplication::applicationPid());
+    }
+
+    // A folder where the file cannot be made.
+    ProgrammaSlot nergens;
+    EXPECT_FALSE(nergens.Neem(QDir(map.path()).filePath("bestaat-niet")));
+    EXPECT_TRUE(nergens.Melding().contains("niet aanmaken")) << nergens.Melding().toStdString();
 }
 
 // Korvel in the folder until it ends by itself (see start), successfully.
