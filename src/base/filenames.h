@@ -52,6 +52,9 @@ inline const QString ExtraTekstPrefix = QStringLiteral("QXTX");    // the text u
 // The note of a flight's points files while they are replaced as one set
 // (+ the flight code), and the prefix of their temporary names.
 inline const QString PuntenSetPrefix = QStringLiteral("~Punten");
+// The release row of a fictitious flight that goes with its hand-given
+// points file, in that set (+ the flight code): the row's description.
+inline const QString LossingNotitiePrefix = QStringLiteral("~Lossing");
 
 // The distance map of a flight, in the program folder.
 inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");
