@@ -63,6 +63,14 @@ TEST(TextFile, WhatALineFieldRefusesIsNamedWithItsField)
          QString::fromUtf8("Het veld Losplaats bevat het teken \"🐦\" (U+1F426)")},
         {"a line feed", "Arras\nNoord", "Het veld Losplaats mag geen regelovergang bevatten."},
         {"a carriage return", "Arras\r", "Het veld Losplaats mag geen regelovergang bevatten."},
+        {"a NUL", QString("Jan") + QChar(0) + "sen",
+         "Het veld Losplaats bevat het stuurteken U+0000, dat niet in de bestanden kan worden opgeslagen. Gebruik "
+         "een ander teken."},
+        {"a tab", "Arras\tNoord", "Het veld Losplaats bevat het stuurteken U+0009 (tab), dat niet"},
+        {"the first control character", "Arras\x01", "Het veld Losplaats bevat het stuurteken U+0001, dat niet"},
+        {"the last below the blank", "Arras\x1F", "Het veld Losplaats bevat het stuurteken U+001F, dat niet"},
+        {"DEL", "Arras\x7F", "Het veld Losplaats bevat het stuurteken U+007F, dat niet"},
+        {"a non-breaking space is a character of the files", QString::fromUtf8("Arras\u00A0Noord"), ""},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
