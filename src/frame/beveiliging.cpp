@@ -321,8 +321,12 @@ QString HerstelOnderbrokenTerugzetting()
                    QLatin1Char('.');
     } else {
         melding += QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets "
-                                  "teruggezet. In gebruik zijn nu de gegevens van vóór het terugzetten") +
-                   inMap(data) + QLatin1Char('.');
+                                  "teruggezet. ");
+        melding +=
+            QFileInfo(data).isDir()
+                ? QStringLiteral("In gebruik zijn nu de gegevens van vóór het terugzetten") + inMap(data) +
+                      QLatin1Char('.')
+                : QStringLiteral("Er was geen map %1 en die is er nog steeds niet.").arg(QDir::toNativeSeparators(data));
     }
     if (halfUitgepakt)
         melding += QStringLiteral("\nDe half uitgepakte kopie") + inMap(uitpak) + QStringLiteral(" is verwijderd.");
