@@ -285,4 +285,23 @@ TEST_F(SchermTest, RecomputeAllFlightsLogsEachFlight)
     EXPECT_EQ(status, "Bereken vlucht: B01");
 }
 
+// The box that the flight has no data is followed in the log by why the
+// flight was not computed, never by "ok".
+TEST_F(SchermTest, RecomputeLogsAFlightWithoutArrivalsAsNotComputed)
+{
+    zonderDuiven("Data/QXDNB01");
+    QStringList log;
+    opModaal<TfmHerrekenVluchten>([&](TfmHerrekenVluchten &d) {
+        msg.expect("Geen gegevens voor berekening vlucht B01").expect("Herrekenen voltooid");
+        QTest::mouseClick(d.bbStartRekenen, Qt::LeftButton);
+        log = d.RichEdit1->toPlainText().split('\n');
+        d.reject();
+    });
+    venster->actie("mnHerrekenUitslagen")->trigger();
+    EXPECT_EQ(log, QStringList({"", "B01",
+                                "Niet berekend: geen gegevens voor berekening (geen duif met een aankomst om te "
+                                "berekenen).",
+                                ""}));
+}
+
 } // namespace
