@@ -717,10 +717,12 @@ void TfmHoklijstenOnderhoud::bbDuifToevoegenClick()
         edLidnum->setFocus();
         return;
     }
-    if (!Probeer(m_ctx.msg, [this]() { m_onderhoud.DuifToevoegen(edVernum->text(), edLidnum->text()); }))
-        return;
+    const bool toegevoegd = Probeer(m_ctx.msg,
+                                    [this]() { m_onderhoud.DuifToevoegen(edVernum->text(), edLidnum->text()); });
     toonAantalDuiven();
     toonRij();
+    if (!toegevoegd)
+        return;
     // The cursor where the new ring is typed: its number when the year came
     // from the ring before it.
     QLineEdit *ring = dbeRingJaar->text().size() == 2 ? dbeRingNummer : dbeRingJaar;
