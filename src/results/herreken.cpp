@@ -27,8 +27,7 @@ QStringList HerrekenVluchten::LogRegels(const QString &vluchtcode, const QString
         return {vluchtcode + QStringLiteral("   ==>   ok")};
     QStringList regels{QString(), vluchtcode};
     if (zonderGegevens)
-        regels << QStringLiteral("Niet berekend: geen gegevens voor berekening (geen duif met een aankomst om te "
-                                 "berekenen).");
+        regels << UitslagBerekening::NietBerekendZonderGegevens();
     return regels + rapport + QStringList{QString()};
 }
 

@@ -59,6 +59,13 @@ public:
     // The flight had no pigeon to compute ("Geen gegevens voor berekening
     // vlucht" was shown): its result is empty, though the report may be.
     bool IsZonderGegevens() const { return m_zonderGegevens; }
+    // Why such a flight is logged as not computed by the runs over many
+    // flights or groups.
+    static QString NietBerekendZonderGegevens()
+    {
+        return QStringLiteral("Niet berekend: geen gegevens voor berekening (geen duif met een aankomst om te "
+                              "berekenen).");
+    }
     // The report tab comes first when the report has lines.
     bool IsFoutenTabActief() const { return !m_rapport.isEmpty(); }
     const QString &GetGroep() const { return m_groep; }
