@@ -10,11 +10,11 @@
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
+#include "results/uitslagpunten.h"
 #include "udp/tudp.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -48,6 +48,12 @@ void zetLossing(Table &lossingen, const QString &vluchtcode, const QString &omsc
     }
 }
 
+// The files of the set of a flight's hand-given points.
+QStringList setLeden(const QString &vluchtcode)
+{
+    return {FileNames::LidPuntenPrefix + vluchtcode, FileNames::LossingNotitiePrefix + vluchtcode};
+}
+
 // A row that cannot be written now (its file in use) is not left in editing:
 // the note in the folder writes it at the next MaakHeel.
 void postOfAnnuleer(Table &lossingen)
@@ -72,11 +78,11 @@ void HandmatigePunten::Activeer()
     m_datamap = Hoofd::Datamap(m_ctx.hoofd.GetGroep());
     // A save cut off before its release row was written: the flight may be
     // missing from the flight selector until the row is there.
-    const QStringList filters{FileNames::PuntenSetPrefix + QLatin1Char('*'),
+    const QStringList filters{FileNames::HandpuntenSetPrefix + QLatin1Char('*'),
                               FileNames::LossingNotitiePrefix + QLatin1Char('*')};
     for (const QString &naam : QDir(m_datamap).entryList(filters, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString &prefix = naam.startsWith(FileNames::PuntenSetPrefix, Qt::CaseInsensitive)
-                                    ? FileNames::PuntenSetPrefix
+        const QString &prefix = naam.startsWith(FileNames::HandpuntenSetPrefix, Qt::CaseInsensitive)
+                                    ? FileNames::HandpuntenSetPrefix
                                     : FileNames::LossingNotitiePrefix;
         const QString code = naam.mid(prefix.size());
         // Temporary files of a set carry a dot: a set never decided.
@@ -87,7 +93,9 @@ void HandmatigePunten::Activeer()
 
 void HandmatigePunten::MaakHeel(TDM &dm, const QString &datamap, const QString &vluchtcode)
 {
-    FileSet::complete(datamap, FileNames::PuntenSetPrefix + vluchtcode);
+    // The file may also be a computed result's, of a code once raced.
+    PuntenTelling::MaakBestandenHeel(datamap, vluchtcode);
+    FileSet::complete(datamap, FileNames::HandpuntenSetPrefix + vluchtcode, setLeden(vluchtcode));
     const QString notitie = findIgnoringCase(datamap, FileNames::LossingNotitiePrefix + vluchtcode);
     if (notitie.isEmpty())
         return;
@@ -267,7 +275,7 @@ void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &om
     Table &t = m_ctx.dm.tbPunten;
     if (vluchtcode.size() > 1) {
         MaakHeel(m_ctx.dm, m_datamap, vluchtcode);
-        FileSet set(m_datamap, FileNames::PuntenSetPrefix + vluchtcode);
+        FileSet set(m_datamap, FileNames::HandpuntenSetPrefix + vluchtcode, setLeden(vluchtcode));
         if (t.isOpen()) {
             if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
                 t.post();
@@ -281,9 +289,7 @@ void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &om
                 regels << lidnummer + zevenCijfers(onaangewezen) + zevenCijfers(aangewezen) +
                               zevenCijfers(onaangewezen + aangewezen);
             }
-            // An older file of another case is replaced, not stood beside.
-            set.write(QFileInfo(resolveIgnoringCase(m_datamap, FileNames::LidPuntenPrefix + vluchtcode)).fileName(),
-                      regels);
+            set.write(FileNames::LidPuntenPrefix + vluchtcode, regels);
         }
         const QString notitie = FileNames::LossingNotitiePrefix + vluchtcode;
         set.writeBytes(notitie, omschrijving.toUtf8());

@@ -3,6 +3,7 @@
 #include "base/table.h"
 
 #include "crashvfs.h"
+#include "doodbijstap.h"
 #include "qtprint.h"
 #include "tempfolder.h"
 
@@ -182,16 +183,21 @@ TEST(TableTransaction, NestedBlocksCommitWithTheOutermostAndATableJoinsTheTransa
 
 // The rewrite of the three files, killed at the n-th disk operation of its
 // commit (in a child process).
-void commitKilledAt(int n)
+KindAfloop commitKilledAt(int n)
 {
-    crash::install();
-    Table a(QString(), "A"), b(QString(), "B"), c(QString(), "C");
-    for (Table *t : {&a, &b, &c})
-        t->open();
-    TableTransaction tx{&a, &b, &c};
-    rewrite(a, b, c, tx);
-    crash::g_countdown = n;
-    tx.commit();
+    std::function<void()> haak;
+    return DoodBijStap(
+        n, [&haak](std::function<void()> h) { haak = std::move(h); },
+        [&haak] {
+            crash::install({});
+            Table a(QString(), "A"), b(QString(), "B"), c(QString(), "C");
+            for (Table *t : {&a, &b, &c})
+                t->open();
+            TableTransaction tx{&a, &b, &c};
+            rewrite(a, b, c, tx);
+            crash::g_hook = haak;
+            tx.commit();
+        });
 }
 
 TEST(TableTransaction, AKillDuringTheCommitLeavesAllFilesOldOrAllNew)
@@ -211,8 +217,10 @@ TEST(TableTransaction, AKillDuringTheCommitLeavesAllFilesOldOrAllNew)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(old[i]);
         }
-        const bool killed = crash::gedoodInKind([n] { commitKilledAt(n); });
-        completed = !killed;
+        const KindAfloop afloop = commitKilledAt(n);
+        ASSERT_NE(afloop, KindAfloop::Mislukt);
+        const bool killed = afloop == KindAfloop::Gedood;
+        completed = afloop == KindAfloop::Voltooid;
 
         // Opening the files repairs them from what the commit left behind.
         const QString first = stateOf(kFiles[0]);

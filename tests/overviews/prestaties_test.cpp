@@ -2,12 +2,13 @@
 
 #include "base/silentmessages.h"
 
-#include "crashvfs.h"
 #include "prestatiefixture.h"
 
 #include <QProcess>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -128,7 +129,16 @@ TEST(SamenvoegenKind, DiesAtItsStep)
         GTEST_SKIP() << "run by the kill test only";
     QDir::setCurrent(QString::fromLocal8Bit(map));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::current().filePath("instellingen"));
-    crash::DoodBijStatus doodsstap;
+    struct Doodsstap : ProgressSink
+    {
+        QString stap;
+        void status(const QString &tekst) override
+        {
+            if (tekst.startsWith(stap))
+                std::raise(SIGKILL);
+        }
+        void progress(qint64, qint64) override {}
+    } doodsstap;
     doodsstap.stap = QString::fromUtf8(qgetenv("KORVEL_KIND_STAP"));
     SilentMessages msg;
     Hoofd hoofd;

@@ -1,35 +1,26 @@
 #pragma once
 
-// A program killed in the middle of its work, as kill -9 or a power cut
-// would stop it: at a status text of its progress, or in its writes: a file system layer over SQLite's own that counts every write,
-// sync, truncate and delete (and the moment after a delete, which commits a
-// transaction), and a countdown shared with other disk steps (FileSet's step
-// hook). For tests that fork a child, arm the countdown in
-// it and look at what the kill left behind.
+// A program killed in the middle of its writes to SQLite's files, as kill -9
+// or a power cut would stop it: a file system layer over SQLite's own that
+// calls a hook before every write, sync, truncate and delete (and after a
+// delete, which commits a transaction). With DoodBijStap the hook kills the
+// child at the step it counts to.
 
-#include "base/messages.h"
-
-#include <QString>
-#include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <functional>
 
 namespace crash {
 
 inline sqlite3_vfs *g_real = nullptr;
 inline sqlite3_vfs g_vfs;
-// The disk steps left before the kill; -1: not armed.
-inline int g_countdown = -1;
+inline std::function<void()> g_hook;
 
-// One disk step: the kill when the countdown is at 0.
 inline void tick()
 {
-    if (g_countdown >= 0 && g_countdown-- == 0)
-        std::raise(SIGKILL);
+    if (g_hook)
+        g_hook();
 }
 
 struct File
@@ -141,9 +132,11 @@ inline int xFullPathname(sqlite3_vfs *, const char *name, int n, char *out)
     return g_real->xFullPathname(g_real, name, n, out);
 }
 
-// Makes the layer the default for every file opened from now on.
-inline void install()
+// Makes the layer the default for every file opened from now on; the hook
+// is called at every step of the files opened through it.
+inline void install(std::function<void()> hook)
 {
+    g_hook = std::move(hook);
     g_real = sqlite3_vfs_find(nullptr);
     g_vfs = *g_real;
     g_vfs.iVersion = 1;
@@ -155,44 +148,5 @@ inline void install()
     g_vfs.xFullPathname = xFullPathname;
     sqlite3_vfs_register(&g_vfs, 1);
 }
-
-// Runs the work in a forked child. True when the kill stopped it, false
-// when it ran to its end; any other end (an exception, another signal)
-// fails the test.
-template <typename Werk>
-bool gedoodInKind(Werk &&werk)
-{
-    const pid_t kind = fork();
-    if (kind == 0) {
-        try {
-            werk();
-        } catch (...) {
-            _exit(3);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    if (kind < 0 || waitpid(kind, &status, 0) != kind) {
-        ADD_FAILURE() << "no child process";
-        return false;
-    }
-    const bool gedood = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    if (!gedood && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        ADD_FAILURE() << "child ended with status " << status;
-    return gedood;
-}
-
-// Progress that kills the program at the first status text that starts with
-// the step's.
-struct DoodBijStatus : ProgressSink
-{
-    QString stap;
-    void status(const QString &tekst) override
-    {
-        if (tekst.startsWith(stap))
-            std::raise(SIGKILL);
-    }
-    void progress(qint64, qint64) override {}
-};
 
 } // namespace crash
