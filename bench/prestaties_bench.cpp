@@ -202,11 +202,11 @@ struct Rij
 
 // A number of a result line: blank is 0, read in single precision with the
 // decimal comma.
-double getal(const char *veld, int breedte)
+double getal(QByteArrayView veld)
 {
     char room[16] = {};
-    std::copy(veld, veld + breedte, room);
-    std::replace(room, room + breedte, ',', '.');
+    std::copy(veld.begin(), veld.begin() + std::min<qsizetype>(veld.size(), 15), room);
+    std::replace(room, room + 15, ',', '.');
     return double(std::strtof(room, nullptr));
 }
 
@@ -259,23 +259,20 @@ void grensVlucht(GrensBestanden &b, sqlite3 *nieuw, sqlite3_stmt *invoegen, cons
     sqlite3_reset(b.duiven);
 
     const QByteArray regels = Grens::leesBestand(FileNames::Uitslag);
-    const auto kolom = [](Uitslagregel::Veld v) { return kUitslagVelden[v].positie - 1; };
-    for (qsizetype begin = 0; begin < regels.size();) {
-        qsizetype eind = regels.indexOf('\n', begin);
-        if (eind < 0)
-            eind = regels.size();
-        const char *r = regels.constData() + begin;
-        if (eind - begin >= kUitslagregelLengte) {
-            char lid[8];
-            std::copy(r + kolom(Uitslagregel::Vereniging), r + kolom(Uitslagregel::Vereniging) + 4, lid);
-            std::copy(r + kolom(Uitslagregel::Lid), r + kolom(Uitslagregel::Lid) + 4, lid + 4);
-            const auto it = index.find(sleutel(lid, 8, r + kolom(Uitslagregel::Ringnummer), 9));
-            if (it != index.end()) {
-                rijen[it->second].afstand = getal(r + kolom(Uitslagregel::Afstand), 8);
-                rijen[it->second].snelheid = getal(r + kolom(Uitslagregel::SnelheidWerkelijk), 8);
-            }
+    ByteLines lijnen(regels);
+    for (QByteArrayView r; lijnen.next(r);) {
+        if (r.size() < kUitslagregelLengte)
+            continue;
+        const auto veld = [&r](Uitslagregel::Veld v) { return uitslagveld(r, v); };
+        char lid[8];
+        std::copy(veld(Uitslagregel::Vereniging).begin(), veld(Uitslagregel::Vereniging).end(), lid);
+        std::copy(veld(Uitslagregel::Lid).begin(), veld(Uitslagregel::Lid).end(), lid + 4);
+        const QByteArrayView ring = veld(Uitslagregel::Ringnummer);
+        const auto it = index.find(sleutel(lid, 8, ring.data(), int(ring.size())));
+        if (it != index.end()) {
+            rijen[it->second].afstand = getal(veld(Uitslagregel::Afstand));
+            rijen[it->second].snelheid = getal(veld(Uitslagregel::SnelheidWerkelijk));
         }
-        begin = eind + 1;
     }
 
     while (sqlite3_step(b.prijzen) == SQLITE_ROW) {

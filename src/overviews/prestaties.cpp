@@ -1,5 +1,6 @@
 #include "overviews/prestaties.h"
 
+#include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/numberformat.h"
@@ -113,20 +114,11 @@ QStringView zonderStaart(QStringView tekst)
     return tekst.left(n);
 }
 
-QString sleutel(QStringView lidnummer, QStringView ringnummer)
-{
-    QString s = zonderStaart(lidnummer.left(8)).toString();
-    s += QChar(u'\x1f');
-    s += zonderStaart(ringnummer.left(9));
-    return s;
-}
-
 // A number field of a result line: blank is 0, anything else must be a
 // number (a KorvelError otherwise), read in single precision.
-double enkel(QStringView veld)
+double enkel(const QString &veld)
 {
-    const QString tekst = veld.trimmed().toString();
-    return tekst.isEmpty() ? 0.0 : double(TekstNaarFloat(tekst));
+    return QStringView(veld).trimmed().isEmpty() ? 0.0 : double(TekstNaarFloat(veld));
 }
 
 // The bits of these fields (by position) for a walk that reads only them.
@@ -240,9 +232,18 @@ QString PrestatieVlucht::Ringnummer(QStringView ringjaar, QStringView landcode, 
     return ring;
 }
 
+PrestatieVlucht::Sleutel::Sleutel(QStringView lidnummer, QStringView ringnummer)
+{
+    tekens.fill(u' ');
+    const QStringView lid = zonderStaart(lidnummer.left(8));
+    const QStringView ring = zonderStaart(ringnummer.left(9));
+    std::copy(lid.utf16(), lid.utf16() + lid.size(), tekens.begin());
+    std::copy(ring.utf16(), ring.utf16() + ring.size(), tekens.begin() + 8);
+}
+
 PrestatieVlucht::Rij *PrestatieVlucht::zoek(QStringView lidnummer, QStringView ringnummer)
 {
-    const auto it = m_index.constFind(sleutel(lidnummer, ringnummer));
+    const auto it = m_index.constFind(Sleutel(lidnummer, ringnummer));
     return it == m_index.constEnd() ? nullptr : &m_rijen[std::size_t(*it)];
 }
 
@@ -269,18 +270,26 @@ void PrestatieVlucht::VoegDuivenToe(Table &udp4, ProgressSink *voortgang)
     const int voorloop = udp4.fieldIndex(QStringLiteral("RingVoorloop"));
     const int nummer = udp4.fieldIndex(QStringLiteral("RingNummer"));
     TableTransaction lezen{&udp4}; // the file locked once for the walk
+    const qsizetype aantal = udp4.recordCount();
+    m_rijen.reserve(m_rijen.size() + std::size_t(aantal));
+    m_index.reserve(m_index.size() + aantal);
     for (RowReader duif(udp4, velden({lid, getekende, landcode, ringjaar, voorloop, nummer})); duif.next();) {
         Rij rij;
         const QStringView lidnummer = duif.text(lid);
         // The pigeons of a member follow each other: his number is shared.
         rij.Lidnummer = !m_rijen.empty() && m_rijen.back().Lidnummer == lidnummer ? m_rijen.back().Lidnummer
                                                                                   : lidnummer.toString();
-        rij.Ringnummer = Ringnummer(duif.text(ringjaar), duif.text(landcode), duif.text(voorloop), duif.text(nummer));
-        QString k = sleutel(rij.Lidnummer, rij.Ringnummer);
-        if (m_index.contains(k))
+        const QStringView land = duif.text(landcode);
+        // Only a German ring is made of its prefix too.
+        const QStringView voor = land.startsWith(QLatin1Char('D'), Qt::CaseInsensitive) ? duif.text(voorloop)
+                                                                                        : QStringView();
+        rij.Ringnummer = Ringnummer(duif.text(ringjaar), land, voor, duif.text(nummer));
+        const qsizetype bekend = m_index.size();
+        qsizetype &plek = m_index[Sleutel(rij.Lidnummer, rij.Ringnummer)];
+        if (m_index.size() == bekend)
             continue; // the same ring twice in one flight: the first stays
+        plek = qsizetype(m_rijen.size());
         rij.Getekende = duif.integer(getekende);
-        m_index.insert(std::move(k), qsizetype(m_rijen.size()));
         if (voortgang)
             voortgang->status(m_vluchtcode + kSpatie + rij.Lidnummer + kSpatie + QString::number(rij.Getekende) +
                               QStringLiteral("e get ") + rij.Ringnummer);
@@ -291,14 +300,27 @@ void PrestatieVlucht::VoegDuivenToe(Table &udp4, ProgressSink *voortgang)
 
 void PrestatieVlucht::VoegSnelhedenToe(const QStringList &uitslagregels)
 {
-    for (const QString &regel : uitslagregels) {
-        QString lidnummer = uitslagveld(regel, Uitslagregel::Vereniging).toString();
-        lidnummer += uitslagveld(regel, Uitslagregel::Lid);
-        Rij *rij = zoek(lidnummer, uitslagveld(regel, Uitslagregel::Ringnummer));
+    VoegSnelhedenToe(encodeLines(uitslagregels));
+}
+
+void PrestatieVlucht::VoegSnelhedenToe(QByteArrayView uitslagbestand)
+{
+    // Only the fields read are decoded.
+    QString lidnummer;
+    QString ring;
+    ByteLines regels(uitslagbestand);
+    for (QByteArrayView regel; regels.next(regel);) {
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::Vereniging), lidnummer);
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::Lid), m_veld);
+        lidnummer += m_veld;
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::Ringnummer), ring);
+        Rij *rij = zoek(lidnummer, ring);
         if (!rij)
             continue;
-        rij->Afstand = enkel(uitslagveld(regel, Uitslagregel::Afstand));
-        rij->Snelheid = enkel(uitslagveld(regel, Uitslagregel::SnelheidWerkelijk));
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::Afstand), m_veld);
+        rij->Afstand = enkel(m_veld);
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::SnelheidWerkelijk), m_veld);
+        rij->Snelheid = enkel(m_veld);
     }
 }
 
@@ -314,7 +336,8 @@ void PrestatieVlucht::VoegUitslagToe(Table &uitslag)
     TableTransaction lezen{&uitslag};
     QString lid;
     for (RowReader prijs(uitslag, velden({vernr, lidnr, ring, plaats, punten, bedrag})); prijs.next();) {
-        lid = prijs.text(vernr).toString();
+        lid.resize(0);
+        lid += prijs.text(vernr);
         lid += prijs.text(lidnr);
         Rij *rij = zoek(lid, prijs.text(ring));
         if (!rij)
@@ -428,7 +451,7 @@ bool PrestatieSamenvoeging::VoegVluchtToe(TDM &dm, const QString &programmamap, 
     PrestatieVlucht vlucht(code, volgnr, aantalDuiven);
     try {
         vlucht.VoegDuivenToe(dm.tbUDP4, voortgang);
-        vlucht.VoegSnelhedenToe(readLines(QDir(programmamap).filePath(FileNames::Uitslag)));
+        vlucht.VoegSnelhedenToe(readBytes(QDir(programmamap).filePath(FileNames::Uitslag)));
         vlucht.VoegUitslagToe(dm.tbUitslag);
     } catch (const KorvelError &) {
         return false;

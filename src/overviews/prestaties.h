@@ -3,10 +3,12 @@
 #include "base/lidnummer.h"
 #include "base/tekstafdruk.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 struct AppContext;
@@ -105,6 +107,8 @@ public:
     // actual speed, the numbers read with the decimal comma or point. A
     // field that is no number throws a KorvelError.
     void VoegSnelhedenToe(const QStringList &uitslagregels);
+    // The same from the file's bytes as they stand.
+    void VoegSnelhedenToe(QByteArrayView uitslagbestand);
     // The prize rows of the result table ("TmpUitsl.db").
     void VoegUitslagToe(Table &uitslag);
     // The rows into the performance table.
@@ -117,13 +121,23 @@ public:
     static QString Ringnummer(QStringView ringjaar, QStringView landcode, QStringView voorloop, QStringView nummer);
 
 private:
+    // A pigeon by member (8 characters) and ring (9), each with its trailing
+    // blanks dropped, as the table's key compares them, and blanks after.
+    struct Sleutel
+    {
+        std::array<char16_t, 17> tekens;
+        Sleutel(QStringView lidnummer, QStringView ringnummer);
+        bool operator==(const Sleutel &) const = default;
+        friend size_t qHash(const Sleutel &k, size_t seed) { return qHashBits(k.tekens.data(), sizeof k.tekens, seed); }
+    };
     Rij *zoek(QStringView lidnummer, QStringView ringnummer);
 
     QString m_vluchtcode;
     int m_volgnr;
     int m_aantalDuiven;
     std::vector<Rij> m_rijen;
-    QHash<QString, qsizetype> m_index; // by member and ring
+    QHash<Sleutel, qsizetype> m_index;
+    QString m_veld; // room for a field of a result line
 };
 
 // The merge of the chosen flights in the current mode. The performance
