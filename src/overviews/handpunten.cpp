@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -80,10 +81,10 @@ void HandmatigePunten::Activeer()
     // missing from the flight selector until the row is there.
     const QStringList filters{FileNames::HandpuntenSetPrefix + QLatin1Char('*'),
                               FileNames::LossingNotitiePrefix + QLatin1Char('*')};
-    for (const QString &naam : QDir(m_datamap).entryList(filters, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString &prefix = naam.startsWith(FileNames::HandpuntenSetPrefix, Qt::CaseInsensitive)
-                                    ? FileNames::HandpuntenSetPrefix
-                                    : FileNames::LossingNotitiePrefix;
+    for (const QString &naam :
+         QDir(m_datamap).entryList(filters, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+        const QString &prefix = naam.startsWith(FileNames::HandpuntenSetPrefix) ? FileNames::HandpuntenSetPrefix
+                                                                                : FileNames::LossingNotitiePrefix;
         const QString code = naam.mid(prefix.size());
         // Temporary files of a set carry a dot: a set never decided.
         if (!code.contains(QLatin1Char('.')) && TUdp::IsGeldigeVluchtcode(code))
@@ -96,8 +97,10 @@ void HandmatigePunten::MaakHeel(TDM &dm, const QString &datamap, const QString &
     // The file may also be a computed result's, of a code once raced.
     PuntenTelling::MaakBestandenHeel(datamap, vluchtcode);
     FileSet::complete(datamap, FileNames::HandpuntenSetPrefix + vluchtcode, setLeden(vluchtcode));
-    const QString notitie = findIgnoringCase(datamap, FileNames::LossingNotitiePrefix + vluchtcode);
-    if (notitie.isEmpty())
+    // The note is this program's own, under its own name: no look through
+    // the folder for it at every flight of a standing.
+    const QString notitie = QDir(datamap).filePath(FileNames::LossingNotitiePrefix + vluchtcode);
+    if (!QFileInfo::exists(notitie))
         return;
     const QString omschrijving = QString::fromUtf8(readBytes(notitie));
     if (!lineTextRefusal(QStringLiteral("Losplaats"), omschrijving).isEmpty()) {
