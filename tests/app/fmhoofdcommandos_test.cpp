@@ -307,17 +307,24 @@ TEST_F(CommandsTest, EveryItemOfEveryModeOpensItsDialogOrSaysItComesLater)
 
 // The clock read-out program is an outside program: where it is not (never
 // found, or gone from its folder) the menu item and the tool button say so,
-// as the member printing does.
+// as the member printing does, naming the folder looked in when there was
+// one.
 TEST_F(CommandsTest, TheClockReadOutProgramMissingIsSaid)
 {
-    const QString ontbreekt = "Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt!";
-    for (const QString &map : {folder.file("Tramon"), QString()}) {
-        SCOPED_TRACE(map.toStdString());
+    const QString bestand = "Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt";
+    const struct
+    {
+        QString map;
+        QString melding;
+    } gevallen[] = {{folder.file("Tramon") + "/", bestand + " in de map \"" + folder.file("Tramon") + "\"!"},
+                    {QString(), bestand + "!"}};
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.map.toStdString());
         QFile::remove(QDir(folder.file("Tramon")).filePath(programmaBestand("Tramon")));
-        hoofd.SetTramon(map, {}, {}, false);
+        hoofd.SetTramon(geval.map, {}, {}, false);
         for (const char *naam : {"mnTramon", "toolbutTramon"}) {
             const Uitkomst u = klik([&]() { venster->actie(naam)->trigger(); });
-            EXPECT_EQ(u.meldingen, QStringList{ontbreekt}) << naam;
+            EXPECT_EQ(u.meldingen, QStringList{geval.melding}) << naam;
             EXPECT_TRUE(u.gestart.isEmpty());
         }
     }
