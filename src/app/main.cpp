@@ -4,6 +4,7 @@
 #include "app/ui/stijlicoon.h"
 #include "base/errors.h"
 #include "base/launcher.h"
+#include "base/nederlands.h"
 #include "base/ui/vensters.h"
 #include "base/ui/wachtvenster.h"
 #include "base/ui/widgetmessages.h"
@@ -52,6 +53,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    MaakNederlandsStandaard();
     LettertypenVooraf lettertypen;
     KorvelApplication app(argc, argv);
     QApplication::setStyle(new UitstelStijl);
