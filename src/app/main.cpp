@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/launcher.h"
 #include "base/nederlands.h"
+#include "base/ui/bestandsdialoog.h"
 #include "base/ui/vensters.h"
 #include "base/ui/wachtvenster.h"
 #include "base/ui/widgetmessages.h"
@@ -92,6 +93,7 @@ int main(int argc, char *argv[])
         WachtVenster wachtvenster;
         launcher.setWachter(&wachtvenster);
         AppContext context{messages, dm, hoofd, instellingen, launcher};
+        context.bestanden.ZetDialoog(ToonBestandsdialoog);
 
         MuiswielFilter muiswiel;
         app.installEventFilter(&muiswiel);

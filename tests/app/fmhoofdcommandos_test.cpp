@@ -2,6 +2,7 @@
 
 #include "base/messages.h"
 #include "base/textfile.h"
+#include "base/ui/bestandsdialoog.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 
@@ -87,6 +88,9 @@ struct CommandsTest : ProgrammamapTest
         QDir().mkpath(folder.file("Tramon"));
         maakStandIn(folder.file("Tramon"), "Tramon", "exit 0");
         ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, starter});
+        // The file dialogs are the program's own: the walk over every dialog
+        // looks at them too.
+        ctx->bestanden.ZetDialoog(ToonBestandsdialoog);
         // A start-up without a word: the calculator is there and the season's
         // marker too.
         maakStandIn(folder.path(), "Herlei", "exit 0");

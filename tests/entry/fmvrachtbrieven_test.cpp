@@ -86,7 +86,7 @@ TEST_F(VrachtbriefSchermTest, PrintingMakesOneJobPerCopy)
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{"Kantoor", "", ""}}, 0);
     printer->setPainterMaker(
         [&rec](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(rec); });
-    Afdrukdiensten diensten(msg, nullptr, std::move(printer));
+    Afdrukdiensten diensten(msg, ctx->bestanden, nullptr, std::move(printer));
     TfmVrachtbrieven d(*ctx, diensten);
     d.SetVluchtcode("A01");
     d.show();
