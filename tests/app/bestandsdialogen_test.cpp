@@ -58,9 +58,7 @@ struct BestandsdialogenTest : ProgrammamapTest
     {
         ProgrammamapTest::SetUp();
         guiApp();
-        for (Table *t : {&dm->tbLosplaatsen, &dm->tbLossingen, &dm->tbLeden})
-            t->open();
-        dm->tbHoklijsten.create();
+        dm->tbLossingen.open();
         voegLossingToe(dm->tbLossingen, "A12", "15", "06", "2024");
         for (const char *map : {"Tramon/Sichern", "gekozen"})
             QDir().mkpath(folder.file(map));
