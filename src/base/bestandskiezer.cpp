@@ -29,7 +29,8 @@ bool IsWindowspad(const QString &map)
 
 } // namespace
 
-Bestandskiezer::Bestandskiezer(QString programmamap) : m_programmamap(std::move(programmamap)) {}
+Bestandskiezer::Bestandskiezer(QString programmamap) : m_programmamap(std::move(programmamap))
+{}
 
 Bestandskiezer::Start Bestandskiezer::Beginpunt(const Vraag &vraag) const
 {
@@ -55,6 +56,6 @@ QString Bestandskiezer::Kies(QObject *ouder, const Vraag &vraag)
     const QString pad = m_dialoog(ouder, vraag, Beginpunt(vraag));
     if (!pad.isEmpty() && !vraag.doel.isEmpty())
         gebruikersinstellingen().setValue(vraag.doel, vraag.soort == Soort::Map ? QFileInfo(pad).absoluteFilePath()
-                                                                                   : QFileInfo(pad).absolutePath());
+                                                                                : QFileInfo(pad).absolutePath());
     return pad;
 }

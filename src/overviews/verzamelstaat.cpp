@@ -204,8 +204,7 @@ bool Verzamelstaat::DrukVerzamelstaat(PagePainter &painter, const Afdruk &afdruk
     p.SetKopregel2(Clubregel());
     p.SetKopregelStijl(2, 2);
     p.SetKopregel3(m_lossing.Tekst() + QStringLiteral("     ") + afdruk.niveauTekst +
-                   QStringLiteral("     (afgedrukt op: ") + KorteDatum(afdruk.vandaag) +
-                   QLatin1Char(')'));
+                   QStringLiteral("     (afgedrukt op: ") + KorteDatum(afdruk.vandaag) + QLatin1Char(')'));
     for (int k = 1; k <= kKolommen; ++k) {
         const Kolomdef &def = kolommen[std::size_t(k)];
         const QString kop = def.kop ? QString::fromLatin1(def.kop) : QStringLiteral("P") + QString::number(k - 5);

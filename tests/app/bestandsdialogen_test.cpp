@@ -63,12 +63,12 @@ struct BestandsdialogenTest : ProgrammamapTest
         for (const char *map : {"Tramon/Sichern", "gekozen"})
             QDir().mkpath(folder.file(map));
         inst->edTramonDir = folder.file("Tramon");
-        ctx->bestanden.ZetDialoog([this](QObject *ouder, const Bestandskiezer::Vraag &vraag,
-                                         const Bestandskiezer::Start &start) {
-            const auto *w = qobject_cast<QWidget *>(ouder);
-            gevraagd.append({vraag, start, w ? QString(w->window()->metaObject()->className()) : QString()});
-            return antwoord;
-        });
+        ctx->bestanden.ZetDialoog(
+            [this](QObject *ouder, const Bestandskiezer::Vraag &vraag, const Bestandskiezer::Start &start) {
+                const auto *w = qobject_cast<QWidget *>(ouder);
+                gevraagd.append({vraag, start, w ? QString(w->window()->metaObject()->className()) : QString()});
+                return antwoord;
+            });
         venster = std::make_unique<TfmHoofd>(*ctx);
         // What an import of the chosen file says is not looked at here; an
         // error list it shows is closed.
@@ -120,13 +120,20 @@ TEST_F(BestandsdialogenTest, EachStartsWhereItWasLastUsedForItsPurposeElseWhereI
         const char *boven;
         Open open;
     } gevallen[] = {
-        {"clock file", Bestandsdoel::UdpInlezen, tramon, {}, "TfmLeesUDP",
+        {"clock file",
+         Bestandsdoel::UdpInlezen,
+         tramon,
+         {},
+         "TfmLeesUDP",
          [&] {
              inst->rgUDPImportMap = 1;
              inDialoog<TfmLeesUDP>("mnUDP_Inlezen",
                                    [](TfmLeesUDP &d) { QTest::mouseClick(d.bbSelecteerUDP, Qt::LeftButton); });
          }},
-        {"clock file from the read-out program", Bestandsdoel::UdpInlezenTramon, folder.file("Tramon/Sichern"), {},
+        {"clock file from the read-out program",
+         Bestandsdoel::UdpInlezenTramon,
+         folder.file("Tramon/Sichern"),
+         {},
          "TfmLeesUDP",
          [&] {
              inst->rgUDPImportMap = 0;
@@ -137,7 +144,11 @@ TEST_F(BestandsdialogenTest, EachStartsWhereItWasLastUsedForItsPurposeElseWhereI
              });
              QSettings("Tordel", "Tramon").remove("Tramonmap");
          }},
-        {"members from a clock file", Bestandsdoel::LedenImport, tramon, {}, "TfmLedenBestand",
+        {"members from a clock file",
+         Bestandsdoel::LedenImport,
+         tramon,
+         {},
+         "TfmLedenBestand",
          [&] {
              inDialoog<TfmLedenBestand>("mnLedenadministratie",
                                         [](TfmLedenBestand &d) { d.actie("mnImporterenUDP")->trigger(); });
@@ -147,23 +158,40 @@ TEST_F(BestandsdialogenTest, EachStartsWhereItWasLastUsedForItsPurposeElseWhereI
              inDialoog<TfmLedenBestand>("mnLedenadministratie",
                                         [](TfmLedenBestand &d) { d.actie("mnExporterenUDP")->trigger(); });
          }},
-        {"releases from a clock file", Bestandsdoel::LossingImport, tramon, {}, "TfmLossingen",
+        {"releases from a clock file",
+         Bestandsdoel::LossingImport,
+         tramon,
+         {},
+         "TfmLossingen",
+         [&] { inDialoog<TfmLossingen>("mnLossingsgegevens", [](TfmLossingen &d) { d.mnImporterenUDP->trigger(); }); }},
+        {"release sites",
+         Bestandsdoel::LosplaatsenImport,
+         programmamap,
+         {},
+         "TfmLosplaatsen",
          [&] {
-             inDialoog<TfmLossingen>("mnLossingsgegevens", [](TfmLossingen &d) { d.mnImporterenUDP->trigger(); });
+             inDialoog<TfmLosplaatsen>("mnLosplaatsen", [](TfmLosplaatsen &d) { d.mnImporterenLosplaatsen->trigger(); });
          }},
-        {"release sites", Bestandsdoel::LosplaatsenImport, programmamap, {}, "TfmLosplaatsen",
-         [&] {
-             inDialoog<TfmLosplaatsen>("mnLosplaatsen",
-                                       [](TfmLosplaatsen &d) { d.mnImporterenLosplaatsen->trigger(); });
-         }},
-        {"clubs", Bestandsdoel::VerenigingenImport, programmamap, {}, "TfmVerenigingen",
+        {"clubs",
+         Bestandsdoel::VerenigingenImport,
+         programmamap,
+         {},
+         "TfmVerenigingen",
          [&] {
              inDialoog<TfmVerenigingen>("mnVerenigingen",
                                         [](TfmVerenigingen &d) { d.mnImporterenVerenigingen->trigger(); });
          }},
-        {"arrivals of the NPO", Bestandsdoel::NpoImport, programmamap, {}, "TfmMeldingen",
+        {"arrivals of the NPO",
+         Bestandsdoel::NpoImport,
+         programmamap,
+         {},
+         "TfmMeldingen",
          [&] { venster->fmMeldingen()->bbImportNPO->click(); }},
-        {"loft list from a clock file", Bestandsdoel::HoklijstImport, programmamap, {}, "TfmHoklijstenOnderhoud",
+        {"loft list from a clock file",
+         Bestandsdoel::HoklijstImport,
+         programmamap,
+         {},
+         "TfmHoklijstenOnderhoud",
          [&] {
              inDialoog<TfmHoklijstenOnderhoud>(
                  "mnHoklijsten", [](TfmHoklijstenOnderhoud &d) { d.actie("mnImporterenHoklijst")->trigger(); });
@@ -176,16 +204,28 @@ TEST_F(BestandsdialogenTest, EachStartsWhereItWasLastUsedForItsPurposeElseWhereI
              });
              venster->actie("mnExporterenUDP_D")->trigger();
          }},
-        {"folder of a result sent", Bestandsdoel::UitslagOpslaan, programmamap, {}, "TfmZendUitslag",
+        {"folder of a result sent",
+         Bestandsdoel::UitslagOpslaan,
+         programmamap,
+         {},
+         "TfmZendUitslag",
          [&] { venster->fmZendUitslag().bbKiesMap->click(); }},
-        {"list saved as text", Bestandsdoel::TekstOpslaan, programmamap, {}, "TfmAfdrukScherm",
+        {"list saved as text",
+         Bestandsdoel::TekstOpslaan,
+         programmamap,
+         {},
+         "TfmAfdrukScherm",
          [&] {
              TfmAfdrukScherm &scherm = venster->afdrukdiensten().afdrukScherm();
              scherm.SetTekst({"Uitslag"});
              printerOk(true);
              QTest::mouseClick(scherm.bbAfdrukken, Qt::LeftButton);
          }},
-        {"list printed as PDF", Bestandsdoel::PdfAfdruk, programmamap, {}, "TfmAfdrukScherm",
+        {"list printed as PDF",
+         Bestandsdoel::PdfAfdruk,
+         programmamap,
+         {},
+         "TfmAfdrukScherm",
          [&] {
              TfmAfdrukScherm &scherm = pdf.afdrukScherm();
              scherm.SetTekst({"Uitslag"});

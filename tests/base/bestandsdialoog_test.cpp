@@ -29,8 +29,7 @@ struct BestandsdialoogTest : ::testing::Test
         ASSERT_TRUE(bestand.open(QIODevice::WriteOnly));
         bestand.write(QByteArray(1536, 'x'));
         ASSERT_TRUE(bestand.flush());
-        ASSERT_TRUE(bestand.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)),
-                                        QFileDevice::FileModificationTime));
+        ASSERT_TRUE(bestand.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
     }
 
     // The cells of the file's row in the dialog's detail list, once the
@@ -73,10 +72,8 @@ TEST_F(BestandsdialoogTest, OpensWhereToldAndShowsTheFilesInDutch)
         QTest::keyClicks(naam, "WA121234.UDP");
         QTest::keyClick(naam, Qt::Key_Return);
     });
-    const QString gekozen =
-        ToonBestandsdialoog(nullptr,
-                            {.titel = "Selecteer UDP bestand", .filter = "UDP (W*.UDP D*.UDP w*.udp d*.udp)"},
-                            {map, {}});
+    const QString gekozen = ToonBestandsdialoog(
+        nullptr, {.titel = "Selecteer UDP bestand", .filter = "UDP (W*.UDP D*.UDP w*.udp d*.udp)"}, {map, {}});
     EXPECT_EQ(begin, map);
     EXPECT_EQ(titel, "Selecteer UDP bestand");
     EXPECT_EQ(naamvak, "");
@@ -96,9 +93,9 @@ TEST_F(BestandsdialoogTest, ASaveDialogProposesItsNameAndEscapeCancels)
         naamvak = naam->text();
         QTest::keyClick(naam, Qt::Key_Escape);
     });
-    const QString gekozen =
-        ToonBestandsdialoog(nullptr, {.soort = Bestandskiezer::Soort::Opslaan, .titel = "Opslaan UDP-bestand"},
-                            {folder.path(), "DA121234.UDP"});
+    const QString gekozen = ToonBestandsdialoog(nullptr,
+                                                {.soort = Bestandskiezer::Soort::Opslaan, .titel = "Opslaan UDP-bestand"},
+                                                {folder.path(), "DA121234.UDP"});
     EXPECT_EQ(naamvak, "DA121234.UDP");
     EXPECT_EQ(gekozen, "");
 }

@@ -69,9 +69,8 @@ TEST_F(BestandskiezerTest, StartsInTheFirstFolderThatCanBeOpenedHere)
 
 TEST_F(BestandskiezerTest, AChoiceIsKeptForItsPurposeAndACancelKeepsNothing)
 {
-    const Bestandskiezer::Vraag opslaan{.soort = Bestandskiezer::Soort::Opslaan,
-                                        .doel = Bestandsdoel::UdpExport,
-                                        .naam = "DA121234.UDP"};
+    const Bestandskiezer::Vraag opslaan{
+        .soort = Bestandskiezer::Soort::Opslaan, .doel = Bestandsdoel::UdpExport, .naam = "DA121234.UDP"};
     antwoord = folder.file("stick/DA121234.UDP");
     EXPECT_EQ(kiezer.Kies(nullptr, opslaan), antwoord);
     EXPECT_EQ(onthouden("UDP_Uitvoer_Dir"), folder.file("stick"));

@@ -332,8 +332,8 @@ TEST_F(LedenDialoogTest, SearchMarksChoosesAndTheListShowsEveryoneAgain)
 TEST_F(LedenDialoogTest, ImportExportMarkAndMap)
 {
     toon();
-    Bestandsantwoorden antwoorden{{folder.file("WNAW1234.UDP"), folder.file("geen/map/WNAW1234.UDP"),
-                                   folder.file("WNAW1234.UDP")}};
+    Bestandsantwoorden antwoorden{
+        {folder.file("WNAW1234.UDP"), folder.file("geen/map/WNAW1234.UDP"), folder.file("WNAW1234.UDP")}};
     antwoorden.koppel(ctx->bestanden);
     msg.expect("Opslaan bestand is voltooid");
     lijst->actie("mnExporterenUDP")->trigger();

@@ -99,11 +99,11 @@ bool Afdrukdiensten::Druk(QWidget *parent, int exemplaren, const std::function<b
 
 void Afdrukdiensten::BewaarTekstAls(QWidget *parent, const QStringList &regels)
 {
-    const QString gekozen =
-        m_bestanden.Kies(parent, {.soort = Bestandskiezer::Soort::Opslaan,
-                                  .doel = Bestandsdoel::TekstOpslaan,
-                                  .titel = QStringLiteral("Opslaan naar bestand"),
-                                  .filter = QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*)")});
+    const QString gekozen = m_bestanden.Kies(parent,
+                                             {.soort = Bestandskiezer::Soort::Opslaan,
+                                              .doel = Bestandsdoel::TekstOpslaan,
+                                              .titel = QStringLiteral("Opslaan naar bestand"),
+                                              .filter = QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*)")});
     if (gekozen.isEmpty())
         return;
     bool gelukt = true;

@@ -13,8 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TfmAfdrukScherm::TfmAfdrukScherm(Afdrukdiensten &diensten, QWidget *parent)
-    : QDialog(parent), m_diensten(diensten)
+TfmAfdrukScherm::TfmAfdrukScherm(Afdrukdiensten &diensten, QWidget *parent) : QDialog(parent), m_diensten(diensten)
 {
     setObjectName(QStringLiteral("fmAfdrukScherm"));
     setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));

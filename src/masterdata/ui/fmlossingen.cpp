@@ -100,11 +100,11 @@ void TfmLossingen::bbVerwijderenClick()
 
 void TfmLossingen::mnImporterenUDPClick()
 {
-    const QString bestand =
-        m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::LossingImport,
-                                    .titel = QStringLiteral("Lossingsgegevens importeren uit UDP"),
-                                    .map = m_ctx.instellingen.edTramonDir,
-                                    .filter = QStringLiteral("UDP (W*.UDP D*.UDP w*.udp d*.udp W*.udp D*.udp)")});
+    const QString bestand = m_ctx.bestanden.Kies(
+        this, {.doel = Bestandsdoel::LossingImport,
+               .titel = QStringLiteral("Lossingsgegevens importeren uit UDP"),
+               .map = m_ctx.instellingen.edTramonDir,
+               .filter = QStringLiteral("UDP (W*.UDP D*.UDP w*.udp d*.udp W*.udp D*.udp)")});
     if (!bestand.isEmpty())
         m_beheer.ImporteerLossing(bestand, 0);
     m_ctx.hoofd.HerstelWerkmap();
