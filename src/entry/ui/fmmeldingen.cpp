@@ -480,9 +480,11 @@ void TfmMeldingen::bbZoekLidInVluchtClick()
 void TfmMeldingen::bbImportNPOClick()
 {
     bewaarInvoer();
+    // "*.*" names every file, as on Windows: also the arrival files that
+    // have no extension.
     const QString pad = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::NpoImport,
                                                     .titel = QStringLiteral("Importeren NPO"),
-                                                    .filter = QStringLiteral("*.* (*.*)")});
+                                                    .filter = QStringLiteral("*.* (*)")});
     const bool log = m_meld.ImporteerNPO(pad.isEmpty() ? std::nullopt : std::optional<QString>(pad));
     vernieuw();
     if (!log)
