@@ -22,7 +22,7 @@ TfmAfdrukScherm::TfmAfdrukScherm(Afdrukdiensten &diensten, MessageService &messa
     setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     auto *paneel = new QHBoxLayout;
-    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbAfdrukken = new QPushButton(QStringLiteral("&Afdrukken"), this);
     bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
     paneel->addWidget(bbAfdrukken);
     paneel->addStretch();

@@ -25,7 +25,7 @@ TfmToonKampioenschap::TfmToonKampioenschap(Afdrukdiensten &diensten, MessageServ
     setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     auto *balk = new QHBoxLayout;
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     balk->addWidget(bbAfdrukken);
     balk->addStretch();
     layout->addLayout(balk);
