@@ -69,8 +69,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     try {
-        // A restore broken off between taking the data folder away and
-        // putting the new one in its place leaves no data folder.
+        // A restore broken off at any step leaves folders of its own beside
+        // the data folder, and perhaps no data folder: before anything reads
+        // the data, the complete one is put in use and the rest removed.
         const QString hersteld = HerstelOnderbrokenTerugzetting();
         if (!hersteld.isEmpty())
             messages.inform(hersteld, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);

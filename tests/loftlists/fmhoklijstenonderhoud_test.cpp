@@ -142,6 +142,46 @@ TEST_F(VensterTest, QuickEntryAddsRingsAndTheLastRingCarriesOverToTheNextShowing
     EXPECT_EQ(veld({"1234", "0002", "25", "", "1234581"}, "Land"), "NL");
 }
 
+// A season's rings with the keyboard alone: Enter on "Duif toevoegen" adds a
+// row with the cursor where its ring is typed, the seventh digit stores it
+// and goes back to the button; the count follows every stored ring.
+TEST_F(VensterTest, RingsAreEnteredWithTheKeyboardAlone)
+{
+    const auto typ = [](const QString &tekst) { QTest::keyClicks(QApplication::focusWidget(), tekst); };
+    const auto toets = [](Qt::Key toets) { QTest::keyClick(QApplication::focusWidget(), toets); };
+    inVenster([&](TfmHoklijstenOnderhoud &w) {
+        kiesLid(w, "0002");
+        ASSERT_TRUE(w.bbDuifToevoegen->hasFocus());
+        EXPECT_EQ(w.lbAantalDuiven->text(), "1");
+
+        // No year to carry over yet: the cursor in the year.
+        toets(Qt::Key_Return);
+        EXPECT_TRUE(w.dbeRingJaar->hasFocus());
+        typ("25");
+        EXPECT_TRUE(w.dbeRingNummer->hasFocus());
+        typ("1234567");
+        EXPECT_TRUE(w.bbDuifToevoegen->hasFocus());
+        EXPECT_EQ(w.lbAantalDuiven->text(), "2");
+
+        // The year carried over: the cursor in the number.
+        toets(Qt::Key_Enter);
+        EXPECT_EQ(w.dbeRingJaar->text(), "25");
+        EXPECT_TRUE(w.dbeRingNummer->hasFocus());
+        typ("1234568");
+        EXPECT_EQ(w.lbAantalDuiven->text(), "3");
+
+        // Two digits and Enter complete the number from the one before.
+        toets(Qt::Key_Return);
+        typ("70");
+        toets(Qt::Key_Return);
+        EXPECT_TRUE(w.bbDuifToevoegen->hasFocus());
+        EXPECT_EQ(w.lbAantalDuiven->text(), "4");
+        EXPECT_EQ(rijen(w), 4);
+    });
+    EXPECT_EQ(ringen(), QStringList({"1234.0001 24//1000001", "1234.0001 24//1000002", "1234.0002 23//2000001",
+                                     "1234.0002 25//1234567", "1234.0002 25//1234568", "1234.0002 25//1234570"}));
+}
+
 TEST_F(VensterTest, TheMemberIsLookedUpAtTheFourthCharacterOnly)
 {
     ring("1234", "0009", "24", "", "9000001");
@@ -261,6 +301,7 @@ TEST_F(VensterTest, ASeriesIsAddedThroughItsDialog)
         });
         w.bbSerieToevoegen->click();
         EXPECT_EQ(rijen(w), 6);
+        EXPECT_EQ(w.lbAantalDuiven->text(), "6");
         EXPECT_EQ(cel(w, 1, 2), "AB12345");
         EXPECT_EQ(cel(w, 5, 2), "AB12349");
     });

@@ -415,8 +415,13 @@ TEST_F(VensterTest, GroupsFromTheMainWindow)
         gezien = true;
         EXPECT_EQ(dlg->lbVlucht->text(), "B01 Quievrain 14-06-2025");
         dlg->bbStartVerwerken->click();
+        // No group has a pigeon with an arrival: none is logged as "ok" (the
+        // log shows no leading empty line).
+        const QString niet =
+            "Niet berekend: geen gegevens voor berekening (geen duif met een aankomst om te berekenen).";
         EXPECT_EQ(dlg->RichEdit1->toPlainText().split('\n'),
-                  (QStringList{"B01   A   ==>   ok", "B01   B   ==>   ok", "B01   C   ==>   ok", "B01   D   ==>   ok"}));
+                  (QStringList{"B01   A", niet, "", "", "B01   B", niet, "", "", "B01   C", niet, "", "", "B01   D",
+                               niet, ""}));
         dlg->accept();
     });
     for (int i = 0; i < 4; ++i)

@@ -633,7 +633,7 @@ void TfmHoklijstenOnderhoud::ToonHoklijstLid()
         lbNaam->setText(m_onderhoud.Naam());
     bbDuifToevoegen->setFocus();
     m_onderhoud.ToonLid(edVernum->text(), edLidnum->text());
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    toonAantalDuiven();
     koppelRaster();
     TelAantallen();
 }
@@ -652,6 +652,11 @@ void TfmHoklijstenOnderhoud::toonAantallen(const HoklijstTotalen &totalen)
         lbAantalHokSelectie[n]->setText(totalen.SelectieTekst(n));
     herlaadRaster();
     toonRij();
+}
+
+void TfmHoklijstenOnderhoud::toonAantalDuiven()
+{
+    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
 }
 
 void TfmHoklijstenOnderhoud::WisAantallen()
@@ -707,15 +712,22 @@ void TfmHoklijstenOnderhoud::bbDuifToevoegenClick()
 {
     if (!bewaar())
         return;
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    toonAantalDuiven();
     if (!lidBekend()) {
         onbekendLid();
         edLidnum->setFocus();
         return;
     }
-    Probeer(m_ctx.msg, [this]() { m_onderhoud.DuifToevoegen(edVernum->text(), edLidnum->text()); });
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    const bool toegevoegd = Probeer(m_ctx.msg,
+                                    [this]() { m_onderhoud.DuifToevoegen(edVernum->text(), edLidnum->text()); });
+    toonAantalDuiven();
     toonRij();
+    if (!toegevoegd)
+        return;
+    // The cursor where the new ring is typed: its number when the year came
+    // from the ring before it.
+    QLineEdit *ring = dbeRingJaar->text().size() == 2 ? dbeRingNummer : dbeRingJaar;
+    ring->setFocus(Qt::TabFocusReason);
 }
 
 void TfmHoklijstenOnderhoud::bbDuifVerwijderenClick()
@@ -733,7 +745,7 @@ void TfmHoklijstenOnderhoud::bbDuifVerwijderenClick()
     DBGrid1->clearSelection();
     herlaadRaster();
     toonRij();
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    toonAantalDuiven();
 }
 
 void TfmHoklijstenOnderhoud::dbeRingJaarChange(const QString &tekst)
@@ -751,6 +763,7 @@ void TfmHoklijstenOnderhoud::dbeRingNummerChange(const QString &tekst)
         return;
     herlaadRaster();
     toonRij();
+    toonAantalDuiven();
     bbDuifToevoegen->setFocus();
 }
 
@@ -764,7 +777,7 @@ void TfmHoklijstenOnderhoud::dbcGeentClick(bool aan)
 
 void TfmHoklijstenOnderhoud::DBGrid1CellClick()
 {
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    toonAantalDuiven();
     WisAantallen();
 }
 
@@ -823,8 +836,10 @@ bool TfmHoklijstenOnderhoud::eventFilter(QObject *watched, QEvent *event)
             else
                 m_onderhoud.EntdatumVerlaten(QStringLiteral("Entdatum_JJJJ"));
         });
-        if (gelukt && bewerkt && !m_onderhoud.IsBewerken())
+        if (gelukt && bewerkt && !m_onderhoud.IsBewerken()) {
             herlaadRaster();
+            toonAantalDuiven();
+        }
         toonRij();
         break;
     }
@@ -848,8 +863,8 @@ void TfmHoklijstenOnderhoud::bbSerieToevoegenClick()
     TfmHoklijstSerie &serie = fmHoklijstSerie();
     serie.SetLid(Lidnummer{edVernum->text(), edLidnum->text()}, lbNaam->text());
     serie.exec();
-    herlaadRaster();
-    toonRij();
+    toonAantalDuiven();
+    TelAantallen();
 }
 
 void TfmHoklijstenOnderhoud::VerwijderenhoklijstvanlidClick()

@@ -166,6 +166,8 @@ private:
     // it was cancelled.
     int PrinterInstellingen(bool zonderBestand);
     void toonAantallen(const HoklijstTotalen &totalen);
+    // The rings stored for the member ("Aantal duiven").
+    void toonAantalDuiven();
 
     AppContext &m_ctx;
     Afdrukdiensten &m_diensten;

@@ -138,6 +138,8 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edAfdelSectorNr->setObjectName(QStringLiteral("edAfdelSectorNr"));
     edAfdelSectorNr->setMaxLength(2);
     edAfdelSectorNr->setMaximumWidth(40);
+    // The number is written back padded ("05"): a new one typed over it.
+    Vormgeving::VolVervangen(edAfdelSectorNr);
     meldingenLayout->addWidget(edAfdelSectorNr);
 
     PageControl1 = new QTabWidget(this);
@@ -273,8 +275,10 @@ void TfmUitslag::ControleerHoklijst()
 void TfmUitslag::rgMeldingenVoorClick(int item)
 {
     edAfdelSectorNr->setVisible(item != 0);
-    if (item != 0)
+    if (item != 0) {
         edAfdelSectorNr->setFocus();
+        edAfdelSectorNr->selectAll();
+    }
 }
 
 void TfmUitslag::FormShow()
