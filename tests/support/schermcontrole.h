@@ -219,7 +219,7 @@ inline void perPagina(QWidget *venster, const std::function<void()> &kijk)
             bijwerken();
         };
         const int eigen = stapel->currentIndex();
-        for (int i = 0; i < stapel->count() && stapel; ++i) {
+        for (int i = 0; stapel && i < stapel->count(); ++i) {
             if (i == eigen || (tabs && !tabs->isTabVisible(i)))
                 continue;
             kies(i);
@@ -381,7 +381,8 @@ inline QStringList snelToetsGebreken(QWidget *venster)
 
 // Where a dialog did not open centred over the window that opened it: off
 // by more than the rounding of a frame, unless the screen pushed it aside
-// in that direction; a dialog its own code centres on the screen is fine.
+// in that direction. Centred on the screen is fine too: the about box puts
+// itself there.
 inline QString nietGecentreerdOver(QWidget *dialoog, QWidget *opener)
 {
     const QRect d = dialoog->frameGeometry(), o = opener->frameGeometry();
