@@ -125,7 +125,8 @@ endfunction()
 
 # One GoogleTest program per subsystem (or finer), registered with ctest.
 # Widget tests run on the offscreen platform; a program with GUI gets a main
-# that makes the application object.
+# that makes the application object. Every test runs under the C locale: the
+# programs show their dates and numbers in Dutch whatever the system's.
 function(korvel_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINKS" ${ARGN})
   if(ARG_GUI)
@@ -139,6 +140,6 @@ function(korvel_add_test name)
   target_compile_definitions(${name} PRIVATE KORVEL_TESTDATA="${CMAKE_SOURCE_DIR}/testdata")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam"
     TIMEOUT 600)
 endfunction()

@@ -3,6 +3,7 @@
 
 #include "base/messages.h"
 #include "base/textfile.h"
+#include "base/ui/bestandsdialoog.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 
@@ -93,6 +94,9 @@ struct CommandsTest : ProgrammamapTest
         QDir().mkpath(folder.file("Tramon"));
         maakStandIn(folder.file("Tramon"), "Tramon", "exit 0");
         ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, starter});
+        // The file dialogs are the program's own: the walk over every dialog
+        // looks at them too.
+        ctx->bestanden.ZetDialoog(ToonBestandsdialoog);
         // A start-up without a word: the calculator is there and the season's
         // marker too.
         maakStandIn(folder.path(), "Herlei", "exit 0");
@@ -350,17 +354,24 @@ TEST_F(CommandsTest, MenuItemsOpenByTheirLetters)
 
 // The clock read-out program is an outside program: where it is not (never
 // found, or gone from its folder) the menu item and the tool button say so,
-// as the member printing does.
+// as the member printing does, naming the folder looked in when there was
+// one.
 TEST_F(CommandsTest, TheClockReadOutProgramMissingIsSaid)
 {
-    const QString ontbreekt = "Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt!";
-    for (const QString &map : {folder.file("Tramon"), QString()}) {
-        SCOPED_TRACE(map.toStdString());
+    const QString bestand = "Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt";
+    const struct
+    {
+        QString map;
+        QString melding;
+    } gevallen[] = {{folder.file("Tramon") + "/", bestand + " in de map \"" + folder.file("Tramon") + "\"!"},
+                    {QString(), bestand + "!"}};
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.map.toStdString());
         QFile::remove(QDir(folder.file("Tramon")).filePath(programmaBestand("Tramon")));
-        hoofd.SetTramon(map, {}, {}, false);
+        hoofd.SetTramon(geval.map, {}, {}, false);
         for (const char *naam : {"mnTramon", "toolbutTramon"}) {
             const Uitkomst u = klik([&]() { venster->actie(naam)->trigger(); });
-            EXPECT_EQ(u.meldingen, QStringList{ontbreekt}) << naam;
+            EXPECT_EQ(u.meldingen, QStringList{geval.melding}) << naam;
             EXPECT_TRUE(u.gestart.isEmpty());
         }
     }

@@ -1,7 +1,8 @@
 // The main of a dialog test program: one application object for the whole
 // run, made before the first test and destroyed before the program exits,
-// with Qt's Dutch texts and the handling of the windows as the programs
-// have them.
+// with Qt's Dutch texts, Dutch dates and numbers and the handling of the
+// windows as the programs have them.
+#include "base/nederlands.h"
 #include "base/ui/vensters.h"
 #include "base/vertaling.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     // unless the platform was given a screen of its own.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KORVEL_LAPTOPSCHERM);
+    MaakNederlandsStandaard();
     QApplication app(argc, argv);
     LaadQtVertaling();
     Vensterbeheer vensters;

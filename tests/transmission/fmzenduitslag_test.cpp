@@ -9,6 +9,7 @@
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "modaal.h"
 #include "schermcontrole.h"
@@ -95,7 +96,7 @@ TEST_F(ZendSchermTest, AClubFlightThatTheCentreHoldsClosesTheDialogByItself)
 TEST_F(ZendSchermTest, ARacePackageCheckedByKeysIsCopiedIntoTheChosenFolder)
 {
     QDir().mkpath("stick");
-    dialoog().SetMapKiezer([this](const QString &) { return folder.file("stick"); });
+    ctx->bestanden.ZetDialoog(antwoord(folder.file("stick")));
     msg.expect("Bestanden schrijven naar map " + QDir::toNativeSeparators(folder.file("stick")) + " ?")
         .expect("Schrijven bestanden gereed ");
     // The check opens centred over the send dialog, not in a corner.

@@ -47,7 +47,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,7 +86,7 @@ T &eenmalig(T *&dialoog, Args &&...args)
 
 TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     : QMainWindow(parent), m_ctx(context), m_bediening(context),
-      m_afdrukdiensten(std::make_unique<Afdrukdiensten>(context.msg, this))
+      m_afdrukdiensten(std::make_unique<Afdrukdiensten>(context.msg, context.bestanden, this))
 {
     setObjectName(QStringLiteral("fmHoofd"));
     setWindowTitle(QStringLiteral("Verenigingsprogramma Tordel"));
@@ -114,9 +113,6 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     m_toonOudeVluchten = [this]() {
         TfmOudeVluchten dialog(m_ctx.msg, this);
         dialog.exec();
-    };
-    m_kiesDoel = [this](const QString &titel, const QString &pad) {
-        return QFileDialog::getSaveFileName(this, titel, pad, QStringLiteral("UDP (*.UDP *.udp)"));
     };
 
     // The releases and the current flight.
@@ -305,7 +301,6 @@ void TfmHoofd::KiesActieveVlucht()
 
 void TfmHoofd::ExporteerUDP(const QString &soort)
 {
-    const QString map = Vluchtexport::LeesUitvoermap();
     TfmVluSel *selectie = fmVluSel();
     if (selectie->exec() != QDialog::Accepted)
         return;
@@ -327,13 +322,15 @@ void TfmHoofd::ExporteerUDP(const QString &soort)
         }
     }
 
-    const QString bestand = m_kiesDoel(QStringLiteral("Opslaan UDP-bestand"),
-                                       map.isEmpty() ? doel.bestandsnaam : QDir(map).filePath(doel.bestandsnaam));
+    const QString bestand = m_ctx.bestanden.Kies(this, {.soort = Bestandskiezer::Soort::Opslaan,
+                                                        .doel = Bestandsdoel::UdpExport,
+                                                        .titel = QStringLiteral("Opslaan UDP-bestand"),
+                                                        .naam = doel.bestandsnaam,
+                                                        .filter = QStringLiteral("UDP (*.UDP *.udp)")});
     h.HerstelWerkmap();
     if (bestand.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Vluchtexport::SchrijfUitvoermap(QFileInfo(bestand).absolutePath());
     const std::optional<QStringList> fouten = Vluchtexport(m_ctx).Schrijf(bestand, code, soort, doel.module);
     QApplication::restoreOverrideCursor();
     if (!fouten)

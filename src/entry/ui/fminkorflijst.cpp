@@ -1185,7 +1185,7 @@ Afdrukdiensten &TfmInkorfLijst::afdrukdiensten()
     if (m_afdrukdiensten)
         return *m_afdrukdiensten;
     if (!m_eigenAfdrukdiensten)
-        m_eigenAfdrukdiensten = std::make_unique<Afdrukdiensten>(m_ctx.msg, this);
+        m_eigenAfdrukdiensten = std::make_unique<Afdrukdiensten>(m_ctx.msg, m_ctx.bestanden, this);
     return *m_eigenAfdrukdiensten;
 }
 

@@ -20,7 +20,6 @@
 #include "udp/ui/fmzoekudp.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -197,9 +196,6 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
         return m_fmZoekUDP->GetLidnummer();
     };
     m_meld.SetDeelnemerKiezer([this]() { return m_kiesDeelnemer(); });
-    m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
-        return QFileDialog::getOpenFileName(this, titel, map, filter);
-    };
 
     for (QLineEdit *e : {dbeInkorfcentrum, dbeGetekende, dbeAankomsttijd, DBEdit4, dbeRingJaar, dbeRingNummer})
         e->installEventFilter(this);
@@ -484,8 +480,9 @@ void TfmMeldingen::bbZoekLidInVluchtClick()
 void TfmMeldingen::bbImportNPOClick()
 {
     bewaarInvoer();
-    const QString pad = m_kiesBestand(QStringLiteral("Importeren NPO"), m_ctx.hoofd.GetProgrammamap(),
-                                      QStringLiteral("*.* (*.*)"));
+    const QString pad = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::NpoImport,
+                                                    .titel = QStringLiteral("Importeren NPO"),
+                                                    .filter = QStringLiteral("*.* (*.*)")});
     const bool log = m_meld.ImporteerNPO(pad.isEmpty() ? std::nullopt : std::optional<QString>(pad));
     vernieuw();
     if (!log)

@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -316,13 +315,6 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     connect(bbAfdrukkenEntingslijstNPO, &QPushButton::clicked, this,
             [this]() { DrukNPO(HoklijstSoort::NPOEntingslijst); });
 
-    m_kiesBestand = [this]() {
-        QFileDialog dialoog(this);
-        dialoog.setFileMode(QFileDialog::ExistingFile);
-        return dialoog.exec() == QDialog::Accepted && !dialoog.selectedFiles().isEmpty()
-                   ? dialoog.selectedFiles().first()
-                   : QString();
-    };
     dataSourceUit();
 }
 
@@ -943,7 +935,7 @@ void TfmHoklijstenOnderhoud::mnImporterenHoklijstClick()
 {
     if (!bewaar())
         return;
-    const QString pad = m_kiesBestand();
+    const QString pad = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::HoklijstImport});
     m_ctx.hoofd.HerstelWerkmap();
     if (!pad.isEmpty()) {
         dataSourceUit();

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -222,9 +221,6 @@ TfmLosplaatsen::TfmLosplaatsen(AppContext &context, QWidget *parent)
     resize(560, 480);
 
     fmLosplaatsenOnd = new TfmLosplaatsenOnd(context, this);
-    m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
-        return QFileDialog::getOpenFileName(this, titel, map, filter);
-    };
     m_openAdres = OpenInBrowser;
 
     connect(bbToevoegen, &QPushButton::clicked, this, &TfmLosplaatsen::bbToevoegenClick);
@@ -296,8 +292,9 @@ void TfmLosplaatsen::mnVerwijderLosplaatsenClick()
 
 void TfmLosplaatsen::mnImporterenLosplaatsenClick()
 {
-    const QString bestand = m_kiesBestand(QStringLiteral("Importeren losplaatsen"), QString(),
-                                          QStringLiteral("LP (*.LP *.lp *.Lp *.lP)"));
+    const QString bestand = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::LosplaatsenImport,
+                                                        .titel = QStringLiteral("Importeren losplaatsen"),
+                                                        .filter = QStringLiteral("LP (*.LP *.lp *.Lp *.lP)")});
     if (!bestand.isEmpty()) {
         const bool overschrijven = m_ctx.msg.ask(QStringLiteral("Bestaande gegevens overschrijven?"),
                                                  QStringLiteral("Overschrijven?"), MessageService::Kind::Question,

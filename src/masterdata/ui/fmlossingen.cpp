@@ -11,7 +11,6 @@
 #include "masterdata/ui/fmlossingond.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,9 +53,6 @@ TfmLossingen::TfmLossingen(AppContext &context, QWidget *parent)
     resize(420, 480);
 
     fmLossingOnd = new TfmLossingOnd(context, this);
-    m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
-        return QFileDialog::getOpenFileName(this, titel, map, filter);
-    };
 
     connect(bbToevoegen, &QPushButton::clicked, this, &TfmLossingen::bbToevoegenClick);
     connect(bbBewerken, &QPushButton::clicked, this, &TfmLossingen::bbBewerkenClick);
@@ -104,9 +100,11 @@ void TfmLossingen::bbVerwijderenClick()
 
 void TfmLossingen::mnImporterenUDPClick()
 {
-    const QString bestand = m_kiesBestand(QStringLiteral("Lossingsgegevens importeren uit UDP"),
-                                          m_ctx.instellingen.edTramonDir,
-                                          QStringLiteral("UDP (W*.UDP D*.UDP w*.udp d*.udp W*.udp D*.udp)"));
+    const QString bestand = m_ctx.bestanden.Kies(
+        this, {.doel = Bestandsdoel::LossingImport,
+               .titel = QStringLiteral("Lossingsgegevens importeren uit UDP"),
+               .map = m_ctx.instellingen.edTramonDir,
+               .filter = QStringLiteral("UDP (W*.UDP D*.UDP w*.udp d*.udp W*.udp D*.udp)")});
     if (!bestand.isEmpty())
         m_beheer.ImporteerLossing(bestand, 0);
     m_ctx.hoofd.HerstelWerkmap();

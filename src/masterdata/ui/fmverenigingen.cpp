@@ -11,7 +11,6 @@
 #include "frame/hoofd.h"
 #include "masterdata/ui/fmversel.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -75,9 +74,6 @@ TfmVerenigingen::TfmVerenigingen(AppContext &context, QWidget *parent)
     knoppen->addWidget(BitBtn1);
     layout->addLayout(knoppen);
 
-    m_kiesBestand = [this](const QString &titel, const QString &map) {
-        return QFileDialog::getOpenFileName(this, titel, map);
-    };
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbToevoegen, &QPushButton::clicked, this, &TfmVerenigingen::bbToevoegenClick);
     connect(bbVerwijderen, &QPushButton::clicked, this, &TfmVerenigingen::bbVerwijderenClick);
@@ -186,7 +182,8 @@ void TfmVerenigingen::bbVerwijderenClick()
 void TfmVerenigingen::mnImporterenVerenigingenClick()
 {
     bewaar();
-    const QString bestand = m_kiesBestand(QStringLiteral("Importeren verenigingsbestand"), QString());
+    const QString bestand = m_ctx.bestanden.Kies(
+        this, {.doel = Bestandsdoel::VerenigingenImport, .titel = QStringLiteral("Importeren verenigingsbestand")});
     if (!bestand.isEmpty())
         Probeer(m_ctx.msg, [&]() {
             m_engine.Importeer(bestand);

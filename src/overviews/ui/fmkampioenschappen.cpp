@@ -30,7 +30,7 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
     setObjectName(QStringLiteral("fmKampioenschappen"));
     setWindowTitle(QStringLiteral("Kampioenschappen"));
     setWindowState(Qt::WindowMaximized);
-    m_toon = new TfmToonKampioenschap(afdrukdiensten, context.msg, this);
+    m_toon = new TfmToonKampioenschap(afdrukdiensten, this);
     m_toevoegen = new TfmKampioenschapToevoegen(this);
     m_jaarlingen = new TfmJaarlingen(this);
     m_samentellen = new TfmKampioenschappenSamentellen(*m_jaarlingen, this);

@@ -168,7 +168,7 @@ void TfmPresOvAfdrukken::bbAfdrukkenClick()
     if (dlg.exec() != QDialog::Accepted)
         return;
     if (dlg.IsNaarBestand()) {
-        BewaarTekstAls(this, m_ctx.msg, m_regels, m_bestandKiezer);
+        m_diensten.BewaarTekstAls(this, m_regels);
         return;
     }
     const Regelopmaak opmaak = PrestatieOverzicht::AfdrukOpmaak();

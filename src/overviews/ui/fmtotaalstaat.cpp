@@ -308,7 +308,7 @@ void TfmTotaalStaat1::bbAfdrukkenClick()
         return;
     const QStringList regels = Regels();
     if (dlg.IsNaarBestand()) {
-        BewaarTekstAls(this, m_ctx.msg, regels, m_bestandKiezer);
+        m_diensten.BewaarTekstAls(this, regels);
         return;
     }
     m_diensten.Druk(this, dlg.GetAantal(),

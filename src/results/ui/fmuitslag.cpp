@@ -1,13 +1,10 @@
 #include "results/ui/fmuitslag.h"
 #include "results/ui/krantuitslag.h"
 
-#include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
-#include "base/tekstafdruk.h"
-#include "base/textfile.h"
 #include "base/ui/sharedprinter.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
@@ -29,7 +26,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -471,23 +467,8 @@ void TfmUitslag::UitslagNaarBestand()
 
 void TfmUitslag::slaOp(const QStringList &regels)
 {
-    const QString gekozen = m_bestandKiezer
-                                ? m_bestandKiezer(this)
-                                : QFileDialog::getSaveFileName(this, QStringLiteral("Opslaan naar bestand"));
+    m_diensten.BewaarTekstAls(this, regels);
     m_ctx.hoofd.HerstelWerkmap();
-    if (gekozen.isEmpty())
-        return;
-    bool gelukt = true;
-    {
-        Vormgeving::WachtCursor wacht;
-        try {
-            writeLines(MetTxtExtensie(gekozen), regels);
-        } catch (const KorvelError &) {
-            gelukt = false;
-        }
-    }
-    m_ctx.msg.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
-                                 : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
 }
 
 // ----- the extra text --------------------------------------------------------------------------
