@@ -231,7 +231,7 @@ TEST_F(VensterTest, StoppenInTheWaitingWindowEndsAHangingCalculator)
         stop->stop();
         tekst = wacht->labelText();
         for (QPushButton *knop : wacht->findChildren<QPushButton *>())
-            if (knop->text() == QLatin1String("Stoppen"))
+            if (knop->text().remove(QLatin1Char('&')) == QLatin1String("Stoppen"))
                 QTest::mouseClick(knop, Qt::LeftButton);
     });
     stop->start(20);

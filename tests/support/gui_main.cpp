@@ -6,15 +6,31 @@
 #include "base/ui/vensters.h"
 #include "base/vertaling.h"
 
+#include "guiapp.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
+namespace {
+Vensterbeheer *g_vensterbeheer = nullptr;
+}
+
+Vensterbeheer &programmaVensterbeheer()
+{
+    return *g_vensterbeheer;
+}
+
 int main(int argc, char **argv)
 {
+    // The dialogs are tried on the screen of a small laptop, 1366 by 768,
+    // unless the platform was given a screen of its own.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KORVEL_LAPTOPSCHERM);
     MaakNederlandsStandaard();
     QApplication app(argc, argv);
     LaadQtVertaling();
     Vensterbeheer vensters;
+    g_vensterbeheer = &vensters;
     app.installEventFilter(&vensters);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -12,6 +12,7 @@
 #include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "modaal.h"
+#include "schermcontrole.h"
 #include "zendfixture.h"
 
 #include <QAction>
@@ -98,11 +99,14 @@ TEST_F(ZendSchermTest, ARacePackageCheckedByKeysIsCopiedIntoTheChosenFolder)
     ctx->bestanden.ZetDialoog(antwoord(folder.file("stick")));
     msg.expect("Bestanden schrijven naar map " + QDir::toNativeSeparators(folder.file("stick")) + " ?")
         .expect("Schrijven bestanden gereed ");
+    // The check opens centred over the send dialog, not in a corner.
+    VerseVensters vensters;
     opModaal<TfmZendUitslag>([&](TfmZendUitslag &d) {
         QTest::mouseClick(d.rbWedvlucht, Qt::LeftButton);
         QTest::mouseClick(d.bbKiesMap, Qt::LeftButton);
         EXPECT_EQ(d.edMap->text(), QDir::toNativeSeparators(folder.file("stick")));
-        opModaal<TfmControleGegevens>([](TfmControleGegevens &c) {
+        opModaal<TfmControleGegevens>([&d](TfmControleGegevens &c) {
+            EXPECT_EQ(schermcontrole::nietGecentreerdOver(&c, &d), QString());
             EXPECT_EQ(c.edVluchtcode->text(), "A12");
             EXPECT_EQ(c.edLosdatum->text(), "150624");
             EXPECT_EQ(c.edDag->text(), "Zaterdag");

@@ -54,10 +54,10 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     edVlucht = MaakEdit(this, "edVlucht");
     edVlucht->setReadOnly(true);
     edVlucht->setMinimumWidth(300);
-    bbZoekVlucht = MaakKnop(this, QStringLiteral("bbZoekVlucht"), QStringLiteral("Vlucht"));
-    bbImportNPO = MaakKnop(this, QStringLiteral("bbImportNPO"), QStringLiteral("Importeren NPO"));
+    bbZoekVlucht = MaakKnop(this, QStringLiteral("bbZoekVlucht"), QStringLiteral("&Vlucht"));
+    bbImportNPO = MaakKnop(this, QStringLiteral("bbImportNPO"), QStringLiteral("&Importeren NPO"));
     bbImportNPO->setToolTip(QStringLiteral("alleen voor NPO: importeren bestand van webserver"));
-    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     edLiefhebberNaam = MaakEdit(this, "edLiefhebberNaam");
     edLiefhebberNaam->setReadOnly(true);
     boven->addWidget(edVlucht);
@@ -93,7 +93,7 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     bbVergrootScherm->setToolTip(QStringLiteral("Vergroot deelnemersscherm zodat namen zichtbaar worden"));
     bbVerkleinScherm = MaakKnop(pnLeden, QStringLiteral("bbVerkleinScherm"), QStringLiteral("<"));
     bbVerkleinScherm->setToolTip(QStringLiteral("Verklein deelnemersscherm"));
-    bbZoekLidInVlucht = MaakKnop(pnLeden, QStringLiteral("bbZoekLidInVlucht"), QStringLiteral("Zoek"));
+    bbZoekLidInVlucht = MaakKnop(pnLeden, QStringLiteral("bbZoekLidInVlucht"), QStringLiteral("&Zoek"));
     bbZoekLidInVlucht->setToolTip(QStringLiteral("Zoek deelnemer op deze vlucht"));
     for (QPushButton *k : {bbInkorflijstToevoegen, BitBtn2, bbVergrootScherm, bbVerkleinScherm})
         ledenKnoppen->addWidget(k);
@@ -142,8 +142,8 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     rechts->addWidget(gbDuifgegevens);
 
     auto *duifKnoppen = new QHBoxLayout;
-    bbDuifToevoegen = MaakKnop(tbDuiven, QStringLiteral("bbDuifToevoegen"), QStringLiteral("Duif toevoegen"));
-    bbDuifVerwijderen = MaakKnop(tbDuiven, QStringLiteral("bbDuifVerwijderen"), QStringLiteral("Duif verwijderen"));
+    bbDuifToevoegen = MaakKnop(tbDuiven, QStringLiteral("bbDuifToevoegen"), QStringLiteral("&Duif toevoegen"));
+    bbDuifVerwijderen = MaakKnop(tbDuiven, QStringLiteral("bbDuifVerwijderen"), QStringLiteral("Duif ve&rwijderen"));
     duifKnoppen->addWidget(bbDuifToevoegen);
     duifKnoppen->addWidget(bbDuifVerwijderen);
     duifKnoppen->addStretch();

@@ -162,7 +162,7 @@ TfmVrachtbrieven::TfmVrachtbrieven(AppContext &context, Afdrukdiensten &afdrukdi
     }
     layout->addWidget(pnVrachtbrief);
 
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Af&drukken"));
     const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout, {.okIsStandaard = false, .rechts = false});
     bbOK = knoppen.ok;
     bbAnnuleren = knoppen.annuleren;

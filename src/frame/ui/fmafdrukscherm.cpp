@@ -20,7 +20,7 @@ TfmAfdrukScherm::TfmAfdrukScherm(Afdrukdiensten &diensten, QWidget *parent) : QD
     setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     auto *paneel = new QHBoxLayout;
-    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbAfdrukken = new QPushButton(QStringLiteral("&Afdrukken"), this);
     bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
     paneel->addWidget(bbAfdrukken);
     paneel->addStretch();

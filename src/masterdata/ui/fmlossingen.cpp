@@ -25,21 +25,21 @@ TfmLossingen::TfmLossingen(AppContext &context, QWidget *parent)
     setWindowTitle(QStringLiteral("Lossingen"));
     auto *layout = new QVBoxLayout(this);
     auto *balk = new QMenuBar(this);
-    QMenu *bestand = balk->addMenu(QStringLiteral("Bestand"));
-    mnImporterenUDP = bestand->addAction(QStringLiteral("Lossingsgegevens importeren uit UDP"));
+    QMenu *bestand = balk->addMenu(QStringLiteral("&Bestand"));
+    mnImporterenUDP = bestand->addAction(QStringLiteral("&Lossingsgegevens importeren uit UDP"));
     mnImporterenUDP->setObjectName(QStringLiteral("mnImporterenUDP"));
     bestand->addSeparator();
-    mnCopieerVlucht = bestand->addAction(QStringLiteral("Copieer vlucht naar andere vluchtcode"));
+    mnCopieerVlucht = bestand->addAction(QStringLiteral("&Copieer vlucht naar andere vluchtcode"));
     mnCopieerVlucht->setObjectName(QStringLiteral("mnCopieerVlucht"));
     bestand->addSeparator();
-    mnAfsluiten = bestand->addAction(QStringLiteral("Afsluiten"));
+    mnAfsluiten = bestand->addAction(QStringLiteral("&Afsluiten"));
     mnAfsluiten->setObjectName(QStringLiteral("mnAfsluiten"));
     layout->setMenuBar(balk);
 
     auto *knoppen = new QHBoxLayout;
-    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Toevoegen"));
-    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("Verwijderen"));
-    bbBewerken = MaakKnop(this, QStringLiteral("bbBewerken"), QStringLiteral("Bewerken"));
+    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("&Toevoegen"));
+    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("&Verwijderen"));
+    bbBewerken = MaakKnop(this, QStringLiteral("bbBewerken"), QStringLiteral("Be&werken"));
     for (QPushButton *k : {bbToevoegen, bbVerwijderen, bbBewerken})
         knoppen->addWidget(k);
     knoppen->addStretch();

@@ -32,8 +32,8 @@ TfmVerenigingen::TfmVerenigingen(AppContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *balk = new QMenuBar(this);
     layout->setMenuBar(balk);
-    QMenu *bestand = balk->addMenu(QStringLiteral("Bestand"));
-    mnImporterenVerenigingen = bestand->addAction(QStringLiteral("Importeren verenigingsbestand"));
+    QMenu *bestand = balk->addMenu(QStringLiteral("&Bestand"));
+    mnImporterenVerenigingen = bestand->addAction(QStringLiteral("&Importeren verenigingsbestand"));
     mnImporterenVerenigingen->setObjectName(QStringLiteral("mnImporterenVerenigingen"));
 
     DBGrid1 = new QTableView(this);
@@ -64,9 +64,9 @@ TfmVerenigingen::TfmVerenigingen(AppContext &context, QWidget *parent)
     velden->addRow(QStringLiteral("Organisatie"), DBEdit4);
     layout->addLayout(velden);
 
-    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Vereniging toevoegen"));
-    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("Vereniging verwijderen"));
-    BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"));
+    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Vereniging &toevoegen"));
+    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("Vereniging &verwijderen"));
+    BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QStringLiteral("&OK"));
     auto *knoppen = new QHBoxLayout;
     knoppen->addWidget(bbToevoegen);
     knoppen->addWidget(bbVerwijderen);

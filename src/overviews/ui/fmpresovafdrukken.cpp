@@ -36,7 +36,7 @@ TfmPresOvAfdrukken::TfmPresOvAfdrukken(AppContext &context, Afdrukdiensten &dien
     edLidnum->setObjectName(QStringLiteral("edLidnum"));
     edLidnum->setMaxLength(4);
     edLidnum->setFixedWidth(60);
-    bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QStringLiteral("Zoek lid"));
+    bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QStringLiteral("&Zoek lid"));
     lbNaam = new QLabel(this);
     lbNaam->setObjectName(QStringLiteral("lbNaam"));
     lbNaam->setTextFormat(Qt::PlainText);
@@ -46,7 +46,7 @@ TfmPresOvAfdrukken::TfmPresOvAfdrukken(AppContext &context, Afdrukdiensten &dien
     lid->addWidget(edLidnum);
     lid->addWidget(bbZoekLid);
     lid->addWidget(lbNaam, 1);
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     lid->addWidget(bbAfdrukken);
     layout->addLayout(lid);
 

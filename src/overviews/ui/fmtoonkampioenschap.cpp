@@ -24,7 +24,7 @@ TfmToonKampioenschap::TfmToonKampioenschap(Afdrukdiensten &diensten, QWidget *pa
     setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     auto *balk = new QHBoxLayout;
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     balk->addWidget(bbAfdrukken);
     balk->addStretch();
     layout->addLayout(balk);

@@ -88,7 +88,7 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     bbSelecteerVlucht = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
     bbSelecteerVlucht->setObjectName(QStringLiteral("bbSelecteerVlucht"));
     bbSelecteerVlucht->setToolTip(QStringLiteral("Selecteer vlucht"));
-    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbAfdrukken = new QPushButton(QStringLiteral("&Afdrukken"), this);
     bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
     auto *deelnemersLabel = new QLabel(QStringLiteral("Deelnemers"), this);
     edAantalDeelnemers = new QLineEdit(this);
@@ -103,20 +103,20 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edAantalDuiven->setMaximumWidth(70);
     Vormgeving::BlauwVet(edAantalDuiven);
 
-    bbKranteUitslag = new QPushButton(QStringLiteral("Krant uitslag"), this);
+    bbKranteUitslag = new QPushButton(QStringLiteral("&Krant uitslag"), this);
     bbKranteUitslag->setObjectName(QStringLiteral("bbKranteUitslag"));
     bbKranteUitslag->setToolTip(QStringLiteral("Uitslag in krant formaat"));
-    bbExtraTekst = new QPushButton(QStringLiteral("Extra tekst"), this);
+    bbExtraTekst = new QPushButton(QStringLiteral("&Extra tekst"), this);
     bbExtraTekst->setObjectName(QStringLiteral("bbExtraTekst"));
     bbExtraTekst->setToolTip(QStringLiteral("Extra tekst onder uitslag"));
     chkExtraTekstAfdrukken = new QCheckBox(QStringLiteral("Extra tekst afdrukken onder uitslag"), this);
     chkExtraTekstAfdrukken->setObjectName(QStringLiteral("chkExtraTekstAfdrukken"));
     chkExtraTekstAfdrukken->setChecked(true);
-    bbTeletekst = new QPushButton(QStringLiteral("Teletekst uitslag"), this);
+    bbTeletekst = new QPushButton(QStringLiteral("&Teletekst uitslag"), this);
     bbTeletekst->setObjectName(QStringLiteral("bbTeletekst"));
-    bbHoklijstControle = new QPushButton(QStringLiteral("Hoklijst controle"), this);
+    bbHoklijstControle = new QPushButton(QStringLiteral("&Hoklijst controle"), this);
     bbHoklijstControle->setObjectName(QStringLiteral("bbHoklijstControle"));
-    bbMeldingslijst = new QPushButton(QStringLiteral("Meldingslijst"), this);
+    bbMeldingslijst = new QPushButton(QStringLiteral("&Meldingslijst"), this);
     bbMeldingslijst->setObjectName(QStringLiteral("bbMeldingslijst"));
     auto *meldingenVoor = new QWidget(this);
     auto *meldingenLayout = new QHBoxLayout(meldingenVoor);

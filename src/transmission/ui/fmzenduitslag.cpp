@@ -50,7 +50,7 @@ TfmZendUitslag::TfmZendUitslag(AppContext &context, Afdrukdiensten &afdrukdienst
     edVlucht->setObjectName(QStringLiteral("edVlucht"));
     edVlucht->setReadOnly(true);
     edVlucht->setMinimumWidth(320);
-    bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QStringLiteral("Selecteer vlucht"));
+    bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QStringLiteral("&Selecteer vlucht"));
     vluchtRij->addWidget(new QLabel(QStringLiteral("Vlucht"), this));
     vluchtRij->addWidget(edVlucht, 1);
     vluchtRij->addWidget(bbSelecteerVlucht);
@@ -70,10 +70,10 @@ TfmZendUitslag::TfmZendUitslag(AppContext &context, Afdrukdiensten &afdrukdienst
     m_inzending->addButton(rbWedvlucht, int(ZendUitslag::Inzending::Wedvlucht));
     layout->addWidget(rgInzending);
 
-    bbUploaden = MaakKnop(this, QStringLiteral("bbUploaden"), QStringLiteral("Uploaden naar Tordelserver"));
+    bbUploaden = MaakKnop(this, QStringLiteral("bbUploaden"), QStringLiteral("&Uploaden naar Tordelserver"));
     layout->addWidget(bbUploaden);
     auto *opslaanRij = new QHBoxLayout;
-    bbOpslaan = MaakKnop(this, QStringLiteral("bbOpslaan"), QStringLiteral("Opslaan naar"));
+    bbOpslaan = MaakKnop(this, QStringLiteral("bbOpslaan"), QStringLiteral("&Opslaan naar"));
     edMap = new QLineEdit(this);
     edMap->setObjectName(QStringLiteral("edMap"));
     edMap->setReadOnly(true);

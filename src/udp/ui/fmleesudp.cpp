@@ -93,8 +93,8 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edUDPBestand = bestand;
     edUDPBestand->setObjectName(QStringLiteral("edUDPBestand"));
     edUDPBestand->setMinimumWidth(360);
-    bbSelecteerUDP = maakKnop(tramon, "bbSelecteerUDP", "Selecteer UDP bestand");
-    bbStartToevoegen = maakKnop(tramon, "bbStartToevoegen", "Start toevoegen");
+    bbSelecteerUDP = maakKnop(tramon, "bbSelecteerUDP", "&Selecteer UDP bestand");
+    bbStartToevoegen = maakKnop(tramon, "bbStartToevoegen", "Start &toevoegen");
     tramonLayout->addWidget(chkUdpUitTramon, 0, 0, 1, 2);
     tramonLayout->addWidget(edUDPBestand, 1, 0);
     tramonLayout->addWidget(bbSelecteerUDP, 1, 1);
@@ -118,7 +118,7 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edVlucht = vlucht;
     edVlucht->setObjectName(QStringLiteral("edVlucht"));
     edVlucht->setMinimumWidth(240);
-    bbBricon = maakKnop(cloud, "bbBricon", "Bricon");
+    bbBricon = maakKnop(cloud, "bbBricon", "&Bricon");
     cloudLayout->addWidget(soort);
     cloudLayout->addWidget(edVlucht);
     cloudLayout->addWidget(bbBricon);
