@@ -4,6 +4,8 @@
 #include "app/ui/stijlicoon.h"
 #include "base/errors.h"
 #include "base/launcher.h"
+#include "base/nederlands.h"
+#include "base/ui/bestandsdialoog.h"
 #include "base/ui/vensters.h"
 #include "base/ui/wachtvenster.h"
 #include "base/ui/widgetmessages.h"
@@ -52,6 +54,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    MaakNederlandsStandaard();
     LettertypenVooraf lettertypen;
     KorvelApplication app(argc, argv);
     QApplication::setStyle(new UitstelStijl);
@@ -91,6 +94,7 @@ int main(int argc, char *argv[])
         WachtVenster wachtvenster;
         launcher.setWachter(&wachtvenster);
         AppContext context{messages, dm, hoofd, instellingen, launcher};
+        context.bestanden.ZetDialoog(ToonBestandsdialoog);
 
         MuiswielFilter muiswiel;
         app.installEventFilter(&muiswiel);

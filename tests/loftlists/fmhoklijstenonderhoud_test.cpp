@@ -14,6 +14,7 @@
 #include "frame/ui/fmafdrukscherm.h"
 #include "frame/ui/fmprinterinstellingen.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "hoklijstfixture.h"
 #include "modaal.h"
@@ -384,7 +385,7 @@ TEST_F(VensterTest, ImportsReorganisationAndTheUploadEntry)
     QString duif(165, ' ');
     duif.replace(0, 3, "407").replace(7, 8, "12340002").replace(20, 2, "24").replace(22, 10, "ABC2000009");
     writeLines("W12.UDP", {duif});
-    venster->setBestandKiezer([this]() { return folder.file("W12.UDP"); });
+    ctx->bestanden.ZetDialoog(antwoord(folder.file("W12.UDP")));
     msg.expect("1 ringen toegevoegd")
         .expect("Reorganisatie voltooid")
         .expect("Tramon is niet gevonden")
@@ -617,10 +618,10 @@ TEST_F(AfdrukVenster, CopiesPrintMemberAfterMemberAndStoppingEndsTheRun)
 TEST_F(VensterTest, BothNPOFormsReachAPdfFile)
 {
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
-    QStringList paden{folder.file("hoklijst.pdf"), folder.file("enting.pdf")};
-    int keer = 0;
-    printer->setPdfBestandKiezer([&](QWidget *) { return paden.value(keer++); });
-    Afdrukdiensten diensten(msg, nullptr, std::move(printer));
+    const QStringList paden{folder.file("hoklijst.pdf"), folder.file("enting.pdf")};
+    Bestandsantwoorden antwoorden{paden};
+    antwoorden.koppel(ctx->bestanden);
+    Afdrukdiensten diensten(msg, ctx->bestanden, nullptr, std::move(printer));
     TfmHoklijstenOnderhoud w(*ctx, diensten);
     w.show();
     activeer(&w);
@@ -631,7 +632,7 @@ TEST_F(VensterTest, BothNPOFormsReachAPdfFile)
         activeer(&w);
     }
     w.reject();
-    ASSERT_EQ(keer, 2);
+    ASSERT_EQ(antwoorden.gevraagd.size(), 2);
     ASSERT_TRUE(QFile::exists(paden[0]));
     ASSERT_TRUE(QFile::exists(paden[1]));
     const std::optional<QString> hoklijst = pdfTekst(paden[0]);

@@ -43,7 +43,7 @@ inline QPushButton *MaakKnop(QWidget *parent, const QString &naam, const QString
 struct OkAnnulerenVorm
 {
     QString okNaam = QStringLiteral("bbOK");
-    QString okTekst = QStringLiteral("OK");
+    QString okTekst = QStringLiteral("&OK");
     QString annulerenNaam = QStringLiteral("bbAnnuleren");
     // OK is the dialog's default button.
     bool okIsStandaard = true;
@@ -66,7 +66,7 @@ inline OkAnnuleren MaakOkAnnuleren(QWidget *dialoog, QBoxLayout *layout, const O
 {
     auto *rij = new QHBoxLayout;
     OkAnnuleren k{MaakKnop(dialoog, vorm.okNaam, vorm.okTekst),
-                  MaakKnop(dialoog, vorm.annulerenNaam, QStringLiteral("Annuleren")), rij};
+                  MaakKnop(dialoog, vorm.annulerenNaam, QStringLiteral("&Annuleren")), rij};
     k.ok->setDefault(vorm.okIsStandaard);
     if (vorm.enterOpFocus) {
         k.ok->setAutoDefault(true);
