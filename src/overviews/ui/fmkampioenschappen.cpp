@@ -131,15 +131,16 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
     connect(dbeKampioenschap, &QLineEdit::textChanged, grbKampioenschap, &QGroupBox::setTitle);
 
     const QString qxpt = FileNames::LidPuntenPrefix;
-    auto leden = [this](int kolom, const QString &prefix) {
-        return [this, kolom, prefix]() {
-            toonStand([this, kolom, prefix](const Kampioenschap &k) { return m_standen.Ledenstand(k, kolom, prefix); });
+    using W = Puntenregel::Waarde;
+    auto leden = [this](W waarde, const QString &prefix) {
+        return [this, waarde, prefix]() {
+            toonStand([this, waarde, prefix](const Kampioenschap &k) { return m_standen.Ledenstand(k, waarde, prefix); });
         };
     };
-    connect(bbOnaangewezen, &QPushButton::clicked, this, leden(9, qxpt));
-    connect(bbAangewezen, &QPushButton::clicked, this, leden(16, qxpt));
-    connect(bbKeizer, &QPushButton::clicked, this, leden(23, qxpt));
-    connect(bbPerHok, &QPushButton::clicked, this, leden(9, FileNames::HokPuntenPrefix));
+    connect(bbOnaangewezen, &QPushButton::clicked, this, leden(W::Onaangewezen, qxpt));
+    connect(bbAangewezen, &QPushButton::clicked, this, leden(W::Aangewezen, qxpt));
+    connect(bbKeizer, &QPushButton::clicked, this, leden(W::Samen, qxpt));
+    connect(bbPerHok, &QPushButton::clicked, this, leden(Puntenregel::HokGemiddelde, FileNames::HokPuntenPrefix));
     connect(bbOnaanAangew, &QPushButton::clicked, this, [this]() {
         chkKolomPerVlucht->setChecked(false);
         toonStand([this](const Kampioenschap &k) { return m_standen.NaastElkaar(k); });
@@ -339,16 +340,16 @@ void TfmKampioenschappen::bbTourenSamentellenCick()
                     touren << *k;
             switch (m_samentellen->GetKeuze()) {
             case 0:
-                tekst = m_standen.TourenLeden(touren, 9, kop1, kop2);
+                tekst = m_standen.TourenLeden(touren, Puntenregel::Waarde::Onaangewezen, kop1, kop2);
                 break;
             case 1:
-                tekst = m_standen.TourenLeden(touren, 16, kop1, kop2);
+                tekst = m_standen.TourenLeden(touren, Puntenregel::Waarde::Aangewezen, kop1, kop2);
                 break;
             case 2:
                 tekst = m_standen.TourenNaastElkaar(touren, kop1, kop2);
                 break;
             case 3:
-                tekst = m_standen.TourenLeden(touren, 23, kop1, kop2);
+                tekst = m_standen.TourenLeden(touren, Puntenregel::Waarde::Samen, kop1, kop2);
                 break;
             default:
                 m_standen.SetFilterJaarlingen(m_samentellen->GetKeuze() == 5);
