@@ -13,6 +13,7 @@
 
 #include "guiapp.h"
 #include "programmamap_fixture.h"
+#include "standin.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -92,10 +93,7 @@ TEST_F(MainWindowTest, StartUpShowsTheClubAndEndsWithoutTheCalculator)
 // sequence does not end the program.
 void rekenprogrammaIn(const QString &map)
 {
-    QDir().mkpath(map);
-    const QString pad = QDir(map).filePath("Herlei");
-    writeBytesAtomic(pad, "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(pad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    maakStandIn(map, "Herlei", "exit 0");
 }
 
 // Counts the paint events of a widget.

@@ -10,6 +10,7 @@
 #include "frame/sjabloon.h"
 
 #include "programmamap_fixture.h"
+#include "standin.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,13 +24,6 @@
 #include <memory>
 
 namespace {
-
-// A stand-in for an outside program: a shell script in the program folder.
-void standIn(const QString &name, const QString &body)
-{
-    writeBytesAtomic(name, ("#!/bin/sh\n" + body + "\n").toUtf8());
-    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 bool wachtOp(const QString &path)
 {
@@ -163,7 +157,7 @@ TEST_F(FrameTest, StartOpensTheMembersOfTheKeptMode)
     writeLines("Data/Installatie.cfg", {"Verenigingsnummer=1234", "InkorfVereniging=1234"});
     writeLines("Ctrl" + jaar, {"x"});
     QDir().mkpath("elders");
-    standIn("elders/Herlei", "exit 0");
+    schrijfStandIn("elders/Herlei", "exit 0");
     b->OpenTabellen();
     dm->tbLeden.insert();
     dm->tbLeden["Vernr"].setAsString("1234");
@@ -258,7 +252,7 @@ TEST_F(FrameTest, MissingCalculatorIsReportedAndEndsTheProgram)
 
     // Beside the program is as good as in the program folder.
     QDir().mkpath("elders");
-    standIn("elders/Herlei", "exit 0");
+    schrijfStandIn("elders/Herlei", "exit 0");
     EXPECT_TRUE(b->ControleerRekenprogramma());
     EXPECT_TRUE(b->RekenprogrammaPad().endsWith("elders/Herlei"));
 }
@@ -274,10 +268,10 @@ TEST_F(FrameTest, UpdateAtStartOpensOnlyAnInstallerOfThisRun)
 
     // Nuwer reports its arguments and a version; the installer it leaves
     // notes that it ran.
-    standIn("nuwer",
-            "echo \"$@\" > nuwer.args\nmkdir -p Nuwer\nprintf '%s   \\r\\n' \"$NUWER_VERSIE\" > Nuwer/Versie.txt\n"
-            "[ -n \"$NUWER_INSTALLER\" ] && printf '#!/bin/sh\\ntouch geinstalleerd\\n' > krupdate && chmod +x "
-            "krupdate\nexit 0");
+    schrijfStandIn(
+        "nuwer", "echo \"$@\" > nuwer.args\nmkdir -p Nuwer\nprintf '%s   \\r\\n' \"$NUWER_VERSIE\" > Nuwer/Versie.txt\n"
+                 "[ -n \"$NUWER_INSTALLER\" ] && printf '#!/bin/sh\\ntouch geinstalleerd\\n' > krupdate && chmod +x "
+                 "krupdate\nexit 0");
     const struct
     {
         const char *versie;
@@ -319,9 +313,10 @@ TEST_F(FrameTest, ManualUpdateCheck)
     EXPECT_TRUE(QFileInfo::exists("KRVersie"));
 #endif
 
-    standIn("ophaler", "if [ \"$1\" = krvers2 ]; then printf '%s\\r\\n' \"$OPHALER_VERSIE\" > KRVers2; fi\n"
-                       "if [ \"$1\" = krupdate ] && [ -n \"$OPHALER_INSTALLER\" ]; then printf '#!/bin/sh\\ntouch "
-                       "geinstalleerd\\n' > krupdate; chmod +x krupdate; fi");
+    schrijfStandIn("ophaler",
+                   "if [ \"$1\" = krvers2 ]; then printf '%s\\r\\n' \"$OPHALER_VERSIE\" > KRVers2; fi\n"
+                   "if [ \"$1\" = krupdate ] && [ -n \"$OPHALER_INSTALLER\" ]; then printf '#!/bin/sh\\ntouch "
+                   "geinstalleerd\\n' > krupdate; chmod +x krupdate; fi");
     msg.expect("Wilt u doorgaan?", MessageService::No);
     EXPECT_FALSE(b->ControleerOpUpdates());
     EXPECT_TRUE(QFileInfo::exists("KRVersie")); // nothing deleted, nothing started
@@ -352,7 +347,7 @@ TEST_F(FrameTest, ClockReadOutProgramFoundThroughItsRegisteredFolder)
     msg.expect("Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt!");
     b->StartTramon();
     QDir().mkpath("tramon");
-    standIn("tramon/tramon", "touch ../tramon.gestart");
+    schrijfStandIn("tramon/tramon", "touch ../tramon.gestart");
     {
         QSettings s(QStringLiteral("Tordel"), QStringLiteral("Tramon"));
         s.setValue("Tramonmap", folder.file("tramon"));

@@ -3,6 +3,7 @@
 #include "base/launcher.h"
 #include "base/textfile.h"
 
+#include "standin.h"
 #include "tempfolder.h"
 
 #include <QDir>
@@ -14,20 +15,6 @@
 #include <sys/types.h>
 
 namespace {
-
-// A stand-in calculator: a shell script with the calculator's name.
-void standIn(const QString &folder, const QString &body)
-{
-    QDir().mkpath(folder);
-    const QString name = QDir(folder).filePath(programmaBestand(QStringLiteral("Herlei")));
-    writeBytesAtomic(name, ("#!/bin/sh\n" + body + "\n").toUtf8());
-    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// Answers every request in the working folder: the request followed by 71
-// characters, as the calculator's records are.
-const QString kBeantwoord = QStringLiteral(
-    "while IFS= read -r r; do r=${r%?}; printf '%s%071d\\r\\n' \"$r\" 0; done < '~RekIn' > '~RekUit'");
 
 QString verzoek(int n)
 {
@@ -50,7 +37,7 @@ struct CalculatorClientTest : ::testing::Test
 
 TEST_F(CalculatorClientTest, WritesRequestsAndMethodRunsInProgramFolderAndReadsAnswers)
 {
-    standIn(programmamap, kBeantwoord);
+    maakStandIn(programmamap, "Herlei", standInBeantwoordtAlles());
     const QStringList verzoeken{verzoek(1), verzoek(2), verzoek(3)};
     const QStringList antwoorden = client.Reken(verzoeken, CalculatorClient::Methode{3, QStringLiteral("795000")});
 
@@ -63,7 +50,7 @@ TEST_F(CalculatorClientTest, WritesRequestsAndMethodRunsInProgramFolderAndReadsA
 
 TEST_F(CalculatorClientTest, DistanceCallLeavesMethodFileAlone)
 {
-    standIn(programmamap, kBeantwoord);
+    maakStandIn(programmamap, "Herlei", standInBeantwoordtAlles());
     writeLines(inProgrammamap(FileNames::RekInCfg), {QStringLiteral("NFO18")});
     EXPECT_EQ(client.Reken({verzoek(1)}).size(), 1);
     EXPECT_EQ(readLines(inProgrammamap(FileNames::RekInCfg)), QStringList{"NFO18"});
@@ -71,11 +58,11 @@ TEST_F(CalculatorClientTest, DistanceCallLeavesMethodFileAlone)
 
 TEST_F(CalculatorClientTest, FindsProgramFolderFirstThenBesideTheProgram)
 {
-    standIn(naast, kBeantwoord);
+    maakStandIn(naast, "Herlei", standInBeantwoordtAlles());
     EXPECT_EQ(client.Rekenprogramma(), QDir(naast).filePath(programmaBestand("Herlei")));
     EXPECT_EQ(client.Reken({verzoek(1)}).size(), 1);
 
-    standIn(programmamap, kBeantwoord);
+    maakStandIn(programmamap, "Herlei", standInBeantwoordtAlles());
     EXPECT_EQ(client.Rekenprogramma(), QDir(programmamap).filePath(programmaBestand("Herlei")));
 }
 
@@ -83,10 +70,10 @@ TEST_F(CalculatorClientTest, FindsProgramFolderFirstThenBesideTheProgram)
 // for it before it answers.
 TEST_F(CalculatorClientTest, WorkOfTheCallerRunsWhileTheCalculatorWorks)
 {
-    standIn(programmamap,
-            QStringLiteral("i=0; while [ ! -f intussen ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
-                           "[ -f intussen ] || exit 0\n") +
-                kBeantwoord);
+    maakStandIn(programmamap, "Herlei",
+                QStringLiteral("i=0; while [ ! -f intussen ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
+                               "[ -f intussen ] || exit 0\n") +
+                    standInBeantwoordtAlles());
     int keer = 0;
     const QStringList antwoorden = client.Reken({verzoek(1)}, std::nullopt, [&]() {
         ++keer;
@@ -125,11 +112,8 @@ TEST_F(CalculatorClientTest, FailuresAreClearErrors)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         QFile::remove(inProgrammamap(programmaBestand("Herlei")));
-        if (g.script) {
-            standIn(programmamap, QString::fromUtf8(g.script));
-            if (!g.uitvoerbaar)
-                QFile::setPermissions(inProgrammamap(programmaBestand("Herlei")), QFile::ReadOwner | QFile::WriteOwner);
-        }
+        if (g.script)
+            maakStandIn(programmamap, "Herlei", QString::fromUtf8(g.script), g.uitvoerbaar);
         // An answer file of an earlier call, with enough records.
         writeLines(inProgrammamap(FileNames::RekUit), {QString(186, QLatin1Char('9')), QString(186, QLatin1Char('9'))});
         try {
@@ -169,8 +153,9 @@ TEST_F(CalculatorClientTest, AnswersThatAreNoAnswerToTheirRequestAreRefused)
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
-        standIn(programmamap,
-                kBeantwoord + QStringLiteral("\nsed -i '%1' '~RekUit'").arg(QString::fromUtf8(g.wijziging)));
+        maakStandIn(programmamap, "Herlei",
+                    standInBeantwoordtAlles() +
+                        QStringLiteral("\nsed -i '%1' '~RekUit'").arg(QString::fromUtf8(g.wijziging)));
         try {
             client.Reken(verzoeken);
             ADD_FAILURE() << "the answers were taken";
@@ -200,7 +185,7 @@ TEST(CalculatorClient, AnswerCodesOfTheCalculatorsTable)
 // would leave no answer file after ten minutes.
 TEST_F(CalculatorClientTest, AHangingCalculatorIsEndedAtItsTimeLimit)
 {
-    standIn(programmamap, QStringLiteral("echo $$ > pid.0 && mv pid.0 pid\nexec sleep 600"));
+    maakStandIn(programmamap, "Herlei", standInHangt());
     client.SetTijdslimiet(std::chrono::milliseconds(1000), std::chrono::milliseconds(0));
     try {
         client.Reken({verzoek(1)});
@@ -225,7 +210,7 @@ TEST_F(CalculatorClientTest, TheTimeLimitGrowsWithTheRequests)
 
 TEST_F(CalculatorClientTest, RequestOfWrongWidthIsRefusedBeforeAnythingRuns)
 {
-    standIn(programmamap, kBeantwoord);
+    maakStandIn(programmamap, "Herlei", standInBeantwoordtAlles());
     EXPECT_THROW(client.Reken({verzoek(1), verzoek(2).left(114)}), KorvelError);
     EXPECT_FALSE(QFileInfo::exists(inProgrammamap(FileNames::RekIn)));
     // The same for requests given as the file's bytes: a record cut short,

@@ -3,6 +3,7 @@
 #include "base/launcher.h"
 #include "base/textfile.h"
 
+#include "standin.h"
 #include "tempfolder.h"
 
 #include <QDir>
@@ -22,8 +23,7 @@ namespace {
 QString hangendProgramma(const TempProgramFolder &map)
 {
     const QString pad = map.file("hangt");
-    writeBytesAtomic(pad, "#!/bin/sh\necho $$ > pid.0 && mv pid.0 pid\nexec sleep 600\n");
-    QFile::setPermissions(pad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    schrijfStandIn(pad, standInHangt());
     return pad;
 }
 
@@ -105,8 +105,7 @@ TEST(Launcher, AProgramThatEndsGivesItsExitCode)
 {
     TempProgramFolder map;
     const QString pad = map.file("klaar");
-    writeBytesAtomic(pad, "#!/bin/sh\nexit 3\n");
-    QFile::setPermissions(pad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    schrijfStandIn(pad, "exit 3");
     Launcher launcher;
     const Launcher::Uitvoering u = launcher.run(pad, {}, map.path());
     EXPECT_EQ(u.afloop, Launcher::Afloop::Beeindigd);

@@ -17,6 +17,7 @@
 #include "guiapp.h"
 #include "ledenfixture.h"
 #include "pdftekst.h"
+#include "standin.h"
 #include "tempfolder.h"
 
 #include <QCheckBox>
@@ -67,17 +68,7 @@ struct AfstandenkaartTest : LedenTest
         losplaats("Bordeaux", "4450000", "0034000", "-", true);
         losplaats("Compiegne", "4925000", "0249000", "", false);
         // The stand-in calculator answers request n with line n of "uitkomsten".
-        standIn("awk 'NR==FNR{sub(/\\r$/,\"\");u[FNR]=$0;next}{sub(/\\r$/,\"\");printf \"%s%s\\r\\n\",$0,u[FNR]}' "
-                "uitkomsten '~RekIn' "
-                "> '~RekUit'");
-    }
-
-    void standIn(const QString &body, bool uitvoerbaar = true)
-    {
-        const QString name = programmaBestand("Herlei");
-        writeBytesAtomic(name, ("#!/bin/sh\n" + body + "\n").toUtf8());
-        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner |
-                                        (uitvoerbaar ? QFile::ExeOwner : QFile::Permissions()));
+        maakStandInRekenaar(".");
     }
 
     void uitkomsten(const QStringList &staarten) { writeLines("uitkomsten", staarten); }
@@ -360,7 +351,7 @@ TEST_F(AfstandenkaartTest, CardsPrintLargeHeaderLinesAndACopyPerJob)
 
 TEST_F(AfstandenkaartTest, CalculatorThatCannotStartIsReported)
 {
-    standIn("exit 0", false);
+    maakStandIn(".", "Herlei", "exit 0", false);
     TfmAfstandenLosplaats dlg(*ctx, *diensten);
     dlg.show();
     dlg.RichEdit1->setPlainText("oude kaart");

@@ -6,6 +6,7 @@
 #include "frame/instellingen.h"
 #include "results/krant.h"
 
+#include "standin.h"
 #include "vluchtfixture.h"
 
 #include <QDir>
@@ -266,19 +267,13 @@ TEST_F(UitslagTest, FailedComputationRemovesThePointsFiles)
         int rijen;
     } gevallen[] = {
         {"no answers",
-         [&] {
-             writeBytesAtomic(QDir(folder.path()).filePath(programmaBestand("Herlei")), "#!/bin/sh\n: > '~RekUit'\n");
-         },
+         [&] { maakStandIn(folder.path(), "Herlei", standInZonderAntwoorden()); },
          {"Het rekenprogramma gaf 0 antwoorden op 9 verzoeken; de berekening is niet voltooid.",
           "Het berekenen van de uitslag kon niet worden voltooid!"},
          "Het berekenen van de uitslag kon niet worden voltooid!",
          0},
         {"answers of nothing but garbage",
-         [&] {
-             writeBytesAtomic(QDir(folder.path()).filePath(programmaBestand("Herlei")),
-                              "#!/bin/sh\nwhile IFS= read -r r; do printf '%s%071d\\r\\n' \"${r%?}\" 0 | tr 0 x; "
-                              "done < '~RekIn' > '~RekUit'\n");
-         },
+         [&] { maakStandIn(folder.path(), "Herlei", standInBeantwoordtAlles() + "\nsed -i 'y/0/x/' '~RekUit'"); },
          {"Antwoord 1 van het rekenprogramma heeft de onbekende antwoordcode \"xxx\"; geen enkel antwoord is gebruikt.",
           "Het berekenen van de uitslag kon niet worden voltooid!"},
          "Antwoord 1 van het rekenprogramma heeft de onbekende antwoordcode \"xxx\"; geen enkel antwoord is gebruikt.",

@@ -1,22 +1,50 @@
 #pragma once
 
 #include "base/launcher.h"
+#include "base/textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 
-// A stand-in for an outside program: a shell script under the program's file
-// name in the folder, so the launcher finds and starts it as it would the
-// real one. The script's body is given; it runs in the program folder.
-inline void maakStandIn(const QString &map, const QString &programma, const QString &script)
+// A stand-in for an outside program: a shell script at the path, with the
+// given body; it runs in the folder the program is started in. Without
+// `uitvoerbaar` it cannot be started, as a program the user may not run.
+inline void schrijfStandIn(const QString &pad, const QString &script, bool uitvoerbaar = true)
 {
-    const QString pad = QDir(map).filePath(programmaBestand(programma));
-    QFile f(pad);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write("#!/bin/sh\n" + script.toUtf8() + "\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeBytesAtomic(pad, ("#!/bin/sh\n" + script + "\n").toUtf8());
+    QFile::setPermissions(pad, QFile::ReadOwner | QFile::WriteOwner |
+                                   (uitvoerbaar ? QFile::ExeOwner : QFile::Permissions()));
+}
+
+// The stand-in under the program's file name in the folder, so the launcher
+// finds and starts it as it would the real one.
+inline void maakStandIn(const QString &map, const QString &programma, const QString &script, bool uitvoerbaar = true)
+{
+    QDir().mkpath(map);
+    schrijfStandIn(QDir(map).filePath(programmaBestand(programma)), script, uitvoerbaar);
+}
+
+// A program that writes its process id to "pid" and then sleeps far longer
+// than any test runs; "pid" appears whole or not at all.
+inline QString standInHangt()
+{
+    return QStringLiteral("echo $$ > pid.0 && mv pid.0 pid\nexec sleep 600");
+}
+
+// A calculator that writes an empty answer file.
+inline QString standInZonderAntwoorden()
+{
+    return QStringLiteral(": > '~RekUit'");
+}
+
+// A calculator that answers every request with the request followed by 71
+// zeros, as long as the calculator's records are. Lines after it may change
+// the answers in "~RekUit".
+inline QString standInBeantwoordtAlles()
+{
+    return QStringLiteral(
+        "while IFS= read -r r; do r=${r%?}; printf '%s%071d\\r\\n' \"$r\" 0; done < '~RekIn' > '~RekUit'");
 }
 
 // A stand-in calculator: it answers request n of "~RekIn" with the request
@@ -34,4 +62,30 @@ inline void maakStandInRekenaar(const QString &map)
 inline QString antwoordStaart(const QString &afstand, const QString &code)
 {
     return afstand + QString(28, QLatin1Char('0')) + code + QString(29, QLatin1Char('0'));
+}
+
+// A stand-in calculator in the program folder: it answers each request of
+// "~RekIn" with the request followed by the answer fields that a table gives
+// for its member and marking number (columns 2-12). A request that the table
+// lacks gets no answer fields, which the client counts as a missing answer.
+inline void standInRekenaar(const QString &programmamap, const QString &antwoordtabel)
+{
+    // Bytes as bytes: an answer may hold characters above 127.
+    maakStandIn(programmamap, QStringLiteral("Herlei"),
+                QStringLiteral("export LC_ALL=C\n"
+                               "while IFS= read -r r; do\n"
+                               "  r=${r%?}\n"
+                               "  k=$(printf '%s\\n' \"$r\" | cut -c2-12)\n"
+                               "  s=$(grep \"^$k\" '%1' | cut -c12-)\n"
+                               "  printf '%s%s\\r\\n' \"$r\" \"$s\"\n"
+                               "done < '~RekIn' > '~RekUit'")
+                    .arg(antwoordtabel));
+}
+
+// The answer fields (columns 116-186) of a stopped request: no distance, no
+// speed, no net time, the code.
+inline QString gestoptAntwoord(const QString &code)
+{
+    return QStringLiteral("0000,000000") + QStringLiteral("0000,000000") + QString(17, QLatin1Char(' ')) + code +
+           QStringLiteral("0000,000000") + QString(17, QLatin1Char(' ')) + QLatin1Char(' ');
 }
