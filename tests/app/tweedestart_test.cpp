@@ -5,6 +5,7 @@
 #include "frame/datmod.h"
 #include "frame/sjabloon.h"
 
+#include "kernapp.h"
 #include "tempfolder.h"
 
 #include <QCoreApplication>
@@ -26,16 +27,6 @@
 #endif
 
 namespace {
-
-void zorgVoorApplicatie()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char naam[] = "tweedestart_test";
-        static char *argv[] = {naam, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-}
 
 // Korvel in the folder, without a display and with its user settings in the
 // folder; tot: "1" ends it once its main window is shown, "klaar" once the
@@ -102,7 +93,7 @@ struct Stoppen
 
 TEST(TweedeStart, ASecondKorvelInTheFolderSaysSoAndTouchesNothing)
 {
-    zorgVoorApplicatie();
+    kernApp();
     TempProgramFolder map;
     richtMapIn();
 
@@ -151,7 +142,7 @@ TEST(TweedeStart, ASecondKorvelInTheFolderSaysSoAndTouchesNothing)
 // to take it, until it lets go; letting go removes the lock file.
 TEST(TweedeStart, TheFolderLockIsHeldOnceAndGoneWhenLetGo)
 {
-    zorgVoorApplicatie();
+    kernApp();
     TempProgramFolder map;
     const QString pad = QDir(map.path()).filePath(FileNames::Slotbestand);
     {
@@ -185,7 +176,7 @@ TEST(TweedeStart, TheFolderLockIsHeldOnceAndGoneWhenLetGo)
 // file stays as it was and the lock is refused with a message.
 TEST(TweedeStart, ALockFileThatIsALinkIsRefusedAndItsTargetKept)
 {
-    zorgVoorApplicatie();
+    kernApp();
     TempProgramFolder map;
     QDir().mkpath("programma");
     const QString pad = QDir("programma").absoluteFilePath(FileNames::Slotbestand);
@@ -244,7 +235,7 @@ std::map<QString, QString> bestanden(const QString &map)
 // not the settings, not the tables made from them, not the flight's tables.
 TEST(TweedeStart, ARepeatedStartWritesNoFile)
 {
-    zorgVoorApplicatie();
+    kernApp();
     TempProgramFolder map;
     richtMapIn();
     const auto startTotKlaar = [&map] { startTot(map.path(), "klaar"); };
@@ -271,7 +262,7 @@ TEST(TweedeStart, ARepeatedStartWritesNoFile)
 // full start does it.
 TEST(TweedeStart, AStartEndedAtItsWindowLeavesTheStartUpSequenceUndone)
 {
-    zorgVoorApplicatie();
+    kernApp();
     TempProgramFolder map;
     richtMapIn();
     startTot(map.path(), "klaar");

@@ -1,4 +1,5 @@
 #include "herleitest.h"
+#include "kernapp.h"
 #include "tempfolder.h"
 
 #include <QCoreApplication>
@@ -20,12 +21,7 @@ struct Uitvoer
 
 Uitvoer draaiHerlei(const QString &map, const QStringList &extra = {})
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char naam[] = "calculator_test";
-        static char *argv[] = {naam, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
+    kernApp();
     QProcess herlei;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));

@@ -4,6 +4,7 @@
 #include "transmission/uploadposter.h"
 
 #include "contextfixture.h"
+#include "kernapp.h"
 #include "programmamap_fixture.h"
 #include "tlsserver.h"
 
@@ -25,6 +26,7 @@ struct MetUpload : Basis
 
     void SetUp() override
     {
+        kernApp();
         Basis::SetUp();
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.file("instellingen"));
         server = std::make_unique<TlsServer>();
