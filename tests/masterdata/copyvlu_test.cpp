@@ -2,21 +2,21 @@
 
 #include "base/textfile.h"
 
-#include "vluchtfixture.h"
+#include "opgebouwdevlucht.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
 
-struct KopieTest : VluchtTest
+struct KopieTest : OpgebouwdeVluchtTest
 {
     // Flight A07: 0001 basketed 45 pigeons (levels 45 and 12, poules 40 and
     // 10), 0002 five of which the loft list selects the 2nd and the 5th in
     // field Selectie3, 0003 two that are not selected.
     void SetUp() override
     {
-        VluchtTest::SetUp();
+        OpgebouwdeVluchtTest::SetUp();
         {
             TableTransaction snel{&dm->tbUDP1, &dm->tbUDP2, &dm->tbUDP3, &dm->tbUDP4};
             vul();

@@ -4,7 +4,7 @@
 #include "frame/instellingen.h"
 
 #include "guiapp.h"
-#include "vluchtfixture.h"
+#include "opgebouwdevlucht.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -16,12 +16,12 @@
 
 namespace {
 
-struct VluchtDialoogTest : VluchtTest
+struct VluchtDialoogTest : OpgebouwdeVluchtTest
 {
     void SetUp() override
     {
         guiApp();
-        VluchtTest::SetUp();
+        OpgebouwdeVluchtTest::SetUp();
         deelnemer("0001", 3);
         niveau("0001", 1, 3, {{1, 3}});
         duif("0001", 1, "24");

@@ -2,20 +2,20 @@
 
 #include "base/textfile.h"
 
-#include "vluchtfixture.h"
+#include "opgebouwdevlucht.h"
 
 #include <QFileInfo>
 
 namespace {
 
-struct SplitsTest : VluchtTest
+struct SplitsTest : OpgebouwdeVluchtTest
 {
     // The total flight A07: participant 0001 has the pigeons 1 young, 2 old,
     // 3 old (no ring year), 4 young, 5 old; 0002 only young ones; 0003 only
     // an old one; 0004 basketed none; 0005 Mee 0 with a young pigeon.
     void SetUp() override
     {
-        VluchtTest::SetUp();
+        OpgebouwdeVluchtTest::SetUp();
         deelnemer("0001", 5);
         niveau("0001", 1, 3, {{1, 3}, {3, 5}});
         niveau("0001", 2, 0);

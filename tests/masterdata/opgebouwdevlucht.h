@@ -18,7 +18,7 @@
 
 #include <map>
 
-struct VluchtTest : ContextTest
+struct OpgebouwdeVluchtTest : ContextTest
 {
     std::unique_ptr<TUdp> udp;
 
