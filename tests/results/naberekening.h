@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -35,4 +36,13 @@ inline void naBerekening(QWidget *ouder, const std::function<void(TfmUitslag &)>
         venster->accept();
     });
     klok->start(20);
+}
+
+// The texts of column k of a grid, top to bottom.
+inline QStringList kolom(QTableView *grid, int k)
+{
+    QStringList uit;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        uit << grid->model()->index(r, k).data().toString();
+    return uit;
 }

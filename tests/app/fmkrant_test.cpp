@@ -11,10 +11,10 @@
 #include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
 
+#include "../results/naberekening.h"
+#include "../results/vluchtfixture.h"
 #include "modaal.h"
-#include "naberekening.h"
 #include "pdftekst.h"
-#include "vluchtfixture.h"
 
 #include <QAbstractButton>
 #include <QAction>

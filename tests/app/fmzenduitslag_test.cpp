@@ -9,11 +9,11 @@
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 
+#include "../transmission/zendfixture.h"
 #include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "modaal.h"
 #include "schermcontrole.h"
-#include "zendfixture.h"
 
 #include <QAction>
 #include <QGroupBox>

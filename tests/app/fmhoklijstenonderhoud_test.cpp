@@ -14,9 +14,9 @@
 #include "frame/ui/fmafdrukscherm.h"
 #include "frame/ui/fmprinterinstellingen.h"
 
+#include "../loftlists/hoklijstfixture.h"
 #include "bestandsantwoord.h"
 #include "guiapp.h"
-#include "hoklijstfixture.h"
 #include "modaal.h"
 #include "pdftekst.h"
 
