@@ -1,6 +1,7 @@
 #include "frame/ui/fmviewer.h"
 
 #include "base/errors.h"
+#include "base/gebruikersinstellingen.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tekstafdruk.h"
@@ -84,7 +85,7 @@ void TfmViewer::showEvent(QShowEvent *event)
 {
     // A stored position that is no longer in the list (a printer was
     // removed) leaves the current printer.
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings settings = gebruikersinstellingen();
     bool ok = false;
     const int index = settings.value(kSleutel).toInt(&ok);
     if (ok && index >= 0 && index < cbPrinters->count()) {
@@ -97,7 +98,7 @@ void TfmViewer::showEvent(QShowEvent *event)
 void TfmViewer::cbPrintersChange(int index)
 {
     m_printer.SetPrinterIndex(index);
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings settings = gebruikersinstellingen();
     settings.setValue(kSleutel, index);
 }
 
