@@ -6,6 +6,7 @@
 #include "base/pagepainter.h"
 #include "base/tekstafdruk.h"
 #include "base/textfile.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/sharedprinter.h"
 
 #include <QComboBox>
@@ -45,8 +46,7 @@ TfmViewer::TfmViewer(SharedPrinter &printer, MessageService &messages, QWidget *
     cbPrinters->setMinimumWidth(300);
     printerLayout->addWidget(cbPrinters);
     paneel->addWidget(printerBox);
-    bbPrinten = new QPushButton(QStringLiteral("&Afdrukken"), this);
-    bbPrinten->setObjectName(QStringLiteral("bbPrinten"));
+    bbPrinten = MaakKnop(this, QStringLiteral("bbPrinten"), QStringLiteral("&Afdrukken"));
     paneel->addWidget(bbPrinten);
     paneel->addStretch();
     layout->addLayout(paneel);
