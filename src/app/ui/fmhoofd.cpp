@@ -9,6 +9,7 @@
 #include "base/ui/knoppen.h"
 #include "entry/ui/afstkrtvlucht.h"
 #include "entry/ui/fminkorflijst.h"
+#include "entry/ui/fmleesudp.h"
 #include "entry/ui/fmmeldingen.h"
 #include "entry/ui/fmvrachtbrieven.h"
 #include "frame/datmod.h"
@@ -40,7 +41,6 @@
 #include "transmission/ui/fmzenduitslag.h"
 #include "transmission/ui/hoklijstuploader.h"
 #include "udp/tudp.h"
-#include "udp/ui/fmleesudp.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "udp/ui/fmleesudp.h"
+#include "entry/ui/fmleesudp.h"
 
 #include "base/errors.h"
 #include "base/filenames.h"
