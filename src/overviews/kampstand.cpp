@@ -293,13 +293,8 @@ void Kampioenschapsstanden::laadNamen()
 QString Kampioenschapsstanden::naam(const QString &lidnummer)
 {
     // The table keeps its keys without trailing blanks.
-    auto zonderSlotspaties = [](QString d) {
-        while (d.endsWith(QLatin1Char(' ')))
-            d.chop(1);
-        return d;
-    };
     const ::Lidnummer lid = ::Lidnummer::Uit(lidnummer);
-    const auto it = m_namen.constFind(zonderSlotspaties(lid.vernr) + QLatin1Char('|') + zonderSlotspaties(lid.lidnr));
+    const auto it = m_namen.constFind(ZonderSlotspaties(lid.vernr) + QLatin1Char('|') + ZonderSlotspaties(lid.lidnr));
     return it != m_namen.constEnd() ? *it : QStringLiteral(" ? ? ? ");
 }
 
@@ -453,11 +448,9 @@ void Kampioenschapsstanden::MaakDuivenRapport(bool metTelregel)
         const QString lid = decodeCp1252(QByteArray(s.sleutel.data(), 8));
         const QString ring = decodeCp1252(QByteArray(s.sleutel.data() + 8, 9));
         const QString teken = s.teken ? decodeCp1252(QByteArray(1, s.teken)) : QString();
-        const QString aantalTekst = s.aantal == 0 ? QString() : QString::number(s.aantal);
         m_rapport << QString::number(p).rightJustified(5, QLatin1Char(' ')) + QLatin1Char(' ') +
                          naam(lid).leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + ring + QLatin1Char(' ') +
-                         teken + QLatin1Char(' ') + aantalTekst.rightJustified(3, QLatin1Char(' ')) + QLatin1Char(' ') +
-                         puntenTekst(s.totaal);
+                         teken + QLatin1Char(' ') + AantalOfLeeg(s.aantal, 3) + QLatin1Char(' ') + puntenTekst(s.totaal);
     }
 }
 

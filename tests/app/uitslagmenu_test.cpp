@@ -1,4 +1,5 @@
 #include "app/ui/fmhoofd.h"
+#include "base/gebruikersinstellingen.h"
 #include "base/launcher.h"
 #include "base/textfile.h"
 #include "base/ui/printerpainter.h"
@@ -26,7 +27,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -42,7 +42,7 @@ using UitslagMenuTest = VluchtTest;
 TEST(Voorbeeldvlucht, ComputedFromTheMainWindow)
 {
     TempProgramFolder map;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, map.file("instellingen"));
+    ZetInstellingenmap(map.file("instellingen"));
     QProcess prepare;
     prepare.start(QStringLiteral(KORVEL_PREPARE), {map.path()});
     ASSERT_TRUE(prepare.waitForFinished(60000));

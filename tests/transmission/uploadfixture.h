@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/gebruikersinstellingen.h"
 #include "transmission/uploadaccount.h"
 #include "transmission/uploadposter.h"
 
@@ -28,7 +29,7 @@ struct MetUpload : Basis
     {
         kernApp();
         Basis::SetUp();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.file("instellingen"));
+        ZetInstellingenmap(folder.file("instellingen"));
         server = std::make_unique<TlsServer>();
         poster.setExtraCaCertificaten({TestCertificaten::Vertrouwd().ca});
         zetAccount(server->host());

@@ -101,20 +101,21 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
 
     auto *berekenen = new QGroupBox(QStringLiteral("Berekenen kampioenschap"), this);
     auto *knoppen = new QVBoxLayout(berekenen);
-    auto knop = [&](const char *naam, const char *tekst) {
-        QPushButton *k = MaakKnop(this, QString::fromLatin1(naam), QString::fromLatin1(tekst));
-        knoppen->addWidget(k);
-        return k;
-    };
-    bbOnaangewezen = knop("bbOnaangewezen", "&Onaangewezen");
-    bbAangewezen = knop("bbAangewezen", "&Aangewezen");
-    bbOnaanAangew = knop("bbOnaanAangew", "O&naangewezen / Aangewezen");
-    bbKeizer = knop("bbKeizer", "K&eizer");
-    bbPerHok = knop("bbPerHok", "Gemiddelde &punten per hok (Grootmeester)");
-    bbDuifkampioenschap = knop("bbDuifkampioenschap", "&Duifkampioenschap");
-    bbJaarlingenkampioenschap = knop("bbJaarlingenkampioenschap", "Duifkampioenschap &jaarlingen");
-    bbGemarkeerdeDuiven = knop("bbGemarkeerdeDuiven", "&Gemarkeerde duiven");
-    bbTourenSamentellen = knop("bbTourenSamentellen", "&Samengetelde touren");
+    bbOnaangewezen = MaakKnop(this, knoppen, QStringLiteral("bbOnaangewezen"), QStringLiteral("&Onaangewezen"));
+    bbAangewezen = MaakKnop(this, knoppen, QStringLiteral("bbAangewezen"), QStringLiteral("&Aangewezen"));
+    bbOnaanAangew = MaakKnop(this, knoppen, QStringLiteral("bbOnaanAangew"),
+                             QStringLiteral("O&naangewezen / Aangewezen"));
+    bbKeizer = MaakKnop(this, knoppen, QStringLiteral("bbKeizer"), QStringLiteral("K&eizer"));
+    bbPerHok = MaakKnop(this, knoppen, QStringLiteral("bbPerHok"),
+                        QStringLiteral("Gemiddelde &punten per hok (Grootmeester)"));
+    bbDuifkampioenschap = MaakKnop(this, knoppen, QStringLiteral("bbDuifkampioenschap"),
+                                   QStringLiteral("&Duifkampioenschap"));
+    bbJaarlingenkampioenschap = MaakKnop(this, knoppen, QStringLiteral("bbJaarlingenkampioenschap"),
+                                         QStringLiteral("Duifkampioenschap &jaarlingen"));
+    bbGemarkeerdeDuiven = MaakKnop(this, knoppen, QStringLiteral("bbGemarkeerdeDuiven"),
+                                   QStringLiteral("&Gemarkeerde duiven"));
+    bbTourenSamentellen = MaakKnop(this, knoppen, QStringLiteral("bbTourenSamentellen"),
+                                   QStringLiteral("&Samengetelde touren"));
     rechts->addWidget(berekenen);
     chkKolomPerVlucht = new QCheckBox(QStringLiteral("Kolommen per vlucht"), this);
     chkKolomPerVlucht->setObjectName(QStringLiteral("chkKolomPerVlucht"));
