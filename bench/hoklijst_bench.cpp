@@ -33,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -136,17 +137,31 @@ const QString kInvoegen = QStringLiteral(
     "Selectie4, Selectie5, Selectie6, Selectie7, Selectie8, Selectie9, Selectie10) VALUES "
     "(?, ?, ?, ?, ?, ?, ?, ?, '', '', NULL, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
 
-// The clock-file import's limit: the file read and cut, every pigeon
-// inserted (with "OR IGNORE" when the rows are there already).
-void udpGrens(const QString &bestand, const QString &registerPad, bool opnieuw)
+// The clock-file import's limit: the file read and cut, each member looked
+// up once in the members table, every pigeon of a member inserted (with "OR
+// IGNORE" when the rows are there already).
+void udpGrens(const QString &bestand, const QString &registerPad, const QString &ledenPad, bool opnieuw)
 {
     const QString tekst = decodeCp1252(readBytes(bestand));
     Db d(registerPad);
+    Db l(ledenPad);
     sqlite3_stmt *s = d.prepare(QStringLiteral("INSERT ") + (opnieuw ? "OR IGNORE " : "") + "INTO \"" + d.tabel() +
                                 "\" " + kInvoegen);
+    sqlite3_stmt *lid = l.prepare("SELECT 1 FROM \"" + l.tabel() + "\" WHERE Vernr = ? AND Lidnr = ?");
+    QHash<QStringView, bool> bekend;
     d.exec("BEGIN");
+    l.exec("BEGIN");
     for (QStringView regel : QStringView(tekst).split(u"\r\n", Qt::SkipEmptyParts)) {
         if (regel.front() != QLatin1Char('4'))
+            continue;
+        auto b = bekend.constFind(regel.mid(7, 8));
+        if (b == bekend.constEnd()) {
+            bindTekst(lid, 1, regel.mid(7, 4));
+            bindTekst(lid, 2, regel.mid(11, 4));
+            b = bekend.insert(regel.mid(7, 8), sqlite3_step(lid) == SQLITE_ROW);
+            sqlite3_reset(lid);
+        }
+        if (!*b)
             continue;
         const QStringView voorloop = regel.mid(22, 3);
         bindTekst(s, 1, regel.mid(7, 4));
@@ -164,19 +179,25 @@ void udpGrens(const QString &bestand, const QString &registerPad, bool opnieuw)
         sqlite3_reset(s);
     }
     d.exec("COMMIT");
+    l.exec("COMMIT");
     sqlite3_finalize(s);
+    sqlite3_finalize(lid);
 }
 
 // The link files' limit: every member's file read and cut, every ring
-// inserted, or the second time its chip ring and date updated by key.
+// inserted, or the second time its chip ring and date updated by key where
+// they differ from what the row holds (a ring that is up to date is not
+// written, as the import leaves it).
 void koppelGrens(const QString &stamm, const QStringList &leden, const QString &registerPad, bool opnieuw)
 {
     Db d(registerPad);
     const QString tabel = "\"" + d.tabel() + "\"";
     sqlite3_stmt *s = d.prepare(
         opnieuw ? "UPDATE " + tabel +
-                      " SET Chipring = ?, Entdatum_DD = ?, Entdatum_MM = ?, Entdatum_JJJJ = ?, Geent = 1 WHERE Vernr "
-                      "= ? AND Lidnr = ? AND RingJaar = ? AND RingVoorloop = ? AND RingNummer = ?"
+                      " SET Chipring = ?1, Entdatum_DD = ?2, Entdatum_MM = ?3, Entdatum_JJJJ = ?4, Geent = 1 WHERE "
+                      "Vernr = ?6 AND Lidnr = ?7 AND RingJaar = ?8 AND RingVoorloop = ?9 AND RingNummer = ?10 AND "
+                      "(Chipring IS NOT ?1 OR Entdatum_DD IS NOT ?2 OR Entdatum_MM IS NOT ?3 OR Entdatum_JJJJ IS NOT "
+                      "?4 OR Geent IS NOT 1)"
                 : "INSERT INTO " + tabel + " " + kInvoegen);
     d.exec("BEGIN");
     for (const QString &lid : leden) {
@@ -325,6 +346,7 @@ int main(int argc, char *argv[])
     Table &hok = dm.tbHoklijsten;
     const QString eigenPad = QFileInfo(hok.filePath()).absoluteFilePath();
     const QString grensPad = QDir::current().filePath(QStringLiteral("grens.db"));
+    const QString ledenPad = QFileInfo(dm.tbLeden.filePath()).absoluteFilePath();
     const QString grensTmp = QDir::current().filePath(QStringLiteral("grenstmp.db"));
     Table tmp(QString(), FileNames::TmpHok, TmpHokDefinitie());
     tmp.create();
@@ -355,11 +377,11 @@ int main(int argc, char *argv[])
     int liefhebbers = 0, ringen = 0, ringenOpnieuw = -1;
     for (int r = 0; r < kRondes; ++r) {
         leeg();
-        udpLeeg.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, false); }));
+        udpLeeg.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, ledenPad, false); }));
         udpLeeg.eigen.push_back(
             ms([&]() { toegevoegd = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
         udpLeeg.gelijk = udpLeeg.gelijk && gelijk();
-        udpOpnieuw.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, true); }));
+        udpOpnieuw.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, ledenPad, true); }));
         udpOpnieuw.eigen.push_back(
             ms([&]() { opnieuw = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
         udpOpnieuw.gelijk = udpOpnieuw.gelijk && gelijk();
