@@ -150,6 +150,18 @@ int Table::fieldIndex(const QString &name) const
     return index;
 }
 
+quint64 Table::fieldBits(const QStringList &names) const
+{
+    quint64 bits = 0;
+    for (const QString &name : names) {
+        const int i = fieldIndex(name);
+        if (i < 0 || i >= 64)
+            throw TableError(QStringLiteral("Tabel \"%1\" heeft geen veld \"%2\" om te lezen.").arg(m_fileName, name));
+        bits |= quint64(1) << i;
+    }
+    return bits;
+}
+
 bool Table::hasField(const QString &name) const
 {
     return fieldIndex(name) >= 0;
@@ -805,30 +817,39 @@ QVariantList Table::normalizeForIndex(const QStringList &fields, const QVariantL
     return out;
 }
 
+QString Table::rangeCondition(const QVariantList &start, const QVariantList &end, QVariantList &params) const
+{
+    const Order &o = currentOrder();
+    QStringList parts;
+    auto bound = [&](const QVariantList &values, const QString &op) {
+        const int k = int(std::min<qsizetype>(values.size(), o.columns.size()));
+        if (k == 0)
+            return;
+        QStringList cols, marks;
+        for (int i = 0; i < k; ++i) {
+            cols << o.columns[i];
+            marks << QStringLiteral("?");
+        }
+        const QVariantList norm = normalizeForIndex(o.plain.mid(0, k), values.mid(0, k));
+        if (k == 1)
+            parts << cols[0] + op + QStringLiteral("?");
+        else
+            parts << QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") ") + op +
+                         QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        params << norm;
+    };
+    bound(start, QStringLiteral(" >= "));
+    bound(end, QStringLiteral(" <= "));
+    return parts.join(QStringLiteral(" AND "));
+}
+
 QString Table::whereClause(QVariantList &params, const QString &extra) const
 {
     QStringList parts;
     if (m_hasRange) {
-        const Order &o = currentOrder();
-        auto bound = [&](const QVariantList &values, const QString &op) {
-            const int k = int(std::min<qsizetype>(values.size(), o.columns.size()));
-            if (k == 0)
-                return;
-            QStringList cols, marks;
-            for (int i = 0; i < k; ++i) {
-                cols << o.columns[i];
-                marks << QStringLiteral("?");
-            }
-            const QVariantList norm = normalizeForIndex(o.plain.mid(0, k), values.mid(0, k));
-            if (k == 1)
-                parts << cols[0] + op + QStringLiteral("?");
-            else
-                parts << QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") ") + op +
-                             QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-            params << norm;
-        };
-        bound(m_rangeStart, QStringLiteral(" >= "));
-        bound(m_rangeEnd, QStringLiteral(" <= "));
+        const QString range = rangeCondition(m_rangeStart, m_rangeEnd, params);
+        if (!range.isEmpty())
+            parts << range;
     }
     for (const FilterCondition &c : m_filter) {
         const QString nocase = c.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
