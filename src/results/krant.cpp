@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <vector>
+
 namespace {
 
 constexpr int kPlaatsenPerRegel = 10;
@@ -38,43 +40,51 @@ void VulKrantTabellen(TDM &dm)
     const int mee = uitslag.fieldIndex(QStringLiteral("Mee"));
     const int naam = uitslag.fieldIndex(QStringLiteral("Naam"));
     const int woonplaats = uitslag.fieldIndex(QStringLiteral("Plaats"));
-    Field eersteDuif = leden.field(QStringLiteral("EersteDuif"));
-    Field lidVernr = leden.field(QStringLiteral("Vernr"));
-    Field lidLidnr = leden.field(QStringLiteral("Lidnr"));
-    Field lidMee = leden.field(QStringLiteral("Mee"));
-    Field lidNaam = leden.field(QStringLiteral("Naam"));
-    Field lidPlaats = leden.field(QStringLiteral("Plaats"));
-    Field plVernr = plaatsen.field(QStringLiteral("Vernr"));
-    Field plLidnr = plaatsen.field(QStringLiteral("Lidnr"));
-    Field plPlaats = plaatsen.field(QStringLiteral("Plaatscijfer"));
+    // The new rows by field position.
+    std::vector<RowValue> lid(std::size_t(leden.fieldCount()));
+    std::vector<RowValue> plaats(std::size_t(plaatsen.fieldCount()));
+    const auto veld = [](std::vector<RowValue> &rij, Table &t, const char *naam) -> RowValue & {
+        return rij.at(std::size_t(t.fieldIndex(QString::fromLatin1(naam))));
+    };
+    RowValue &eersteDuif = veld(lid, leden, "EersteDuif");
+    RowValue &lidVernr = veld(lid, leden, "Vernr");
+    RowValue &lidLidnr = veld(lid, leden, "Lidnr");
+    RowValue &lidMee = veld(lid, leden, "Mee");
+    RowValue &lidNaam = veld(lid, leden, "Naam");
+    RowValue &lidPlaats = veld(lid, leden, "Plaats");
+    RowValue &plVernr = veld(plaats, plaatsen, "Vernr");
+    RowValue &plLidnr = veld(plaats, plaatsen, "Lidnr");
+    RowValue &plPlaats = veld(plaats, plaatsen, "Plaatscijfer");
 
     // Filled without the link to the fancier; read through it.
     dm.dsKrantLeden.setEnabled(false);
     {
         TableTransaction transactie{&uitslag, &leden, &plaatsen};
-        for (uitslag.first(); !uitslag.eof(); uitslag.next()) {
-            const int plaats = uitslag.fieldAt(plaatsV).asInteger();
-            if (plaats <= 0)
+        RowReader rij(uitslag, uitslag.fieldBits({QStringLiteral("Plaatscijfer"), QStringLiteral("Snelste"),
+                                                  QStringLiteral("Vernr"), QStringLiteral("Lidnr"),
+                                                  QStringLiteral("Mee"), QStringLiteral("Naam"),
+                                                  QStringLiteral("Plaats")}));
+        while (rij.next()) {
+            const int p = rij.integer(plaatsV);
+            if (p <= 0)
                 continue;
-            const QString vernr = uitslag.fieldAt(vernrV).asString();
-            const QString lidnr = uitslag.fieldAt(lidnrV).asString();
+            const QStringView vernr = rij.text(vernrV);
+            const QStringView lidnr = rij.text(lidnrV);
             // One row per place: the ranking gives every place once, so
             // the first place is a key of its fancier.
-            if (uitslag.fieldAt(snelste).asInteger() == 1) {
-                leden.insert();
-                eersteDuif.setAsInteger(plaats);
-                lidVernr.setAsString(vernr);
-                lidLidnr.setAsString(lidnr);
-                lidMee.setAsInteger(uitslag.fieldAt(mee).asInteger());
-                lidNaam.setAsString(uitslag.fieldAt(naam).asString());
-                lidPlaats.setAsString(uitslag.fieldAt(woonplaats).asString());
-                leden.post();
+            if (rij.integer(snelste) == 1) {
+                eersteDuif = RowValue::number(p);
+                lidVernr = RowValue::of(vernr);
+                lidLidnr = RowValue::of(lidnr);
+                lidMee = RowValue::number(rij.integer(mee));
+                lidNaam = RowValue::of(rij.text(naam));
+                lidPlaats = RowValue::of(rij.text(woonplaats));
+                leden.insertRow(lid);
             }
-            plaatsen.insert();
-            plVernr.setAsString(vernr);
-            plLidnr.setAsString(lidnr);
-            plPlaats.setAsInteger(plaats);
-            plaatsen.post();
+            plVernr = RowValue::of(vernr);
+            plLidnr = RowValue::of(lidnr);
+            plPlaats = RowValue::number(p);
+            plaatsen.insertRow(plaats);
         }
         transactie.commit();
     }
