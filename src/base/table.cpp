@@ -843,15 +843,10 @@ QString Table::rangeCondition(const QVariantList &start, const QVariantList &end
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString Table::whereClause(QVariantList &params, const QString &extra) const
+QStringList Table::conditions(const QList<FilterCondition> &filter, QVariantList &params) const
 {
     QStringList parts;
-    if (m_hasRange) {
-        const QString range = rangeCondition(m_rangeStart, m_rangeEnd, params);
-        if (!range.isEmpty())
-            parts << range;
-    }
-    for (const FilterCondition &c : m_filter) {
+    for (const FilterCondition &c : filter) {
         const QString nocase = c.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
         const QString col = quoted(c.field) + nocase;
         const int pos = fieldIndex(c.field);
@@ -882,6 +877,18 @@ QString Table::whereClause(QVariantList &params, const QString &extra) const
         parts << col + QLatin1String(ops[int(c.op)]) + QStringLiteral("?");
         params << v;
     }
+    return parts;
+}
+
+QString Table::whereClause(QVariantList &params, const QString &extra) const
+{
+    QStringList parts;
+    if (m_hasRange) {
+        const QString range = rangeCondition(m_rangeStart, m_rangeEnd, params);
+        if (!range.isEmpty())
+            parts << range;
+    }
+    parts << conditions(m_filter, params);
     if (m_masterApplied) {
         if (isNoMasterRow(m_appliedMaster)) {
             parts << QStringLiteral("0");

@@ -498,6 +498,8 @@ private:
     // The condition of a range over the leading fields of the walk order,
     // its values appended to params; empty for no bounds.
     QString rangeCondition(const QVariantList &start, const QVariantList &end, QVariantList &params) const;
+    // The SQL of filter conditions, their values appended to params.
+    QStringList conditions(const QList<FilterCondition> &filter, QVariantList &params) const;
     void followRoute();
     void clearPrepared();
     void checkBrowseMode();
@@ -624,8 +626,10 @@ public:
     RowReader(Table &table, quint64 fields);
     // Only the rows whose leading fields of the walk order lie between
     // start and end (inclusive; partial keys compare on the fields given, as
-    // Table::setRange), within the table's own selection.
-    RowReader(Table &table, quint64 fields, const QVariantList &start, const QVariantList &end);
+    // Table::setRange) and that meet the conditions, within the table's own
+    // selection.
+    RowReader(Table &table, quint64 fields, const QVariantList &start, const QVariantList &end,
+              const QList<FilterCondition> &where = {});
     ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;

@@ -9,7 +9,8 @@ RowReader::RowReader(Table &table) : RowReader(table, ~quint64(0))
 RowReader::RowReader(Table &table, quint64 fields) : RowReader(table, fields, {}, {})
 {}
 
-RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, const QVariantList &end)
+RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, const QVariantList &end,
+                     const QList<FilterCondition> &where)
     : m_table(table), m_fields(fields)
 {
     table.requireOpen("de rijen te lezen");
@@ -21,11 +22,15 @@ RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, co
     table.syncMaster();
     table.followRoute();
     const Table::Order &o = table.currentOrder();
-    QString where = table.whereClause(m_selection);
-    QVariantList bounds;
+    // The table's selection and the conditions are bound once; the range
+    // again at every restart, so it comes last.
+    QVariantList extra, bounds;
+    QStringList parts = table.conditions(where, extra);
     const QString range = table.rangeCondition(start, end, bounds);
     if (!range.isEmpty())
-        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + range;
+        parts << range;
+    const QString selection = table.whereClause(m_selection, parts.join(QStringLiteral(" AND ")));
+    m_selection << extra;
     m_startCount = start.size();
     m_endCount = end.size();
     // Only the fields asked for are fetched, each in a column of its own.
@@ -40,7 +45,7 @@ RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, co
     }
     if (columns.isEmpty())
         columns = QStringLiteral("NULL");
-    m_sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table.quotedName() + where +
+    m_sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table.quotedName() + selection +
             QStringLiteral(" ORDER BY ") + o.ascending;
     m_statement = table.takePrepared(m_sql);
     m_route = table.m_route;

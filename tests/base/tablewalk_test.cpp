@@ -129,6 +129,11 @@ TEST_F(TableWalkTest, ARangeWithinTheTablesSelectionAndWalkedAgain)
     r.restart({"2000"}, {"3000"});
     EXPECT_EQ(rows(r), (QStringList{"2000.0001 smit 7", "2000.0002 Bakker 2", "3000.0001  5"}));
     EXPECT_THROW(r.restart({"1000", "0001"}, {"1000"}), TableError);
+    // Conditions of the walk's own on top of the table's filter.
+    RowReader zonder(t, velden, {"2000"}, {"3000"}, {FilterCondition{"Naam", FilterCondition::Op::NotEqual, "smit"}});
+    EXPECT_EQ(rows(zonder), (QStringList{"2000.0002 Bakker 2", "3000.0001  5"}));
+    zonder.restart({"1000"}, {"2000"});
+    EXPECT_EQ(rows(zonder), (QStringList{"1000.0001 bakker 3", "2000.0002 Bakker 2"}));
 
     // Two walks of the same shape at once, one inside the other.
     t.clearFilter();
