@@ -96,13 +96,33 @@ struct Db
     }
 };
 
-// Text fields never hold null: an empty value is the empty text.
+// Text fields never hold null: an empty value is the empty text. A text is
+// bound as UTF-8, as the file holds it, without a copy: it is written into a
+// buffer that is used again from its start only when full, long after the
+// row it was bound for was stepped.
 void bindTekst(sqlite3_stmt *s, int positie, QStringView w)
 {
-    if (w.isEmpty())
-        sqlite3_bind_text(s, positie, "", 0, SQLITE_STATIC);
-    else
-        sqlite3_bind_text16(s, positie, w.utf16(), int(w.size() * 2), SQLITE_TRANSIENT);
+    static char ruimte[1 << 16];
+    static qsizetype gebruikt = 0;
+    if (gebruikt + 3 * w.size() > qsizetype(sizeof ruimte))
+        gebruikt = 0;
+    char *begin = ruimte + gebruikt;
+    char *uit = begin;
+    for (QChar c : w) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *uit++ = char(u);
+        } else if (u < 0x800) {
+            *uit++ = char(0xC0 | (u >> 6));
+            *uit++ = char(0x80 | (u & 0x3F));
+        } else {
+            *uit++ = char(0xE0 | (u >> 12));
+            *uit++ = char(0x80 | ((u >> 6) & 0x3F));
+            *uit++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    gebruikt = uit - ruimte;
+    sqlite3_bind_text(s, positie, begin, int(uit - begin), SQLITE_STATIC);
 }
 
 QStringView zonderSlotspaties(QStringView w)
@@ -235,8 +255,8 @@ void koppelGrens(const QString &stamm, const QStringList &leden, const QString &
 }
 
 // The reorganisation's limit: a new scratch table; every row with a prefix
-// into it (the prefix emptied) and out of the register; every scratch row
-// back into the register where its ring has no row.
+// into it (the prefix emptied), then out of the register in one statement;
+// every scratch row back into the register where its ring has no row.
 void reorganisatieGrens(const QString &registerPad, const QString &scratch, const QString &schema)
 {
     QFile::remove(scratch);
@@ -253,8 +273,6 @@ void reorganisatieGrens(const QString &registerPad, const QString &scratch, cons
     for (int i = 0; i < 25; ++i)
         vraag += i ? ", ?" : "?";
     sqlite3_stmt *naarTmp = d.prepare("INSERT OR REPLACE INTO tmp.Hoklijst VALUES (" + vraag + ")");
-    sqlite3_stmt *weg = d.prepare(
-        "DELETE FROM " + reg + " WHERE Vernr = ? AND Lidnr = ? AND RingJaar = ? AND RingVoorloop = ? AND RingNummer = ?");
     sqlite3_stmt *terugLees = d.prepare("SELECT * FROM tmp.Hoklijst");
     sqlite3_stmt *terug = d.prepare("INSERT OR IGNORE INTO " + reg + " VALUES (" + vraag + ")");
     d.exec("BEGIN");
@@ -264,11 +282,9 @@ void reorganisatieGrens(const QString &registerPad, const QString &scratch, cons
         sqlite3_bind_text(naarTmp, 4, "", 0, SQLITE_STATIC);
         check(sqlite3_step(naarTmp), d.db, "into scratch");
         sqlite3_reset(naarTmp);
-        for (int c = 0; c < 5; ++c)
-            sqlite3_bind_value(weg, c + 1, sqlite3_column_value(lees, c));
-        check(sqlite3_step(weg), d.db, "delete");
-        sqlite3_reset(weg);
     }
+    sqlite3_reset(lees);
+    d.exec("DELETE FROM " + reg + " WHERE RingVoorloop <> ''");
     while (sqlite3_step(terugLees) == SQLITE_ROW) {
         for (int c = 0; c < 25; ++c)
             sqlite3_bind_value(terug, c + 1, sqlite3_column_value(terugLees, c));
@@ -276,7 +292,7 @@ void reorganisatieGrens(const QString &registerPad, const QString &scratch, cons
         sqlite3_reset(terug);
     }
     d.exec("COMMIT");
-    for (sqlite3_stmt *s : {lees, naarTmp, weg, terugLees, terug})
+    for (sqlite3_stmt *s : {lees, naarTmp, terugLees, terug})
         sqlite3_finalize(s);
     d.exec("DETACH DATABASE tmp");
 }

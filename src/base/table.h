@@ -336,6 +336,11 @@ public:
     // under the rules of del, without moving to it: false when there is
     // none. The cursor stands on no row afterwards.
     bool deleteKey(std::span<const RowValue> primaryKey);
+    // Deletes in one statement every row of the selection (range, filter
+    // conditions, master link) that also meets these conditions, and
+    // returns how many; a table with a filter function throws TableError.
+    // The cursor stands on no row afterwards.
+    int deleteRows(const QList<FilterCondition> &where);
     // True when the file holds no row at all (range, filter and master link
     // are not looked at).
     bool fileIsEmpty();

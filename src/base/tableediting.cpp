@@ -580,6 +580,31 @@ bool Table::deleteKey(std::span<const RowValue> primaryKey)
     return gone;
 }
 
+int Table::deleteRows(const QList<FilterCondition> &where)
+{
+    requireOpen("rijen te verwijderen");
+    checkBrowseMode();
+    if (m_filterFunction)
+        throw TableError(
+            QStringLiteral("Tabel \"%1\" heeft een filter in code en kan niet in één keer worden geleegd.")
+                .arg(m_fileName));
+    syncMaster();
+    QVariantList params;
+    const QStringList parts = conditions(where, params);
+    QVariantList selection;
+    const QString sql = QStringLiteral("DELETE FROM ") + quotedName() +
+                        whereClause(selection, parts.join(QStringLiteral(" AND ")));
+    selection << params;
+    {
+        Query q(*this, sql, selection, QStringLiteral("het verwijderen van rijen"));
+        q.next();
+    }
+    const int count = sqlite3_changes(m_conn->handle());
+    m_conn->generation++;
+    clearCurrent();
+    return count;
+}
+
 void Table::del()
 {
     requireOpen("een rij te verwijderen");

@@ -401,7 +401,8 @@ int KeyedRow::integer(int field)
         generalWay();
         return t.fieldAt(field).asInteger();
     }
-    if (column(field).type == SQLITE_INTEGER && (f.type == FieldType::SmallInt || f.type == FieldType::Integer))
+    if (column(field).type == SQLITE_INTEGER &&
+        (f.type == FieldType::SmallInt || f.type == FieldType::Integer || f.type == FieldType::Logical))
         return int(column(field).integer);
     return integerOfValue(f.type, f.name, valueAt(field));
 }
@@ -416,6 +417,8 @@ bool KeyedRow::settable(int field, const RowValue &value, QStringView &text) con
     case Kind::None:
         return true;
     case Kind::Integer: {
+        if (f.type == FieldType::Logical)
+            return true; // stored as post stores a flag: 1 or 0
         const bool small = f.type == FieldType::SmallInt;
         if (!small && f.type != FieldType::Integer)
             return false;
@@ -482,6 +485,8 @@ void KeyedRow::set(int field, RowValue value)
         setByTable(field, value);
         return;
     }
+    if (value.kind == Kind::Integer && m_table.m_fields[field].type == FieldType::Logical)
+        value.integer = value.integer != 0;
     m_values[field] = value;
     m_texts[field] = text;
     m_set |= quint64(1) << field;

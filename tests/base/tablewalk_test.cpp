@@ -221,6 +221,15 @@ TEST_F(TableWalkTest, FindsAddsAndDeletesByAKeyGivenByPosition)
     ASSERT_TRUE(t.findKey({"1000", "0002"}));
     EXPECT_EQ(t.str("Naam"), "Zoë");
 
+    // A flag set by number on a row found by key, as post stores it.
+    KeyedRow rij(t);
+    ASSERT_TRUE(rij.find(Sleutel{tekst(u"2000"), tekst(u"0001")}));
+    rij.set(t.fieldIndex("Actief"), RowValue::number(5));
+    EXPECT_EQ(rij.integer(t.fieldIndex("Actief")), 1);
+    rij.post();
+    ASSERT_TRUE(t.findKey({"2000", "0001"}));
+    EXPECT_EQ(t.value("Actief"), QVariant(qlonglong(1)));
+
     EXPECT_TRUE(t.deleteKey(Sleutel{tekst(u"1000 "), tekst(u"0002")}));
     EXPECT_FALSE(t.deleteKey(Sleutel{tekst(u"1000"), tekst(u"0002")}));
     EXPECT_TRUE(t.deleteKey(Sleutel{RowValue::number(3000), tekst(u"0001")}));
@@ -228,6 +237,16 @@ TEST_F(TableWalkTest, FindsAddsAndDeletesByAKeyGivenByPosition)
     EXPECT_EQ(t.recordCount(), 6);
     t.first();
     EXPECT_EQ(t.str("Naam"), "bakker");
+
+    // Every row of the selection that meets the conditions, in one go.
+    t.setFilter({FilterCondition{"Vernr", FilterCondition::Op::Equal, "1000"}});
+    EXPECT_EQ(t.deleteRows({FilterCondition{"Aantal", FilterCondition::Op::Greater, 0}}), 1);
+    EXPECT_FALSE(t.hasRow());
+    t.clearFilter();
+    QStringList namen;
+    for (RowReader r(t, t.fieldBits({"Naam"})); r.next();)
+        namen << r.text(naam).toString();
+    EXPECT_EQ(namen, (QStringList{"Aarts", "smit", "Bakker", "nieuw", "x"}));
 }
 
 } // namespace
