@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -93,6 +94,29 @@ void VulKrantTabellen(TDM &dm)
     leden.first();
 }
 
+void LoopKrantLeden(TDM &dm, quint64 ledenVelden, const std::function<bool(const RowReader &lid, RowReader &plaatsen)> &elk)
+{
+    Table &leden = dm.tbKrantLeden;
+    Table &plaatsen = dm.tbKrantPlaatsen;
+    const int vernr = leden.fieldIndex(QStringLiteral("Vernr"));
+    const int lidnr = leden.fieldIndex(QStringLiteral("Lidnr"));
+    {
+        DataSourceStand los({&dm.dsKrantLeden}, false);
+        RowReader lid(leden, ledenVelden | leden.fieldBits({QStringLiteral("Vernr"), QStringLiteral("Lidnr")}));
+        std::optional<RowReader> plaats;
+        while (lid.next()) {
+            const QVariantList sleutel{lid.text(vernr).toString(), lid.text(lidnr).toString()};
+            if (plaats)
+                plaats->restart(sleutel, sleutel);
+            else
+                plaats.emplace(plaatsen, plaatsen.fieldBits({QStringLiteral("Plaatscijfer")}), sleutel, sleutel);
+            if (!elk(lid, *plaats))
+                break;
+        }
+    }
+    leden.first();
+}
+
 KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop, const QString &extraTekst)
 {
     TDM &dm = context.dm;
@@ -103,7 +127,9 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop
 
     VulKrantTabellen(dm);
     Table &leden = dm.tbKrantLeden;
-    Table &plaatsen = dm.tbKrantPlaatsen;
+    const int naam = leden.fieldIndex(QStringLiteral("Naam"));
+    const int mee = leden.fieldIndex(QStringLiteral("Mee"));
+    const int plaatscijfer = dm.tbKrantPlaatsen.fieldIndex(QStringLiteral("Plaatscijfer"));
 
     KrantUitslag krant;
     const QStringList titel = UitslagLijst::Kopregels(kop, true);
@@ -111,29 +137,31 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop
     krant.regels << titel[0] << titel[1] << QString() << titel[2] << QStringLiteral(" Weer: ") + kop.weer << QString()
                  << QStringLiteral(" Naam                 ( AP/Mee)    Plaatscijfers   ") << QString();
 
-    for (leden.first(); !leden.eof(); leden.next()) {
-        krant.kopregels = true;
-        QList<int> lijst;
-        for (plaatsen.first(); !plaatsen.eof(); plaatsen.next())
-            lijst << plaatsen.integer(QStringLiteral("Plaatscijfer"));
-        QString regel = QStringLiteral(" ") + leden.str(QStringLiteral("Naam")).leftJustified(20, QLatin1Char(' ')) +
-                        QStringLiteral(" (") + rechts(int(lijst.size()), 3) + QLatin1Char('/') +
-                        rechts(leden.integer(QStringLiteral("Mee")), 3) + QStringLiteral(") ");
-        const QString vervolg(regel.size(), QLatin1Char(' '));
-        int opRegel = 0;
-        for (int i = 0; i < lijst.size() && i < limiet; ++i) {
-            if (opRegel == kPlaatsenPerRegel) {
-                krant.regels << regel;
-                regel = vervolg;
-                opRegel = 0;
-            }
-            regel += rechts(lijst[i], 5);
-            ++opRegel;
-        }
-        if (opRegel > 0)
-            krant.regels << regel;
-    }
-    leden.first();
+    QList<int> lijst;
+    LoopKrantLeden(dm, leden.fieldBits({QStringLiteral("Naam"), QStringLiteral("Mee")}),
+                   [&](const RowReader &lid, RowReader &plaatsen) {
+                       krant.kopregels = true;
+                       lijst.clear();
+                       while (plaatsen.next())
+                           lijst << plaatsen.integer(plaatscijfer);
+                       QString regel = QStringLiteral(" ") + lid.text(naam).toString().leftJustified(20, QLatin1Char(' ')) +
+                                       QStringLiteral(" (") + rechts(int(lijst.size()), 3) + QLatin1Char('/') +
+                                       rechts(lid.integer(mee), 3) + QStringLiteral(") ");
+                       const QString vervolg(regel.size(), QLatin1Char(' '));
+                       int opRegel = 0;
+                       for (int i = 0; i < lijst.size() && i < limiet; ++i) {
+                           if (opRegel == kPlaatsenPerRegel) {
+                               krant.regels << regel;
+                               regel = vervolg;
+                               opRegel = 0;
+                           }
+                           regel += rechts(lijst[i], 5);
+                           ++opRegel;
+                       }
+                       if (opRegel > 0)
+                           krant.regels << regel;
+                       return true;
+                   });
 
     // An empty text still adds its empty line.
     if (!extraTekst.isEmpty() && QFileInfo::exists(extraTekst))

@@ -4,8 +4,6 @@
 #include "results/krant.h"
 #include "results/uitslaglijst.h"
 
-#include <optional>
-
 namespace {
 
 constexpr int kLiefhebbers = 18;
@@ -31,36 +29,21 @@ QStringList MaakTeletekstUitslag(TDM &dm, const UitslagLijstInvoer &kop)
 {
     VulKrantTabellen(dm);
     Table &leden = dm.tbKrantLeden;
-    Table &plaatsen = dm.tbKrantPlaatsen;
     const int naam = leden.fieldIndex(QStringLiteral("Naam"));
-    const int vernr = leden.fieldIndex(QStringLiteral("Vernr"));
-    const int lidnr = leden.fieldIndex(QStringLiteral("Lidnr"));
-    const int plaatscijfer = plaatsen.fieldIndex(QStringLiteral("Plaatscijfer"));
+    const int plaatscijfer = dm.tbKrantPlaatsen.fieldIndex(QStringLiteral("Plaatscijfer"));
 
     QStringList regels{kopregel(kop)};
-    {
-        // The places of each fancier as a range of their key, not through
-        // the link to the fancier.
-        DataSourceStand los({&dm.dsKrantLeden}, false);
-        RowReader lid(leden, leden.fieldBits({QStringLiteral("Naam"), QStringLiteral("Vernr"), QStringLiteral("Lidnr")}));
-        std::optional<RowReader> plaats;
-        for (int liefhebbers = 0; liefhebbers < kLiefhebbers && lid.next(); ++liefhebbers) {
-            QString regel = lid.text(naam).toString() + QLatin1Char(' ');
-            const QVariantList sleutel{lid.text(vernr).toString(), lid.text(lidnr).toString()};
-            if (plaats)
-                plaats->restart(sleutel, sleutel);
-            else
-                plaats.emplace(plaatsen, plaatsen.fieldBits({QStringLiteral("Plaatscijfer")}), sleutel, sleutel);
-            for (int gelezen = 0; gelezen < kPlaatsen && plaats->next(); ++gelezen) {
-                const QStringView p = plaats->text(plaatscijfer);
-                if (regel.size() + 1 + p.size() <= kBreedte) {
-                    regel += QLatin1Char(' ');
-                    regel += p;
-                }
+    LoopKrantLeden(dm, leden.fieldBits({QStringLiteral("Naam")}), [&](const RowReader &lid, RowReader &plaatsen) {
+        QString regel = lid.text(naam).toString() + QLatin1Char(' ');
+        for (int gelezen = 0; gelezen < kPlaatsen && plaatsen.next(); ++gelezen) {
+            const QStringView p = plaatsen.text(plaatscijfer);
+            if (regel.size() + 1 + p.size() <= kBreedte) {
+                regel += QLatin1Char(' ');
+                regel += p;
             }
-            regels << regel;
         }
-    }
-    leden.first();
+        regels << regel;
+        return regels.size() <= kLiefhebbers;
+    });
     return regels;
 }
