@@ -11,6 +11,10 @@ using namespace TableIntern;
 namespace {
 
 constexpr int kFetchAhead = 256;
+// The rows fetched when a walk starts: a table put back on its first row
+// after bulk work, or a detail following its master, is mostly looked at
+// there; a walk that goes on fetches the full window.
+constexpr int kFirstWindow = 32;
 
 } // namespace
 
@@ -180,7 +184,7 @@ void Table::ensureBufferCurrent()
 void Table::loadFirst()
 {
     QList<QVariantList> rows;
-    if (fetchAt(nullptr, true, true, kFetchAhead, rows)) {
+    if (fetchAt(nullptr, true, true, kFirstWindow, rows)) {
         setCurrentRow(rows.takeFirst());
         setAhead(std::move(rows));
         m_eof = false;

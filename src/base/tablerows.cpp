@@ -141,26 +141,28 @@ QStringView RowReader::text(int field) const
 {
     const int c = column(field);
     const FieldType type = m_table.m_fields[field].type;
-    const int storage = sqlite3_column_type(m_statement, c);
     QString &room = m_texts[field];
-    if (storage == SQLITE_NULL)
-        return {};
-    if (isTextType(type) && storage == SQLITE_TEXT) {
+    if (isTextType(type)) {
+        // A text field holds text or null: its bytes are read straight, plain
+        // ASCII unit by unit while they are copied.
         const auto *bytes = sqlite3_column_text(m_statement, c);
+        if (!bytes)
+            return {};
         const int size = sqlite3_column_bytes(m_statement, c);
-        bool ascii = true;
-        for (int i = 0; i < size && ascii; ++i)
-            ascii = bytes[i] < 0x80;
-        if (!ascii) {
-            room = QString::fromUtf8(reinterpret_cast<const char *>(bytes), size);
-            return room;
-        }
         room.resize(size);
         QChar *to = room.data();
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < size; ++i) {
+            if (bytes[i] >= 0x80) {
+                room = QString::fromUtf8(reinterpret_cast<const char *>(bytes), size);
+                return room;
+            }
             to[i] = QLatin1Char(char(bytes[i]));
+        }
         return room;
     }
+    const int storage = sqlite3_column_type(m_statement, c);
+    if (storage == SQLITE_NULL)
+        return {};
     if ((type == FieldType::SmallInt || type == FieldType::Integer) && storage == SQLITE_INTEGER) {
         // The digits as QString::number writes them, made in place.
         const qint64 n = sqlite3_column_int64(m_statement, c);

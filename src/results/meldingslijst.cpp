@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // The lines of a file of the data folder; none when it is missing.
@@ -25,8 +27,9 @@ QStringList cfgRegels(const QString &datamap, const QString &naam)
 void links(QString &regel, QStringView tekst, int w)
 {
     tekst = tekst.left(w);
-    regel += tekst;
-    regel.resize(regel.size() + w - tekst.size(), QLatin1Char(' '));
+    const qsizetype begin = regel.size();
+    regel.resize(begin + w, QLatin1Char(' '));
+    std::copy(tekst.begin(), tekst.end(), regel.begin() + begin);
 }
 
 void rechts(QString &regel, QStringView tekst, int w)
@@ -54,10 +57,13 @@ QStringView heleSnelheid(QStringView snelheid)
 }
 
 // The marking number as the lists show it: padded with blanks on the left
-// to three characters.
+// to three characters, then left in 4.
 void getekende(QString &regel, QStringView nummer)
 {
-    links(regel, nummer.toString().rightJustified(3, QLatin1Char(' ')), 4);
+    const qsizetype begin = regel.size();
+    regel.resize(begin + std::max<qsizetype>(0, 3 - nummer.size()), QLatin1Char(' '));
+    regel += nummer.left(4);
+    regel.resize(begin + 4, QLatin1Char(' '));
 }
 
 QString Kolomkop(int layout)
