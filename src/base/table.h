@@ -193,9 +193,9 @@ public:
     // TableError with the message and is not set.
     void addFieldCheck(const QString &field, std::function<bool(const QVariant &)> accept, const QString &message);
     // Text fields take only what a field of a line of the program's files
-    // can hold: a value with a line break or a character that Windows-1252
-    // lacks throws a TableError naming the field and the character, and is
-    // not set (see lineTextRefusal).
+    // can hold: a value with a line break or another control character, or a
+    // character that Windows-1252 lacks, throws a TableError naming the field
+    // and the character, and is not set (see lineTextRefusal).
     void setLineTextOnly(bool on) { m_lineTextOnly = on; }
     // A work table holds nothing that is not kept elsewhere (a flight read
     // from its file, a computed result): emptying it frees its pages without

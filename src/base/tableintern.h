@@ -65,7 +65,7 @@ char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, ch
 // UTF-16 to UTF-8 at out (at most 3 bytes per unit); returns the end.
 char *toUtf8(QStringView text, char *out);
 // The same for a line text, checked in the same pass: null when the text
-// holds a line break or a character Windows-1252 lacks (lineTextRefusal
+// holds a control character or a character Windows-1252 lacks (lineTextRefusal
 // names it).
 char *lineTextToUtf8(QStringView text, char *out);
 // The same for a value whose type the caller has looked up already.

@@ -685,7 +685,8 @@ void TDM::setUpRules()
             t.del();
     };
     tbHoklijsten.afterPost = [](Table &t) {
-        if (t.str(QStringLiteral("RingNummer")).isEmpty() || t.str(QStringLiteral("Vernr")).isEmpty() ||
+        // A ring number of blanks of any kind is no number.
+        if (t.str(QStringLiteral("RingNummer")).trimmed().isEmpty() || t.str(QStringLiteral("Vernr")).isEmpty() ||
             t.str(QStringLiteral("Lidnr")).isEmpty()) {
             if (!t.isEmpty())
                 t.del();

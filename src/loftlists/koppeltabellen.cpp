@@ -128,7 +128,8 @@ void KoppeltabelImport::leesLid(const QString &vernr, const QString &lidnr, Schr
             return w;
         };
         const QStringView jaar = veld(3, 2), voorloop = veld(5, 3), nummer = veld(9, 7), chip = veld(21, 10);
-        if (nummer.isEmpty())
+        // A number of blanks, tabs or non-breaking spaces is no ring.
+        if (nummer.trimmed().isEmpty())
             continue;
         const Hoklijst::Entdatum datum(regel.mid(kDatumPositie - 1, 6));
         const auto voegToe = [&]() {

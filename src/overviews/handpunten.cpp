@@ -9,6 +9,7 @@
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
+#include "results/uitslagpunten.h"
 #include "udp/tudp.h"
 
 namespace {
@@ -64,7 +65,7 @@ void HandmatigePunten::LaadPunten(const QString &vluchtcode, const QString &omsc
     Table &t = m_ctx.dm.tbPunten;
     // A write of the flight's points files that a crash cut off is finished
     // first, so that they are all of one computation.
-    FileSet::complete(m_datamap, FileNames::PuntenSetPrefix + vluchtcode);
+    PuntenTelling::MaakBestandenHeel(m_datamap, vluchtcode);
     const QString pad = findIgnoringCase(m_datamap, FileNames::LidPuntenPrefix + vluchtcode);
     if (!pad.isEmpty()) {
         auto getal = [](const QString &regel, int van) {

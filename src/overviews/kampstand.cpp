@@ -12,6 +12,7 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
+#include "results/uitslagpunten.h"
 
 #include <algorithm>
 #include <cstring>
@@ -184,7 +185,7 @@ bool Kampioenschapsstanden::leesVluchten(const Kampioenschap &k, const QString &
         const int vlucht = ++m_aantalVluchten;
         // A write of the flight's points files that a crash cut off is
         // finished first, so that they are all of one computation.
-        FileSet::complete(m_datamap, FileNames::PuntenSetPrefix + code);
+        PuntenTelling::MaakBestandenHeel(m_datamap, code);
         const QString pad = findIgnoringCase(m_datamap, prefix + code);
         if (pad.isEmpty()) {
             const QString vraag = QStringLiteral("Puntenbestand van vlucht ") + code +

@@ -56,6 +56,16 @@ public:
     // The error report: the computation's own lines ("~fouten"), then the
     // problems of reading the flight file.
     const QStringList &GetFoutrapport() const { return m_rapport; }
+    // The flight had no pigeon to compute ("Geen gegevens voor berekening
+    // vlucht" was shown): its result is empty, though the report may be.
+    bool IsZonderGegevens() const { return m_zonderGegevens; }
+    // Why such a flight is logged as not computed by the runs over many
+    // flights or groups.
+    static QString NietBerekendZonderGegevens()
+    {
+        return QStringLiteral("Niet berekend: geen gegevens voor berekening (geen duif met een aankomst om te "
+                              "berekenen).");
+    }
     // The report tab comes first when the report has lines.
     bool IsFoutenTabActief() const { return !m_rapport.isEmpty(); }
     const QString &GetGroep() const { return m_groep; }
@@ -148,6 +158,7 @@ private:
     int m_aantalPrijzen = 0;
     QString m_snelheidLaatstePrijs;
     bool m_groepsplaatsenOvernemen = false;
+    bool m_zonderGegevens = false;
     QString m_groepDuiven;
     QHash<QString, Groepsplaats> m_groepsplaatsen; // by ring
     // The fancier's birds with a place beyond his fastest, by club, member

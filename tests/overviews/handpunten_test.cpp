@@ -1,5 +1,6 @@
 #include "overviews/handpunten.h"
 
+#include "base/errors.h"
 #include "base/textfile.h"
 
 #include "standfixture.h"
@@ -92,6 +93,27 @@ TEST_F(Handpunten, AnEmptyTableWritesAnEmptyFileAndCancelWritesNothing)
     EXPECT_FALSE(punten->IsOpen());
     EXPECT_EQ(readBytes("Data/QXPTV97"), QByteArray("12340001000001000000000000010\r\n"));
     EXPECT_EQ(tabelRij(dm->tbLossingen, {"V97"}).value("Losplaats").toString(), "Leeg");
+}
+
+// A restored backup can bring back a damaged note of the flight's points
+// files: loading the points carries none of it out.
+TEST_F(Handpunten, ADamagedNoteOfThePointsFilesTouchesNothingOutsideThem)
+{
+    writeBytesAtomic("buiten.txt", "van de gebruiker");
+    writeLines("Data/QXPTV97", {"12340001000001000000000000010"});
+    writeLines("Data/~PuntenV97", {"-../buiten.txt", "-QXPTV97"});
+    try {
+        punten->LaadPunten("V97", "Extra");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains("is beschadigd")) << e.message().toStdString();
+    }
+    EXPECT_EQ(readBytes("buiten.txt"), "van de gebruiker");
+    EXPECT_TRUE(QFile::exists("Data/QXPTV97"));
+
+    // Set aside, the note is gone, and the points load as they stand.
+    punten->LaadPunten("V97", "Extra");
+    EXPECT_EQ(dm->tbPunten.recordCount(), 1);
 }
 
 TEST_F(Handpunten, NewCodesAreCompletedAndChecked)

@@ -16,8 +16,6 @@
 #include "tabelinhoud.h"
 #include "vastebestanden.h"
 
-#include <QLocale>
-
 #include <map>
 
 namespace {
@@ -53,18 +51,8 @@ struct VasteStaat : StaatTest
     }
 };
 
-// The printed date in the Dutch short form, whatever the machine's locale;
-// the locale of the run is back afterwards.
-struct NederlandseDatum
-{
-    const QLocale oud;
-    NederlandseDatum() { QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands)); }
-    ~NederlandseDatum() { QLocale::setDefault(oud); }
-};
-
 TEST_F(VasteStaat, CollectionAndFinancialStatementsOfAFixedFlight)
 {
-    const NederlandseDatum datum;
     vulVasteVlucht();
     std::map<QString, QByteArray> uit;
 

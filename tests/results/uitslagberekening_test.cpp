@@ -241,11 +241,7 @@ TEST_F(UitslagTest, MissingAverageDistanceRemovesThePointsFiles)
 {
     inst->chkPlusAfstand = true;
     // No arrivals: no request, so no average distance.
-    QStringList regels;
-    for (const QString &r : readLines("Data/QXDNB01"))
-        if (!r.startsWith('4'))
-            regels << r;
-    writeLines("Data/QXDNB01", regels);
+    zonderDuiven("Data/QXDNB01");
     writeLines("Data/QXPTB01", {"van een vorige berekening"});
     writeLines(FileNames::GemAfst, {"250"});
     msg.expect("Geen gegevens voor berekening vlucht B01").expect("Bestand ~GemAfst niet gevonden");
