@@ -662,6 +662,8 @@ Table::Statements &Table::statements()
         st->updateInPlace = QStringLiteral("UPDATE ") + name + QStringLiteral(" SET ") +
                             inPlaceSets.join(QStringLiteral(", ")) + where;
     st->remove = QStringLiteral("DELETE FROM ") + name + where;
+    for (const QString &f : m_afterPostWhenEmpty)
+        st->afterPostWhenEmpty << fieldIndex(f);
     st->keyExists = QStringLiteral("SELECT 1 FROM ") + name + where;
     m_statements = std::move(st);
     return *m_statements;

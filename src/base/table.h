@@ -395,6 +395,10 @@ public:
     // and KeyedRow::post pass the rule by for a row inside, and then leave
     // the cursor on no row. post() always runs the rule.
     void setAfterPostOnlyOutside(const QString &field, qlonglong min, qlonglong max);
+    // The same for a rule that drops a row in which one of these text fields
+    // is empty or holds white space only: a row with something else in all
+    // of them is passed by.
+    void setAfterPostOnlyWhenEmpty(const QStringList &fields);
 
     // ----- transactions -----
     // Bulk work (reading a flight, an import) runs in one transaction; nested
@@ -538,6 +542,8 @@ private:
         qlonglong max = 0;
     };
     std::optional<AfterPostRange> m_afterPostRange;
+    QStringList m_afterPostWhenEmpty; // setAfterPostOnlyWhenEmpty
+    bool afterPostNarrowed() const { return m_afterPostRange || !m_afterPostWhenEmpty.isEmpty(); }
 
     // Open state.
     State m_state = State::Inactive;

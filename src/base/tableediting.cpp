@@ -466,13 +466,20 @@ bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
     // Whether the after-post rule has work for the new row: a number field
     // not given reads as 0, stored as 0 or as null.
     const auto afterPostHasWork = [&] {
-        if (!m_afterPostRange)
+        if (!afterPostNarrowed())
             return true;
-        const int f = fieldIndex(m_afterPostRange->field);
-        if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields.at(f).type))
-            return true;
-        const qlonglong v = kindAt(f) == Kind::Integer ? integerAt(f) : 0;
-        return v < m_afterPostRange->min || v > m_afterPostRange->max;
+        if (m_afterPostRange) {
+            const int f = fieldIndex(m_afterPostRange->field);
+            if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields.at(f).type))
+                return true;
+            const qlonglong v = kindAt(f) == Kind::Integer ? integerAt(f) : 0;
+            if (v < m_afterPostRange->min || v > m_afterPostRange->max)
+                return true;
+        }
+        for (int f : std::as_const(st.afterPostWhenEmpty))
+            if (f < 0 || f >= m_dataFieldCount || kindAt(f) != Kind::Text || texts[f].trimmed().isEmpty())
+                return true;
+        return false;
     };
     if (!m_primaryKey.isEmpty() && sqlite3_changes(db) == 0)
         return ifNew ? false : generalWay(); // the post reports the duplicate key
@@ -525,6 +532,12 @@ bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
 void Table::setAfterPostOnlyOutside(const QString &field, qlonglong min, qlonglong max)
 {
     m_afterPostRange = AfterPostRange{field, min, max};
+}
+
+void Table::setAfterPostOnlyWhenEmpty(const QStringList &fields)
+{
+    m_afterPostWhenEmpty = fields;
+    m_statements.reset();
 }
 
 void Table::cancel()

@@ -189,6 +189,7 @@ struct Table::Statements
     QString remove;
     QString keyExists;
     QList<bool> keyOrIndex; // per data field: part of the key or an index
+    QList<int> afterPostWhenEmpty; // the positions of setAfterPostOnlyWhenEmpty's fields
 
     sqlite3_stmt *insertStatement = nullptr;
     sqlite3_stmt *updateStatement = nullptr;
