@@ -46,7 +46,9 @@ QString GeenGewoonBestand(const QString &map)
 // lock on a file that no later start sees.
 bool NogDezelfde(int bestand, const QByteArray &naam)
 {
-    struct stat open{}, opNaam{};
+    struct stat open
+    {
+    }, opNaam{};
     return ::fstat(bestand, &open) == 0 && ::lstat(naam.constData(), &opNaam) == 0 && open.st_dev == opNaam.st_dev &&
            open.st_ino == opNaam.st_ino;
 }
@@ -102,8 +104,8 @@ bool ProgrammaSlot::Neem(const QString &programmamap)
         }
         // Who holds the folder, for whoever looks: the process number.
         const QByteArray wie = QByteArray::number(qint64(::getpid())) + '\n';
-        const bool geschreven =
-            ::ftruncate(bestand, 0) == 0 && ::write(bestand, wie.constData(), size_t(wie.size())) == wie.size();
+        const bool geschreven = ::ftruncate(bestand, 0) == 0 &&
+                                ::write(bestand, wie.constData(), size_t(wie.size())) == wie.size();
         Q_UNUSED(geschreven) // the lock holds without its contents
         m_bestand = bestand;
         m_pad = pad;

@@ -421,6 +421,7 @@ private:
     friend class TableTransaction;
     friend class RowReader;
     friend class KeyedRow;
+    friend class TableRebuild;
     struct Order;
     struct Statements;
     class Query;
@@ -519,6 +520,9 @@ private:
     QString m_folder;
     QString m_fileName;
     TableDef m_definition;
+    // The name of the table inside a file that create() makes; empty: the
+    // file's base name.
+    QString m_createdName;
 
     struct Calculated
     {
@@ -662,6 +666,7 @@ public:
     // (another kind of field or value, a byte above 7F): read it by text().
     bool asciiText(int field, QByteArrayView &bytes) const;
     int integer(int field) const;
+    double number(int field) const;
 
 private:
     // The column of a fetched field in the statement's rows; throws for one
@@ -813,5 +818,33 @@ private:
     void rollbackAll() noexcept;
     QList<Table *> m_tables;
     QList<std::shared_ptr<Table::Connection>> m_owners; // the transactions this block counts in
+    bool m_done = false;
+};
+
+// A table's file made anew beside the file in place and put in its place
+// whole: the new file ("<file>.new~", an empty table of the definition under
+// the name of the file in place) is filled through table() and renamed over
+// the old file by commit(), one step of the file system. Until then every
+// reader sees the old file; a failure, an end without commit or a program
+// stopped before the rename leaves the old file as it was, and the next
+// rebuild replaces a new file left behind.
+class TableRebuild
+{
+public:
+    // The table in place must be closed. Throws TableError.
+    explicit TableRebuild(Table &inPlace);
+    ~TableRebuild();
+    TableRebuild(const TableRebuild &) = delete;
+    TableRebuild &operator=(const TableRebuild &) = delete;
+
+    Table &table() { return m_new; }
+    // Closes the new file and puts it in place; the table in place stays
+    // closed. A transaction of the new file must be committed before.
+    // Throws TableError (the old file in use, a failed rename).
+    void commit();
+
+private:
+    QString m_path; // the file in place
+    Table m_new;
     bool m_done = false;
 };

@@ -41,10 +41,12 @@ QString formatFloat(double v);
 bool parseFloat(const QString &text, double &out);
 bool parseBool(const QString &text, bool &out);
 
-// A stored value as Field::asString and Field::asInteger read it from a field
-// of this type (a null number reads as 0 and as the empty text).
+// A stored value as Field::asString, Field::asInteger and Field::asFloat read
+// it from a field of this type (a null number reads as 0 and as the empty
+// text).
 QString textOfValue(FieldType type, const QVariant &value);
 int integerOfValue(FieldType type, const QString &fieldName, const QVariant &value);
+double floatOfValue(FieldType type, const QString &fieldName, const QVariant &value);
 
 // What an SQLite result code means for the user, in Dutch; SQLite's own text
 // for codes without one.

@@ -65,23 +65,9 @@ void reserveLarge(QByteArray &buffer, qsizetype n)
 QStringList splitLines(const QByteArray &bytes)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (bytes[i] == '\n') {
-            qsizetype end = i;
-            if (end > start && bytes[end - 1] == '\r')
-                --end;
-            lines.append(decodeCp1252(QByteArray::fromRawData(bytes.constData() + start, end - start)));
-            start = i + 1;
-        }
-    }
-    if (start < n) {
-        qsizetype end = n;
-        if (bytes[end - 1] == '\r')
-            --end;
-        lines.append(decodeCp1252(bytes.mid(start, end - start)));
-    }
+    ByteLines regels(bytes);
+    for (QByteArrayView line; regels.next(line);)
+        lines.append(decodeCp1252(line));
     return lines;
 }
 

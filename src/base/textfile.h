@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,29 @@ QStringList readLines(const QString &path);
 
 // Splits text into lines as readLines does.
 QStringList splitLines(const QByteArray &bytes);
+
+// The same lines one by one as their bytes, undecoded: for reading fields
+// of many lines in place. The views point into the bytes.
+class ByteLines
+{
+public:
+    explicit ByteLines(QByteArrayView bytes) : m_rest(bytes) {}
+    // The next line into line; false after the last.
+    bool next(QByteArrayView &line)
+    {
+        if (m_rest.isEmpty())
+            return false;
+        const qsizetype eind = m_rest.indexOf('\n');
+        line = eind < 0 ? m_rest : m_rest.first(eind);
+        m_rest = eind < 0 ? QByteArrayView() : m_rest.sliced(eind + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return true;
+    }
+
+private:
+    QByteArrayView m_rest;
+};
 
 // The whole file decoded, or throws FileError.
 QByteArray readBytes(const QString &path);

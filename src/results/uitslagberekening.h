@@ -118,6 +118,12 @@ public:
     void TelPrijzenPerLiefhebber();
     // The count of the last TelPrijzenPerLiefhebber for the fancier.
     int GetAantalPrijzen(const QString &vernr, const QString &lidnr) const;
+    // The step after the ranking: the prize count from the level's totals
+    // (TUdp::BerekenTotalen), then the ranked lines (in ranking order; the
+    // hens' lines as "~Duivinnen" has them) become the rows of
+    // "TmpUitsl.db" and "~PlaatsCijfers.db", both open, with their places,
+    // points and poules, and the points files are written.
+    void LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const QStringList &duivinnen);
 
 private:
     struct Groepsplaats
@@ -130,7 +136,6 @@ private:
     void pijplijn(bool &gelezen);
     // "TmpUitsl.db" emptied and "~PlaatsCijfers.db" made anew.
     void maakWerktabellen();
-    void LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const QStringList &duivinnen);
     // The points of the rows; the flight's points files are written, or
     // removed when bestanden is false.
     void BerekenPunten(std::vector<UitslagRij> &rijen, bool bestanden);
