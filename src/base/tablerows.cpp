@@ -221,12 +221,12 @@ int RowReader::integer(int field) const
 
 double RowReader::number(int field) const
 {
-    requireField(field);
+    const int c = column(field);
     const FieldType type = m_table.m_fields[field].type;
-    const int storage = sqlite3_column_type(m_statement, field);
+    const int storage = sqlite3_column_type(m_statement, c);
     if (storage == SQLITE_NULL)
         return 0;
     if (isNumberType(type) && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER))
-        return sqlite3_column_double(m_statement, field);
+        return sqlite3_column_double(m_statement, c);
     return floatOfValue(type, m_table.m_fields[field].name, value(field));
 }
