@@ -577,7 +577,7 @@ bool Table::deleteKey(std::span<const RowValue> primaryKey)
                 }
                 if (key[i].isNull())
                     key[i] = isNumberType(m_fields[m_primaryKeyPos[i]].type) ? QVariant(qlonglong(0))
-                                                                            : QVariant(emptyText());
+                                                                             : QVariant(emptyText());
             }
             Query q(*this, s, key, QStringLiteral("het verwijderen van een rij"));
             q.next();
@@ -598,9 +598,8 @@ int Table::deleteRows(const QList<FilterCondition> &where)
     requireOpen("rijen te verwijderen");
     checkBrowseMode();
     if (m_filterFunction)
-        throw TableError(
-            QStringLiteral("Tabel \"%1\" heeft een filter in code en kan niet in één keer worden geleegd.")
-                .arg(m_fileName));
+        throw TableError(QStringLiteral("Tabel \"%1\" heeft een filter in code en kan niet in één keer worden geleegd.")
+                             .arg(m_fileName));
     syncMaster();
     QVariantList params;
     const QStringList parts = conditions(where, params);

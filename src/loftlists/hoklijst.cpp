@@ -75,8 +75,7 @@ NieuweRingen::NieuweRingen(Table &hoklijst)
     : velden(hoklijst), m_hoklijst(hoklijst), m_rij(std::size_t(hoklijst.fieldCount()))
 {}
 
-void NieuweRingen::Begin(QStringView vernr, QStringView lidnr, QStringView jaar, QStringView voorloop,
-                         QStringView nummer)
+void NieuweRingen::Begin(QStringView vernr, QStringView lidnr, QStringView jaar, QStringView voorloop, QStringView nummer)
 {
     std::fill(m_rij.begin(), m_rij.end(), RowValue());
     Zet(velden.vernr, vernr);

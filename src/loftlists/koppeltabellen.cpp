@@ -151,10 +151,10 @@ void KoppeltabelImport::leesLid(const QString &vernr, const QString &lidnr, Schr
                                     RowValue::of(voorloop), RowValue::of(nummer)};
         if (bestaand.find(sleutel)) {
             // Only a ring whose chip ring or date is new is written.
-            const bool zelfdeDatum = datum.leeg() || (bestaand.integer(velden.geent) != 0 &&
-                                                      bestaand.text(velden.dag) == datum.dag &&
-                                                      bestaand.text(velden.maand) == datum.maand &&
-                                                      bestaand.text(velden.jaartal) == datum.jaar);
+            const bool zelfdeDatum = datum.leeg() ||
+                                     (bestaand.integer(velden.geent) != 0 && bestaand.text(velden.dag) == datum.dag &&
+                                      bestaand.text(velden.maand) == datum.maand &&
+                                      bestaand.text(velden.jaartal) == datum.jaar);
             if (bestaand.text(velden.chipring) == chip && zelfdeDatum)
                 continue;
             bestaand.set(velden.chipring, RowValue::of(chip));

@@ -94,7 +94,7 @@ StaatVlucht LeesStaatVlucht(TDM &dm)
         const int lMee = udp1.fieldIndex(QStringLiteral("Mee"));
         const int lInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
         for (RowReader rij(udp1, udp1.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Naam"),
-                                                  QStringLiteral("Mee"), QStringLiteral("Invliegduiven")}));
+                                                 QStringLiteral("Mee"), QStringLiteral("Invliegduiven")}));
              rij.next();) {
             StaatDeelnemer d;
             d.lidnummer = rij.text(lLid).toString();

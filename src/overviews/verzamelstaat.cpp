@@ -117,9 +117,9 @@ void Verzamelstaat::MaakVerzamelstaat(int niveau, bool invliegers)
         // level of the statements has players.
         std::optional<RowReader> niveaus;
         if (niveau >= 1 && niveau <= kStaatNiveaus)
-            niveaus.emplace(udp2, udp2.fieldBits(niveauVelden), QVariantList(), QVariantList(),
-                            QList<FilterCondition>{FilterCondition{QStringLiteral("Niveau"),
-                                                                   FilterCondition::Op::Equal, niveau}});
+            niveaus.emplace(
+                udp2, udp2.fieldBits(niveauVelden), QVariantList(), QVariantList(),
+                QList<FilterCondition>{FilterCondition{QStringLiteral("Niveau"), FilterCondition::Op::Equal, niveau}});
         bool opNiveau = niveaus && niveaus->next();
         TableTransaction tx{&t};
         while (deelnemers.next()) {

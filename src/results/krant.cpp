@@ -62,9 +62,8 @@ void VulKrantTabellen(TDM &dm)
     {
         TableTransaction transactie{&uitslag, &leden, &plaatsen};
         RowReader rij(uitslag, uitslag.fieldBits({QStringLiteral("Plaatscijfer"), QStringLiteral("Snelste"),
-                                                  QStringLiteral("Vernr"), QStringLiteral("Lidnr"),
-                                                  QStringLiteral("Mee"), QStringLiteral("Naam"),
-                                                  QStringLiteral("Plaats")}));
+                                                  QStringLiteral("Vernr"), QStringLiteral("Lidnr"), QStringLiteral("Mee"),
+                                                  QStringLiteral("Naam"), QStringLiteral("Plaats")}));
         while (rij.next()) {
             const int p = rij.integer(plaatsV);
             if (p <= 0)
@@ -94,7 +93,8 @@ void VulKrantTabellen(TDM &dm)
     leden.first();
 }
 
-void LoopKrantLeden(TDM &dm, quint64 ledenVelden, const std::function<bool(const RowReader &lid, RowReader &plaatsen)> &elk)
+void LoopKrantLeden(TDM &dm, quint64 ledenVelden,
+                    const std::function<bool(const RowReader &lid, RowReader &plaatsen)> &elk)
 {
     Table &leden = dm.tbKrantLeden;
     Table &plaatsen = dm.tbKrantPlaatsen;
@@ -144,7 +144,8 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop
                        lijst.clear();
                        while (plaatsen.next())
                            lijst << plaatsen.integer(plaatscijfer);
-                       QString regel = QStringLiteral(" ") + lid.text(naam).toString().leftJustified(20, QLatin1Char(' ')) +
+                       QString regel = QStringLiteral(" ") +
+                                       lid.text(naam).toString().leftJustified(20, QLatin1Char(' ')) +
                                        QStringLiteral(" (") + rechts(int(lijst.size()), 3) + QLatin1Char('/') +
                                        rechts(lid.integer(mee), 3) + QStringLiteral(") ");
                        const QString vervolg(regel.size(), QLatin1Char(' '));

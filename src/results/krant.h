@@ -31,7 +31,8 @@ void VulKrantTabellen(TDM &dm);
 // through the link to the fancier; elk is called per fancier, the places
 // not yet walked, and the walk stops when it returns false. "~TmpKra1.db"
 // stands on its first row afterwards.
-void LoopKrantLeden(TDM &dm, quint64 ledenVelden, const std::function<bool(const RowReader &lid, RowReader &plaatsen)> &elk);
+void LoopKrantLeden(TDM &dm, quint64 ledenVelden,
+                    const std::function<bool(const RowReader &lid, RowReader &plaatsen)> &elk);
 
 // The computed result ("TmpUitsl.db") as a newspaper list: the result
 // list's first three title lines (as in its text file) and the weather,

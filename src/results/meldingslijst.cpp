@@ -182,10 +182,9 @@ QStringList Meldingslijst::Maak(const UitslagLijstInvoer &kop, int layout, Meldi
         {},
         {QStringLiteral("Lidnr"), QStringLiteral("Afstand2"), QStringLiteral("Tijd"), QStringLiteral("Getekende"),
          QStringLiteral("Inkorfcentrum")}};
-    const quint64 velden =
-        u.fieldBits({QStringLiteral("Vernr"), QStringLiteral("Naam"), QStringLiteral("Plaats"),
-                     QStringLiteral("Snelheid")}) |
-        u.fieldBits(kLayoutVelden[layout]);
+    const quint64 velden = u.fieldBits({QStringLiteral("Vernr"), QStringLiteral("Naam"), QStringLiteral("Plaats"),
+                                        QStringLiteral("Snelheid")}) |
+                           u.fieldBits(kLayoutVelden[layout]);
     const QChar tab(QLatin1Char('\t'));
 
     int n = 0;

@@ -14,7 +14,7 @@ namespace {
 TableDef membersDef()
 {
     TableDef d;
-    d.fields = {textField("Vernr", 4), textField("Lidnr", 4),   textField("Naam", 8),
+    d.fields = {textField("Vernr", 4),   textField("Lidnr", 4),  textField("Naam", 8),
                 smallIntField("Aantal"), logicalField("Actief"), textField("Plaats", 10)};
     d.primaryKey = {"Vernr", "Lidnr"};
     d.indexes = {IndexDef{"OpNaam", {"Naam"}, true}};
@@ -80,11 +80,18 @@ TEST_F(TableWalkTest, ARangeOfTheWalkOrderReadingOnlyTheFieldsAsked)
         QStringList verwacht;
     };
     const std::vector<Geval> gevallen = {
-        {"all, key order", {}, {}, {}, {"1000.0001 bakker 3", "1000.0002 Zoë -1", "1000.0003 Aarts 0",
-                                          "2000.0001 smit 7", "2000.0002 Bakker 2", "3000.0001  5"}},
+        {"all, key order",
+         {},
+         {},
+         {},
+         {"1000.0001 bakker 3", "1000.0002 Zoë -1", "1000.0003 Aarts 0", "2000.0001 smit 7", "2000.0002 Bakker 2",
+          "3000.0001  5"}},
         {"one club", {}, {"2000"}, {"2000"}, {"2000.0001 smit 7", "2000.0002 Bakker 2"}},
         {"one member", {}, {"1000", "0002"}, {"1000", "0002"}, {"1000.0002 Zoë -1"}},
-        {"bounds inclusive, partial key", {}, {"1000", "0002"}, {"2000"},
+        {"bounds inclusive, partial key",
+         {},
+         {"1000", "0002"},
+         {"2000"},
          {"1000.0002 Zoë -1", "1000.0003 Aarts 0", "2000.0001 smit 7", "2000.0002 Bakker 2"}},
         {"from a value on", {}, {"2000", "0002"}, {}, {"2000.0002 Bakker 2", "3000.0001  5"}},
         {"up to a value", {}, {}, {"1000", "0001"}, {"1000.0001 bakker 3"}},
@@ -92,8 +99,12 @@ TEST_F(TableWalkTest, ARangeOfTheWalkOrderReadingOnlyTheFieldsAsked)
         {"a bound as the field keeps it", {}, {"2000  "}, {"2000  "}, {"2000.0001 smit 7", "2000.0002 Bakker 2"}},
         {"nothing in range", {}, {"1500"}, {"1999"}, {}},
         // A case-insensitive index orders and bounds without regard to case.
-        {"index order", "OpNaam", {}, {}, {"3000.0001  5", "1000.0003 Aarts 0", "1000.0001 bakker 3",
-                                          "2000.0002 Bakker 2", "2000.0001 smit 7", "1000.0002 Zoë -1"}},
+        {"index order",
+         "OpNaam",
+         {},
+         {},
+         {"3000.0001  5", "1000.0003 Aarts 0", "1000.0001 bakker 3", "2000.0002 Bakker 2", "2000.0001 smit 7",
+          "1000.0002 Zoë -1"}},
         {"index range without case", "OpNaam", {"BAKKER"}, {"bakker"}, {"1000.0001 bakker 3", "2000.0002 Bakker 2"}},
     };
     const quint64 velden = t.fieldBits({"Vernr", "Lidnr", "Naam", "Aantal"});
@@ -205,8 +216,8 @@ TEST_F(TableWalkTest, FindsAddsAndDeletesByAKeyGivenByPosition)
         ++fouten;
         tabel.cancel();
     };
-    EXPECT_TRUE(t.insertRowIfNew(Sleutel{tekst(u"5000"), tekst(u"0001"), tekst(u"nieuw"), RowValue::number(4),
-                                         RowValue::number(7)}));
+    EXPECT_TRUE(t.insertRowIfNew(
+        Sleutel{tekst(u"5000"), tekst(u"0001"), tekst(u"nieuw"), RowValue::number(4), RowValue::number(7)}));
     EXPECT_FALSE(t.insertRowIfNew(Sleutel{tekst(u"1000"), tekst(u"0002"), tekst(u"anders")}));
     // The general way (a number as text) also leaves an existing key alone.
     EXPECT_FALSE(t.insertRowIfNew(Sleutel{tekst(u"1000"), tekst(u"0003"), tekst(u"x"), tekst(u"9")}));

@@ -86,10 +86,7 @@ struct VasteHoklijst : HoklijstTest
 
     static QString twee(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-    void bewaar(const QString &naam)
-    {
-        uit[naam + QStringLiteral(".rijen")] = tabelInhoud(hok->filePath(), false);
-    }
+    void bewaar(const QString &naam) { uit[naam + QStringLiteral(".rijen")] = tabelInhoud(hok->filePath(), false); }
 };
 
 TEST_F(VasteHoklijst, ImportsAndReorganisationOfFixedData)

@@ -67,7 +67,8 @@ struct VasteLijsten : VasteVlucht
 
         uit[soort + QStringLiteral("/teletekst")] = encodeLines(MaakTeletekstUitslag(*dm, kop));
         for (Table *t : {&dm->tbKrantLeden, &dm->tbKrantPlaatsen})
-            uit[soort + QStringLiteral("/") + t->fileName() + QStringLiteral(".rijen")] = tabelInhoud(t->filePath(), false);
+            uit[soort + QStringLiteral("/") + t->fileName() + QStringLiteral(".rijen")] = tabelInhoud(t->filePath(),
+                                                                                                      false);
         uit[soort + QStringLiteral("/krant")] = encodeLines(MaakKrantUitslag(*ctx, kop, QString()).regels);
         uit[soort + QStringLiteral("/hoklijstcontrole")] = encodeLines(ControleerHoklijst(*dm));
     }
