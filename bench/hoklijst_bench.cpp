@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -95,13 +96,33 @@ struct Db
     }
 };
 
-// Text fields never hold null: an empty value is the empty text.
+// Text fields never hold null: an empty value is the empty text. A text is
+// bound as UTF-8, as the file holds it, without a copy: it is written into a
+// buffer that is used again from its start only when full, long after the
+// row it was bound for was stepped.
 void bindTekst(sqlite3_stmt *s, int positie, QStringView w)
 {
-    if (w.isEmpty())
-        sqlite3_bind_text(s, positie, "", 0, SQLITE_STATIC);
-    else
-        sqlite3_bind_text16(s, positie, w.utf16(), int(w.size() * 2), SQLITE_TRANSIENT);
+    static char ruimte[1 << 16];
+    static qsizetype gebruikt = 0;
+    if (gebruikt + 3 * w.size() > qsizetype(sizeof ruimte))
+        gebruikt = 0;
+    char *begin = ruimte + gebruikt;
+    char *uit = begin;
+    for (QChar c : w) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *uit++ = char(u);
+        } else if (u < 0x800) {
+            *uit++ = char(0xC0 | (u >> 6));
+            *uit++ = char(0x80 | (u & 0x3F));
+        } else {
+            *uit++ = char(0xE0 | (u >> 12));
+            *uit++ = char(0x80 | ((u >> 6) & 0x3F));
+            *uit++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    gebruikt = uit - ruimte;
+    sqlite3_bind_text(s, positie, begin, int(uit - begin), SQLITE_STATIC);
 }
 
 QStringView zonderSlotspaties(QStringView w)
@@ -136,17 +157,31 @@ const QString kInvoegen = QStringLiteral(
     "Selectie4, Selectie5, Selectie6, Selectie7, Selectie8, Selectie9, Selectie10) VALUES "
     "(?, ?, ?, ?, ?, ?, ?, ?, '', '', NULL, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
 
-// The clock-file import's limit: the file read and cut, every pigeon
-// inserted (with "OR IGNORE" when the rows are there already).
-void udpGrens(const QString &bestand, const QString &registerPad, bool opnieuw)
+// The clock-file import's limit: the file read and cut, each member looked
+// up once in the members table, every pigeon of a member inserted (with "OR
+// IGNORE" when the rows are there already).
+void udpGrens(const QString &bestand, const QString &registerPad, const QString &ledenPad, bool opnieuw)
 {
     const QString tekst = decodeCp1252(readBytes(bestand));
     Db d(registerPad);
+    Db l(ledenPad);
     sqlite3_stmt *s = d.prepare(QStringLiteral("INSERT ") + (opnieuw ? "OR IGNORE " : "") + "INTO \"" + d.tabel() +
                                 "\" " + kInvoegen);
+    sqlite3_stmt *lid = l.prepare("SELECT 1 FROM \"" + l.tabel() + "\" WHERE Vernr = ? AND Lidnr = ?");
+    QHash<QStringView, bool> bekend;
     d.exec("BEGIN");
+    l.exec("BEGIN");
     for (QStringView regel : QStringView(tekst).split(u"\r\n", Qt::SkipEmptyParts)) {
         if (regel.front() != QLatin1Char('4'))
+            continue;
+        auto b = bekend.constFind(regel.mid(7, 8));
+        if (b == bekend.constEnd()) {
+            bindTekst(lid, 1, regel.mid(7, 4));
+            bindTekst(lid, 2, regel.mid(11, 4));
+            b = bekend.insert(regel.mid(7, 8), sqlite3_step(lid) == SQLITE_ROW);
+            sqlite3_reset(lid);
+        }
+        if (!*b)
             continue;
         const QStringView voorloop = regel.mid(22, 3);
         bindTekst(s, 1, regel.mid(7, 4));
@@ -164,19 +199,25 @@ void udpGrens(const QString &bestand, const QString &registerPad, bool opnieuw)
         sqlite3_reset(s);
     }
     d.exec("COMMIT");
+    l.exec("COMMIT");
     sqlite3_finalize(s);
+    sqlite3_finalize(lid);
 }
 
 // The link files' limit: every member's file read and cut, every ring
-// inserted, or the second time its chip ring and date updated by key.
+// inserted, or the second time its chip ring and date updated by key where
+// they differ from what the row holds (a ring that is up to date is not
+// written, as the import leaves it).
 void koppelGrens(const QString &stamm, const QStringList &leden, const QString &registerPad, bool opnieuw)
 {
     Db d(registerPad);
     const QString tabel = "\"" + d.tabel() + "\"";
     sqlite3_stmt *s = d.prepare(
         opnieuw ? "UPDATE " + tabel +
-                      " SET Chipring = ?, Entdatum_DD = ?, Entdatum_MM = ?, Entdatum_JJJJ = ?, Geent = 1 WHERE Vernr "
-                      "= ? AND Lidnr = ? AND RingJaar = ? AND RingVoorloop = ? AND RingNummer = ?"
+                      " SET Chipring = ?1, Entdatum_DD = ?2, Entdatum_MM = ?3, Entdatum_JJJJ = ?4, Geent = 1 WHERE "
+                      "Vernr = ?6 AND Lidnr = ?7 AND RingJaar = ?8 AND RingVoorloop = ?9 AND RingNummer = ?10 AND "
+                      "(Chipring IS NOT ?1 OR Entdatum_DD IS NOT ?2 OR Entdatum_MM IS NOT ?3 OR Entdatum_JJJJ IS NOT "
+                      "?4 OR Geent IS NOT 1)"
                 : "INSERT INTO " + tabel + " " + kInvoegen);
     d.exec("BEGIN");
     for (const QString &lid : leden) {
@@ -214,8 +255,8 @@ void koppelGrens(const QString &stamm, const QStringList &leden, const QString &
 }
 
 // The reorganisation's limit: a new scratch table; every row with a prefix
-// into it (the prefix emptied) and out of the register; every scratch row
-// back into the register where its ring has no row.
+// into it (the prefix emptied), then out of the register in one statement;
+// every scratch row back into the register where its ring has no row.
 void reorganisatieGrens(const QString &registerPad, const QString &scratch, const QString &schema)
 {
     QFile::remove(scratch);
@@ -232,8 +273,6 @@ void reorganisatieGrens(const QString &registerPad, const QString &scratch, cons
     for (int i = 0; i < 25; ++i)
         vraag += i ? ", ?" : "?";
     sqlite3_stmt *naarTmp = d.prepare("INSERT OR REPLACE INTO tmp.Hoklijst VALUES (" + vraag + ")");
-    sqlite3_stmt *weg = d.prepare(
-        "DELETE FROM " + reg + " WHERE Vernr = ? AND Lidnr = ? AND RingJaar = ? AND RingVoorloop = ? AND RingNummer = ?");
     sqlite3_stmt *terugLees = d.prepare("SELECT * FROM tmp.Hoklijst");
     sqlite3_stmt *terug = d.prepare("INSERT OR IGNORE INTO " + reg + " VALUES (" + vraag + ")");
     d.exec("BEGIN");
@@ -243,11 +282,9 @@ void reorganisatieGrens(const QString &registerPad, const QString &scratch, cons
         sqlite3_bind_text(naarTmp, 4, "", 0, SQLITE_STATIC);
         check(sqlite3_step(naarTmp), d.db, "into scratch");
         sqlite3_reset(naarTmp);
-        for (int c = 0; c < 5; ++c)
-            sqlite3_bind_value(weg, c + 1, sqlite3_column_value(lees, c));
-        check(sqlite3_step(weg), d.db, "delete");
-        sqlite3_reset(weg);
     }
+    sqlite3_reset(lees);
+    d.exec("DELETE FROM " + reg + " WHERE RingVoorloop <> ''");
     while (sqlite3_step(terugLees) == SQLITE_ROW) {
         for (int c = 0; c < 25; ++c)
             sqlite3_bind_value(terug, c + 1, sqlite3_column_value(terugLees, c));
@@ -255,7 +292,7 @@ void reorganisatieGrens(const QString &registerPad, const QString &scratch, cons
         sqlite3_reset(terug);
     }
     d.exec("COMMIT");
-    for (sqlite3_stmt *s : {lees, naarTmp, weg, terugLees, terug})
+    for (sqlite3_stmt *s : {lees, naarTmp, terugLees, terug})
         sqlite3_finalize(s);
     d.exec("DETACH DATABASE tmp");
 }
@@ -325,6 +362,7 @@ int main(int argc, char *argv[])
     Table &hok = dm.tbHoklijsten;
     const QString eigenPad = QFileInfo(hok.filePath()).absoluteFilePath();
     const QString grensPad = QDir::current().filePath(QStringLiteral("grens.db"));
+    const QString ledenPad = QFileInfo(dm.tbLeden.filePath()).absoluteFilePath();
     const QString grensTmp = QDir::current().filePath(QStringLiteral("grenstmp.db"));
     Table tmp(QString(), FileNames::TmpHok, TmpHokDefinitie());
     tmp.create();
@@ -355,11 +393,11 @@ int main(int argc, char *argv[])
     int liefhebbers = 0, ringen = 0, ringenOpnieuw = -1;
     for (int r = 0; r < kRondes; ++r) {
         leeg();
-        udpLeeg.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, false); }));
+        udpLeeg.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, ledenPad, false); }));
         udpLeeg.eigen.push_back(
             ms([&]() { toegevoegd = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
         udpLeeg.gelijk = udpLeeg.gelijk && gelijk();
-        udpOpnieuw.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, true); }));
+        udpOpnieuw.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, ledenPad, true); }));
         udpOpnieuw.eigen.push_back(
             ms([&]() { opnieuw = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
         udpOpnieuw.gelijk = udpOpnieuw.gelijk && gelijk();

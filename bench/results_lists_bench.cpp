@@ -102,18 +102,44 @@ struct Db
     }
 };
 
-// Text fields hold the empty text, never null.
-void bindTekst(sqlite3_stmt *s, int positie, const QString &w)
+// The bytes of a column as SQLite holds them, bound elsewhere without a copy
+// while the row is current.
+void bindKolom(sqlite3_stmt *naar, int positie, sqlite3_stmt *van, int kolom, int vanaf = 0, int lengte = -1)
 {
-    if (w.isEmpty())
-        sqlite3_bind_text(s, positie, "", 0, SQLITE_STATIC);
-    else
-        sqlite3_bind_text16(s, positie, w.utf16(), int(w.size() * 2), SQLITE_TRANSIENT);
+    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(van, kolom));
+    const int n = sqlite3_column_bytes(van, kolom);
+    const int begin = std::min(vanaf, n);
+    sqlite3_bind_text(naar, positie, t ? t + begin : "", lengte < 0 ? n - begin : std::min(lengte, n - begin),
+                      SQLITE_STATIC);
 }
 
-QString links(const QString &t, int w)
+// A column's text appended to a line, cut to w characters and filled with
+// blanks to w; plain ASCII is taken byte by byte.
+void links(QString &regel, sqlite3_stmt *s, int kolom, int w)
 {
-    return t.left(w).leftJustified(w, QLatin1Char(' '));
+    const auto *t = sqlite3_column_text(s, kolom);
+    const int n = sqlite3_column_bytes(s, kolom);
+    bool ascii = true;
+    for (int i = 0; i < n && ascii; ++i)
+        ascii = t[i] < 0x80;
+    const qsizetype begin = regel.size();
+    if (ascii) {
+        const int k = std::min(n, w);
+        regel.resize(begin + k);
+        QChar *uit = regel.data() + begin;
+        for (int i = 0; i < k; ++i)
+            uit[i] = QLatin1Char(char(t[i]));
+    } else {
+        regel += QString::fromUtf8(reinterpret_cast<const char *>(t), n).left(w);
+    }
+    regel.resize(begin + w, QLatin1Char(' '));
+}
+
+void links(QString &regel, QStringView t, int w)
+{
+    const qsizetype begin = regel.size();
+    regel += t.left(w);
+    regel.resize(begin + w, QLatin1Char(' '));
 }
 
 // ----- the report list's limit ------------------------------------------------------------------
@@ -135,30 +161,40 @@ struct MeldingGrens
     // The lines after the heading block, layout 1, all clubs.
     QStringList maak()
     {
-        QSet<QString> bekend;
+        QSet<QByteArray> bekend;
         while (sqlite3_step(clubs) == SQLITE_ROW)
-            bekend.insert(Db::tekst(clubs, 0));
+            bekend.insert(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(clubs, 0)),
+                                     sqlite3_column_bytes(clubs, 0)));
         sqlite3_reset(clubs);
-        uitslag.exec("BEGIN");
         QStringList regels;
         int n = 0;
         while (sqlite3_step(rijen) == SQLITE_ROW) {
-            const QString vernr = Db::tekst(rijen, 0);
-            if (!bekend.contains(vernr))
+            if (!bekend.contains(QByteArray::fromRawData(reinterpret_cast<const char *>(sqlite3_column_text(rijen, 0)),
+                                                         sqlite3_column_bytes(rijen, 0))))
                 continue;
             ++n;
             if (n > 10 && n % 10 == 1)
                 regels << QString();
-            regels << QString::number(n).rightJustified(5, QLatin1Char(' ')) + QLatin1Char(' ') + links(vernr, 4) +
-                          QLatin1Char('.') + links(Db::tekst(rijen, 1), 4) + QLatin1Char(' ') +
-                          links(Db::tekst(rijen, 2), 21) + links(Db::tekst(rijen, 3), 21) +
-                          links(Db::tekst(rijen, 4), 10) + links(Db::tekst(rijen, 5), 10) + QLatin1Char(' ') +
-                          links(Db::tekst(rijen, 6), 11) + links(Db::tekst(rijen, 7), 8) +
-                          links(QString::number(sqlite3_column_int(rijen, 8)).rightJustified(3, QLatin1Char(' ')), 4) +
-                          links(Db::tekst(rijen, 9), 5);
+            QString r;
+            r.reserve(120);
+            r += QString::number(n).rightJustified(5, QLatin1Char(' '));
+            r += QLatin1Char(' ');
+            links(r, rijen, 0, 4);
+            r += QLatin1Char('.');
+            links(r, rijen, 1, 4);
+            r += QLatin1Char(' ');
+            links(r, rijen, 2, 21);
+            links(r, rijen, 3, 21);
+            links(r, rijen, 4, 10);
+            links(r, rijen, 5, 10);
+            r += QLatin1Char(' ');
+            links(r, rijen, 6, 11);
+            links(r, rijen, 7, 8);
+            links(r, QString::number(sqlite3_column_int(rijen, 8)).rightJustified(3, QLatin1Char(' ')), 4);
+            links(r, rijen, 9, 5);
+            regels << r;
         }
         sqlite3_reset(rijen);
-        uitslag.exec("COMMIT");
         return regels;
     }
 };
@@ -203,20 +239,18 @@ struct TeletekstGrens
             const int p = sqlite3_column_int(rijen, 0);
             if (p <= 0)
                 continue;
-            const QString vernr = Db::tekst(rijen, 2);
-            const QString lidnr = Db::tekst(rijen, 3);
             if (sqlite3_column_int(rijen, 1) == 1) {
                 sqlite3_bind_int(lid, 1, p);
-                bindTekst(lid, 2, vernr);
-                bindTekst(lid, 3, lidnr);
+                bindKolom(lid, 2, rijen, 2);
+                bindKolom(lid, 3, rijen, 3);
                 sqlite3_bind_int(lid, 4, sqlite3_column_int(rijen, 4));
-                bindTekst(lid, 5, Db::tekst(rijen, 5));
-                bindTekst(lid, 6, Db::tekst(rijen, 6));
+                bindKolom(lid, 5, rijen, 5);
+                bindKolom(lid, 6, rijen, 6);
                 check(sqlite3_step(lid), d.db, "insert fancier");
                 sqlite3_reset(lid);
             }
-            bindTekst(plaats, 1, vernr);
-            bindTekst(plaats, 2, lidnr);
+            bindKolom(plaats, 1, rijen, 2);
+            bindKolom(plaats, 2, rijen, 3);
             sqlite3_bind_int(plaats, 3, p);
             check(sqlite3_step(plaats), d.db, "insert place");
             sqlite3_reset(plaats);
@@ -234,12 +268,14 @@ struct TeletekstGrens
                                       "\" WHERE Vernr = ? AND Lidnr = ? ORDER BY Plaatscijfer LIMIT 15");
         while (sqlite3_step(eerste) == SQLITE_ROW) {
             QString regel = Db::tekst(eerste, 0) + QLatin1Char(' ');
-            bindTekst(van, 1, Db::tekst(eerste, 1));
-            bindTekst(van, 2, Db::tekst(eerste, 2));
+            bindKolom(van, 1, eerste, 1);
+            bindKolom(van, 2, eerste, 2);
             while (sqlite3_step(van) == SQLITE_ROW) {
                 const QString p = QString::number(sqlite3_column_int(van, 0));
-                if (regel.size() + 1 + p.size() <= 38)
-                    regel += QLatin1Char(' ') + p;
+                if (regel.size() + 1 + p.size() <= 38) {
+                    regel += QLatin1Char(' ');
+                    regel += p;
+                }
             }
             sqlite3_reset(van);
             regels << regel;
@@ -274,20 +310,16 @@ struct HoklijstGrens
         duiven.exec("BEGIN");
         hoklijst.exec("BEGIN");
         while (sqlite3_step(walk) == SQLITE_ROW) {
-            const QString lid = Db::tekst(walk, 0);
-            const QString jaar = Db::tekst(walk, 2);
-            const QString ring = Db::tekst(walk, 3);
-            const Lidnummer nummer = Lidnummer::Uit(lid);
-            bindTekst(zoek, 1, nummer.vernr);
-            bindTekst(zoek, 2, nummer.lidnr);
-            bindTekst(zoek, 3, jaar);
-            bindTekst(zoek, 4, ring);
+            bindKolom(zoek, 1, walk, 0, 0, 4);
+            bindKolom(zoek, 2, walk, 0, 4, 4);
+            bindKolom(zoek, 3, walk, 2);
+            bindKolom(zoek, 4, walk, 3);
             const bool gevonden = sqlite3_step(zoek) == SQLITE_ROW;
             sqlite3_reset(zoek);
             if (!gevonden)
-                regels << lid + QLatin1Char('.') +
+                regels << Db::tekst(walk, 0) + QLatin1Char('.') +
                               QString::number(sqlite3_column_int(walk, 1)).rightJustified(3, QLatin1Char('0')) +
-                              QStringLiteral("  ") + jaar + QLatin1Char('-') + ring +
+                              QStringLiteral("  ") + Db::tekst(walk, 2) + QLatin1Char('-') + Db::tekst(walk, 3) +
                               QStringLiteral("  staat niet op hoklijst");
         }
         sqlite3_reset(walk);

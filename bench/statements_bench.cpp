@@ -17,6 +17,7 @@
 // Both sides' totals must be equal. Prints milliseconds, and the min and
 // median ratios over five rounds, in wall-clock and in processor time.
 #include "benchrun.h"
+#include "grens.h"
 
 #include "base/tabledef.h"
 #include "overviews/totaalstaat.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -331,90 +333,120 @@ Totalen grens()
     return s;
 }
 
-// The collection statement's limit: the same read, the same rows into a
-// table file made as the table layer makes one; returns the totals row's
+// The collection statement's limit: what the statement needs of the flight
+// tables read in key order (the participants' number, name, pigeons and
+// fly-in mark, their rows at level 1 with pigeons, result lists and poules
+// 1 to 25), the same rows written into a table file made new (beside the
+// old one and renamed, as the table layer makes one) from the statement
+// table's own structure, in one transaction; returns the totals row's
 // pigeons entered.
-int verzamelGrens()
+int verzamelGrens(const QString &pad, const QByteArray &structuur)
 {
-    sqlite3 *db = openVlucht();
+    struct Rij
+    {
+        QByteArray lid, naam;
+        int invlieg = -1; // none shown
+        bool speler = false;
+        int mee = 0, uitslagen = 0;
+        std::array<int, 26> p{};
+    };
+    std::vector<Rij> rijen;
+    rijen.reserve(4096);
+    sqlite3 *db = nullptr;
+    check(sqlite3_open_v2("UDP1.db", &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+    check(sqlite3_exec(db, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr), db, "cache");
+    attach(db, "UDP2.db", "u2");
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    const std::vector<Deelnemer> vlucht = leesVlucht(db);
+    QString p;
+    for (int i = 1; i <= 25; ++i)
+        p += QStringLiteral(", P%1").arg(i);
+    sqlite3_stmt *s1 = prepare(db, "SELECT Lidnummer, Naam, Mee, Invliegduiven FROM main.UDP1 ORDER BY Lidnummer");
+    sqlite3_stmt *s2 = prepare(db, "SELECT Lidnummer, Mee, Uitslagen" + p +
+                                       " FROM u2.UDP2 WHERE Niveau = 1 ORDER BY Lidnummer, Niveau");
+    const auto tekst = [](sqlite3_stmt *s, int c) {
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+    };
+    const auto van = [](sqlite3_stmt *s, const QByteArray &lid) {
+        return sqlite3_column_bytes(s, 0) == lid.size() &&
+               std::memcmp(sqlite3_column_text(s, 0), lid.constData(), size_t(lid.size())) == 0;
+    };
+    Rij totaal;
+    totaal.lid = "99999999";
+    totaal.speler = true;
+    totaal.invlieg = 0;
+    int spelers = 0;
+    bool meer2 = sqlite3_step(s2) == SQLITE_ROW;
+    while (sqlite3_step(s1) == SQLITE_ROW) {
+        Rij &r = rijen.emplace_back();
+        r.lid = tekst(s1, 0);
+        r.naam = tekst(s1, 1);
+        const int mee = sqlite3_column_int(s1, 2);
+        const bool invlieg = sqlite3_column_bytes(s1, 3) == 1 && sqlite3_column_text(s1, 3)[0] == '1';
+        for (; meer2 && van(s2, r.lid); meer2 = sqlite3_step(s2) == SQLITE_ROW) {
+            if (invlieg)
+                continue;
+            ++spelers;
+            r.speler = true;
+            r.mee = sqlite3_column_int(s2, 1);
+            r.uitslagen = sqlite3_column_int(s2, 2);
+            r.invlieg = mee > r.mee ? mee - r.mee : 0;
+            totaal.invlieg += r.invlieg;
+            totaal.mee += r.mee;
+            totaal.uitslagen += r.uitslagen;
+            for (int i = 1; i <= 25; ++i) {
+                r.p[std::size_t(i)] = sqlite3_column_int(s2, 2 + i);
+                totaal.p[std::size_t(i)] += r.p[std::size_t(i)];
+            }
+        }
+        if (invlieg) {
+            r.invlieg = mee;
+            totaal.invlieg += mee;
+        }
+    }
+    totaal.naam = "Totaal:   " + QByteArray::number(spelers);
+    rijen.push_back(totaal);
+    for (sqlite3_stmt *st : {s1, s2})
+        sqlite3_finalize(st);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     sqlite3_close(db);
 
-    const TableDef def = TableDefs::verzamelstaat();
-    QStringList kolommen, vragen;
-    for (const FieldDef &f : def.fields) {
-        kolommen << QLatin1Char('"') + f.name + QLatin1Char('"') +
-                        (f.type == FieldType::Text ? QStringLiteral(" TEXT NOT NULL DEFAULT ''")
-                                                   : QStringLiteral(" INTEGER"));
-        vragen << QStringLiteral("?");
-    }
-    QFile::remove("~GrensVerz.db.new~");
+    const QByteArray nieuwPad = QFile::encodeName(pad + QStringLiteral(".new~"));
+    QFile::remove(QFile::decodeName(nieuwPad));
     sqlite3 *nieuw = nullptr;
-    check(sqlite3_open_v2("~GrensVerz.db.new~", &nieuw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), nieuw,
+    check(sqlite3_open_v2(nieuwPad.constData(), &nieuw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), nieuw,
           "create");
-    check(sqlite3_exec(
-              nieuw,
-              ("CREATE TABLE \"~GrensVerz\" (" + kolommen.join(", ") + ", PRIMARY KEY (\"Lidnummer\")) WITHOUT ROWID")
-                  .toUtf8()
-                  .constData(),
-              nullptr, nullptr, nullptr),
-          nieuw, "create table");
+    check(sqlite3_exec(nieuw, structuur.constData(), nullptr, nullptr, nullptr), nieuw, "create table");
     sqlite3_close(nieuw);
-    QFile::remove("~GrensVerz.db");
-    QFile::rename("~GrensVerz.db.new~", "~GrensVerz.db");
+    QFile::remove(pad);
+    QFile::rename(QFile::decodeName(nieuwPad), pad);
 
-    check(sqlite3_open_v2("~GrensVerz.db", &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+    check(sqlite3_open_v2(QFile::encodeName(pad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
     check(sqlite3_exec(db, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr), db, "cache");
-    sqlite3_stmt *in = prepare(db, "INSERT INTO \"~GrensVerz\" VALUES (" + vragen.join(", ") + ")");
+    QString vragen = QStringLiteral("?");
+    for (int c = 2; c <= 30; ++c)
+        vragen += QStringLiteral(", ?");
+    sqlite3_stmt *in = prepare(db, "INSERT INTO \"~TmpVerz\" VALUES (" + vragen + ")");
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    std::array<int, 26> poules{};
-    int spelers = 0, mee = 0, uitslagen = 0, invlieg = 0;
-    const auto rij = [&](const QByteArray &lid, const QByteArray &naam, int inv, int us, int m,
-                         const std::array<int, 26> *p) {
-        sqlite3_bind_text(in, 1, lid.constData(), int(lid.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(in, 2, naam.constData(), int(naam.size()), SQLITE_TRANSIENT);
+    for (const Rij &r : rijen) {
+        sqlite3_bind_text(in, 1, r.lid.constData(), int(r.lid.size()), SQLITE_STATIC);
+        sqlite3_bind_text(in, 2, r.naam.constData(), int(r.naam.size()), SQLITE_STATIC);
         for (int c = 3; c <= 30; ++c)
             sqlite3_bind_null(in, c);
-        if (inv >= 0)
-            sqlite3_bind_int(in, 3, inv);
-        if (p) {
-            sqlite3_bind_int(in, 4, us);
-            sqlite3_bind_int(in, 5, m);
+        if (r.invlieg >= 0)
+            sqlite3_bind_int(in, 3, r.invlieg);
+        if (r.speler) {
+            sqlite3_bind_int(in, 4, r.uitslagen);
+            sqlite3_bind_int(in, 5, r.mee);
             for (int i = 1; i <= 25; ++i)
-                sqlite3_bind_int(in, 5 + i, (*p)[std::size_t(i)]);
+                sqlite3_bind_int(in, 5 + i, r.p[std::size_t(i)]);
         }
         check(sqlite3_step(in), db, "insert");
         sqlite3_reset(in);
-    };
-    for (const Deelnemer &d : vlucht) {
-        const Niveau &n = d.niveaus[1];
-        const QByteArray naam; // the benchmark flight's participants have no name
-        if (d.invlieg) {
-            invlieg += d.mee;
-            rij(d.lid, naam, d.mee, 0, 0, nullptr);
-        } else if (n.aanwezig) {
-            ++spelers;
-            const int inv = d.mee > n.mee ? d.mee - n.mee : 0;
-            invlieg += inv;
-            mee += n.mee;
-            uitslagen += n.uitslagen;
-            std::array<int, 26> p{};
-            for (int i = 1; i <= 25; ++i) {
-                p[std::size_t(i)] = n.p[std::size_t(i)];
-                poules[std::size_t(i)] += p[std::size_t(i)];
-            }
-            rij(d.lid, naam, inv, n.uitslagen, n.mee, &p);
-        } else {
-            rij(d.lid, naam, -1, 0, 0, nullptr);
-        }
     }
-    rij("99999999", "Totaal:   " + QByteArray::number(spelers), invlieg, uitslagen, mee, &poules);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     sqlite3_finalize(in);
     sqlite3_close(db);
-    return mee;
+    return totaal.mee;
 }
 
 // ----- the engine's totals, read from its text -----
@@ -499,6 +531,23 @@ int main(int argc, char **argv)
     staat.VulNiveaus();
     Verzamelstaat verzamel(run.ctx);
     verzamel.SetVluchtcode(QStringLiteral("A12"));
+    // The statement once before the rounds, for the structure of its table,
+    // which the limit makes its own from.
+    verzamel.MaakVerzamelstaat(1, true);
+    const QString verzamelPad = run.dm.tbVerzamelstaat.filePath();
+    const QString verzamelGrensPad = QStringLiteral("Grens/") + QFileInfo(verzamelPad).fileName();
+    QDir().mkpath(QStringLiteral("Grens"));
+    QByteArray verzamelStructuur;
+    {
+        sqlite3 *db = nullptr;
+        check(sqlite3_open_v2(QFile::encodeName(verzamelPad).constData(), &db, SQLITE_OPEN_READONLY, nullptr), db,
+              "open");
+        sqlite3_stmt *s = prepare(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table'"));
+        check(sqlite3_step(s), db, "structure");
+        verzamelStructuur = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
 
     const char *namen[] = {"per level", "all levels", "per member", "ZLU", "collection"};
     std::array<std::vector<Tijd>, 5> project, limiet;
@@ -532,7 +581,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 4; ++i)
             limiet[std::size_t(i)].push_back(lees);
         int grensMee = 0;
-        limiet[4].push_back(ms([&]() { grensMee = verzamelGrens(); }));
+        limiet[4].push_back(ms([&]() { grensMee = verzamelGrens(verzamelGrensPad, verzamelStructuur); }));
 
         // The engine's totals from its lines. Every amount of the level-1
         // total is set, so the line's parts are all there.
@@ -557,6 +606,7 @@ int main(int argc, char **argv)
         controleer(t.str(QStringLiteral("Lidnummer")) == QLatin1String("99999999") &&
                        t.integer(QStringLiteral("Mee")) == grensMee,
                    "collection totals");
+        controleer(Grens::inhoud(verzamelPad) == Grens::inhoud(verzamelGrensPad), "collection rows");
     }
     controleer(run.msg.shown == 0, "a message was shown");
 

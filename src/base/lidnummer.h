@@ -12,9 +12,10 @@ struct Lidnummer
     QString lidnr;
 
     // Taken apart from the 8-character key (a shorter text gives short parts).
-    static Lidnummer Uit(QStringView sleutel) { return {VernrVan(sleutel).toString(), sleutel.mid(4, 4).toString()}; }
-    // The club part of the key, read in place where a reader only needs that.
+    static Lidnummer Uit(QStringView sleutel) { return {VernrVan(sleutel).toString(), LidnrVan(sleutel).toString()}; }
+    // The club and member parts of the key, read in place.
     static QStringView VernrVan(QStringView sleutel) { return sleutel.left(4); }
+    static QStringView LidnrVan(QStringView sleutel) { return sleutel.mid(4, 4); }
     QString Sleutel() const { return vernr + lidnr; }
     QString Weergave() const { return vernr + QLatin1Char('.') + lidnr; }
     bool operator==(const Lidnummer &) const = default;

@@ -150,6 +150,18 @@ int Table::fieldIndex(const QString &name) const
     return index;
 }
 
+quint64 Table::fieldBits(const QStringList &names) const
+{
+    quint64 bits = 0;
+    for (const QString &name : names) {
+        const int i = fieldIndex(name);
+        if (i < 0 || i >= 64)
+            throw TableError(QStringLiteral("Tabel \"%1\" heeft geen veld \"%2\" om te lezen.").arg(m_fileName, name));
+        bits |= quint64(1) << i;
+    }
+    return bits;
+}
+
 bool Table::hasField(const QString &name) const
 {
     return fieldIndex(name) >= 0;
@@ -654,6 +666,8 @@ Table::Statements &Table::statements()
         st->updateInPlace = QStringLiteral("UPDATE ") + name + QStringLiteral(" SET ") +
                             inPlaceSets.join(QStringLiteral(", ")) + where;
     st->remove = QStringLiteral("DELETE FROM ") + name + where;
+    for (const QString &f : m_afterPostWhenEmpty)
+        st->afterPostWhenEmpty << fieldIndex(f);
     st->keyExists = QStringLiteral("SELECT 1 FROM ") + name + where;
     m_statements = std::move(st);
     return *m_statements;
@@ -809,32 +823,36 @@ QVariantList Table::normalizeForIndex(const QStringList &fields, const QVariantL
     return out;
 }
 
-QString Table::whereClause(QVariantList &params, const QString &extra) const
+QString Table::rangeCondition(const QVariantList &start, const QVariantList &end, QVariantList &params) const
+{
+    const Order &o = currentOrder();
+    QStringList parts;
+    auto bound = [&](const QVariantList &values, const QString &op) {
+        const int k = int(std::min<qsizetype>(values.size(), o.columns.size()));
+        if (k == 0)
+            return;
+        QStringList cols, marks;
+        for (int i = 0; i < k; ++i) {
+            cols << o.columns[i];
+            marks << QStringLiteral("?");
+        }
+        const QVariantList norm = normalizeForIndex(o.plain.mid(0, k), values.mid(0, k));
+        if (k == 1)
+            parts << cols[0] + op + QStringLiteral("?");
+        else
+            parts << QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") ") + op +
+                         QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        params << norm;
+    };
+    bound(start, QStringLiteral(" >= "));
+    bound(end, QStringLiteral(" <= "));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QStringList Table::conditions(const QList<FilterCondition> &filter, QVariantList &params) const
 {
     QStringList parts;
-    if (m_hasRange) {
-        const Order &o = currentOrder();
-        auto bound = [&](const QVariantList &values, const QString &op) {
-            const int k = int(std::min<qsizetype>(values.size(), o.columns.size()));
-            if (k == 0)
-                return;
-            QStringList cols, marks;
-            for (int i = 0; i < k; ++i) {
-                cols << o.columns[i];
-                marks << QStringLiteral("?");
-            }
-            const QVariantList norm = normalizeForIndex(o.plain.mid(0, k), values.mid(0, k));
-            if (k == 1)
-                parts << cols[0] + op + QStringLiteral("?");
-            else
-                parts << QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") ") + op +
-                             QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-            params << norm;
-        };
-        bound(m_rangeStart, QStringLiteral(" >= "));
-        bound(m_rangeEnd, QStringLiteral(" <= "));
-    }
-    for (const FilterCondition &c : m_filter) {
+    for (const FilterCondition &c : filter) {
         const QString nocase = c.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
         const QString col = quoted(c.field) + nocase;
         const int pos = fieldIndex(c.field);
@@ -865,6 +883,18 @@ QString Table::whereClause(QVariantList &params, const QString &extra) const
         parts << col + QLatin1String(ops[int(c.op)]) + QStringLiteral("?");
         params << v;
     }
+    return parts;
+}
+
+QString Table::whereClause(QVariantList &params, const QString &extra) const
+{
+    QStringList parts;
+    if (m_hasRange) {
+        const QString range = rangeCondition(m_rangeStart, m_rangeEnd, params);
+        if (!range.isEmpty())
+            parts << range;
+    }
+    parts << conditions(m_filter, params);
     if (m_masterApplied) {
         if (isNoMasterRow(m_appliedMaster)) {
             parts << QStringLiteral("0");

@@ -265,6 +265,10 @@ public:
     const QList<FieldDef> &fields() const;
     bool hasField(const QString &name) const;
     int fieldIndex(const QString &name) const; // -1 when absent
+    // The bits of these fields by position (among the first 64), for a walk
+    // that reads only them (RowReader); a name the table lacks throws
+    // TableError.
+    quint64 fieldBits(const QStringList &names) const;
     Field field(const QString &name);
     Field operator[](const QString &name) { return field(name); }
     Field fieldAt(int index) { return Field(this, index); }
@@ -324,6 +328,19 @@ public:
     // master link are not looked at); the cursor does not move and no row is
     // read.
     bool hasKey(const QVariantList &primaryKey);
+    // The same with the key's values in key order as insertRow takes values:
+    // a text is looked for as the field keeps it (cut to its size, trailing
+    // blanks gone), bound by position without a value object.
+    bool hasKey(std::span<const RowValue> primaryKey);
+    // Deletes the row with this primary key (values as hasKey takes them),
+    // under the rules of del, without moving to it: false when there is
+    // none. The cursor stands on no row afterwards.
+    bool deleteKey(std::span<const RowValue> primaryKey);
+    // Deletes in one statement every row of the selection (range, filter
+    // conditions, master link) that also meets these conditions, and
+    // returns how many; a table with a filter function throws TableError.
+    // The cursor stands on no row afterwards.
+    int deleteRows(const QList<FilterCondition> &where);
     // True when the file holds no row at all (range, filter and master link
     // are not looked at).
     bool fileIsEmpty();
@@ -361,6 +378,10 @@ public:
     // with field checks or a master link go the way of insert and post,
     // with its errors.
     void insertRow(std::span<const RowValue> values);
+    // insertRow for bulk work that adds only what is not there yet: a row
+    // whose primary key exists is left as it is, without a word (the
+    // post-error rule does not run), and false is returned.
+    bool insertRowIfNew(std::span<const RowValue> values);
     void cancel();
     // Deletes the current row; the cursor moves to the next row (or the
     // prior one at the end).
@@ -374,6 +395,10 @@ public:
     // and KeyedRow::post pass the rule by for a row inside, and then leave
     // the cursor on no row. post() always runs the rule.
     void setAfterPostOnlyOutside(const QString &field, qlonglong min, qlonglong max);
+    // The same for a rule that drops a row in which one of these text fields
+    // is empty or holds white space only: a row with something else in all
+    // of them is passed by.
+    void setAfterPostOnlyWhenEmpty(const QStringList &fields);
 
     // ----- transactions -----
     // Bulk work (reading a flight, an import) runs in one transaction; nested
@@ -425,6 +450,15 @@ private:
     // The key (in walk order) against a row's: below, equal or above zero, or
     // no answer when SQLite's order is not certain here.
     std::optional<int> compareToRow(const QVariantList &key, const QVariantList &row) const;
+    // Throws unless the key has a value for each primary-key field.
+    void requireKeySize(qsizetype size) const;
+    // insertRow's work; with ifNew a row whose key exists gives false.
+    bool insertRowAs(std::span<const RowValue> values, bool ifNew);
+    // The key's values as the key statement binds them (see hasKey), at out;
+    // false when a value does not go by position (the general way then).
+    bool bindKey(sqlite3_stmt *statement, std::span<const RowValue> key, char *out) const;
+    qsizetype keyRoom(std::span<const RowValue> key) const;
+    QVariantList keyValues(std::span<const RowValue> key) const;
     void setCurrentRow(const QVariantList &row);
     void setCurrentRow(QVariantList &&row);
     void clearCurrent();
@@ -464,6 +498,18 @@ private:
     // The statement of this SQL text on the file's current handle, prepared
     // once and kept.
     sqlite3_stmt *prepared(const QString &sql);
+    // A new statement on the file's current handle; throws TableError.
+    sqlite3_stmt *prepareStatement(const QString &sql);
+    // The same taken out of the kept ones for a user that holds it for a
+    // while (a walk), and given back (reset) to be kept again; a statement
+    // of an earlier route, or one whose text is kept already, is finalized.
+    sqlite3_stmt *takePrepared(const QString &sql);
+    void givePrepared(const QString &sql, sqlite3_stmt *statement, quint64 route);
+    // The condition of a range over the leading fields of the walk order,
+    // its values appended to params; empty for no bounds.
+    QString rangeCondition(const QVariantList &start, const QVariantList &end, QVariantList &params) const;
+    // The SQL of filter conditions, their values appended to params.
+    QStringList conditions(const QList<FilterCondition> &filter, QVariantList &params) const;
     void followRoute();
     void clearPrepared();
     void checkBrowseMode();
@@ -500,6 +546,8 @@ private:
         qlonglong max = 0;
     };
     std::optional<AfterPostRange> m_afterPostRange;
+    QStringList m_afterPostWhenEmpty; // setAfterPostOnlyWhenEmpty
+    bool afterPostNarrowed() const { return m_afterPostRange || !m_afterPostWhenEmpty.isEmpty(); }
 
     // Open state.
     State m_state = State::Inactive;
@@ -580,19 +628,31 @@ private:
 // The table's own cursor does not move. A text handed out stays valid until
 // the next call of next(). A table with a filter function cannot be walked
 // this way, nor a calculated field read (TableError). The table is not
-// written while the walk lives.
+// written while the walk lives. Its statement is prepared once and kept by
+// the table for the next walk of the same shape.
 class RowReader
 {
 public:
     explicit RowReader(Table &table);
     // Fetches only the fields whose bits are set (by field position, among
-    // the first 64): for a walk that reads a few fields of wide rows.
-    // Reading a field that is not fetched is an error (TableError).
+    // the first 64; see Table::fieldBits): for a walk that reads a few
+    // fields of wide rows. Reading a field that is not fetched is an error
+    // (TableError).
     RowReader(Table &table, quint64 fields);
+    // Only the rows whose leading fields of the walk order lie between
+    // start and end (inclusive; partial keys compare on the fields given, as
+    // Table::setRange) and that meet the conditions, within the table's own
+    // selection.
+    RowReader(Table &table, quint64 fields, const QVariantList &start, const QVariantList &end,
+              const QList<FilterCondition> &where = {});
     ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
 
+    // Walks again from the first row of another range with as many start and
+    // end values as the walk was made with (the statement is not prepared
+    // again); throws TableError for another number of values.
+    void restart(const QVariantList &start, const QVariantList &end);
     // Moves to the next row, the first one on the first call; false after
     // the last.
     bool next();
@@ -609,12 +669,20 @@ public:
     double number(int field) const;
 
 private:
-    void requireField(int field) const;
+    // The column of a fetched field in the statement's rows; throws for one
+    // that is not fetched or when the walk stands on no row.
+    int column(int field) const;
     QVariant value(int field) const;
+    void bind(const QVariantList &start, const QVariantList &end);
 
     Table &m_table;
-    quint64 m_fields = ~quint64(0); // the fields fetched
+    quint64 m_fields = ~quint64(0);    // the fields fetched
+    QVarLengthArray<int, 64> m_column; // per data field its column, or -1
+    QString m_sql;
+    quint64 m_route = 0; // the way the table reached its file when the statement was made
     sqlite3_stmt *m_statement = nullptr;
+    QVariantList m_selection; // the values of the table's own selection
+    qsizetype m_startCount = 0, m_endCount = 0;
     QByteArray m_bound;             // the texts bound to the statement
     mutable QList<QString> m_texts; // per field, the room its text is made in
     bool m_atEnd = false;

@@ -392,6 +392,19 @@ void Table::followRoute()
     m_route = m_conn->route;
 }
 
+sqlite3_stmt *Table::prepareStatement(const QString &sql)
+{
+    sqlite3_stmt *s = nullptr;
+    sqlite3 *db = m_conn->handle();
+    const int rc = sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString err = describeSqlite(rc, db);
+        sqlite3_finalize(s);
+        throw sqlError(QStringLiteral("het lezen"), err);
+    }
+    return s;
+}
+
 sqlite3_stmt *Table::prepared(const QString &sql)
 {
     followRoute();
@@ -403,30 +416,33 @@ sqlite3_stmt *Table::prepared(const QString &sql)
             sqlite3_finalize(s);
         m_queries.clear();
     }
-    sqlite3_stmt *s = nullptr;
-    sqlite3 *db = m_conn->handle();
-    const int rc = sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString err = describeSqlite(rc, db);
-        sqlite3_finalize(s);
-        throw sqlError(QStringLiteral("het lezen"), err);
-    }
+    sqlite3_stmt *s = prepareStatement(sql);
     m_queries.insert(sql, s);
     return s;
 }
 
+sqlite3_stmt *Table::takePrepared(const QString &sql)
+{
+    followRoute();
+    if (sqlite3_stmt *s = m_queries.take(sql))
+        return s;
+    return prepareStatement(sql);
+}
+
+void Table::givePrepared(const QString &sql, sqlite3_stmt *statement, quint64 route)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (!isOpen() || route != m_route || route != m_conn->route || m_queries.contains(sql) || m_queries.size() > 64)
+        sqlite3_finalize(statement);
+    else
+        m_queries.insert(sql, statement);
+}
+
 sqlite3_stmt *Table::kept(sqlite3_stmt *&slot, const QString &sql)
 {
-    if (slot)
-        return slot;
-    sqlite3 *db = m_conn->handle();
-    const int rc = sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString err = describeSqlite(rc, db);
-        sqlite3_finalize(slot);
-        slot = nullptr;
-        throw sqlError(QStringLiteral("het lezen"), err);
-    }
+    if (!slot)
+        slot = prepareStatement(sql);
     return slot;
 }
 

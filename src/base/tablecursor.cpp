@@ -2,6 +2,8 @@
 // moving, searching and bookmarks.
 #include "base/tableintern.h"
 
+#include "base/cp1252.h"
+
 #include <optional>
 
 using namespace TableIntern;
@@ -9,6 +11,10 @@ using namespace TableIntern;
 namespace {
 
 constexpr int kFetchAhead = 256;
+// The rows fetched when a walk starts: a table put back on its first row
+// after bulk work, or a detail following its master, is mostly looked at
+// there; a walk that goes on fetches the full window.
+constexpr int kFirstWindow = 32;
 
 } // namespace
 
@@ -178,7 +184,7 @@ void Table::ensureBufferCurrent()
 void Table::loadFirst()
 {
     QList<QVariantList> rows;
-    if (fetchAt(nullptr, true, true, kFetchAhead, rows)) {
+    if (fetchAt(nullptr, true, true, kFirstWindow, rows)) {
         setCurrentRow(rows.takeFirst());
         setAhead(std::move(rows));
         m_eof = false;
@@ -512,9 +518,7 @@ Table::WindowAnswer Table::findInWindow(const QVariantList &key)
 bool Table::hasKey(const QVariantList &primaryKey)
 {
     requireOpen("te zoeken");
-    if (m_primaryKey.isEmpty() || primaryKey.size() != m_primaryKey.size())
-        throw TableError(QStringLiteral("Tabel \"%1\": een sleutel heeft %2 waarden.")
-                             .arg(m_fileName, QString::number(m_primaryKey.size())));
+    requireKeySize(primaryKey.size());
     QVariantList values;
     values.reserve(primaryKey.size());
     for (int i = 0; i < primaryKey.size(); ++i) {
@@ -530,6 +534,100 @@ bool Table::hasKey(const QVariantList &primaryKey)
         values << v;
     }
     return keyExists(values);
+}
+
+void Table::requireKeySize(qsizetype size) const
+{
+    if (m_primaryKey.isEmpty() || size != m_primaryKey.size())
+        throw TableError(QStringLiteral("Tabel \"%1\": een sleutel heeft %2 waarden.")
+                             .arg(m_fileName, QString::number(m_primaryKey.size())));
+}
+
+qsizetype Table::keyRoom(std::span<const RowValue> key) const
+{
+    qsizetype room = 0;
+    for (const RowValue &v : key)
+        room += v.kind == RowValue::Kind::Text ? 3 * v.text.size() : 0;
+    return room;
+}
+
+bool Table::bindKey(sqlite3_stmt *statement, std::span<const RowValue> key, char *out) const
+{
+    using Kind = RowValue::Kind;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const FieldDef &f = m_fields.at(m_primaryKeyPos.at(qsizetype(i)));
+        const RowValue &v = key[i];
+        const int position = int(i) + 1;
+        if (isTextType(f.type)) {
+            if (v.kind == Kind::None) {
+                sqlite3_bind_text(statement, position, "", 0, SQLITE_STATIC);
+                continue;
+            }
+            if (v.kind != Kind::Text)
+                return false;
+            // As the field keeps it: cut to its size, trailing blanks gone.
+            QStringView t = v.text;
+            if (f.type == FieldType::Text && f.size > 0 && t.size() > f.size)
+                t.truncate(wholeCharsLength(t, f.size));
+            while (!t.isEmpty() && t.back() == QLatin1Char(' '))
+                t.chop(1);
+            char *end = toUtf8(t, out);
+            sqlite3_bind_text(statement, position, out, int(end - out), SQLITE_STATIC);
+            out = end;
+            continue;
+        }
+        if (f.type != FieldType::SmallInt && f.type != FieldType::Integer)
+            return false;
+        if (v.kind == Kind::None)
+            sqlite3_bind_int64(statement, position, 0);
+        else if (v.kind == Kind::Integer)
+            sqlite3_bind_int64(statement, position, v.integer);
+        else
+            return false;
+    }
+    return true;
+}
+
+QVariantList Table::keyValues(std::span<const RowValue> key) const
+{
+    QVariantList values;
+    for (const RowValue &v : key) {
+        switch (v.kind) {
+        case RowValue::Kind::Integer:
+            values << QVariant(v.integer);
+            break;
+        case RowValue::Kind::Text:
+            values << QVariant(v.text.toString());
+            break;
+        case RowValue::Kind::Real:
+            values << QVariant(v.real);
+            break;
+        case RowValue::Kind::None:
+            values << QVariant();
+            break;
+        }
+    }
+    return values;
+}
+
+bool Table::hasKey(std::span<const RowValue> primaryKey)
+{
+    requireOpen("te zoeken");
+    requireKeySize(qsizetype(primaryKey.size()));
+    Statements &st = statements();
+    sqlite3_stmt *s = kept(st.keyExistsStatement, st.keyExists);
+    QVarLengthArray<char, 256> text(keyRoom(primaryKey));
+    Run run(s);
+    if (!bindKey(s, primaryKey, text.data())) {
+        sqlite3_clear_bindings(s);
+        return hasKey(keyValues(primaryKey));
+    }
+    const int rc = run.step();
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        throw sqlError(QStringLiteral("het zoeken"), rc);
+    return false;
 }
 
 bool Table::fileIsEmpty()

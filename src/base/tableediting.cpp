@@ -328,6 +328,16 @@ void Table::post()
 
 void Table::insertRow(std::span<const RowValue> values)
 {
+    insertRowAs(values, false);
+}
+
+bool Table::insertRowIfNew(std::span<const RowValue> values)
+{
+    return insertRowAs(values, true);
+}
+
+bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
+{
     requireOpen("een rij toe te voegen");
     checkBrowseMode();
     syncMaster();
@@ -336,6 +346,13 @@ void Table::insertRow(std::span<const RowValue> values)
     // does not take as it stands; with rc, a failed write reported as post
     // reports it.
     const auto generalWay = [&](int rc = SQLITE_OK) {
+        if (ifNew && !m_primaryKey.isEmpty()) {
+            QVariantList key;
+            for (int p : std::as_const(m_primaryKeyPos))
+                key << (size_t(p) < values.size() ? keyValues(values.subspan(size_t(p), 1)).constFirst() : QVariant());
+            if (hasKey(key))
+                return false;
+        }
         insert();
         for (size_t i = 0; i < values.size(); ++i) {
             const RowValue &v = values[i];
@@ -348,7 +365,7 @@ void Table::insertRow(std::span<const RowValue> values)
         }
         if (rc == SQLITE_OK) {
             post();
-            return;
+            return true;
         }
         TableError error = sqlError(QStringLiteral("het opslaan van een rij"), rc);
         reportPostError(error);
@@ -372,6 +389,8 @@ void Table::insertRow(std::span<const RowValue> values)
             return generalWay();
         const FieldDef &f = m_fields.at(int(i));
         if (v.kind == Kind::Integer) {
+            if (f.type == FieldType::Logical)
+                continue; // stored as post stores a flag: 1 or 0
             const bool small = f.type == FieldType::SmallInt;
             if (!small && f.type != FieldType::Integer)
                 return generalWay();
@@ -398,6 +417,10 @@ void Table::insertRow(std::span<const RowValue> values)
     // Fields without a value are filled as post fills them.
     Statements &st = statements();
     const auto kindAt = [&](int i) { return size_t(i) < values.size() ? values[size_t(i)].kind : Kind::None; };
+    const auto integerAt = [&](int i) {
+        const qlonglong v = values[size_t(i)].integer;
+        return m_fields.at(i).type == FieldType::Logical ? qlonglong(v != 0) : v;
+    };
     sqlite3 *db = m_conn->handle();
     sqlite3_stmt *s = kept(st.insertStatement, st.insert);
     int rc = SQLITE_OK;
@@ -410,7 +433,7 @@ void Table::insertRow(std::span<const RowValue> values)
         for (int i = 0; i < m_dataFieldCount && !refused; ++i) {
             switch (kindAt(i)) {
             case Kind::Integer:
-                sqlite3_bind_int64(s, i + 1, values[size_t(i)].integer);
+                sqlite3_bind_int64(s, i + 1, integerAt(i));
                 break;
             case Kind::Real:
                 sqlite3_bind_double(s, i + 1, values[size_t(i)].real);
@@ -443,16 +466,23 @@ void Table::insertRow(std::span<const RowValue> values)
     // Whether the after-post rule has work for the new row: a number field
     // not given reads as 0, stored as 0 or as null.
     const auto afterPostHasWork = [&] {
-        if (!m_afterPostRange)
+        if (!afterPostNarrowed())
             return true;
-        const int f = fieldIndex(m_afterPostRange->field);
-        if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields.at(f).type))
-            return true;
-        const qlonglong v = kindAt(f) == Kind::Integer ? values[size_t(f)].integer : 0;
-        return v < m_afterPostRange->min || v > m_afterPostRange->max;
+        if (m_afterPostRange) {
+            const int f = fieldIndex(m_afterPostRange->field);
+            if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields.at(f).type))
+                return true;
+            const qlonglong v = kindAt(f) == Kind::Integer ? integerAt(f) : 0;
+            if (v < m_afterPostRange->min || v > m_afterPostRange->max)
+                return true;
+        }
+        for (int f : std::as_const(st.afterPostWhenEmpty))
+            if (f < 0 || f >= m_dataFieldCount || kindAt(f) != Kind::Text || texts[f].trimmed().isEmpty())
+                return true;
+        return false;
     };
     if (!m_primaryKey.isEmpty() && sqlite3_changes(db) == 0)
-        return generalWay(); // the post reports the duplicate key
+        return ifNew ? false : generalWay(); // the post reports the duplicate key
 
     m_conn->generation++;
     ++m_rowSerial;
@@ -465,7 +495,7 @@ void Table::insertRow(std::span<const RowValue> values)
         m_hasRow = false;
         m_eof = true;
         m_bof = true;
-        return;
+        return true;
     }
     // The after-post rule looks at the row where post leaves it.
     QVariantList row;
@@ -473,7 +503,7 @@ void Table::insertRow(std::span<const RowValue> values)
     for (int i = 0; i < m_dataFieldCount; ++i) {
         switch (kindAt(i)) {
         case Kind::Integer:
-            row << QVariant(values[size_t(i)].integer);
+            row << QVariant(integerAt(i));
             break;
         case Kind::Real:
             row << QVariant(values[size_t(i)].real);
@@ -496,11 +526,18 @@ void Table::insertRow(std::span<const RowValue> values)
     m_eof = false;
     m_bof = false;
     afterPost(*this);
+    return true;
 }
 
 void Table::setAfterPostOnlyOutside(const QString &field, qlonglong min, qlonglong max)
 {
     m_afterPostRange = AfterPostRange{field, min, max};
+}
+
+void Table::setAfterPostOnlyWhenEmpty(const QStringList &fields)
+{
+    m_afterPostWhenEmpty = fields;
+    m_statements.reset();
 }
 
 void Table::cancel()
@@ -514,6 +551,70 @@ void Table::cancel()
     m_changedBeyond = false;
     m_editRow.clear();
     m_edits.clear();
+}
+
+bool Table::deleteKey(std::span<const RowValue> primaryKey)
+{
+    requireOpen("een rij te verwijderen");
+    requireKeySize(qsizetype(primaryKey.size()));
+    cancel();
+    Statements &st = statements();
+    sqlite3_stmt *s = kept(st.removeStatement, st.remove);
+    int rc = SQLITE_OK;
+    {
+        QVarLengthArray<char, 256> text(keyRoom(primaryKey));
+        Run run(s);
+        if (bindKey(s, primaryKey, text.data())) {
+            rc = run.step();
+        } else {
+            sqlite3_clear_bindings(s);
+            QVariantList key = keyValues(primaryKey);
+            for (int i = 0; i < key.size(); ++i) {
+                try {
+                    key[i] = normalizeValue(m_primaryKeyPos[i], key[i]);
+                } catch (const TableError &) {
+                    return false; // no row holds a value its field refuses
+                }
+                if (key[i].isNull())
+                    key[i] = isNumberType(m_fields[m_primaryKeyPos[i]].type) ? QVariant(qlonglong(0))
+                                                                             : QVariant(emptyText());
+            }
+            Query q(*this, s, key, QStringLiteral("het verwijderen van een rij"));
+            q.next();
+            rc = SQLITE_DONE;
+        }
+    }
+    if (rc != SQLITE_DONE)
+        throw sqlError(QStringLiteral("het verwijderen van een rij"), rc);
+    const bool gone = sqlite3_changes(m_conn->handle()) > 0;
+    if (gone)
+        m_conn->generation++;
+    clearCurrent();
+    return gone;
+}
+
+int Table::deleteRows(const QList<FilterCondition> &where)
+{
+    requireOpen("rijen te verwijderen");
+    checkBrowseMode();
+    if (m_filterFunction)
+        throw TableError(QStringLiteral("Tabel \"%1\" heeft een filter in code en kan niet in één keer worden geleegd.")
+                             .arg(m_fileName));
+    syncMaster();
+    QVariantList params;
+    const QStringList parts = conditions(where, params);
+    QVariantList selection;
+    const QString sql = QStringLiteral("DELETE FROM ") + quotedName() +
+                        whereClause(selection, parts.join(QStringLiteral(" AND ")));
+    selection << params;
+    {
+        Query q(*this, sql, selection, QStringLiteral("het verwijderen van rijen"));
+        q.next();
+    }
+    const int count = sqlite3_changes(m_conn->handle());
+    m_conn->generation++;
+    clearCurrent();
+    return count;
 }
 
 void Table::del()

@@ -190,7 +190,8 @@ struct Table::Statements
     QHash<quint64, sqlite3_stmt *> updateSomeChanged;
     QString remove;
     QString keyExists;
-    QList<bool> keyOrIndex; // per data field: part of the key or an index
+    QList<bool> keyOrIndex;        // per data field: part of the key or an index
+    QList<int> afterPostWhenEmpty; // the positions of setAfterPostOnlyWhenEmpty's fields
 
     sqlite3_stmt *insertStatement = nullptr;
     sqlite3_stmt *updateStatement = nullptr;

@@ -2,6 +2,8 @@
 // field position: the update of bulk merging.
 #include "base/tableintern.h"
 
+#include <algorithm>
+
 #include "base/cp1252.h"
 
 #include <cstring>
@@ -229,6 +231,9 @@ bool KeyedRow::fetch(int limit)
         if (f >= 0 && f < 64)
             wanted |= quint64(1) << f;
     }
+    for (int f : std::as_const(t.statements().afterPostWhenEmpty))
+        if (f >= 0 && f < 64)
+            wanted |= quint64(1) << f;
     m_slot.resize(n);
     m_width = 0;
     m_fetched = wanted;
@@ -401,7 +406,8 @@ int KeyedRow::integer(int field)
         generalWay();
         return t.fieldAt(field).asInteger();
     }
-    if (column(field).type == SQLITE_INTEGER && (f.type == FieldType::SmallInt || f.type == FieldType::Integer))
+    if (column(field).type == SQLITE_INTEGER &&
+        (f.type == FieldType::SmallInt || f.type == FieldType::Integer || f.type == FieldType::Logical))
         return int(column(field).integer);
     return integerOfValue(f.type, f.name, valueAt(field));
 }
@@ -416,6 +422,8 @@ bool KeyedRow::settable(int field, const RowValue &value, QStringView &text) con
     case Kind::None:
         return true;
     case Kind::Integer: {
+        if (f.type == FieldType::Logical)
+            return true; // stored as post stores a flag: 1 or 0
         const bool small = f.type == FieldType::SmallInt;
         if (!small && f.type != FieldType::Integer)
             return false;
@@ -482,6 +490,8 @@ void KeyedRow::set(int field, RowValue value)
         setByTable(field, value);
         return;
     }
+    if (value.kind == Kind::Integer && m_table.m_fields[field].type == FieldType::Logical)
+        value.integer = value.integer != 0;
     m_values[field] = value;
     m_texts[field] = text;
     m_set |= quint64(1) << field;
@@ -678,24 +688,45 @@ void KeyedRow::post()
 bool KeyedRow::afterPostHasWork() const
 {
     const Table &t = m_table;
-    if (!t.m_afterPostRange)
+    if (!t.afterPostNarrowed())
         return true;
-    const int f = t.fieldIndex(t.m_afterPostRange->field);
-    if (f < 0 || f >= t.m_dataFieldCount || f >= 64 || isTextType(t.m_fields[f].type))
-        return true;
-    qlonglong v = 0;
-    if (m_set & (quint64(1) << f)) {
-        const RowValue &w = m_values[f];
-        if (w.kind == Kind::Integer)
-            v = w.integer;
-        else if (w.kind != Kind::None)
+    if (t.m_afterPostRange) {
+        const int f = t.fieldIndex(t.m_afterPostRange->field);
+        if (f < 0 || f >= t.m_dataFieldCount || f >= 64 || isTextType(t.m_fields[f].type))
             return true;
-    } else {
-        const Column &c = column(f);
-        if (c.type == SQLITE_INTEGER)
-            v = c.integer;
-        else if (c.type != SQLITE_NULL)
+        qlonglong v = 0;
+        if (m_set & (quint64(1) << f)) {
+            const RowValue &w = m_values[f];
+            if (w.kind == Kind::Integer)
+                v = w.integer;
+            else if (w.kind != Kind::None)
+                return true;
+        } else {
+            const Column &c = column(f);
+            if (c.type == SQLITE_INTEGER)
+                v = c.integer;
+            else if (c.type != SQLITE_NULL)
+                return true;
+        }
+        if (v < t.m_afterPostRange->min || v > t.m_afterPostRange->max)
             return true;
     }
-    return v < t.m_afterPostRange->min || v > t.m_afterPostRange->max;
+    for (int f : std::as_const(t.m_statements->afterPostWhenEmpty)) {
+        if (f < 0 || f >= 64 || !fetched(f))
+            return true;
+        if (m_set & (quint64(1) << f)) {
+            if (m_values[f].kind != Kind::Text || m_texts[f].trimmed().isEmpty())
+                return true;
+            continue;
+        }
+        if (column(f).type != SQLITE_TEXT)
+            return true;
+        // A byte of plain ASCII beyond the blank is no white space; other
+        // text is looked at whole.
+        const QByteArrayView bytes = bytesAt(f);
+        if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return b > ' ' && b < 0x7F; }) &&
+            QString::fromUtf8(bytes).trimmed().isEmpty())
+            return true;
+    }
+    return false;
 }

@@ -6,7 +6,12 @@ using namespace TableIntern;
 RowReader::RowReader(Table &table) : RowReader(table, ~quint64(0))
 {}
 
-RowReader::RowReader(Table &table, quint64 fields) : m_table(table), m_fields(fields)
+RowReader::RowReader(Table &table, quint64 fields) : RowReader(table, fields, {}, {})
+{}
+
+RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, const QVariantList &end,
+                     const QList<FilterCondition> &where)
+    : m_table(table), m_fields(fields)
 {
     table.requireOpen("de rijen te lezen");
     table.checkBrowseMode();
@@ -17,29 +22,52 @@ RowReader::RowReader(Table &table, quint64 fields) : m_table(table), m_fields(fi
     table.syncMaster();
     table.followRoute();
     const Table::Order &o = table.currentOrder();
-    QVariantList params;
-    const QString where = table.whereClause(params);
-    // A field not fetched stays in its place as a constant.
+    // The table's selection and the conditions are bound once; the range
+    // again at every restart, so it comes last.
+    QVariantList extra, bounds;
+    QStringList parts = table.conditions(where, extra);
+    const QString range = table.rangeCondition(start, end, bounds);
+    if (!range.isEmpty())
+        parts << range;
+    const QString selection = table.whereClause(m_selection, parts.join(QStringLiteral(" AND ")));
+    m_selection << extra;
+    m_startCount = start.size();
+    m_endCount = end.size();
+    // Only the fields asked for are fetched, each in a column of its own.
+    m_column.resize(table.m_dataFieldCount);
     QString columns;
-    if (fields == ~quint64(0)) {
-        columns = o.columnList;
-    } else {
-        for (int i = 0; i < table.m_dataFieldCount; ++i) {
-            if (i > 0)
-                columns += QStringLiteral(", ");
-            columns += i < 64 && (fields >> i) & 1 ? quoted(table.m_fields[i].name) : QStringLiteral("NULL");
-        }
+    int n = 0;
+    for (int i = 0; i < table.m_dataFieldCount; ++i) {
+        const bool asked = fields == ~quint64(0) || (i < 64 && (fields >> i) & 1);
+        m_column[i] = asked ? n++ : -1;
+        if (asked)
+            columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + quoted(table.m_fields[i].name);
     }
-    const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table.quotedName() + where +
-                        QStringLiteral(" ORDER BY ") + o.ascending;
-    sqlite3 *db = table.m_conn->handle();
-    const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString err = describeSqlite(rc, db);
-        sqlite3_finalize(m_statement);
-        m_statement = nullptr;
-        throw table.sqlError(QStringLiteral("het lezen"), err);
+    if (columns.isEmpty())
+        columns = QStringLiteral("NULL");
+    m_sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table.quotedName() + selection +
+            QStringLiteral(" ORDER BY ") + o.ascending;
+    m_statement = table.takePrepared(m_sql);
+    m_route = table.m_route;
+    m_texts.resize(table.m_dataFieldCount);
+    try {
+        bind(start, end);
+    } catch (...) {
+        table.givePrepared(m_sql, m_statement, m_route);
+        throw;
     }
+}
+
+RowReader::~RowReader()
+{
+    m_table.givePrepared(m_sql, m_statement, m_route);
+}
+
+void RowReader::bind(const QVariantList &start, const QVariantList &end)
+{
+    QVariantList params = m_selection;
+    if (!start.isEmpty() || !end.isEmpty())
+        m_table.rangeCondition(start, end, params);
     qsizetype room = 0;
     for (const QVariant &v : std::as_const(params))
         room += textRoom(v);
@@ -47,12 +75,19 @@ RowReader::RowReader(Table &table, quint64 fields) : m_table(table), m_fields(fi
     char *out = m_bound.data();
     for (int i = 0; i < params.size(); ++i)
         out = bindValue(m_statement, i + 1, params[i], out);
-    m_texts.resize(table.m_dataFieldCount);
 }
 
-RowReader::~RowReader()
+void RowReader::restart(const QVariantList &start, const QVariantList &end)
 {
-    sqlite3_finalize(m_statement);
+    if (start.size() != m_startCount || end.size() != m_endCount)
+        throw TableError(QStringLiteral("Tabel \"%1\": een reeks heeft %2 en %3 waarden.")
+                             .arg(m_table.m_fileName)
+                             .arg(m_startCount)
+                             .arg(m_endCount));
+    sqlite3_reset(m_statement);
+    m_atEnd = false;
+    m_onRow = false;
+    bind(start, end);
 }
 
 bool RowReader::next()
@@ -76,59 +111,61 @@ bool RowReader::next()
     return false;
 }
 
-void RowReader::requireField(int field) const
+int RowReader::column(int field) const
 {
     if (!m_onRow)
         throw TableError(QStringLiteral("Tabel \"%1\" staat niet op een rij.").arg(m_table.m_fileName));
-    if (field < 0 || field >= m_table.m_dataFieldCount ||
-        (m_fields != ~quint64(0) && (field >= 64 || !((m_fields >> field) & 1))))
+    if (field < 0 || field >= m_column.size() || m_column[field] < 0)
         throw TableError(
             QStringLiteral("Tabel \"%1\": veld %2 kan niet rij voor rij worden gelezen.").arg(m_table.m_fileName).arg(field));
+    return m_column[field];
 }
 
 QVariant RowReader::value(int field) const
 {
-    return columnValue(m_statement, field);
+    return columnValue(m_statement, column(field));
 }
 
 bool RowReader::isNull(int field) const
 {
-    requireField(field);
+    const int c = column(field);
     // As Field has it: an empty text is null too.
-    const int storage = sqlite3_column_type(m_statement, field);
+    const int storage = sqlite3_column_type(m_statement, c);
     if (storage == SQLITE_NULL)
         return true;
     return isTextType(m_table.m_fields[field].type) && (storage == SQLITE_TEXT || storage == SQLITE_BLOB) &&
-           sqlite3_column_bytes(m_statement, field) == 0;
+           sqlite3_column_bytes(m_statement, c) == 0;
 }
 
 QStringView RowReader::text(int field) const
 {
-    requireField(field);
+    const int c = column(field);
     const FieldType type = m_table.m_fields[field].type;
-    const int storage = sqlite3_column_type(m_statement, field);
     QString &room = m_texts[field];
-    if (storage == SQLITE_NULL)
-        return {};
-    if (isTextType(type) && storage == SQLITE_TEXT) {
-        const auto *bytes = sqlite3_column_text(m_statement, field);
-        const int size = sqlite3_column_bytes(m_statement, field);
-        bool ascii = true;
-        for (int i = 0; i < size && ascii; ++i)
-            ascii = bytes[i] < 0x80;
-        if (!ascii) {
-            room = QString::fromUtf8(reinterpret_cast<const char *>(bytes), size);
-            return room;
-        }
+    if (isTextType(type)) {
+        // A text field holds text or null: its bytes are read straight, plain
+        // ASCII unit by unit while they are copied.
+        const auto *bytes = sqlite3_column_text(m_statement, c);
+        if (!bytes)
+            return {};
+        const int size = sqlite3_column_bytes(m_statement, c);
         room.resize(size);
         QChar *to = room.data();
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < size; ++i) {
+            if (bytes[i] >= 0x80) {
+                room = QString::fromUtf8(reinterpret_cast<const char *>(bytes), size);
+                return room;
+            }
             to[i] = QLatin1Char(char(bytes[i]));
+        }
         return room;
     }
+    const int storage = sqlite3_column_type(m_statement, c);
+    if (storage == SQLITE_NULL)
+        return {};
     if ((type == FieldType::SmallInt || type == FieldType::Integer) && storage == SQLITE_INTEGER) {
         // The digits as QString::number writes them, made in place.
-        const qint64 n = sqlite3_column_int64(m_statement, field);
+        const qint64 n = sqlite3_column_int64(m_statement, c);
         char digits[24];
         int at = sizeof digits;
         quint64 rest = n < 0 ? 0 - quint64(n) : quint64(n);
@@ -151,18 +188,18 @@ QStringView RowReader::text(int field) const
 
 bool RowReader::asciiText(int field, QByteArrayView &bytes) const
 {
-    requireField(field);
+    const int c = column(field);
     if (!isTextType(m_table.m_fields[field].type))
         return false;
-    const int storage = sqlite3_column_type(m_statement, field);
+    const int storage = sqlite3_column_type(m_statement, c);
     if (storage == SQLITE_NULL) {
         bytes = {};
         return true;
     }
     if (storage != SQLITE_TEXT)
         return false;
-    const auto *data = sqlite3_column_text(m_statement, field);
-    const int size = sqlite3_column_bytes(m_statement, field);
+    const auto *data = sqlite3_column_text(m_statement, c);
+    const int size = sqlite3_column_bytes(m_statement, c);
     for (int i = 0; i < size; ++i)
         if (data[i] >= 0x80)
             return false;
@@ -172,24 +209,24 @@ bool RowReader::asciiText(int field, QByteArrayView &bytes) const
 
 int RowReader::integer(int field) const
 {
-    requireField(field);
+    const int c = column(field);
     const FieldType type = m_table.m_fields[field].type;
-    const int storage = sqlite3_column_type(m_statement, field);
+    const int storage = sqlite3_column_type(m_statement, c);
     if (storage == SQLITE_NULL)
         return 0;
     if (isNumberType(type) && type != FieldType::Float && storage == SQLITE_INTEGER)
-        return int(sqlite3_column_int64(m_statement, field));
+        return int(sqlite3_column_int64(m_statement, c));
     return integerOfValue(type, m_table.m_fields[field].name, value(field));
 }
 
 double RowReader::number(int field) const
 {
-    requireField(field);
+    const int c = column(field);
     const FieldType type = m_table.m_fields[field].type;
-    const int storage = sqlite3_column_type(m_statement, field);
+    const int storage = sqlite3_column_type(m_statement, c);
     if (storage == SQLITE_NULL)
         return 0;
     if (isNumberType(type) && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER))
-        return sqlite3_column_double(m_statement, field);
+        return sqlite3_column_double(m_statement, c);
     return floatOfValue(type, m_table.m_fields[field].name, value(field));
 }

@@ -698,6 +698,8 @@ void TDM::setUpRules()
                 t.del();
         }
     };
+    tbHoklijsten.setAfterPostOnlyWhenEmpty(
+        {QStringLiteral("RingNummer"), QStringLiteral("Vernr"), QStringLiteral("Lidnr")});
 }
 
 QList<Table *> TDM::allTables()

@@ -2,6 +2,8 @@
 
 #include "base/table.h"
 
+#include <algorithm>
+
 namespace Hoklijst {
 
 QString SelectieVeld(int n)
@@ -58,41 +60,52 @@ void NieuweRing(Table &hoklijst, const Velden &v, const Ringsleutel &sleutel)
         hoklijst.fieldAt(s).setAsBoolean(false);
 }
 
-namespace {
-
-// Day, month and four-digit year of a date DDMMYY without its trailing blanks.
-struct DatumDelen
+Entdatum::Entdatum(QStringView ddmmjj)
 {
-    QString dag, maand, jaar;
-};
-DatumDelen Delen(const QString &d)
-{
-    return {d.mid(0, 2), d.mid(2, 2), QStringLiteral("20") + d.mid(4, 2)};
-}
-
-} // namespace
-
-void ZetEntdatumDDMMJJ(Table &hoklijst, const Velden &v, const QString &datum)
-{
-    const QString d = ZonderSlotspaties(datum);
-    if (d.isEmpty())
+    while (!ddmmjj.isEmpty() && ddmmjj.back() == QLatin1Char(' '))
+        ddmmjj.chop(1);
+    if (ddmmjj.isEmpty())
         return;
-    const DatumDelen delen = Delen(d);
-    hoklijst.fieldAt(v.dag).setAsString(delen.dag);
-    hoklijst.fieldAt(v.maand).setAsString(delen.maand);
-    hoklijst.fieldAt(v.jaartal).setAsString(delen.jaar);
-    hoklijst.fieldAt(v.geent).setAsBoolean(true);
+    dag = ZonderSlotspaties(ddmmjj.mid(0, 2).toString());
+    maand = ZonderSlotspaties(ddmmjj.mid(2, 2).toString());
+    jaar = ZonderSlotspaties(QStringLiteral("20") + ddmmjj.mid(4, 2).toString());
 }
 
-bool HeeftEntdatumDDMMJJ(Table &hoklijst, const Velden &v, const QString &datum)
+NieuweRingen::NieuweRingen(Table &hoklijst)
+    : velden(hoklijst), m_hoklijst(hoklijst), m_rij(std::size_t(hoklijst.fieldCount()))
+{}
+
+void NieuweRingen::Begin(QStringView vernr, QStringView lidnr, QStringView jaar, QStringView voorloop, QStringView nummer)
 {
-    const QString d = ZonderSlotspaties(datum);
-    if (d.isEmpty())
-        return true;
-    const DatumDelen delen = Delen(d);
-    return hoklijst.fieldAt(v.geent).asBoolean() && hoklijst.fieldAt(v.dag).asString() == ZonderSlotspaties(delen.dag) &&
-           hoklijst.fieldAt(v.maand).asString() == ZonderSlotspaties(delen.maand) &&
-           hoklijst.fieldAt(v.jaartal).asString() == ZonderSlotspaties(delen.jaar);
+    std::fill(m_rij.begin(), m_rij.end(), RowValue());
+    Zet(velden.vernr, vernr);
+    Zet(velden.lidnr, lidnr);
+    Zet(velden.jaar, jaar);
+    Zet(velden.voorloop, voorloop);
+    Zet(velden.nummer, nummer);
+    m_rij.at(std::size_t(velden.geent)) = RowValue::number(0);
+    for (int s : velden.selectie)
+        m_rij.at(std::size_t(s)) = RowValue::number(0);
+}
+
+void NieuweRingen::Zet(int veld, QStringView tekst)
+{
+    m_rij.at(std::size_t(veld)) = RowValue::of(tekst);
+}
+
+void NieuweRingen::ZetEntdatum(const Entdatum &datum)
+{
+    if (datum.leeg())
+        return;
+    Zet(velden.dag, datum.dag);
+    Zet(velden.maand, datum.maand);
+    Zet(velden.jaartal, datum.jaar);
+    m_rij.at(std::size_t(velden.geent)) = RowValue::number(1);
+}
+
+bool NieuweRingen::VoegToe()
+{
+    return m_hoklijst.insertRowIfNew(m_rij);
 }
 
 bool Bewaar(Table &hoklijst)

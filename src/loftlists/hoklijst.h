@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <vector>
+
 // What every user of the ring register "Hoklijst.db" shares: its key, the
 // member view, a new row's defaults and the post that lets the register's
 // own rules speak.
@@ -46,12 +48,38 @@ void ZetLidWeergave(Table &hoklijst, const QString &vernr, const QString &lidnr)
 // Starts a new row with the key and every flag (Geent, Selectie1..10) false.
 void NieuweRing(Table &hoklijst, const Velden &velden, const Ringsleutel &sleutel);
 
-// A vaccination date DDMMYY as the imports read it: day, month and "20" + the
-// year go into the date fields and Geent becomes true. Nothing happens when
-// the date without trailing blanks is empty.
-void ZetEntdatumDDMMJJ(Table &hoklijst, const Velden &velden, const QString &datum);
-// True when ZetEntdatumDDMMJJ would change nothing in the current row.
-bool HeeftEntdatumDDMMJJ(Table &hoklijst, const Velden &velden, const QString &datum);
+// A vaccination date DDMMYY as the imports read it: day, month and "20" +
+// the year, each as a field keeps it, from the date without its trailing
+// blanks. An empty date sets nothing.
+struct Entdatum
+{
+    explicit Entdatum(QStringView ddmmjj);
+    bool leeg() const { return dag.isEmpty() && maand.isEmpty() && jaar.isEmpty(); }
+    QString dag, maand, jaar;
+};
+
+// New rings of the register as rows of values by field position, for the
+// bulk work of an import: each is added in one go unless its ring is there.
+class NieuweRingen
+{
+public:
+    explicit NieuweRingen(Table &hoklijst);
+    const Velden velden;
+    // Starts the next ring: the key, every flag (Geent, Selectie1..10)
+    // false, the other fields empty. A text is looked at until VoegToe.
+    void Begin(QStringView vernr, QStringView lidnr, QStringView jaar, QStringView voorloop, QStringView nummer);
+    void Zet(int veld, QStringView tekst);
+    // The date's fields and Geent true, unless the date is empty; the date
+    // is looked at until VoegToe.
+    void ZetEntdatum(const Entdatum &datum);
+    // Adds the ring; false, without a word or a change, when the member has
+    // it already. A row the register refuses otherwise throws as post does.
+    bool VoegToe();
+
+private:
+    Table &m_hoklijst;
+    std::vector<RowValue> m_rij;
+};
 
 // Posts the row being edited or added. A ring that the member has already is
 // cancelled by the register's rule without a word: false. Any other failure

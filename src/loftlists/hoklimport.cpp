@@ -57,9 +57,9 @@ const Kolommen *LayoutVan(const QString &regel)
     return nullptr;
 }
 
-QString Veld(const QString &regel, const UdpLayout::Veld *veld)
+QStringView Veld(const QString &regel, const UdpLayout::Veld *veld)
 {
-    return regel.mid(veld->positie - 1, veld->breedte);
+    return QStringView(regel).mid(veld->positie - 1, veld->breedte);
 }
 
 } // namespace
@@ -99,11 +99,13 @@ int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &r
     hok.open();
     Hoklijst::Bewaar(hok);
     hok.clearFilter();
-    const Hoklijst::Velden velden(hok);
+    Hoklijst::NieuweRingen nieuw(hok);
+    const Hoklijst::Velden &velden = nieuw.velden;
     int toegevoegd = 0;
     QHash<QString, bool> ledenBekend;
     try {
         TableTransaction tx{&hok};
+        TableTransaction ledenLezen{&leden}; // locked once for all its lookups
         for (const QString &regel : regels) {
             if (!regel.startsWith(QLatin1Char('4')))
                 continue;
@@ -117,35 +119,37 @@ int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &r
                     continue;
                 break;
             }
-            const QString lidnummer = Veld(regel, k->lidnummer);
-            const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
-            const QString land = Veld(regel, k->land).toUpper();
+            const QStringView lidnummer = Veld(regel, k->lidnummer);
+            const QStringView vernr = Lidnummer::VernrVan(lidnummer);
+            const QStringView lidnr = Lidnummer::LidnrVan(lidnummer);
+            const QString land = Veld(regel, k->land).toString().toUpper();
             const Ringveld ring = SplitsRingveld(land, regel.mid(k->ring - 1, 10));
-            const Hoklijst::Ringsleutel sleutel{vernr, lidnr, Hoklijst::ZonderSlotspaties(Veld(regel, k->jaar)),
-                                                Hoklijst::ZonderSlotspaties(ring.voorloop),
-                                                Hoklijst::ZonderSlotspaties(ring.nummer)};
-            if (sleutel.nummer.isEmpty())
+            if (Hoklijst::ZonderSlotspaties(ring.nummer).isEmpty())
                 continue;
             // A member's pigeons follow each other: the members table is
             // asked once per member.
-            auto bekend = ledenBekend.constFind(lidnummer);
-            if (bekend == ledenBekend.constEnd())
-                bekend = ledenBekend.insert(lidnummer, leden.hasKey({vernr, lidnr}));
+            const QString lid = lidnummer.toString();
+            auto bekend = ledenBekend.constFind(lid);
+            if (bekend == ledenBekend.constEnd()) {
+                const RowValue sleutel[] = {RowValue::of(vernr), RowValue::of(lidnr)};
+                bekend = ledenBekend.insert(lid, leden.hasKey(sleutel));
+            }
             if (!*bekend)
                 continue;
-            if (hok.hasKey(sleutel.waarden()))
-                continue;
-            Hoklijst::NieuweRing(hok, velden, sleutel);
-            const QString geslacht = Veld(regel, k->geslacht).toUpper();
+            // Trailing blanks do not count in the key: the register stores
+            // none.
+            nieuw.Begin(vernr, lidnr, Veld(regel, k->jaar), ring.voorloop, ring.nummer);
+            const QString geslacht = Veld(regel, k->geslacht).toString().toUpper();
             if (geslacht != QLatin1String("0") && geslacht != QLatin1String(" ") && !geslacht.isEmpty())
-                hok.fieldAt(velden.geslacht).setAsString(geslacht);
+                nieuw.Zet(velden.geslacht, geslacht);
             if (land != QLatin1String("    ") && land != QLatin1String("0000") && !land.isEmpty())
-                hok.fieldAt(velden.land).setAsString(land);
-            if (k->datum)
-                Hoklijst::ZetEntdatumDDMMJJ(hok, velden, Veld(regel, k->datum));
-            if (Hoklijst::Bewaar(hok))
+                nieuw.Zet(velden.land, land);
+            const Hoklijst::Entdatum datum(k->datum ? Veld(regel, k->datum) : QStringView());
+            nieuw.ZetEntdatum(datum);
+            if (nieuw.VoegToe())
                 ++toegevoegd;
         }
+        ledenLezen.commit();
         tx.commit();
     } catch (const KorvelError &) {
         hok.cancel();

@@ -33,6 +33,20 @@ QString KoppeltabelPad(const QString &stammap, const QString &vernr, const QStri
                                         lidnr.mid(1));
 }
 
+// What writes the rings of the open register: new rings in one go, rings
+// that are there found by key with only the fields compared fetched.
+struct KoppeltabelImport::Schrijver
+{
+    explicit Schrijver(Table &hok) : nieuw(hok), bestaand(hok)
+    {
+        const Hoklijst::Velden &v = nieuw.velden;
+        bestaand.useFields((quint64(1) << v.chipring) | (quint64(1) << v.geent) | (quint64(1) << v.dag) |
+                           (quint64(1) << v.maand) | (quint64(1) << v.jaartal));
+    }
+    Hoklijst::NieuweRingen nieuw;
+    KeyedRow bestaand;
+};
+
 KoppeltabelImport::KoppeltabelImport(TDM &dm, const QString &stammap) : m_dm(dm), m_stammap(stammap)
 {}
 
@@ -44,7 +58,8 @@ void KoppeltabelImport::ImporteerLid(const QString &vernr, const QString &lidnr)
     hok.clearFilter();
     try {
         TableTransaction tx{&hok};
-        leesLid(vernr, lidnr);
+        Schrijver schrijver(hok);
+        leesLid(vernr, lidnr, schrijver);
         tx.commit();
     } catch (const KorvelError &) {
         hok.cancel();
@@ -64,11 +79,12 @@ void KoppeltabelImport::ImporteerAlleLeden(ProgressSink &voortgang)
     qint64 gedaan = 0;
     try {
         TableTransaction tx{&hok};
+        Schrijver schrijver(hok);
         for (leden.first(); !leden.eof(); leden.next()) {
             const QString vernr = leden.str(QStringLiteral("Vernr"));
             const QString lidnr = leden.str(QStringLiteral("Lidnr"));
             voortgang.status(QStringLiteral("Importeren koppeltabel ") + vernr + QLatin1Char('.') + lidnr);
-            leesLid(vernr, lidnr);
+            leesLid(vernr, lidnr, schrijver);
             voortgang.progress(++gedaan, aantal);
         }
         tx.commit();
@@ -79,14 +95,16 @@ void KoppeltabelImport::ImporteerAlleLeden(ProgressSink &voortgang)
     leden.first();
 }
 
-void KoppeltabelImport::leesLid(const QString &vernr, const QString &lidnr)
+void KoppeltabelImport::leesLid(const QString &vernr, const QString &lidnr, Schrijver &schrijver)
 {
     const QString pad = KoppeltabelPad(m_stammap, vernr, lidnr);
     if (pad.isEmpty() || !QFileInfo(pad).isFile())
         return;
     ++AantalLiefhebbers;
     Table &hok = m_dm.tbHoklijsten;
-    const Hoklijst::Velden velden(hok);
+    Hoklijst::NieuweRingen &nieuw = schrijver.nieuw;
+    KeyedRow &bestaand = schrijver.bestaand;
+    const Hoklijst::Velden &velden = nieuw.velden;
     // A member without rings gets every line as a new ring; a ring that is
     // there already (or twice in the file) is looked up and brought up to
     // date.
@@ -107,20 +125,20 @@ void KoppeltabelImport::leesLid(const QString &vernr, const QString &lidnr)
             QStringView w = kop.mid(positie - 1, breedte);
             while (!w.isEmpty() && w.back() == QLatin1Char(' '))
                 w.chop(1);
-            return w.toString();
+            return w;
         };
-        const Hoklijst::Ringsleutel sleutel{vernr, lidnr, veld(3, 2), veld(5, 3), veld(9, 7)};
+        const QStringView jaar = veld(3, 2), voorloop = veld(5, 3), nummer = veld(9, 7), chip = veld(21, 10);
         // A number of blanks, tabs or non-breaking spaces is no ring.
-        if (sleutel.nummer.trimmed().isEmpty())
+        if (nummer.trimmed().isEmpty())
             continue;
-        const QString datum = regel.mid(kDatumPositie - 1, 6).toString();
+        const Hoklijst::Entdatum datum(regel.mid(kDatumPositie - 1, 6));
         const auto voegToe = [&]() {
-            Hoklijst::NieuweRing(hok, velden, sleutel);
-            hok.fieldAt(velden.chipring).setAsString(veld(21, 10));
-            hok.fieldAt(velden.geslacht).setAsString(veld(16, 1));
-            hok.fieldAt(velden.land).setAsString(veld(1, 2));
-            Hoklijst::ZetEntdatumDDMMJJ(hok, velden, datum);
-            return Hoklijst::Bewaar(hok);
+            nieuw.Begin(vernr, lidnr, jaar, voorloop, nummer);
+            nieuw.Zet(velden.chipring, chip);
+            nieuw.Zet(velden.geslacht, veld(16, 1));
+            nieuw.Zet(velden.land, veld(1, 2));
+            nieuw.ZetEntdatum(datum);
+            return nieuw.VoegToe();
         };
         if (nieuwLid) {
             if (voegToe()) {
@@ -129,15 +147,24 @@ void KoppeltabelImport::leesLid(const QString &vernr, const QString &lidnr)
             }
             nieuwLid = false;
         }
-        if (hok.findKey(sleutel.waarden())) {
+        const RowValue sleutel[] = {RowValue::of(vernr), RowValue::of(lidnr), RowValue::of(jaar),
+                                    RowValue::of(voorloop), RowValue::of(nummer)};
+        if (bestaand.find(sleutel)) {
             // Only a ring whose chip ring or date is new is written.
-            const QString chip = veld(21, 10);
-            if (hok.fieldAt(velden.chipring).asString() == chip && Hoklijst::HeeftEntdatumDDMMJJ(hok, velden, datum))
+            const bool zelfdeDatum = datum.leeg() ||
+                                     (bestaand.integer(velden.geent) != 0 && bestaand.text(velden.dag) == datum.dag &&
+                                      bestaand.text(velden.maand) == datum.maand &&
+                                      bestaand.text(velden.jaartal) == datum.jaar);
+            if (bestaand.text(velden.chipring) == chip && zelfdeDatum)
                 continue;
-            hok.edit();
-            hok.fieldAt(velden.chipring).setAsString(chip);
-            Hoklijst::ZetEntdatumDDMMJJ(hok, velden, datum);
-            Hoklijst::Bewaar(hok);
+            bestaand.set(velden.chipring, RowValue::of(chip));
+            if (!datum.leeg()) {
+                bestaand.set(velden.dag, RowValue::of(datum.dag));
+                bestaand.set(velden.maand, RowValue::of(datum.maand));
+                bestaand.set(velden.jaartal, RowValue::of(datum.jaar));
+                bestaand.set(velden.geent, RowValue::number(1));
+            }
+            bestaand.post();
         } else if (voegToe()) {
             ++AantalRingen;
         }

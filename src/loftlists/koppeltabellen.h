@@ -38,7 +38,8 @@ public:
     void ImporteerAlleLeden(ProgressSink &voortgang);
 
 private:
-    void leesLid(const QString &vernr, const QString &lidnr);
+    struct Schrijver;
+    void leesLid(const QString &vernr, const QString &lidnr, Schrijver &schrijver);
 
     TDM &m_dm;
     QString m_stammap;

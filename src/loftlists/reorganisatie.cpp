@@ -4,6 +4,9 @@
 #include "frame/datmod.h"
 #include "loftlists/hoklijst.h"
 
+#include <algorithm>
+#include <vector>
+
 TableDef TmpHokDefinitie()
 {
     TableDef d = TableDefs::hoklijsten();
@@ -23,19 +26,32 @@ void ReorganiseerHoklijsten(Table &hoklijst, Table &tmpHok)
     Hoklijst::Bewaar(hoklijst);
     hoklijst.clearFilter();
 
-    // Both tables by the same field positions.
-    QList<int> van, naar;
-    for (const FieldDef &f : def.fields) {
-        van << hoklijst.fieldIndex(f.name);
-        naar << tmpHok.fieldIndex(f.name);
-    }
-    const QString kVoorloop = QStringLiteral("RingVoorloop");
-    const int voorloop = tmpHok.fieldIndex(kVoorloop);
-    const auto kopieer = [&](Table &uit, const QList<int> &uitPos, Table &in, const QList<int> &inPos) {
-        for (int i = 0; i < uitPos.size(); ++i)
-            if (uitPos[i] >= 0 && inPos[i] >= 0)
-                in.fieldAt(inPos[i]).setValue(uit.fieldAt(uitPos[i]).value());
+    // A row of one table as values of the other, field by field of the same
+    // name: a text as stored, a flag or number as stored or empty.
+    const auto velden = [&def](Table &t) {
+        QList<int> posities;
+        for (const FieldDef &f : def.fields)
+            posities << t.fieldIndex(f.name);
+        return posities;
     };
+    const QList<int> register_ = velden(hoklijst), kopie = velden(tmpHok);
+    const int voorloop = tmpHok.fieldIndex(QStringLiteral("RingVoorloop"));
+    const auto lees = [&def](const RowReader &rij, const QList<int> &uit, std::vector<RowValue> &in,
+                             const QList<int> &inPos) {
+        std::fill(in.begin(), in.end(), RowValue());
+        for (int i = 0; i < uit.size(); ++i) {
+            if (uit[i] < 0 || inPos[i] < 0)
+                continue;
+            RowValue &w = in[std::size_t(inPos[i])];
+            if (def.fields[i].type == FieldType::Text || def.fields[i].type == FieldType::Memo)
+                w = RowValue::of(rij.text(uit[i]));
+            else if (!rij.isNull(uit[i]))
+                w = RowValue::number(rij.integer(uit[i]));
+        }
+    };
+    std::vector<RowValue> naarKopie(std::size_t(tmpHok.fieldCount()));
+    std::vector<RowValue> naarRegister(std::size_t(hoklijst.fieldCount()));
+    std::vector<RowValue> sleutel;
 
     try {
         TableTransaction tx{&hoklijst, &tmpHok};
@@ -43,41 +59,37 @@ void ReorganiseerHoklijsten(Table &hoklijst, Table &tmpHok)
         // the prefixes come in ascending order, so the last one written to
         // the scratch table, the highest, stays there.
         FilterCondition metVoorloop;
-        metVoorloop.field = kVoorloop;
+        metVoorloop.field = QStringLiteral("RingVoorloop");
         metVoorloop.op = FilterCondition::Op::NotEqual;
         metVoorloop.value = QString();
-        hoklijst.setFilter({metVoorloop});
-        for (hoklijst.first(); hoklijst.hasRow();) {
-            const QVariantList sleutel{hoklijst.value(QStringLiteral("Vernr")), hoklijst.value(QStringLiteral("Lidnr")),
-                                       hoklijst.value(QStringLiteral("RingJaar")), QString(),
-                                       hoklijst.value(QStringLiteral("RingNummer"))};
-            if (tmpHok.hasKey(sleutel) && tmpHok.findKey(sleutel))
-                tmpHok.edit();
-            else
-                tmpHok.insert();
-            kopieer(hoklijst, van, tmpHok, naar);
-            tmpHok.fieldAt(voorloop).setValue(QString());
-            tmpHok.post();
-            hoklijst.del();
+        {
+            RowReader rij(hoklijst, ~quint64(0), {}, {}, {metVoorloop});
+            while (rij.next()) {
+                lees(rij, register_, naarKopie, kopie);
+                naarKopie[std::size_t(voorloop)] = RowValue::of(QStringView());
+                if (!tmpHok.insertRowIfNew(naarKopie)) {
+                    sleutel.clear();
+                    for (const QString &k : def.primaryKey)
+                        sleutel.push_back(naarKopie[std::size_t(tmpHok.fieldIndex(k))]);
+                    tmpHok.deleteKey(sleutel);
+                    tmpHok.insertRow(naarKopie);
+                }
+            }
         }
-        hoklijst.clearFilter();
+        hoklijst.deleteRows({metVoorloop});
 
         // Back into the register wherever the ring has no row left.
-        for (tmpHok.first(); !tmpHok.eof(); tmpHok.next()) {
-            const QVariantList sleutel{tmpHok.value(QStringLiteral("Vernr")), tmpHok.value(QStringLiteral("Lidnr")),
-                                       tmpHok.value(QStringLiteral("RingJaar")), QString(),
-                                       tmpHok.value(QStringLiteral("RingNummer"))};
-            if (hoklijst.hasKey(sleutel))
-                continue;
-            hoklijst.insert();
-            kopieer(tmpHok, naar, hoklijst, van);
-            hoklijst.post();
+        {
+            RowReader rij(tmpHok);
+            while (rij.next()) {
+                lees(rij, kopie, naarRegister, register_);
+                hoklijst.insertRowIfNew(naarRegister);
+            }
         }
         tx.commit();
     } catch (const KorvelError &) {
         hoklijst.cancel();
         tmpHok.cancel();
-        hoklijst.clearFilter();
         throw;
     }
     hoklijst.first();

@@ -18,31 +18,6 @@ namespace {
 
 const QString kLayoutSleutel = QStringLiteral("AfrekenstrokenAantalPerBlad");
 
-// Switches the detail links of the flight tables off while it lives and
-// puts them back as they were.
-class FlightLinksUit
-{
-public:
-    explicit FlightLinksUit(TDM &dm) : m_bronnen{&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}
-    {
-        for (std::size_t i = 0; i < m_bronnen.size(); ++i) {
-            m_aan[i] = m_bronnen[i]->isEnabled();
-            m_bronnen[i]->setEnabled(false);
-        }
-    }
-    ~FlightLinksUit()
-    {
-        for (std::size_t i = 0; i < m_bronnen.size(); ++i)
-            m_bronnen[i]->setEnabled(m_aan[i]);
-    }
-    FlightLinksUit(const FlightLinksUit &) = delete;
-    FlightLinksUit &operator=(const FlightLinksUit &) = delete;
-
-private:
-    std::array<DataSource *, 4> m_bronnen;
-    std::array<bool, 4> m_aan{};
-};
-
 // A count right-aligned in at least 3 characters, blank for 0.
 QString aantal(int waarde)
 {
@@ -113,18 +88,20 @@ StaatVlucht LeesStaatVlucht(TDM &dm)
         t->ensureOpen();
     StaatVlucht vlucht;
     {
-        FlightLinksUit uit(dm);
+        DataSourceStand uit({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);
         QHash<QString, std::size_t> plaats;
         const int lLid = udp1.fieldIndex(QStringLiteral("Lidnummer"));
         const int lNaam = udp1.fieldIndex(QStringLiteral("Naam"));
         const int lMee = udp1.fieldIndex(QStringLiteral("Mee"));
         const int lInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
-        for (udp1.first(); !udp1.eof(); udp1.next()) {
+        for (RowReader rij(udp1, udp1.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Naam"),
+                                                 QStringLiteral("Mee"), QStringLiteral("Invliegduiven")}));
+             rij.next();) {
             StaatDeelnemer d;
-            d.lidnummer = udp1.fieldAt(lLid).asString();
-            d.naam = udp1.fieldAt(lNaam).asString();
-            d.mee = udp1.fieldAt(lMee).asInteger();
-            d.invlieg = udp1.fieldAt(lInvlieg).asString() == QLatin1String("1");
+            d.lidnummer = rij.text(lLid).toString();
+            d.naam = rij.text(lNaam).toString();
+            d.mee = rij.integer(lMee);
+            d.invlieg = rij.text(lInvlieg) == QLatin1String("1");
             plaats.insert(d.lidnummer, vlucht.size());
             vlucht.push_back(std::move(d));
         }
@@ -133,41 +110,45 @@ StaatVlucht LeesStaatVlucht(TDM &dm)
         const int nNiveau = udp2.fieldIndex(QStringLiteral("Niveau"));
         const int nMee = udp2.fieldIndex(QStringLiteral("Mee"));
         const int nUitslagen = udp2.fieldIndex(QStringLiteral("Uitslagen"));
+        QStringList niveauVelden{QStringLiteral("Lidnummer"), QStringLiteral("Niveau"), QStringLiteral("Mee"),
+                                 QStringLiteral("Uitslagen")};
         std::array<int, kStaatPoules + 1> pVeld{};
-        for (int i = 1; i <= kStaatPoules; ++i)
-            pVeld[std::size_t(i)] = udp2.fieldIndex(QStringLiteral("P") + QString::number(i));
+        for (int i = 1; i <= kStaatPoules; ++i) {
+            niveauVelden << QStringLiteral("P") + QString::number(i);
+            pVeld[std::size_t(i)] = udp2.fieldIndex(niveauVelden.last());
+        }
         // The rows of one participant follow each other: his place is looked
         // up once for them all.
         QString vorige;
         bool gezocht = false;
         StaatDeelnemer *huidig = nullptr;
-        auto deelnemer = [&](const QString &lid) {
+        auto deelnemer = [&](QStringView lid) {
             if (!gezocht || lid != vorige) {
                 gezocht = true;
-                vorige = lid;
-                const auto it = plaats.constFind(lid);
+                vorige = lid.toString();
+                const auto it = plaats.constFind(vorige);
                 huidig = it == plaats.cend() ? nullptr : &vlucht[*it];
             }
             return huidig;
         };
-        for (udp2.first(); !udp2.eof(); udp2.next()) {
-            const int niveau = udp2.fieldAt(nNiveau).asInteger();
+        for (RowReader rij(udp2, udp2.fieldBits(niveauVelden)); rij.next();) {
+            const int niveau = rij.integer(nNiveau);
             if (niveau < 1 || niveau > kStaatNiveaus)
                 continue;
-            StaatDeelnemer *d = deelnemer(udp2.fieldAt(nLid).asString());
+            StaatDeelnemer *d = deelnemer(rij.text(nLid));
             if (!d)
                 continue;
             StaatNiveau &n = d->niveaus[std::size_t(niveau)];
             n.aanwezig = true;
-            n.mee = udp2.fieldAt(nMee).asInteger();
-            n.uitslagen = udp2.fieldAt(nUitslagen).asInteger();
+            n.mee = rij.integer(nMee);
+            n.uitslagen = rij.integer(nUitslagen);
             for (int i = 1; i <= kStaatPoules; ++i)
-                n.p[std::size_t(i)] = udp2.fieldAt(pVeld[std::size_t(i)]).asInteger();
+                n.p[std::size_t(i)] = rij.integer(pVeld[std::size_t(i)]);
         }
 
         const int kLid = udp3.fieldIndex(QStringLiteral("Lidnummer"));
-        for (udp3.first(); !udp3.eof(); udp3.next())
-            if (StaatDeelnemer *d = deelnemer(udp3.fieldAt(kLid).asString()))
+        for (RowReader rij(udp3, udp3.fieldBits({QStringLiteral("Lidnummer")})); rij.next();)
+            if (StaatDeelnemer *d = deelnemer(rij.text(kLid)))
                 ++d->klokken;
     }
     udp1.first();

@@ -11,7 +11,9 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -69,62 +71,105 @@ void Verzamelstaat::LaadVlucht(ProgressSink *voortgang)
 
 void Verzamelstaat::MaakVerzamelstaat(int niveau, bool invliegers)
 {
-    const StaatVlucht vlucht = LeesStaatVlucht(m_ctx.dm);
+    TDM &dm = m_ctx.dm;
+    Table &udp1 = dm.tbUDP1;
+    Table &udp2 = dm.tbUDP2;
+    udp1.ensureOpen();
+    udp2.ensureOpen();
     maakTabel();
-    Table &t = m_ctx.dm.tbVerzamelstaat;
-    const int fLid = t.fieldIndex(QStringLiteral("Lidnummer"));
-    const int fNaam = t.fieldIndex(QStringLiteral("Naam"));
-    const int fInvlieg = t.fieldIndex(QStringLiteral("Invliegduiven"));
-    const int fUitslagen = t.fieldIndex(QStringLiteral("Uitslagen"));
-    const int fMee = t.fieldIndex(QStringLiteral("Mee"));
-    std::array<int, AantalPoules + 1> fP{};
+    Table &t = dm.tbVerzamelstaat;
+    // The statement's rows by field position.
+    std::vector<RowValue> rij(std::size_t(t.fieldCount()));
+    const auto veld = [&](const QString &naam) -> RowValue & { return rij.at(std::size_t(t.fieldIndex(naam))); };
+    RowValue &lidnummer = veld(QStringLiteral("Lidnummer"));
+    RowValue &naam = veld(QStringLiteral("Naam"));
+    RowValue &invliegduiven = veld(QStringLiteral("Invliegduiven"));
+    RowValue &uitslagenV = veld(QStringLiteral("Uitslagen"));
+    RowValue &meeV = veld(QStringLiteral("Mee"));
+    std::array<RowValue *, AantalPoules + 1> p{};
     for (int i = 1; i <= AantalPoules; ++i)
-        fP[std::size_t(i)] = t.fieldIndex(QStringLiteral("P") + QString::number(i));
+        p[std::size_t(i)] = &veld(QStringLiteral("P") + QString::number(i));
+
+    const int lLid = udp1.fieldIndex(QStringLiteral("Lidnummer"));
+    const int lNaam = udp1.fieldIndex(QStringLiteral("Naam"));
+    const int lMee = udp1.fieldIndex(QStringLiteral("Mee"));
+    const int lInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
+    const int nLid = udp2.fieldIndex(QStringLiteral("Lidnummer"));
+    const int nMee = udp2.fieldIndex(QStringLiteral("Mee"));
+    const int nUitslagen = udp2.fieldIndex(QStringLiteral("Uitslagen"));
+    QStringList niveauVelden{QStringLiteral("Lidnummer"), QStringLiteral("Mee"), QStringLiteral("Uitslagen")};
+    std::array<int, AantalPoules + 1> pVeld{};
+    for (int i = 1; i <= AantalPoules; ++i) {
+        niveauVelden << QStringLiteral("P") + QString::number(i);
+        pVeld[std::size_t(i)] = udp2.fieldIndex(niveauVelden.last());
+    }
 
     std::array<int, AantalPoules + 1> pouleTotaal{};
     int uitslagen = 0;
     int invlieg = 0;
     int mee = 0;
     int spelers = 0;
-    const bool geldigNiveau = niveau >= 1 && niveau <= kStaatNiveaus;
-    TableTransaction tx{&t};
-    for (const StaatDeelnemer &d : vlucht) {
-        t.insert();
-        t.fieldAt(fLid).setAsString(d.lidnummer);
-        t.fieldAt(fNaam).setAsString(d.naam);
-        if (d.invlieg) {
-            if (invliegers)
-                t.fieldAt(fInvlieg).setAsInteger(d.mee);
-            invlieg += d.mee;
-        } else if (geldigNiveau && d.niveaus[std::size_t(niveau)].aanwezig) {
-            const StaatNiveau &n = d.niveaus[std::size_t(niveau)];
-            ++spelers;
-            const int inv = d.mee > n.mee ? d.mee - n.mee : 0;
-            invlieg += inv;
-            if (invliegers)
-                t.fieldAt(fInvlieg).setAsInteger(inv);
-            t.fieldAt(fUitslagen).setAsInteger(n.uitslagen);
-            uitslagen += n.uitslagen;
-            t.fieldAt(fMee).setAsInteger(n.mee);
-            mee += n.mee;
-            for (int i = 1; i <= AantalPoules; ++i) {
-                t.fieldAt(fP[std::size_t(i)]).setAsInteger(n.p[std::size_t(i)]);
-                pouleTotaal[std::size_t(i)] += n.p[std::size_t(i)];
+    {
+        DataSourceStand uit({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);
+        RowReader deelnemers(udp1, udp1.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Naam"),
+                                                   QStringLiteral("Mee"), QStringLiteral("Invliegduiven")}));
+        // The participants' rows at the level, in the same order: only a
+        // level of the statements has players.
+        std::optional<RowReader> niveaus;
+        if (niveau >= 1 && niveau <= kStaatNiveaus)
+            niveaus.emplace(
+                udp2, udp2.fieldBits(niveauVelden), QVariantList(), QVariantList(),
+                QList<FilterCondition>{FilterCondition{QStringLiteral("Niveau"), FilterCondition::Op::Equal, niveau}});
+        bool opNiveau = niveaus && niveaus->next();
+        TableTransaction tx{&t};
+        while (deelnemers.next()) {
+            const QStringView lid = deelnemers.text(lLid);
+            while (opNiveau && niveaus->text(nLid) < lid)
+                opNiveau = niveaus->next(); // a level row without its participant
+            const bool speelt = opNiveau && niveaus->text(nLid) == lid;
+            std::fill(rij.begin(), rij.end(), RowValue());
+            lidnummer = RowValue::of(lid);
+            naam = RowValue::of(deelnemers.text(lNaam));
+            const int deelnemerMee = deelnemers.integer(lMee);
+            if (deelnemers.text(lInvlieg) == QLatin1String("1")) {
+                if (invliegers)
+                    invliegduiven = RowValue::number(deelnemerMee);
+                invlieg += deelnemerMee;
+            } else if (speelt) {
+                ++spelers;
+                const int niveauMee = niveaus->integer(nMee);
+                const int inv = deelnemerMee > niveauMee ? deelnemerMee - niveauMee : 0;
+                invlieg += inv;
+                if (invliegers)
+                    invliegduiven = RowValue::number(inv);
+                const int us = niveaus->integer(nUitslagen);
+                uitslagenV = RowValue::number(us);
+                uitslagen += us;
+                meeV = RowValue::number(niveauMee);
+                mee += niveauMee;
+                for (int i = 1; i <= AantalPoules; ++i) {
+                    const int aantal = niveaus->integer(pVeld[std::size_t(i)]);
+                    *p[std::size_t(i)] = RowValue::number(aantal);
+                    pouleTotaal[std::size_t(i)] += aantal;
+                }
             }
+            t.insertRow(rij);
+            if (speelt)
+                opNiveau = niveaus->next();
         }
-        t.post();
+        const QString totaalNaam = QStringLiteral("Totaal:   ") + QString::number(spelers) + QLatin1Char(' ');
+        std::fill(rij.begin(), rij.end(), RowValue());
+        lidnummer = RowValue::of(TotaalLidnummer);
+        naam = RowValue::of(totaalNaam);
+        meeV = RowValue::number(mee);
+        if (invliegers)
+            invliegduiven = RowValue::number(invlieg);
+        uitslagenV = RowValue::number(uitslagen);
+        for (int i = 1; i <= AantalPoules; ++i)
+            *p[std::size_t(i)] = RowValue::number(pouleTotaal[std::size_t(i)]);
+        t.insertRow(rij);
+        tx.commit();
     }
-    t.insert();
-    t.fieldAt(fLid).setAsString(TotaalLidnummer);
-    t.fieldAt(fNaam).setAsString(QStringLiteral("Totaal:   ") + QString::number(spelers) + QLatin1Char(' '));
-    t.fieldAt(fMee).setAsInteger(mee);
-    if (invliegers)
-        t.fieldAt(fInvlieg).setAsInteger(invlieg);
-    t.fieldAt(fUitslagen).setAsInteger(uitslagen);
-    for (int i = 1; i <= AantalPoules; ++i)
-        t.fieldAt(fP[std::size_t(i)]).setAsInteger(pouleTotaal[std::size_t(i)]);
-    t.post();
-    tx.commit();
     t.first();
 }
 

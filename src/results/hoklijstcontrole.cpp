@@ -36,25 +36,32 @@ QStringList ControleerHoklijst(TDM &dm)
     } ontkoppeld(dm);
 
     QStringList regels;
-    // The register's primary key: club, member, ring year, prefix (always
-    // empty here), ring number; one list filled anew for every pigeon.
-    QVariantList sleutel{QString(), QString(), QString(), QString(), QString()};
-    TableTransaction lezen{&duiven, &hoklijst}; // both files locked once for the walk
-    for (duiven.first(); !duiven.eof(); duiven.next()) {
-        const QString lid = duiven.fieldAt(lidnummer).asString();
-        const QString jaar = duiven.fieldAt(ringJaar).asString();
-        const QString nummer = duiven.fieldAt(ringNummer).asString();
-        const Lidnummer delen = Lidnummer::Uit(lid);
-        sleutel[0] = delen.vernr;
-        sleutel[1] = delen.lidnr;
-        sleutel[2] = jaar;
-        sleutel[4] = nummer;
-        if (!hoklijst.hasKey(sleutel))
-            regels << lid + QLatin1Char('.') + duiven.fieldAt(getekende).asString().rightJustified(3, QLatin1Char('0')) +
-                          QStringLiteral("  ") + jaar + QLatin1Char('-') + nummer +
-                          QStringLiteral("  staat niet op hoklijst");
+    {
+        // The register's primary key: club, member, ring year, prefix
+        // (always empty here), ring number.
+        RowValue sleutel[5];
+        // Each file locked once for the walk, on its own handle.
+        TableTransaction lezenDuiven{&duiven};
+        TableTransaction lezenHoklijst{&hoklijst};
+        RowReader rij(duiven, duiven.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Getekende"),
+                                                QStringLiteral("RingJaar"), QStringLiteral("RingNummer")}));
+        while (rij.next()) {
+            const QStringView lid = rij.text(lidnummer);
+            const QStringView jaar = rij.text(ringJaar);
+            const QStringView nummer = rij.text(ringNummer);
+            sleutel[0] = RowValue::of(Lidnummer::VernrVan(lid));
+            sleutel[1] = RowValue::of(Lidnummer::LidnrVan(lid));
+            sleutel[2] = RowValue::of(jaar);
+            sleutel[4] = RowValue::of(nummer);
+            if (!hoklijst.hasKey(sleutel))
+                regels << lid.toString() + QLatin1Char('.') +
+                              rij.text(getekende).toString().rightJustified(3, QLatin1Char('0')) +
+                              QStringLiteral("  ") + jaar.toString() + QLatin1Char('-') + nummer.toString() +
+                              QStringLiteral("  staat niet op hoklijst");
+        }
+        lezenHoklijst.commit();
+        lezenDuiven.commit();
     }
-    lezen.commit();
     if (regels.isEmpty())
         regels << QStringLiteral("*** Alle duiven staan op de hoklijst ***");
     return regels;

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct AppContext;
+class RowReader;
 class TDM;
 struct UitslagLijstInvoer;
 
@@ -21,6 +24,15 @@ struct KrantUitslag
 // placed bird. Afterwards the places are linked to their fancier again and
 // the result table and "~TmpKra1.db" stand on their first row.
 void VulKrantTabellen(TDM &dm);
+
+// The fanciers of "~TmpKra1.db" by their first place, with the fields of
+// ledenVelden (bits by field position), each with his places of
+// "~TmpKra2.db" from the lowest, read as a range of their key rather than
+// through the link to the fancier; elk is called per fancier, the places
+// not yet walked, and the walk stops when it returns false. "~TmpKra1.db"
+// stands on its first row afterwards.
+void LoopKrantLeden(TDM &dm, quint64 ledenVelden,
+                    const std::function<bool(const RowReader &lid, RowReader &plaatsen)> &elk);
 
 // The computed result ("TmpUitsl.db") as a newspaper list: the result
 // list's first three title lines (as in its text file) and the weather,

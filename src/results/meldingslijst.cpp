@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // The lines of a file of the data folder; none when it is missing.
@@ -25,8 +27,9 @@ QStringList cfgRegels(const QString &datamap, const QString &naam)
 void links(QString &regel, QStringView tekst, int w)
 {
     tekst = tekst.left(w);
-    regel += tekst;
-    regel.resize(regel.size() + w - tekst.size(), QLatin1Char(' '));
+    const qsizetype begin = regel.size();
+    regel.resize(begin + w, QLatin1Char(' '));
+    std::copy(tekst.begin(), tekst.end(), regel.begin() + begin);
 }
 
 void rechts(QString &regel, QStringView tekst, int w)
@@ -40,17 +43,27 @@ void rechts(QString &regel, QStringView tekst, int w)
 // least minimum characters, then without its last four (the separator and
 // three decimals) when it is longer than four. A fancier's later birds
 // carry their order number in "Afstand", which stays as it is.
-QString heleKilometers(const QString &afstand, int minimum)
+void heleKilometers(QString &regel, QStringView afstand, int minimum, int w)
 {
-    QString a = afstand.rightJustified(minimum, QLatin1Char(' '));
+    QString a = afstand.toString().rightJustified(minimum, QLatin1Char(' '));
     if (a.size() > 4)
         a.chop(4);
-    return a;
+    links(regel, a, w);
 }
 
-QStringView heleSnelheid(const QString &snelheid)
+QStringView heleSnelheid(QStringView snelheid)
 {
-    return snelheid.size() > 4 ? QStringView(snelheid).left(snelheid.size() - 4) : QStringView(snelheid);
+    return snelheid.size() > 4 ? snelheid.left(snelheid.size() - 4) : snelheid;
+}
+
+// The marking number as the lists show it: padded with blanks on the left
+// to three characters, then left in 4.
+void getekende(QString &regel, QStringView nummer)
+{
+    const qsizetype begin = regel.size();
+    regel.resize(begin + std::max<qsizetype>(0, 3 - nummer.size()), QLatin1Char(' '));
+    regel += nummer.left(4);
+    regel.resize(begin + 4, QLatin1Char(' '));
 }
 
 QString Kolomkop(int layout)
@@ -153,94 +166,105 @@ QStringList Meldingslijst::Maak(const UitslagLijstInvoer &kop, int layout, Meldi
     const int lidnr = u.fieldIndex(QStringLiteral("Lidnr"));
     const int naam = u.fieldIndex(QStringLiteral("Naam"));
     const int plaats = u.fieldIndex(QStringLiteral("Plaats"));
-    const int getekende = u.fieldIndex(QStringLiteral("Getekende"));
+    const int getekendeV = u.fieldIndex(QStringLiteral("Getekende"));
     const int tijdV = u.fieldIndex(QStringLiteral("Tijd"));
     const int snelheidV = u.fieldIndex(QStringLiteral("Snelheid"));
     const int afstand2 = u.fieldIndex(QStringLiteral("Afstand2"));
     const int afstand = u.fieldIndex(QStringLiteral("Afstand"));
     const int ring = u.fieldIndex(QStringLiteral("Ringnummer"));
     const int inkorf = u.fieldIndex(QStringLiteral("Inkorfcentrum"));
+    // Only the fields of the layout are read.
+    static const QStringList kLayoutVelden[] = {
+        {QStringLiteral("Afstand2"), QStringLiteral("Tijd")},
+        {QStringLiteral("Lidnr"), QStringLiteral("Afstand2"), QStringLiteral("Ringnummer"), QStringLiteral("Tijd"),
+         QStringLiteral("Getekende"), QStringLiteral("Inkorfcentrum")},
+        {QStringLiteral("Afstand"), QStringLiteral("Tijd")},
+        {},
+        {QStringLiteral("Lidnr"), QStringLiteral("Afstand2"), QStringLiteral("Tijd"), QStringLiteral("Getekende"),
+         QStringLiteral("Inkorfcentrum")}};
+    const quint64 velden = u.fieldBits({QStringLiteral("Vernr"), QStringLiteral("Naam"), QStringLiteral("Plaats"),
+                                        QStringLiteral("Snelheid")}) |
+                           u.fieldBits(kLayoutVelden[layout]);
     const QChar tab(QLatin1Char('\t'));
 
     int n = 0;
     int blok = 0;
-    TableTransaction lezen{&u}; // the file locked once for the walk
-    for (u.first(); !u.eof(); u.next()) {
-        const QString club = u.fieldAt(vernr).asString();
-        if (!clubs.contains(club))
-            continue;
-        ++n;
-        if (++blok > 10) {
-            regels << QString();
-            blok = 1;
+    {
+        RowReader rij(u, velden);
+        while (rij.next()) {
+            const QStringView club = rij.text(vernr);
+            if (!clubs.contains(QString::fromRawData(club.data(), club.size())))
+                continue;
+            ++n;
+            if (++blok > 10) {
+                regels << QString();
+                blok = 1;
+            }
+            const QStringView snelheid = rij.text(snelheidV);
+            QString r;
+            r.reserve(120);
+            if (layout == 3)
+                rechts(r, n < 100 ? QString::number(n) : QString(), 2);
+            else
+                rechts(r, QString::number(n), 5);
+            r += layout == 2 ? tab : QChar(QLatin1Char(' '));
+            if (layout == 1 || layout == 4) {
+                links(r, club, 4);
+                r += QLatin1Char('.');
+                links(r, rij.text(lidnr), 4);
+                r += QLatin1Char(' ');
+            }
+            switch (layout) {
+            case 0:
+                links(r, rij.text(naam), 21);
+                links(r, rij.text(plaats), 21);
+                heleKilometers(r, rij.text(afstand2), 3, 5);
+                links(r, heleSnelheid(snelheid), 5);
+                links(r, rij.text(tijdV).left(5), 6);
+                break;
+            case 1:
+                links(r, rij.text(naam), 21);
+                links(r, rij.text(plaats), 21);
+                links(r, rij.text(afstand2), 10);
+                links(r, snelheid, 10);
+                r += QLatin1Char(' ');
+                links(r, rij.text(ring), 11);
+                links(r, rij.text(tijdV), 8);
+                getekende(r, rij.text(getekendeV));
+                links(r, rij.text(inkorf), 5);
+                break;
+            case 2:
+                r += rij.text(naam);
+                r += tab;
+                r += rij.text(plaats);
+                r += tab;
+                heleKilometers(r, rij.text(afstand), 4, 5);
+                r += tab;
+                links(r, heleSnelheid(snelheid), 5);
+                r += tab;
+                links(r, rij.text(tijdV).left(5), 6);
+                break;
+            case 3:
+                links(r, rij.text(naam), 18);
+                r += QLatin1Char(' ');
+                links(r, rij.text(plaats), 11);
+                r += QLatin1Char(' ');
+                links(r, heleSnelheid(snelheid), 5);
+                break;
+            case 4:
+                links(r, rij.text(naam), 21);
+                links(r, rij.text(plaats), 17);
+                r += QLatin1Char(' ');
+                links(r, rij.text(afstand2), 10);
+                links(r, snelheid, 10);
+                links(r, rij.text(tijdV).left(5), 6);
+                getekende(r, rij.text(getekendeV));
+                links(r, rij.text(inkorf), 5);
+                break;
+            }
+            regels << r;
         }
-        const QString snelheid = u.fieldAt(snelheidV).asString();
-        const QString tijd = u.fieldAt(tijdV).asString();
-        const QStringView kortetijd = QStringView(tijd).left(5);
-        QString r;
-        r.reserve(120);
-        if (layout == 3)
-            rechts(r, n < 100 ? QString::number(n) : QString(), 2);
-        else
-            rechts(r, QString::number(n), 5);
-        r += layout == 2 ? tab : QChar(QLatin1Char(' '));
-        if (layout == 1 || layout == 4) {
-            links(r, club, 4);
-            r += QLatin1Char('.');
-            links(r, u.fieldAt(lidnr).asString(), 4);
-            r += QLatin1Char(' ');
-        }
-        switch (layout) {
-        case 0:
-            links(r, u.fieldAt(naam).asString(), 21);
-            links(r, u.fieldAt(plaats).asString(), 21);
-            links(r, heleKilometers(u.fieldAt(afstand2).asString(), 3), 5);
-            links(r, heleSnelheid(snelheid), 5);
-            links(r, kortetijd, 6);
-            break;
-        case 1:
-            links(r, u.fieldAt(naam).asString(), 21);
-            links(r, u.fieldAt(plaats).asString(), 21);
-            links(r, u.fieldAt(afstand2).asString(), 10);
-            links(r, snelheid, 10);
-            r += QLatin1Char(' ');
-            links(r, u.fieldAt(ring).asString(), 11);
-            links(r, tijd, 8);
-            links(r, u.fieldAt(getekende).asString().rightJustified(3, QLatin1Char(' ')), 4);
-            links(r, u.fieldAt(inkorf).asString(), 5);
-            break;
-        case 2:
-            r += u.fieldAt(naam).asString();
-            r += tab;
-            r += u.fieldAt(plaats).asString();
-            r += tab;
-            links(r, heleKilometers(u.fieldAt(afstand).asString(), 4), 5);
-            r += tab;
-            links(r, heleSnelheid(snelheid), 5);
-            r += tab;
-            links(r, kortetijd, 6);
-            break;
-        case 3:
-            links(r, u.fieldAt(naam).asString(), 18);
-            r += QLatin1Char(' ');
-            links(r, u.fieldAt(plaats).asString(), 11);
-            r += QLatin1Char(' ');
-            links(r, heleSnelheid(snelheid), 5);
-            break;
-        case 4:
-            links(r, u.fieldAt(naam).asString(), 21);
-            links(r, u.fieldAt(plaats).asString(), 17);
-            r += QLatin1Char(' ');
-            links(r, u.fieldAt(afstand2).asString(), 10);
-            links(r, snelheid, 10);
-            links(r, kortetijd, 6);
-            links(r, u.fieldAt(getekende).asString().rightJustified(3, QLatin1Char(' ')), 4);
-            links(r, u.fieldAt(inkorf).asString(), 5);
-            break;
-        }
-        regels << r;
     }
-    lezen.commit();
     u.first();
     // A list of the heading alone says why, where the club files are the cause.
     if (n == 0 && u.hasRow() && !afdSec.hasKey({kop.vernr}))

@@ -29,24 +29,21 @@ QStringList MaakTeletekstUitslag(TDM &dm, const UitslagLijstInvoer &kop)
 {
     VulKrantTabellen(dm);
     Table &leden = dm.tbKrantLeden;
-    Table &plaatsen = dm.tbKrantPlaatsen;
     const int naam = leden.fieldIndex(QStringLiteral("Naam"));
-    const int plaatscijfer = plaatsen.fieldIndex(QStringLiteral("Plaatscijfer"));
+    const int plaatscijfer = dm.tbKrantPlaatsen.fieldIndex(QStringLiteral("Plaatscijfer"));
 
     QStringList regels{kopregel(kop)};
-    TableTransaction lezen{&leden, &plaatsen}; // both files locked once for the reads
-    int liefhebbers = 0;
-    for (leden.first(); !leden.eof() && liefhebbers < kLiefhebbers; leden.next(), ++liefhebbers) {
-        QString regel = leden.fieldAt(naam).asString() + QLatin1Char(' ');
-        int gelezen = 0;
-        for (plaatsen.first(); !plaatsen.eof() && gelezen < kPlaatsen; plaatsen.next(), ++gelezen) {
-            const QString plaats = plaatsen.fieldAt(plaatscijfer).asString();
-            if (regel.size() + 1 + plaats.size() <= kBreedte)
-                regel += QLatin1Char(' ') + plaats;
+    LoopKrantLeden(dm, leden.fieldBits({QStringLiteral("Naam")}), [&](const RowReader &lid, RowReader &plaatsen) {
+        QString regel = lid.text(naam).toString() + QLatin1Char(' ');
+        for (int gelezen = 0; gelezen < kPlaatsen && plaatsen.next(); ++gelezen) {
+            const QStringView p = plaatsen.text(plaatscijfer);
+            if (regel.size() + 1 + p.size() <= kBreedte) {
+                regel += QLatin1Char(' ');
+                regel += p;
+            }
         }
         regels << regel;
-    }
-    lezen.commit();
-    leden.first();
+        return regels.size() <= kLiefhebbers;
+    });
     return regels;
 }

@@ -184,6 +184,30 @@ TEST_F(TableBulkTest, PassesTheAfterPostRuleByWhereItHasNoWork)
     EXPECT_EQ(handLog.size(), 5);
 }
 
+TEST_F(TableBulkTest, PassesTheAfterPostRuleByWhenItsTextsAreFilled)
+{
+    // A rule that drops a row without a name or time sees only those rows.
+    for (auto [t, log] : {std::pair{&hand, &handLog}, {&bulk, &bulkLog}})
+        t->afterPost = [log](Table &t) {
+            *log << QStringLiteral("na %1 %2").arg(t.str("Lid")).arg(t.integer("Nr"));
+            if (t.str("Naam").isEmpty() || t.str("Tijd").isEmpty())
+                t.del();
+        };
+    bulk.setAfterPostOnlyWhenEmpty({"Naam", "Tijd"});
+    const RowValue niets;
+    both({
+        {tekst(u"0001"), getal(1), tekst(u"vol"), niets, niets, niets, tekst(u"1200")},
+        {tekst(u"0001"), getal(2), tekst(u""), niets, niets, niets, tekst(u"1200")},
+        {tekst(u"0002"), getal(1), tekst(u"   "), niets, niets, niets, tekst(u"1200")},
+        {tekst(u"0002"), getal(2), tekst(u"geen tijd")},
+        {tekst(u"0003"), getal(1), tekst(u"ook vol"), niets, niets, niets, tekst(u"0900 ")},
+    });
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")), stored(folder.file("hand/Duiven.db")));
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).size(), 2);
+    EXPECT_EQ(bulkLog, QStringList({"na 0001 2", "na 0002 1", "na 0002 2"}));
+    EXPECT_EQ(handLog.size(), 5);
+}
+
 TEST_F(TableBulkTest, LeavesTheCursorOnNoRowWithoutAnAfterPostRule)
 {
     bulk.afterPost = nullptr;

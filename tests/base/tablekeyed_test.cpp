@@ -323,3 +323,34 @@ TEST_F(TableKeyedTest, PassesTheAfterPostRuleByWhereItHasNoWork)
     EXPECT_EQ(snelLog, QStringList({"na 0001 5 buiten 1200", "na 0003 7 zeven 1200"}));
     EXPECT_EQ(handLog.size(), 4);
 }
+
+TEST_F(TableKeyedTest, PassesTheAfterPostRuleByWhenItsTextsAreFilled)
+{
+    // The rule has work only for a row without a name or time: a row with
+    // both, as it is after the change, is written without it, also when
+    // only other fields were fetched.
+    snel.setAfterPostOnlyWhenEmpty({"Naam", "Tijd"});
+    KeyedRow rij(snel);
+    rij.useFields(quint64(1) << 5);
+    const struct
+    {
+        int nr;
+        const char16_t *naam;
+        bool rule;
+    } cases[] = {{1, u"nieuw", false}, {3, u"", true}, {5, u"   ", true}, {7, u"zeven", false}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(hand.findKey({"0001", c.nr}));
+        hand.edit();
+        hand.fieldAt(2).setAsString(QString::fromUtf16(c.naam));
+        hand.fieldAt(5).setAsInteger(9);
+        hand.post();
+        ASSERT_TRUE(rij.find(std::vector<RowValue>{tekst(u"0001"), getal(c.nr)}));
+        rij.set(2, tekst(c.naam));
+        rij.set(5, getal(9));
+        rij.post();
+        EXPECT_EQ(snel.hasRow(), c.rule) << c.nr;
+    }
+    EXPECT_EQ(stored(folder.file("snel/Duiven.db")), stored(folder.file("hand/Duiven.db")));
+    EXPECT_EQ(snelLog, QStringList({"na 0001 3  1200", "na 0001 5  1200"}));
+    EXPECT_EQ(handLog.size(), 4);
+}

@@ -69,7 +69,9 @@ TEST_F(ReorganisatieTest, AFailureLeavesTheRegisterAsItWas)
     ring("1234", "0001", "24", "ABC", "1000001");
     ring("1234", "0001", "24", "ABC", "1000002");
     const QStringList voor = ringen();
-    // The register refuses the second row put back.
+    // The register refuses the second row put back; the stand-in rule
+    // looks at every row, filled or not.
+    hok->setAfterPostOnlyWhenEmpty({});
     int posts = 0;
     hok->afterPost = [&posts](Table &) {
         if (++posts == 2)

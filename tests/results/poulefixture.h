@@ -4,6 +4,7 @@
 #include "frame/instellingen.h"
 #include "udp/tudp.h"
 
+#include "opname.h"
 #include "vluchtfixture.h"
 
 // The fixture flight B01 with poules and costs at level 1, no portion and
@@ -118,20 +119,3 @@ struct PouleVluchtTest : VluchtTest
         writeBytesAtomic("Data/QXTXB01", "Prijsuitreiking vrijdag 20.00 uur\r\nLokaal De Zwaan\r\n");
     }
 };
-
-// Every text a printed job drew, a line each: page, x, y, font, size, bold,
-// text (the form of the expected files in testdata/results/lijsten).
-inline QStringList Opname(const RecordingPainter::Job &job)
-{
-    QStringList uit;
-    for (const RecordingPainter::Text &t : job.texts)
-        uit << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                   .arg(t.page)
-                   .arg(t.x)
-                   .arg(t.y)
-                   .arg(t.font)
-                   .arg(t.size)
-                   .arg(t.bold ? 1 : 0)
-                   .arg(t.text);
-    return uit;
-}
