@@ -1,6 +1,9 @@
 // Walking the rows of a table by position, without a row of values.
 #include "base/tableintern.h"
 
+#include <charconv>
+#include <cstring>
+
 using namespace TableIntern;
 
 RowReader::RowReader(Table &table) : RowReader(table, ~quint64(0))
@@ -47,7 +50,16 @@ RowReader::RowReader(Table &table, quint64 fields) : m_table(table), m_fields(fi
     char *out = m_bound.data();
     for (int i = 0; i < params.size(); ++i)
         out = bindValue(m_statement, i + 1, params[i], out);
+    m_fieldCount = table.m_dataFieldCount;
     m_texts.resize(table.m_dataFieldCount);
+    m_digits.resize(table.m_dataFieldCount);
+    m_kinds.resize(table.m_dataFieldCount);
+    for (int i = 0; i < table.m_dataFieldCount; ++i) {
+        const FieldType type = table.m_fields[i].type;
+        m_kinds[i] = isTextType(type)                                            ? Kind::Text
+                     : type == FieldType::SmallInt || type == FieldType::Integer ? Kind::WholeNumber
+                                                                                 : Kind::Other;
+    }
 }
 
 RowReader::~RowReader()
@@ -76,14 +88,12 @@ bool RowReader::next()
     return false;
 }
 
-void RowReader::requireField(int field) const
+void RowReader::refuseField(int field) const
 {
     if (!m_onRow)
         throw TableError(QStringLiteral("Tabel \"%1\" staat niet op een rij.").arg(m_table.m_fileName));
-    if (field < 0 || field >= m_table.m_dataFieldCount ||
-        (m_fields != ~quint64(0) && (field >= 64 || !((m_fields >> field) & 1))))
-        throw TableError(
-            QStringLiteral("Tabel \"%1\": veld %2 kan niet rij voor rij worden gelezen.").arg(m_table.m_fileName).arg(field));
+    throw TableError(
+        QStringLiteral("Tabel \"%1\": veld %2 kan niet rij voor rij worden gelezen.").arg(m_table.m_fileName).arg(field));
 }
 
 QVariant RowReader::value(int field) const
@@ -110,39 +120,17 @@ QStringView RowReader::text(int field) const
     QString &room = m_texts[field];
     if (storage == SQLITE_NULL)
         return {};
-    if (isTextType(type) && storage == SQLITE_TEXT) {
-        const auto *bytes = sqlite3_column_text(m_statement, field);
-        const int size = sqlite3_column_bytes(m_statement, field);
-        bool ascii = true;
-        for (int i = 0; i < size && ascii; ++i)
-            ascii = bytes[i] < 0x80;
-        if (!ascii) {
-            room = QString::fromUtf8(reinterpret_cast<const char *>(bytes), size);
-            return room;
-        }
-        room.resize(size);
+    QByteArrayView ascii;
+    if (asciiText(field, ascii)) {
+        room.resize(ascii.size());
         QChar *to = room.data();
-        for (int i = 0; i < size; ++i)
-            to[i] = QLatin1Char(char(bytes[i]));
+        for (qsizetype i = 0; i < ascii.size(); ++i)
+            to[i] = QLatin1Char(ascii[i]);
         return room;
     }
-    if ((type == FieldType::SmallInt || type == FieldType::Integer) && storage == SQLITE_INTEGER) {
-        // The digits as QString::number writes them, made in place.
-        const qint64 n = sqlite3_column_int64(m_statement, field);
-        char digits[24];
-        int at = sizeof digits;
-        quint64 rest = n < 0 ? 0 - quint64(n) : quint64(n);
-        do {
-            digits[--at] = char('0' + rest % 10);
-            rest /= 10;
-        } while (rest);
-        if (n < 0)
-            digits[--at] = '-';
-        const int size = int(sizeof digits) - at;
-        room.resize(size);
-        QChar *to = room.data();
-        for (int i = 0; i < size; ++i)
-            to[i] = QLatin1Char(digits[at + i]);
+    if (isTextType(type) && storage == SQLITE_TEXT) {
+        room = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, field)),
+                                 sqlite3_column_bytes(m_statement, field));
         return room;
     }
     room = textOfValue(type, value(field));
@@ -152,22 +140,45 @@ QStringView RowReader::text(int field) const
 bool RowReader::asciiText(int field, QByteArrayView &bytes) const
 {
     requireField(field);
-    if (!isTextType(m_table.m_fields[field].type))
-        return false;
-    const int storage = sqlite3_column_type(m_statement, field);
-    if (storage == SQLITE_NULL) {
+    // One call for the column, then its value read directly: the walk is
+    // on this connection's thread alone, as every use of the connection is.
+    sqlite3_value *value = sqlite3_column_value(m_statement, field);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
         bytes = {};
         return true;
-    }
-    if (storage != SQLITE_TEXT)
-        return false;
-    const auto *data = sqlite3_column_text(m_statement, field);
-    const int size = sqlite3_column_bytes(m_statement, field);
-    for (int i = 0; i < size; ++i)
-        if (data[i] >= 0x80)
+    case SQLITE_INTEGER: {
+        if (m_kinds[field] != Kind::WholeNumber)
             return false;
-    bytes = QByteArrayView(reinterpret_cast<const char *>(data), size);
-    return true;
+        // The digits as QString::number writes them.
+        std::array<char, 24> &room = m_digits.data()[field];
+        const char *end = std::to_chars(room.data(), room.data() + room.size(), sqlite3_value_int64(value)).ptr;
+        bytes = QByteArrayView(room.data(), end);
+        return true;
+    }
+    case SQLITE_TEXT: {
+        if (m_kinds[field] != Kind::Text)
+            return false;
+        const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const int size = sqlite3_value_bytes(value);
+        // Eight bytes at a time, all bits above 7F gathered.
+        quint64 all = 0;
+        int i = 0;
+        for (; size - i >= 8; i += 8) {
+            quint64 eight;
+            std::memcpy(&eight, data + i, sizeof eight);
+            all |= eight;
+        }
+        for (; i < size; ++i)
+            all |= static_cast<unsigned char>(data[i]);
+        if (all & 0x8080808080808080ull)
+            return false;
+        bytes = QByteArrayView(data, size);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 int RowReader::integer(int field) const
