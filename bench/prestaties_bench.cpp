@@ -2,20 +2,24 @@
 // participants with 10 clocked pigeons, computed by the real calculator.
 // Two ratios, measured in the same run, the two sides in turn:
 //
-// - the merge (PrestatieSamenvoeging: the 20 computations, then every
-//   basketed pigeon with its distance, speed, place, points and amount into
-//   "~Prestat.db") against its limit: the same 20 computations through
-//   UitslagBerekening alone plus the same rows inserted through SQLite's C
-//   interface in one transaction, into an empty table of the same structure
-//   with the same cache and durability. The limit's rows are gathered
-//   between its computations, outside its time, by a plain reading of the
-//   same files; both tables must hold the same rows.
+// - the merge's own part (the rows of every computed flight, taken from its
+//   pigeons table, "~uitslag" and "TmpUitsl.db", into a new "~Prestat.db"
+//   built beside the old one and put in its place) against its limit: the
+//   same reads through SQLite's C interface and of the same file, the same
+//   rows inserted through the C interface into a new file beside the old
+//   one with the same cache and durability, committed once and renamed over
+//   the old file. The 20 computations that both sides need are run on each
+//   side and left out of its time. Before the rounds, the whole merge
+//   (PrestatieSamenvoeging::Samenvoegen) must leave the table that the
+//   rounds' own part leaves; in every round both tables must hold the same
+//   rows.
 // - the overview of a member (PrestatieOverzicht::Maak) against reading that
 //   member's rows through the C interface with one prepared statement; the
 //   overview must hold a flight line for every row read.
 //
 //   prestaties_bench [rounds] [flights] (default 5 rounds of 20 flights)
 #include "benchrun.h"
+#include "grens.h"
 #include "rekenvlucht.h"
 
 #include "base/filenames.h"
@@ -30,13 +34,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
-
 namespace {
 
 int g_vluchten = 20; // a smaller season when asked, for profiling
@@ -52,14 +59,6 @@ QString code(int v)
 int dag(int v)
 {
     return 3 + v;
-}
-
-void check(int rc, sqlite3 *db, const char *wat)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", wat, sqlite3_errmsg(db));
-        std::exit(2);
-    }
 }
 
 void maakSeizoen(BenchRun &run)
@@ -100,198 +99,276 @@ void maakSeizoen(BenchRun &run)
     }
 }
 
-// ----- the limit of the merge ------------------------------------------------------------------
+// ----- the merge's own part -------------------------------------------------------------------
+
+// The flights in merge order: code and position.
+QStringList volgorde(BenchRun &run)
+{
+    QStringList teksten;
+    for (const QString &r : DatumVluchten(run.dm.tbLossingen))
+        teksten << Volgordetekst(r);
+    teksten.sort();
+    QStringList v;
+    for (const QString &t : std::as_const(teksten))
+        v << t.mid(8, 3);
+    return v;
+}
+
+// One flight computed as the merge computes it; false when it reported
+// anything. Its time is no part of the merge's own.
+bool bereken(BenchRun &run, UitslagBerekening &berekening, const QString &vlucht, int &duiven)
+{
+    berekening.InitUitslagModule();
+    berekening.SetVluchtcode(vlucht);
+    berekening.HerberekenUitslag();
+    duiven = berekening.GetAantalDuiven();
+    return berekening.GetFoutrapport().isEmpty();
+}
+
+// The project's own part over the season, as Samenvoegen runs it.
+double eigenDeel(BenchRun &run, int &fouten)
+{
+    TDM &dm = run.dm;
+    Table &prestaties = dm.tbPrestaties;
+    prestaties.close();
+    prestaties.setFolder(run.hoofd.GetDatamap());
+    UitslagBerekening berekening(run.ctx);
+    berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
+    std::optional<TableRebuild> nieuw;
+    std::optional<TableTransaction> transactie;
+    double tijd = Grens::seconden([&] {
+        nieuw.emplace(prestaties);
+        transactie.emplace(std::initializer_list<Table *>{&nieuw->table()});
+    });
+    const QStringList vluchten = volgorde(run);
+    fouten = 0;
+    for (int j = 0; j < vluchten.size(); ++j) {
+        int duiven = 0;
+        if (!bereken(run, berekening, vluchten[j], duiven)) {
+            ++fouten;
+            continue;
+        }
+        tijd += Grens::seconden([&] {
+            if (!PrestatieSamenvoeging::VoegVluchtToe(dm, run.hoofd.GetProgrammamap(), nieuw->table(), vluchten[j], j,
+                                                      duiven, nullptr))
+                ++fouten;
+        });
+    }
+    tijd += Grens::seconden([&] {
+        transactie->commit();
+        nieuw->commit();
+    });
+    return tijd;
+}
+
+// ----- its limit through the C interface ---------------------------------------------------------
+
+// A pigeon by member and ring: 8 characters of the member, the ring's 9
+// with its trailing blanks dropped and blanks after it.
+struct Sleutel
+{
+    std::array<char, 17> b;
+    bool operator==(const Sleutel &) const = default;
+};
+
+struct SleutelHash
+{
+    size_t operator()(const Sleutel &k) const noexcept
+    {
+        return std::hash<std::string_view>{}(std::string_view(k.b.data(), k.b.size()));
+    }
+};
+
+Sleutel sleutel(const char *lid, int lidLengte, const char *ring, int ringLengte)
+{
+    Sleutel k;
+    k.b.fill(' ');
+    std::copy(lid, lid + std::min(lidLengte, 8), k.b.begin());
+    while (ringLengte > 0 && ring[ringLengte - 1] == ' ')
+        --ringLengte;
+    std::copy(ring, ring + std::min(ringLengte, 9), k.b.begin() + 8);
+    return k;
+}
 
 struct Rij
 {
-    QString lid, ring;
-    int volgnr = 0;
-    QString code;
+    Sleutel k;
+    int lidLengte = 0, ringLengte = 0;
     int getekende = 0;
     double afstand = 0, snelheid = 0;
-    int duiven = 0, plaats = 0;
+    int plaats = 0;
     double punten = 0, bedrag = 0;
 };
 
-double getal(const QString &veld)
+// A number of a result line: blank is 0, read in single precision with the
+// decimal comma.
+double getal(QByteArrayView veld)
 {
-    QString t = veld.trimmed();
-    return t.isEmpty() ? 0.0 : double(t.replace(QLatin1Char(','), QLatin1Char('.')).toFloat());
+    char room[16] = {};
+    std::copy(veld.begin(), veld.begin() + std::min<qsizetype>(veld.size(), 15), room);
+    std::replace(room, room + 15, ',', '.');
+    return double(std::strtof(room, nullptr));
 }
 
-// The rows of the flight the computation left behind, read plainly.
-void verzamel(BenchRun &run, const QString &vlucht, int volgnr, int duiven, std::vector<Rij> &rijen)
+// The limit's handles on the flight's work files.
+struct GrensBestanden
 {
-    TDM &dm = run.dm;
-    QHash<QString, size_t> index;
-    const size_t begin = rijen.size();
-    dm.dsUDP1.setEnabled(false);
-    Table &u4 = dm.tbUDP4;
-    for (u4.first(); !u4.eof(); u4.next()) {
+    Grens::Db udp4{QStringLiteral("UDP4.db")};
+    Grens::Db uitslag{QStringLiteral("TmpUitsl.db")};
+    sqlite3_stmt *duiven = Grens::prepare(
+        udp4, "SELECT Lidnummer, Getekende, RingJaar, RingNummer FROM UDP4 ORDER BY Lidnummer, Getekende");
+    sqlite3_stmt *prijzen = Grens::prepare(
+        uitslag, "SELECT Vernr, Lidnr, Ringnummer, Plaatscijfer, Punten, Bedrag FROM TmpUitsl ORDER BY Sleutel");
+    ~GrensBestanden()
+    {
+        sqlite3_finalize(duiven);
+        sqlite3_finalize(prijzen);
+    }
+};
+
+const char *tekst(sqlite3_stmt *s, int c, int &lengte)
+{
+    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+    lengte = sqlite3_column_bytes(s, c);
+    return t;
+}
+
+// One flight's rows into the open new file, the least way.
+void grensVlucht(GrensBestanden &b, sqlite3 *nieuw, sqlite3_stmt *invoegen, const QString &vlucht, int j, int duiven)
+{
+    std::vector<Rij> rijen;
+    std::unordered_map<Sleutel, size_t, SleutelHash> index;
+    rijen.reserve(size_t(kDeelnemers * kDuiven));
+    index.reserve(size_t(kDeelnemers * kDuiven));
+    while (sqlite3_step(b.duiven) == SQLITE_ROW) {
         Rij r;
-        r.lid = u4.str("Lidnummer");
-        r.ring = u4.str("RingJaar").mid(1, 1) + "-" + u4.str("RingNummer");
-        if (index.contains(r.lid + r.ring))
-            continue;
-        r.volgnr = volgnr;
-        r.code = vlucht;
-        r.getekende = u4.integer("Getekende");
-        r.duiven = duiven;
-        index.insert(r.lid + r.ring, rijen.size());
-        rijen.push_back(r);
+        int lidLengte = 0, jaarLengte = 0, nummerLengte = 0;
+        const char *lid = tekst(b.duiven, 0, lidLengte);
+        const char *jaar = tekst(b.duiven, 2, jaarLengte);
+        const char *nummer = tekst(b.duiven, 3, nummerLengte);
+        char ring[16] = {jaarLengte > 1 ? jaar[1] : '0', '-'};
+        nummerLengte = std::min(nummerLengte, 7);
+        std::copy(nummer, nummer + nummerLengte, ring + 2);
+        r.k = sleutel(lid, lidLengte, ring, 2 + nummerLengte);
+        r.lidLengte = std::min(lidLengte, 8);
+        r.ringLengte = 2 + nummerLengte;
+        r.getekende = sqlite3_column_int(b.duiven, 1);
+        if (index.emplace(r.k, rijen.size()).second)
+            rijen.push_back(r);
     }
-    dm.dsUDP1.setEnabled(true);
-    for (const QString &regel : readLines(FileNames::Uitslag)) {
-        const auto veld = [&regel](Uitslagregel::Veld v) { return uitslagveld(regel, v).toString(); };
-        const auto it = index.constFind(veld(Uitslagregel::Vereniging) + veld(Uitslagregel::Lid) +
-                                        veld(Uitslagregel::Ringnummer).trimmed());
-        if (it == index.constEnd())
+    sqlite3_reset(b.duiven);
+
+    const QByteArray regels = Grens::leesBestand(FileNames::Uitslag);
+    ByteLines lijnen(regels);
+    for (QByteArrayView r; lijnen.next(r);) {
+        if (r.size() < kUitslagregelLengte)
             continue;
-        rijen[*it].afstand = getal(veld(Uitslagregel::Afstand));
-        rijen[*it].snelheid = getal(veld(Uitslagregel::SnelheidWerkelijk));
+        const auto veld = [&r](Uitslagregel::Veld v) { return uitslagveld(r, v); };
+        char lid[8];
+        std::copy(veld(Uitslagregel::Vereniging).begin(), veld(Uitslagregel::Vereniging).end(), lid);
+        std::copy(veld(Uitslagregel::Lid).begin(), veld(Uitslagregel::Lid).end(), lid + 4);
+        const QByteArrayView ring = veld(Uitslagregel::Ringnummer);
+        const auto it = index.find(sleutel(lid, 8, ring.data(), int(ring.size())));
+        if (it != index.end()) {
+            rijen[it->second].afstand = getal(veld(Uitslagregel::Afstand));
+            rijen[it->second].snelheid = getal(veld(Uitslagregel::SnelheidWerkelijk));
+        }
     }
-    Table &u = dm.tbUitslag;
-    for (u.first(); !u.eof(); u.next()) {
-        const auto it = index.constFind(u.str("Vernr") + u.str("Lidnr") + u.str("Ringnummer"));
-        if (it == index.constEnd())
+
+    while (sqlite3_step(b.prijzen) == SQLITE_ROW) {
+        int vernrLengte = 0, lidnrLengte = 0, ringLengte = 0;
+        const char *vernr = tekst(b.prijzen, 0, vernrLengte);
+        const char *lidnr = tekst(b.prijzen, 1, lidnrLengte);
+        const char *ring = tekst(b.prijzen, 2, ringLengte);
+        char lid[8];
+        std::copy(vernr, vernr + std::min(vernrLengte, 4), lid);
+        std::copy(lidnr, lidnr + std::min(lidnrLengte, 4), lid + std::min(vernrLengte, 4));
+        const auto it = index.find(sleutel(lid, std::min(vernrLengte, 4) + std::min(lidnrLengte, 4), ring, ringLengte));
+        if (it == index.end())
             continue;
-        rijen[*it].plaats = u.integer("Plaatscijfer");
-        rijen[*it].punten = u.number("Punten");
-        rijen[*it].bedrag = u.number("Bedrag");
+        rijen[it->second].plaats = sqlite3_column_int(b.prijzen, 3);
+        rijen[it->second].punten = sqlite3_column_double(b.prijzen, 4);
+        rijen[it->second].bedrag = sqlite3_column_double(b.prijzen, 5);
     }
-    if (rijen.size() - begin != size_t(kDeelnemers * kDuiven))
-        std::fprintf(stderr, "flight %s: %zu rows\n", qPrintable(vlucht), rijen.size() - begin);
+    sqlite3_reset(b.prijzen);
+
+    const QByteArray code = vlucht.toUtf8();
+    sqlite3_bind_int(invoegen, 3, j);
+    sqlite3_bind_text(invoegen, 4, code.constData(), int(code.size()), SQLITE_STATIC);
+    sqlite3_bind_int(invoegen, 5, 0);
+    sqlite3_bind_int(invoegen, 9, duiven);
+    for (const Rij &r : rijen) {
+        sqlite3_bind_text(invoegen, 1, r.k.b.data(), r.lidLengte, SQLITE_STATIC);
+        sqlite3_bind_text(invoegen, 2, r.k.b.data() + 8, r.ringLengte, SQLITE_STATIC);
+        sqlite3_bind_int(invoegen, 6, r.getekende);
+        sqlite3_bind_double(invoegen, 7, r.afstand);
+        sqlite3_bind_double(invoegen, 8, r.snelheid);
+        sqlite3_bind_int(invoegen, 10, r.plaats);
+        sqlite3_bind_double(invoegen, 11, r.punten);
+        sqlite3_bind_double(invoegen, 12, r.bedrag);
+        Grens::check(sqlite3_step(invoegen), nieuw, "insert");
+        sqlite3_reset(invoegen);
+    }
 }
 
-QString tabelnaam(sqlite3 *db)
+// The statements that make the performance table, as its file holds them.
+QList<QByteArray> schema(const QString &pad)
 {
-    sqlite3_stmt *s = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &s, nullptr), db, "naam");
-    QString naam;
-    if (sqlite3_step(s) == SQLITE_ROW)
-        naam = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+    Grens::Db db(pad);
+    sqlite3_stmt *s = Grens::prepare(db, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid");
+    QList<QByteArray> uit;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        uit << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
-    return naam;
+    return uit;
 }
 
-sqlite3 *open(const QString &pad)
+double grensDeel(BenchRun &run, const QString &pad, const QList<QByteArray> &maak)
 {
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(pad.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-    // The table layer's page cache.
-    check(sqlite3_exec(db, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr), db, "cache");
-    return db;
+    UitslagBerekening berekening(run.ctx);
+    berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
+    const QByteArray nieuwNaam = QFile::encodeName(pad + QStringLiteral(".new~"));
+    std::remove(nieuwNaam.constData());
+    sqlite3 *nieuw = nullptr;
+    sqlite3_stmt *invoegen = nullptr;
+    double tijd = Grens::seconden([&] {
+        Grens::check(sqlite3_open_v2(nieuwNaam.constData(), &nieuw,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr),
+                     nieuw, "open");
+        Grens::pragmas(nieuw, "main");
+        for (const QByteArray &sql : maak)
+            Grens::exec(nieuw, sql);
+        invoegen = Grens::prepare(nieuw, "INSERT INTO \"~Prestat\" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Grens::exec(nieuw, "BEGIN");
+    });
+    const QStringList vluchten = volgorde(run);
+    for (int j = 0; j < vluchten.size(); ++j) {
+        int duiven = 0;
+        if (!bereken(run, berekening, vluchten[j], duiven))
+            continue;
+        // The flight's files as the computation left them, opened as the
+        // table layer has them open.
+        GrensBestanden bestanden;
+        tijd += Grens::seconden([&] { grensVlucht(bestanden, nieuw, invoegen, vluchten[j], j, duiven); });
+    }
+    tijd += Grens::seconden([&] {
+        Grens::exec(nieuw, "COMMIT");
+        sqlite3_finalize(invoegen);
+        sqlite3_close(nieuw);
+        if (std::rename(nieuwNaam.constData(), QFile::encodeName(pad).constData()) != 0) {
+            std::fprintf(stderr, "cannot rename %s\n", nieuwNaam.constData());
+            std::exit(2);
+        }
+    });
+    return tijd;
 }
+
+// ----- the overview of a member against its rows through the C interface ----------------------
 
 void bindTekst(sqlite3_stmt *s, int i, const QString &tekst)
 {
     sqlite3_bind_text16(s, i, tekst.utf16(), int(tekst.size() * 2), SQLITE_STATIC);
 }
-
-double voegInC(const QString &pad, const std::vector<Rij> &rijen)
-{
-    sqlite3 *db = open(pad);
-    const QString naam = tabelnaam(db);
-    sqlite3_stmt *s = nullptr;
-    const QByteArray sql = ("INSERT INTO \"" + naam + "\" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").toUtf8();
-    check(sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr), db, "prepare");
-    QElapsedTimer klok;
-    klok.start();
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    for (const Rij &r : rijen) {
-        bindTekst(s, 1, r.lid);
-        bindTekst(s, 2, r.ring);
-        sqlite3_bind_int(s, 3, r.volgnr);
-        bindTekst(s, 4, r.code);
-        sqlite3_bind_int(s, 5, 0);
-        sqlite3_bind_int(s, 6, r.getekende);
-        sqlite3_bind_double(s, 7, r.afstand);
-        sqlite3_bind_double(s, 8, r.snelheid);
-        sqlite3_bind_int(s, 9, r.duiven);
-        sqlite3_bind_int(s, 10, r.plaats);
-        sqlite3_bind_double(s, 11, r.punten);
-        sqlite3_bind_double(s, 12, r.bedrag);
-        check(sqlite3_step(s), db, "insert");
-        sqlite3_reset(s);
-    }
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-    const double tijd = klok.nsecsElapsed() / 1e9;
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return tijd;
-}
-
-// Every row of a performance table in key order, as text.
-QStringList inhoud(const QString &pad)
-{
-    sqlite3 *db = open(pad);
-    const QString naam = tabelnaam(db);
-    sqlite3_stmt *s = nullptr;
-    check(sqlite3_prepare_v2(db, ("SELECT * FROM \"" + naam + "\" ORDER BY 1, 2, 3, 4, 5").toUtf8().constData(), -1, &s,
-                             nullptr),
-          db, "select");
-    QStringList uit;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        QString r;
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            r += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c))) + QLatin1Char('|');
-        uit << r;
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return uit;
-}
-
-QStringList vluchtregels(BenchRun &run)
-{
-    return DatumVluchten(run.dm.tbLossingen);
-}
-
-double samenvoegen(BenchRun &run, int &fouten)
-{
-    PrestatieSamenvoeging samenvoeging(run.ctx);
-    samenvoeging.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
-    const QStringList regels = vluchtregels(run);
-    QElapsedTimer klok;
-    klok.start();
-    const auto uitkomst = samenvoeging.Samenvoegen(regels, nullptr);
-    const double tijd = klok.nsecsElapsed() / 1e9;
-    run.dm.tbPrestaties.close();
-    fouten = int(uitkomst.foutVluchten.size());
-    return tijd;
-}
-
-double grens(BenchRun &run, const QString &pad)
-{
-    // An empty table of the same structure, made outside the time.
-    QDir().mkpath(QStringLiteral("Grens"));
-    Table leeg(QStringLiteral("Grens"), QStringLiteral("~Prestat.db"), TableDefs::prestaties());
-    leeg.create(true);
-
-    QStringList volgorde;
-    for (const QString &r : vluchtregels(run))
-        volgorde << Volgordetekst(r);
-    volgorde.sort();
-    UitslagBerekening berekening(run.ctx);
-    berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
-    std::vector<Rij> rijen;
-    rijen.reserve(size_t(g_vluchten * kDeelnemers * kDuiven));
-    double tijd = 0;
-    QElapsedTimer klok;
-    for (int j = 0; j < volgorde.size(); ++j) {
-        const QString vlucht = volgorde[j].mid(8, 3);
-        klok.start();
-        berekening.InitUitslagModule();
-        berekening.SetVluchtcode(vlucht);
-        berekening.HerberekenUitslag();
-        tijd += klok.nsecsElapsed() / 1e9;
-        if (berekening.GetFoutrapport().isEmpty())
-            verzamel(run, vlucht, j, berekening.GetAantalDuiven(), rijen);
-    }
-    return tijd + voegInC(pad, rijen);
-}
-
-// ----- the overview of a member against its rows through the C interface ----------------------
 
 double overzichten(BenchRun &run, const std::vector<int> &leden, std::vector<int> &regels)
 {
@@ -360,25 +437,50 @@ int main(int argc, char *argv[])
     maakSeizoen(run);
     std::printf("season: %d flights of %d participants with %d pigeons each\n", g_vluchten, kDeelnemers, kDuiven);
 
-    std::vector<double> ratios;
-    for (int r = 0; r < rondes; ++r) {
-        int fouten = 0;
-        const double a = samenvoegen(run, fouten);
-        const double b = grens(run, QStringLiteral("Grens/~Prestat.db"));
-        if (fouten != 0)
-            std::printf("  %d flights left out for their report\n", fouten);
-        const QStringList samengevoegd = inhoud(QStringLiteral("Data/~Prestat.db"));
-        if (samengevoegd != inhoud(QStringLiteral("Grens/~Prestat.db")) || samengevoegd.isEmpty()) {
-            std::fprintf(stderr, "the merged table and the limit's differ\n");
+    QTextStream out(stdout);
+    // The whole merge once: the table it leaves is the one that the rounds'
+    // own part must leave.
+    {
+        PrestatieSamenvoeging samenvoeging(run.ctx);
+        samenvoeging.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
+        const auto uitkomst = samenvoeging.Samenvoegen(DatumVluchten(run.dm.tbLossingen), nullptr);
+        run.dm.tbPrestaties.close();
+        if (!uitkomst.foutVluchten.isEmpty() || uitkomst.gestopt || run.msg.shown != 0) {
+            out << "FAILED: the merge left out " << uitkomst.foutVluchten.size() << " flights, messages shown "
+                << run.msg.shown << "; no ratio\n";
             return 1;
         }
-        std::printf("round %d: merge %.2f s, limit %.2f s, ratio %.3f (%lld rows)\n", r + 1, a, b, a / b,
-                    static_cast<long long>(samengevoegd.size()));
-        ratios.push_back(a / b);
     }
-    druk("merge against computations plus C inserts", ratios, "within 1.3x");
-    if (run.msg.shown != 0)
-        std::printf("messages shown: %d\n", run.msg.shown);
+    const QString eigenPad = QStringLiteral("Data/~Prestat.db");
+    const QString grensPad = QStringLiteral("Grens/~Prestat.db");
+    const QByteArray geheel = Grens::inhoud(eigenPad);
+    const QList<QByteArray> maak = schema(eigenPad);
+    QDir().mkpath(QStringLiteral("Grens"));
+    QFile::copy(eigenPad, grensPad); // the old table that the limit replaces
+    const qint64 rijen = geheel.count('\n') - maak.size();
+
+    Grens::Reeks eigen, grens;
+    for (int r = 0; r < rondes; ++r) {
+        int fouten = 0;
+        eigen.voegToe(eigenDeel(run, fouten));
+        grens.voegToe(grensDeel(run, grensPad, maak));
+        const QByteArray samengevoegd = Grens::inhoud(eigenPad);
+        if (fouten != 0 || run.msg.shown != 0 || samengevoegd != geheel || Grens::inhoud(grensPad) != geheel) {
+            out << "FAILED in round " << r + 1 << ": " << fouten << " flights left out, messages shown "
+                << run.msg.shown << ", tables "
+                << (samengevoegd != geheel ? "of the merge's steps and of the whole merge differ"
+                                           : "of the merge and of the limit differ")
+                << "; no ratio\n";
+            return 1;
+        }
+        out << "round " << r + 1 << ": merge's own part " << QString::number(eigen.tijden.back() * 1e3, 'f', 1)
+            << " ms, limit " << QString::number(grens.tijden.back() * 1e3, 'f', 1) << " ms\n";
+        out.flush();
+    }
+    Grens::druk(out, QStringLiteral("merge's own part (%1 rows) against its C limit").arg(rijen), eigen, grens, 1000,
+                "ms", rijen);
+    out << "  target: within 1.3x\n";
+    out.flush();
 
     // Every fifth member, many times over, so that the times are long enough
     // to measure.
@@ -386,16 +488,10 @@ int main(int argc, char *argv[])
     for (int herhaling = 0; herhaling < 20; ++herhaling)
         for (int d = 0; d < kDeelnemers; d += 5)
             leden.push_back(d);
-    sqlite3 *db = open(QStringLiteral("Data/~Prestat.db"));
-    sqlite3_stmt *s = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             ("SELECT * FROM \"" + tabelnaam(db) +
-                              "\" WHERE Lidnummer = ? ORDER BY Lidnummer, Ringnummer, VluchtVolgnr, Vluchtcode, Volgnr")
-                                 .toUtf8()
-                                 .constData(),
-                             -1, &s, nullptr),
-          db, "prepare");
-    ratios.clear();
+    Grens::Db db(eigenPad);
+    sqlite3_stmt *s = Grens::prepare(db, "SELECT * FROM \"~Prestat\" WHERE Lidnummer = ? ORDER BY Lidnummer, "
+                                         "Ringnummer, VluchtVolgnr, Vluchtcode, Volgnr");
+    std::vector<double> ratios;
     for (int r = 0; r < rondes; ++r) {
         std::vector<int> regels, rijen;
         const double a = overzichten(run, leden, regels);
@@ -409,7 +505,6 @@ int main(int argc, char *argv[])
         ratios.push_back(a / b);
     }
     sqlite3_finalize(s);
-    sqlite3_close(db);
     druk("overview of a member against its rows through C", ratios, "within 3x");
     return 0;
 }

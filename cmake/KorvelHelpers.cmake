@@ -125,12 +125,14 @@ endfunction()
 
 # One GoogleTest program per subsystem (or finer), registered with ctest.
 # Widget tests run on the offscreen platform; a program with GUI gets a main
-# that makes the application object.
+# that makes the application object. Every test runs under the C locale: the
+# programs show their dates and numbers in Dutch whatever the system's.
 function(korvel_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINKS" ${ARGN})
   if(ARG_GUI)
     add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/gui_main.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} korvel_testsupport korvel_ui_base GTest::gtest Qt6::Widgets)
+    target_compile_definitions(${name} PRIVATE KORVEL_LAPTOPSCHERM="${CMAKE_SOURCE_DIR}/tests/support/laptopscherm.json")
   else()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} korvel_testsupport GTest::gtest GTest::gtest_main)
@@ -138,6 +140,6 @@ function(korvel_add_test name)
   target_compile_definitions(${name} PRIVATE KORVEL_TESTDATA="${CMAKE_SOURCE_DIR}/testdata")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam"
     TIMEOUT 600)
 endfunction()

@@ -15,6 +15,7 @@ packages=(
   fonts-liberation libfontconfig-dev
   poppler-utils
   openssl
+  clang-format
 )
 
 missing=()

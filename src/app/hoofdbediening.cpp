@@ -462,7 +462,7 @@ void HoofdBediening::StartTramon()
     const QString naam = programmaBestand(FileNames::Tramon);
     const QString pad = map.isEmpty() ? QString() : vindProgramma(map, naam);
     if (pad.isEmpty()) {
-        m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam));
+        m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam, map));
         return;
     }
     if (!m_ctx.launcher.startDetached(pad, {}, map))
@@ -481,9 +481,8 @@ bool HoofdBediening::StartNuwer()
         // is updated by a new build, and a missing update program is no fault.
         return false;
 #endif
-        m_ctx.msg.ask(regels(QStringLiteral("Het bestand \"%1\" ontbreekt! \r\rVoer de laatste update van het "
-                                            "programma uit.")
-                                 .arg(nuwer)),
+        m_ctx.msg.ask(regels(OntbrekendProgrammaTekst(nuwer, m_ctx.hoofd.GetProgrammamap()) +
+                             QStringLiteral(" \r\rVoer de laatste update van het programma uit.")),
                       QStringLiteral("Programma fout"), MessageService::Kind::Error, MessageService::Ok,
                       MessageService::Ok);
         return false;

@@ -4,6 +4,8 @@
 #include "app/ui/stijlicoon.h"
 #include "base/errors.h"
 #include "base/launcher.h"
+#include "base/nederlands.h"
+#include "base/ui/bestandsdialoog.h"
 #include "base/ui/vensters.h"
 #include "base/ui/wachtvenster.h"
 #include "base/ui/widgetmessages.h"
@@ -52,6 +54,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    MaakNederlandsStandaard();
     LettertypenVooraf lettertypen;
     KorvelApplication app(argc, argv);
     QApplication::setStyle(new UitstelStijl);
@@ -69,8 +72,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     try {
-        // A restore broken off between taking the data folder away and
-        // putting the new one in its place leaves no data folder.
+        // A restore broken off at any step leaves folders of its own beside
+        // the data folder, and perhaps no data folder: before anything reads
+        // the data, the complete one is put in use and the rest removed.
         const QString hersteld = HerstelOnderbrokenTerugzetting();
         if (!hersteld.isEmpty())
             messages.inform(hersteld, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);
@@ -90,6 +94,7 @@ int main(int argc, char *argv[])
         WachtVenster wachtvenster;
         launcher.setWachter(&wachtvenster);
         AppContext context{messages, dm, hoofd, instellingen, launcher};
+        context.bestanden.ZetDialoog(ToonBestandsdialoog);
 
         MuiswielFilter muiswiel;
         app.installEventFilter(&muiswiel);

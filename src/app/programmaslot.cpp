@@ -33,13 +33,23 @@ QString NietAanTeMaken(const QString &map)
 }
 
 #ifdef Q_OS_UNIX
+QString GeenGewoonBestand(const QString &map)
+{
+    return QStringLiteral("Korvel gebruikt het bestand %1 in de map %2 niet: het is geen gewoon bestand maar een "
+                          "koppeling naar een ander bestand of iets anders dan een bestand. Verwijder %1 en start "
+                          "Korvel opnieuw.")
+        .arg(FileNames::Slotbestand, map);
+}
+
 // Whether the name still names the open file: a Korvel letting its lock go
 // removes the file, and one that opened it just before then would hold a
 // lock on a file that no later start sees.
 bool NogDezelfde(int bestand, const QByteArray &naam)
 {
-    struct stat open{}, opNaam{};
-    return ::fstat(bestand, &open) == 0 && ::stat(naam.constData(), &opNaam) == 0 && open.st_dev == opNaam.st_dev &&
+    struct stat open
+    {
+    }, opNaam{};
+    return ::fstat(bestand, &open) == 0 && ::lstat(naam.constData(), &opNaam) == 0 && open.st_dev == opNaam.st_dev &&
            open.st_ino == opNaam.st_ino;
 }
 #endif
@@ -66,9 +76,17 @@ bool ProgrammaSlot::Neem(const QString &programmamap)
 #ifdef Q_OS_UNIX
     const QByteArray naam = QFile::encodeName(pad);
     for (;;) {
-        const int bestand = ::open(naam.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // The lock file is written to: a link put in its place would have
+        // the write land on a file elsewhere.
+        const int bestand = ::open(naam.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (bestand < 0) {
-            m_melding = NietAanTeMaken(map);
+            m_melding = errno == ELOOP ? GeenGewoonBestand(map) : NietAanTeMaken(map);
+            return false;
+        }
+        struct stat soort = {};
+        if (::fstat(bestand, &soort) != 0 || !S_ISREG(soort.st_mode) || soort.st_nlink > 1) {
+            ::close(bestand);
+            m_melding = GeenGewoonBestand(map);
             return false;
         }
         if (::flock(bestand, LOCK_EX | LOCK_NB) != 0) {
@@ -86,8 +104,8 @@ bool ProgrammaSlot::Neem(const QString &programmamap)
         }
         // Who holds the folder, for whoever looks: the process number.
         const QByteArray wie = QByteArray::number(qint64(::getpid())) + '\n';
-        const bool geschreven =
-            ::ftruncate(bestand, 0) == 0 && ::write(bestand, wie.constData(), size_t(wie.size())) == wie.size();
+        const bool geschreven = ::ftruncate(bestand, 0) == 0 &&
+                                ::write(bestand, wie.constData(), size_t(wie.size())) == wie.size();
         Q_UNUSED(geschreven) // the lock holds without its contents
         m_bestand = bestand;
         m_pad = pad;

@@ -126,13 +126,20 @@ QString lineTextRefusal(const QString &field, QStringView text)
     qsizetype i = 0;
     for (; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (u < 0x80 ? (u == u'\r' || u == u'\n') : byteFor(u) < 0)
+        if (u < 0x80 ? isControlCharacter(u) : byteFor(u) < 0)
             break;
     }
     if (i == text.size())
         return {};
     if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n'))
         return QStringLiteral("Het veld %1 mag geen regelovergang bevatten.").arg(field);
+    // Shown by its number: the character itself would not show, or end the
+    // message.
+    if (text[i].unicode() < 0x80)
+        return QStringLiteral("Het veld %1 bevat het stuurteken U+%2%3, dat niet in de bestanden kan worden "
+                              "opgeslagen. Gebruik een ander teken.")
+            .arg(field, QStringLiteral("%1").arg(uint(text[i].unicode()), 4, 16, QLatin1Char('0')).toUpper(),
+                 text[i] == QLatin1Char('\t') ? QStringLiteral(" (tab)") : QString());
     const bool paar = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
     const char32_t code = paar ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
     return QStringLiteral("Het veld %1 bevat het teken \"%2\" (U+%3), dat niet in de bestanden kan worden "

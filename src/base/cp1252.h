@@ -26,9 +26,18 @@ bool fitsCp1252(const QString &text);
 // The position of the first character without one, or -1.
 qsizetype firstOutsideCp1252(QStringView text);
 
+// A control character (0x00 to 0x1F and 0x7F): besides the line breaks,
+// what the clock files cannot carry as it is (a NUL ends the text for their
+// reader, and their writer puts a "*" in its place).
+constexpr bool isControlCharacter(char16_t u)
+{
+    return u < 0x20 || u == 0x7F;
+}
+
 // Why the text cannot go into a field of a line of the program's files: a
-// line break, or a character Windows-1252 cannot hold; the Dutch message
-// names the field and the character. Empty when it can.
+// line break or another control character, or a character Windows-1252
+// cannot hold; the Dutch message names the field and the character. Empty
+// when it can.
 QString lineTextRefusal(const QString &field, QStringView text);
 
 // How much of the text is kept when it is cut to at most size units: a

@@ -52,6 +52,12 @@ inline const QString ExtraTekstPrefix = QStringLiteral("QXTX");    // the text u
 // The note of a flight's points files while they are replaced as one set
 // (+ the flight code), and the prefix of their temporary names.
 inline const QString PuntenSetPrefix = QStringLiteral("~Punten");
+// The hand-given points file of a fictitious flight and the note of its
+// release row (the row's description), replaced as one set: the set's note
+// and the prefix of its temporary names, and the row's note (each + the
+// flight code).
+inline const QString HandpuntenSetPrefix = QStringLiteral("~Handpunten");
+inline const QString LossingNotitiePrefix = QStringLiteral("~Lossing");
 
 // The distance map of a flight, in the program folder.
 inline const QString AfstKrt = QStringLiteral("~AfstKrt.txt");

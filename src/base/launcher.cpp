@@ -118,7 +118,10 @@ QString vindProgramma(const QString &folder, const QString &file)
     return gevonden.isEmpty() ? QString() : QFileInfo(gevonden).absoluteFilePath();
 }
 
-QString OntbrekendProgrammaTekst(const QString &file)
+QString OntbrekendProgrammaTekst(const QString &file, const QString &folder)
 {
-    return QStringLiteral("Het bestand \"%1\" ontbreekt!").arg(file);
+    if (folder.isEmpty())
+        return QStringLiteral("Het bestand \"%1\" ontbreekt!").arg(file);
+    return QStringLiteral("Het bestand \"%1\" ontbreekt in de map \"%2\"!")
+        .arg(file, QDir::toNativeSeparators(QDir::cleanPath(QDir(folder).absolutePath())));
 }

@@ -93,5 +93,6 @@ QString programmaBestand(const QString &name);
 QString vindProgramma(const QString &folder, const QString &file);
 
 // What the user is told when an outside program is not there: its file name
-// as programmaBestand gives it.
-QString OntbrekendProgrammaTekst(const QString &file);
+// as programmaBestand gives it and the folder it was looked for in (none
+// when no folder was known to look in).
+QString OntbrekendProgrammaTekst(const QString &file, const QString &folder);

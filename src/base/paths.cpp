@@ -1,5 +1,7 @@
 #include "base/paths.h"
 
+#include "base/errors.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,6 +34,13 @@ bool isPlainFileName(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+}
+
+QString checkedPlainFileName(const QString &name)
+{
+    if (!isPlainFileName(name))
+        throw KorvelError(QStringLiteral("Ongeldige bestandsnaam: \"%1\"").arg(name));
+    return name;
 }
 
 bool staysInside(const QString &relativePath)

@@ -22,6 +22,11 @@ QString resolveIgnoringCase(const QString &folder, const QString &name);
 // empty, no folder separator, no drive, not "." or "..".
 bool isPlainFileName(const QString &name);
 
+// The name when it is a plain file name (isPlainFileName); otherwise throws
+// a KorvelError naming it. For names built from what a file or a setting
+// holds.
+QString checkedPlainFileName(const QString &name);
+
 // True when the relative path stays inside the folder it is taken from (no
 // absolute path, no drive letter, no ".." step out).
 bool staysInside(const QString &relativePath);

@@ -487,21 +487,25 @@ int Field::asInteger() const
     return integerOfValue(type(), name(), value());
 }
 
-double Field::asFloat() const
+double TableIntern::floatOfValue(FieldType type, const QString &name, const QVariant &v)
 {
-    const QVariant v = value();
     if (v.isNull())
         return 0;
-    if (isTextType(type())) {
+    if (isTextType(type)) {
         double d = 0;
         const QString s = v.toString();
         if (s.trimmed().isEmpty())
             return 0;
         if (!parseFloat(s, d))
-            throw TableError(QStringLiteral("'%1' is geen geldig getal (veld %2).").arg(s, name()));
+            throw TableError(QStringLiteral("'%1' is geen geldig getal (veld %2).").arg(s, name));
         return d;
     }
     return v.toDouble();
+}
+
+double Field::asFloat() const
+{
+    return floatOfValue(type(), name(), value());
 }
 
 bool Field::asBoolean() const

@@ -194,9 +194,9 @@ public:
     // TableError with the message and is not set.
     void addFieldCheck(const QString &field, std::function<bool(const QVariant &)> accept, const QString &message);
     // Text fields take only what a field of a line of the program's files
-    // can hold: a value with a line break or a character that Windows-1252
-    // lacks throws a TableError naming the field and the character, and is
-    // not set (see lineTextRefusal).
+    // can hold: a value with a line break or another control character, or a
+    // character that Windows-1252 lacks, throws a TableError naming the field
+    // and the character, and is not set (see lineTextRefusal).
     void setLineTextOnly(bool on) { m_lineTextOnly = on; }
     // A work table holds nothing that is not kept elsewhere (a flight read
     // from its file, a computed result): emptying it frees its pages without
@@ -397,6 +397,7 @@ private:
     friend class TableTransaction;
     friend class RowReader;
     friend class KeyedRow;
+    friend class TableRebuild;
     struct Order;
     struct Statements;
     class Query;
@@ -474,6 +475,9 @@ private:
     QString m_folder;
     QString m_fileName;
     TableDef m_definition;
+    // The name of the table inside a file that create() makes; empty: the
+    // file's base name.
+    QString m_createdName;
 
     struct Calculated
     {
@@ -605,6 +609,7 @@ public:
     // it by text().
     bool asciiText(int field, QByteArrayView &bytes) const;
     int integer(int field) const;
+    double number(int field) const;
 
 private:
     // Every read of a field passes here: the check is inline, the error not.
@@ -759,5 +764,33 @@ private:
     void rollbackAll() noexcept;
     QList<Table *> m_tables;
     QList<std::shared_ptr<Table::Connection>> m_owners; // the transactions this block counts in
+    bool m_done = false;
+};
+
+// A table's file made anew beside the file in place and put in its place
+// whole: the new file ("<file>.new~", an empty table of the definition under
+// the name of the file in place) is filled through table() and renamed over
+// the old file by commit(), one step of the file system. Until then every
+// reader sees the old file; a failure, an end without commit or a program
+// stopped before the rename leaves the old file as it was, and the next
+// rebuild replaces a new file left behind.
+class TableRebuild
+{
+public:
+    // The table in place must be closed. Throws TableError.
+    explicit TableRebuild(Table &inPlace);
+    ~TableRebuild();
+    TableRebuild(const TableRebuild &) = delete;
+    TableRebuild &operator=(const TableRebuild &) = delete;
+
+    Table &table() { return m_new; }
+    // Closes the new file and puts it in place; the table in place stays
+    // closed. A transaction of the new file must be committed before.
+    // Throws TableError (the old file in use, a failed rename).
+    void commit();
+
+private:
+    QString m_path; // the file in place
+    Table m_new;
     bool m_done = false;
 };

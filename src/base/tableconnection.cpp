@@ -115,7 +115,7 @@ char *lineTextToUtf8(QStringView text, char *out)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            if (u == u'\r' || u == u'\n')
+            if (isControlCharacter(u))
                 return nullptr;
             *out++ = char(u);
             continue;

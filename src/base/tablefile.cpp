@@ -76,7 +76,7 @@ void Table::create(bool overwrite)
 
     const QString tmp = path + QStringLiteral(".new~");
     QFile::remove(tmp);
-    const QString tableName = QFileInfo(path).completeBaseName();
+    const QString tableName = m_createdName.isEmpty() ? QFileInfo(path).completeBaseName() : m_createdName;
     const QStringList statements = createStatements(m_definition, tableName);
 
     QString failure;
@@ -421,6 +421,44 @@ int Table::copyRowsFrom(Table &source)
     m_conn->generation++;
     closeBoth();
     return count;
+}
+
+// ----- a file rebuilt beside the one in place --------------------------------
+
+TableRebuild::TableRebuild(Table &inPlace)
+    : m_path(inPlace.filePath()),
+      m_new(QFileInfo(m_path).path(), QFileInfo(m_path).fileName() + QStringLiteral(".new~"), inPlace.definition())
+{
+    inPlace.requireClosed("hem opnieuw op te bouwen");
+    m_new.m_createdName = QFileInfo(m_path).completeBaseName();
+    m_new.create(true);
+    m_new.open();
+}
+
+TableRebuild::~TableRebuild()
+{
+    if (m_done)
+        return;
+    try {
+        m_new.close();
+        m_new.deleteTable();
+    } catch (...) {} // the next rebuild replaces what is left
+}
+
+void TableRebuild::commit()
+{
+    m_new.close();
+    const QString from = m_new.filePath();
+    if (connectionAlive(m_path))
+        throw TableError(QStringLiteral("Tabel \"%1\" is nog in gebruik en kan niet worden vervangen.").arg(m_path));
+    // A journal of the old file would be played back into the new one.
+    QFile::remove(m_path + QStringLiteral("-journal"));
+    std::error_code ec;
+    std::filesystem::rename(from.toStdString(), m_path.toStdString(), ec);
+    if (ec)
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden vervangen: %2")
+                             .arg(m_path, QString::fromLocal8Bit(ec.message().c_str())));
+    m_done = true;
 }
 
 // ----- opening -------------------------------------------------------------

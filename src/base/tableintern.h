@@ -41,10 +41,12 @@ QString formatFloat(double v);
 bool parseFloat(const QString &text, double &out);
 bool parseBool(const QString &text, bool &out);
 
-// A stored value as Field::asString and Field::asInteger read it from a field
-// of this type (a null number reads as 0 and as the empty text).
+// A stored value as Field::asString, Field::asInteger and Field::asFloat read
+// it from a field of this type (a null number reads as 0 and as the empty
+// text).
 QString textOfValue(FieldType type, const QVariant &value);
 int integerOfValue(FieldType type, const QString &fieldName, const QVariant &value);
+double floatOfValue(FieldType type, const QString &fieldName, const QVariant &value);
 
 // What an SQLite result code means for the user, in Dutch; SQLite's own text
 // for codes without one.
@@ -65,7 +67,7 @@ char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, ch
 // UTF-16 to UTF-8 at out (at most 3 bytes per unit); returns the end.
 char *toUtf8(QStringView text, char *out);
 // The same for a line text, checked in the same pass: null when the text
-// holds a line break or a character Windows-1252 lacks (lineTextRefusal
+// holds a control character or a character Windows-1252 lacks (lineTextRefusal
 // names it).
 char *lineTextToUtf8(QStringView text, char *out);
 // The same for a value whose type the caller has looked up already.

@@ -192,3 +192,15 @@ int RowReader::integer(int field) const
         return int(sqlite3_column_int64(m_statement, field));
     return integerOfValue(type, m_table.m_fields[field].name, value(field));
 }
+
+double RowReader::number(int field) const
+{
+    requireField(field);
+    const FieldType type = m_table.m_fields[field].type;
+    const int storage = sqlite3_column_type(m_statement, field);
+    if (storage == SQLITE_NULL)
+        return 0;
+    if (isNumberType(type) && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER))
+        return sqlite3_column_double(m_statement, field);
+    return floatOfValue(type, m_table.m_fields[field].name, value(field));
+}

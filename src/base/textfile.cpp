@@ -2,6 +2,7 @@
 
 #include "base/cp1252.h"
 #include "base/errors.h"
+#include "base/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,23 +65,9 @@ void reserveLarge(QByteArray &buffer, qsizetype n)
 QStringList splitLines(const QByteArray &bytes)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (bytes[i] == '\n') {
-            qsizetype end = i;
-            if (end > start && bytes[end - 1] == '\r')
-                --end;
-            lines.append(decodeCp1252(QByteArray::fromRawData(bytes.constData() + start, end - start)));
-            start = i + 1;
-        }
-    }
-    if (start < n) {
-        qsizetype end = n;
-        if (bytes[end - 1] == '\r')
-            --end;
-        lines.append(decodeCp1252(bytes.mid(start, end - start)));
-    }
+    ByteLines regels(bytes);
+    for (QByteArrayView line; regels.next(line);)
+        lines.append(decodeCp1252(line));
     return lines;
 }
 
@@ -296,7 +283,8 @@ const QChar kRemoved = QLatin1Char('-');
 
 } // namespace
 
-FileSet::FileSet(const QString &folder, const QString &setName) : m_folder(folder), m_setName(setName)
+FileSet::FileSet(const QString &folder, const QString &setName, const QStringList &members)
+    : m_folder(folder), m_setName(setName), m_members(members)
 {}
 
 void FileSet::write(const QString &name, const QStringList &lines, const QByteArray &lineEnd)
@@ -316,7 +304,7 @@ void FileSet::remove(const QString &name)
 
 void FileSet::commit()
 {
-    complete(m_folder, m_setName);
+    complete(m_folder, m_setName, m_members);
     // What an earlier commit wrote before its note, or a temporary file of a
     // write that was cut off, is a set that was never decided.
     const QString prefix = m_setName + QLatin1Char('.');
@@ -344,32 +332,45 @@ void FileSet::commit()
         throw;
     }
     // Decided: from here on a crash is finished by the next complete().
-    complete(m_folder, m_setName);
+    complete(m_folder, m_setName, m_members);
 }
 
-void FileSet::complete(const QString &folder, const QString &setName)
+void FileSet::complete(const QString &folder, const QString &setName, const QStringList &members)
 {
     const QString notePath = inFolder(folder, setName);
-    if (QFileInfo::exists(notePath)) {
-        for (const QString &line : readLines(notePath)) {
-            if (line.size() < 2)
-                continue;
-            const QString name = line.mid(1);
-            const QString target = inFolder(folder, name);
-            if (line[0] == kReplaced) {
-                const QString temporary = inFolder(folder, temporaryName(setName, name));
-                if (QFileInfo::exists(temporary)) {
-                    step();
-                    replace(temporary, target);
-                }
-            } else if (line[0] == kRemoved && QFileInfo::exists(target)) {
-                step();
-                removeFile(target);
-            }
-        }
-        step();
-        removeFile(notePath);
+    if (!QFileInfo::exists(notePath))
+        return;
+    const QStringList lines = readLines(notePath);
+    // The whole note is checked before any of it is carried out.
+    for (const QString &line : lines) {
+        const QString name = line.mid(1);
+        if (line.size() >= 2 && (line[0] == kReplaced || line[0] == kRemoved) && isPlainFileName(name) &&
+            members.contains(name))
+            continue;
+        const QString aside = inFolder(folder, setName + QStringLiteral("~beschadigd"));
+        replace(notePath, aside);
+        throw FileError(QStringLiteral("Het bestand %1 is beschadigd: de regel \"%2\" noemt iets anders dan de "
+                                       "bestanden %3. Er is geen bestand hernoemd of verwijderd; het beschadigde "
+                                       "bestand staat nu opzij als %4.")
+                            .arg(QDir::toNativeSeparators(notePath), line, members.join(QStringLiteral(", ")),
+                                 QDir::toNativeSeparators(aside)));
     }
+    for (const QString &line : lines) {
+        const QString name = line.mid(1);
+        const QString target = inFolder(folder, name);
+        if (line[0] == kReplaced) {
+            const QString temporary = inFolder(folder, temporaryName(setName, name));
+            if (QFileInfo::exists(temporary)) {
+                step();
+                replace(temporary, target);
+            }
+        } else if (QFileInfo::exists(target)) {
+            step();
+            removeFile(target);
+        }
+    }
+    step();
+    removeFile(notePath);
 }
 
 void FileSet::setStepHook(std::function<void()> hook)

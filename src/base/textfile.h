@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,29 @@ QStringList readLines(const QString &path);
 
 // Splits text into lines as readLines does.
 QStringList splitLines(const QByteArray &bytes);
+
+// The same lines one by one as their bytes, undecoded: for reading fields
+// of many lines in place. The views point into the bytes.
+class ByteLines
+{
+public:
+    explicit ByteLines(QByteArrayView bytes) : m_rest(bytes) {}
+    // The next line into line; false after the last.
+    bool next(QByteArrayView &line)
+    {
+        if (m_rest.isEmpty())
+            return false;
+        const qsizetype eind = m_rest.indexOf('\n');
+        line = eind < 0 ? m_rest : m_rest.first(eind);
+        m_rest = eind < 0 ? QByteArrayView() : m_rest.sliced(eind + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return true;
+    }
+
+private:
+    QByteArrayView m_rest;
+};
 
 // The whole file decoded, or throws FileError.
 QByteArray readBytes(const QString &path);
@@ -92,10 +116,16 @@ private:
 // later is finished by complete(), which costs a reader one look at the
 // folder when there is none; temporary files without a note are a set that
 // was never decided, which readers do not see and the next commit removes.
+//
+// The set's members are the plain names of its files in the folder. A note
+// is outside input (a backup brings it back as it was packed): one that
+// names anything else, or holds a line of another kind, is damage. Nothing
+// of it is carried out; it is set aside as "<set>~beschadigd" and
+// complete() throws a FileError saying so, after which the set has no note.
 class FileSet
 {
 public:
-    FileSet(const QString &folder, const QString &setName);
+    FileSet(const QString &folder, const QString &setName, const QStringList &members);
 
     void write(const QString &name, const QStringList &lines, const QByteArray &lineEnd = kCrLf);
     // The file's bytes as they stand (see encodeLines and appendLine).
@@ -105,7 +135,7 @@ public:
     // written leaves every file of the set as it was.
     void commit();
 
-    static void complete(const QString &folder, const QString &setName);
+    static void complete(const QString &folder, const QString &setName, const QStringList &members);
 
     // For tests that kill the program in the middle of a commit: called
     // before each step of it that changes the disk.
@@ -120,5 +150,6 @@ private:
     };
     QString m_folder;
     QString m_setName;
+    QStringList m_members;
     QList<Entry> m_entries;
 };

@@ -124,10 +124,10 @@ void KlokDownload::LaadTipesVanServer()
         const QString exe = programma(FileNames::Tipes);
         const QString exeNaam = programmaBestand(FileNames::Tipes);
         if (exe.isEmpty())
-            ToonFout(msg, QStringLiteral("Het programma %1 kon niet worden gevonden!\n"
+            ToonFout(msg, QStringLiteral("Het programma %1 kon niet worden gevonden in de map %2!\n"
                                          "Download en installeer de laatste update van Korvel\n\n"
                                          "Controleer of het programma niet is verwijderd door een antivirus-programma")
-                              .arg(exeNaam));
+                              .arg(exeNaam, QDir::toNativeSeparators(programmamap)));
         const Launcher::Afloop afloop =
             exe.isEmpty() ? Launcher::Afloop::NietGestart
                           : m_ctx.launcher.run(exe, TipesArgumenten(naam, losjaar, code), programmamap).afloop;
@@ -246,7 +246,7 @@ bool KlokDownload::LaadBenzingVanServer()
             return false;
         const QString exe = programma(FileNames::HuisAfslag);
         if (exe.isEmpty()) {
-            msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(programmaBestand(FileNames::HuisAfslag)));
+            msg.showMessage(OntbrekendProgrammaTekst(programmaBestand(FileNames::HuisAfslag), programmamap));
             return false;
         }
         QDir().mkpath(tmp);

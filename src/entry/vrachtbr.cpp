@@ -5,6 +5,7 @@
 #include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
+#include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "frame/appcontext.h"
@@ -125,8 +126,11 @@ QString Vrachtbrief::VluchtTekst() const
 
 QString Vrachtbrief::Bestand() const
 {
+    // The club number comes from the installation file, which a backup
+    // brings back as it was packed.
     return QDir(FileNames::DataFolder)
-        .filePath(QStringLiteral("Vracht") + m_vluchtcode + m_ctx.hoofd.GetVerenigingsnummer() + QStringLiteral(".CSV"));
+        .filePath(checkedPlainFileName(QStringLiteral("Vracht") + m_vluchtcode + m_ctx.hoofd.GetVerenigingsnummer() +
+                                       QStringLiteral(".CSV")));
 }
 
 void Vrachtbrief::Activeer(ProgressSink *voortgang)

@@ -73,6 +73,8 @@ public:
     QString GetVluchtcode() const { return m_vluchtcode; }
     // Code, site and date of the release, or "Géén geldige vlucht".
     QString VluchtTekst() const;
+    // The note's file; throws KorvelError when code and club number make no
+    // plain file name.
     QString Bestand() const;
 
     // The showing of the dialog: the note read from its file, the flight

@@ -16,12 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
-
-#ifdef Q_OS_LINUX
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#endif
+#include <functional>
 
 namespace {
 
@@ -40,6 +35,8 @@ QString dataMap()
 // The folders of a restore beside the data folder: the archive is unpacked
 // into the first, which is renamed to the second only when it is complete;
 // the third holds the old data folder while the new one is put in place.
+// Which of them exist tells how far a restore came (see
+// HerstelOnderbrokenTerugzetting): each name only ever holds one thing.
 QString uitpakMap(const QString &data)
 {
     return data + QStringLiteral(".~uitpak");
@@ -85,6 +82,18 @@ QStringList inhoud(const QString &map)
     return paden;
 }
 
+std::function<void()> &stapHaak()
+{
+    static std::function<void()> haak;
+    return haak;
+}
+
+void stap()
+{
+    if (stapHaak())
+        stapHaak()();
+}
+
 std::filesystem::path fsPad(const QString &pad)
 {
     return std::filesystem::path(QFile::encodeName(pad).toStdString());
@@ -97,6 +106,7 @@ std::filesystem::path fsPad(const QString &pad)
 // restore replaces, SQLite would roll the old table's pages onto it.
 void kopieerMap(const QString &bron, const QString &doel)
 {
+    stap();
     if (!QDir().mkpath(doel))
         throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(doel));
     const QDir van(bron);
@@ -105,6 +115,7 @@ void kopieerMap(const QString &bron, const QString &doel)
         const QFileInfo info(pad);
         if (!info.isDir() && isJournaal(info.fileName()))
             continue;
+        stap();
         if (info.isDir()) {
             if (!QDir().mkpath(naar))
                 throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(naar));
@@ -146,43 +157,40 @@ void rondAfgebrokenWijzigingenAf(const QString &map)
     }
 }
 
-// Puts the complete new folder in the place of the data folder and returns
-// where the old data folder went (empty when there was none). On Linux the
-// two folders change places in one step, so that no moment exists without a
-// data folder; elsewhere the data folder is renamed aside first.
-QString zetNieuweMapOpZijnPlaats(const QString &nieuw, const QString &data)
+QString inMap(const QString &map)
 {
-    const bool hadData = QFileInfo(data).isDir();
-    if (!hadData) {
-        if (!QDir().rename(nieuw, data))
-            throw FileError(QStringLiteral("De map %1 kan niet worden aangemaakt.").arg(QDir::toNativeSeparators(data)));
-        return {};
+    return QStringLiteral(" (map %1)").arg(QDir::toNativeSeparators(map));
+}
+
+// The restored folder in the place of the data folder: the data folder goes
+// aside under its own name first. Throws FileError, leaving the folders as
+// the failed step found them.
+void zetTeruggezetteMapOpZijnPlaats(const QString &data)
+{
+    if (QFileInfo(data).isDir()) {
+        stap();
+        if (!QDir().rename(data, oudMap(data)))
+            throw FileError(QStringLiteral("De map %1 kan niet opzij worden gezet; is een bestand daarin nog in "
+                                           "gebruik?")
+                                .arg(QDir::toNativeSeparators(data)));
     }
-#ifdef Q_OS_LINUX
-    if (::renameat2(AT_FDCWD, QFile::encodeName(nieuw).constData(), AT_FDCWD, QFile::encodeName(data).constData(),
-                    RENAME_EXCHANGE) == 0)
-        return nieuw;
-    // A file system without the exchange takes the two renames below.
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        throw FileError(QStringLiteral("De map %1 kan niet worden vervangen; is een bestand daarin nog in gebruik?\n\n"
-                                       "De gegevens zijn niet gewijzigd.")
-                            .arg(QDir::toNativeSeparators(data)));
-#endif
-    // The old folder of an earlier broken-off restore is kept, never
-    // overwritten: this one takes the next free name.
-    QString oud = oudMap(data);
-    for (int i = 2; QFileInfo::exists(oud); ++i)
-        oud = oudMap(data) + QString::number(i);
-    if (!QDir().rename(data, oud))
-        throw FileError(QStringLiteral("De map %1 kan niet worden vervangen; is een bestand daarin nog in gebruik?\n\n"
-                                       "De gegevens zijn niet gewijzigd.")
-                            .arg(QDir::toNativeSeparators(data)));
-    if (!QDir().rename(nieuw, data)) {
-        QDir().rename(oud, data);
-        throw FileError(QStringLiteral("De map %1 kan niet worden vervangen.\n\nDe gegevens zijn niet gewijzigd.")
-                            .arg(QDir::toNativeSeparators(data)));
-    }
-    return oud;
+    stap();
+    if (!QDir().rename(terugMap(data), data))
+        throw FileError(QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen.")
+                            .arg(QDir::toNativeSeparators(terugMap(data)), QDir::toNativeSeparators(data)));
+}
+
+// A restored folder that is not to be used after all gets the name of an
+// unfinished one again before it is removed: a kill while it is removed
+// then leaves no half folder under the name of a complete one. False when
+// it keeps its name.
+bool neemTerugzettingTerug(const QString &data)
+{
+    stap();
+    if (!QDir().rename(terugMap(data), uitpakMap(data)))
+        return false;
+    verwijderMap(uitpakMap(data));
+    return true;
 }
 
 } // namespace
@@ -280,29 +288,54 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
 QString HerstelOnderbrokenTerugzetting()
 {
     const QString data = dataMap();
-    if (QFileInfo::exists(data))
-        return {};
+    const QString uitpak = uitpakMap(data);
     const QString terug = terugMap(data);
     const QString oud = oudMap(data);
-    // The new folder gets its name only once it is complete, so where it
-    // exists it is the restore as it was meant; else the old folder is the
-    // data as it was before.
-    const QString bron = QFileInfo(terug).isDir() ? terug : QFileInfo(oud).isDir() ? oud : QString();
-    if (bron.isEmpty())
+    const bool halfUitgepakt = QFileInfo::exists(uitpak);
+    const bool besloten = QFileInfo(terug).isDir();
+    if (!halfUitgepakt && !besloten && !QFileInfo::exists(oud))
         return {};
-    if (!QDir().rename(bron, data))
-        throw FileError(QStringLiteral("De map %1 ontbreekt en de map %2 kan niet in haar plaats worden gezet.")
-                            .arg(QDir::toNativeSeparators(data), QDir::toNativeSeparators(bron)));
+
     QString melding = QStringLiteral("Het terugzetten van een beveiliging is afgebroken voordat het klaar was.\n\n");
-    if (bron == terug) {
-        melding += QStringLiteral("De teruggezette gegevens uit de map %1 zijn nu de map %2.")
-                       .arg(QDir::toNativeSeparators(terug), QDir::toNativeSeparators(data));
-        if (QFileInfo(oud).isDir())
-            melding += QStringLiteral("\nDe gegevens van vóór het terugzetten staan nog in de map %1.")
-                           .arg(QDir::toNativeSeparators(oud));
+    // Unpacked into "~uitpak" only: nothing was restored.
+    if (halfUitgepakt) {
+        stap();
+        verwijderMap(uitpak);
+    }
+    const QString nieuw = QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") + inMap(data);
+    if (besloten) {
+        // Renamed to "~terug" only once the archive was unpacked whole: the
+        // restore as it was meant, finished now.
+        zetTeruggezetteMapOpZijnPlaats(data);
+        melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu "
+                                  "afgemaakt. ") +
+                   nieuw + QLatin1Char('.');
+    } else if (QFileInfo(oud).isDir() && QFileInfo(data).isDir()) {
+        melding += QStringLiteral("Het terugzetten was op het opruimen na klaar. ") + nieuw + QLatin1Char('.');
+    } else if (QFileInfo(oud).isDir()) {
+        stap();
+        if (!QDir().rename(oud, data))
+            throw FileError(QStringLiteral("De map %1 ontbreekt en de map %2 kan niet in haar plaats worden gezet.")
+                                .arg(QDir::toNativeSeparators(data), QDir::toNativeSeparators(oud)));
+        melding += QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten") + inMap(data) +
+                   QLatin1Char('.');
     } else {
-        melding += QStringLiteral("De gegevens van vóór het terugzetten zijn uit de map %1 teruggezet als de map %2.")
-                       .arg(QDir::toNativeSeparators(oud), QDir::toNativeSeparators(data));
+        melding += QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets "
+                                  "teruggezet. ");
+        melding +=
+            QFileInfo(data).isDir()
+                ? QStringLiteral("In gebruik zijn nu de gegevens van vóór het terugzetten") + inMap(data) +
+                      QLatin1Char('.')
+                : QStringLiteral("Er was geen map %1 en die is er nog steeds niet.").arg(QDir::toNativeSeparators(data));
+    }
+    if (halfUitgepakt)
+        melding += QStringLiteral("\nDe half uitgepakte kopie") + inMap(uitpak) + QStringLiteral(" is verwijderd.");
+    // The data of before the restore, once the restored data stands.
+    if (QFileInfo::exists(oud)) {
+        stap();
+        verwijderMap(oud);
+        melding += QStringLiteral("\nDe gegevens van vóór het terugzetten") + inMap(oud) +
+                   QStringLiteral(" zijn verwijderd.");
     }
     return melding;
 }
@@ -315,13 +348,14 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
         return 0;
     voortgang.status(QStringLiteral(" Bezig met terugzetten bestanden ... "));
 
+    // From here on none of the restore's own folders exists.
     const QString hersteld = HerstelOnderbrokenTerugzetting();
     if (!hersteld.isEmpty())
         voortgang.status(hersteld);
     const QString data = dataMap();
     const QString uitpak = uitpakMap(data);
-    const QString nieuw = terugMap(data);
-    verwijderMap(uitpak);
+    const QString terug = terugMap(data);
+    const QString oud = oudMap(data);
 
     // The new folder starts as the data folder, so that files the archive
     // does not hold stay, as they do when an archive is unpacked over it.
@@ -331,6 +365,7 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
             rondAfgebrokenWijzigingenAf(data);
             kopieerMap(data, uitpak);
         }
+        stap();
         uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiligingLid);
     } catch (...) {
         verwijderMap(uitpak);
@@ -349,26 +384,36 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
         return 0;
     }
 
-    // A complete new folder under the name that says so. One left by an
-    // earlier restore stopped before or after its swap is outdated now.
-    verwijderMap(nieuw);
-    if (!QDir().rename(uitpak, nieuw)) {
+    // The restore is decided: the complete new folder under the name that
+    // says so.
+    stap();
+    if (!QDir().rename(uitpak, terug)) {
         verwijderMap(uitpak);
         throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.\n\nDe gegevens zijn niet gewijzigd.")
                             .arg(QDir::toNativeSeparators(uitpak)));
     }
     voortgang.status(QStringLiteral(" Bezig met vervangen van de map %1 ... ").arg(FileNames::DataFolder));
-    QString oud;
     try {
-        oud = zetNieuweMapOpZijnPlaats(nieuw, data);
-    } catch (...) {
-        // Without a data folder the new one is what the next start puts back.
-        if (QFileInfo(data).isDir())
-            verwijderMap(nieuw);
-        throw;
+        zetTeruggezetteMapOpZijnPlaats(data);
+    } catch (const FileError &e) {
+        // The old data folder back in its place and the restored one taken
+        // back: as before the restore. Where that fails, the restore stands
+        // decided and the next start finishes it.
+        if (!QFileInfo(data).isDir())
+            QDir().rename(oud, data);
+        if (QFileInfo(data).isDir() && neemTerugzettingTerug(data))
+            throw FileError(e.message() + QStringLiteral("\n\nDe gegevens zijn niet gewijzigd."));
+        throw FileError(e.message() + QStringLiteral("\n\nDe teruggezette gegevens staan klaar in de map %1; de "
+                                                     "volgende start van Korvel neemt ze in gebruik.")
+                                          .arg(QDir::toNativeSeparators(terug)));
     }
     voortgang.status(QStringLiteral(" Bezig met opruimen ... "));
-    if (!oud.isEmpty())
-        verwijderMap(oud);
+    stap();
+    verwijderMap(oud);
     return int(uitgepakt.written.size());
+}
+
+void ZetTerugzetStapHaak(std::function<void()> haak)
+{
+    stapHaak() = std::move(haak);
 }

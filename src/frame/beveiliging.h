@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ProgressSink;
 class TDM;
 
@@ -34,18 +36,28 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang);
 // put back; 0 when the archive does not exist (or holds no file), and then
 // nothing is changed. Files of the data folder that the archive does not hold
 // stay, journals of its tables do not. The archive is unpacked into a fresh
-// folder beside the data folder and swapped in only when every member was
-// unpacked, so a failed restore leaves the data folder as it was; the status
-// tells each step. An archive holding a name that would leave the data folder
-// or a symbolic link is refused as a whole. A data folder missing after an
-// earlier broken-off restore is put back first (HerstelOnderbrokenTerugzetting).
-// Throws KorvelError (FileError for a file that cannot be read or written).
+// folder beside the data folder ("Data.~uitpak"), which is renamed to
+// "Data.~terug" once every member is unpacked: from that step on the restore
+// is decided. The data folder then goes aside as "Data.~oud", the restored
+// folder takes its place, and the old one is removed. A failure before the
+// decision leaves the data folder as it was; the status tells each step. An
+// archive holding a name that would leave the data folder or a symbolic link
+// is refused as a whole. What an earlier broken-off restore left is dealt
+// with first (HerstelOnderbrokenTerugzetting). Throws KorvelError (FileError
+// for a file that cannot be read or written).
 int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang);
 
-// A restore killed while it put the new data folder in place can leave no
-// data folder, but "Data.~terug" (the complete new one) or "Data.~oud" (the
-// old one) beside it. Puts the new one back, else the old one, and returns
-// what was done for the user to read; empty when the data folder is there or
-// nothing can stand in for it. Deletes nothing. Throws FileError when the
-// folder cannot be renamed.
+// What a restore that was killed or failed left beside the data folder is
+// finished or removed, whichever keeps the complete data: "Data.~uitpak"
+// (unpacked in part) is removed and the data folder stays; "Data.~terug"
+// (unpacked whole) takes the place of the data folder; "Data.~oud" (the data
+// of before) is removed once the data folder stands, and put back when there
+// is none. Returns for the user which data is in use now and what was
+// removed; empty when nothing was left. Called at every start and before
+// every restore. Throws FileError when a folder cannot be renamed; the
+// folders then stay as they are for the next time.
 QString HerstelOnderbrokenTerugzetting();
+
+// For tests that kill a restore in the middle: called before each step of
+// a restore (and of the work above) that changes the disk.
+void ZetTerugzetStapHaak(std::function<void()> haak);

@@ -109,10 +109,12 @@ TableDef kampVlu()
 TableDef prestaties()
 {
     TableDef d;
-    d.fields = {textField("Lidnummer", 8),     textField("Ringnummer", 9), smallIntField("VluchtVolgnr"),
-                textField("Vluchtcode", 3),    smallIntField("Volgnr"),    smallIntField("Getekende"),
-                floatField("Afstand"),         floatField("Snelheid"),     smallIntField("AantalDuiven"),
-                smallIntField("Plaatscijfer"), floatField("Punten"),       floatField("Bedrag")};
+    // The flight's pigeons and a pigeon's place are integers, as in every
+    // work table of the result (see uitslag()).
+    d.fields = {textField("Lidnummer", 8),    textField("Ringnummer", 9), smallIntField("VluchtVolgnr"),
+                textField("Vluchtcode", 3),   smallIntField("Volgnr"),    smallIntField("Getekende"),
+                floatField("Afstand"),        floatField("Snelheid"),     integerField("AantalDuiven"),
+                integerField("Plaatscijfer"), floatField("Punten"),       floatField("Bedrag")};
     d.primaryKey = {"Lidnummer", "Ringnummer", "VluchtVolgnr", "Vluchtcode", "Volgnr"};
     return d;
 }
@@ -195,11 +197,15 @@ TableDef udp4()
     return d;
 }
 
+// Places, and counts of a flight's pigeons, are integers in the work tables:
+// a national centre's flight has more places than a small integer holds.
+// What counts one fancier's birds (his basketed birds, the order of a bird
+// among them) has three digits in the ranked lines and stays small.
 TableDef uitslag()
 {
     TableDef d;
     d.fields = {textField("Sleutel", 38),
-                smallIntField("Plaatscijfer"),
+                integerField("Plaatscijfer"),
                 textField("Vernr", 4),
                 textField("Lidnr", 4),
                 textField("Naam", 20),
@@ -216,7 +222,7 @@ TableDef uitslag()
                 floatField("Bedrag"),
                 textField("Poules", 25),
                 smallIntField("Snelste"),
-                smallIntField("PlaatscijferGroep"),
+                integerField("PlaatscijferGroep"),
                 textField("Groep", 1),
                 floatField("PuntenGroep"),
                 textField("Afstand2", 8),
@@ -224,7 +230,7 @@ TableDef uitslag()
                 textField("Inkorfcentrum", 4),
                 textField("NeutralisatieFaktor", 1),
                 textField("SnelheidWerkelijk", 8),
-                smallIntField("VolgendePlaatscijfer"),
+                integerField("VolgendePlaatscijfer"),
                 textField("Geslacht", 1)};
     d.primaryKey = {"Sleutel"};
     return d;
@@ -281,7 +287,7 @@ TableDef verzamelstaat()
 TableDef krantLeden()
 {
     TableDef d;
-    d.fields = {smallIntField("EersteDuif"),    textField("Vernr", 4), textField("Lidnr", 4),
+    d.fields = {integerField("EersteDuif"),     textField("Vernr", 4), textField("Lidnr", 4),
                 smallIntField("AantalPrijzen"), smallIntField("Mee"),  textField("Naam", 20),
                 textField("Plaats", 22)};
     d.primaryKey = {"EersteDuif"};
@@ -291,7 +297,7 @@ TableDef krantLeden()
 TableDef krantPlaatsen()
 {
     TableDef d;
-    d.fields = {textField("Vernr", 4), textField("Lidnr", 4), smallIntField("Plaatscijfer")};
+    d.fields = {textField("Vernr", 4), textField("Lidnr", 4), integerField("Plaatscijfer")};
     d.primaryKey = {"Vernr", "Lidnr", "Plaatscijfer"};
     return d;
 }
@@ -303,7 +309,7 @@ TableDef series()
                 floatField("TotSnelheidInv")};
     for (int i = 1; i <= 4; ++i) {
         const QString n = QString::number(i);
-        d.fields << smallIntField("Plaatscijfer" + n) << smallIntField("Getekende" + n) << floatField("Snelheid" + n);
+        d.fields << integerField("Plaatscijfer" + n) << smallIntField("Getekende" + n) << floatField("Snelheid" + n);
     }
     d.primaryKey = {"PouleNr", "Lidnummer", "SerieNr"};
     d.indexes = {IndexDef{"OpSnelheid", {"PouleNr", "TotSnelheidInv"}, true}};
@@ -313,8 +319,8 @@ TableDef series()
 TableDef prijzen()
 {
     TableDef d;
-    d.fields = {smallIntField("PouleNr"),  smallIntField("Plaatscijfer"), textField("PrijsOver", 1),
-                textField("Lidnummer", 8), smallIntField("Getekende"),    integerField("Bedrag")};
+    d.fields = {smallIntField("PouleNr"),  integerField("Plaatscijfer"), textField("PrijsOver", 1),
+                textField("Lidnummer", 8), smallIntField("Getekende"),   integerField("Bedrag")};
     d.primaryKey = {"PouleNr", "Plaatscijfer"};
     return d;
 }
@@ -346,7 +352,7 @@ TableDef afdSec()
 TableDef plaatsCijfers()
 {
     TableDef d;
-    d.fields = {textField("Lidnummer", 8), smallIntField("Snelste"), smallIntField("Plaatscijfer")};
+    d.fields = {textField("Lidnummer", 8), smallIntField("Snelste"), integerField("Plaatscijfer")};
     d.primaryKey = {"Lidnummer", "Snelste"};
     return d;
 }
@@ -685,7 +691,8 @@ void TDM::setUpRules()
             t.del();
     };
     tbHoklijsten.afterPost = [](Table &t) {
-        if (t.str(QStringLiteral("RingNummer")).isEmpty() || t.str(QStringLiteral("Vernr")).isEmpty() ||
+        // A ring number of blanks of any kind is no number.
+        if (t.str(QStringLiteral("RingNummer")).trimmed().isEmpty() || t.str(QStringLiteral("Vernr")).isEmpty() ||
             t.str(QStringLiteral("Lidnr")).isEmpty()) {
             if (!t.isEmpty())
                 t.del();

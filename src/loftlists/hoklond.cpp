@@ -147,6 +147,10 @@ void HoklijstOnderhoud::RingNummerVerlaten()
             Bewaar();
         }
     }
+    // A new row left without a number is no ring (it is dropped when it is
+    // stored): the ring before it stays the one that completes the next.
+    if (hok.state() == Table::State::Insert && hok.str(kRingNummer).isEmpty())
+        return;
     LaatsteRingnummer = hok.str(kRingNummer);
 }
 

@@ -74,7 +74,8 @@ public:
     void RingJaarVerlaten();
     // Leaving the ring-number, colour or country edit: a number of 1 to 6
     // characters in a row being edited is completed from the front of the
-    // last full number and the row stored; the row's number is remembered.
+    // last full number and the row stored; the row's number is remembered,
+    // unless it is a new row still without one.
     void RingNummerVerlaten();
     // The ring-number edit reached its seventh character: the row is stored.
     // True when a row was being edited (the focus then goes to "Duif

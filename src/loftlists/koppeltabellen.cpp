@@ -110,7 +110,8 @@ void KoppeltabelImport::leesLid(const QString &vernr, const QString &lidnr)
             return w.toString();
         };
         const Hoklijst::Ringsleutel sleutel{vernr, lidnr, veld(3, 2), veld(5, 3), veld(9, 7)};
-        if (sleutel.nummer.isEmpty())
+        // A number of blanks, tabs or non-breaking spaces is no ring.
+        if (sleutel.nummer.trimmed().isEmpty())
             continue;
         const QString datum = regel.mid(kDatumPositie - 1, 6).toString();
         const auto voegToe = [&]() {

@@ -85,7 +85,7 @@ void Ledenbestand::AfdrukkenLeden()
     const QString naam = programmaBestand(FileNames::Rolvak);
     const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), naam);
     if (pad.isEmpty()) {
-        m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam));
+        m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam, m_ctx.hoofd.GetProgrammamap()));
         return;
     }
     if (m_ctx.launcher.run(pad, {RolvakArgument()}, m_ctx.hoofd.GetProgrammamap()).afloop == Launcher::Afloop::NietGestart)

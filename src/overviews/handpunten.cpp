@@ -1,5 +1,6 @@
 #include "overviews/handpunten.h"
 
+#include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/lidnummer.h"
 #include "base/messages.h"
@@ -9,7 +10,12 @@
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
+#include "results/uitslagpunten.h"
 #include "udp/tudp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -23,6 +29,44 @@ QString zevenCijfers(int tienden)
     return QString::number(tienden).rightJustified(7, QLatin1Char('0'));
 }
 
+// The release row of the flight put in editing with its description (added
+// when the code has none); not posted. A description that the table refuses
+// throws, with the row cancelled.
+void zetLossing(Table &lossingen, const QString &vluchtcode, const QString &omschrijving)
+{
+    lossingen.ensureOpen();
+    if (lossingen.findKey({vluchtcode})) {
+        lossingen.edit();
+    } else {
+        lossingen.insert();
+        lossingen.setValue(QStringLiteral("Vluchtcode"), vluchtcode);
+    }
+    try {
+        lossingen.setValue(QStringLiteral("Losplaats"), omschrijving);
+    } catch (...) {
+        lossingen.cancel();
+        throw;
+    }
+}
+
+// The files of the set of a flight's hand-given points.
+QStringList setLeden(const QString &vluchtcode)
+{
+    return {FileNames::LidPuntenPrefix + vluchtcode, FileNames::LossingNotitiePrefix + vluchtcode};
+}
+
+// A row that cannot be written now (its file in use) is not left in editing:
+// the note in the folder writes it at the next MaakHeel.
+void postOfAnnuleer(Table &lossingen)
+{
+    try {
+        lossingen.post();
+    } catch (...) {
+        lossingen.cancel();
+        throw;
+    }
+}
+
 } // namespace
 
 void HandmatigePunten::Activeer()
@@ -33,6 +77,41 @@ void HandmatigePunten::Activeer()
     m_geladen.clear();
     m_omschrijving.clear();
     m_datamap = Hoofd::Datamap(m_ctx.hoofd.GetGroep());
+    // A save cut off before its release row was written: the flight may be
+    // missing from the flight selector until the row is there.
+    const QStringList filters{FileNames::HandpuntenSetPrefix + QLatin1Char('*'),
+                              FileNames::LossingNotitiePrefix + QLatin1Char('*')};
+    for (const QString &naam :
+         QDir(m_datamap).entryList(filters, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+        const QString &prefix = naam.startsWith(FileNames::HandpuntenSetPrefix) ? FileNames::HandpuntenSetPrefix
+                                                                                : FileNames::LossingNotitiePrefix;
+        const QString code = naam.mid(prefix.size());
+        // Temporary files of a set carry a dot: a set never decided.
+        if (!code.contains(QLatin1Char('.')) && TUdp::IsGeldigeVluchtcode(code))
+            MaakHeel(m_ctx.dm, m_datamap, code);
+    }
+}
+
+void HandmatigePunten::MaakHeel(TDM &dm, const QString &datamap, const QString &vluchtcode)
+{
+    // The file may also be a computed result's, of a code once raced.
+    PuntenTelling::MaakBestandenHeel(datamap, vluchtcode);
+    FileSet::complete(datamap, FileNames::HandpuntenSetPrefix + vluchtcode, setLeden(vluchtcode));
+    // The note is this program's own, under its own name: no look through
+    // the folder for it at every flight of a standing.
+    const QString notitie = QDir(datamap).filePath(FileNames::LossingNotitiePrefix + vluchtcode);
+    if (!QFileInfo::exists(notitie))
+        return;
+    const QString omschrijving = QString::fromUtf8(readBytes(notitie));
+    if (!lineTextRefusal(QStringLiteral("Losplaats"), omschrijving).isEmpty()) {
+        // Not a description this program wrote: the row stays as it is.
+        QFile::remove(notitie);
+        return;
+    }
+    Table &lossingen = dm.tbLossingen;
+    zetLossing(lossingen, vluchtcode, omschrijving);
+    postOfAnnuleer(lossingen);
+    QFile::remove(notitie);
 }
 
 bool HandmatigePunten::IsOpen() const
@@ -62,9 +141,7 @@ void HandmatigePunten::LaadPunten(const QString &vluchtcode, const QString &omsc
         return;
     opnieuw();
     Table &t = m_ctx.dm.tbPunten;
-    // A write of the flight's points files that a crash cut off is finished
-    // first, so that they are all of one computation.
-    FileSet::complete(m_datamap, FileNames::PuntenSetPrefix + vluchtcode);
+    MaakHeel(m_ctx.dm, m_datamap, vluchtcode);
     const QString pad = findIgnoringCase(m_datamap, FileNames::LidPuntenPrefix + vluchtcode);
     if (!pad.isEmpty()) {
         auto getal = [](const QString &regel, int van) {
@@ -200,17 +277,8 @@ void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &om
 {
     Table &t = m_ctx.dm.tbPunten;
     if (vluchtcode.size() > 1) {
-        Table &lossingen = m_ctx.dm.tbLossingen;
-        lossingen.ensureOpen();
-        if (lossingen.findKey({vluchtcode})) {
-            lossingen.edit();
-        } else {
-            lossingen.insert();
-            lossingen.setValue(QStringLiteral("Vluchtcode"), vluchtcode);
-        }
-        lossingen.setValue(QStringLiteral("Losplaats"), omschrijving);
-        lossingen.post();
-
+        MaakHeel(m_ctx.dm, m_datamap, vluchtcode);
+        FileSet set(m_datamap, FileNames::HandpuntenSetPrefix + vluchtcode, setLeden(vluchtcode));
         if (t.isOpen()) {
             if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
                 t.post();
@@ -224,8 +292,22 @@ void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &om
                 regels << lidnummer + zevenCijfers(onaangewezen) + zevenCijfers(aangewezen) +
                               zevenCijfers(onaangewezen + aangewezen);
             }
-            writeLines(resolveIgnoringCase(m_datamap, FileNames::LidPuntenPrefix + vluchtcode), regels);
+            set.write(FileNames::LidPuntenPrefix + vluchtcode, regels);
         }
+        const QString notitie = FileNames::LossingNotitiePrefix + vluchtcode;
+        set.writeBytes(notitie, omschrijving.toUtf8());
+
+        // The row is checked before the set is decided, and written once it is.
+        Table &lossingen = m_ctx.dm.tbLossingen;
+        zetLossing(lossingen, vluchtcode, omschrijving);
+        try {
+            set.commit();
+        } catch (...) {
+            lossingen.cancel();
+            throw;
+        }
+        postOfAnnuleer(lossingen);
+        QFile::remove(QDir(m_datamap).filePath(notitie));
     }
     t.close();
     m_geladen.clear();

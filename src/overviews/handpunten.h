@@ -4,6 +4,7 @@
 #include <QString>
 
 struct AppContext;
+class TDM;
 
 // Championship points given by hand: a fictitious flight (a release without
 // a release date) whose member points file "QXPT<code>" in the mode's data
@@ -17,7 +18,8 @@ public:
     AppContext &context() { return m_ctx; }
 
     // At every activation: the work table made anew, empty and closed, and
-    // the data folder of the current mode.
+    // the data folder of the current mode, where a save that a crash cut
+    // off is finished.
     void Activeer();
     QString GetDatamap() const { return m_datamap; }
     bool IsOpen() const;
@@ -50,8 +52,16 @@ public:
     // The release row (added, or its description changed) and, while the
     // table is open, the points file written whole in Lidnummer order with
     // the members of the mode only; then the table is closed. Nothing for a
-    // code of fewer than 2 characters but closing the table.
+    // code of fewer than 2 characters but closing the table. The row and
+    // the file change together: in the set of the flight's points files,
+    // with a note of the row that MaakHeel writes into the releases table
+    // should a crash come between the two.
     void BewaarPunten(const QString &vluchtcode, const QString &omschrijving);
+    // Finishes a save of the flight that a crash cut off: its files put in
+    // place and its release row written, or nothing of it when the crash
+    // came before the set was decided. Every reader of the flight's points
+    // file calls it first.
+    static void MaakHeel(TDM &dm, const QString &datamap, const QString &vluchtcode);
     // Closes the table; nothing is saved.
     void Annuleer();
 

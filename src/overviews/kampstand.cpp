@@ -12,6 +12,7 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
+#include "overviews/handpunten.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,8 +184,9 @@ bool Kampioenschapsstanden::leesVluchten(const Kampioenschap &k, const QString &
     for (const QString &code : k.vluchtcodes) {
         const int vlucht = ++m_aantalVluchten;
         // A write of the flight's points files that a crash cut off is
-        // finished first, so that they are all of one computation.
-        FileSet::complete(m_datamap, FileNames::PuntenSetPrefix + code);
+        // finished first, so that they are all of one computation (and a
+        // fictitious flight's file is of its release row's save).
+        HandmatigePunten::MaakHeel(m_ctx.dm, m_datamap, code);
         const QString pad = findIgnoringCase(m_datamap, prefix + code);
         if (pad.isEmpty()) {
             const QString vraag = QStringLiteral("Puntenbestand van vlucht ") + code +

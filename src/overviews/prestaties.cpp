@@ -1,5 +1,6 @@
 #include "overviews/prestaties.h"
 
+#include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/numberformat.h"
@@ -113,20 +114,21 @@ QStringView zonderStaart(QStringView tekst)
     return tekst.left(n);
 }
 
-QString sleutel(QStringView lidnummer, QStringView ringnummer)
-{
-    QString s = zonderStaart(lidnummer.left(8)).toString();
-    s += QChar(u'\x1f');
-    s += zonderStaart(ringnummer.left(9));
-    return s;
-}
-
 // A number field of a result line: blank is 0, anything else must be a
 // number (a KorvelError otherwise), read in single precision.
-double enkel(QStringView veld)
+double enkel(const QString &veld)
 {
-    const QString tekst = veld.trimmed().toString();
-    return tekst.isEmpty() ? 0.0 : double(TekstNaarFloat(tekst));
+    return QStringView(veld).trimmed().isEmpty() ? 0.0 : double(TekstNaarFloat(veld));
+}
+
+// The bits of these fields (by position) for a walk that reads only them.
+quint64 velden(std::initializer_list<int> posities)
+{
+    quint64 bits = 0;
+    for (int p : posities)
+        if (p >= 0 && p < 64)
+            bits |= quint64(1) << p;
+    return bits;
 }
 
 } // namespace
@@ -214,23 +216,34 @@ void Vluchtkeuze::DeselecteerAlles()
 
 // ----- one flight's rows ----------------------------------------------------------------------
 
-QString PrestatieVlucht::Ringnummer(const QString &ringjaar, const QString &landcode, const QString &voorloop,
-                                    const QString &nummer)
+QString PrestatieVlucht::Ringnummer(QStringView ringjaar, QStringView landcode, QStringView voorloop, QStringView nummer)
 {
     // The flight file carries the year with zeros after it and the prefix
     // and number with zeros before them; the result lines are made from it.
-    QString ring = ringjaar.leftJustified(2, QLatin1Char('0')).mid(1, 1) + QLatin1Char('-');
+    QString ring;
+    ring.reserve(2 + nummer.size());
+    ring += ringjaar.size() > 1 ? ringjaar[1] : QLatin1Char('0');
+    ring += QLatin1Char('-');
     if (landcode.startsWith(QLatin1Char('D'), Qt::CaseInsensitive))
-        ring += UdpNaarUits::Ringnummer(landcode, voorloop.rightJustified(3, QLatin1Char('0')) +
-                                                      nummer.rightJustified(7, QLatin1Char('0')));
+        ring += UdpNaarUits::Ringnummer(landcode, voorloop.toString().rightJustified(3, QLatin1Char('0')) +
+                                                      nummer.toString().rightJustified(7, QLatin1Char('0')));
     else
         ring += nummer;
     return ring;
 }
 
+PrestatieVlucht::Sleutel::Sleutel(QStringView lidnummer, QStringView ringnummer)
+{
+    tekens.fill(u' ');
+    const QStringView lid = zonderStaart(lidnummer.left(8));
+    const QStringView ring = zonderStaart(ringnummer.left(9));
+    std::copy(lid.utf16(), lid.utf16() + lid.size(), tekens.begin());
+    std::copy(ring.utf16(), ring.utf16() + ring.size(), tekens.begin() + 8);
+}
+
 PrestatieVlucht::Rij *PrestatieVlucht::zoek(QStringView lidnummer, QStringView ringnummer)
 {
-    const auto it = m_index.constFind(sleutel(lidnummer, ringnummer));
+    const auto it = m_index.constFind(Sleutel(lidnummer, ringnummer));
     return it == m_index.constEnd() ? nullptr : &m_rijen[std::size_t(*it)];
 }
 
@@ -257,16 +270,26 @@ void PrestatieVlucht::VoegDuivenToe(Table &udp4, ProgressSink *voortgang)
     const int voorloop = udp4.fieldIndex(QStringLiteral("RingVoorloop"));
     const int nummer = udp4.fieldIndex(QStringLiteral("RingNummer"));
     TableTransaction lezen{&udp4}; // the file locked once for the walk
-    for (udp4.first(); !udp4.eof(); udp4.next()) {
+    const qsizetype aantal = udp4.recordCount();
+    m_rijen.reserve(m_rijen.size() + std::size_t(aantal));
+    m_index.reserve(m_index.size() + aantal);
+    for (RowReader duif(udp4, velden({lid, getekende, landcode, ringjaar, voorloop, nummer})); duif.next();) {
         Rij rij;
-        rij.Lidnummer = udp4.fieldAt(lid).asString();
-        rij.Ringnummer = Ringnummer(udp4.fieldAt(ringjaar).asString(), udp4.fieldAt(landcode).asString(),
-                                    udp4.fieldAt(voorloop).asString(), udp4.fieldAt(nummer).asString());
-        QString k = sleutel(rij.Lidnummer, rij.Ringnummer);
-        if (m_index.contains(k))
+        const QStringView lidnummer = duif.text(lid);
+        // The pigeons of a member follow each other: his number is shared.
+        rij.Lidnummer = !m_rijen.empty() && m_rijen.back().Lidnummer == lidnummer ? m_rijen.back().Lidnummer
+                                                                                  : lidnummer.toString();
+        const QStringView land = duif.text(landcode);
+        // Only a German ring is made of its prefix too.
+        const QStringView voor = land.startsWith(QLatin1Char('D'), Qt::CaseInsensitive) ? duif.text(voorloop)
+                                                                                        : QStringView();
+        rij.Ringnummer = Ringnummer(duif.text(ringjaar), land, voor, duif.text(nummer));
+        const qsizetype bekend = m_index.size();
+        qsizetype &plek = m_index[Sleutel(rij.Lidnummer, rij.Ringnummer)];
+        if (m_index.size() == bekend)
             continue; // the same ring twice in one flight: the first stays
-        rij.Getekende = udp4.fieldAt(getekende).asInteger();
-        m_index.insert(std::move(k), qsizetype(m_rijen.size()));
+        plek = qsizetype(m_rijen.size());
+        rij.Getekende = duif.integer(getekende);
         if (voortgang)
             voortgang->status(m_vluchtcode + kSpatie + rij.Lidnummer + kSpatie + QString::number(rij.Getekende) +
                               QStringLiteral("e get ") + rij.Ringnummer);
@@ -277,14 +300,27 @@ void PrestatieVlucht::VoegDuivenToe(Table &udp4, ProgressSink *voortgang)
 
 void PrestatieVlucht::VoegSnelhedenToe(const QStringList &uitslagregels)
 {
-    for (const QString &regel : uitslagregels) {
-        QString lidnummer = uitslagveld(regel, Uitslagregel::Vereniging).toString();
-        lidnummer += uitslagveld(regel, Uitslagregel::Lid);
-        Rij *rij = zoek(lidnummer, uitslagveld(regel, Uitslagregel::Ringnummer));
+    VoegSnelhedenToe(encodeLines(uitslagregels));
+}
+
+void PrestatieVlucht::VoegSnelhedenToe(QByteArrayView uitslagbestand)
+{
+    // Only the fields read are decoded.
+    QString lidnummer;
+    QString ring;
+    ByteLines regels(uitslagbestand);
+    for (QByteArrayView regel; regels.next(regel);) {
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::Vereniging), lidnummer);
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::Lid), m_veld);
+        lidnummer += m_veld;
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::Ringnummer), ring);
+        Rij *rij = zoek(lidnummer, ring);
         if (!rij)
             continue;
-        rij->Afstand = enkel(uitslagveld(regel, Uitslagregel::Afstand));
-        rij->Snelheid = enkel(uitslagveld(regel, Uitslagregel::SnelheidWerkelijk));
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::Afstand), m_veld);
+        rij->Afstand = enkel(m_veld);
+        decodeCp1252Into(uitslagveld(regel, Uitslagregel::SnelheidWerkelijk), m_veld);
+        rij->Snelheid = enkel(m_veld);
     }
 }
 
@@ -298,14 +334,17 @@ void PrestatieVlucht::VoegUitslagToe(Table &uitslag)
     const int punten = uitslag.fieldIndex(QStringLiteral("Punten"));
     const int bedrag = uitslag.fieldIndex(QStringLiteral("Bedrag"));
     TableTransaction lezen{&uitslag};
-    for (uitslag.first(); !uitslag.eof(); uitslag.next()) {
-        const Lidnummer lid{uitslag.fieldAt(vernr).asString(), uitslag.fieldAt(lidnr).asString()};
-        Rij *rij = zoek(lid.Sleutel(), uitslag.fieldAt(ring).asString());
+    QString lid;
+    for (RowReader prijs(uitslag, velden({vernr, lidnr, ring, plaats, punten, bedrag})); prijs.next();) {
+        lid.resize(0);
+        lid += prijs.text(vernr);
+        lid += prijs.text(lidnr);
+        Rij *rij = zoek(lid, prijs.text(ring));
         if (!rij)
             continue;
-        rij->Plaatscijfer = uitslag.fieldAt(plaats).asInteger();
-        rij->Punten = uitslag.fieldAt(punten).asFloat();
-        rij->Bedrag = uitslag.fieldAt(bedrag).asFloat();
+        rij->Plaatscijfer = prijs.integer(plaats);
+        rij->Punten = prijs.number(punten);
+        rij->Bedrag = prijs.number(bedrag);
     }
     lezen.commit();
 }
@@ -313,22 +352,23 @@ void PrestatieVlucht::VoegUitslagToe(Table &uitslag)
 void PrestatieVlucht::Schrijf(Table &t) const
 {
     const PrestatieVelden v(t);
+    const auto plek = [](int veld) { return std::size_t(veld); };
+    std::vector<RowValue> waarden(std::size_t(t.fieldCount()));
+    waarden[plek(v.volgnr)] = RowValue::number(m_volgnr);
+    waarden[plek(v.code)] = RowValue::of(m_vluchtcode);
+    waarden[plek(v.nul)] = RowValue::number(0);
+    waarden[plek(v.duiven)] = RowValue::number(m_aantalDuiven);
     TableTransaction transactie{&t};
     for (const Rij &r : m_rijen) {
-        t.insert();
-        t.fieldAt(v.lid).setAsString(r.Lidnummer);
-        t.fieldAt(v.ring).setAsString(r.Ringnummer);
-        t.fieldAt(v.volgnr).setAsInteger(m_volgnr);
-        t.fieldAt(v.code).setAsString(m_vluchtcode);
-        t.fieldAt(v.nul).setAsInteger(0);
-        t.fieldAt(v.getekende).setAsInteger(r.Getekende);
-        t.fieldAt(v.afstand).setAsFloat(r.Afstand);
-        t.fieldAt(v.snelheid).setAsFloat(r.Snelheid);
-        t.fieldAt(v.duiven).setAsInteger(m_aantalDuiven);
-        t.fieldAt(v.plaats).setAsInteger(r.Plaatscijfer);
-        t.fieldAt(v.punten).setAsFloat(r.Punten);
-        t.fieldAt(v.bedrag).setAsFloat(r.Bedrag);
-        t.post();
+        waarden[plek(v.lid)] = RowValue::of(r.Lidnummer);
+        waarden[plek(v.ring)] = RowValue::of(r.Ringnummer);
+        waarden[plek(v.getekende)] = RowValue::number(r.Getekende);
+        waarden[plek(v.afstand)] = RowValue::ofReal(r.Afstand);
+        waarden[plek(v.snelheid)] = RowValue::ofReal(r.Snelheid);
+        waarden[plek(v.plaats)] = RowValue::number(r.Plaatscijfer);
+        waarden[plek(v.punten)] = RowValue::ofReal(r.Punten);
+        waarden[plek(v.bedrag)] = RowValue::ofReal(r.Bedrag);
+        t.insertRow(waarden);
     }
     transactie.commit();
 }
@@ -353,12 +393,16 @@ PrestatieSamenvoeging::Uitkomst PrestatieSamenvoeging::Samenvoegen(const QString
     const QString datamap = m_ctx.hoofd.GetDatamap();
     const QString programmamap = m_ctx.hoofd.GetProgrammamap();
 
-    // Made anew and empty: the data of an earlier merge is replaced whole.
+    // The data of an earlier merge is replaced whole, once this merge is
+    // done: the new table is built beside it, and a merge cut off by an
+    // error or a crash leaves it as it was. A merge stopped by the user
+    // puts in place the flights merged until then.
     Table &prestaties = dm.tbPrestaties;
     prestaties.close();
     prestaties.setFolder(datamap);
-    prestaties.create(true);
-    prestaties.open();
+    TableRebuild nieuw(prestaties);
+    // The new file is nobody's but this merge's: one commit at the end.
+    TableTransaction transactie{&nieuw.table()};
 
     QStringList volgorde;
     for (const QString &regel : vluchtregels)
@@ -387,19 +431,11 @@ PrestatieSamenvoeging::Uitkomst PrestatieSamenvoeging::Samenvoegen(const QString
         }
         if (findIgnoringCase(QDir(programmamap).filePath(datamap), FileNames::VluchtbestandPrefix + code).isEmpty())
             continue;
-
-        PrestatieVlucht vlucht(code, int(j), berekening.GetAantalDuiven());
-        try {
-            vlucht.VoegDuivenToe(dm.tbUDP4, voortgang);
-            vlucht.VoegSnelhedenToe(readLines(QDir(programmamap).filePath(FileNames::Uitslag)));
-            vlucht.VoegUitslagToe(dm.tbUitslag);
-        } catch (const KorvelError &) {
-            // A result that cannot be read adds nothing of this flight.
+        if (!VoegVluchtToe(dm, programmamap, nieuw.table(), code, int(j), berekening.GetAantalDuiven(), voortgang))
             uitkomst.foutVluchten << code;
-            continue;
-        }
-        vlucht.Schrijf(prestaties);
     }
+    transactie.commit();
+    nieuw.commit();
     if (voortgang) {
         if (!uitkomst.gestopt)
             voortgang->progress(volgorde.size(), volgorde.size());
@@ -407,6 +443,21 @@ PrestatieSamenvoeging::Uitkomst PrestatieSamenvoeging::Samenvoegen(const QString
                                            : QStringLiteral("Samenvoegen vluchten voltooid"));
     }
     return uitkomst;
+}
+
+bool PrestatieSamenvoeging::VoegVluchtToe(TDM &dm, const QString &programmamap, Table &nieuw, const QString &code,
+                                          int volgnr, int aantalDuiven, ProgressSink *voortgang)
+{
+    PrestatieVlucht vlucht(code, volgnr, aantalDuiven);
+    try {
+        vlucht.VoegDuivenToe(dm.tbUDP4, voortgang);
+        vlucht.VoegSnelhedenToe(readBytes(QDir(programmamap).filePath(FileNames::Uitslag)));
+        vlucht.VoegUitslagToe(dm.tbUitslag);
+    } catch (const KorvelError &) {
+        return false;
+    }
+    vlucht.Schrijf(nieuw);
+    return true;
 }
 
 // ----- the overview ---------------------------------------------------------------------------

@@ -3,10 +3,12 @@
 #include "base/lidnummer.h"
 #include "base/tekstafdruk.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 struct AppContext;
@@ -105,34 +107,47 @@ public:
     // actual speed, the numbers read with the decimal comma or point. A
     // field that is no number throws a KorvelError.
     void VoegSnelhedenToe(const QStringList &uitslagregels);
+    // The same from the file's bytes as they stand.
+    void VoegSnelhedenToe(QByteArrayView uitslagbestand);
     // The prize rows of the result table ("TmpUitsl.db").
     void VoegUitslagToe(Table &uitslag);
-    // The rows into the performance table, in one transaction.
+    // The rows into the performance table.
     void Schrijf(Table &prestaties) const;
 
     const std::vector<Rij> &Rijen() const { return m_rijen; }
     // The ring of a pigeon row as the result lines and rows carry it: the
     // last digit of the ring year, "-" and the ring number; a German ring
     // (country "D...") in the short form the ranking gives it.
-    static QString Ringnummer(const QString &ringjaar, const QString &landcode, const QString &voorloop,
-                              const QString &nummer);
+    static QString Ringnummer(QStringView ringjaar, QStringView landcode, QStringView voorloop, QStringView nummer);
 
 private:
+    // A pigeon by member (8 characters) and ring (9), each with its trailing
+    // blanks dropped, as the table's key compares them, and blanks after.
+    struct Sleutel
+    {
+        std::array<char16_t, 17> tekens;
+        Sleutel(QStringView lidnummer, QStringView ringnummer);
+        bool operator==(const Sleutel &) const = default;
+        friend size_t qHash(const Sleutel &k, size_t seed) { return qHashBits(k.tekens.data(), sizeof k.tekens, seed); }
+    };
     Rij *zoek(QStringView lidnummer, QStringView ringnummer);
 
     QString m_vluchtcode;
     int m_volgnr;
     int m_aantalDuiven;
     std::vector<Rij> m_rijen;
-    QHash<QString, qsizetype> m_index; // by member and ring
+    QHash<Sleutel, qsizetype> m_index;
+    QString m_veld; // room for a field of a result line
 };
 
 // The merge of the chosen flights in the current mode. The performance
-// table is made anew, empty, in the mode's data folder; then each flight,
-// in the order of Volgordetekst and numbered from 0, is computed through the
-// result computation. A flight whose computation reported anything is left
-// out and named afterwards; the others add their rows, each flight in one
-// transaction. The run can be stopped between two flights.
+// table is made anew, empty, beside the one in the mode's data folder; then
+// each flight, in the order of Volgordetekst and numbered from 0, is
+// computed through the result computation. A flight whose computation
+// reported anything is left out and named afterwards; the others add their
+// rows. The run can be stopped between two flights. The new table takes the
+// place of the old one when the run ends, stopped or not; a run cut off by
+// an error or a crash leaves the old one.
 class PrestatieSamenvoeging
 {
 public:
@@ -153,6 +168,13 @@ public:
 
     // The message that names the flights left out; empty for none.
     static QString Foutmelding(const QStringList &vluchtcodes);
+
+    // The merge's own work on a flight that the result computation has just
+    // left in the flight tables, "~uitslag" (in the program folder) and
+    // "TmpUitsl.db": its rows into the new table at position volgnr. False,
+    // adding nothing, when the result cannot be read.
+    static bool VoegVluchtToe(TDM &dm, const QString &programmamap, Table &nieuw, const QString &code, int volgnr,
+                              int aantalDuiven, ProgressSink *voortgang);
 
 private:
     AppContext &m_ctx;

@@ -2,6 +2,7 @@
 
 #include "base/filenames.h"
 #include "base/lidnummer.h"
+#include "base/nederlands.h"
 #include "base/pagina.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
@@ -9,7 +10,6 @@
 #include "frame/instellingen.h"
 
 #include <QDir>
-#include <QLocale>
 
 #include <array>
 #include <vector>
@@ -204,8 +204,7 @@ bool Verzamelstaat::DrukVerzamelstaat(PagePainter &painter, const Afdruk &afdruk
     p.SetKopregel2(Clubregel());
     p.SetKopregelStijl(2, 2);
     p.SetKopregel3(m_lossing.Tekst() + QStringLiteral("     ") + afdruk.niveauTekst +
-                   QStringLiteral("     (afgedrukt op: ") + QLocale().toString(afdruk.vandaag, QLocale::ShortFormat) +
-                   QLatin1Char(')'));
+                   QStringLiteral("     (afgedrukt op: ") + KorteDatum(afdruk.vandaag) + QLatin1Char(')'));
     for (int k = 1; k <= kKolommen; ++k) {
         const Kolomdef &def = kolommen[std::size_t(k)];
         const QString kop = def.kop ? QString::fromLatin1(def.kop) : QStringLiteral("P") + QString::number(k - 5);

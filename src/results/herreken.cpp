@@ -21,11 +21,14 @@ QStringList HerrekenVluchten::Vluchten()
     return codes;
 }
 
-QStringList HerrekenVluchten::LogRegels(const QString &vluchtcode, const QStringList &rapport)
+QStringList HerrekenVluchten::LogRegels(const QString &vluchtcode, const QStringList &rapport, bool zonderGegevens)
 {
-    if (rapport.isEmpty())
+    if (rapport.isEmpty() && !zonderGegevens)
         return {vluchtcode + QStringLiteral("   ==>   ok")};
-    return QStringList{QString(), vluchtcode} + rapport + QStringList{QString()};
+    QStringList regels{QString(), vluchtcode};
+    if (zonderGegevens)
+        regels << UitslagBerekening::NietBerekendZonderGegevens();
+    return regels + rapport + QStringList{QString()};
 }
 
 bool HerrekenVluchten::Herreken(const std::function<void(const QStringList &)> &log, ProgressSink *voortgang)
@@ -44,7 +47,7 @@ bool HerrekenVluchten::Herreken(const std::function<void(const QStringList &)> &
         berekening.InitUitslagModule();
         berekening.SetVluchtcode(code);
         berekening.HerberekenUitslag();
-        log(LogRegels(code, berekening.GetFoutrapport()));
+        log(LogRegels(code, berekening.GetFoutrapport(), berekening.IsZonderGegevens()));
     }
     if (voortgang)
         voortgang->progress(codes.size(), codes.size());

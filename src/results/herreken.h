@@ -30,8 +30,10 @@ public:
     // The log of one flight: the code and "   ==>   ok" when its report is
     // empty, else an empty line, the code, the report's lines and an empty
     // line. A computation that stopped early has a report line, so it is
-    // never logged as ok.
-    static QStringList LogRegels(const QString &vluchtcode, const QStringList &rapport);
+    // never logged as ok; nor is a flight without a pigeon to compute
+    // (zonderGegevens), whose first line under the code says it was not
+    // computed and why.
+    static QStringList LogRegels(const QString &vluchtcode, const QStringList &rapport, bool zonderGegevens);
 
     // The run: the status text "Bereken vlucht: " + code before each flight,
     // the flight's log lines after it. False when the user stopped it

@@ -242,6 +242,11 @@ QStringList Meldingslijst::Maak(const UitslagLijstInvoer &kop, int layout, Meldi
     }
     lezen.commit();
     u.first();
+    // A list of the heading alone says why, where the club files are the cause.
+    if (n == 0 && u.hasRow() && !afdSec.hasKey({kop.vernr}))
+        regels << QStringLiteral(" Vereniging %1 staat niet in %2 of %3 in de map %4: daarom staan er geen duiven op "
+                                 "deze lijst.")
+                      .arg(kop.vernr, FileNames::VerAfd, FileNames::VerRay, FileNames::DataFolder);
 
     if (!extraTekst.isEmpty()) {
         const QFileInfo info(extraTekst);

@@ -38,8 +38,9 @@ public:
     // of a chosen club, an empty line before the 11th, 21st, ... of them;
     // under it an empty line and the extra text when extraTekst names a file
     // that exists. "~AfdSec.db" is gathered from datamap at the first list;
-    // the number is used as given (see Nummer). The result table ends on
-    // its first row.
+    // the number is used as given (see Nummer). When no bird is listed
+    // because the own club (kop.vernr) is in no club file, a line under the
+    // heading says so. The result table ends on its first row.
     QStringList Maak(const UitslagLijstInvoer &kop, int layout, MeldingenVoor voor, const QString &nummer,
                      const QString &datamap, const QString &extraTekst);
 

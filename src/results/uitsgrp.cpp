@@ -59,6 +59,8 @@ QStringList GroepenVerwerking::VerwerkGroep(const QString &letter)
         berekening.InitUitslagModule();
         berekening.SetVluchtcode(m_vluchtcode);
         berekening.HerberekenUitslag();
+        if (berekening.IsZonderGegevens())
+            redenen << UitslagBerekening::NietBerekendZonderGegevens();
         redenen += berekening.GetFoutrapport();
     } catch (const KorvelError &e) {
         ToonFout(m_ctx.msg, e);

@@ -29,7 +29,7 @@ public:
     // berekening voltooid".
     void Verwerk();
     // One group: its lines for the log. A group is "ok" only when its copy
-    // was made and its computation left no report line.
+    // was made and its computation had pigeons and left no report line.
     QStringList VerwerkGroep(const QString &letter);
 
 private:

@@ -168,6 +168,7 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     m_betaalstaatRegels.clear();
     m_aantalDuiven = m_aantalDeelnemers = m_aantalPrijzen = 0;
     m_snelheidLaatstePrijs.clear();
+    m_zonderGegevens = false;
     // The files of an earlier computation never pass for this one's.
     for (const QString &naam : {FileNames::Fouten, FileNames::Uitslag, FileNames::Duivinnen, FileNames::GemAfst})
         QFile::remove(inProgrammamap(naam));
@@ -282,6 +283,7 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     rekenaar.BerekenUdp(m_ctx.instellingen.rgUitslagDuifSelectie, m_ctx.instellingen.rgSorteringVakGet, methode,
                         totaliseer);
     m_engineFouten = rekenaar.GetFouten();
+    m_zonderGegevens = rekenaar.IsUitslagGeschreven() && rekenaar.GetAantalVerzoeken() == 0;
     if (!getotaliseerd)
         totaliseer();
 

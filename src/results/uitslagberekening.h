@@ -56,6 +56,16 @@ public:
     // The error report: the computation's own lines ("~fouten"), then the
     // problems of reading the flight file.
     const QStringList &GetFoutrapport() const { return m_rapport; }
+    // The flight had no pigeon to compute ("Geen gegevens voor berekening
+    // vlucht" was shown): its result is empty, though the report may be.
+    bool IsZonderGegevens() const { return m_zonderGegevens; }
+    // Why such a flight is logged as not computed by the runs over many
+    // flights or groups.
+    static QString NietBerekendZonderGegevens()
+    {
+        return QStringLiteral("Niet berekend: geen gegevens voor berekening (geen duif met een aankomst om te "
+                              "berekenen).");
+    }
     // The report tab comes first when the report has lines.
     bool IsFoutenTabActief() const { return !m_rapport.isEmpty(); }
     const QString &GetGroep() const { return m_groep; }
@@ -108,6 +118,12 @@ public:
     void TelPrijzenPerLiefhebber();
     // The count of the last TelPrijzenPerLiefhebber for the fancier.
     int GetAantalPrijzen(const QString &vernr, const QString &lidnr) const;
+    // The step after the ranking: the prize count from the level's totals
+    // (TUdp::BerekenTotalen), then the ranked lines (in ranking order; the
+    // hens' lines as "~Duivinnen" has them) become the rows of
+    // "TmpUitsl.db" and "~PlaatsCijfers.db", both open, with their places,
+    // points and poules, and the points files are written.
+    void LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const QStringList &duivinnen);
 
 private:
     struct Groepsplaats
@@ -120,7 +136,6 @@ private:
     void pijplijn(bool &gelezen);
     // "TmpUitsl.db" emptied and "~PlaatsCijfers.db" made anew.
     void maakWerktabellen();
-    void LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const QStringList &duivinnen);
     // The points of the rows; the flight's points files are written, or
     // removed when bestanden is false.
     void BerekenPunten(std::vector<UitslagRij> &rijen, bool bestanden);
@@ -148,6 +163,7 @@ private:
     int m_aantalPrijzen = 0;
     QString m_snelheidLaatstePrijs;
     bool m_groepsplaatsenOvernemen = false;
+    bool m_zonderGegevens = false;
     QString m_groepDuiven;
     QHash<QString, Groepsplaats> m_groepsplaatsen; // by ring
     // The fancier's birds with a place beyond his fastest, by club, member

@@ -487,9 +487,18 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
         sluitLid();
 }
 
+QStringList PuntenTelling::Bestandsnamen(const QString &vluchtcode)
+{
+    QStringList namen;
+    for (const QString &prefix : {FileNames::DuifPuntenPrefix, FileNames::LidPuntenPrefix, FileNames::HokPuntenPrefix,
+                                  FileNames::GroepPlaatsenPrefix})
+        namen << prefix + vluchtcode;
+    return namen;
+}
+
 void PuntenTelling::SchrijfBestanden(const QString &map) const
 {
-    FileSet set(map, FileNames::PuntenSetPrefix + m_vluchtcode);
+    FileSet set(map, FileNames::PuntenSetPrefix + m_vluchtcode, Bestandsnamen(m_vluchtcode));
     auto schrijf = [&](const QString &prefix, const QByteArray &bytes, bool fout) {
         if (fout)
             set.remove(prefix + m_vluchtcode);
@@ -506,14 +515,14 @@ void PuntenTelling::SchrijfBestanden(const QString &map) const
 
 void PuntenTelling::VerwijderBestanden(const QString &map, const QString &vluchtcode)
 {
-    FileSet set(map, FileNames::PuntenSetPrefix + vluchtcode);
-    for (const QString &prefix : {FileNames::DuifPuntenPrefix, FileNames::LidPuntenPrefix, FileNames::HokPuntenPrefix,
-                                  FileNames::GroepPlaatsenPrefix})
-        set.remove(prefix + vluchtcode);
+    const QStringList namen = Bestandsnamen(vluchtcode);
+    FileSet set(map, FileNames::PuntenSetPrefix + vluchtcode, namen);
+    for (const QString &naam : namen)
+        set.remove(naam);
     set.commit();
 }
 
 void PuntenTelling::MaakBestandenHeel(const QString &map, const QString &vluchtcode)
 {
-    FileSet::complete(map, FileNames::PuntenSetPrefix + vluchtcode);
+    FileSet::complete(map, FileNames::PuntenSetPrefix + vluchtcode, Bestandsnamen(vluchtcode));
 }

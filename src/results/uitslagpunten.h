@@ -78,6 +78,10 @@ public:
     // removed so that it does not pass for this flight's.
     void SchrijfBestanden(const QString &map) const;
 
+    // The names of the flight's four points files: the members of their set,
+    // the only names its note may carry out.
+    static QStringList Bestandsnamen(const QString &vluchtcode);
+
     // Removes the four points files of the flight from the mode folder, all
     // or none.
     static void VerwijderBestanden(const QString &map, const QString &vluchtcode);

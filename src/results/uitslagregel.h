@@ -2,9 +2,11 @@
 
 #include "calculator/rekrecords.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <iterator>
 
 // The ranked result line of "~uitslag": 152 characters, written by the
@@ -78,4 +80,13 @@ inline constexpr int kUitslagregelLengte = 152;
 inline QStringView uitslagveld(const QString &regel, Uitslagregel::Veld veld)
 {
     return QStringView(regel).mid(kUitslagVelden[veld].positie - 1, kUitslagVelden[veld].breedte);
+}
+
+// The same on a line's Windows-1252 bytes, one byte a character.
+inline QByteArrayView uitslagveld(QByteArrayView regel, Uitslagregel::Veld veld)
+{
+    const qsizetype van = kUitslagVelden[veld].positie - 1;
+    if (van >= regel.size())
+        return {};
+    return regel.sliced(van, std::min<qsizetype>(kUitslagVelden[veld].breedte, regel.size() - van));
 }

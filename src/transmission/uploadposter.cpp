@@ -12,6 +12,33 @@ namespace {
 
 const QByteArray kAgent("Mozilla/3.0 (compatible)");
 const QByteArray kAccept("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
+const QByteArray kAutorisatie("Authorization");
+
+// The target in the request line, as the network layer writes it.
+QByteArray verzoekdoel(const QUrl &url)
+{
+    return url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+}
+
+// Every header line of the request, so that the network layer adds none and
+// the trace shows what went out. Those the layer would add are given its
+// values, but for an answer that is never compressed (the layer would then
+// no longer unpack it) and a fixed language in place of the system's.
+QList<QPair<QByteArray, QByteArray>> kopregels(const QUrl &url, qint64 lengte, const QString &gebruiker,
+                                               const QString &wachtwoord)
+{
+    return {
+        {"Host", url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1()},
+        {"Accept", kAccept},
+        {"User-Agent", kAgent},
+        {"Content-Type", Multipart::Inhoudstype()},
+        {"Content-Length", QByteArray::number(lengte)},
+        {kAutorisatie, "Basic " + (gebruiker + QLatin1Char(':') + wachtwoord).toUtf8().toBase64()},
+        {"Connection", "Keep-Alive"},
+        {"Accept-Encoding", "identity"},
+        {"Accept-Language", "nl-NL, en-US, *"},
+    };
+}
 
 // The name the answer is known by: the last part of the request path.
 QString documentnaam(const QUrl &url)
@@ -51,21 +78,15 @@ bool UploadPoster::Post(const QUrl &url, const QString &gebruiker, const QString
 
     UploadVerbinding::Verzoek verzoek;
     verzoek.url = url;
-    verzoek.inhoudstype = Multipart::Inhoudstype();
-    verzoek.agent = kAgent;
-    verzoek.accept = kAccept;
-    verzoek.autorisatie = "Basic " + (gebruiker + QLatin1Char(':') + wachtwoord).toUtf8().toBase64();
+    verzoek.kopregels = kopregels(url, body.size(), gebruiker, wachtwoord);
     verzoek.tijdslimiet = m_tijdslimiet;
     verzoek.extraCa = m_extraCa;
 
     const QString cmd = QStringLiteral("cmd> ");
-    trace << cmd + QStringLiteral("POST ") + url.path(QUrl::FullyEncoded) + QStringLiteral(" HTTP/1.1")
-          << cmd + QStringLiteral("Host: ") + url.authority()
-          << cmd + QStringLiteral("Accept: ") + QString::fromLatin1(kAccept)
-          << cmd + QStringLiteral("User-Agent: ") + QString::fromLatin1(kAgent)
-          << cmd + QStringLiteral("Content-Type: ") + QString::fromLatin1(Multipart::Inhoudstype())
-          << cmd + QStringLiteral("Content-Length: ") + QString::number(body.size())
-          << cmd + QStringLiteral("Authorization: Basic");
+    trace << cmd + QStringLiteral("POST ") + QString::fromLatin1(verzoekdoel(url)) + QStringLiteral(" HTTP/1.1");
+    for (const auto &[naam, waarde] : std::as_const(verzoek.kopregels))
+        trace << cmd + QString::fromLatin1(naam) + QStringLiteral(": ") +
+                     (naam == kAutorisatie ? QStringLiteral("Basic") : QString::fromLatin1(waarde));
 
     if (!m_verbinding && m_laadfout.isEmpty())
         m_verbinding.reset(maakVerbinding(m_laadfout));
@@ -93,7 +114,9 @@ bool UploadPoster::Post(const QUrl &url, const QString &gebruiker, const QString
         m_reden = antwoord.reden;
     } else {
         m_status = 404;
-        m_reden = antwoord.reden;
+        m_reden = antwoord.verlopen    ? QStringLiteral("De server heeft niet op tijd volledig geantwoord.")
+                  : antwoord.verbroken ? QStringLiteral("De server verbrak de verbinding zonder te antwoorden.")
+                                       : antwoord.reden;
     }
     const bool gelukt = antwoord.beantwoord && m_status < 400;
     if (gelukt) {

@@ -22,13 +22,14 @@ class UploadVerbinding;
 // the service has always seen, Basic authorization as a header (never in the
 // URL) and no cache header; it goes straight to the host, never through a
 // proxy, and the host's certificate is checked (a certificate that does not
-// check out ends the request before anything is sent).
+// check out ends the request before anything is sent). It goes out once: a
+// connection that closes before the answer fails the post.
 //
 // Post waits for the answer while the event loop keeps turning, so a window
 // stays painted; its owner keeps the user from starting anything else then
 // (IsBezig). The exchange itself lies in the network library beside the
 // program, loaded at the first post. The trace gets, in the order they happen:
-//   "cmd> " + the request line and each request header, the authorization
+//   "cmd> " + the request line and each header line sent, the authorization
 //          line as "Authorization: Basic" only;
 //   when the answer begins: its content type + " => " + the document name,
 //          then "Document = " + the document name (the last part of the path);
@@ -54,7 +55,8 @@ public:
         for (const Certificaat &c : certificaten)
             m_extraCa << c.toPem();
     }
-    // How long a request may go without progress before it counts as failed.
+    // How long the whole exchange may take, from the connection to the
+    // answer's last byte, before it counts as failed.
     void setTijdslimiet(int milliseconden) { m_tijdslimiet = milliseconden; }
 
     // Called when the answer begins: the device, open for writing, that takes
@@ -64,8 +66,9 @@ public:
 
     // Posts the body from its start. True when the service answered with a
     // status below 400; false when the request failed: the status is then
-    // the service's (400 or more), or 404 when no answer came (no
-    // connection, a certificate that does not check out, the time limit).
+    // the service's (400 or more), or 404 when no whole answer came (no
+    // connection, a certificate that does not check out, a connection that
+    // closed before the answer's end, the time limit).
     bool Post(const QUrl &url, const QString &gebruiker, const QString &wachtwoord, QIODevice &body, QStringList &trace,
               const Ontvanger &ontvanger);
 

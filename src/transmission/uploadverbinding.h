@@ -21,20 +21,22 @@ public:
     struct Verzoek
     {
         QUrl url;
-        QByteArray inhoudstype;
-        QByteArray agent;
-        QByteArray accept;
-        QByteArray autorisatie;
+        // Every header line of the request, in the order they are sent: the
+        // network layer adds none of its own.
+        QList<QPair<QByteArray, QByteArray>> kopregels;
+        // The whole exchange, from the connection to the answer's last byte.
         int tijdslimiet = 60000;
         // Certificate authorities trusted besides the system's, as PEM.
         QList<QByteArray> extraCa;
     };
     struct Antwoord
     {
-        bool beantwoord = false; // a status came back
+        bool beantwoord = false; // a whole answer came back
         int status = 0;
-        QString reden; // the reason phrase, or the error text when no answer came
-        int fout = 0;  // the network error when no answer came
+        QString reden;          // the reason phrase, or the error text when no answer came
+        int fout = 0;           // the network error when no answer came
+        bool verlopen = false;  // the time limit ended the exchange
+        bool verbroken = false; // the connection closed before the answer
         QList<QPair<QByteArray, QByteArray>> kopregels;
     };
     // Called when the answer's status is known (more than once, the first
@@ -43,7 +45,9 @@ public:
     // Each part of the answer's body as it arrives.
     using Gegevens = std::function<void(const QByteArray &deel)>;
 
-    // Posts the body from where it stands; waits while the event loop turns.
+    // Posts the body from where it stands, at most once: when the connection
+    // closes before an answer the request is not sent again, as the server
+    // may have acted on it. Waits while the event loop turns.
     virtual Antwoord post(const Verzoek &verzoek, QIODevice &body, const Begin &begin, const Gegevens &gegevens) = 0;
 };
 

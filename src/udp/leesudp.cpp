@@ -126,9 +126,12 @@ void UdpImport::ZoekVlucht(const QString &vluchtcode)
 
 QString UdpImport::GetStartmap() const
 {
-    if (m_opties.UdpUitTramon && !m_backupmap.isEmpty())
-        return m_backupmap;
-    return m_ctx.instellingen.edTramonDir;
+    return IsUitTramon() ? m_backupmap : m_ctx.instellingen.edTramonDir;
+}
+
+bool UdpImport::IsUitTramon() const
+{
+    return m_opties.UdpUitTramon && !m_backupmap.isEmpty();
 }
 
 QString UdpImport::Activeer()

@@ -77,8 +77,10 @@ public:
     bool IsStartMogelijk() const { return m_startMogelijk; }
     // The file that "Start toevoegen" imports (the last one that passed).
     QString GetBestand() const { return m_bestand; }
-    // The folder the open-file dialog starts in.
+    // The folder the open-file dialog starts in: the backup folder of the
+    // clock read-out program when the file is taken from it.
     QString GetStartmap() const;
+    bool IsUitTramon() const;
     // The hand choice of a file (after WisVelden): its test.
     bool KiesBestand(const QString &pad);
 

@@ -9,13 +9,6 @@ namespace {
 
 constexpr int kCentrumOpslag = 5000;
 
-QString alsBestandsnaam(const QString &naam)
-{
-    if (!isPlainFileName(naam))
-        throw KorvelError(QStringLiteral("Ongeldige bestandsnaam: \"%1\"").arg(naam));
-    return naam;
-}
-
 } // namespace
 
 QString UdpClubnummerInNaam(const QString &vernr, const QString &moduleLetter)
@@ -32,10 +25,11 @@ QString UdpClubnummerInNaam(const QString &vernr, const QString &moduleLetter)
 QString UdpBestandsnaam(const QString &soortLetter, const QString &vluchtcode, const QString &vernr,
                         const QString &moduleLetter)
 {
-    return alsBestandsnaam(soortLetter + vluchtcode + UdpClubnummerInNaam(vernr, moduleLetter) + QStringLiteral(".UDP"));
+    return checkedPlainFileName(soortLetter + vluchtcode + UdpClubnummerInNaam(vernr, moduleLetter) +
+                                QStringLiteral(".UDP"));
 }
 
 QString VluchtbestandNaam(const QString &vluchtcode)
 {
-    return alsBestandsnaam(FileNames::VluchtbestandPrefix + vluchtcode);
+    return checkedPlainFileName(FileNames::VluchtbestandPrefix + vluchtcode);
 }

@@ -10,16 +10,6 @@
 #include "frame/hoofd.h"
 #include "udp/tudp.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
-
-namespace {
-
-const QString kUitvoermap = QStringLiteral("UDP_Uitvoer_Dir");
-
-} // namespace
-
 QString Vluchtexport::Bronmap(const QString &modus)
 {
     return Hoofd::IsVerenigingenModus(modus) ? Hoofd::Datamap(modus) : FileNames::DataFolder;
@@ -52,18 +42,6 @@ QString Vluchtexport::WFoutmelding(const QString &vluchtcode, const QStringList 
     if (rapport.size() > 20)
         tekst += QStringLiteral("Er zijn meer dan 20 foutmeldingen, rest wordt niet weergegeven");
     return tekst;
-}
-
-QString Vluchtexport::LeesUitvoermap()
-{
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
-    return settings.value(kUitvoermap).toString();
-}
-
-void Vluchtexport::SchrijfUitvoermap(const QString &map)
-{
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
-    settings.setValue(kUitvoermap, map);
 }
 
 std::optional<QStringList> Vluchtexport::Schrijf(const QString &doel, const QString &vluchtcode, const QString &soort,

@@ -36,11 +36,6 @@ public:
     // at most 20 lines of the report, then a notice that there are more.
     static QString WFoutmelding(const QString &vluchtcode, const QStringList &rapport);
 
-    // The folder of the last export, kept in the user's settings store;
-    // empty when none was kept.
-    static QString LeesUitvoermap();
-    static void SchrijfUitvoermap(const QString &map);
-
     // The result computation run without a screen for the W-file check: the
     // lines of its error report, none when the result has no errors.
     using Uitslagcontrole = std::function<QStringList(const QString &vluchtcode)>;

@@ -1,11 +1,14 @@
 #include "app/ui/fmhoofd.h"
+#include "overviews/ui/fmhandmatigepunten.h"
 
 #include "base/messages.h"
 #include "base/textfile.h"
+#include "base/ui/bestandsdialoog.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 
 #include "guiapp.h"
+#include "modaal.h"
 #include "programmamap_fixture.h"
 #include "schermcontrole.h"
 #include "standin.h"
@@ -16,10 +19,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -87,6 +94,9 @@ struct CommandsTest : ProgrammamapTest
         QDir().mkpath(folder.file("Tramon"));
         maakStandIn(folder.file("Tramon"), "Tramon", "exit 0");
         ctx = std::make_unique<AppContext>(AppContext{msg, *dm, hoofd, *inst, starter});
+        // The file dialogs are the program's own: the walk over every dialog
+        // looks at them too.
+        ctx->bestanden.ZetDialoog(ToonBestandsdialoog);
         // A start-up without a word: the calculator is there and the season's
         // marker too.
         maakStandIn(folder.path(), "Herlei", "exit 0");
@@ -305,19 +315,63 @@ TEST_F(CommandsTest, EveryItemOfEveryModeOpensItsDialogOrSaysItComesLater)
         EXPECT_TRUE(geklikt.count(naam)) << naam.toStdString();
 }
 
+// The items that had no underlined letter open their dialogs from the
+// keyboard: Alt with the menu's letter, then the letter of the item (of a
+// submenu first where it lies in one).
+TEST_F(CommandsTest, MenuItemsOpenByTheirLetters)
+{
+    const struct
+    {
+        const char *toetsen;
+        const char *dialoog;
+    } gevallen[] = {
+        {"lk", "TfmKampioenschappen"},
+        {"lv", "TfmVerzamelstaat"},
+        {"lfn", "TfmTotaalStaat1"},
+        {"lfl", "TfmTotaalStaat1"},
+        {"aal", "TfmAfstandenLiefhebber"},
+        {"aao", "TfmAfstandenLosplaats"},
+        {"eo", "TfmCopieerVlucht"},
+        {"el", "TfmSplitsVlucht"},
+        {"hh", "TfmViewer"},
+        {"hi", "TfmInfo"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.toetsen);
+        const Uitkomst u = klik([&]() {
+            activeer(venster.get());
+            QTest::keyClick(venster.get(), g.toetsen[0], Qt::AltModifier);
+            for (const char *t = g.toetsen + 1; *t; ++t) {
+                QWidget *menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr);
+                QTest::keyClick(menu, *t);
+            }
+        });
+        EXPECT_EQ(u.dialogen, QStringList{g.dialoog});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
 // The clock read-out program is an outside program: where it is not (never
 // found, or gone from its folder) the menu item and the tool button say so,
-// as the member printing does.
+// as the member printing does, naming the folder looked in when there was
+// one.
 TEST_F(CommandsTest, TheClockReadOutProgramMissingIsSaid)
 {
-    const QString ontbreekt = "Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt!";
-    for (const QString &map : {folder.file("Tramon"), QString()}) {
-        SCOPED_TRACE(map.toStdString());
+    const QString bestand = "Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt";
+    const struct
+    {
+        QString map;
+        QString melding;
+    } gevallen[] = {{folder.file("Tramon") + "/", bestand + " in de map \"" + folder.file("Tramon") + "\"!"},
+                    {QString(), bestand + "!"}};
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.map.toStdString());
         QFile::remove(QDir(folder.file("Tramon")).filePath(programmaBestand("Tramon")));
-        hoofd.SetTramon(map, {}, {}, false);
+        hoofd.SetTramon(geval.map, {}, {}, false);
         for (const char *naam : {"mnTramon", "toolbutTramon"}) {
             const Uitkomst u = klik([&]() { venster->actie(naam)->trigger(); });
-            EXPECT_EQ(u.meldingen, QStringList{ontbreekt}) << naam;
+            EXPECT_EQ(u.meldingen, QStringList{geval.melding}) << naam;
             EXPECT_TRUE(u.gestart.isEmpty());
         }
     }
@@ -329,6 +383,8 @@ TEST_F(CommandsTest, TheClockReadOutProgramMissingIsSaid)
 struct SchermTest : CommandsTest, ::testing::WithParamInterface<const char *>
 {
     QFont eerder;
+    // Each dialog of the walk opens where it opens the first time.
+    VerseVensters vensters;
     void SetUp() override
     {
         eerder = QApplication::font();
@@ -354,15 +410,36 @@ struct SchermTest : CommandsTest, ::testing::WithParamInterface<const char *>
     }
 };
 
-// No label, button, list item, column header or title of a dialog that a
-// user reaches from the main window is cut off, no grid is headed by field
-// names, and a dialog opens at the same size and place each time.
+// On the screen of a small laptop (1366 by 768), every dialog a user reaches
+// from the main window: shows no label, button, list item, column header
+// (of a grid as it is in use, at the width the dialog opens at) or title
+// cut off, and no grid headed by field names; fits the screen, with every
+// control on it or in a part that scrolls to it; underlines a letter of
+// every button and menu item, no letter twice; opens centred over the
+// window that opened it the first time, and at the same size and place
+// each time after.
 TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
 {
     venster->show();
+    ASSERT_EQ(venster->screen()->availableGeometry().size(), QSize(1366, 768));
     schermcontrole::Wandeling wandeling;
-    for (const QString &f : schermcontrole::gebreken(venster.get()))
-        wandeling.fouten["TfmHoofd"] << f;
+    wandeling.hoofdvenster = venster.get();
+    // A new fictitious flight each time, so that the grid of its points
+    // shows.
+    wandeling.inGebruik["TfmHandmatigePunten"] = [](QWidget *dialoog) {
+        static int volgnummer = 10;
+        const QString code = QStringLiteral("X%1").arg(++volgnummer);
+        opModaal<TfmHandmatigePuntenNieuw>([code](TfmHandmatigePuntenNieuw &nieuw) {
+            QTest::keyClicks(nieuw.edVluchtcode, code);
+            QTest::keyClick(nieuw.edVluchtcode, Qt::Key_Return);
+        });
+        QTest::mouseClick(dialoog->findChild<QPushButton *>("bbToevoegen"), Qt::LeftButton);
+        ASSERT_NE(dialoog->findChild<QTableView *>("DBGrid1")->model(), nullptr);
+    };
+    for (const QStringList &gevonden :
+         {schermcontrole::gebreken(venster.get()), schermcontrole::onbereikbaar(venster.get()),
+          schermcontrole::snelToetsGebreken(venster.get())})
+        wandeling.fouten["TfmHoofd"] << gevonden;
     auto *werkbalk = venster->findChild<QToolBar *>("ToolBar1");
     for (int ronde = 0; ronde < 2; ++ronde) {
         for (const char *knop : {"spbVereniging", "spbGroepA", "spbInko"}) {
@@ -381,16 +458,19 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
                 std::unique_ptr<QTimer> wacht(wandeling.wachtOp(1));
                 a->trigger();
                 venster->show();
+                activeer(venster.get());
             }
         }
     }
     for (const auto &[klasse, lijst] : wandeling.fouten)
         EXPECT_TRUE(lijst.isEmpty()) << klasse.toStdString() << ":\n  " << lijst.join("\n  ").toStdString();
     EXPECT_TRUE(wandeling.verschoven.isEmpty()) << wandeling.verschoven.join("\n").toStdString();
+    EXPECT_TRUE(wandeling.nietGecentreerd.isEmpty()) << wandeling.nietGecentreerd.join("\n").toStdString();
     // The walk reached the dialogs behind the dialogs and their menus.
     for (const char *klasse : {"TfmLedenOnderhoud", "TfmLidnummerWijzigingen", "TfmLossingOnd", "TfmLosplaatsenOnd",
                                "TfmPrinterInstellingen", "TfmPresOvAfdrukken", "TfmGroepSelectie", "TfmHoklijstSerie",
-                               "TfmEntingenZetten", "TfmOnderhoudRingSelecties"})
+                               "TfmEntingenZetten", "TfmOnderhoudRingSelecties", "TfmCopieerVlucht",
+                               "TfmKampioenschapToevoegen", "TfmHandmatigePuntenNieuw", "TfmInstellingen"})
         EXPECT_TRUE(wandeling.fouten.count(klasse)) << klasse;
 }
 

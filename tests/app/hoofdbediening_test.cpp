@@ -266,7 +266,8 @@ TEST_F(FrameTest, MissingCalculatorIsReportedAndEndsTheProgram)
 TEST_F(FrameTest, UpdateAtStartOpensOnlyAnInstallerOfThisRun)
 {
 #ifdef Q_OS_WIN
-    msg.expect("Het bestand \"Nuwer.exe\" ontbreekt! \n\nVoer de laatste update van het programma uit.");
+    msg.expect("Het bestand \"Nuwer.exe\" ontbreekt in de map \"" + QDir::toNativeSeparators(folder.path()) +
+               "\"! \n\nVoer de laatste update van het programma uit.");
 #endif
     // Elsewhere the maker's update program does not exist: its absence is silent.
     EXPECT_FALSE(b->StartNuwer());

@@ -21,6 +21,10 @@
 #include <functional>
 #include <map>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 void zorgVoorApplicatie()
@@ -175,6 +179,40 @@ TEST(TweedeStart, TheFolderLockIsHeldOnceAndGoneWhenLetGo)
     EXPECT_FALSE(nergens.Neem(QDir(map.path()).filePath("bestaat-niet")));
     EXPECT_TRUE(nergens.Melding().contains("niet aanmaken")) << nergens.Melding().toStdString();
 }
+
+#ifdef Q_OS_UNIX
+// A lock file that is a link to a file elsewhere is not written through: the
+// file stays as it was and the lock is refused with a message.
+TEST(TweedeStart, ALockFileThatIsALinkIsRefusedAndItsTargetKept)
+{
+    zorgVoorApplicatie();
+    TempProgramFolder map;
+    QDir().mkpath("programma");
+    const QString pad = QDir("programma").absoluteFilePath(FileNames::Slotbestand);
+    const QString doel = QDir::current().absoluteFilePath("elders.txt");
+    struct Geval
+    {
+        const char *naam;
+        bool (*maak)(const QString &doel, const QString &pad);
+    };
+    const Geval gevallen[] = {{"symbolic link", [](const QString &d, const QString &p) { return QFile::link(d, p); }},
+                              {"hard link", [](const QString &d, const QString &p) {
+                                   return ::link(QFile::encodeName(d).constData(), QFile::encodeName(p).constData()) == 0;
+                               }}};
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        writeBytesAtomic(doel, "gegevens van elders\n");
+        QFile::remove(pad);
+        ASSERT_TRUE(g.maak(doel, pad));
+        {
+            ProgrammaSlot slot;
+            EXPECT_FALSE(slot.Neem("programma"));
+            EXPECT_TRUE(slot.Melding().contains("geen gewoon bestand")) << slot.Melding().toStdString();
+        }
+        EXPECT_EQ(readBytes(doel), "gegevens van elders\n");
+    }
+}
+#endif
 
 // Korvel in the folder until it ends by itself (see start), successfully.
 void startTot(const QString &map, const char *tot)

@@ -93,11 +93,12 @@ struct HuidigeVluchtTest : ProgrammamapTest
             l[veld].setAsString(waarde);
         l.post();
         venster = std::make_unique<TfmHoofd>(*ctx);
-        venster->setOpslaanKiezer([this](const QString &titel, const QString &pad) {
-            EXPECT_EQ(titel, "Opslaan UDP-bestand");
-            aangeboden << pad;
-            return pad.isEmpty() ? QString() : folder.file("uit/" + QFileInfo(pad).fileName());
-        });
+        ctx->bestanden.ZetDialoog(
+            [this](QObject *, const Bestandskiezer::Vraag &vraag, const Bestandskiezer::Start &start) {
+                EXPECT_EQ(vraag.titel, "Opslaan UDP-bestand");
+                aangeboden << QDir(start.map).filePath(start.naam);
+                return folder.file("uit/" + start.naam);
+            });
         QDir().mkpath("uit");
     }
 
@@ -198,11 +199,10 @@ TEST_F(HuidigeVluchtTest, AWFileOfAFlightWithResultErrorsIsRefused)
 
     // A cancelled save dialog: no file, no message.
     venster->setUitslagcontrole([](const QString &) { return QStringList(); });
-    auto kiezer = [this](const QString &, const QString &pad) {
-        aangeboden << pad;
+    ctx->bestanden.ZetDialoog([this](QObject *, const Bestandskiezer::Vraag &, const Bestandskiezer::Start &start) {
+        aangeboden << QDir(start.map).filePath(start.naam);
         return QString();
-    };
-    venster->setOpslaanKiezer(kiezer);
+    });
     kiesInSelector("A12");
     venster->actie("mnExporterenUDP_W")->trigger();
     EXPECT_EQ(aangeboden.size(), 1);

@@ -136,6 +136,7 @@ TEST_F(TableBulkTest, StoresWhatPostStoresWithTheSameRules)
 
 TEST_F(TableBulkTest, RefusesAndReportsAsPostDoes)
 {
+    const QString metNul = QStringLiteral("Jan") + QChar(u'\0') + QStringLiteral("sen");
     both({
         {tekst(u"0001"), getal(1), tekst(u"eerste")},
         // A duplicate key: the post-error rule sees the new row.
@@ -144,6 +145,10 @@ TEST_F(TableBulkTest, RefusesAndReportsAsPostDoes)
         {tekst(u"0002"), getal(1), tekst(u"Jan\nsen")},
         {tekst(u"0002"), getal(2), tekst(u"Łódź")},
         {tekst(u"0002"), getal(3), tekst(u"Jan\r")},
+        // Another control character: a NUL, a tab, a DEL.
+        {tekst(u"0002"), getal(6), RowValue::of(metNul)},
+        {tekst(u"0002"), getal(7), tekst(u"Jan\tsen")},
+        {tekst(u"0002"), getal(8), tekst(u"Jan\x7F")},
         // Refused with fields after it, and past the field's width: cut
         // off first, so stored.
         {tekst(u"0002"), getal(4), tekst(u"Łx"), getal(5)},

@@ -180,6 +180,8 @@ const std::vector<Wijziging> &refusedChanges()
 {
     static const std::vector<Wijziging> wijzigingen = {
         {{tekst(u"0001"), getal(1)}, {{2, tekst(u"Jan\nsen")}}},
+        {{tekst(u"0002"), getal(2)}, {{2, tekst(u"Jan\tsen")}}},
+        {{tekst(u"0002"), getal(4)}, {{2, tekst(u"Jan\x1F")}}},
         {{tekst(u"0001"), getal(3)}, {{6, tekst(u"1300")}, {2, tekst(u"Łódź")}}},
         {{tekst(u"0001"), getal(5)}, {{5, getal(40000)}}},
         {{tekst(u"0001"), getal(7)}, {{3, tekst(u" 7 ")}}},
@@ -207,6 +209,11 @@ TEST_F(TableKeyedTest, RefusesAndReportsAsPostDoes)
     EXPECT_EQ(stored(folder.file("snel/Duiven.db")), stored(folder.file("hand/Duiven.db")));
     EXPECT_EQ(snelLog, handLog);
     EXPECT_EQ(snelLog.filter("fout 0003").size(), 1) << snelLog.join('\n').toStdString();
+    // A control character is refused as a line break is.
+    for (int nr : {2, 4}) {
+        ASSERT_TRUE(snel.findKey({"0002", nr}));
+        EXPECT_EQ(snel.str("Naam"), QStringLiteral("D%1").arg(nr));
+    }
 }
 
 TEST_F(TableKeyedTest, SeesWhatWasWrittenBetweenTwoFinds)

@@ -2,17 +2,14 @@
 // commit is refused or the program dies in the middle of it.
 #include "base/table.h"
 
+#include "crashvfs.h"
+#include "doodbijstap.h"
 #include "qtprint.h"
 #include "tempfolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <csignal>
-#include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -184,160 +181,23 @@ TEST(TableTransaction, NestedBlocksCommitWithTheOutermostAndATableJoinsTheTransa
 
 // ---- A program killed in the middle of a commit ---------------------------------
 
-// A file system layer over SQLite's own that kills the process at the n-th
-// write, sync, truncate or delete once armed, as kill -9 would at that moment.
-namespace crash {
-
-sqlite3_vfs *g_real = nullptr;
-sqlite3_vfs g_vfs;
-int g_countdown = -1;
-
-void tick()
+// The rewrite of the three files, killed at the n-th disk operation of its
+// commit (in a child process).
+KindAfloop commitKilledAt(int n)
 {
-    if (g_countdown >= 0 && g_countdown-- == 0)
-        std::raise(SIGKILL);
-}
-
-struct File
-{
-    sqlite3_file base;
-    sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
-};
-
-File *shim(sqlite3_file *f)
-{
-    return reinterpret_cast<File *>(f);
-}
-
-int xClose(sqlite3_file *f)
-{
-    sqlite3_file *r = shim(f)->real();
-    return r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
-}
-int xRead(sqlite3_file *f, void *p, int n, sqlite3_int64 o)
-{
-    return shim(f)->real()->pMethods->xRead(shim(f)->real(), p, n, o);
-}
-int xWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 o)
-{
-    tick();
-    return shim(f)->real()->pMethods->xWrite(shim(f)->real(), p, n, o);
-}
-int xTruncate(sqlite3_file *f, sqlite3_int64 n)
-{
-    tick();
-    return shim(f)->real()->pMethods->xTruncate(shim(f)->real(), n);
-}
-int xSync(sqlite3_file *f, int flags)
-{
-    tick();
-    return shim(f)->real()->pMethods->xSync(shim(f)->real(), flags);
-}
-int xFileSize(sqlite3_file *f, sqlite3_int64 *n)
-{
-    return shim(f)->real()->pMethods->xFileSize(shim(f)->real(), n);
-}
-int xLock(sqlite3_file *f, int l)
-{
-    return shim(f)->real()->pMethods->xLock(shim(f)->real(), l);
-}
-int xUnlock(sqlite3_file *f, int l)
-{
-    return shim(f)->real()->pMethods->xUnlock(shim(f)->real(), l);
-}
-int xCheckReservedLock(sqlite3_file *f, int *r)
-{
-    return shim(f)->real()->pMethods->xCheckReservedLock(shim(f)->real(), r);
-}
-int xFileControl(sqlite3_file *f, int op, void *a)
-{
-    return shim(f)->real()->pMethods->xFileControl(shim(f)->real(), op, a);
-}
-int xSectorSize(sqlite3_file *f)
-{
-    return shim(f)->real()->pMethods->xSectorSize(shim(f)->real());
-}
-int xDeviceCharacteristics(sqlite3_file *f)
-{
-    return shim(f)->real()->pMethods->xDeviceCharacteristics(shim(f)->real());
-}
-
-const sqlite3_io_methods g_methods = {1,
-                                      xClose,
-                                      xRead,
-                                      xWrite,
-                                      xTruncate,
-                                      xSync,
-                                      xFileSize,
-                                      xLock,
-                                      xUnlock,
-                                      xCheckReservedLock,
-                                      xFileControl,
-                                      xSectorSize,
-                                      xDeviceCharacteristics,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr};
-
-int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *out)
-{
-    File *s = shim(f);
-    std::memset(s->real(), 0, size_t(g_real->szOsFile));
-    const int rc = g_real->xOpen(g_real, name, s->real(), flags, out);
-    s->base.pMethods = rc == SQLITE_OK ? &g_methods : nullptr;
-    return rc;
-}
-int xDelete(sqlite3_vfs *, const char *name, int syncDir)
-{
-    tick();
-    return g_real->xDelete(g_real, name, syncDir);
-}
-int xAccess(sqlite3_vfs *, const char *name, int flags, int *out)
-{
-    return g_real->xAccess(g_real, name, flags, out);
-}
-int xFullPathname(sqlite3_vfs *, const char *name, int n, char *out)
-{
-    return g_real->xFullPathname(g_real, name, n, out);
-}
-
-// Makes the layer the default for every file opened from now on.
-void install()
-{
-    g_real = sqlite3_vfs_find(nullptr);
-    g_vfs = *g_real;
-    g_vfs.iVersion = 1;
-    g_vfs.szOsFile = int(sizeof(File)) + g_real->szOsFile;
-    g_vfs.zName = "korvel-crash";
-    g_vfs.xOpen = xOpen;
-    g_vfs.xDelete = xDelete;
-    g_vfs.xAccess = xAccess;
-    g_vfs.xFullPathname = xFullPathname;
-    sqlite3_vfs_register(&g_vfs, 1);
-}
-
-} // namespace crash
-
-// In a child process: the rewrite of the three files, killed at the n-th
-// disk operation of its commit. Exit code 0 when the commit was not hit.
-[[noreturn]] void commitKilledAt(int n)
-{
-    try {
-        crash::install();
-        Table a(QString(), "A"), b(QString(), "B"), c(QString(), "C");
-        for (Table *t : {&a, &b, &c})
-            t->open();
-        TableTransaction tx{&a, &b, &c};
-        rewrite(a, b, c, tx);
-        crash::g_countdown = n;
-        tx.commit();
-        _exit(0);
-    } catch (...) {
-        _exit(3);
-    }
+    std::function<void()> haak;
+    return DoodBijStap(
+        n, [&haak](std::function<void()> h) { haak = std::move(h); },
+        [&haak] {
+            crash::install({});
+            Table a(QString(), "A"), b(QString(), "B"), c(QString(), "C");
+            for (Table *t : {&a, &b, &c})
+                t->open();
+            TableTransaction tx{&a, &b, &c};
+            rewrite(a, b, c, tx);
+            crash::g_hook = haak;
+            tx.commit();
+        });
 }
 
 TEST(TableTransaction, AKillDuringTheCommitLeavesAllFilesOldOrAllNew)
@@ -357,15 +217,10 @@ TEST(TableTransaction, AKillDuringTheCommitLeavesAllFilesOldOrAllNew)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(old[i]);
         }
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            commitKilledAt(n);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        ASSERT_TRUE(killed || completed) << "child ended with status " << status;
+        const KindAfloop afloop = commitKilledAt(n);
+        ASSERT_NE(afloop, KindAfloop::Mislukt);
+        const bool killed = afloop == KindAfloop::Gedood;
+        completed = afloop == KindAfloop::Voltooid;
 
         // Opening the files repairs them from what the commit left behind.
         const QString first = stateOf(kFiles[0]);

@@ -63,6 +63,14 @@ TEST(TextFile, WhatALineFieldRefusesIsNamedWithItsField)
          QString::fromUtf8("Het veld Losplaats bevat het teken \"🐦\" (U+1F426)")},
         {"a line feed", "Arras\nNoord", "Het veld Losplaats mag geen regelovergang bevatten."},
         {"a carriage return", "Arras\r", "Het veld Losplaats mag geen regelovergang bevatten."},
+        {"a NUL", QString("Jan") + QChar(0) + "sen",
+         "Het veld Losplaats bevat het stuurteken U+0000, dat niet in de bestanden kan worden opgeslagen. Gebruik "
+         "een ander teken."},
+        {"a tab", "Arras\tNoord", "Het veld Losplaats bevat het stuurteken U+0009 (tab), dat niet"},
+        {"the first control character", "Arras\x01", "Het veld Losplaats bevat het stuurteken U+0001, dat niet"},
+        {"the last below the blank", "Arras\x1F", "Het veld Losplaats bevat het stuurteken U+001F, dat niet"},
+        {"DEL", "Arras\x7F", "Het veld Losplaats bevat het stuurteken U+007F, dat niet"},
+        {"a non-breaking space is a character of the files", QString::fromUtf8("Arras\u00A0Noord"), ""},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -220,4 +228,70 @@ TEST(Paths, NamesThatWouldLeaveTheirFolder)
         EXPECT_EQ(isPlainFileName(c.name), c.plain);
         EXPECT_EQ(staysInside(c.name), c.inside);
     }
+}
+
+// A set's note comes back from a backup as it was packed: one that names
+// anything but the set's own files is damage. Nothing of it is done, it is
+// set aside, and the error says so.
+TEST(FileSetNote, ANoteNamingAnythingButItsOwnFilesIsSetAsideUntouched)
+{
+    TempProgramFolder folder;
+    const QStringList leden{"QXDKA02", "QXPTA02", "QXPHA02", "QXPLA02"};
+    const QString buiten = QDir::current().absoluteFilePath("buiten.txt");
+    struct Geval
+    {
+        const char *naam;
+        QString notitie;
+    };
+    const Geval gevallen[] = {
+        {"removes a file above its folder", "-../buiten.txt"},
+        {"replaces a file above its folder", "+../buiten.txt"},
+        {"removes by an absolute path", "-" + buiten},
+        {"removes another flight's file", "-QXPTA03"},
+        {"a file of its own in a sub-folder", "-sub/QXPTA02"},
+        {"a good line before a bad one", "-QXPTA02\n-../buiten.txt"},
+        {"a line without its sign", "QXPTA02"},
+        {"a sign without a name", "-"},
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir("Data").removeRecursively();
+        QDir().mkpath("Data/sub");
+        QDir().mkpath("Data/~PuntenA02..");
+        writeBytesAtomic(buiten, "van de gebruiker");
+        for (const char *pad : {"Data/QXPTA02", "Data/QXPTA03", "Data/sub/QXPTA02"})
+            writeBytesAtomic(pad, "punten");
+        // What a replacing line would put in place: "<set>." + its name.
+        writeBytesAtomic("Data/~PuntenA02../buiten.txt", "kwaad");
+        const QByteArray notitie = g.notitie.toUtf8() + "\r\n";
+        writeBytesAtomic("Data/~PuntenA02", notitie);
+
+        try {
+            FileSet::complete("Data", "~PuntenA02", leden);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError &e) {
+            EXPECT_TRUE(e.message().startsWith("Het bestand Data/~PuntenA02 is beschadigd: de regel \"" +
+                                               g.notitie.section('\n', -1) +
+                                               "\" noemt iets anders dan de "
+                                               "bestanden QXDKA02, QXPTA02, QXPHA02, QXPLA02. Er is geen bestand "
+                                               "hernoemd of verwijderd"))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(readBytes(buiten), "van de gebruiker");
+        for (const char *pad : {"Data/QXPTA02", "Data/QXPTA03", "Data/sub/QXPTA02"})
+            EXPECT_EQ(readBytes(pad), "punten") << pad;
+        EXPECT_FALSE(QFileInfo::exists("Data/~PuntenA02"));
+        EXPECT_EQ(readBytes("Data/~PuntenA02~beschadigd"), notitie);
+        // Without its note the set is as it stands.
+        FileSet::complete("Data", "~PuntenA02", leden);
+        EXPECT_EQ(readBytes("Data/QXPTA02"), "punten");
+    }
+
+    // The set's own note is carried out.
+    writeBytesAtomic("Data/~PuntenA02.QXDKA02", "nieuw");
+    writeLines("Data/~PuntenA02", {"+QXDKA02", "-QXPTA02"});
+    FileSet::complete("Data", "~PuntenA02", leden);
+    EXPECT_EQ(readBytes("Data/QXDKA02"), "nieuw");
+    EXPECT_FALSE(QFileInfo::exists("Data/QXPTA02"));
+    EXPECT_FALSE(QFileInfo::exists("Data/~PuntenA02"));
 }

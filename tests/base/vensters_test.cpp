@@ -1,4 +1,5 @@
 #include "base/ui/doorschuiven.h"
+#include "base/ui/schuifvlak.h"
 #include "base/ui/widgetmessages.h"
 
 #include "guiapp.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -154,6 +156,118 @@ TEST(Vensters, ADialogIsWideEnoughForItsTitle)
     QFont vet = QApplication::font();
     vet.setBold(true);
     EXPECT_GT(dialoog.width(), QFontMetrics(vet).horizontalAdvance(titel) + 100);
+}
+
+// A dialog whose show handler fills it, as most of the program's do: the
+// label it sets makes it wider than it was made.
+struct VultZich : Dialoog
+{
+    using Dialoog::Dialoog;
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        findChild<QLabel *>()->setText(QStringLiteral("Een regel die veel breder is dan de dialoog eerst was"));
+    }
+};
+
+QPoint midden(const QWidget *w)
+{
+    return w->frameGeometry().center();
+}
+
+// How far apart two middles are; an odd size rounds a pixel away.
+int afstand(const QPoint &a, const QPoint &b)
+{
+    return (a - b).manhattanLength();
+}
+
+// A dialog opens, the first time, centred over the window the user was in
+// when it opened: also a small one with a long title (widened for it), one
+// that fills itself as it shows, and one kept by a window below the one in
+// use. Where it was closed last still wins.
+TEST(Vensters, ADialogOpensCentredOverTheWindowThatOpenedIt)
+{
+    VerseVensters vensters;
+    QWidget hoofdvenster;
+    hoofdvenster.setWindowTitle(QStringLiteral("Korvel"));
+    hoofdvenster.setGeometry(300, 150, 900, 500);
+    hoofdvenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hoofdvenster));
+
+    const auto opent = [&](QDialog &dialoog) {
+        QPoint waar;
+        opModaal<QDialog>([&](QDialog &d) {
+            waar = midden(&d);
+            d.reject();
+        });
+        dialoog.exec();
+        return waar;
+    };
+    Dialoog klein(QStringLiteral("Kopieer vlucht naar nieuwe vluchtcode"));
+    klein.setParent(&hoofdvenster, Qt::Dialog);
+    klein.setObjectName(QStringLiteral("dlgKlein"));
+    EXPECT_LE(afstand(opent(klein), midden(&hoofdvenster)), 2);
+
+    VultZich vult(QStringLiteral("Vult"));
+    vult.setParent(&hoofdvenster, Qt::Dialog);
+    vult.setObjectName(QStringLiteral("dlgVult"));
+    EXPECT_LE(afstand(opent(vult), midden(&hoofdvenster)), 2);
+
+    // Kept by the main window, opened from a dialog over it.
+    Dialoog gedeeld(QStringLiteral("Printer"));
+    gedeeld.setParent(&hoofdvenster, Qt::Dialog);
+    gedeeld.setObjectName(QStringLiteral("dlgGedeeld"));
+    Dialoog bovenop(QStringLiteral("Ledenadministratie"));
+    bovenop.setParent(&hoofdvenster, Qt::Dialog);
+    bovenop.setObjectName(QStringLiteral("dlgBovenop"));
+    bovenop.setGeometry(40, 60, 500, 400);
+    QPoint waarGedeeld, waarBovenop;
+    opModaal<QDialog>([&](QDialog &d) {
+        waarBovenop = midden(&d);
+        waarGedeeld = opent(gedeeld);
+        d.reject();
+    });
+    bovenop.exec();
+    EXPECT_LE(afstand(waarGedeeld, waarBovenop), 2);
+
+    // Moved by the user, it opens where it was.
+    klein.show();
+    klein.move(klein.pos() + QPoint(-120, 80));
+    const QPoint verplaatst = midden(&klein);
+    klein.hide();
+    EXPECT_EQ(opent(klein), verplaatst);
+}
+
+// A dialog with more to show than the screen has room for opens within the
+// screen, frame and all, and its page scrolls to what lies below.
+TEST(Vensters, ADialogTallerThanTheScreenFitsItAndScrolls)
+{
+    VerseVensters vensters;
+    QDialog dialoog;
+    dialoog.setObjectName(QStringLiteral("dlgLang"));
+    dialoog.setWindowTitle(QStringLiteral("Instellingen"));
+    auto *pagina = new QWidget;
+    auto *regels = new QVBoxLayout(pagina);
+    for (int i = 0; i < 60; ++i)
+        regels->addWidget(new QLineEdit(pagina));
+    auto *voorlaatste = new QLineEdit(pagina);
+    regels->addWidget(voorlaatste);
+    auto *onderste = new QLineEdit(pagina);
+    regels->addWidget(onderste);
+    auto *layout = new QVBoxLayout(&dialoog);
+    layout->addWidget(new Schuifvlak(pagina, &dialoog));
+    dialoog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialoog));
+    ASSERT_GT(pagina->sizeHint().height(), 768);
+    EXPECT_TRUE(dialoog.screen()->availableGeometry().contains(dialoog.frameGeometry()))
+        << dialoog.frameGeometry().height();
+    // Tab to the last field brings it into view.
+    voorlaatste->setFocus();
+    QTest::keyClick(voorlaatste, Qt::Key_Tab);
+    ASSERT_TRUE(onderste->hasFocus());
+    auto *vlak = dialoog.findChild<Schuifvlak *>();
+    const QRect zichtbaar(vlak->viewport()->mapToGlobal(QPoint(0, 0)), vlak->viewport()->size());
+    EXPECT_TRUE(zichtbaar.contains(QRect(onderste->mapToGlobal(QPoint(0, 0)), onderste->size())));
 }
 
 // Three boxes: a day that moves on to the month when full, then the year.

@@ -11,6 +11,7 @@
 #include "base/textfile.h"
 #include "frame/hoofd.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "modaal.h"
 #include "programmamap_fixture.h"
@@ -61,8 +62,8 @@ TEST_F(AankomstenTest, AClockFileChosenByHandIsImportedIntoTheStoredFlight)
     hoofd.SetVluchtcode("A01");
     const QString bestand = folder.file("DA121234.UDP");
     QFile::copy(KORVEL_TESTDATA "/udp/DA121234.UDP", bestand);
+    ctx->bestanden.ZetDialoog(antwoord(bestand));
     TfmLeesUDP *dialoog = venster->fmLeesUDP();
-    dialoog->setBestandskiezer([&](const QString &, const QString &, const QString &) { return bestand; });
 
     if (jaar != "2024")
         msg.expect("Dit UDP-bestand is niet van dit jaar!", Msg::Yes);

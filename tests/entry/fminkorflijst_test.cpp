@@ -809,7 +809,7 @@ TEST_F(DuifSchermTest, TheListIsPrintedOnceForEveryCopy)
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{"Kantoor", "", ""}}, 0);
     printer->setPainterMaker(
         [&opname](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(opname); });
-    Afdrukdiensten diensten(msg, nullptr, std::move(printer));
+    Afdrukdiensten diensten(msg, ctx->bestanden, nullptr, std::move(printer));
     lijst->SetAfdrukdiensten(&diensten);
     deelnemerMetDuiven(1);
 

@@ -13,12 +13,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,7 +90,7 @@ TEST_F(VrachtbriefSchermTest, PrintingMakesOneJobPerCopy)
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{"Kantoor", "", ""}}, 0);
     printer->setPainterMaker(
         [&rec](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(rec); });
-    Afdrukdiensten diensten(msg, nullptr, std::move(printer));
+    Afdrukdiensten diensten(msg, ctx->bestanden, nullptr, std::move(printer));
     TfmVrachtbrieven d(*ctx, diensten);
     d.SetVluchtcode("A01");
     d.show();
@@ -102,6 +106,15 @@ TEST_F(VrachtbriefSchermTest, PrintingMakesOneJobPerCopy)
     EXPECT_EQ(rec.printedJobs()[1].title, "Vrachtbrief_1234_A01");
     EXPECT_TRUE(dlg.chkNaarBestand->isHidden());
     EXPECT_TRUE(QFile::exists("Data/VrachtA011234.CSV"));
+
+    // Printed today, in Dutch whatever the system's locale.
+    const QDate vandaag = QDate::currentDate();
+    const QString datum = QString::asprintf("%02d-%02d-%04d", vandaag.day(), vandaag.month(), vandaag.year());
+    const QRegularExpression datumTijd("Datum/tijd:  " + datum + "  \\d\\d:\\d\\d:\\d\\d$");
+    const auto &teksten = rec.printedJobs()[0].texts;
+    EXPECT_TRUE(std::any_of(teksten.cbegin(), teksten.cend(), [&](const RecordingPainter::Text &t) {
+        return datumTijd.match(t.text).hasMatch();
+    })) << datumTijd.pattern().toStdString();
 }
 
 } // namespace

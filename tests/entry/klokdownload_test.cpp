@@ -135,7 +135,9 @@ TEST_F(KlokDownloadTest, TipesFailures)
 {
     // No program: it is reported missing, cannot run, and leaves no file.
     const QString naam = programmaBestand("KR-Tipes");
-    msg.expect("Het programma " + naam + " kon niet worden gevonden!")
+    msg.expect("Het programma " + naam + " kon niet worden gevonden in de map " + QDir::toNativeSeparators(folder.path()) +
+               "!\nDownload en installeer de laatste update van Korvel\n\n"
+               "Controleer of het programma niet is verwijderd door een antivirus-programma")
         .expect("Het programma " + naam + " kon niet worden uitgevoerd!")
         .expect("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer 12340001\nvoor vlucht A01");
     download->LaadTipesVanServer();
@@ -213,6 +215,12 @@ TEST_F(KlokDownloadTest, BenzingMergesTheCheckedFileOfTheOneMember)
 
 TEST_F(KlokDownloadTest, BenzingRefusals)
 {
+    // No program: it is named with the folder it was looked for in.
+    msg.expect("Het bestand \"" + programmaBestand("KRTHuisAfslag") + "\" ontbreekt in de map \"" +
+               QDir::toNativeSeparators(folder.path()) + "\"!");
+    EXPECT_FALSE(download->LaadBenzingVanServer());
+    msg.verify();
+
     const QString schrijf = R"(printf '%s\n' "$@" > argumenten.txt; cp antwoord.udp "Tmp/W$6$3.UDP"; exit %1)";
     // A file whose check fields do not match is not merged.
     writeLines("antwoord.udp", {"0000515062407300123Quievrain" + QString(8, '0'), "9040000"});

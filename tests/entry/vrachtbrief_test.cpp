@@ -1,10 +1,12 @@
 #include "entry/vrachtbr.h"
 
+#include "base/errors.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
 
 #include "inkorf_fixture.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -142,6 +144,19 @@ TEST_F(VrachtbriefTest, TheNoteGoesToItsFileAndComesBack)
     writeLines("Data/VrachtA011234.CSV", {QString::fromLatin1(bytes).section("\\n", 0, 0)});
     terug.LeesVrachtbrief();
     EXPECT_EQ(terug.velden[V::BoxenDefect], "1");
+}
+
+// The club number comes from the installation file, which a backup brings
+// back as it was packed: one that is no part of a file name writes nothing.
+TEST_F(VrachtbriefTest, AClubNumberThatLeavesTheDataFolderWritesNothing)
+{
+    brief->SetVluchtcode("A01");
+    QDir().mkpath("Data/VrachtA01");
+    hoofd.SetVereniging("/../../buiten", "De Zwaluw", "Aalten");
+    veld(V::BoxenVoorInmanden) = "12";
+    EXPECT_THROW(brief->SchrijfVrachtbrief(), KorvelError);
+    EXPECT_THROW(brief->LeesVrachtbrief(), KorvelError);
+    EXPECT_FALSE(QFile::exists("buiten.CSV"));
 }
 
 TEST_F(VrachtbriefTest, ShowingLoadsTheFlightAndTakesItsCounts)

@@ -5,6 +5,7 @@
 #include "frame/ui/fmprinterinstellingen.h"
 #include "frame/ui/fmviewer.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "pdftekst.h"
 #include "recordingmessages.h"
@@ -29,6 +30,7 @@ struct AfdrukDialogen : ::testing::Test
     TempProgramFolder folder;
     RecordingMessages msg;
     RecordingPainter rec;
+    Bestandskiezer bestanden;
     QStringList gebruiktePrinters;
     std::unique_ptr<Afdrukdiensten> diensten;
 
@@ -46,7 +48,7 @@ struct AfdrukDialogen : ::testing::Test
             gebruiktePrinters << p.naam;
             return std::make_unique<RecordingPainterRef>(rec);
         });
-        diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+        diensten = std::make_unique<Afdrukdiensten>(msg, bestanden, nullptr, std::move(printer));
     }
 
     // Answers the printer dialog when it is shown next.
@@ -156,7 +158,7 @@ TEST_F(AfdrukDialogen, PreviewSavesAsTextAddingTxtOnlyWhenMissing)
     scherm.SetTekst({"<b>Uitslag</b> & co", "Boër"});
     EXPECT_EQ(scherm.RichEdit1->toPlainText(), "<b>Uitslag</b> & co\nBoër"); // never rich text
     QString gekozen;
-    scherm.setBestandKiezer([&](QWidget *) { return gekozen; });
+    bestanden.ZetDialoog(antwoordUit(gekozen));
     const auto opslaanViaDialoog = [&] {
         diensten->printerInstellingen().SetAfdrukSoort(1);
         beantwoordPrinterdialoog([](TfmPrinterInstellingen &dlg) { dlg.chkNaarBestand->setChecked(true); });
@@ -219,8 +221,8 @@ TEST_F(AfdrukDialogen, WithoutPrintersTheTextGoesToAPdfFile)
 {
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
     const QString pad = folder.file("lijst.pdf");
-    printer->setPdfBestandKiezer([&](QWidget *) { return pad; });
-    diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+    bestanden.ZetDialoog(antwoord(folder.file("lijst")));
+    diensten = std::make_unique<Afdrukdiensten>(msg, bestanden, nullptr, std::move(printer));
     EXPECT_EQ(diensten->printerInstellingen().cbPrinters->itemText(0), "PDF-bestand");
 
     QStringList regels = {"Afstandenkaart voor Quievrain", "", "Lidnummer  Naam"};
@@ -242,8 +244,8 @@ TEST_F(AfdrukDialogen, WithoutPrintersTheTextGoesToAPdfFile)
 TEST_F(AfdrukDialogen, UnwritablePdfFileIsReported)
 {
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
-    printer->setPdfBestandKiezer([&](QWidget *) { return folder.file("geen/map/lijst.pdf"); });
-    diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+    bestanden.ZetDialoog(antwoord(folder.file("geen/map/lijst.pdf")));
+    diensten = std::make_unique<Afdrukdiensten>(msg, bestanden, nullptr, std::move(printer));
     msg.expect("Het afdrukken is mislukt.");
     EXPECT_FALSE(diensten->DrukTekst(nullptr, {"regel"}, 0, "t", 1));
 }

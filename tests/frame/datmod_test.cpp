@@ -337,4 +337,40 @@ TEST_F(DataModuleTest, HandEnteredPointsOutsideTheirRangeAreRefused)
     p.cancel();
 }
 
+// A flight of a million pigeons: every place, and every count of the
+// flight's pigeons, that the work tables keep.
+TEST_F(DataModuleTest, WorkTablesHoldThePlacesOfAMillionPigeons)
+{
+    const struct
+    {
+        Table *tabel;
+        QStringList velden;
+    } gevallen[] = {
+        {&dm->tbUitslag, {"Plaatscijfer", "PlaatscijferGroep", "VolgendePlaatscijfer"}},
+        {&dm->tbPlaatsCijfers, {"Plaatscijfer"}},
+        {&dm->tbKrantLeden, {"EersteDuif"}},
+        {&dm->tbKrantPlaatsen, {"Plaatscijfer"}},
+        {&dm->tbSeries, {"Plaatscijfer1", "Plaatscijfer2", "Plaatscijfer3", "Plaatscijfer4"}},
+        {&dm->tbPrijzen, {"Plaatscijfer"}},
+        {&dm->tbPrestaties, {"AantalDuiven", "Plaatscijfer"}},
+    };
+    for (const auto &g : gevallen) {
+        Table &t = *g.tabel;
+        SCOPED_TRACE(t.fileName().toStdString());
+        t.create(true);
+        t.open();
+        t.insert();
+        int waarde = 1000000;
+        for (const QString &veld : g.velden)
+            t[veld].setAsInteger(waarde++);
+        t.post();
+        t.close();
+        t.open();
+        waarde = 1000000;
+        for (const QString &veld : g.velden)
+            EXPECT_EQ(t[veld].asInteger(), waarde++) << veld.toStdString();
+        t.close();
+    }
+}
+
 } // namespace

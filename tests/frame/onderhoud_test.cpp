@@ -7,12 +7,13 @@
 #include "frame/seizoensafsluiting.h"
 
 #include "programmamap_fixture.h"
+#ifdef Q_OS_LINUX
+#include "doodbijstap.h"
+#endif
 #include "rawzip.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
 #include <QMap>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <zip.h>
@@ -489,44 +490,66 @@ TEST_F(OnderhoudTest, AnArchiveHoldingASymbolicLinkIsRefused)
         EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
 }
 
-TEST_F(OnderhoudTest, AMissingDataFolderIsPutBackFromTheRestoresFolders)
+// What a restore broken off at some step leaves beside the data folder, by
+// hand: "~uitpak" is unpacked in part, "~terug" whole, "~oud" is the data of
+// before. The complete data is kept, the rest removed, and the message says
+// which data is in use.
+TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
 {
+    enum class InGebruik { Niets, Oud, Nieuw };
     struct Geval
     {
         const char *naam;
-        bool terug;
-        bool oud;
-        const char *wordtData; // the folder that becomes Data, if any
+        const char *data, *uitpak, *terug, *oud; // what each folder holds, if it exists
+        InGebruik inGebruik;
     };
-    for (const Geval &g :
-         {Geval{"killed between the renames", true, true, "Data.~terug"},
-          Geval{"only the old folder", false, true, "Data.~oud"},
-          Geval{"only the new folder", true, false, "Data.~terug"}, Geval{"neither", false, false, nullptr}}) {
+    const Geval gevallen[] = {
+        {"killed while unpacking", "oud", "half", nullptr, nullptr, InGebruik::Oud},
+        {"killed once unpacked whole", "oud", nullptr, "nieuw", nullptr, InGebruik::Nieuw},
+        {"killed with the data folder aside", nullptr, nullptr, "nieuw", "oud", InGebruik::Nieuw},
+        {"killed while clearing up", "nieuw", nullptr, nullptr, "oud", InGebruik::Nieuw},
+        {"a restore into no data folder, unpacked whole", nullptr, nullptr, "nieuw", nullptr, InGebruik::Nieuw},
+        {"only the data of before", nullptr, nullptr, nullptr, "oud", InGebruik::Oud},
+        {"nothing left", "oud", nullptr, nullptr, nullptr, InGebruik::Niets},
+    };
+    for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
         SluitDatatabellen(*dm);
-        for (const char *map : {"Data", "Data.~terug", "Data.~oud"})
+        for (const char *map : {"Data", "Data.~uitpak", "Data.~terug", "Data.~oud"})
             QDir(map).removeRecursively();
-        if (g.terug)
-            schrijf("Data.~terug/Sub/Teruggezet.txt", "nieuw");
-        if (g.oud)
-            schrijf("Data.~oud/Oud.txt", "oud");
-        const QMap<QString, QByteArray> verwacht = g.wordtData ? inhoud(g.wordtData) : QMap<QString, QByteArray>();
-        const QMap<QString, QByteArray> oud = inhoud("Data.~oud");
+        const auto leg = [](const char *map, const char *wat) {
+            if (wat)
+                schrijf(QString(map) + "/Sub/Inhoud.txt", wat);
+        };
+        leg("Data", g.data);
+        leg("Data.~uitpak", g.uitpak);
+        leg("Data.~terug", g.terug);
+        leg("Data.~oud", g.oud);
 
         const QString melding = HerstelOnderbrokenTerugzetting();
-        if (!g.wordtData) {
+        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
+            EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+        EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), g.inGebruik == InGebruik::Nieuw ? "nieuw" : "oud");
+        switch (g.inGebruik) {
+        case InGebruik::Niets:
             EXPECT_EQ(melding, QString());
-            EXPECT_FALSE(QFileInfo::exists("Data"));
-            continue;
+            break;
+        case InGebruik::Oud:
+            EXPECT_TRUE(melding.contains("In gebruik zijn nu weer de gegevens van vóór het terugzetten") ||
+                        melding.contains("er is niets teruggezet. In gebruik zijn nu de gegevens van vóór het "
+                                         "terugzetten"))
+                << melding.toStdString();
+            break;
+        case InGebruik::Nieuw:
+            EXPECT_TRUE(melding.contains("In gebruik zijn nu de teruggezette gegevens uit de beveiliging (map " +
+                                         QDir("Data").absolutePath() + ")"))
+                << melding.toStdString();
+            break;
         }
-        EXPECT_TRUE(melding.contains(QDir(g.wordtData).absolutePath())) << melding.toStdString();
-        EXPECT_TRUE(inhoud("Data") == verwacht);
-        // The old folder is never deleted.
-        if (g.oud && QString(g.wordtData) != "Data.~oud") {
-            EXPECT_TRUE(inhoud("Data.~oud") == oud);
-            EXPECT_TRUE(melding.contains(QDir("Data.~oud").absolutePath())) << melding.toStdString();
+        if (g.uitpak) {
+            EXPECT_TRUE(melding.contains("De half uitgepakte kopie")) << melding.toStdString();
         }
-        // With the data folder there, nothing more is done.
+        // Once dealt with, nothing more is done.
         EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
     }
 }
@@ -546,7 +569,8 @@ TEST_F(OnderhoudTest, ARestoreAfterOneKilledBetweenItsRenamesLosesNothing)
 
     EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
     EXPECT_EQ(readBytes("Data/Eigen.txt"), "niet in het archief");
-    EXPECT_EQ(readBytes("Data.~oud/Eigen.txt"), "niet in het archief");
+    for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
+        EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
     EXPECT_TRUE(std::any_of(voortgang.regels.cbegin(), voortgang.regels.cend(),
                             [](const QString &r) { return r.contains("is afgebroken"); }));
     dm->tbLeden.open();
@@ -554,39 +578,14 @@ TEST_F(OnderhoudTest, ARestoreAfterOneKilledBetweenItsRenamesLosesNothing)
 }
 
 #ifdef Q_OS_LINUX
-// The child of the kill test below: restores the archive of the folder it is
-// given and dies at the status line of its step, as a crash or a power cut
-// would stop it there.
-TEST(TerugzettenKind, DiesAtItsStep)
-{
-    const QByteArray map = qgetenv("KORVEL_KIND_MAP");
-    if (map.isEmpty())
-        GTEST_SKIP() << "run by the kill test only";
-    struct Doodsstap : ProgressSink
-    {
-        QString stap;
-        void status(const QString &tekst) override
-        {
-            if (tekst.contains(stap))
-                std::raise(SIGKILL);
-        }
-        void progress(qint64, qint64) override {}
-    } doodsstap;
-    doodsstap.stap = QString::fromUtf8(qgetenv("KORVEL_KIND_STAP"));
-    QDir::setCurrent(QString::fromLocal8Bit(map));
-    ZetBeveiligingTerug(BeveiligingsArchief("reserve"), doodsstap);
-    ADD_FAILURE() << "the step was never reached";
-}
-
+// A restore killed before any step that changes the disk leaves, once the
+// next start has dealt with it, one whole data folder: the old one as long
+// as the archive was not unpacked whole, the restored one from then on; and
+// nothing beside it.
 TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char naam[] = "onderhoud_test";
-        static char *argv[] = {naam, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
     schrijf("Data/Eigen.txt", "bewaard");
+    schrijf("Data/Sub/Diep.txt", "diep");
     QDir().mkpath("reserve");
     const QString archief = BeveiligingsArchief("reserve");
     ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
@@ -608,36 +607,51 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     ASSERT_NE(nieuw["Leden.db"], oud["Leden.db"]);
     kopieerMap("Data", "bewaard");
 
-    struct Stap
-    {
-        const char *status;
-        bool alVervangen;
-    };
-    for (const Stap &stap :
-         {Stap{"Bezig met terugzetten", false}, Stap{"Bezig met vervangen", false}, Stap{"Bezig met opruimen", true}}) {
-        SCOPED_TRACE(stap.status);
+    int oudNaKill = 0, nieuwNaKill = 0;
+    bool voltooid = false;
+    bool alNieuw = false;
+    for (int stap = 0; stap < 200 && !voltooid; ++stap) {
+        SCOPED_TRACE(stap);
         for (const char *map : {"Data", "Data.~uitpak", "Data.~terug", "Data.~oud"})
             QDir(map).removeRecursively();
         kopieerMap("bewaard", "Data");
 
-        QProcess kind;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KORVEL_KIND_MAP", QDir::currentPath());
-        env.insert("KORVEL_KIND_STAP", stap.status);
-        kind.setProcessEnvironment(env);
-        kind.start(QFile::symLinkTarget("/proc/self/exe"), {"--gtest_filter=TerugzettenKind.*"});
-        ASSERT_TRUE(kind.waitForFinished(60000));
-        ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << kind.readAllStandardOutput().toStdString();
+        const KindAfloop afloop = DoodBijStap(stap, ZetTerugzetStapHaak, [&archief] {
+            Statusregels stil;
+            ZetBeveiligingTerug(archief, stil);
+        });
+        ASSERT_NE(afloop, KindAfloop::Mislukt);
+        const bool gedood = afloop == KindAfloop::Gedood;
+        voltooid = afloop == KindAfloop::Voltooid;
 
-        // The next start finds one whole data folder: the old or the new.
-        HerstelOnderbrokenTerugzetting();
-        EXPECT_TRUE(inhoud("Data") == (stap.alVervangen ? nieuw : oud));
+        // The next start.
+        const QString melding = HerstelOnderbrokenTerugzetting();
+        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
+            EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+        const QMap<QString, QByteArray> na = inhoud("Data");
+        ASSERT_TRUE(na == oud || na == nieuw);
+        // Once the restored data is in use it stays so at every later step.
+        EXPECT_TRUE(na == nieuw || !alNieuw);
+        alNieuw = na == nieuw;
+        if (gedood) {
+            (na == oud ? oudNaKill : nieuwNaKill)++;
+            const char *gezegd = na == nieuw ? "In gebruik zijn nu de teruggezette gegevens"
+                                             : "In gebruik zijn nu de gegevens van vóór het terugzetten";
+            // A kill before the first step leaves nothing to tell.
+            if (stap > 0) {
+                EXPECT_TRUE(melding.contains(QString::fromUtf8(gezegd))) << melding.toStdString();
+            }
+        }
         // And the next restore ends clean.
         EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
         EXPECT_TRUE(inhoud("Data") == nieuw);
         for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
             EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
     }
+    EXPECT_TRUE(voltooid);
+    // The kills fell on both sides of the moment the restore is decided.
+    EXPECT_GT(oudNaKill, 1);
+    EXPECT_GT(nieuwNaKill, 1);
 }
 #endif
 

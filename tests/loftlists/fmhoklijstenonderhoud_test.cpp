@@ -14,6 +14,7 @@
 #include "frame/ui/fmafdrukscherm.h"
 #include "frame/ui/fmprinterinstellingen.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "hoklijstfixture.h"
 #include "modaal.h"
@@ -142,6 +143,46 @@ TEST_F(VensterTest, QuickEntryAddsRingsAndTheLastRingCarriesOverToTheNextShowing
     EXPECT_EQ(veld({"1234", "0002", "25", "", "1234581"}, "Land"), "NL");
 }
 
+// A season's rings with the keyboard alone: Enter on "Duif toevoegen" adds a
+// row with the cursor where its ring is typed, the seventh digit stores it
+// and goes back to the button; the count follows every stored ring.
+TEST_F(VensterTest, RingsAreEnteredWithTheKeyboardAlone)
+{
+    const auto typ = [](const QString &tekst) { QTest::keyClicks(QApplication::focusWidget(), tekst); };
+    const auto toets = [](Qt::Key toets) { QTest::keyClick(QApplication::focusWidget(), toets); };
+    inVenster([&](TfmHoklijstenOnderhoud &w) {
+        kiesLid(w, "0002");
+        ASSERT_TRUE(w.bbDuifToevoegen->hasFocus());
+        EXPECT_EQ(w.lbAantalDuiven->text(), "1");
+
+        // No year to carry over yet: the cursor in the year.
+        toets(Qt::Key_Return);
+        EXPECT_TRUE(w.dbeRingJaar->hasFocus());
+        typ("25");
+        EXPECT_TRUE(w.dbeRingNummer->hasFocus());
+        typ("1234567");
+        EXPECT_TRUE(w.bbDuifToevoegen->hasFocus());
+        EXPECT_EQ(w.lbAantalDuiven->text(), "2");
+
+        // The year carried over: the cursor in the number.
+        toets(Qt::Key_Enter);
+        EXPECT_EQ(w.dbeRingJaar->text(), "25");
+        EXPECT_TRUE(w.dbeRingNummer->hasFocus());
+        typ("1234568");
+        EXPECT_EQ(w.lbAantalDuiven->text(), "3");
+
+        // Two digits and Enter complete the number from the one before.
+        toets(Qt::Key_Return);
+        typ("70");
+        toets(Qt::Key_Return);
+        EXPECT_TRUE(w.bbDuifToevoegen->hasFocus());
+        EXPECT_EQ(w.lbAantalDuiven->text(), "4");
+        EXPECT_EQ(rijen(w), 4);
+    });
+    EXPECT_EQ(ringen(), QStringList({"1234.0001 24//1000001", "1234.0001 24//1000002", "1234.0002 23//2000001",
+                                     "1234.0002 25//1234567", "1234.0002 25//1234568", "1234.0002 25//1234570"}));
+}
+
 TEST_F(VensterTest, TheMemberIsLookedUpAtTheFourthCharacterOnly)
 {
     ring("1234", "0009", "24", "", "9000001");
@@ -261,6 +302,7 @@ TEST_F(VensterTest, ASeriesIsAddedThroughItsDialog)
         });
         w.bbSerieToevoegen->click();
         EXPECT_EQ(rijen(w), 6);
+        EXPECT_EQ(w.lbAantalDuiven->text(), "6");
         EXPECT_EQ(cel(w, 1, 2), "AB12345");
         EXPECT_EQ(cel(w, 5, 2), "AB12349");
     });
@@ -343,7 +385,7 @@ TEST_F(VensterTest, ImportsReorganisationAndTheUploadEntry)
     QString duif(165, ' ');
     duif.replace(0, 3, "407").replace(7, 8, "12340002").replace(20, 2, "24").replace(22, 10, "ABC2000009");
     writeLines("W12.UDP", {duif});
-    venster->setBestandKiezer([this]() { return folder.file("W12.UDP"); });
+    ctx->bestanden.ZetDialoog(antwoord(folder.file("W12.UDP")));
     msg.expect("1 ringen toegevoegd")
         .expect("Reorganisatie voltooid")
         .expect("Tramon is niet gevonden")
@@ -576,10 +618,10 @@ TEST_F(AfdrukVenster, CopiesPrintMemberAfterMemberAndStoppingEndsTheRun)
 TEST_F(VensterTest, BothNPOFormsReachAPdfFile)
 {
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
-    QStringList paden{folder.file("hoklijst.pdf"), folder.file("enting.pdf")};
-    int keer = 0;
-    printer->setPdfBestandKiezer([&](QWidget *) { return paden.value(keer++); });
-    Afdrukdiensten diensten(msg, nullptr, std::move(printer));
+    const QStringList paden{folder.file("hoklijst.pdf"), folder.file("enting.pdf")};
+    Bestandsantwoorden antwoorden{paden};
+    antwoorden.koppel(ctx->bestanden);
+    Afdrukdiensten diensten(msg, ctx->bestanden, nullptr, std::move(printer));
     TfmHoklijstenOnderhoud w(*ctx, diensten);
     w.show();
     activeer(&w);
@@ -590,7 +632,7 @@ TEST_F(VensterTest, BothNPOFormsReachAPdfFile)
         activeer(&w);
     }
     w.reject();
-    ASSERT_EQ(keer, 2);
+    ASSERT_EQ(antwoorden.gevraagd.size(), 2);
     ASSERT_TRUE(QFile::exists(paden[0]));
     ASSERT_TRUE(QFile::exists(paden[1]));
     const std::optional<QString> hoklijst = pdfTekst(paden[0]);

@@ -76,7 +76,10 @@ TEST_F(OnderhoudTest, QuickEntryCompletesYearsAndNumbersFromTheLastRing)
     hok->setValue("RingJaar", "");
     onderhoud->RingJaarVerlaten();
     EXPECT_EQ(hok->str("RingJaar"), "26");
-    // Left without a ring number: the row is gone when it is stored.
+    // Left without a ring number: the last ring stays the one that
+    // completes, and the row is gone when it is stored.
+    onderhoud->RingNummerVerlaten();
+    EXPECT_EQ(onderhoud->LaatsteRingnummer, "1234589");
     onderhoud->Bewaar();
     EXPECT_EQ(ringen(), QStringList({"1234.0001 17//1234567", "1234.0001 17//1234589"}));
 

@@ -1,5 +1,6 @@
 #include "loftlists/koppeltabellen.h"
 
+#include "base/errors.h"
 #include "base/messages.h"
 #include "base/textfile.h"
 
@@ -94,6 +95,33 @@ TEST_F(KoppelTest, LinesAddRingsOnceAndRefreshChipAndDate)
     EXPECT_EQ(veld(een, "Chipring"), "CHIP000099");
     EXPECT_EQ(datum(een), "02/06/2022");
     EXPECT_EQ(datum(twee), "01/05/2021");
+}
+
+TEST_F(KoppelTest, ARingNumberOfBlanksIsNoRingAndAControlCharacterIsRefused)
+{
+    const QString nbsp(7, QChar(0xA0));
+    bestand("S0123400.001",
+            {koppelregel("NL", "24", "", QString(7, '\t'), "M", "C1"), koppelregel("NL", "24", "", nbsp, "M", "C2"),
+             koppelregel("NL", "24", "", QString::fromUtf8(" \t\u00A0 \u00A0\t "), "M", "C3"),
+             koppelregel("NL", "24", "", "1000001", "M", "C4")});
+    KoppeltabelImport import(*dm, stamm);
+    import.ImporteerLid("1234", "0001");
+    EXPECT_EQ(import.AantalRingen, 1);
+    EXPECT_EQ(ringen(), QStringList({"1234.0001 24//1000001"}));
+
+    // A tab in another field stops the member's import, naming field and
+    // character, and adds nothing of the file.
+    bestand("S0123400.002",
+            {koppelregel("NL", "24", "", "2000001", "M", "C1"), koppelregel("NL", "24", "", "2000002", "\t", "C2")});
+    KoppeltabelImport tweede(*dm, stamm);
+    try {
+        tweede.ImporteerLid("1234", "0002");
+        ADD_FAILURE() << "no error";
+    } catch (const KorvelError &e) {
+        EXPECT_EQ(e.message(), "Het veld Geslacht bevat het stuurteken U+0009 (tab), dat niet in de bestanden kan "
+                               "worden opgeslagen. Gebruik een ander teken.");
+    }
+    EXPECT_EQ(ringen(), QStringList({"1234.0001 24//1000001"}));
 }
 
 TEST_F(KoppelTest, EveryMemberWithAFileIsCountedAndReported)

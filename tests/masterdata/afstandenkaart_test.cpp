@@ -13,6 +13,7 @@
 #include "frame/ui/fmprinterinstellingen.h"
 #include "masterdata/ui/fmlidsel.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "ledenfixture.h"
 #include "pdftekst.h"
@@ -54,7 +55,7 @@ struct AfstandenkaartTest : LedenTest
         auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{"Kantoor", "", ""}}, 0);
         printer->setPainterMaker(
             [this](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(rec); });
-        diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+        diensten = std::make_unique<Afdrukdiensten>(msg, ctx->bestanden, nullptr, std::move(printer));
 
         lid("1234", "0001", "Jansen", "Aalten", "5155063", "0637189");
         lid("1234", "0002", "Pietersen", "Lichtenvoorde", "", "");
@@ -375,8 +376,8 @@ TEST_F(AfstandenkaartTest, CardPrintedToARealPdfHoldsItsText)
     uitkomsten({staart("0087,654321", "000"), staart("0000,000000", "022"), staart("0000,876543", "000")});
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
     const QString pad = folder.file("kaart.pdf");
-    printer->setPdfBestandKiezer([&](QWidget *) { return pad; });
-    diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+    ctx->bestanden.ZetDialoog(antwoord(pad));
+    diensten = std::make_unique<Afdrukdiensten>(msg, ctx->bestanden, nullptr, std::move(printer));
     TfmAfstandenLosplaats dlg(*ctx, *diensten);
     dlg.show();
     dlg.cbLosplaats->setCurrentIndex(2);

@@ -7,6 +7,7 @@
 #include "base/textfile.h"
 #include "masterdata/ui/fmversel.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "ledenfixture.h"
 
@@ -331,19 +332,19 @@ TEST_F(LedenDialoogTest, SearchMarksChoosesAndTheListShowsEveryoneAgain)
 TEST_F(LedenDialoogTest, ImportExportMarkAndMap)
 {
     toon();
-    lijst->setKiesOpslagbestand([this](const QString &titel, const QString &voorstel, const QString &) {
-        EXPECT_EQ(titel, "Opslaan naar bestand");
-        EXPECT_EQ(voorstel, "WNAW1234.UDP");
-        return folder.file(voorstel);
-    });
+    Bestandsantwoorden antwoorden{
+        {folder.file("WNAW1234.UDP"), folder.file("geen/map/WNAW1234.UDP"), folder.file("WNAW1234.UDP")}};
+    antwoorden.koppel(ctx->bestanden);
     msg.expect("Opslaan bestand is voltooid");
     lijst->actie("mnExporterenUDP")->trigger();
+    ASSERT_EQ(antwoorden.gevraagd.size(), 1);
+    EXPECT_EQ(antwoorden.gevraagd[0].vraag.soort, Bestandskiezer::Soort::Opslaan);
+    EXPECT_EQ(antwoorden.gevraagd[0].vraag.titel, "Opslaan naar bestand");
+    EXPECT_EQ(antwoorden.gevraagd[0].start.naam, "WNAW1234.UDP");
     const QStringList regels = readLines(folder.file("WNAW1234.UDP"));
     ASSERT_EQ(regels.size(), 5);
     EXPECT_EQ(regels[1].left(15), "107123412340001");
 
-    lijst->setKiesOpslagbestand(
-        [this](const QString &, const QString &, const QString &) { return folder.file("geen/map/WNAW1234.UDP"); });
     msg.expect("Het bestand kon niet worden opgeslagen!");
     lijst->actie("mnExporterenUDP")->trigger();
 
@@ -353,13 +354,11 @@ TEST_F(LedenDialoogTest, ImportExportMarkAndMap)
     t.edit();
     t.setValue("Naam", "Veranderd");
     t.post();
-    lijst->setKiesBestand([this](const QString &, const QString &map, const QString &filter) {
-        EXPECT_EQ(map, inst->edTramonDir);
-        EXPECT_TRUE(filter.contains("W*.UDP"));
-        return folder.file("WNAW1234.UDP");
-    });
     msg.expect("Bestaande gegevens overschrijven?", MessageService::Yes);
     lijst->actie("mnImporterenUDP")->trigger();
+    ASSERT_EQ(antwoorden.gevraagd.size(), 3);
+    EXPECT_EQ(antwoorden.gevraagd[2].vraag.map, inst->edTramonDir);
+    EXPECT_TRUE(antwoorden.gevraagd[2].vraag.filter.contains("W*.UDP"));
     ASSERT_TRUE(dm->ZoekLid("1234", "0001"));
     EXPECT_EQ(t.str("Naam"), "Jansen");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -106,7 +106,7 @@ TEST_F(LedenlijstTest, RolvakGetsTheMembersFolderOfTheMode)
     AppContext c{msg, *dm, hoofd, *inst, rolvak};
     Ledenbestand lijst(c);
     const QString naam = programmaBestand("Rolvak");
-    msg.expect(QString("Het bestand \"%1\" ontbreekt!").arg(naam));
+    msg.expect(QString("Het bestand \"%1\" ontbreekt in de map \"%2\"!").arg(naam, folder.path()));
     lijst.AfdrukkenLeden();
     EXPECT_TRUE(rolvak.program.isEmpty());
 

@@ -5,6 +5,7 @@
 #include "base/textfile.h"
 #include "base/ui/tabelraster.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "lossingfixture.h"
 
@@ -253,13 +254,13 @@ TEST_F(LosplaatsDialoogTest, TheListImportsDeletesAndMarks)
     losplaats("Arras");
     writeLines("sites.lp", {kKop, lpRegel("0012", "Noyon"), lpRegel("0013", "Arras")});
     TfmLosplaatsen dlg(*ctx);
-    dlg.setBestandskiezer([this](const QString &, const QString &, const QString &filter) {
-        EXPECT_TRUE(filter.contains("*.LP"));
-        return folder.file("sites.lp");
-    });
+    Bestandsantwoorden antwoorden{{folder.file("sites.lp")}};
+    antwoorden.koppel(ctx->bestanden);
     dlg.show();
     msg.expect("Bestaande gegevens overschrijven?", MessageService::No).expect("Importeren losplaatsen voltooid");
     dlg.mnImporterenLosplaatsen->trigger();
+    ASSERT_EQ(antwoorden.gevraagd.size(), 1);
+    EXPECT_TRUE(antwoorden.gevraagd[0].vraag.filter.contains("*.LP"));
     EXPECT_EQ(dlg.raster()->model()->rowCount(), 2);
     EXPECT_EQ(sites().first(), "Arras||5023124|0345001|-|-");
 

@@ -7,6 +7,7 @@
 #include "base/textfile.h"
 #include "base/ui/tabelraster.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "lossingfixture.h"
 
@@ -472,11 +473,11 @@ TEST_F(LossingDialoogTest, TheListAddsThroughTheDialogAndImportsFromTheMenu)
     EXPECT_EQ(lijst.raster()->model()->rowCount(), 1);
 
     schrijfVoorbeeld("WA121234.UDP");
-    lijst.setBestandskiezer([this](const QString &, const QString &, const QString &filter) {
-        EXPECT_TRUE(filter.contains("W*.UDP"));
-        return folder.file("WA121234.UDP");
-    });
+    Bestandsantwoorden antwoorden{{folder.file("WA121234.UDP")}};
+    antwoorden.koppel(ctx->bestanden);
     lijst.mnImporterenUDP->trigger();
+    ASSERT_EQ(antwoorden.gevraagd.size(), 1);
+    EXPECT_TRUE(antwoorden.gevraagd[0].vraag.filter.contains("W*.UDP"));
     EXPECT_EQ(lijst.raster()->model()->rowCount(), 2);
 
     msg.expect("nog geen onderdeel van deze versie");

@@ -7,6 +7,7 @@
 #include "overviews/ui/fmkampdialogen.h"
 #include "overviews/ui/fmtoonkampioenschap.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "modaal.h"
 #include "pdftekst.h"
@@ -41,7 +42,7 @@ struct KampioenschappenVenster : StandTest
         auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{"Kantoor", "", ""}}, 0);
         printer->setPainterMaker(
             [this](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(rec); });
-        diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+        diensten = std::make_unique<Afdrukdiensten>(msg, ctx->bestanden, nullptr, std::move(printer));
         dm->tbLossingen.create();
         dm->tbLossingen.open();
         for (const char *code : {"A01", "B01"}) {
@@ -192,7 +193,7 @@ TEST_F(KampioenschappenVenster, AStandingIsShownPrintedAndSaved)
         toon.bbAfdrukken->click();
         // Saved: ".txt" is added only when missing.
         for (const QString naam : {"stand.txt", "stand2"}) {
-            toon.setBestandKiezer([naam](QWidget *) { return naam; });
+            ctx->bestanden.ZetDialoog(antwoord(naam));
             msg.expect("Opslaan bestand is voltooid");
             opModaal<TfmPrinterInstellingen>([](TfmPrinterInstellingen &p) {
                 p.chkNaarBestand->setChecked(true);
@@ -271,9 +272,9 @@ TEST_F(KampioenschappenVenster, APrintedStandingReachesThePdfFile)
 {
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
     const QString pad = folder.file("stand.pdf");
-    printer->setPdfBestandKiezer([&](QWidget *) { return pad; });
-    Afdrukdiensten pdf(msg, nullptr, std::move(printer));
-    TfmToonKampioenschap toon(pdf, msg);
+    ctx->bestanden.ZetDialoog(antwoord(pad));
+    Afdrukdiensten pdf(msg, ctx->bestanden, nullptr, std::move(printer));
+    TfmToonKampioenschap toon(pdf);
     toon.SetTekst({" De Zwaluw Aalten", "", " Stand Vitesse", "", "  1 Jansen                   12.5 ",
                    "+" + QString(105, '-'), "  2 Pietersen                 3.0 "});
     toon.DrukAf(StandAfdrukOpmaak(false, 3, 10, true));

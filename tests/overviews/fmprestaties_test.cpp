@@ -7,6 +7,7 @@
 #include "masterdata/ui/fmlidsel.h"
 #include "overviews/hoofdcommandos.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "ledenfixture.h"
 #include "modaal.h"
@@ -170,7 +171,7 @@ struct OverzichtVenster : LedenTest
         auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{"Kantoor", "", ""}}, 0);
         printer->setPainterMaker(
             [this](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(rec); });
-        diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+        diensten = std::make_unique<Afdrukdiensten>(msg, ctx->bestanden, nullptr, std::move(printer));
         venster = std::make_unique<TfmPresOvAfdrukken>(*ctx, *diensten);
     }
 
@@ -327,7 +328,7 @@ TEST_F(OverzichtVenster, SavedAsTextWithOneExtension)
     open();
     typLid("0002");
     for (const QString naam : {"overzicht.txt", "overzicht2"}) {
-        venster->setBestandKiezer([naam](QWidget *) { return naam; });
+        ctx->bestanden.ZetDialoog(antwoord(naam));
         msg.expect("Opslaan bestand is voltooid");
         ASSERT_TRUE(drukAf(true));
     }
@@ -354,9 +355,9 @@ TEST_F(OverzichtVenster, APrintedOverviewReachesThePdfFile)
 {
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
     const QString pad = folder.file("overzicht.pdf");
-    printer->setPdfBestandKiezer([&](QWidget *) { return pad; });
+    ctx->bestanden.ZetDialoog(antwoord(pad));
     venster.reset();
-    diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+    diensten = std::make_unique<Afdrukdiensten>(msg, ctx->bestanden, nullptr, std::move(printer));
     venster = std::make_unique<TfmPresOvAfdrukken>(*ctx, *diensten);
     open();
     typLid("0002");

@@ -10,6 +10,7 @@
 #include "masterdata/ui/fmvlusel.h"
 #include "overviews/hoofdcommandos.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "pdftekst.h"
 #include "staatfixture.h"
@@ -49,7 +50,7 @@ struct TotaalStaatVenster : StaatTest
         for (const char *lid : {"12340004", "12340005", "12340006", "12340007"})
             deelnemer(lid, QString("Lid %1").arg(lid), 3);
         bewaarVlucht({"0001", "0002", "0003", "0004", "0005", "0006", "0007"});
-        diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, opnemendePrinter(rec));
+        diensten = std::make_unique<Afdrukdiensten>(msg, ctx->bestanden, nullptr, opnemendePrinter(rec));
         venster = std::make_unique<TfmTotaalStaat1>(*ctx, *diensten);
     }
 
@@ -219,7 +220,7 @@ TEST_F(TotaalStaatVenster, StripsPrintOnePerSheetOrThreeAndTheLayoutIsKept)
 TEST_F(TotaalStaatVenster, AStatementIsSavedAsTextOrPrintedLying)
 {
     toon("mnTotaalstaatAlleNiveaus", "A01", [this](TfmTotaalStaat1 &f) {
-        f.setBestandKiezer([this](QWidget *) { return folder.file("staat"); });
+        ctx->bestanden.ZetDialoog(antwoord(folder.file("staat")));
         drukMet(1, true);
         msg.expect("Opslaan bestand is voltooid");
         f.bbAfdrukken->click();
@@ -239,7 +240,8 @@ TEST_F(TotaalStaatVenster, AStatementIsSavedAsTextOrPrintedLying)
 TEST_F(TotaalStaatVenster, AStatementPrintsToAPdfFile)
 {
     const QString pad = folder.file("staat.pdf");
-    Afdrukdiensten pdf(msg, nullptr, pdfPrinter(pad));
+    ctx->bestanden.ZetDialoog(antwoord(pad));
+    Afdrukdiensten pdf(msg, ctx->bestanden, nullptr, pdfPrinter());
     venster = std::make_unique<TfmTotaalStaat1>(*ctx, pdf);
     toon("mnTotaalstaatPerNiveau", "A01", [](TfmTotaalStaat1 &f) {
         drukMet(1);

@@ -9,6 +9,7 @@
 #include "frame/ui/fmprinterinstellingen.h"
 #include "masterdata/ui/fmvlusel.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "pdftekst.h"
 #include "staatfixture.h"
@@ -47,7 +48,7 @@ struct VerzamelstaatVenster : StaatTest
 
     void maakVenster(std::unique_ptr<SharedPrinter> printer)
     {
-        diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+        diensten = std::make_unique<Afdrukdiensten>(msg, ctx->bestanden, nullptr, std::move(printer));
         venster = std::make_unique<TfmVerzamelstaat>(*ctx, *diensten);
         venster->SetInkorfLijst([this]() -> TfmInkorfLijst & {
             if (!inkorflijst) {
@@ -185,7 +186,8 @@ TEST_F(VerzamelstaatVenster, PrintedWithTheFontOfThePrinterDialog)
 TEST_F(VerzamelstaatVenster, TheStatementPrintsToAPdfFile)
 {
     const QString pad = folder.file("verzamel.pdf");
-    maakVenster(pdfPrinter(pad));
+    ctx->bestanden.ZetDialoog(antwoord(pad));
+    maakVenster(pdfPrinter());
     toon("A01", [](TfmVerzamelstaat &f) {
         opModaal<TfmPrinterInstellingen>([](TfmPrinterInstellingen &p) { p.bbOK->click(); });
         f.bbAfdrukken->click();

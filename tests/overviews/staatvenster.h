@@ -18,11 +18,11 @@ inline std::unique_ptr<SharedPrinter> opnemendePrinter(RecordingPainter &rec)
     return printer;
 }
 
-inline std::unique_ptr<SharedPrinter> pdfPrinter(const QString &pad)
+// The one printer of a machine without a print system: every printout
+// goes to a PDF file picked in the file dialog.
+inline std::unique_ptr<SharedPrinter> pdfPrinter()
 {
-    auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
-    printer->setPdfBestandKiezer([pad](QWidget *) { return pad; });
-    return printer;
+    return std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
 }
 
 // Runs doe on the next modal dialog of class T once klaar says it is ready.

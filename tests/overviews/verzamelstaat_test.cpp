@@ -9,7 +9,6 @@
 #include "tabelrijen.h"
 
 #include <QDir>
-#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,8 +182,8 @@ TEST_F(VerzamelstaatTest, PrintoutSetsTheTotalsApartAndWidensWhatDoesNotFit)
     EXPECT_EQ(titel->size, 18);
     ASSERT_NE(zoek(job, "1234   De Zwaluw Aalten"), nullptr);
     EXPECT_EQ(zoek(job, "1234   De Zwaluw Aalten")->size, 18);
-    const QString datum = QLocale().toString(QDate(2025, 6, 20), QLocale::ShortFormat);
-    EXPECT_NE(zoek(job, "A01 Quievrain 14-06-2025     Vitesse     (afgedrukt op: " + datum + ")"), nullptr);
+    // Printed on 20 June 2025, in Dutch whatever the system's locale.
+    EXPECT_NE(zoek(job, "A01 Quievrain 14-06-2025     Vitesse     (afgedrukt op: 20-06-2025)"), nullptr);
 
     const QStringList koppen = rijTeksten(job, zoek(job, "Lidnr")->y);
     ASSERT_EQ(koppen.size(), 30);

@@ -11,6 +11,7 @@
 #include "results/ui/fmherrekenvluchten.h"
 #include "results/ui/fmuitslag.h"
 
+#include "modaal.h"
 #include "naberekening.h"
 #include "pdftekst.h"
 #include "vluchtfixture.h"
@@ -184,6 +185,63 @@ TEST_F(SchermTest, TeletextAndReportListInThePreview)
     EXPECT_TRUE(tekst->contains("Hendriks, M.")) << tekst->toStdString();
 }
 
+// A number typed after another choice, or over the padded number the last
+// list left in the box, is the one the list is made for.
+TEST_F(SchermTest, TheNumberTypedIsTheNumberOfTheList)
+{
+    writeLines("Data/VerAfd.cfg", {"1234 05"});
+    writeLines("Data/AfdSec.cfg", {"05 12"});
+    writeLines("Data/VerRay.cfg", {"1234 03"});
+    inst->rgMeldingslijstLayout = 3;
+    bool gezien = false;
+    naBerekening(venster.get(), [&](TfmUitslag &u) {
+        gezien = true;
+        const auto typ = [](const QString &tekst) { QTest::keyClicks(QApplication::focusWidget(), tekst); };
+        const int vogels = u.DBGrid1->model()->rowCount();
+        const struct
+        {
+            const char *naam;
+            int keuze;
+            bool inHetVak; // clicked into the box after the choice
+            const char *getypt;
+            const char *nummer;
+            int regels;
+        } gevallen[] = {
+            {"division 5", 1, false, "5", "05", 8 + vogels},
+            {"sector 12 after the division", 2, false, "12", "12", 8 + vogels},
+            {"rayon 3 after the sector", 3, false, "3", "03", 8 + vogels},
+            {"rayon 7 typed over 03", 3, true, "7", "07", 8},
+        };
+        for (const auto &g : gevallen) {
+            SCOPED_TRACE(g.naam);
+            activeer(&u);
+            if (!u.rgMeldingenVoor->button(g.keuze)->isChecked())
+                QTest::mouseClick(u.rgMeldingenVoor->button(g.keuze), Qt::LeftButton);
+            if (g.inHetVak)
+                QTest::mouseClick(u.edAfdelSectorNr, Qt::LeftButton);
+            ASSERT_TRUE(u.edAfdelSectorNr->hasFocus());
+            typ(QString::fromLatin1(g.getypt));
+            EXPECT_EQ(toon(u.bbMeldingslijst).regels.size(), g.regels);
+            EXPECT_EQ(u.edAfdelSectorNr->text(), g.nummer);
+        }
+    });
+    venster->actie("mnUitslag")->trigger();
+    EXPECT_TRUE(gezien);
+}
+
+// Without the own club in a club file no bird is listed, and the list says
+// why under its heading.
+TEST_F(SchermTest, AReportListWithoutTheOwnClubSaysWhy)
+{
+    writeLines("Data/VerAfd.cfg", {"9999 05"});
+    QStringList regels;
+    naBerekening(venster.get(), [&](TfmUitslag &u) { regels = toon(u.bbMeldingslijst).regels; });
+    venster->actie("mnUitslag")->trigger();
+    ASSERT_EQ(regels.size(), 9);
+    EXPECT_EQ(regels[8], " Vereniging 1234 staat niet in VerAfd.cfg of VerRay.cfg in de map Data: daarom staan er geen "
+                         "duiven op deze lijst.");
+}
+
 // Every pigeon of the flight is missing from the empty register; the check
 // stands above the computation's report, once however often it is asked.
 TEST_F(SchermTest, LoftListCheckAboveTheReport)
@@ -225,6 +283,25 @@ TEST_F(SchermTest, RecomputeAllFlightsLogsEachFlight)
     venster->actie("mnHerrekenUitslagen")->trigger();
     EXPECT_EQ(log, QStringList({"", "B01"}) + readLines(data + "verwacht_pijplijn_fouten") + QStringList{""});
     EXPECT_EQ(status, "Bereken vlucht: B01");
+}
+
+// The box that the flight has no data is followed in the log by why the
+// flight was not computed, never by "ok".
+TEST_F(SchermTest, RecomputeLogsAFlightWithoutArrivalsAsNotComputed)
+{
+    zonderDuiven("Data/QXDNB01");
+    QStringList log;
+    opModaal<TfmHerrekenVluchten>([&](TfmHerrekenVluchten &d) {
+        msg.expect("Geen gegevens voor berekening vlucht B01").expect("Herrekenen voltooid");
+        QTest::mouseClick(d.bbStartRekenen, Qt::LeftButton);
+        log = d.RichEdit1->toPlainText().split('\n');
+        d.reject();
+    });
+    venster->actie("mnHerrekenUitslagen")->trigger();
+    EXPECT_EQ(log, QStringList({"", "B01",
+                                "Niet berekend: geen gegevens voor berekening (geen duif met een aankomst om te "
+                                "berekenen).",
+                                ""}));
 }
 
 } // namespace

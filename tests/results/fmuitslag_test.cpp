@@ -18,6 +18,7 @@
 #include "base/ui/printerpainter.h"
 #include "base/ui/wachtvenster.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "naberekening.h"
 #include "pdftekst.h"
@@ -127,12 +128,12 @@ struct OpnameDiensten
     RecordingPainter rec;
     std::unique_ptr<Afdrukdiensten> diensten;
 
-    void maak(MessageService &msg)
+    void maak(MessageService &msg, Bestandskiezer &bestanden)
     {
         auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{"Kantoor", "", ""}}, 0);
         printer->setPainterMaker(
             [this](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(rec); });
-        diensten = std::make_unique<Afdrukdiensten>(msg, nullptr, std::move(printer));
+        diensten = std::make_unique<Afdrukdiensten>(msg, bestanden, nullptr, std::move(printer));
     }
 };
 
@@ -141,7 +142,7 @@ struct VensterTest : VluchtTest, OpnameDiensten
     void SetUp() override
     {
         VluchtTest::SetUp();
-        maak(msg);
+        maak(msg, ctx->bestanden);
     }
 };
 
@@ -230,7 +231,7 @@ TEST_F(VensterTest, StoppenInTheWaitingWindowEndsAHangingCalculator)
         stop->stop();
         tekst = wacht->labelText();
         for (QPushButton *knop : wacht->findChildren<QPushButton *>())
-            if (knop->text() == QLatin1String("Stoppen"))
+            if (knop->text().remove(QLatin1Char('&')) == QLatin1String("Stoppen"))
                 QTest::mouseClick(knop, Qt::LeftButton);
     });
     stop->start(20);
@@ -258,7 +259,7 @@ struct PouleVensterTest : PouleVluchtTest, OpnameDiensten
     void SetUp() override
     {
         PouleVluchtTest::SetUp();
-        maak(msg);
+        maak(msg, ctx->bestanden);
     }
 
     // Answers the printer dialog that the next click shows.
@@ -283,7 +284,7 @@ TEST_F(PouleVensterTest, PrintOrSaveTheTabInView)
     TfmUitslag venster(*ctx, *diensten);
     venster.SetVluchtcode(QStringLiteral("B01"));
     QString gekozen;
-    venster.setBestandKiezer([&](QWidget *) { return gekozen; });
+    ctx->bestanden.ZetDialoog(antwoordUit(gekozen));
     bool gezien = false;
     naBerekening(nullptr, [&](TfmUitslag &u) {
         gezien = true;
@@ -347,7 +348,7 @@ TEST_F(PouleVensterTest, ExtraTextEditedAndPrintedUnderTheList)
 {
     TfmUitslag venster(*ctx, *diensten);
     venster.SetVluchtcode(QStringLiteral("B01"));
-    venster.setBestandKiezer([&](QWidget *) { return folder.file("lijst"); });
+    ctx->bestanden.ZetDialoog(antwoord(folder.file("lijst")));
     naBerekening(nullptr, [&](TfmUitslag &u) {
         TfmExtraTekst &editor = u.fmExtraTekst();
         QTimer::singleShot(0, &editor, [&editor, this] {
@@ -415,8 +416,13 @@ TEST_F(VensterTest, GroupsFromTheMainWindow)
         gezien = true;
         EXPECT_EQ(dlg->lbVlucht->text(), "B01 Quievrain 14-06-2025");
         dlg->bbStartVerwerken->click();
+        // No group has a pigeon with an arrival: none is logged as "ok" (the
+        // log shows no leading empty line).
+        const QString niet =
+            "Niet berekend: geen gegevens voor berekening (geen duif met een aankomst om te berekenen).";
         EXPECT_EQ(dlg->RichEdit1->toPlainText().split('\n'),
-                  (QStringList{"B01   A   ==>   ok", "B01   B   ==>   ok", "B01   C   ==>   ok", "B01   D   ==>   ok"}));
+                  (QStringList{"B01   A", niet, "", "", "B01   B", niet, "", "", "B01   C", niet, "", "", "B01   D",
+                               niet, ""}));
         dlg->accept();
     });
     for (int i = 0; i < 4; ++i)

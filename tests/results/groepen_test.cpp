@@ -115,7 +115,7 @@ struct GroepenRunTest : GroepTest
 };
 
 // Group A has the report lines of its members' birds, group B (no
-// members) computes an empty result cleanly; the run ends in mode V.
+// members) is logged as not computed, never as "ok"; the run ends in mode V.
 TEST_F(GroepenRunTest, OkOrTheReportPerGroupAndBackToTheClub)
 {
     run->SetVluchtcode("B01");
@@ -125,12 +125,18 @@ TEST_F(GroepenRunTest, OkOrTheReportPerGroupAndBackToTheClub)
     run->Verwerk();
     EXPECT_EQ(modi, (QStringList{"A", "B", "C", "D", "V"}));
     EXPECT_EQ(hoofd.GetGroep(), "V");
-    const qsizetype b = log.indexOf("B01   B   ==>   ok");
+    // Group B, nobody basketed, is not computed, and the log says so.
+    const qsizetype b = log.indexOf("B01   B");
     ASSERT_GE(b, 0) << log.join('\n').toStdString();
+    EXPECT_EQ(log.mid(b - 1, 4), (QStringList{"", "B01   B",
+                                              "Niet berekend: geen gegevens voor berekening (geen duif met een "
+                                              "aankomst om te berekenen).",
+                                              ""}));
+    EXPECT_FALSE(log.contains("B01   B   ==>   ok"));
     // Group A: an empty line, the code and group, its report, an empty line.
     EXPECT_EQ(log.mid(0, 2), (QStringList{"", "B01   A"}));
-    EXPECT_TRUE(log.mid(2, b - 2).contains("12340005.003     ongeldig kloknummer \"0\""));
-    EXPECT_EQ(log.value(b - 1), "");
+    EXPECT_TRUE(log.mid(2, b - 3).contains("12340005.003     ongeldig kloknummer \"0\""));
+    EXPECT_EQ(log.value(b - 2), "");
     // The groups' places files were written in their folders.
     EXPECT_TRUE(QFileInfo::exists("Data/GroepC/QXPLB01"));
     EXPECT_EQ(readLines("Data/GroepC/QXDKB01").size(), 2); // 5 pigeons at ratio 3

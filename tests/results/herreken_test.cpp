@@ -79,6 +79,20 @@ TEST_F(HerrekenTest, TheRunStopsBetweenFlights)
     EXPECT_FALSE(QFile::exists("Data/QXPTC01"));
 }
 
+// A flight file without a single arrival: the computation has nothing to
+// rank, and the log says the flight was not computed and why, not "ok".
+TEST_F(HerrekenTest, AFlightWithoutArrivalsIsNotLoggedAsOk)
+{
+    zonderDuiven("Data/QXDNA01");
+    msg.expect("Geen gegevens voor berekening vlucht A01");
+    StopNa eenVlucht(1);
+    EXPECT_FALSE(herreken->Herreken([this](const QStringList &r) { log << r; }, &eenVlucht));
+    EXPECT_EQ(log, QStringList({"", "A01",
+                                "Niet berekend: geen gegevens voor berekening (geen duif met een aankomst om te "
+                                "berekenen).",
+                                ""}));
+}
+
 TEST_F(HerrekenTest, NoDatedReleaseLogsNothing)
 {
     Table &l = dm->tbLossingen;

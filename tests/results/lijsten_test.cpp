@@ -220,11 +220,40 @@ TEST_F(LijstenTest, ClubsByDivisionSectorAndRayon)
     EXPECT_EQ(meldingslijst(3, MeldingenVoor::Afdeling, "05").value(8).mid(3, 8), "Lid 1234");
 }
 
-TEST_F(LijstenTest, WithoutClubFilesTheHeadingAlone)
+// A list of the heading alone says why when the own club is in no club
+// file; an empty result, or a choice without clubs, needs no word.
+TEST_F(LijstenTest, WithoutTheOwnClubInAClubFileTheListSaysWhy)
 {
+    const QStringList kop = kopblok("  plc naam                 plaats                afs  mpm  tijd");
+    const QString waarom = " Vereniging 1234 staat niet in VerAfd.cfg of VerRay.cfg in de map Data: daarom staan er "
+                           "geen duiven op deze lijst.";
+    const struct
+    {
+        const char *naam;
+        QStringList verAfd;
+        QStringList verRay;
+        bool vogels;
+        MeldingenVoor voor;
+        QStringList regels;
+    } gevallen[] = {
+        {"no club files", {}, {}, true, MeldingenVoor::Allen, kop + QStringList{waarom}},
+        {"only another club", {"2222 05"}, {"3333 03"}, true, MeldingenVoor::Afdeling, kop + QStringList{waarom}},
+        {"no bird in the result", {}, {}, false, MeldingenVoor::Allen, kop},
+        {"the own club in another division", {"1234 07"}, {}, true, MeldingenVoor::Afdeling, kop},
+        {"the own club in the rayon file only", {}, {"1234 03"}, true, MeldingenVoor::Afdeling, kop},
+    };
     writeLines("Data/AfdSec.cfg", {"05 12"});
-    vogel("1234", "Jansen, H.", 1);
-    EXPECT_EQ(meldingslijst(0), kopblok("  plc naam                 plaats                afs  mpm  tijd"));
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        writeLines("Data/VerAfd.cfg", g.verAfd);
+        writeLines("Data/VerRay.cfg", g.verRay);
+        // The files are read at the first list of a run.
+        lijst = std::make_unique<Meldingslijst>(*dm);
+        legeUitslag();
+        if (g.vogels)
+            vogel("1234", "Jansen, H.", 1);
+        EXPECT_EQ(meldingslijst(0, g.voor, "05"), g.regels);
+    }
 }
 
 // An empty line before every eleventh listed line; the teletext layout has

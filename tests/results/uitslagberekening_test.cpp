@@ -4,6 +4,7 @@
 #include "base/textfile.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
+#include "results/krant.h"
 
 #include "vluchtfixture.h"
 
@@ -241,11 +242,7 @@ TEST_F(UitslagTest, MissingAverageDistanceRemovesThePointsFiles)
 {
     inst->chkPlusAfstand = true;
     // No arrivals: no request, so no average distance.
-    QStringList regels;
-    for (const QString &r : readLines("Data/QXDNB01"))
-        if (!r.startsWith('4'))
-            regels << r;
-    writeLines("Data/QXDNB01", regels);
+    zonderDuiven("Data/QXDNB01");
     writeLines("Data/QXPTB01", {"van een vorige berekening"});
     writeLines(FileNames::GemAfst, {"250"});
     msg.expect("Geen gegevens voor berekening vlucht B01").expect("Bestand ~GemAfst niet gevonden");
@@ -451,6 +448,78 @@ TEST_F(UitslagTest, PortionRule)
     EXPECT_TRUE(UitslagBerekening::PortieGeldtVoor("1714", "17140263"));
     EXPECT_FALSE(UitslagBerekening::PortieGeldtVoor("1714", "17140001"));
     EXPECT_FALSE(UitslagBerekening::PortieGeldtVoor("0685", "06850013"));
+}
+
+// A national centre's flight with more places than a small integer holds:
+// 34 fanciers, each with 999 birds basketed and ranked one after the other,
+// ratio 1, so that every one of the 33,966 birds has a prize. Fancier k's
+// bird n has place (k - 1) x 999 + n and the place after it as his next.
+TEST_F(VluchtTest, PlacesPastThirtyTwoThousandAreKept)
+{
+    constexpr int kLiefhebbers = 34;
+    constexpr int kDuiven = 999;
+    zetPrijsverhouding(1);
+    TDM &d = *dm;
+    d.tbUDP1.ensureOpen();
+    d.tbUDP2.ensureOpen();
+    d.dsUDP1.setEnabled(false);
+    TableTransaction deelnemers{&d.tbUDP1, &d.tbUDP2};
+    for (int k = 1; k <= kLiefhebbers; ++k) {
+        const QString lid = QStringLiteral("1234%1").arg(k, 4, 10, QLatin1Char('0'));
+        d.tbUDP1.insert();
+        d.tbUDP1.setValue("Lidnummer", lid);
+        d.tbUDP1.setValue("Invliegduiven", "0");
+        d.tbUDP1.post();
+        d.tbUDP2.insert();
+        d.tbUDP2.setValue("Lidnummer", lid);
+        d.tbUDP2.setValue("Niveau", 1);
+        d.tbUDP2.setValue("Mee", kDuiven);
+        d.tbUDP2.post();
+    }
+    deelnemers.commit();
+    d.dsUDP1.setEnabled(true);
+
+    QStringList regels;
+    for (int k = 1; k <= kLiefhebbers; ++k) {
+        for (int n = 1; n <= kDuiven; ++n) {
+            QString r(152, QLatin1Char(' '));
+            const auto zet = [&r](int kolom, const QString &tekst) { r.replace(kolom - 1, tekst.size(), tekst); };
+            zet(1, "<" + QString::number(regels.size()).rightJustified(30, '0') + ">");
+            zet(34, "1234." + QString::number(k).rightJustified(4, '0'));
+            zet(44, "Liefhebber");
+            zet(88, QString::number(n).rightJustified(3, '0'));
+            zet(92, "25-" + QString::number(k * 1000 + n).rightJustified(7, '0'));
+            zet(103, "10.00.00 1400,000  250,000 999");
+            zet(141, "1400,000 " + QString::number(n).rightJustified(3));
+            regels << r;
+        }
+    }
+
+    UitslagBerekening b(*ctx);
+    b.InitUitslagModule();
+    b.SetVluchtcode("B01");
+    b.GetUdp().BerekenTotalen(1);
+    d.tbPlaatsCijfers.openAsDefined();
+    b.LaadUitslag(regels, true, false, {});
+    EXPECT_EQ(b.GetAantalPrijzen(), 33966);
+
+    Table &t = d.tbUitslag;
+    EXPECT_EQ(t.recordCount(), 33966);
+    const auto plaats = [&t](int k, int n) {
+        const QString ring = "5-" + QString::number(k * 1000 + n).rightJustified(7, '0');
+        EXPECT_TRUE(t.locate("Ringnummer", ring)) << ring.toStdString();
+        return std::pair{t.integer("Plaatscijfer"), t.integer("VolgendePlaatscijfer")};
+    };
+    EXPECT_EQ(plaats(33, 800), std::pair(32768, 32769));
+    EXPECT_EQ(plaats(34, 998), std::pair(33965, 33966));
+    EXPECT_EQ(plaats(34, 999), std::pair(33966, 0));
+
+    // The newspaper list's tables: the first place of each fancier and all
+    // his places.
+    VulKrantTabellen(d);
+    ASSERT_TRUE(d.tbKrantLeden.findKey({32968}));
+    EXPECT_EQ(d.tbKrantLeden.str("Lidnr"), "0034");
+    EXPECT_TRUE(d.tbKrantPlaatsen.findKey({"1234", "0034", 33966}));
 }
 
 } // namespace

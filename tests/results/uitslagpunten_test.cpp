@@ -6,14 +6,11 @@
 #include "frame/instellingen.h"
 
 #include "contextfixture.h"
+#include "doodbijstap.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -358,26 +355,11 @@ TEST_F(PuntenTest, AKillWhileTheFilesAreWrittenLeavesAllOldOrAllNew)
         QDir().mkpath("Data/GroepA");
         for (int i = 0; i < namen.size(); ++i)
             writeBytesAtomic("Data/GroepA/" + namen[i], oud[i]);
-        const pid_t kind = fork();
-        ASSERT_GE(kind, 0);
-        if (kind == 0) {
-            int teller = stap;
-            FileSet::setStepHook([&teller] {
-                if (teller-- == 0)
-                    std::raise(SIGKILL);
-            });
-            try {
-                nieuw.SchrijfBestanden("Data/GroepA");
-            } catch (...) {
-                _exit(3);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(kind, &status, 0), kind);
-        const bool gedood = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        voltooid = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        ASSERT_TRUE(gedood || voltooid) << "status " << status;
+        const KindAfloop afloop = DoodBijStap(stap, FileSet::setStepHook,
+                                              [&nieuw] { nieuw.SchrijfBestanden("Data/GroepA"); });
+        ASSERT_NE(afloop, KindAfloop::Mislukt);
+        const bool gedood = afloop == KindAfloop::Gedood;
+        voltooid = afloop == KindAfloop::Voltooid;
 
         PuntenTelling::MaakBestandenHeel("Data/GroepA", "B01");
         const QList<QByteArray> na = inhoud("Data/GroepA");

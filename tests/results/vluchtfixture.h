@@ -77,6 +77,17 @@ struct VluchtTest : ContextTest
         standInRekenaar(folder.path(), data + "antwoorden");
     }
 
+    // The fixture flight B01 as the file naar, its pigeon records left out:
+    // a flight without a single arrival.
+    static void zonderDuiven(const QString &naar)
+    {
+        QStringList regels;
+        for (const QString &r : readLines(QStringLiteral("Data/QXDNB01")))
+            if (!r.startsWith('4'))
+                regels << r;
+        writeLines(naar, regels);
+    }
+
     void zetPrijsverhouding(int verhouding)
     {
         Table &l = dm->tbLossingen;

@@ -22,9 +22,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTimer>
@@ -52,6 +56,11 @@ inline int breedte(const QWidget *w, QString tekst, bool snelToets = true)
 inline QString naam(const QWidget *w)
 {
     return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+}
+
+inline QString rechthoek(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // A field name shown as if it were a caption: a column without a title of
@@ -187,46 +196,268 @@ inline QStringList gebreken(QWidget *venster)
     return uit;
 }
 
+// Runs kijk on a window as it is and once more for every other page of
+// each stack it shows (the pages of a tab widget, those a list chooses),
+// each stack back at its own page afterwards. The tabs are chosen as a
+// user clicks them, so that what a page does when it is shown runs.
+inline void perPagina(QWidget *venster, const std::function<void()> &kijk)
+{
+    auto bijwerken = []() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    };
+    kijk();
+    for (const QPointer<QStackedWidget> stapel : venster->findChildren<QStackedWidget *>()) {
+        if (!stapel || stapel->window() != venster || !stapel->isVisibleTo(venster))
+            continue;
+        auto *tabs = qobject_cast<QTabWidget *>(stapel->parentWidget());
+        auto kies = [&](int i) {
+            if (tabs)
+                tabs->tabBar()->setCurrentIndex(i);
+            else
+                stapel->setCurrentIndex(i);
+            bijwerken();
+        };
+        const int eigen = stapel->currentIndex();
+        for (int i = 0; stapel && i < stapel->count(); ++i) {
+            if (i == eigen || (tabs && !tabs->isTabVisible(i)))
+                continue;
+            kies(i);
+            kijk();
+        }
+        if (stapel)
+            kies(eigen);
+    }
+}
+
+// What keeps a user from the controls of a window on its screen: the
+// window's frame beyond the screen's free part, an enabled control outside
+// the part of the window on the screen or cut off by what holds it, unless a
+// scroll area it lies in scrolls to it whole. Every page is looked at.
+inline QStringList onbereikbaar(QWidget *venster)
+{
+    QStringList uit;
+    const QScreen *scherm = venster->screen();
+    if (!scherm || (venster->windowState() & Qt::WindowMaximized))
+        return uit;
+    const QRect vrij = scherm->availableGeometry();
+    if (!vrij.contains(venster->frameGeometry()))
+        uit << QStringLiteral("%1: frame %2 beyond the screen's %3")
+                   .arg(naam(venster), rechthoek(venster->frameGeometry()), rechthoek(vrij));
+    perPagina(venster, [&]() {
+        for (QWidget *w : venster->findChildren<QWidget *>()) {
+            if (w->window() != venster || !w->isVisibleTo(venster) || !w->isEnabled() ||
+                w->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollArea *>(w))
+                continue;
+            // Editors inside a grid scroll with its rows.
+            bool inLijst = false;
+            for (QWidget *p = w->parentWidget(); p && p != venster; p = p->parentWidget())
+                inLijst = inLijst || qobject_cast<QAbstractItemView *>(p);
+            if (inLijst)
+                continue;
+            QString waar;
+            for (QWidget *p = w->parentWidget(); p && waar.isEmpty(); p = p->parentWidget()) {
+                // Scrolled to the whole control (ensureWidgetVisible shows
+                // only an edit's cursor).
+                auto *vlak = qobject_cast<QScrollArea *>(p->parentWidget());
+                if (vlak && p == vlak->viewport() && vlak->widget()) {
+                    const QRect inhoud(w->mapTo(vlak->widget(), QPoint(0, 0)), w->size());
+                    vlak->ensureVisible(inhoud.center().x(), inhoud.center().y(), inhoud.width() / 2 + 1,
+                                        inhoud.height() / 2 + 1);
+                }
+                const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+                const QRect ruimte = p == venster ? QRect(p->mapToGlobal(QPoint(0, 0)), p->size()) & vrij
+                                                  : QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+                if (!ruimte.contains(r))
+                    waar = QStringLiteral("%1 outside %2 at %3").arg(rechthoek(r), naam(p), rechthoek(ruimte));
+                if (p == venster)
+                    break;
+            }
+            if (!waar.isEmpty())
+                uit << QStringLiteral("%1: cannot be reached, %2").arg(naam(w), waar);
+        }
+    });
+    return uit;
+}
+
+// The letter a caption underlines ("&Afsluiten": a), in lower case; none
+// where "&" marks no letter.
+inline QChar snelToets(const QString &tekst)
+{
+    for (qsizetype i = 0; i + 1 < tekst.size(); ++i) {
+        if (tekst[i] != QLatin1Char('&'))
+            continue;
+        if (tekst[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return tekst[i + 1].isLetterOrNumber() ? tekst[i + 1].toLower() : QChar();
+    }
+    return {};
+}
+
+// Items of a window's menus and buttons of the window a user cannot reach
+// by a letter: a menu item or a push button with a letter in its caption
+// and none underlined, and a letter underlined twice within one menu or
+// among what the window shows at once (its buttons, the labels of its
+// fields, its tabs and group boxes, the titles of its menu bar). Every page
+// is looked at.
+inline QStringList snelToetsGebreken(QWidget *venster)
+{
+    QStringList uit;
+    static const QRegularExpression woord(QStringLiteral("[A-Za-z0-9]"));
+    auto zonder = [&](const QString &wie, const QString &tekst) {
+        if (snelToets(tekst).isNull() && woord.match(tekst).hasMatch())
+            uit << QStringLiteral("%1: \"%2\" has no underlined letter").arg(wie, tekst);
+    };
+    auto dubbel = [&](const QString &waar, const QStringList &teksten) {
+        std::map<QChar, QString> gezien;
+        for (const QString &t : teksten) {
+            const QChar letter = snelToets(t);
+            if (letter.isNull())
+                continue;
+            const auto [eerder, nieuw] = gezien.try_emplace(letter, t);
+            if (!nieuw)
+                uit << QStringLiteral("%1: \"%2\" and \"%3\" underline the same letter").arg(waar, eerder->second, t);
+        }
+    };
+
+    std::function<void(const QString &, const QList<QAction *> &)> menu = [&](const QString &waar,
+                                                                              const QList<QAction *> &acties) {
+        QStringList teksten;
+        for (QAction *a : acties) {
+            if (a->isSeparator())
+                continue;
+            zonder(waar + QStringLiteral(" item ") + a->objectName(), a->text());
+            teksten << a->text();
+            if (a->menu())
+                menu(waar + QStringLiteral(" menu ") + a->objectName(), a->menu()->actions());
+        }
+        dubbel(waar, teksten);
+    };
+    QStringList balkTitels;
+    for (QMenuBar *balk : venster->findChildren<QMenuBar *>()) {
+        if (balk->window() != venster)
+            continue;
+        for (QAction *a : balk->actions()) {
+            if (a->isSeparator())
+                continue;
+            zonder(naam(balk), a->text());
+            if (a->isVisible())
+                balkTitels << a->text();
+            if (a->menu())
+                menu(naam(balk) + QStringLiteral(" menu ") + a->text(), a->menu()->actions());
+        }
+    }
+    dubbel(naam(venster) + QStringLiteral(" menu bar"), balkTitels);
+    for (QWidget *w : venster->findChildren<QWidget *>())
+        if (w->window() == venster && w->contextMenuPolicy() == Qt::ActionsContextMenu && !w->actions().isEmpty())
+            menu(naam(w) + QStringLiteral(" context menu"), w->actions());
+
+    perPagina(venster, [&]() {
+        QStringList teksten = balkTitels;
+        for (QWidget *w : venster->findChildren<QWidget *>()) {
+            if (w->window() != venster || !w->isVisibleTo(venster))
+                continue;
+            if (auto *knop = qobject_cast<QAbstractButton *>(w)) {
+                if (qobject_cast<QPushButton *>(knop))
+                    zonder(naam(knop), knop->text());
+                teksten << knop->text();
+            } else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy()) {
+                teksten << label->text();
+            } else if (auto *groep = qobject_cast<QGroupBox *>(w)) {
+                teksten << groep->title();
+            } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->isTabVisible(i))
+                        teksten << tabs->tabText(i);
+            }
+        }
+        dubbel(naam(venster), teksten);
+    });
+    uit.removeDuplicates();
+    return uit;
+}
+
+// Where a dialog did not open centred over the window that opened it: off
+// by more than the rounding of a frame, unless the screen pushed it aside
+// in that direction. Centred on the screen is fine too: the about box puts
+// itself there.
+inline QString nietGecentreerdOver(QWidget *dialoog, QWidget *opener)
+{
+    const QRect d = dialoog->frameGeometry(), o = opener->frameGeometry();
+    const QRect vrij = dialoog->screen()->availableGeometry();
+    const bool opzij = d.left() == vrij.left() || d.right() == vrij.right();
+    const bool opOfNeer = d.top() == vrij.top() || d.bottom() == vrij.bottom();
+    auto midden = [&](const QRect &over) {
+        return (opzij || qAbs(d.center().x() - over.center().x()) <= 2) &&
+               (opOfNeer || qAbs(d.center().y() - over.center().y()) <= 2);
+    };
+    if (midden(o) || midden(vrij))
+        return {};
+    return QStringLiteral("%1 \"%2\" at %3 over %4 at %5")
+        .arg(naam(dialoog), dialoog->windowTitle(), rechthoek(d), naam(opener), rechthoek(o));
+}
+
 // Walks the dialogs a user reaches from a window: the ones an action opens,
 // and the ones their buttons open in turn, a few levels deep. Each dialog
-// is looked at (gebreken) and closed again; what was found is kept per
-// dialog class, with the dialogs that opened elsewhere than the first time.
+// is looked at (gebreken, onbereikbaar, snelToetsGebreken) and closed
+// again; what was found is kept per dialog class, with the dialogs that
+// opened elsewhere than the first time, and those that did not open
+// centred over the window that opened them the first time they were shown
+// (with a window handling that remembered no place before the walk).
 struct Wandeling
 {
     int diepste = 3;
+    // The window the walk starts from; without it, where a dialog opens
+    // first is not looked at.
+    QWidget *hoofdvenster = nullptr;
+    // What a user does in a dialog, by class, before it is looked at: what
+    // it shows once in use (a grid filled after a choice). The dialogs the
+    // step opens are its own to handle.
+    std::map<QString, std::function<void(QWidget *)>> inGebruik;
     std::map<QString, QStringList> fouten; // per dialog class
     std::map<QString, QRect> plaatsen;     // where each dialog opened first
     QStringList verschoven;
+    QStringList nietGecentreerd;
     std::set<QString> doorlopen; // the dialogs whose buttons were clicked, by class and title
+    std::set<QString> getoond;   // the dialogs shown, by class and name
     QList<QWidget *> open;       // the dialogs shown now, outermost first
+    bool inStap = false;
 
-    void bekijk(QWidget *dialoog)
+    void bekijk(QWidget *dialoog, QWidget *opener = nullptr)
     {
         const QString klasse = QString::fromLatin1(dialoog->metaObject()->className());
         if (klasse.startsWith('Q'))
             return;
+        const bool eerst = getoond.insert(klasse + '/' + dialoog->objectName()).second;
+        if (eerst && opener && !(dialoog->windowState() & Qt::WindowMaximized))
+            if (const QString fout = nietGecentreerdOver(dialoog, opener); !fout.isEmpty())
+                nietGecentreerd << fout;
+        if (const auto stap = inGebruik.find(klasse); stap != inGebruik.end()) {
+            inStap = true;
+            stap->second(dialoog);
+            inStap = false;
+            QCoreApplication::processEvents();
+        }
         QStringList &lijst = fouten[klasse];
-        for (const QString &f : gebreken(dialoog))
-            if (!lijst.contains(f))
-                lijst << f;
+        for (const QStringList &gevonden : {gebreken(dialoog), onbereikbaar(dialoog), snelToetsGebreken(dialoog)})
+            for (const QString &f : gevonden)
+                if (!lijst.contains(f))
+                    lijst << f;
         if (dialoog->windowState() & Qt::WindowMaximized)
             return;
         const QString sleutel = klasse + " " + dialoog->windowTitle();
         const auto [plaats, nieuw] = plaatsen.try_emplace(sleutel, dialoog->geometry());
-        // A dialog grows only where its contents of the moment want more room.
-        const QSize nodig = plaats->second.size().expandedTo(dialoog->sizeHint());
-        const QRect eerst = plaats->second, nu = dialoog->geometry();
-        if (!nieuw && (eerst.topLeft() != nu.topLeft() || nu.size() != nodig))
-            verschoven << QStringLiteral("%1: %2,%3 %4x%5, then %6,%7 %8x%9")
-                              .arg(sleutel)
-                              .arg(eerst.x())
-                              .arg(eerst.y())
-                              .arg(eerst.width())
-                              .arg(eerst.height())
-                              .arg(nu.x())
-                              .arg(nu.y())
-                              .arg(nu.width())
-                              .arg(nu.height());
+        // A dialog grows only where its contents of the moment want more
+        // room, and no further than the screen.
+        const QRect binnen = dialoog->geometry(), buiten = dialoog->frameGeometry();
+        const QSize scherm = dialoog->screen()->availableGeometry().size() - (buiten.size() - binnen.size());
+        const QSize nodig =
+            plaats->second.size().expandedTo(dialoog->sizeHint().boundedTo(scherm)).expandedTo(dialoog->minimumSize());
+        const QRect eerder = plaats->second, nu = dialoog->geometry();
+        if (!nieuw && (eerder.topLeft() != nu.topLeft() || nu.size() != nodig))
+            verschoven << QStringLiteral("%1: %2, then %3").arg(sleutel, rechthoek(eerder), rechthoek(nu));
     }
 
     // The buttons of a dialog that lead elsewhere: not the ones that close it.
@@ -273,6 +504,8 @@ struct Wandeling
         auto *timer = new QTimer;
         timer->setInterval(2);
         QObject::connect(timer, &QTimer::timeout, [this, diepte]() {
+            if (inStap)
+                return;
             if (QWidget *popup = QApplication::activePopupWidget()) {
                 popup->close();
                 return;
@@ -282,7 +515,14 @@ struct Wandeling
                 return;
             open << dialoog;
             QPointer<QWidget> bewaakt(dialoog);
-            bekijk(dialoog);
+            // Settled as a user finds it: what its opening changed in the
+            // windows (a window maximised) has reached them.
+            QCoreApplication::processEvents();
+            if (!bewaakt || !dialoog->isVisible()) {
+                open.removeAll(dialoog);
+                return;
+            }
+            bekijk(dialoog, open.size() > 1 ? open[open.size() - 2] : hoofdvenster);
             const QString klasse = QString::fromLatin1(dialoog->metaObject()->className());
             // Qt's own dialogs (a file dialog) are not walked.
             if (diepte < diepste && !klasse.startsWith('Q') &&

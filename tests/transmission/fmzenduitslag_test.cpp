@@ -9,8 +9,10 @@
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 
+#include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "modaal.h"
+#include "schermcontrole.h"
 #include "zendfixture.h"
 
 #include <QAction>
@@ -94,14 +96,17 @@ TEST_F(ZendSchermTest, AClubFlightThatTheCentreHoldsClosesTheDialogByItself)
 TEST_F(ZendSchermTest, ARacePackageCheckedByKeysIsCopiedIntoTheChosenFolder)
 {
     QDir().mkpath("stick");
-    dialoog().SetMapKiezer([this](const QString &) { return folder.file("stick"); });
+    ctx->bestanden.ZetDialoog(antwoord(folder.file("stick")));
     msg.expect("Bestanden schrijven naar map " + QDir::toNativeSeparators(folder.file("stick")) + " ?")
         .expect("Schrijven bestanden gereed ");
+    // The check opens centred over the send dialog, not in a corner.
+    VerseVensters vensters;
     opModaal<TfmZendUitslag>([&](TfmZendUitslag &d) {
         QTest::mouseClick(d.rbWedvlucht, Qt::LeftButton);
         QTest::mouseClick(d.bbKiesMap, Qt::LeftButton);
         EXPECT_EQ(d.edMap->text(), QDir::toNativeSeparators(folder.file("stick")));
-        opModaal<TfmControleGegevens>([](TfmControleGegevens &c) {
+        opModaal<TfmControleGegevens>([&d](TfmControleGegevens &c) {
+            EXPECT_EQ(schermcontrole::nietGecentreerdOver(&c, &d), QString());
             EXPECT_EQ(c.edVluchtcode->text(), "A12");
             EXPECT_EQ(c.edLosdatum->text(), "150624");
             EXPECT_EQ(c.edDag->text(), "Zaterdag");

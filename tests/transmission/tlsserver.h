@@ -3,7 +3,8 @@
 // A local HTTPS server for the upload tests: QSslServer on 127.0.0.1 with a
 // certificate for "localhost" and 127.0.0.1, signed by a certificate
 // authority that openssl makes for this test run only. Each request is kept
-// as it arrived and answered with the status and body set beforehand.
+// as it arrived and answered with the status and body set beforehand, with
+// bytes set beforehand (also dribbled), or not at all.
 
 #include <QByteArray>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,7 +88,8 @@ class TlsServer : public QObject
 public:
     struct Verzoek
     {
-        QByteArray regel; // "POST /pad HTTP/1.1"
+        QByteArray regel;            // "POST /pad HTTP/1.1"
+        QList<QByteArray> kopregels; // the request line and the header lines, as received
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
 
@@ -115,6 +118,7 @@ public:
         m_server.setSslConfiguration(tls);
         QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this]() {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++m_verbindingen;
                 auto buffer = std::make_shared<QByteArray>();
                 QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer]() {
                     *buffer += socket->readAll();
@@ -140,10 +144,23 @@ public:
     }
     // Keeps the connection open without a word (the time limit).
     void zwijg() { m_zwijg = true; }
+    // Closes the connection after reading the request, without a word.
+    void verbreek() { m_verbreek = true; }
+    // Answers with these bytes as they stand: the first `direct` at once,
+    // then one byte every `tussenpoos` ms; closes the connection after the
+    // last.
+    void rauw(const QByteArray &antwoord, qsizetype direct, int tussenpoos = 0)
+    {
+        m_rauw = antwoord;
+        m_direct = direct;
+        m_tussenpoos = tussenpoos;
+    }
     // Runs while the request is in, before it is answered.
     void bijVerzoek(std::function<void()> doe) { m_bijVerzoek = std::move(doe); }
 
     const QList<Verzoek> &verzoeken() const { return m_verzoeken; }
+    // Connections made to the server (each after its handshake).
+    int verbindingen() const { return m_verbindingen; }
 
 private:
     void lees(QTcpSocket *socket, QByteArray &buffer)
@@ -155,6 +172,8 @@ private:
         const QList<QByteArray> regels = buffer.left(kopEinde).split('\n');
         v.regel = regels.value(0).trimmed();
         qsizetype lengte = 0;
+        for (const QByteArray &r : regels)
+            v.kopregels.append(r.endsWith('\r') ? r.chopped(1) : r);
         for (qsizetype i = 1; i < regels.size(); ++i) {
             const QByteArray r = regels[i].trimmed();
             const qsizetype dubbelepunt = r.indexOf(':');
@@ -168,8 +187,27 @@ private:
         m_verzoeken.append(v);
         if (m_zwijg)
             return;
+        if (m_verbreek) {
+            socket->disconnectFromHost();
+            return;
+        }
         if (m_bijVerzoek)
             m_bijVerzoek();
+        if (!m_rauw.isNull()) {
+            socket->write(m_rauw.left(m_direct));
+            auto *druppel = new QTimer(socket);
+            QObject::connect(druppel, &QTimer::timeout, socket, [socket, druppel, rest = m_rauw.mid(m_direct)]() mutable {
+                if (rest.isEmpty()) {
+                    druppel->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(rest.left(1));
+                rest.remove(0, 1);
+            });
+            druppel->start(m_tussenpoos);
+            return;
+        }
         socket->write("HTTP/1.1 " + QByteArray::number(m_status) + ' ' + m_reden + "\r\nContent-Type: " + m_inhoudstype +
                       "\r\nContent-Length: " + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
                       m_body);
@@ -183,6 +221,11 @@ private:
     QByteArray m_body;
     QByteArray m_inhoudstype = "text/html";
     bool m_zwijg = false;
+    bool m_verbreek = false;
+    QByteArray m_rauw;
+    qsizetype m_direct = 0;
+    int m_tussenpoos = 0;
+    int m_verbindingen = 0;
     std::function<void()> m_bijVerzoek;
 };
 

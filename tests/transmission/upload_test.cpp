@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -156,15 +157,27 @@ TEST_F(UitslagUploadTest, TheServerReceivesTheBodyAndHeadersExactlyAndTheSuccess
     // The answer kept, the body gone, the trace written after the verdict.
     EXPECT_EQ(readLines(FileNames::UploadUdpKopie), QStringList({"Bestand ontvangen", "Uploaden voltooid."}));
     EXPECT_FALSE(QFile::exists(FileNames::TstUdpBestand));
+    // The trace holds every line of the request as the server received it,
+    // the credentials left out.
     const QStringList trace = readLines(FileNames::UploadStatusLog);
-    EXPECT_EQ(trace.mid(0, 7),
-              QStringList({"cmd> POST /UplKR/upl_UDP_kr.php HTTP/1.1", "cmd> Host: " + server->host(),
-                           "cmd> Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*",
-                           "cmd> User-Agent: Mozilla/3.0 (compatible)",
-                           "cmd> Content-Type: multipart/form-data; boundary=Boundary_5_1604920443_1484085316217",
-                           "cmd> Content-Length: " + QString::number(v.body.size()), "cmd> Authorization: Basic"}));
-    EXPECT_EQ(trace.mid(7, 4), QStringList({"text/html => upl_UDP_kr.php", "Document = upl_UDP_kr.php",
-                                            "RequestDone Error = 0", "StatusCode = 200"}));
+    const QStringList kop{"cmd> POST /UplKR/upl_UDP_kr.php HTTP/1.1",
+                          "cmd> Host: " + server->host(),
+                          "cmd> Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*",
+                          "cmd> User-Agent: Mozilla/3.0 (compatible)",
+                          "cmd> Content-Type: multipart/form-data; boundary=Boundary_5_1604920443_1484085316217",
+                          "cmd> Content-Length: " + QString::number(v.body.size()),
+                          "cmd> Authorization: Basic",
+                          "cmd> Connection: Keep-Alive",
+                          "cmd> Accept-Encoding: identity",
+                          "cmd> Accept-Language: nl-NL, en-US, *"};
+    EXPECT_EQ(trace.mid(0, kop.size()), kop);
+    QStringList ontvangen;
+    for (const QByteArray &regel : v.kopregels)
+        ontvangen << "cmd> " + (regel.startsWith("Authorization:") ? QString("Authorization: Basic")
+                                                                   : QString::fromLatin1(regel));
+    EXPECT_EQ(trace.mid(0, ontvangen.size()), ontvangen);
+    EXPECT_EQ(trace.mid(ontvangen.size(), 4), QStringList({"text/html => upl_UDP_kr.php", "Document = upl_UDP_kr.php",
+                                                           "RequestDone Error = 0", "StatusCode = 200"}));
     EXPECT_TRUE(trace.contains("hdr>Content-Type: text/html"));
     // The password never lands in a file, plain or as the header has it.
     EXPECT_EQ(bestandenMet(Wachtwoord.toUtf8()), QStringList());
@@ -227,6 +240,79 @@ TEST_F(UitslagUploadTest, NoAnswerFromTheHostIs404)
         const QStringList trace = readLines(FileNames::UploadStatusLog);
         EXPECT_EQ(trace.mid(trace.size() - 3, 2), QStringList({"POST Failed !", "StatusCode   = 404"}));
     }
+}
+
+TEST_F(UitslagUploadTest, AConnectionClosedBeforeTheAnswerGetsTheRequestOnce)
+{
+    server->verbreek();
+    msg.expect("Uploaden udp-bestand is mislukt!\n\nFoutcode: 404\n\nControleer uw internetverbinding");
+    upload();
+    msg.verify();
+    EXPECT_EQ(server->verzoeken().size(), 1);
+    EXPECT_EQ(server->verbindingen(), 1);
+    const QStringList trace = readLines(FileNames::UploadStatusLog);
+    EXPECT_EQ(trace.mid(trace.size() - 3), QStringList({"POST Failed !", "StatusCode   = 404",
+                                                        "ReasonPhrase = De server verbrak de verbinding zonder te "
+                                                        "antwoorden."}));
+}
+
+// An answer that is not whole within the time limit, or never whole, is no
+// success, also when its status line came and its body says done.
+TEST_F(UitslagUploadTest, AnAnswerNotWholeInTimeIsNoSuccess)
+{
+    const QByteArray body = "Uploaden voltooid.\r\n";
+    const QByteArray kop = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 20\r\n\r\n";
+    const QByteArray teLang = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 99\r\n\r\n";
+    const QString teLaat = "ReasonPhrase = De server heeft niet op tijd volledig geantwoord.";
+    const struct
+    {
+        const char *naam;
+        QByteArray antwoord;
+        qsizetype direct;
+        int tussenpoos;
+        QString reden;
+    } gevallen[] = {
+        {"one byte every half second", kop + body, 0, 500, teLaat},
+        {"the head at once, then one byte every half second", kop + body, kop.size(), 500, teLaat},
+        {"the answer breaks off", teLang + body, teLang.size() + body.size(), 0, ""},
+    };
+    poster.setTijdslimiet(2000);
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        server->rauw(g.antwoord, g.direct, g.tussenpoos);
+        msg.expect("Uploaden udp-bestand is mislukt!\n\nFoutcode: 404\n\nControleer uw internetverbinding");
+        QElapsedTimer klok;
+        klok.start();
+        upload();
+        // Far below the 10 s and more that the whole answer takes.
+        EXPECT_LT(klok.elapsed(), 6000);
+        msg.verify();
+        const QStringList trace = readLines(FileNames::UploadStatusLog);
+        EXPECT_EQ(trace.mid(trace.size() - 3, 2), QStringList({"POST Failed !", "StatusCode   = 404"}));
+        if (!g.reden.isEmpty()) {
+            EXPECT_EQ(trace.last(), g.reden);
+        }
+    }
+}
+
+// The body goes out as a stream: one larger than the network layer's writes
+// arrives whole as well.
+TEST_F(UitslagUploadTest, ALargePackageArrivesWhole)
+{
+    QByteArray groot(3 * 1024 * 1024 + 7, '\0');
+    for (qsizetype i = 0; i < groot.size(); ++i)
+        groot[i] = char(i * 7 % 251);
+    QFile pakket(gegevens.pakket);
+    ASSERT_TRUE(pakket.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    pakket.write(groot);
+    pakket.close();
+    server->antwoord(200, "OK", "Uploaden voltooid.\r\n");
+    msg.expect("Uploaden voltooid.");
+    upload();
+    ASSERT_EQ(server->verzoeken().size(), 1);
+    const TlsServer::Verzoek &v = server->verzoeken()[0];
+    EXPECT_EQ(v.header("Content-Length"), QByteArray::number(v.body.size()));
+    EXPECT_TRUE(v.body.endsWith("filename=\"DA125123.zip\"\r\n\r\n" + groot + "\r\n" + Einde));
 }
 
 TEST_F(UitslagUploadTest, AStrangersCertificateGetsNoBody)

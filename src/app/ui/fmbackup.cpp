@@ -128,7 +128,7 @@ void TBeveiligingsmap::done(int result)
 
 TfmBackup::TfmBackup(AppContext &context, QWidget *parent)
     : TBeveiligingsmap(context, QStringLiteral("fmBackup"), QStringLiteral("Maken beveiliging"),
-                       QStringLiteral("Beveiliging naar map"), QStringLiteral("Start beveiligen"), parent)
+                       QStringLiteral("Beveiliging naar map"), QStringLiteral("&Start beveiligen"), parent)
 {
     bbStartBeveiligen = bbStart;
     bbStartBeveiligen->setObjectName(QStringLiteral("bbStartBeveiligen"));
@@ -154,7 +154,7 @@ void TfmBackup::Start()
 
 TfmRestore::TfmRestore(AppContext &context, QWidget *parent)
     : TBeveiligingsmap(context, QStringLiteral("fmRestore"), QStringLiteral("Terugzetten beveiligde bestanden"),
-                       QStringLiteral("Beveiliging teruglezen uit map"), QStringLiteral("Start terugzetten"), parent)
+                       QStringLiteral("Beveiliging teruglezen uit map"), QStringLiteral("&Start terugzetten"), parent)
 {
     bbStartRestore = bbStart;
     bbStartRestore->setObjectName(QStringLiteral("bbStartRestore"));

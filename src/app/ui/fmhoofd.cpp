@@ -47,7 +47,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,7 +86,7 @@ T &eenmalig(T *&dialoog, Args &&...args)
 
 TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     : QMainWindow(parent), m_ctx(context), m_bediening(context),
-      m_afdrukdiensten(std::make_unique<Afdrukdiensten>(context.msg, this))
+      m_afdrukdiensten(std::make_unique<Afdrukdiensten>(context.msg, context.bestanden, this))
 {
     setObjectName(QStringLiteral("fmHoofd"));
     setWindowTitle(QStringLiteral("Verenigingsprogramma Tordel"));
@@ -114,9 +113,6 @@ TfmHoofd::TfmHoofd(AppContext &context, QWidget *parent)
     m_toonOudeVluchten = [this]() {
         TfmOudeVluchten dialog(m_ctx.msg, this);
         dialog.exec();
-    };
-    m_kiesDoel = [this](const QString &titel, const QString &pad) {
-        return QFileDialog::getSaveFileName(this, titel, pad, QStringLiteral("UDP (*.UDP *.udp)"));
     };
 
     // The releases and the current flight.
@@ -305,7 +301,6 @@ void TfmHoofd::KiesActieveVlucht()
 
 void TfmHoofd::ExporteerUDP(const QString &soort)
 {
-    const QString map = Vluchtexport::LeesUitvoermap();
     TfmVluSel *selectie = fmVluSel();
     if (selectie->exec() != QDialog::Accepted)
         return;
@@ -327,13 +322,15 @@ void TfmHoofd::ExporteerUDP(const QString &soort)
         }
     }
 
-    const QString bestand = m_kiesDoel(QStringLiteral("Opslaan UDP-bestand"),
-                                       map.isEmpty() ? doel.bestandsnaam : QDir(map).filePath(doel.bestandsnaam));
+    const QString bestand = m_ctx.bestanden.Kies(this, {.soort = Bestandskiezer::Soort::Opslaan,
+                                                        .doel = Bestandsdoel::UdpExport,
+                                                        .titel = QStringLiteral("Opslaan UDP-bestand"),
+                                                        .naam = doel.bestandsnaam,
+                                                        .filter = QStringLiteral("UDP (*.UDP *.udp)")});
     h.HerstelWerkmap();
     if (bestand.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Vluchtexport::SchrijfUitvoermap(QFileInfo(bestand).absolutePath());
     const std::optional<QStringList> fouten = Vluchtexport(m_ctx).Schrijf(bestand, code, soort, doel.module);
     QApplication::restoreOverrideCursor();
     if (!fouten)
@@ -491,8 +488,8 @@ void TfmHoofd::bouwMenu()
 
     QMenu *bestand = menu(nullptr, QStringLiteral("mnBestand"), QStringLiteral("&Bestand"));
     QMenu *beveiliging = menu(bestand, QStringLiteral("mnBeveiligingGegevens"), QStringLiteral("&Beveiliging gegevens"));
-    item(beveiliging, QStringLiteral("mnBackup"), QStringLiteral("Maken beveiliging"));
-    item(beveiliging, QStringLiteral("mnRestore"), QStringLiteral("Terugzetten beveiliging"));
+    item(beveiliging, QStringLiteral("mnBackup"), QStringLiteral("&Maken beveiliging"));
+    item(beveiliging, QStringLiteral("mnRestore"), QStringLiteral("&Terugzetten beveiliging"));
     item(bestand, QStringLiteral("mnIndexeren"), QStringLiteral("&Indexeren bestanden"));
     bestand->addSeparator();
     item(bestand, QStringLiteral("mnAfsluiten"), QStringLiteral("&Afsluiten"));
@@ -502,8 +499,8 @@ void TfmHoofd::bouwMenu()
     item(basis, QStringLiteral("mnHoklijsten"), QStringLiteral("&Ringenadministratie"));
     item(basis, QStringLiteral("mnLosplaatsen"), QStringLiteral("L&osplaatsen"));
     QMenu *kaarten = menu(basis, QStringLiteral("mnAfstandenKaarten"), QStringLiteral("&Afstandenkaarten"));
-    item(kaarten, QStringLiteral("mnAfstandenkaartLiefhebber"), QStringLiteral("per liefhebber"));
-    item(kaarten, QStringLiteral("mnAfstandenkaartLosplaats"), QStringLiteral("per losplaats"));
+    item(kaarten, QStringLiteral("mnAfstandenkaartLiefhebber"), QStringLiteral("per &liefhebber"));
+    item(kaarten, QStringLiteral("mnAfstandenkaartLosplaats"), QStringLiteral("per l&osplaats"));
     item(basis, QStringLiteral("mnVerenigingen"), QStringLiteral("&Verenigingen"));
     basis->addSeparator();
     item(basis, QStringLiteral("mnInstellingen"), QStringLiteral("&Instellingen"));
@@ -513,30 +510,30 @@ void TfmHoofd::bouwMenu()
     item(vluchten, QStringLiteral("mnTramon"), QStringLiteral("&Tramon voor Windows"));
     item(vluchten, QStringLiteral("mnUDP_Inlezen"), QStringLiteral("&UDP inlezen"));
     item(vluchten, QStringLiteral("mnInkorfLijsten"), QStringLiteral("&Inkorflijsten"));
-    item(vluchten, QStringLiteral("mnVrachtbrief"), QStringLiteral("Vrachtbrief"));
+    item(vluchten, QStringLiteral("mnVrachtbrief"), QStringLiteral("&Vrachtbrief"));
 
     QMenu *lijsten = menu(nullptr, QStringLiteral("mnAfdrukken"), QStringLiteral("&Lijsten"));
     item(lijsten, QStringLiteral("mnUitslag"), QStringLiteral("&Uitslag"));
-    item(lijsten, QStringLiteral("mnKampioenschappen"), QStringLiteral("Kampioenschappen"));
+    item(lijsten, QStringLiteral("mnKampioenschappen"), QStringLiteral("&Kampioenschappen"));
     lijsten->addSeparator();
-    item(lijsten, QStringLiteral("mnVerzamelstaat"), QStringLiteral("Verzamelstaat"));
+    item(lijsten, QStringLiteral("mnVerzamelstaat"), QStringLiteral("&Verzamelstaat"));
     QMenu *financieel = menu(lijsten, QStringLiteral("mnFinancieleOverzichten"),
-                             QStringLiteral("Financiële overzichten"));
-    item(financieel, QStringLiteral("mnTotaalstaatPerNiveau"), QStringLiteral("Totaalstaat per niveau"));
-    item(financieel, QStringLiteral("mnTotaalstaatAlleNiveaus"), QStringLiteral("Totaalstaat alle niveau's"));
-    item(financieel, QStringLiteral("mnTotaalstaatPerLid"), QStringLiteral("Totaalstaat per lid"));
-    item(financieel, QStringLiteral("mnTotaalstaatZLU"), QStringLiteral("Totaalstaat ZLU"));
+                             QStringLiteral("&Financiële overzichten"));
+    item(financieel, QStringLiteral("mnTotaalstaatPerNiveau"), QStringLiteral("Totaalstaat per &niveau"));
+    item(financieel, QStringLiteral("mnTotaalstaatAlleNiveaus"), QStringLiteral("Totaalstaat &alle niveau's"));
+    item(financieel, QStringLiteral("mnTotaalstaatPerLid"), QStringLiteral("Totaalstaat per &lid"));
+    item(financieel, QStringLiteral("mnTotaalstaatZLU"), QStringLiteral("Totaalstaat &ZLU"));
 
     QMenu *extra = menu(nullptr, QStringLiteral("mnExtra"), QStringLiteral("&Extra"));
     item(extra, QStringLiteral("mnUitslagEmail"), QStringLiteral("&Uitslag naar Tordel"));
-    item(extra, QStringLiteral("mnExporterenUDP_D"), QStringLiteral("Exporteren UDP (D-bestand na inkorven)"));
-    item(extra, QStringLiteral("mnExporterenUDP_W"), QStringLiteral("Exporteren UDP (W-bestand na kloklichten)"));
+    item(extra, QStringLiteral("mnExporterenUDP_D"), QStringLiteral("Exporteren UDP (&D-bestand na inkorven)"));
+    item(extra, QStringLiteral("mnExporterenUDP_W"), QStringLiteral("Exporteren UDP (&W-bestand na kloklichten)"));
     extra->addSeparator();
     item(extra, QStringLiteral("mnHerrekenUitslagen"), QStringLiteral("&Herreken alle vluchten"));
     item(extra, QStringLiteral("mnUitslagMetGroepen"), QStringLiteral("Selecteren en &berekenen groepen"));
     item(extra, QStringLiteral("mnHandmatigeExtraPunten"), QStringLiteral("Handmatig toekennen &kampioenspunten"));
-    item(extra, QStringLiteral("mnSplitsVlucht"), QStringLiteral("Splits vlucht in oud en jong"));
-    item(extra, QStringLiteral("mnCopieerVlucht"), QStringLiteral("Kopieer vlucht naar andere vluchtcode"));
+    item(extra, QStringLiteral("mnSplitsVlucht"), QStringLiteral("Sp&lits vlucht in oud en jong"));
+    item(extra, QStringLiteral("mnCopieerVlucht"), QStringLiteral("K&opieer vlucht naar andere vluchtcode"));
     extra->addSeparator();
     QMenu *prestaties = menu(extra, QStringLiteral("mnPrestatieOverzichten"), QStringLiteral("&Prestatie-overzichten"));
     item(prestaties, QStringLiteral("mnPrestatieOverzichtenSamenvoegen"),
@@ -545,11 +542,11 @@ void TfmHoofd::bouwMenu()
     item(extra, QStringLiteral("mnSeizoensafsluiting"), QStringLiteral("&Seizoensafsluiting"));
 
     QMenu *help = menu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("&Help"));
-    item(help, QStringLiteral("mnHelpBestand"), QStringLiteral("Verenigingsprogramma help"));
+    item(help, QStringLiteral("mnHelpBestand"), QStringLiteral("Verenigingsprogramma &help"));
     help->addSeparator();
-    item(help, QStringLiteral("mnUpdateControle"), QStringLiteral("Controleren op updates"));
+    item(help, QStringLiteral("mnUpdateControle"), QStringLiteral("&Controleren op updates"));
     help->addSeparator();
-    item(help, QStringLiteral("mnInfo"), QStringLiteral("Info"));
+    item(help, QStringLiteral("mnInfo"), QStringLiteral("&Info"));
 
     setCommando(QStringLiteral("mnAfsluiten"), [this]() { close(); });
     setCommando(QStringLiteral("mnTramon"), [this]() { m_bediening.StartTramon(); });
@@ -630,7 +627,7 @@ void TfmHoofd::bouwBovenpaneel()
     edVlucht->setObjectName(QStringLiteral("edVlucht"));
     edVlucht->setReadOnly(true);
     edVlucht->setMinimumWidth(320);
-    bbSelecteerVlucht = new QPushButton(QStringLiteral("Selecteer vlucht"), vluchtBox);
+    bbSelecteerVlucht = new QPushButton(QStringLiteral("&Selecteer vlucht"), vluchtBox);
     bbSelecteerVlucht->setObjectName(QStringLiteral("bbSelecteerVlucht"));
     vluchtLayout->addWidget(edVlucht);
     vluchtLayout->addWidget(bbSelecteerVlucht);

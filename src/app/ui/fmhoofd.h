@@ -120,12 +120,6 @@ public:
     TfmLeesUDP *fmLeesUDP();
     TfmMeldingen *fmMeldingen();
 
-    // The save dialog of the export: caption, proposed path; the chosen
-    // path or the empty text (replaced in tests).
-    void setOpslaanKiezer(std::function<QString(const QString &, const QString &)> kies)
-    {
-        m_kiesDoel = std::move(kies);
-    }
     // The result computation without a screen, which refuses a W-file of a
     // flight whose result has errors (the result engine's silent computation
     // unless replaced).
@@ -213,7 +207,6 @@ private:
     bool m_eindeGevraagd = false;
     bool m_startMislukt = false;
     std::function<void()> m_toonOudeVluchten;
-    std::function<QString(const QString &, const QString &)> m_kiesDoel;
     Vluchtexport::Uitslagcontrole m_uitslagcontrole;
     TfmLedenBestand *m_ledenbestand = nullptr;
     TfmVluSel *m_vluSel = nullptr;

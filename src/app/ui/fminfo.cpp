@@ -61,7 +61,7 @@ TfmInfo::TfmInfo(const Hoofd &hoofd, QWidget *parent)
         layout->addWidget(l);
     }
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK = new QPushButton(QStringLiteral("&OK"), this);
     bbOK->setObjectName(QStringLiteral("bbOK"));
     bbOK->setDefault(true);
     auto *knoppen = new QHBoxLayout;

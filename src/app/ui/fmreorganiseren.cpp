@@ -17,7 +17,7 @@ TfmReorganiseren::TfmReorganiseren(AppContext &context, QWidget *parent) : QDial
     setObjectName(QStringLiteral("fmReorganiseren"));
     setWindowTitle(QStringLiteral("Indexeren bestanden"));
     auto *layout = new QVBoxLayout(this);
-    bbStartReoganiseren = new QPushButton(QStringLiteral("Start indexeren bestanden"), this);
+    bbStartReoganiseren = new QPushButton(QStringLiteral("&Start indexeren bestanden"), this);
     bbStartReoganiseren->setObjectName(QStringLiteral("bbStartReoganiseren"));
     bbStartReoganiseren->setDefault(true);
     layout->addWidget(bbStartReoganiseren);

@@ -2,13 +2,36 @@
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
-// A button with its control name that Enter does not press (only the
-// dialog's default button answers Enter).
+// A button that Enter presses while it has the focus, as Space does, in a
+// dialog and in any other window alike. It never becomes a dialog's default
+// by having had the focus: Enter in an edit still presses only the default
+// button (Qt's auto-default would make the first button of a dialog without
+// one the default, and move the default along with the focus).
+class Knop : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// A button with its control name; Enter presses it only while it has the
+// focus, or where it is the dialog's default button.
 inline QPushButton *MaakKnop(QWidget *parent, const QString &naam, const QString &tekst)
 {
-    auto *knop = new QPushButton(tekst, parent);
+    auto *knop = new Knop(tekst, parent);
     knop->setObjectName(naam);
     knop->setAutoDefault(false);
     return knop;
@@ -20,14 +43,14 @@ inline QPushButton *MaakKnop(QWidget *parent, const QString &naam, const QString
 struct OkAnnulerenVorm
 {
     QString okNaam = QStringLiteral("bbOK");
-    QString okTekst = QStringLiteral("OK");
+    QString okTekst = QStringLiteral("&OK");
     QString annulerenNaam = QStringLiteral("bbAnnuleren");
     // OK is the dialog's default button.
     bool okIsStandaard = true;
     // The row stands at the right; else at the left.
     bool rechts = true;
-    // Enter presses the one of the two that has the focus, as a dialog's
-    // buttons do by themselves.
+    // Both are auto-default as well: the dialog's default, and its frame,
+    // follow the focus between the two.
     bool enterOpFocus = false;
 };
 
@@ -43,7 +66,7 @@ inline OkAnnuleren MaakOkAnnuleren(QWidget *dialoog, QBoxLayout *layout, const O
 {
     auto *rij = new QHBoxLayout;
     OkAnnuleren k{MaakKnop(dialoog, vorm.okNaam, vorm.okTekst),
-                  MaakKnop(dialoog, vorm.annulerenNaam, QStringLiteral("Annuleren")), rij};
+                  MaakKnop(dialoog, vorm.annulerenNaam, QStringLiteral("&Annuleren")), rij};
     k.ok->setDefault(vorm.okIsStandaard);
     if (vorm.enterOpFocus) {
         k.ok->setAutoDefault(true);

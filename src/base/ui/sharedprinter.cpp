@@ -2,22 +2,8 @@
 
 #include "base/ui/printerpainter.h"
 
-#include <QFileDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-namespace {
-
-QString vraagPdfBestand(QWidget *parent)
-{
-    QString pad = QFileDialog::getSaveFileName(parent, QStringLiteral("Afdrukken naar PDF-bestand"), QString(),
-                                               QStringLiteral("PDF-bestanden (*.pdf)"));
-    if (!pad.isEmpty() && !pad.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        pad += QStringLiteral(".pdf");
-    return pad;
-}
-
-} // namespace
 
 SharedPrinter::SharedPrinter() : m_nogTeLezen(true)
 {}
@@ -69,7 +55,7 @@ std::unique_ptr<PagePainter> SharedPrinter::open(QWidget *parent)
         return m_maker(entry, parent);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (entry.pdf) {
-        const QString pad = m_pdfKiezer ? m_pdfKiezer(parent) : vraagPdfBestand(parent);
+        const QString pad = m_pdfKiezer ? m_pdfKiezer(parent) : QString();
         if (pad.isEmpty())
             return nullptr;
         printer->setOutputFormat(QPrinter::PdfFormat);

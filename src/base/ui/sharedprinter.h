@@ -45,11 +45,12 @@ public:
     void SetPrinterIndex(int index);
 
     // A painter on the current printer for one printout and its copies;
-    // null when there is no printer or the user cancelled the choice of a
-    // PDF file. The painter prints when its jobs end.
+    // null when there is no printer or no PDF file was chosen. The painter
+    // prints when its jobs end.
     std::unique_ptr<PagePainter> open(QWidget *parent);
 
-    // Where PDF output goes: asks the user by default (a save dialog).
+    // Asks where PDF output goes (the print services put their file dialog
+    // here); without it there is none.
     void setPdfBestandKiezer(std::function<QString(QWidget *)> kiezer) { m_pdfKiezer = std::move(kiezer); }
     // Replaces the painters made by open (tests record instead of printing).
     void setPainterMaker(std::function<std::unique_ptr<PagePainter>(const PrinterEntry &, QWidget *)> maker)

@@ -38,6 +38,12 @@ void TabelRaster::breedKoppen(int eerste, int laatste)
         koppen->resizeSection(k, qMax(koppen->sectionSize(k), koppen->sectionSizeHint(k)));
 }
 
+void TabelRaster::kolomBreedte(int kolom, int breedte)
+{
+    QHeaderView *koppen = m_grid->horizontalHeader();
+    koppen->resizeSection(kolom, qMax(breedte, koppen->sectionSizeHint(kolom)));
+}
+
 void TabelRaster::kolommenOpVeldbreedte(int maxTekens)
 {
     if (!m_model)

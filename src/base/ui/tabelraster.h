@@ -25,6 +25,8 @@ public:
     void ontkoppel();
     TableModel *model() const { return m_model; }
 
+    // Gives a column a width of its own, never narrower than its caption.
+    void kolomBreedte(int kolom, int breedte);
     // Makes each text column as wide as its field's characters (up to
     // maxTekens) and each whole-number column four digits wide, so that
     // every value shows whole whatever rows there are.

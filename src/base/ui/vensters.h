@@ -8,11 +8,16 @@
 // How the windows of a program open, for every dialog alike (those added
 // later too), installed on the application object by each program:
 // - a window is at least as wide as its whole title needs;
+// - a dialog shown for the first time opens centred over the window that
+//   opened it (the dialog the user was in, else the active window, else its
+//   parent);
 // - a dialog shown again opens at the size and place it had when it was last
 //   closed in this run, also when it is made anew for each showing or its
 //   contents changed in between (larger only where they want more room, and
 //   back to its own size once they want less); a maximised one stays
-//   maximised.
+//   maximised;
+// - a dialog is never larger than the screen it opens on, frame included,
+//   as far as its least size allows, and lies on that screen whole.
 // Qt's message boxes size themselves to their text and are left alone.
 class Vensterbeheer : public QObject
 {

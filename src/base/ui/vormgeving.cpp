@@ -92,10 +92,10 @@ void HeleItems(QComboBox *combo)
 
 namespace {
 
-class EenTekenFilter : public QObject
+class VolVervangenFilter : public QObject
 {
 public:
-    explicit EenTekenFilter(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
+    explicit VolVervangenFilter(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -119,7 +119,12 @@ private:
 void EenTeken(QLineEdit *edit)
 {
     edit->setMaxLength(1);
-    new EenTekenFilter(edit);
+    VolVervangen(edit);
+}
+
+void VolVervangen(QLineEdit *edit)
+{
+    new VolVervangenFilter(edit);
 }
 
 void TabVolgorde(const QList<QWidget *> &widgets)

@@ -26,6 +26,9 @@ void RijRaster(QTableView *grid);
 // A field of one character: a character typed while it is full replaces
 // the one there (a stored blank, which the eye does not see, included).
 void EenTeken(QLineEdit *edit);
+// A short field (its maximum length set): a character typed while it is
+// full replaces what it holds, instead of being refused without a sign.
+void VolVervangen(QLineEdit *edit);
 // A drop-down list never narrower than its longest item, also where it is
 // filled after it was first shown and its row is short of room.
 void HeleItems(QComboBox *combo);

@@ -16,7 +16,7 @@ void WachtVenster::begin(const QString &omschrijving)
     QWidget *ouder = QApplication::activeModalWidget();
     if (!ouder)
         ouder = QApplication::activeWindow();
-    auto *venster = new QProgressDialog(omschrijving, QStringLiteral("Stoppen"), 0, 0, ouder);
+    auto *venster = new QProgressDialog(omschrijving, QStringLiteral("&Stoppen"), 0, 0, ouder);
     venster->setObjectName(QStringLiteral("WachtVenster"));
     venster->setWindowTitle(QStringLiteral("Even geduld"));
     venster->setWindowModality(Qt::ApplicationModal);

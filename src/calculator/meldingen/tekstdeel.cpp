@@ -1,5 +1,6 @@
 // The part of Herlei that a run without a display loads at its first
 // message: the texts go to the standard error stream.
+#include "base/nederlands.h"
 #include "base/terminalmessages.h"
 #include "calculator/herleideel.h"
 #include "calculator/meldingen/meldingenvia.h"
@@ -9,6 +10,8 @@ namespace {
 class TekstDeel : public HerleiDeel
 {
 public:
+    TekstDeel() { MaakNederlandsStandaard(); }
+
     HerleiMeldingen &meldingen() override { return m_meldingen; }
     HerleiVenster *venster() override { return nullptr; }
 

@@ -1,5 +1,6 @@
 // The part of Herlei that a run with a display loads at its first message or
 // window: the desktop's message boxes and the calculator window.
+#include "base/nederlands.h"
 #include "base/ui/vensters.h"
 #include "base/ui/widgetmessages.h"
 #include "base/vertaling.h"
@@ -19,6 +20,7 @@ public:
     VensterDeel(int *argc, char **argv)
     {
         if (!QCoreApplication::instance()) {
+            MaakNederlandsStandaard();
             m_app = std::make_unique<QApplication>(*argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("Herlei"));
             LaadQtVertaling();

@@ -141,11 +141,11 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
 
     auto *menu = new QMenuBar(this);
-    QMenu *download = menu->addMenu(QStringLiteral("Download"));
+    QMenu *download = menu->addMenu(QStringLiteral("&Download"));
     download->setObjectName(QStringLiteral("mnDownload"));
-    mnTipesLadenVanServer = download->addAction(QStringLiteral("Tipesklok laden van server"));
+    mnTipesLadenVanServer = download->addAction(QStringLiteral("&Tipesklok laden van server"));
     mnTipesLadenVanServer->setObjectName(QStringLiteral("mnTipesLadenVanServer"));
-    mnBenzingLadenVanServer = download->addAction(QStringLiteral("Benzingklok laden van server"));
+    mnBenzingLadenVanServer = download->addAction(QStringLiteral("&Benzingklok laden van server"));
     mnBenzingLadenVanServer->setObjectName(QStringLiteral("mnBenzingLadenVanServer"));
     layout->setMenuBar(menu);
 
@@ -268,22 +268,22 @@ void TfmInkorfLijst::bouwBoven()
     vinkjes->addWidget(chkZondagSpeler);
     vinkjes->addWidget(chkInvliegduiven);
     rij->addLayout(vinkjes);
-    bbAfrekenstrook = knop(panel1, "bbAfrekenstrook", "Afrekenstrook");
-    bbInkorfLijst = knop(panel1, "bbInkorfLijst", "Inkorflijst");
-    bbAfstandenKaart = knop(panel1, "bbAfstandenKaart", "Afstandenkaart");
+    bbAfrekenstrook = knop(panel1, "bbAfrekenstrook", "&Afrekenstrook");
+    bbInkorfLijst = knop(panel1, "bbInkorfLijst", "&Inkorflijst");
+    bbAfstandenKaart = knop(panel1, "bbAfstandenKaart", "Af&standenkaart");
     bbAfstandenKaart->setToolTip(QStringLiteral("Afstandenkaart alle deelnemers van deze vlucht voor deze losplaats"));
     for (QPushButton *k : {bbAfrekenstrook, bbInkorfLijst, bbAfstandenKaart})
         rij->addWidget(k);
     auto *groep3 = new QGroupBox(QStringLiteral("Gegevens inlezen van Cloudserver klokfabrikant"), panel1);
     groep3->setObjectName(QStringLiteral("GroupBox3"));
     auto *groep3Layout = new QHBoxLayout(groep3);
-    bbBenzing = knop(groep3, "bbBenzing", "Benzing");
-    bbTypes = knop(groep3, "bbTypes", "Types");
+    bbBenzing = knop(groep3, "bbBenzing", "&Benzing");
+    bbTypes = knop(groep3, "bbTypes", "&Types");
     groep3Layout->addWidget(bbBenzing);
     groep3Layout->addWidget(bbTypes);
     rij->addWidget(groep3);
     rij->addStretch();
-    bbOK = knop(panel1, "bbOK", "OK");
+    bbOK = knop(panel1, "bbOK", "&OK");
     rij->addWidget(bbOK);
 }
 
@@ -353,8 +353,8 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     DBGrid3->setMaximumHeight(120);
     klokLayout->addWidget(DBGrid3, 1);
     auto *klokKnoppen = new QVBoxLayout;
-    bbKlokToevoegen = knop(panel5, "bbKlokToevoegen", "Klok toevoegen");
-    bbKlokVerwijderen = knop(panel5, "bbKlokVerwijderen", "KlokVerwijderen");
+    bbKlokToevoegen = knop(panel5, "bbKlokToevoegen", "&Klok toevoegen");
+    bbKlokVerwijderen = knop(panel5, "bbKlokVerwijderen", "KlokV&erwijderen");
     klokKnoppen->addWidget(bbKlokToevoegen);
     klokKnoppen->addWidget(bbKlokVerwijderen);
     klokKnoppen->addStretch();
@@ -409,8 +409,8 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     bouwDuifgegevens(GroupBox1);
     opties->addWidget(GroupBox1);
     auto *duifKnoppen = new QHBoxLayout;
-    bbDuifToevoegen = knop(panel4, "bbDuifToevoegen", "Duif toevoegen");
-    bbDuifVerwijderen = knop(panel4, "bbDuifVerwijderen", "Duif verwijderen");
+    bbDuifToevoegen = knop(panel4, "bbDuifToevoegen", "D&uif toevoegen");
+    bbDuifVerwijderen = knop(panel4, "bbDuifVerwijderen", "Duif ve&rwijderen");
     duifKnoppen->addWidget(bbDuifToevoegen);
     duifKnoppen->addWidget(bbDuifVerwijderen);
     opties->addLayout(duifKnoppen);
@@ -1185,7 +1185,7 @@ Afdrukdiensten &TfmInkorfLijst::afdrukdiensten()
     if (m_afdrukdiensten)
         return *m_afdrukdiensten;
     if (!m_eigenAfdrukdiensten)
-        m_eigenAfdrukdiensten = std::make_unique<Afdrukdiensten>(m_ctx.msg, this);
+        m_eigenAfdrukdiensten = std::make_unique<Afdrukdiensten>(m_ctx.msg, m_ctx.bestanden, this);
     return *m_eigenAfdrukdiensten;
 }
 

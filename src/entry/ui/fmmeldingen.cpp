@@ -20,7 +20,6 @@
 #include "udp/ui/fmzoekudp.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,10 +54,10 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     edVlucht = MaakEdit(this, "edVlucht");
     edVlucht->setReadOnly(true);
     edVlucht->setMinimumWidth(300);
-    bbZoekVlucht = MaakKnop(this, QStringLiteral("bbZoekVlucht"), QStringLiteral("Vlucht"));
-    bbImportNPO = MaakKnop(this, QStringLiteral("bbImportNPO"), QStringLiteral("Importeren NPO"));
+    bbZoekVlucht = MaakKnop(this, QStringLiteral("bbZoekVlucht"), QStringLiteral("&Vlucht"));
+    bbImportNPO = MaakKnop(this, QStringLiteral("bbImportNPO"), QStringLiteral("&Importeren NPO"));
     bbImportNPO->setToolTip(QStringLiteral("alleen voor NPO: importeren bestand van webserver"));
-    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     edLiefhebberNaam = MaakEdit(this, "edLiefhebberNaam");
     edLiefhebberNaam->setReadOnly(true);
     boven->addWidget(edVlucht);
@@ -94,7 +93,7 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     bbVergrootScherm->setToolTip(QStringLiteral("Vergroot deelnemersscherm zodat namen zichtbaar worden"));
     bbVerkleinScherm = MaakKnop(pnLeden, QStringLiteral("bbVerkleinScherm"), QStringLiteral("<"));
     bbVerkleinScherm->setToolTip(QStringLiteral("Verklein deelnemersscherm"));
-    bbZoekLidInVlucht = MaakKnop(pnLeden, QStringLiteral("bbZoekLidInVlucht"), QStringLiteral("Zoek"));
+    bbZoekLidInVlucht = MaakKnop(pnLeden, QStringLiteral("bbZoekLidInVlucht"), QStringLiteral("&Zoek"));
     bbZoekLidInVlucht->setToolTip(QStringLiteral("Zoek deelnemer op deze vlucht"));
     for (QPushButton *k : {bbInkorflijstToevoegen, BitBtn2, bbVergrootScherm, bbVerkleinScherm})
         ledenKnoppen->addWidget(k);
@@ -143,8 +142,8 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     rechts->addWidget(gbDuifgegevens);
 
     auto *duifKnoppen = new QHBoxLayout;
-    bbDuifToevoegen = MaakKnop(tbDuiven, QStringLiteral("bbDuifToevoegen"), QStringLiteral("Duif toevoegen"));
-    bbDuifVerwijderen = MaakKnop(tbDuiven, QStringLiteral("bbDuifVerwijderen"), QStringLiteral("Duif verwijderen"));
+    bbDuifToevoegen = MaakKnop(tbDuiven, QStringLiteral("bbDuifToevoegen"), QStringLiteral("&Duif toevoegen"));
+    bbDuifVerwijderen = MaakKnop(tbDuiven, QStringLiteral("bbDuifVerwijderen"), QStringLiteral("Duif ve&rwijderen"));
     duifKnoppen->addWidget(bbDuifToevoegen);
     duifKnoppen->addWidget(bbDuifVerwijderen);
     duifKnoppen->addStretch();
@@ -197,9 +196,6 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
         return m_fmZoekUDP->GetLidnummer();
     };
     m_meld.SetDeelnemerKiezer([this]() { return m_kiesDeelnemer(); });
-    m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
-        return QFileDialog::getOpenFileName(this, titel, map, filter);
-    };
 
     for (QLineEdit *e : {dbeInkorfcentrum, dbeGetekende, dbeAankomsttijd, DBEdit4, dbeRingJaar, dbeRingNummer})
         e->installEventFilter(this);
@@ -484,8 +480,11 @@ void TfmMeldingen::bbZoekLidInVluchtClick()
 void TfmMeldingen::bbImportNPOClick()
 {
     bewaarInvoer();
-    const QString pad = m_kiesBestand(QStringLiteral("Importeren NPO"), m_ctx.hoofd.GetProgrammamap(),
-                                      QStringLiteral("*.* (*.*)"));
+    // "*.*" names every file, as on Windows: also the arrival files that
+    // have no extension.
+    const QString pad = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::NpoImport,
+                                                    .titel = QStringLiteral("Importeren NPO"),
+                                                    .filter = QStringLiteral("*.* (*)")});
     const bool log = m_meld.ImporteerNPO(pad.isEmpty() ? std::nullopt : std::optional<QString>(pad));
     vernieuw();
     if (!log)

@@ -36,9 +36,6 @@ public:
 
     void SetVluchtcode(const QString &vluchtcode) { m_meld.SetVluchtcode(vluchtcode); }
 
-    // Picks a file: caption, starting folder, filter; empty when cancelled.
-    using Bestandskiezer = std::function<QString(const QString &titel, const QString &map, const QString &filter)>;
-    void setBestandskiezer(Bestandskiezer kiezer) { m_kiesBestand = std::move(kiezer); }
     void setVluchtKiezer(std::function<std::optional<VluchtKeuze>()> kiezer)
     {
         m_meld.SetVluchtKiezer(std::move(kiezer));
@@ -117,7 +114,6 @@ private:
     VeldKoppelingen *m_duifVelden;
     VeldKoppelingen *m_deelnemerVelden;
     QWidget *pnLeden;
-    Bestandskiezer m_kiesBestand;
     std::function<std::optional<QString>()> m_kiesDeelnemer;
     std::function<std::optional<QString>()> m_zoekDeelnemer;
     bool m_gekoppeld = false;

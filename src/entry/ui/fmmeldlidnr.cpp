@@ -21,7 +21,7 @@ TfmMeldLidnr::TfmMeldLidnr(QWidget *parent) : QDialog(parent)
     edLidnummer->setObjectName(QStringLiteral("edLidnummer"));
     edLidnummer->setMaxLength(8);
     Vormgeving::BlauwVet(edLidnummer);
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK = new QPushButton(QStringLiteral("&OK"), this);
     bbOK->setObjectName(QStringLiteral("bbOK"));
     layout->addWidget(new QLabel(QStringLiteral("Actuele lidnummer"), this), 0, 0);
     layout->addWidget(Label3, 0, 1);

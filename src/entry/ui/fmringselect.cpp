@@ -21,7 +21,7 @@ TfmRingSelect::TfmRingSelect(QWidget *parent) : QDialog(parent)
     layout->addWidget(ListBox1, 1);
     auto *onder = new QHBoxLayout;
     onder->setContentsMargins(4, 4, 4, 4);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
     onder->addStretch();

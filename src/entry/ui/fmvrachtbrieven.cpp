@@ -1,6 +1,7 @@
 #include "entry/ui/fmvrachtbrieven.h"
 
 #include "base/errors.h"
+#include "base/nederlands.h"
 #include "base/pagepainter.h"
 #include "base/ui/knoppen.h"
 #include "frame/appcontext.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -162,7 +162,7 @@ TfmVrachtbrieven::TfmVrachtbrieven(AppContext &context, Afdrukdiensten &afdrukdi
     }
     layout->addWidget(pnVrachtbrief);
 
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Af&drukken"));
     const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout, {.okIsStandaard = false, .rechts = false});
     bbOK = knoppen.ok;
     bbAnnuleren = knoppen.annuleren;
@@ -300,10 +300,8 @@ void TfmVrachtbrieven::Afdrukken()
     dlg.SetAfdrukSoort(10);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const QLocale locale = QLocale::system();
     const QDateTime nu = QDateTime::currentDateTime();
-    const QString datumTijd = locale.toString(nu.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
-                              locale.toString(nu.time(), QLocale::LongFormat);
+    const QString datumTijd = KorteDatum(nu.date()) + QStringLiteral("  ") + LangeTijd(nu.time());
     m_afdrukdiensten.Druk(this, dlg.GetAantal(),
                           [&](PagePainter &painter) { return m_brief.DrukOphaalgeleidebrief(painter, datumTijd); });
 }

@@ -1,5 +1,6 @@
 #include "frame/ui/afdrukdiensten.h"
 
+#include "base/bestandskiezer.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
@@ -11,7 +12,6 @@
 #include "frame/ui/fmprinterinstellingen.h"
 #include "frame/ui/fmviewer.h"
 
-#include <QFileDialog>
 #include <QPlainTextEdit>
 
 QPlainTextEdit *MaakTekstvak(QWidget *parent)
@@ -33,33 +33,21 @@ QStringList TekstvakRegels(const QPlainTextEdit *vak)
     return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
 }
 
-void BewaarTekstAls(QWidget *parent, MessageService &messages, const QStringList &regels,
-                    const std::function<QString(QWidget *)> &kiezer)
-{
-    const QString gekozen = kiezer ? kiezer(parent)
-                                   : QFileDialog::getSaveFileName(
-                                         parent, QStringLiteral("Opslaan naar bestand"), QString(),
-                                         QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*)"));
-    if (gekozen.isEmpty())
-        return;
-    bool gelukt = true;
-    {
-        Vormgeving::WachtCursor wacht;
-        try {
-            writeLines(MetTxtExtensie(gekozen), regels);
-        } catch (const KorvelError &) {
-            gelukt = false;
-        }
-    }
-    messages.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
-                                : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
-}
-
-Afdrukdiensten::Afdrukdiensten(MessageService &messages, QWidget *parent, std::unique_ptr<SharedPrinter> printer)
-    : m_messages(messages), m_parent(parent), m_printer(std::move(printer))
+Afdrukdiensten::Afdrukdiensten(MessageService &messages, Bestandskiezer &bestanden, QWidget *parent,
+                               std::unique_ptr<SharedPrinter> printer)
+    : m_messages(messages), m_bestanden(bestanden), m_parent(parent), m_printer(std::move(printer))
 {
     if (!m_printer)
         m_printer = std::make_unique<SharedPrinter>();
+    m_printer->setPdfBestandKiezer([this](QWidget *ouder) {
+        QString pad = m_bestanden.Kies(ouder, {.soort = Bestandskiezer::Soort::Opslaan,
+                                               .doel = Bestandsdoel::PdfAfdruk,
+                                               .titel = QStringLiteral("Afdrukken naar PDF-bestand"),
+                                               .filter = QStringLiteral("PDF-bestanden (*.pdf)")});
+        if (!pad.isEmpty() && !pad.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            pad += QStringLiteral(".pdf");
+        return pad;
+    });
 }
 
 Afdrukdiensten::~Afdrukdiensten() = default;
@@ -74,7 +62,7 @@ TfmPrinterInstellingen &Afdrukdiensten::printerInstellingen()
 TfmAfdrukScherm &Afdrukdiensten::afdrukScherm()
 {
     if (!m_afdrukScherm)
-        m_afdrukScherm = std::make_unique<TfmAfdrukScherm>(*this, m_messages, m_parent);
+        m_afdrukScherm = std::make_unique<TfmAfdrukScherm>(*this, m_parent);
     return *m_afdrukScherm;
 }
 
@@ -107,4 +95,26 @@ bool Afdrukdiensten::Druk(QWidget *parent, int exemplaren, const std::function<b
         }
     }
     return true;
+}
+
+void Afdrukdiensten::BewaarTekstAls(QWidget *parent, const QStringList &regels)
+{
+    const QString gekozen = m_bestanden.Kies(parent,
+                                             {.soort = Bestandskiezer::Soort::Opslaan,
+                                              .doel = Bestandsdoel::TekstOpslaan,
+                                              .titel = QStringLiteral("Opslaan naar bestand"),
+                                              .filter = QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*)")});
+    if (gekozen.isEmpty())
+        return;
+    bool gelukt = true;
+    {
+        Vormgeving::WachtCursor wacht;
+        try {
+            writeLines(MetTxtExtensie(gekozen), regels);
+        } catch (const KorvelError &) {
+            gelukt = false;
+        }
+    }
+    m_messages.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
+                                  : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
 }

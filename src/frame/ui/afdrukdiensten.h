@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class Bestandskiezer;
 class MessageService;
 class PagePainter;
 class QPlainTextEdit;
@@ -25,18 +26,13 @@ class TfmViewer;
 QPlainTextEdit *MaakTekstvak(QWidget *parent);
 QStringList TekstvakRegels(const QPlainTextEdit *vak);
 
-// Asks for a file name (the kiezer, else the save dialog "Opslaan naar
-// bestand") and saves the lines whole, ".txt" added when the name lacks it;
-// then "Opslaan bestand is voltooid" or "Het bestand kon niet worden
-// opgeslagen!". Nothing when no name was chosen.
-void BewaarTekstAls(QWidget *parent, MessageService &messages, const QStringList &regels,
-                    const std::function<QString(QWidget *)> &kiezer);
-
 class Afdrukdiensten
 {
 public:
-    // Without a printer object, the system's printers are read.
-    Afdrukdiensten(MessageService &messages, QWidget *parent, std::unique_ptr<SharedPrinter> printer = nullptr);
+    // Without a printer object, the system's printers are read. A PDF file
+    // for the printer "PDF-bestand" is chosen in the file dialog.
+    Afdrukdiensten(MessageService &messages, Bestandskiezer &bestanden, QWidget *parent,
+                   std::unique_ptr<SharedPrinter> printer = nullptr);
     ~Afdrukdiensten();
 
     SharedPrinter &printer() { return *m_printer; }
@@ -56,8 +52,15 @@ public:
     // lastError saying why) when its job failed.
     bool Druk(QWidget *parent, int exemplaren, const std::function<bool(PagePainter &)> &opmaak);
 
+    // Asks for a file name (the save dialog "Opslaan naar bestand") and
+    // saves the lines whole, ".txt" added when the name lacks it; then
+    // "Opslaan bestand is voltooid" or "Het bestand kon niet worden
+    // opgeslagen!". Nothing when no name was chosen.
+    void BewaarTekstAls(QWidget *parent, const QStringList &regels);
+
 private:
     MessageService &m_messages;
+    Bestandskiezer &m_bestanden;
     QWidget *m_parent;
     std::unique_ptr<SharedPrinter> m_printer;
     std::unique_ptr<TfmPrinterInstellingen> m_printerInstellingen;

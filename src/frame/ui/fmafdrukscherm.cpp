@@ -1,6 +1,5 @@
 #include "frame/ui/fmafdrukscherm.h"
 
-#include "base/messages.h"
 #include "base/tekstafdruk.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmprinterinstellingen.h"
@@ -14,15 +13,14 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TfmAfdrukScherm::TfmAfdrukScherm(Afdrukdiensten &diensten, MessageService &messages, QWidget *parent)
-    : QDialog(parent), m_diensten(diensten), m_messages(messages)
+TfmAfdrukScherm::TfmAfdrukScherm(Afdrukdiensten &diensten, QWidget *parent) : QDialog(parent), m_diensten(diensten)
 {
     setObjectName(QStringLiteral("fmAfdrukScherm"));
     setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
     setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     auto *paneel = new QHBoxLayout;
-    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbAfdrukken = new QPushButton(QStringLiteral("&Afdrukken"), this);
     bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
     paneel->addWidget(bbAfdrukken);
     paneel->addStretch();
@@ -66,5 +64,5 @@ void TfmAfdrukScherm::AfdrukkenTekst()
 
 void TfmAfdrukScherm::OpslaanTekst()
 {
-    BewaarTekstAls(this, m_messages, Regels(), m_bestandKiezer);
+    m_diensten.BewaarTekstAls(this, Regels());
 }

@@ -2,10 +2,7 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class Afdrukdiensten;
-class MessageService;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -17,7 +14,7 @@ class TfmAfdrukScherm : public QDialog
 {
     Q_OBJECT
 public:
-    TfmAfdrukScherm(Afdrukdiensten &diensten, MessageService &messages, QWidget *parent = nullptr);
+    explicit TfmAfdrukScherm(Afdrukdiensten &diensten, QWidget *parent = nullptr);
 
     void SetKopRegels(int aantal) { m_kopRegels = aantal; }
     void SetAfdrukTitel(const QString &titel) { m_titel = titel; }
@@ -29,9 +26,6 @@ public:
     // Asks for a file name and saves the lines (".txt" added when missing).
     void OpslaanTekst();
 
-    // The save dialog; replaced in tests.
-    void setBestandKiezer(std::function<QString(QWidget *)> kiezer) { m_bestandKiezer = std::move(kiezer); }
-
     QPushButton *bbAfdrukken;
     QPlainTextEdit *RichEdit1;
 
@@ -39,8 +33,6 @@ private:
     void bbAfdrukkenClick();
 
     Afdrukdiensten &m_diensten;
-    MessageService &m_messages;
     int m_kopRegels = 0;
     QString m_titel;
-    std::function<QString(QWidget *)> m_bestandKiezer;
 };

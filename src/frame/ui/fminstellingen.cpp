@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
+#include "base/ui/schuifvlak.h"
 #include "base/ui/vormgeving.h"
 #include "base/ui/widgetfabriek.h"
 #include "base/verutil2.h"
@@ -231,7 +232,7 @@ TfmInstellingen::TfmInstellingen(AppContext &context, QWidget *parent) : QDialog
 
     auto *layout = new QVBoxLayout(this);
     auto *boven = new QHBoxLayout;
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK = new QPushButton(QStringLiteral("&OK"), this);
     bbOK->setObjectName(QStringLiteral("bbOK"));
     bbOK->setDefault(true);
     boven->addWidget(bbOK);
@@ -318,7 +319,7 @@ void TfmInstellingen::bouwPuntentelling()
     pg->addWidget(chkBuitenPortieOnderdrukken, 4, 0, 1, 5);
     v->addWidget(portie);
     v->addStretch();
-    PageControl1->addWidget(pagina);
+    PageControl1->addWidget(new Schuifvlak(pagina));
 }
 
 void TfmInstellingen::bouwKampioenschappen()
@@ -416,7 +417,7 @@ void TfmInstellingen::bouwKampioenschappen()
         {QStringLiteral("E, A, Z-vluchten minimaal 4 overige 8"), QStringLiteral("Geen minimum")}, 2);
     v->addWidget(rgHokGemiddeldeMinimum.box);
     v->addStretch();
-    PageControl1->addWidget(pagina);
+    PageControl1->addWidget(new Schuifvlak(pagina));
 }
 
 void TfmInstellingen::bouwUitslag()
@@ -488,7 +489,7 @@ void TfmInstellingen::bouwUitslag()
                                                    QStringLiteral("Woonplaats in uitslag naar bestand"));
     v->addWidget(chkWoonplaatsInUitslagNaarBestand);
     v->addStretch();
-    PageControl1->addWidget(pagina);
+    PageControl1->addWidget(new Schuifvlak(pagina));
 }
 
 void TfmInstellingen::bouwElConst()
@@ -522,7 +523,7 @@ void TfmInstellingen::bouwElConst()
     for (QLineEdit *e : {edUDP_Afdeling, edUDP_Kring, edUDP_CC})
         e->hide();
     v->addStretch();
-    PageControl1->addWidget(pagina);
+    PageControl1->addWidget(new Schuifvlak(pagina));
 }
 
 void TfmInstellingen::bouwKosten()
@@ -556,7 +557,7 @@ void TfmInstellingen::bouwKosten()
     v->addLayout(niveau);
     v->addWidget(
         rodeTekst(pagina, QStringLiteral("(de vrachtkosten worden per vlucht ingegeven bij de lossingsgegevens)")));
-    PageControl1->addWidget(pagina);
+    PageControl1->addWidget(new Schuifvlak(pagina));
 }
 
 void TfmInstellingen::bouwInleg()
@@ -603,7 +604,7 @@ void TfmInstellingen::bouwInleg()
     g->addWidget(GroupBox7, 0, 2);
     g->addWidget(GroupBox6, 1, 2);
     g->addWidget(waarschuwing, 2, 2);
-    PageControl1->addWidget(pagina);
+    PageControl1->addWidget(new Schuifvlak(pagina));
 }
 
 void TfmInstellingen::bouwUitkering()
@@ -665,7 +666,7 @@ void TfmInstellingen::bouwUitkering()
     g->addWidget(MaakLabel(uitkering, {}, QStringLiteral("Eurocenten")), 9, 3);
     g->setRowStretch(10, 1);
     h->addWidget(uitkering, 1);
-    PageControl1->addWidget(pagina);
+    PageControl1->addWidget(new Schuifvlak(pagina));
 }
 
 void TfmInstellingen::bouwOverige()
@@ -678,7 +679,7 @@ void TfmInstellingen::bouwOverige()
         QStringLiteral("Vrachtbrief (ophaalgeleidebrief) inbrengen en meezenden met D-bestand"));
     vv->addWidget(chkVrachtbrieven);
     vv->addStretch();
-    PageControl1->addWidget(vracht);
+    PageControl1->addWidget(new Schuifvlak(vracht));
 
     auto *hok = new QWidget;
     hok->setObjectName(QStringLiteral("tsHoklijsten"));
@@ -692,7 +693,7 @@ void TfmInstellingen::bouwOverige()
     }
     hv->addWidget(namen);
     hv->addStretch();
-    PageControl1->addWidget(hok);
+    PageControl1->addWidget(new Schuifvlak(hok));
 
     auto *upload = new QWidget;
     upload->setObjectName(QStringLiteral("tsUploadenUdp"));
@@ -708,7 +709,7 @@ void TfmInstellingen::bouwOverige()
     af->addRow(MaakLabel(adressen, {}, QStringLiteral("* = verplicht")));
     uv->addWidget(adressen);
     uv->addStretch();
-    PageControl1->addWidget(upload);
+    PageControl1->addWidget(new Schuifvlak(upload));
 }
 
 // ----- handlers ---------------------------------------------------------------------

@@ -44,7 +44,7 @@ TfmViewer::TfmViewer(SharedPrinter &printer, MessageService &messages, QWidget *
     cbPrinters->setMinimumWidth(300);
     printerLayout->addWidget(cbPrinters);
     paneel->addWidget(printerBox);
-    bbPrinten = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbPrinten = new QPushButton(QStringLiteral("&Afdrukken"), this);
     bbPrinten->setObjectName(QStringLiteral("bbPrinten"));
     paneel->addWidget(bbPrinten);
     paneel->addStretch();

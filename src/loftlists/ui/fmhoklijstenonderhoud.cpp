@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -160,18 +159,18 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     lg->addWidget(totalen, 5, 0, 1, 4);
     links->addWidget(liefhebber);
     bbControleerAantallen = MaakKnop(this, QStringLiteral("bbControleerAantallen"),
-                                     QStringLiteral("Opnieuw totaliseren aantallen"));
-    bbSerieToevoegen = MaakKnop(this, QStringLiteral("bbSerieToevoegen"), QStringLiteral("Serie toevoegen"));
+                                     QStringLiteral("&Opnieuw totaliseren aantallen"));
+    bbSerieToevoegen = MaakKnop(this, QStringLiteral("bbSerieToevoegen"), QStringLiteral("&Serie toevoegen"));
     bbSerieToevoegen->setToolTip(QStringLiteral("Serie ringnummers toevoegen aan hoklijst van deze liefhebber"));
     links->addWidget(bbControleerAantallen);
     links->addWidget(bbSerieToevoegen);
-    bbAfdrukkenHoklijst = MaakKnop(this, QStringLiteral("bbAfdrukkenHoklijst"), QStringLiteral("Afdrukken hoklijst"));
-    bbAfdrukkenHoklijstNPO = MaakKnop(this, QStringLiteral("bbAfdrukkenHoklijstNPO"), QStringLiteral("NPO"));
+    bbAfdrukkenHoklijst = MaakKnop(this, QStringLiteral("bbAfdrukkenHoklijst"), QStringLiteral("Afdrukken &hoklijst"));
+    bbAfdrukkenHoklijstNPO = MaakKnop(this, QStringLiteral("bbAfdrukkenHoklijstNPO"), QStringLiteral("&NPO"));
     bbAfdrukkenEntingslijst = MaakKnop(this, QStringLiteral("bbAfdrukkenEntingslijst"),
-                                       QStringLiteral("Afdrukken entingslijst"));
-    bbAfdrukkenEntingslijstNPO = MaakKnop(this, QStringLiteral("bbAfdrukkenEntingslijstNPO"), QStringLiteral("NPO"));
+                                       QStringLiteral("Afdrukken ent&ingslijst"));
+    bbAfdrukkenEntingslijstNPO = MaakKnop(this, QStringLiteral("bbAfdrukkenEntingslijstNPO"), QStringLiteral("N&PO"));
     bbAfdrukkenTotaallijst = MaakKnop(this, QStringLiteral("bbAfdrukkenTotaallijst"),
-                                      QStringLiteral("Afdrukken totaallijst"));
+                                      QStringLiteral("Afdrukken &totaallijst"));
     auto *afdrukken = new QGridLayout;
     afdrukken->addWidget(bbAfdrukkenHoklijst, 0, 0);
     afdrukken->addWidget(bbAfdrukkenHoklijstNPO, 0, 1);
@@ -185,9 +184,9 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     // ----- middle: the pigeon -----
     auto *duif = new QGroupBox(QStringLiteral("Duif"), this);
     auto *dg = new QGridLayout(duif);
-    bbDuifToevoegen = MaakKnop(duif, QStringLiteral("bbDuifToevoegen"), QStringLiteral("Duif toevoegen"));
+    bbDuifToevoegen = MaakKnop(duif, QStringLiteral("bbDuifToevoegen"), QStringLiteral("&Duif toevoegen"));
     bbDuifToevoegen->setToolTip(QStringLiteral("Toevoegen ringnummer aan hoklijst"));
-    BitBtn1 = MaakKnop(duif, QStringLiteral("BitBtn1"), QStringLiteral("Duif verwijderen"));
+    BitBtn1 = MaakKnop(duif, QStringLiteral("BitBtn1"), QStringLiteral("Duif ve&rwijderen"));
     BitBtn1->setToolTip(QStringLiteral("Gemarkeerde ringnummers verwijderen uit hoklijst"));
     dg->addWidget(bbDuifToevoegen, 0, 0, 1, 2);
     dg->addWidget(BitBtn1, 0, 2, 1, 2);
@@ -316,13 +315,6 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     connect(bbAfdrukkenEntingslijstNPO, &QPushButton::clicked, this,
             [this]() { DrukNPO(HoklijstSoort::NPOEntingslijst); });
 
-    m_kiesBestand = [this]() {
-        QFileDialog dialoog(this);
-        dialoog.setFileMode(QFileDialog::ExistingFile);
-        return dialoog.exec() == QDialog::Accepted && !dialoog.selectedFiles().isEmpty()
-                   ? dialoog.selectedFiles().first()
-                   : QString();
-    };
     dataSourceUit();
 }
 
@@ -341,13 +333,13 @@ QMenuBar *TfmHoklijstenOnderhoud::bouwMenu()
     auto *balk = new QMenuBar(this);
     QMenu *bestand = balk->addMenu(QStringLiteral("&Bestand"));
     connect(maakActie(bestand, QStringLiteral("mnImporterenHoklijst"),
-                      QStringLiteral("Importeren hoklijst uit UDP-bestand")),
+                      QStringLiteral("&Importeren hoklijst uit UDP-bestand")),
             &QAction::triggered, this, &TfmHoklijstenOnderhoud::mnImporterenHoklijstClick);
     connect(maakActie(bestand, QStringLiteral("mnImporterenTramonLid"),
-                      QStringLiteral("Importeren hoklijst uit Tramon van lid")),
+                      QStringLiteral("Importeren hoklijst uit &Tramon van lid")),
             &QAction::triggered, this, [this]() { mnImporterenTramonClick(false); });
     connect(maakActie(bestand, QStringLiteral("mnImporterenTramon"),
-                      QStringLiteral("Importeren hoklijsten uit Tramon alle leden")),
+                      QStringLiteral("Importeren hoklijsten uit Tramon &alle leden")),
             &QAction::triggered, this, [this]() { mnImporterenTramonClick(true); });
     bestand->addSeparator();
     // Per submenu: the member's list in the preview (kinds 1 to 3) or the
@@ -364,20 +356,20 @@ QMenuBar *TfmHoklijstenOnderhoud::bouwMenu()
         const char *menu;
         std::initializer_list<Item> items;
     } afdrukken[] = {
-        {"Afdrukken hoklijsten",
-         {{"mnAfdrukkenHoklijst", "Afdrukken hoklijst van lid", HoklijstSoort::Hoklijst, false},
-          {"mnAfdrukkenAlleHoklijsten", "Afdrukken hoklijsten alle leden", HoklijstSoort::Hoklijst, true},
-          {"mnAfdrukkenNPOHoklijst", "Afdrukken NPO hoklijst", HoklijstSoort::NPOHoklijst, false},
-          {"mnAfdrukkenAlleNPOHoklijsten", "Afdrukken NPO hoklijsten alle leden", HoklijstSoort::NPOHoklijst, true}}},
-        {"Afdrukken entingslijsten",
-         {{"mnAfdrukkenEntingslijst", "Afdrukken entingslijst van lid", HoklijstSoort::Entingslijst, false},
-          {"mnAfdrukkenAlleEntingslijsten", "Afdrukken entingslijsten alle leden", HoklijstSoort::Entingslijst, true},
-          {"mnAfdrukkenNPOEntingslijst", "Afdrukken NPO entingslijst van lid", HoklijstSoort::NPOEntingslijst, false},
-          {"mnAfdrukkenAlleNPOEntingslijsten", "Afdrukken NPO entingslijsten alle leden",
+        {"Afdrukken &hoklijsten",
+         {{"mnAfdrukkenHoklijst", "Afdrukken hoklijst van &lid", HoklijstSoort::Hoklijst, false},
+          {"mnAfdrukkenAlleHoklijsten", "Afdrukken hoklijsten &alle leden", HoklijstSoort::Hoklijst, true},
+          {"mnAfdrukkenNPOHoklijst", "Afdrukken &NPO hoklijst", HoklijstSoort::NPOHoklijst, false},
+          {"mnAfdrukkenAlleNPOHoklijsten", "Afdrukken NPO &hoklijsten alle leden", HoklijstSoort::NPOHoklijst, true}}},
+        {"Afdrukken &entingslijsten",
+         {{"mnAfdrukkenEntingslijst", "Afdrukken entingslijst van &lid", HoklijstSoort::Entingslijst, false},
+          {"mnAfdrukkenAlleEntingslijsten", "Afdrukken entingslijsten &alle leden", HoklijstSoort::Entingslijst, true},
+          {"mnAfdrukkenNPOEntingslijst", "Afdrukken &NPO entingslijst van lid", HoklijstSoort::NPOEntingslijst, false},
+          {"mnAfdrukkenAlleNPOEntingslijsten", "Afdrukken NPO &entingslijsten alle leden",
            HoklijstSoort::NPOEntingslijst, true}}},
-        {"Afdrukken totaallijsten",
-         {{"mnAfdrukkenTotaallijst", "Afdrukken totaallijst van lid", HoklijstSoort::Totaallijst, false},
-          {"mnAfdrukkenAlleTotaallijsten", "Afdrukken totaallijsten alle leden", HoklijstSoort::Totaallijst, true}}},
+        {"Afdrukken t&otaallijsten",
+         {{"mnAfdrukkenTotaallijst", "Afdrukken totaallijst van &lid", HoklijstSoort::Totaallijst, false},
+          {"mnAfdrukkenAlleTotaallijsten", "Afdrukken totaallijsten &alle leden", HoklijstSoort::Totaallijst, true}}},
     };
     for (const auto &groep : afdrukken) {
         QMenu *sub = bestand->addMenu(QString::fromLatin1(groep.menu));
@@ -394,26 +386,27 @@ QMenuBar *TfmHoklijstenOnderhoud::bouwMenu()
     }
     bestand->addSeparator();
     nogNiet(maakActie(bestand, QStringLiteral("mnUploadenHoklijsten"),
-                      QStringLiteral("Uploaden hoklijsten naar Tordelserver")),
+                      QStringLiteral("&Uploaden hoklijsten naar Tordelserver")),
             QStringLiteral("mnUploadenHoklijsten"), QStringLiteral("Uploaden hoklijsten naar Tordelserver"));
-    connect(maakActie(bestand, QStringLiteral("mnReorganisatieHoklijsten"), QStringLiteral("Reorganisatie hoklijsten")),
+    connect(maakActie(bestand, QStringLiteral("mnReorganisatieHoklijsten"), QStringLiteral("&Reorganisatie hoklijsten")),
             &QAction::triggered, this, &TfmHoklijstenOnderhoud::mnReorganisatieHoklijstenClick);
 
     QMenu *bewerken = balk->addMenu(QStringLiteral("B&ewerken"));
     connect(maakActie(bewerken, QStringLiteral("Verwijderenhoklijstvanlid"),
-                      QStringLiteral("Verwijderen hoklijst van lid")),
+                      QStringLiteral("&Verwijderen hoklijst van lid")),
             &QAction::triggered, this, &TfmHoklijstenOnderhoud::VerwijderenhoklijstvanlidClick);
     connect(maakActie(bewerken, QStringLiteral("Verwijderenallehoklijsten"),
-                      QStringLiteral("Verwijderen hoklijsten alle leden")),
+                      QStringLiteral("Verwijderen hoklijsten &alle leden")),
             &QAction::triggered, this, &TfmHoklijstenOnderhoud::VerwijderenallehoklijstenClick);
     bewerken->addSeparator();
-    connect(maakActie(bewerken, QStringLiteral("mnZetEntingen"), QStringLiteral("Zet entingen van lid")),
+    connect(maakActie(bewerken, QStringLiteral("mnZetEntingen"), QStringLiteral("&Zet entingen van lid")),
             &QAction::triggered, this, &TfmHoklijstenOnderhoud::mnZetEntingenClick);
-    connect(maakActie(bewerken, QStringLiteral("mnVerwijderEntingen"), QStringLiteral("Verwijder entingen lid")),
+    connect(maakActie(bewerken, QStringLiteral("mnVerwijderEntingen"), QStringLiteral("Verwijder &entingen lid")),
             &QAction::triggered, this, &TfmHoklijstenOnderhoud::mnVerwijderEntingenClick);
     bewerken->addSeparator();
-    connect(maakActie(bewerken, QStringLiteral("mnOnderhoudRingSelecties"), QStringLiteral("Onderhoud ringselecties lid")),
-            &QAction::triggered, this, &TfmHoklijstenOnderhoud::mnOnderhoudRingSelectiesClick);
+    connect(
+        maakActie(bewerken, QStringLiteral("mnOnderhoudRingSelecties"), QStringLiteral("&Onderhoud ringselecties lid")),
+        &QAction::triggered, this, &TfmHoklijstenOnderhoud::mnOnderhoudRingSelectiesClick);
     return balk;
 }
 
@@ -632,7 +625,7 @@ void TfmHoklijstenOnderhoud::ToonHoklijstLid()
         lbNaam->setText(m_onderhoud.Naam());
     bbDuifToevoegen->setFocus();
     m_onderhoud.ToonLid(edVernum->text(), edLidnum->text());
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    toonAantalDuiven();
     koppelRaster();
     TelAantallen();
 }
@@ -651,6 +644,11 @@ void TfmHoklijstenOnderhoud::toonAantallen(const HoklijstTotalen &totalen)
         lbAantalHokSelectie[n]->setText(totalen.SelectieTekst(n));
     herlaadRaster();
     toonRij();
+}
+
+void TfmHoklijstenOnderhoud::toonAantalDuiven()
+{
+    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
 }
 
 void TfmHoklijstenOnderhoud::WisAantallen()
@@ -706,15 +704,22 @@ void TfmHoklijstenOnderhoud::bbDuifToevoegenClick()
 {
     if (!bewaar())
         return;
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    toonAantalDuiven();
     if (!lidBekend()) {
         onbekendLid();
         edLidnum->setFocus();
         return;
     }
-    Probeer(m_ctx.msg, [this]() { m_onderhoud.DuifToevoegen(edVernum->text(), edLidnum->text()); });
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    const bool toegevoegd = Probeer(m_ctx.msg,
+                                    [this]() { m_onderhoud.DuifToevoegen(edVernum->text(), edLidnum->text()); });
+    toonAantalDuiven();
     toonRij();
+    if (!toegevoegd)
+        return;
+    // The cursor where the new ring is typed: its number when the year came
+    // from the ring before it.
+    QLineEdit *ring = dbeRingJaar->text().size() == 2 ? dbeRingNummer : dbeRingJaar;
+    ring->setFocus(Qt::TabFocusReason);
 }
 
 void TfmHoklijstenOnderhoud::bbDuifVerwijderenClick()
@@ -732,7 +737,7 @@ void TfmHoklijstenOnderhoud::bbDuifVerwijderenClick()
     DBGrid1->clearSelection();
     herlaadRaster();
     toonRij();
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    toonAantalDuiven();
 }
 
 void TfmHoklijstenOnderhoud::dbeRingJaarChange(const QString &tekst)
@@ -750,6 +755,7 @@ void TfmHoklijstenOnderhoud::dbeRingNummerChange(const QString &tekst)
         return;
     herlaadRaster();
     toonRij();
+    toonAantalDuiven();
     bbDuifToevoegen->setFocus();
 }
 
@@ -763,7 +769,7 @@ void TfmHoklijstenOnderhoud::dbcGeentClick(bool aan)
 
 void TfmHoklijstenOnderhoud::DBGrid1CellClick()
 {
-    lbAantalDuiven->setText(QString::number(m_onderhoud.AantalDuiven()));
+    toonAantalDuiven();
     WisAantallen();
 }
 
@@ -822,8 +828,10 @@ bool TfmHoklijstenOnderhoud::eventFilter(QObject *watched, QEvent *event)
             else
                 m_onderhoud.EntdatumVerlaten(QStringLiteral("Entdatum_JJJJ"));
         });
-        if (gelukt && bewerkt && !m_onderhoud.IsBewerken())
+        if (gelukt && bewerkt && !m_onderhoud.IsBewerken()) {
             herlaadRaster();
+            toonAantalDuiven();
+        }
         toonRij();
         break;
     }
@@ -847,8 +855,8 @@ void TfmHoklijstenOnderhoud::bbSerieToevoegenClick()
     TfmHoklijstSerie &serie = fmHoklijstSerie();
     serie.SetLid(Lidnummer{edVernum->text(), edLidnum->text()}, lbNaam->text());
     serie.exec();
-    herlaadRaster();
-    toonRij();
+    toonAantalDuiven();
+    TelAantallen();
 }
 
 void TfmHoklijstenOnderhoud::VerwijderenhoklijstvanlidClick()
@@ -927,7 +935,7 @@ void TfmHoklijstenOnderhoud::mnImporterenHoklijstClick()
 {
     if (!bewaar())
         return;
-    const QString pad = m_kiesBestand();
+    const QString pad = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::HoklijstImport});
     m_ctx.hoofd.HerstelWerkmap();
     if (!pad.isEmpty()) {
         dataSourceUit();
@@ -1070,7 +1078,7 @@ void TfmHoklijstenOnderhoud::DrukAlleLeden(int soort)
     QProgressDialog dialoog(this);
     dialoog.setObjectName(QStringLiteral("fmAfdrukvoortgang"));
     dialoog.setWindowTitle(QStringLiteral("Afdrukken"));
-    dialoog.setCancelButtonText(QStringLiteral("Stoppen"));
+    dialoog.setCancelButtonText(QStringLiteral("&Stoppen"));
     dialoog.setWindowModality(Qt::WindowModal);
     dialoog.setMinimumDuration(0);
     dialoog.setAutoClose(false);

@@ -65,10 +65,6 @@ public:
     // not close.
     void setBezig(std::function<bool()> bezig) { m_bezig = std::move(bezig); }
 
-    // The file of the clock-file import (the open dialog unless replaced in
-    // tests); empty when the user picked none.
-    void setBestandKiezer(std::function<QString()> kies) { m_kiesBestand = std::move(kies); }
-
     TfmLidSel &fmLidSel();
     TfmHoklijstSerie &fmHoklijstSerie();
     TfmEntingenZetten &fmEntingenZetten();
@@ -166,6 +162,8 @@ private:
     // it was cancelled.
     int PrinterInstellingen(bool zonderBestand);
     void toonAantallen(const HoklijstTotalen &totalen);
+    // The rings stored for the member ("Aantal duiven").
+    void toonAantalDuiven();
 
     AppContext &m_ctx;
     Afdrukdiensten &m_diensten;
@@ -176,7 +174,6 @@ private:
     TableModel *m_model = nullptr;
     QHash<QString, QAction *> m_acties;
     QHash<QString, std::function<void()>> m_commandos;
-    std::function<QString()> m_kiesBestand;
     std::function<bool()> m_bezig;
     std::unique_ptr<TfmLidSel> m_fmLidSel;
     std::unique_ptr<TfmHoklijstSerie> m_fmHoklijstSerie;

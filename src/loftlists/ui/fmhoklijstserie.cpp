@@ -61,7 +61,7 @@ TfmHoklijstSerie::TfmHoklijstSerie(AppContext &context, QWidget *parent)
     layout->addLayout(raster);
     const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout);
     bbOK = knoppen.ok;
-    bbOK->setText(QStringLiteral("Start toevoegen"));
+    bbOK->setText(QStringLiteral("&Start toevoegen"));
     bbAnnuleren = knoppen.annuleren;
     setTabOrder(edDuifJaar1, edDuifRing1);
     setTabOrder(edDuifRing1, edDuifRing2);

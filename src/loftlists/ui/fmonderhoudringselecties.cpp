@@ -38,8 +38,8 @@ TfmOnderhoudRingSelecties::TfmOnderhoudRingSelecties(AppContext &context, QWidge
 
     layout->addWidget(new QLabel(QStringLiteral("Alle duiven van deze liefhebber voor de geselecteerde velden:"), this));
     auto *rij = new QHBoxLayout;
-    bbVeldenAanzetten = MaakKnop(this, QStringLiteral("bbVeldenAanzetten"), QStringLiteral("Aanzetten"));
-    bbVeldenUitzetten = MaakKnop(this, QStringLiteral("bbVeldenUitzetten"), QStringLiteral("Uitzetten"));
+    bbVeldenAanzetten = MaakKnop(this, QStringLiteral("bbVeldenAanzetten"), QStringLiteral("&Aanzetten"));
+    bbVeldenUitzetten = MaakKnop(this, QStringLiteral("bbVeldenUitzetten"), QStringLiteral("&Uitzetten"));
     rij->addWidget(bbVeldenAanzetten);
     rij->addWidget(bbVeldenUitzetten);
     rij->addStretch();

@@ -49,7 +49,7 @@ TfmAfstandenLiefhebber::TfmAfstandenLiefhebber(AppContext &context, Afdrukdienst
     bbZoekLid->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     bbZoekLid->setToolTip(QStringLiteral("Zoeken lidnummer"));
     paneel->addWidget(bbZoekLid);
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     paneel->addWidget(bbAfdrukken);
     paneel->addStretch();
     layout->addLayout(paneel);

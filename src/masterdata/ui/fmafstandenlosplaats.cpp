@@ -73,10 +73,10 @@ TfmAfstandenLosplaats::TfmAfstandenLosplaats(AppContext &context, Afdrukdiensten
     cbLosplaats->setObjectName(QStringLiteral("cbLosplaats"));
     cbLosplaats->setMinimumWidth(220);
     paneel->addWidget(cbLosplaats);
-    bbBereken = new QPushButton(QStringLiteral("Bereken"), this);
+    bbBereken = new QPushButton(QStringLiteral("&Bereken"), this);
     bbBereken->setObjectName(QStringLiteral("bbBereken"));
     paneel->addWidget(bbBereken);
-    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbAfdrukken = new QPushButton(QStringLiteral("&Afdrukken"), this);
     bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
     paneel->addWidget(bbAfdrukken);
     paneel->addStretch();

@@ -79,7 +79,7 @@ TfmCopieerVlucht::TfmCopieerVlucht(AppContext &context, QWidget *parent)
     auto *Label1 = new QLabel(QStringLiteral("(In alle aanwezige modules)"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(Label1);
-    bbStartCopieren = new QPushButton(QStringLiteral("Start kopiëren"), this);
+    bbStartCopieren = new QPushButton(QStringLiteral("&Start kopiëren"), this);
     bbStartCopieren->setObjectName(QStringLiteral("bbStartCopieren"));
     bbStartCopieren->setDefault(true);
     layout->addWidget(bbStartCopieren);

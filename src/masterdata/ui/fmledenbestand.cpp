@@ -18,7 +18,6 @@
 #include "masterdata/ui/verenigingskeuze.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -78,12 +77,12 @@ TfmLedenBestand::TfmLedenBestand(AppContext &context, QWidget *parent)
         boven->addWidget(b);
         return b;
     };
-    bbZoeken = knop("bbZoeken", "Zoeken");
-    bbToevoegen = knop("bbToevoegen", "Toevoegen");
-    bbBewerken = knop("bbBewerken", "Bewerken");
-    bbVerwijderen = knop("bbVerwijderen", "Verwijderen");
-    bbAfdrukken = knop("bbAfdrukken", "Afdrukmenu");
-    bbGoogle = knop("bbGoogle", "Google Maps");
+    bbZoeken = knop("bbZoeken", "&Zoeken");
+    bbToevoegen = knop("bbToevoegen", "&Toevoegen");
+    bbBewerken = knop("bbBewerken", "B&ewerken");
+    bbVerwijderen = knop("bbVerwijderen", "&Verwijderen");
+    bbAfdrukken = knop("bbAfdrukken", "&Afdrukmenu");
+    bbGoogle = knop("bbGoogle", "&Google Maps");
     boven->addStretch();
     layout->addLayout(boven);
 
@@ -93,12 +92,6 @@ TfmLedenBestand::TfmLedenBestand(AppContext &context, QWidget *parent)
     layout->addWidget(DBGrid1);
     m_raster = new TabelRaster(DBGrid1, &context.msg);
 
-    m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
-        return QFileDialog::getOpenFileName(this, titel, map, filter);
-    };
-    m_kiesOpslagbestand = [this](const QString &titel, const QString &voorstel, const QString &filter) {
-        return QFileDialog::getSaveFileName(this, titel, voorstel, filter);
-    };
     m_openAdres = OpenInBrowser;
 
     connect(edVernum, &QLineEdit::textChanged, this, [this]() { edLidnum->setFocus(); });
@@ -128,15 +121,15 @@ void TfmLedenBestand::bouwMenu(QMenuBar *balk)
     };
     QMenu *bestand = balk->addMenu(QStringLiteral("&Bestand"));
     bestand->setObjectName(QStringLiteral("mBestand"));
-    item(bestand, "mnVerwijderenAlleLeden", "Verwijderen alle leden", &TfmLedenBestand::mnVerwijderenAlleLedenClick);
-    item(bestand, "mnImporterenUDP", "Leden importeren uit UDP", &TfmLedenBestand::mnImporterenUDPClick);
-    item(bestand, "mnExporterenUDP", "Leden exporteren naar UDP", &TfmLedenBestand::mnExporterenUDPClick);
-    QMenu *markering = bestand->addMenu(QStringLiteral("Markering ledenlijst"));
+    item(bestand, "mnVerwijderenAlleLeden", "&Verwijderen alle leden", &TfmLedenBestand::mnVerwijderenAlleLedenClick);
+    item(bestand, "mnImporterenUDP", "Leden &importeren uit UDP", &TfmLedenBestand::mnImporterenUDPClick);
+    item(bestand, "mnExporterenUDP", "Leden &exporteren naar UDP", &TfmLedenBestand::mnExporterenUDPClick);
+    QMenu *markering = bestand->addMenu(QStringLiteral("&Markering ledenlijst"));
     markering->setObjectName(QStringLiteral("mnMarkeringLedenlijst"));
-    item(markering, "mnOpLedenlijstAan", "Aanzetten voor alle leden", [this]() { ZetOpLedenlijst(true); });
-    item(markering, "mnOpLedenlijstUit", "Uitzetten voor alle leden", [this]() { ZetOpLedenlijst(false); });
+    item(markering, "mnOpLedenlijstAan", "&Aanzetten voor alle leden", [this]() { ZetOpLedenlijst(true); });
+    item(markering, "mnOpLedenlijstUit", "&Uitzetten voor alle leden", [this]() { ZetOpLedenlijst(false); });
     bestand->addSeparator();
-    item(bestand, "mnAfdrukken", "Afdrukken", &TfmLedenBestand::AfdrukkenLeden);
+    item(bestand, "mnAfdrukken", "Af&drukken", &TfmLedenBestand::AfdrukkenLeden);
     bestand->addSeparator();
     item(bestand, "mnAfsluiten", "&Afsluiten", &QDialog::accept);
     QMenu *bewerken = balk->addMenu(QStringLiteral("Be&werken"));
@@ -305,8 +298,10 @@ void TfmLedenBestand::ImporteerLeden(const QString &bestand, bool overschrijven)
 
 void TfmLedenBestand::mnImporterenUDPClick()
 {
-    const QString bestand = m_kiesBestand(QStringLiteral("Leden importeren uit UDP"), m_ctx.instellingen.edTramonDir,
-                                          QStringLiteral("UDP (W*.UDP W*.udp w*.UDP w*.udp)"));
+    const QString bestand = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::LedenImport,
+                                                        .titel = QStringLiteral("Leden importeren uit UDP"),
+                                                        .map = m_ctx.instellingen.edTramonDir,
+                                                        .filter = QStringLiteral("UDP (W*.UDP W*.udp w*.UDP w*.udp)")});
     if (!bestand.isEmpty()) {
         const bool overschrijven = m_ctx.msg.ask(QStringLiteral("Bestaande gegevens overschrijven?"),
                                                  QStringLiteral("Overschrijven?"), MessageService::Kind::Question,
@@ -324,7 +319,10 @@ void TfmLedenBestand::mnExporterenUDPClick()
     m_raster->ontkoppel();
     Probeer(m_ctx.msg, [&]() { regels = exporteur.MaakRegels(); });
     Probeer(m_ctx.msg, [this]() { koppel(); });
-    const QString bestand = m_kiesOpslagbestand(QStringLiteral("Opslaan naar bestand"), exporteur.Bestandsnaam(), {});
+    const QString bestand = m_ctx.bestanden.Kies(this, {.soort = Bestandskiezer::Soort::Opslaan,
+                                                        .doel = Bestandsdoel::LedenExport,
+                                                        .titel = QStringLiteral("Opslaan naar bestand"),
+                                                        .naam = exporteur.Bestandsnaam()});
     if (!bestand.isEmpty()) {
         bool gelukt = true;
         {

@@ -32,11 +32,7 @@ public:
     // (also called by the clock-file import, without overwriting).
     void ImporteerLeden(const QString &bestand, bool overschrijven);
 
-    // How files are chosen and addresses opened (replaced in tests):
-    // (title, folder, filter) to a path, empty when cancelled.
-    using Bestandskeuze = std::function<QString(const QString &, const QString &, const QString &)>;
-    void setKiesBestand(Bestandskeuze kies) { m_kiesBestand = std::move(kies); }
-    void setKiesOpslagbestand(Bestandskeuze kies) { m_kiesOpslagbestand = std::move(kies); }
+    // How addresses are opened (replaced in tests).
     void setOpenAdres(std::function<bool(const QUrl &)> open) { m_openAdres = std::move(open); }
 
     QAction *actie(const QString &naam) const { return m_acties.value(naam); }
@@ -79,7 +75,5 @@ private:
     Ledenbestand m_engine;
     TabelRaster *m_raster;
     QHash<QString, QAction *> m_acties;
-    Bestandskeuze m_kiesBestand;
-    Bestandskeuze m_kiesOpslagbestand;
     std::function<bool(const QUrl &)> m_openAdres;
 };

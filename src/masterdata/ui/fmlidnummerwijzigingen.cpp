@@ -51,7 +51,7 @@ TfmLidnummerWijzigingen::TfmLidnummerWijzigingen(AppContext &context, TfmVerSel 
     grid->addWidget(edVernrNieuw, 1, 1);
     grid->addWidget(edLidnrNieuw, 1, 2);
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK = new QPushButton(QStringLiteral("&OK"), this);
     bbOK->setObjectName(QStringLiteral("bbOK"));
     bbOK->setDefault(true);
     auto *knoppen = new QHBoxLayout;

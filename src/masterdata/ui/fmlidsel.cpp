@@ -33,7 +33,7 @@ TfmLidSel::TfmLidSel(AppContext &context, QWidget *parent)
         Vormgeving::BlauwVet(e);
         boven->addWidget(e);
     }
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK = new QPushButton(QStringLiteral("&OK"), this);
     bbOK->setObjectName(QStringLiteral("bbOK"));
     bbOK->setAutoDefault(false);
     boven->addStretch();

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -187,15 +186,15 @@ TfmLosplaatsen::TfmLosplaatsen(AppContext &context, QWidget *parent)
     setWindowTitle(QStringLiteral("Losplaatsen"));
     auto *layout = new QVBoxLayout(this);
     auto *balk = new QMenuBar(this);
-    QMenu *bestand = balk->addMenu(QStringLiteral("Bestand"));
-    mnImporterenLosplaatsen = bestand->addAction(QStringLiteral("Importeren losplaatsen"));
+    QMenu *bestand = balk->addMenu(QStringLiteral("&Bestand"));
+    mnImporterenLosplaatsen = bestand->addAction(QStringLiteral("&Importeren losplaatsen"));
     mnImporterenLosplaatsen->setObjectName(QStringLiteral("mnImporterenLosplaatsen"));
-    mnVerwijderLosplaatsen = bestand->addAction(QStringLiteral("Verwijderen alle losplaatsen"));
+    mnVerwijderLosplaatsen = bestand->addAction(QStringLiteral("&Verwijderen alle losplaatsen"));
     mnVerwijderLosplaatsen->setObjectName(QStringLiteral("mnVerwijderLosplaatsen"));
-    QMenu *markering = bestand->addMenu(QStringLiteral("Markering afstandenkaart"));
-    mnAfstandenkaartenAan = markering->addAction(QStringLiteral("Aanzetten voor alle losplaatsen"));
+    QMenu *markering = bestand->addMenu(QStringLiteral("&Markering afstandenkaart"));
+    mnAfstandenkaartenAan = markering->addAction(QStringLiteral("&Aanzetten voor alle losplaatsen"));
     mnAfstandenkaartenAan->setObjectName(QStringLiteral("mnAfstandenkaartenAan"));
-    mnAfstandenkaartenUit = markering->addAction(QStringLiteral("Uitzetten voor alle losplaatsen"));
+    mnAfstandenkaartenUit = markering->addAction(QStringLiteral("&Uitzetten voor alle losplaatsen"));
     mnAfstandenkaartenUit->setObjectName(QStringLiteral("mnAfstandenkaartenUit"));
     layout->setMenuBar(balk);
 
@@ -204,15 +203,15 @@ TfmLosplaatsen::TfmLosplaatsen(AppContext &context, QWidget *parent)
     m_raster = new TabelRaster(DBGrid1, &context.msg);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *pmGoogleMaps = new QAction(QStringLiteral("Google Maps"), DBGrid1);
+    auto *pmGoogleMaps = new QAction(QStringLiteral("&Google Maps"), DBGrid1);
     pmGoogleMaps->setObjectName(QStringLiteral("pmGoogleMaps"));
     DBGrid1->addAction(pmGoogleMaps);
     layout->addWidget(DBGrid1);
 
     auto *knoppen = new QHBoxLayout;
-    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Toevoegen"));
-    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("Verwijderen"));
-    bbGoogle = MaakKnop(this, QStringLiteral("bbGoogle"), QStringLiteral("Google Maps"));
+    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("&Toevoegen"));
+    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("&Verwijderen"));
+    bbGoogle = MaakKnop(this, QStringLiteral("bbGoogle"), QStringLiteral("&Google Maps"));
     for (QPushButton *k : {bbToevoegen, bbVerwijderen, bbGoogle})
         knoppen->addWidget(k);
     layout->addLayout(knoppen);
@@ -222,9 +221,6 @@ TfmLosplaatsen::TfmLosplaatsen(AppContext &context, QWidget *parent)
     resize(560, 480);
 
     fmLosplaatsenOnd = new TfmLosplaatsenOnd(context, this);
-    m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
-        return QFileDialog::getOpenFileName(this, titel, map, filter);
-    };
     m_openAdres = OpenInBrowser;
 
     connect(bbToevoegen, &QPushButton::clicked, this, &TfmLosplaatsen::bbToevoegenClick);
@@ -296,8 +292,9 @@ void TfmLosplaatsen::mnVerwijderLosplaatsenClick()
 
 void TfmLosplaatsen::mnImporterenLosplaatsenClick()
 {
-    const QString bestand = m_kiesBestand(QStringLiteral("Importeren losplaatsen"), QString(),
-                                          QStringLiteral("LP (*.LP *.lp *.Lp *.lP)"));
+    const QString bestand = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::LosplaatsenImport,
+                                                        .titel = QStringLiteral("Importeren losplaatsen"),
+                                                        .filter = QStringLiteral("LP (*.LP *.lp *.Lp *.lP)")});
     if (!bestand.isEmpty()) {
         const bool overschrijven = m_ctx.msg.ask(QStringLiteral("Bestaande gegevens overschrijven?"),
                                                  QStringLiteral("Overschrijven?"), MessageService::Kind::Question,

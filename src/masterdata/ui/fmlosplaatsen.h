@@ -17,10 +17,6 @@ class TabelRaster;
 class VeldKoppelingen;
 class VeldVerlaten;
 
-// Picks a file: caption, starting folder, filter; the empty text when the
-// user cancelled. Dialogs use the desktop's file dialog; tests replace it.
-using Bestandskiezer = std::function<QString(const QString &titel, const QString &map, const QString &filter)>;
-
 // The add/edit dialog "Losplaats" of one release site. It works on the
 // current row of the site table: mode 0 inserts a new site, mode 1 edits the
 // current one. It is left only through OK (which posts) and Annuleren.
@@ -69,7 +65,6 @@ class TfmLosplaatsen : public QDialog
 public:
     explicit TfmLosplaatsen(AppContext &context, QWidget *parent = nullptr);
 
-    void setBestandskiezer(Bestandskiezer kiezer) { m_kiesBestand = std::move(kiezer); }
     // Opens a web address in the desktop's browser; false when nothing could
     // open it (replaced in tests).
     void setOpenAdres(std::function<bool(const QUrl &)> open) { m_openAdres = std::move(open); }
@@ -103,6 +98,5 @@ private:
     AppContext &m_ctx;
     Losplaatsenbeheer m_beheer;
     TabelRaster *m_raster;
-    Bestandskiezer m_kiesBestand;
     std::function<bool(const QUrl &)> m_openAdres;
 };

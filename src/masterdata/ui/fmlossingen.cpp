@@ -11,7 +11,6 @@
 #include "masterdata/ui/fmlossingond.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,21 +25,21 @@ TfmLossingen::TfmLossingen(AppContext &context, QWidget *parent)
     setWindowTitle(QStringLiteral("Lossingen"));
     auto *layout = new QVBoxLayout(this);
     auto *balk = new QMenuBar(this);
-    QMenu *bestand = balk->addMenu(QStringLiteral("Bestand"));
-    mnImporterenUDP = bestand->addAction(QStringLiteral("Lossingsgegevens importeren uit UDP"));
+    QMenu *bestand = balk->addMenu(QStringLiteral("&Bestand"));
+    mnImporterenUDP = bestand->addAction(QStringLiteral("&Lossingsgegevens importeren uit UDP"));
     mnImporterenUDP->setObjectName(QStringLiteral("mnImporterenUDP"));
     bestand->addSeparator();
-    mnCopieerVlucht = bestand->addAction(QStringLiteral("Copieer vlucht naar andere vluchtcode"));
+    mnCopieerVlucht = bestand->addAction(QStringLiteral("&Copieer vlucht naar andere vluchtcode"));
     mnCopieerVlucht->setObjectName(QStringLiteral("mnCopieerVlucht"));
     bestand->addSeparator();
-    mnAfsluiten = bestand->addAction(QStringLiteral("Afsluiten"));
+    mnAfsluiten = bestand->addAction(QStringLiteral("&Afsluiten"));
     mnAfsluiten->setObjectName(QStringLiteral("mnAfsluiten"));
     layout->setMenuBar(balk);
 
     auto *knoppen = new QHBoxLayout;
-    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Toevoegen"));
-    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("Verwijderen"));
-    bbBewerken = MaakKnop(this, QStringLiteral("bbBewerken"), QStringLiteral("Bewerken"));
+    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("&Toevoegen"));
+    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("&Verwijderen"));
+    bbBewerken = MaakKnop(this, QStringLiteral("bbBewerken"), QStringLiteral("Be&werken"));
     for (QPushButton *k : {bbToevoegen, bbVerwijderen, bbBewerken})
         knoppen->addWidget(k);
     knoppen->addStretch();
@@ -54,9 +53,6 @@ TfmLossingen::TfmLossingen(AppContext &context, QWidget *parent)
     resize(420, 480);
 
     fmLossingOnd = new TfmLossingOnd(context, this);
-    m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
-        return QFileDialog::getOpenFileName(this, titel, map, filter);
-    };
 
     connect(bbToevoegen, &QPushButton::clicked, this, &TfmLossingen::bbToevoegenClick);
     connect(bbBewerken, &QPushButton::clicked, this, &TfmLossingen::bbBewerkenClick);
@@ -104,9 +100,11 @@ void TfmLossingen::bbVerwijderenClick()
 
 void TfmLossingen::mnImporterenUDPClick()
 {
-    const QString bestand = m_kiesBestand(QStringLiteral("Lossingsgegevens importeren uit UDP"),
-                                          m_ctx.instellingen.edTramonDir,
-                                          QStringLiteral("UDP (W*.UDP D*.UDP w*.udp d*.udp W*.udp D*.udp)"));
+    const QString bestand = m_ctx.bestanden.Kies(
+        this, {.doel = Bestandsdoel::LossingImport,
+               .titel = QStringLiteral("Lossingsgegevens importeren uit UDP"),
+               .map = m_ctx.instellingen.edTramonDir,
+               .filter = QStringLiteral("UDP (W*.UDP D*.UDP w*.udp d*.udp W*.udp D*.udp)")});
     if (!bestand.isEmpty())
         m_beheer.ImporteerLossing(bestand, 0);
     m_ctx.hoofd.HerstelWerkmap();

@@ -28,7 +28,6 @@ public:
     // import dialog, any other value for the menu's).
     void ImporteerLossing(const QString &bestand, int variant) { m_beheer.ImporteerLossing(bestand, variant); }
 
-    void setBestandskiezer(Bestandskiezer kiezer) { m_kiesBestand = std::move(kiezer); }
     // Copies the flight of the given code to another code.
     void setKopieerVlucht(std::function<void(const QString &vluchtcode)> kopieer) { m_kopieer = std::move(kopieer); }
 
@@ -55,6 +54,5 @@ private:
     AppContext &m_ctx;
     Lossingenbeheer m_beheer;
     TabelRaster *m_raster;
-    Bestandskiezer m_kiesBestand;
     std::function<void(const QString &)> m_kopieer;
 };

@@ -34,10 +34,10 @@ TfmOudeVluchten::TfmOudeVluchten(MessageService &messages, QWidget *parent) : QD
     layout->addWidget(chkMeldingUitschakelen);
 
     auto *buttons = new QHBoxLayout;
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK = new QPushButton(QStringLiteral("&OK"), this);
     bbOK->setObjectName(QStringLiteral("bbOK"));
     bbOK->setDefault(true);
-    bbSeizoensafsluiting = new QPushButton(QStringLiteral("Seizoensafsluiting"), this);
+    bbSeizoensafsluiting = new QPushButton(QStringLiteral("&Seizoensafsluiting"), this);
     bbSeizoensafsluiting->setObjectName(QStringLiteral("bbSeizoensafsluiting"));
     buttons->addStretch();
     buttons->addWidget(bbOK);

@@ -70,7 +70,7 @@ TfmSplitsVlucht::TfmSplitsVlucht(AppContext &context, QWidget *parent)
     auto *Label1 = new QLabel(QStringLiteral("(Duiven zonder ringjaar worden als oude duiven behandeld)"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(Label1);
-    BitBtn1 = new QPushButton(QStringLiteral("Start splitsen"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("&Start splitsen"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
     layout->addWidget(BitBtn1);

@@ -11,7 +11,6 @@
 #include "frame/hoofd.h"
 #include "masterdata/ui/fmversel.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -33,8 +32,8 @@ TfmVerenigingen::TfmVerenigingen(AppContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *balk = new QMenuBar(this);
     layout->setMenuBar(balk);
-    QMenu *bestand = balk->addMenu(QStringLiteral("Bestand"));
-    mnImporterenVerenigingen = bestand->addAction(QStringLiteral("Importeren verenigingsbestand"));
+    QMenu *bestand = balk->addMenu(QStringLiteral("&Bestand"));
+    mnImporterenVerenigingen = bestand->addAction(QStringLiteral("&Importeren verenigingsbestand"));
     mnImporterenVerenigingen->setObjectName(QStringLiteral("mnImporterenVerenigingen"));
 
     DBGrid1 = new QTableView(this);
@@ -65,9 +64,9 @@ TfmVerenigingen::TfmVerenigingen(AppContext &context, QWidget *parent)
     velden->addRow(QStringLiteral("Organisatie"), DBEdit4);
     layout->addLayout(velden);
 
-    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Vereniging toevoegen"));
-    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("Vereniging verwijderen"));
-    BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"));
+    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Vereniging &toevoegen"));
+    bbVerwijderen = MaakKnop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("Vereniging &verwijderen"));
+    BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QStringLiteral("&OK"));
     auto *knoppen = new QHBoxLayout;
     knoppen->addWidget(bbToevoegen);
     knoppen->addWidget(bbVerwijderen);
@@ -75,9 +74,6 @@ TfmVerenigingen::TfmVerenigingen(AppContext &context, QWidget *parent)
     knoppen->addWidget(BitBtn1);
     layout->addLayout(knoppen);
 
-    m_kiesBestand = [this](const QString &titel, const QString &map) {
-        return QFileDialog::getOpenFileName(this, titel, map);
-    };
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbToevoegen, &QPushButton::clicked, this, &TfmVerenigingen::bbToevoegenClick);
     connect(bbVerwijderen, &QPushButton::clicked, this, &TfmVerenigingen::bbVerwijderenClick);
@@ -186,7 +182,8 @@ void TfmVerenigingen::bbVerwijderenClick()
 void TfmVerenigingen::mnImporterenVerenigingenClick()
 {
     bewaar();
-    const QString bestand = m_kiesBestand(QStringLiteral("Importeren verenigingsbestand"), QString());
+    const QString bestand = m_ctx.bestanden.Kies(
+        this, {.doel = Bestandsdoel::VerenigingenImport, .titel = QStringLiteral("Importeren verenigingsbestand")});
     if (!bestand.isEmpty())
         Probeer(m_ctx.msg, [&]() {
             m_engine.Importeer(bestand);

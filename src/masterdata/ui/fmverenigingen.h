@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 struct AppContext;
 class QAction;
 class QLineEdit;
@@ -21,13 +19,6 @@ class TfmVerenigingen : public QDialog
     Q_OBJECT
 public:
     explicit TfmVerenigingen(AppContext &context, QWidget *parent = nullptr);
-
-    // How the import file is chosen (replaced in tests): (title, folder) to
-    // a path, empty when cancelled.
-    void setKiesBestand(std::function<QString(const QString &, const QString &)> kies)
-    {
-        m_kiesBestand = std::move(kies);
-    }
 
     QTableView *DBGrid1;
     QLineEdit *DBEdit1;
@@ -56,5 +47,4 @@ private:
     Verenigingen m_engine;
     TabelRaster *m_raster;
     QString m_geladen; // the club whose fields the edits show
-    std::function<QString(const QString &, const QString &)> m_kiesBestand;
 };

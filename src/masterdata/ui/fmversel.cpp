@@ -40,7 +40,7 @@ TfmVerSel::TfmVerSel(AppContext &context, QWidget *parent)
     layout->addWidget(DBGrid1);
     m_raster = new TabelRaster(DBGrid1, &context.msg);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
     layout->addWidget(BitBtn1);

@@ -23,7 +23,7 @@ TfmVluSel::TfmVluSel(AppContext &context, QWidget *parent) : QDialog(parent), m_
     edVlucode->setObjectName(QStringLiteral("edVlucode"));
     edVlucode->setMaxLength(3);
     label->setBuddy(edVlucode);
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK = new QPushButton(QStringLiteral("&OK"), this);
     bbOK->setObjectName(QStringLiteral("bbOK"));
     bbOK->setDefault(true);
     paneel->addWidget(label);

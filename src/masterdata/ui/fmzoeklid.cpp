@@ -64,7 +64,7 @@ TfmZoekLid::TfmZoekLid(AppContext &context, QWidget *parent)
     velden->addRow(QStringLiteral("Adres"), edAdres);
     velden->addRow(QStringLiteral("Postcode"), edPostcode);
     velden->addRow(QStringLiteral("Woonplaats"), edWoonplaats);
-    bbStartZoeken = MaakKnop(this, QStringLiteral("bbStartZoeken"), QStringLiteral("Start zoeken"));
+    bbStartZoeken = MaakKnop(this, QStringLiteral("bbStartZoeken"), QStringLiteral("&Start zoeken"));
     auto *boven = new QHBoxLayout;
     boven->addLayout(velden);
     boven->addWidget(bbStartZoeken, 0, Qt::AlignBottom);

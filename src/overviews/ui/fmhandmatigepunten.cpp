@@ -74,7 +74,7 @@ TfmHandmatigePunten::TfmHandmatigePunten(AppContext &context, QWidget *parent)
     Vormgeving::BlauwVet(edVluchtcode);
     bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QStringLiteral("..."));
     bbSelecteerVlucht->setToolTip(QStringLiteral("Zoeken vluchtcode"));
-    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Toevoegen"));
+    bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("&Toevoegen"));
     bbToevoegen->setToolTip(QStringLiteral("Maak nieuwe vlucht voor extra punten"));
     edOmschrijving = new QLineEdit(this);
     edOmschrijving->setObjectName(QStringLiteral("edOmschrijving"));
@@ -102,9 +102,9 @@ TfmHandmatigePunten::TfmHandmatigePunten(AppContext &context, QWidget *parent)
     m_raster = new TabelRaster(DBGrid1, &context.msg);
     layout->addWidget(DBGrid1);
     auto *leden = new QHBoxLayout;
-    bbLidToevoegen = MaakKnop(this, QStringLiteral("bbLidToevoegen"), QStringLiteral("Toevoegen"));
+    bbLidToevoegen = MaakKnop(this, QStringLiteral("bbLidToevoegen"), QStringLiteral("To&evoegen"));
     bbLidToevoegen->setToolTip(QStringLiteral("Lidnummer met extra punten toevoegen"));
-    bbLidVerwijderen = MaakKnop(this, QStringLiteral("bbLidVerwijderen"), QStringLiteral("Verwijderen"));
+    bbLidVerwijderen = MaakKnop(this, QStringLiteral("bbLidVerwijderen"), QStringLiteral("&Verwijderen"));
     bbLidVerwijderen->setToolTip(QStringLiteral("Verwijderen puntenrecord van dit lid"));
     leden->addWidget(bbLidToevoegen);
     leden->addWidget(bbLidVerwijderen);
@@ -176,8 +176,8 @@ void TfmHandmatigePunten::koppel()
         m_ctx.dm.tbPunten, {QStringLiteral("Lidnummer"), QStringLiteral("Onaangewezen"), QStringLiteral("Aangewezen")});
     model->setReadOnly(false);
     model->setColumnTitle(1, QStringLiteral("Onaangewez"));
-    DBGrid1->setColumnWidth(1, 70);
-    DBGrid1->setColumnWidth(2, 70);
+    m_raster->kolomBreedte(1, 70);
+    m_raster->kolomBreedte(2, 70);
 }
 
 void TfmHandmatigePunten::SelecteerVlucht()

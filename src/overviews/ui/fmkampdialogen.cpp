@@ -24,7 +24,7 @@ TfmKampioenschapToevoegen::TfmKampioenschapToevoegen(QWidget *parent) : QDialog(
     label->setBuddy(edKampioenschap);
     layout->addWidget(label);
     layout->addWidget(edKampioenschap);
-    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     bbOK->setDefault(true);
     layout->addWidget(bbOK, 0, Qt::AlignRight);
     connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -50,7 +50,7 @@ TfmJaarlingen::TfmJaarlingen(QWidget *parent, const QDate &vandaag) : QDialog(pa
     regel->addWidget(edJaar);
     regel->addWidget(new QLabel(QStringLiteral("(laatste cijfer jaartal)"), this));
     layout->addLayout(regel);
-    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     bbOK->setDefault(true);
     layout->addWidget(bbOK, 0, Qt::AlignRight);
     connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -109,12 +109,12 @@ TfmKampioenschappenSamentellen::TfmKampioenschappenSamentellen(TfmJaarlingen &ja
         connect(k, &QPushButton::clicked, this, [this, keuze]() { kies(keuze); });
         return k;
     };
-    BitBtn3 = knop("BitBtn3", "Onaangewezen", 0);
-    BitBtn4 = knop("BitBtn4", "Aangewezen", 1);
-    bbOnaanAangew = knop("bbOnaanAangew", "Onaangewezen / Aangewezen", 2);
-    BitBtn5 = knop("BitBtn5", "Keizer", 3);
-    bbDuifkampioenschap = knop("bbDuifkampioenschap", "Duifkampioenschap", 4);
-    bbJaarlingenkampioenschap = knop("bbJaarlingenkampioenschap", "Duifkampioenschap jaarlingen", 5);
+    BitBtn3 = knop("BitBtn3", "&Onaangewezen", 0);
+    BitBtn4 = knop("BitBtn4", "&Aangewezen", 1);
+    bbOnaanAangew = knop("bbOnaanAangew", "O&naangewezen / Aangewezen", 2);
+    BitBtn5 = knop("BitBtn5", "K&eizer", 3);
+    bbDuifkampioenschap = knop("bbDuifkampioenschap", "&Duifkampioenschap", 4);
+    bbJaarlingenkampioenschap = knop("bbJaarlingenkampioenschap", "Duifkampioenschap &jaarlingen", 5);
     layout->addWidget(groep);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this]() { verplaats(ListBox1, ListBox2); });

@@ -30,7 +30,7 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
     setObjectName(QStringLiteral("fmKampioenschappen"));
     setWindowTitle(QStringLiteral("Kampioenschappen"));
     setWindowState(Qt::WindowMaximized);
-    m_toon = new TfmToonKampioenschap(afdrukdiensten, context.msg, this);
+    m_toon = new TfmToonKampioenschap(afdrukdiensten, this);
     m_toevoegen = new TfmKampioenschapToevoegen(this);
     m_jaarlingen = new TfmJaarlingen(this);
     m_samentellen = new TfmKampioenschappenSamentellen(*m_jaarlingen, this);
@@ -48,9 +48,9 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
     Vormgeving::RijRaster(DBGrid1);
     m_raster1 = new TabelRaster(DBGrid1, &context.msg);
     bbKampioenschapToevoegen = MaakKnop(this, QStringLiteral("bbKampioenschapToevoegen"),
-                                        QStringLiteral("Kampioenschap toevoegen"));
+                                        QStringLiteral("&Kampioenschap toevoegen"));
     bbKampioenschapVerwijderen = MaakKnop(this, QStringLiteral("bbKampioenschapVerwijderen"),
-                                          QStringLiteral("Kampioenschap verwijderen"));
+                                          QStringLiteral("Kampioenschap &verwijderen"));
     links->addWidget(dbeKampioenschap);
     links->addWidget(DBGrid1);
     links->addWidget(bbKampioenschapToevoegen);
@@ -66,8 +66,8 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     Vormgeving::RijRaster(DBGrid2);
     m_raster2 = new TabelRaster(DBGrid2, &context.msg);
-    bbVluchtToevoegen = MaakKnop(this, QStringLiteral("bbVluchtToevoegen"), QStringLiteral("Vlucht toevoegen"));
-    bbVluchtVerwijderen = MaakKnop(this, QStringLiteral("bbVluchtVerwijderen"), QStringLiteral("Vlucht verwijderen"));
+    bbVluchtToevoegen = MaakKnop(this, QStringLiteral("bbVluchtToevoegen"), QStringLiteral("Vlucht &toevoegen"));
+    bbVluchtVerwijderen = MaakKnop(this, QStringLiteral("bbVluchtVerwijderen"), QStringLiteral("Vlucht ve&rwijderen"));
     midden->addWidget(vluchtenTitel);
     midden->addWidget(DBGrid2);
     midden->addWidget(bbVluchtToevoegen);
@@ -106,15 +106,15 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
         knoppen->addWidget(k);
         return k;
     };
-    bbOnaangewezen = knop("bbOnaangewezen", "Onaangewezen");
-    bbAangewezen = knop("bbAangewezen", "Aangewezen");
-    bbOnaanAangew = knop("bbOnaanAangew", "Onaangewezen / Aangewezen");
-    bbKeizer = knop("bbKeizer", "Keizer");
-    bbPerHok = knop("bbPerHok", "Gemiddelde punten per hok (Grootmeester)");
-    bbDuifkampioenschap = knop("bbDuifkampioenschap", "Duifkampioenschap");
-    bbJaarlingenkampioenschap = knop("bbJaarlingenkampioenschap", "Duifkampioenschap jaarlingen");
-    bbGemarkeerdeDuiven = knop("bbGemarkeerdeDuiven", "Gemarkeerde duiven");
-    bbTourenSamentellen = knop("bbTourenSamentellen", "Samengetelde touren");
+    bbOnaangewezen = knop("bbOnaangewezen", "&Onaangewezen");
+    bbAangewezen = knop("bbAangewezen", "&Aangewezen");
+    bbOnaanAangew = knop("bbOnaanAangew", "O&naangewezen / Aangewezen");
+    bbKeizer = knop("bbKeizer", "K&eizer");
+    bbPerHok = knop("bbPerHok", "Gemiddelde &punten per hok (Grootmeester)");
+    bbDuifkampioenschap = knop("bbDuifkampioenschap", "&Duifkampioenschap");
+    bbJaarlingenkampioenschap = knop("bbJaarlingenkampioenschap", "Duifkampioenschap &jaarlingen");
+    bbGemarkeerdeDuiven = knop("bbGemarkeerdeDuiven", "&Gemarkeerde duiven");
+    bbTourenSamentellen = knop("bbTourenSamentellen", "&Samengetelde touren");
     rechts->addWidget(berekenen);
     chkKolomPerVlucht = new QCheckBox(QStringLiteral("Kolommen per vlucht"), this);
     chkKolomPerVlucht->setObjectName(QStringLiteral("chkKolomPerVlucht"));

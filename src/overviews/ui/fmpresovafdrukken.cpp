@@ -36,7 +36,7 @@ TfmPresOvAfdrukken::TfmPresOvAfdrukken(AppContext &context, Afdrukdiensten &dien
     edLidnum->setObjectName(QStringLiteral("edLidnum"));
     edLidnum->setMaxLength(4);
     edLidnum->setFixedWidth(60);
-    bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QStringLiteral("Zoek lid"));
+    bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QStringLiteral("&Zoek lid"));
     lbNaam = new QLabel(this);
     lbNaam->setObjectName(QStringLiteral("lbNaam"));
     lbNaam->setTextFormat(Qt::PlainText);
@@ -46,7 +46,7 @@ TfmPresOvAfdrukken::TfmPresOvAfdrukken(AppContext &context, Afdrukdiensten &dien
     lid->addWidget(edLidnum);
     lid->addWidget(bbZoekLid);
     lid->addWidget(lbNaam, 1);
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     lid->addWidget(bbAfdrukken);
     layout->addLayout(lid);
 
@@ -168,7 +168,7 @@ void TfmPresOvAfdrukken::bbAfdrukkenClick()
     if (dlg.exec() != QDialog::Accepted)
         return;
     if (dlg.IsNaarBestand()) {
-        BewaarTekstAls(this, m_ctx.msg, m_regels, m_bestandKiezer);
+        m_diensten.BewaarTekstAls(this, m_regels);
         return;
     }
     const Regelopmaak opmaak = PrestatieOverzicht::AfdrukOpmaak();

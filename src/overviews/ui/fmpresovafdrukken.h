@@ -5,8 +5,6 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <functional>
-
 struct AppContext;
 struct Prestatiebron;
 class Afdrukdiensten;
@@ -36,8 +34,6 @@ public:
     // The lines of the report on screen; none before a member is chosen.
     const QStringList &Regels() const { return m_regels; }
 
-    // The save dialog; replaced in tests.
-    void setBestandKiezer(std::function<QString(QWidget *)> kiezer) { m_bestandKiezer = std::move(kiezer); }
     TfmLidSel &fmLidSel();
 
     QComboBox *cbVernr;
@@ -65,5 +61,4 @@ private:
     QStringList m_regels;
     bool m_doorProgramma = false; // edLidnum is being set by the dialog itself
     TfmLidSel *m_lidSel = nullptr;
-    std::function<QString(QWidget *)> m_bestandKiezer;
 };

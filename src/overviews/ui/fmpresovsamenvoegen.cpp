@@ -62,8 +62,8 @@ TfmPresOvSamenvoegen::TfmPresOvSamenvoegen(AppContext &context, QWidget *parent)
     layout->addLayout(lijsten);
 
     auto *knoppen = new QHBoxLayout;
-    bbSamenvoegen = MaakKnop(this, QStringLiteral("bbSamenvoegen"), QStringLiteral("Start samenvoegen vluchten"));
-    bbStoppen = MaakKnop(this, QStringLiteral("bbStoppen"), QStringLiteral("Stoppen"));
+    bbSamenvoegen = MaakKnop(this, QStringLiteral("bbSamenvoegen"), QStringLiteral("Start s&amenvoegen vluchten"));
+    bbStoppen = MaakKnop(this, QStringLiteral("bbStoppen"), QStringLiteral("&Stoppen"));
     bbStoppen->setToolTip(QStringLiteral("Stoppen na de vlucht die nu berekend wordt"));
     bbStoppen->setEnabled(false);
     knoppen->addWidget(bbSamenvoegen);

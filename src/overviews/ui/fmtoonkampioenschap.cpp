@@ -1,6 +1,5 @@
 #include "overviews/ui/fmtoonkampioenschap.h"
 
-#include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmprinterinstellingen.h"
@@ -17,15 +16,15 @@ const QString kTitel = QStringLiteral("Tordel verenigingsprogramma");
 
 } // namespace
 
-TfmToonKampioenschap::TfmToonKampioenschap(Afdrukdiensten &diensten, MessageService &messages, QWidget *parent)
-    : QDialog(parent), m_diensten(diensten), m_messages(messages)
+TfmToonKampioenschap::TfmToonKampioenschap(Afdrukdiensten &diensten, QWidget *parent)
+    : QDialog(parent), m_diensten(diensten)
 {
     setObjectName(QStringLiteral("fmToonKampioenschap"));
     setWindowTitle(QStringLiteral("Kampioenschappen"));
     setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     auto *balk = new QHBoxLayout;
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     balk->addWidget(bbAfdrukken);
     balk->addStretch();
     layout->addLayout(balk);
@@ -70,5 +69,5 @@ void TfmToonKampioenschap::DrukAf(const Regelopmaak &opmaak)
 
 void TfmToonKampioenschap::BewaarAlsTekst()
 {
-    BewaarTekstAls(this, m_messages, Regels(), m_bestandKiezer);
+    m_diensten.BewaarTekstAls(this, Regels());
 }

@@ -5,10 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <functional>
-
 class Afdrukdiensten;
-class MessageService;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -19,7 +16,7 @@ class TfmToonKampioenschap : public QDialog
 {
     Q_OBJECT
 public:
-    TfmToonKampioenschap(Afdrukdiensten &diensten, MessageService &messages, QWidget *parent = nullptr);
+    explicit TfmToonKampioenschap(Afdrukdiensten &diensten, QWidget *parent = nullptr);
 
     void SetAantalKopregels(int aantal) { m_aantalKopregels = aantal; }
     int GetAantalKopregels() const { return m_aantalKopregels; }
@@ -31,9 +28,6 @@ public:
     // Asks for a file name and saves the lines (".txt" added when missing).
     void BewaarAlsTekst();
 
-    // The save dialog; replaced in tests.
-    void setBestandKiezer(std::function<QString(QWidget *)> kiezer) { m_bestandKiezer = std::move(kiezer); }
-
     QPushButton *bbAfdrukken;
     QPlainTextEdit *RichEdit1;
 
@@ -41,7 +35,5 @@ private:
     void bbAfdrukkenClick();
 
     Afdrukdiensten &m_diensten;
-    MessageService &m_messages;
     int m_aantalKopregels = 0;
-    std::function<QString(QWidget *)> m_bestandKiezer;
 };

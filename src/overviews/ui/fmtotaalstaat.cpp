@@ -38,7 +38,7 @@ TfmTotaalStaat1::TfmTotaalStaat1(AppContext &context, Afdrukdiensten &afdrukdien
       m_diensten(afdrukdiensten), m_staat(context)
 {
     cbNiveau->setMaxVisibleItems(14);
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     lbLidnummer = new QLabel(QStringLiteral("Lidnummer"), this);
     lbLidnummer->setObjectName(QStringLiteral("lbLidnummer"));
     cbVernr = new QComboBox(this);
@@ -49,7 +49,7 @@ TfmTotaalStaat1::TfmTotaalStaat1(AppContext &context, Afdrukdiensten &afdrukdien
     edLidnum->setMaxLength(4);
     edLidnum->setMaximumWidth(60);
     Vormgeving::BlauwVet(edLidnum);
-    bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QStringLiteral("Zoek lid"));
+    bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QStringLiteral("&Zoek lid"));
     rgAfdrukLayout = new QGroupBox(QStringLiteral("Afdruk layout"), this);
     rgAfdrukLayout->setObjectName(QStringLiteral("rgAfdrukLayout"));
     auto *keuzes = new QGridLayout(rgAfdrukLayout);
@@ -308,7 +308,7 @@ void TfmTotaalStaat1::bbAfdrukkenClick()
         return;
     const QStringList regels = Regels();
     if (dlg.IsNaarBestand()) {
-        BewaarTekstAls(this, m_ctx.msg, regels, m_bestandKiezer);
+        m_diensten.BewaarTekstAls(this, regels);
         return;
     }
     m_diensten.Druk(this, dlg.GetAantal(),

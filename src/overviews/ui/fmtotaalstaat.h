@@ -3,7 +3,6 @@
 #include "overviews/totaalstaat.h"
 #include "overviews/ui/staatdialoog.h"
 
-#include <functional>
 #include <memory>
 
 struct AppContext;
@@ -53,8 +52,6 @@ public:
     TotaalStaat &Staat() { return m_staat; }
     // The lines of the text box.
     QStringList Regels() const;
-    // The save dialog; replaced in tests.
-    void setBestandKiezer(std::function<QString(QWidget *)> kiezer) { m_bestandKiezer = std::move(kiezer); }
 
     QPushButton *bbAfdrukken;
     QLabel *lbLidnummer;
@@ -90,6 +87,5 @@ private:
     int m_soortStaat = 1;
     bool m_actief = false;
     bool m_afrekenstrook = false;
-    std::function<QString(QWidget *)> m_bestandKiezer;
     TfmLidSel *m_lidSel = nullptr;
 };

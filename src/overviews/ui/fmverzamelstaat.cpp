@@ -32,7 +32,7 @@ TfmVerzamelstaat::TfmVerzamelstaat(AppContext &context, Afdrukdiensten &afdrukdi
     chkInvliegersWeergeven->setObjectName(QStringLiteral("chkInvliegersWeergeven"));
     cbVerLijnen = new QCheckBox(QStringLiteral("Lijnen tussen kolommen bij afdrukken"), this);
     cbVerLijnen->setObjectName(QStringLiteral("cbVerLijnen"));
-    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     voegToe({chkInvliegersWeergeven, cbVerLijnen, bbAfdrukken});
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

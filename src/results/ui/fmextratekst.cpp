@@ -35,7 +35,7 @@ TfmExtraTekst::TfmExtraTekst(MessageService &messages, QWidget *parent) : QDialo
     courier.setStyleHint(QFont::TypeWriter);
     RichEdit1->setFont(courier);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     auto *knoppen = new QHBoxLayout;
     knoppen->addStretch();

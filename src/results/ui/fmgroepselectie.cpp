@@ -24,7 +24,7 @@ TfmGroepSelectie::TfmGroepSelectie(AppContext &context, QWidget *parent)
     lbGroep->setObjectName(QStringLiteral("lbGroep"));
     lbGroep->setTextFormat(Qt::PlainText);
     Vormgeving::BlauwVet(lbGroep);
-    bbStartSelectie = new QPushButton(QStringLiteral("Start selectie"), this);
+    bbStartSelectie = new QPushButton(QStringLiteral("&Start selectie"), this);
     bbStartSelectie->setObjectName(QStringLiteral("bbStartSelectie"));
 
     auto *layout = new QGridLayout(this);

@@ -18,9 +18,9 @@ TfmHerrekenVluchten::TfmHerrekenVluchten(AppContext &context, QWidget *parent)
     resize(640, 480);
     auto *layout = new QVBoxLayout(this);
     auto *knoppen = new QHBoxLayout;
-    bbStartRekenen = new QPushButton(QStringLiteral("Start rekenen"), this);
+    bbStartRekenen = new QPushButton(QStringLiteral("Start &rekenen"), this);
     bbStartRekenen->setObjectName(QStringLiteral("bbStartRekenen"));
-    bbStoppen = new QPushButton(QStringLiteral("Stoppen"), this);
+    bbStoppen = new QPushButton(QStringLiteral("&Stoppen"), this);
     bbStoppen->setObjectName(QStringLiteral("bbStoppen"));
     bbStoppen->setToolTip(QStringLiteral("Stoppen na de vlucht die nu berekend wordt"));
     bbStoppen->setEnabled(false);

@@ -1,13 +1,10 @@
 #include "results/ui/fmuitslag.h"
 #include "results/ui/krantuitslag.h"
 
-#include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
-#include "base/tekstafdruk.h"
-#include "base/textfile.h"
 #include "base/ui/sharedprinter.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
@@ -29,7 +26,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,7 +88,7 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     bbSelecteerVlucht = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
     bbSelecteerVlucht->setObjectName(QStringLiteral("bbSelecteerVlucht"));
     bbSelecteerVlucht->setToolTip(QStringLiteral("Selecteer vlucht"));
-    bbAfdrukken = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbAfdrukken = new QPushButton(QStringLiteral("&Afdrukken"), this);
     bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
     auto *deelnemersLabel = new QLabel(QStringLiteral("Deelnemers"), this);
     edAantalDeelnemers = new QLineEdit(this);
@@ -107,20 +103,20 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edAantalDuiven->setMaximumWidth(70);
     Vormgeving::BlauwVet(edAantalDuiven);
 
-    bbKranteUitslag = new QPushButton(QStringLiteral("Krant uitslag"), this);
+    bbKranteUitslag = new QPushButton(QStringLiteral("&Krant uitslag"), this);
     bbKranteUitslag->setObjectName(QStringLiteral("bbKranteUitslag"));
     bbKranteUitslag->setToolTip(QStringLiteral("Uitslag in krant formaat"));
-    bbExtraTekst = new QPushButton(QStringLiteral("Extra tekst"), this);
+    bbExtraTekst = new QPushButton(QStringLiteral("&Extra tekst"), this);
     bbExtraTekst->setObjectName(QStringLiteral("bbExtraTekst"));
     bbExtraTekst->setToolTip(QStringLiteral("Extra tekst onder uitslag"));
     chkExtraTekstAfdrukken = new QCheckBox(QStringLiteral("Extra tekst afdrukken onder uitslag"), this);
     chkExtraTekstAfdrukken->setObjectName(QStringLiteral("chkExtraTekstAfdrukken"));
     chkExtraTekstAfdrukken->setChecked(true);
-    bbTeletekst = new QPushButton(QStringLiteral("Teletekst uitslag"), this);
+    bbTeletekst = new QPushButton(QStringLiteral("&Teletekst uitslag"), this);
     bbTeletekst->setObjectName(QStringLiteral("bbTeletekst"));
-    bbHoklijstControle = new QPushButton(QStringLiteral("Hoklijst controle"), this);
+    bbHoklijstControle = new QPushButton(QStringLiteral("&Hoklijst controle"), this);
     bbHoklijstControle->setObjectName(QStringLiteral("bbHoklijstControle"));
-    bbMeldingslijst = new QPushButton(QStringLiteral("Meldingslijst"), this);
+    bbMeldingslijst = new QPushButton(QStringLiteral("&Meldingslijst"), this);
     bbMeldingslijst->setObjectName(QStringLiteral("bbMeldingslijst"));
     auto *meldingenVoor = new QWidget(this);
     auto *meldingenLayout = new QHBoxLayout(meldingenVoor);
@@ -138,6 +134,8 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edAfdelSectorNr->setObjectName(QStringLiteral("edAfdelSectorNr"));
     edAfdelSectorNr->setMaxLength(2);
     edAfdelSectorNr->setMaximumWidth(40);
+    // The number is written back padded ("05"): a new one typed over it.
+    Vormgeving::VolVervangen(edAfdelSectorNr);
     meldingenLayout->addWidget(edAfdelSectorNr);
 
     PageControl1 = new QTabWidget(this);
@@ -273,8 +271,10 @@ void TfmUitslag::ControleerHoklijst()
 void TfmUitslag::rgMeldingenVoorClick(int item)
 {
     edAfdelSectorNr->setVisible(item != 0);
-    if (item != 0)
+    if (item != 0) {
         edAfdelSectorNr->setFocus();
+        edAfdelSectorNr->selectAll();
+    }
 }
 
 void TfmUitslag::FormShow()
@@ -467,23 +467,8 @@ void TfmUitslag::UitslagNaarBestand()
 
 void TfmUitslag::slaOp(const QStringList &regels)
 {
-    const QString gekozen = m_bestandKiezer
-                                ? m_bestandKiezer(this)
-                                : QFileDialog::getSaveFileName(this, QStringLiteral("Opslaan naar bestand"));
+    m_diensten.BewaarTekstAls(this, regels);
     m_ctx.hoofd.HerstelWerkmap();
-    if (gekozen.isEmpty())
-        return;
-    bool gelukt = true;
-    {
-        Vormgeving::WachtCursor wacht;
-        try {
-            writeLines(MetTxtExtensie(gekozen), regels);
-        } catch (const KorvelError &) {
-            gelukt = false;
-        }
-    }
-    m_ctx.msg.showMessage(gelukt ? QStringLiteral("Opslaan bestand is voltooid")
-                                 : QStringLiteral("Het bestand kon niet worden opgeslagen!"));
 }
 
 // ----- the extra text --------------------------------------------------------------------------

@@ -6,8 +6,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 struct AppContext;
 class Afdrukdiensten;
 class QButtonGroup;
@@ -72,9 +70,6 @@ public:
     void bbExtraTekstClick();
     TfmExtraTekst &fmExtraTekst();
 
-    // The save dialog: the chosen name or the empty text (replaced in tests).
-    void setBestandKiezer(std::function<QString(QWidget *)> kiezer) { m_bestandKiezer = std::move(kiezer); }
-
     QLineEdit *edVlucht;
     QPushButton *bbSelecteerVlucht;
     QPushButton *bbAfdrukken;
@@ -122,7 +117,6 @@ private:
     UitslagBerekening m_berekening;
     Meldingslijst m_meldingslijst;
     TfmExtraTekst *m_extraTekst = nullptr;
-    std::function<QString(QWidget *)> m_bestandKiezer;
     TabelRaster *m_raster;
     TfmVluSel *m_vluSel = nullptr;
     bool m_berekend = false;

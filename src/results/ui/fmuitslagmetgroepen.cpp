@@ -32,7 +32,7 @@ TfmUitslagMetGroepen::TfmUitslagMetGroepen(AppContext &context, std::function<vo
     lbVlucht->setObjectName(QStringLiteral("lbVlucht"));
     lbVlucht->setTextFormat(Qt::PlainText);
     Vormgeving::BlauwVet(lbVlucht);
-    bbStartVerwerken = new QPushButton(QStringLiteral("Start selectie en berekening groepen"), this);
+    bbStartVerwerken = new QPushButton(QStringLiteral("&Start selectie en berekening groepen"), this);
     bbStartVerwerken->setObjectName(QStringLiteral("bbStartVerwerken"));
     RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));

@@ -8,13 +8,48 @@
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
 
 #include <memory>
 
 namespace {
 
-// Straight to the host, never through a proxy; the host's certificate is
-// checked.
+// The body as a stream that cannot be rewound. Qt Network sends a request
+// again when its connection closes before an answer, if it can read the
+// body a second time; from this device (not buffered, see
+// DoNotBufferUploadDataAttribute) it cannot, so the request fails instead.
+class EenmaligeBody : public QIODevice
+{
+public:
+    explicit EenmaligeBody(QIODevice &bron) : m_bron(bron) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + m_bron.bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxlen) override
+    {
+        const qint64 gelezen = m_bron.read(data, maxlen);
+        return gelezen == 0 && m_bron.atEnd() ? -1 : gelezen;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &m_bron;
+};
+
+// A failure of the connection itself, also after the status came: the
+// answer is not whole. The other errors stand for a status of 400 or more.
+bool verbindingsfout(QNetworkReply::NetworkError fout)
+{
+    return (fout >= QNetworkReply::ConnectionRefusedError && fout <= QNetworkReply::UnknownNetworkError) ||
+           fout == QNetworkReply::ProtocolUnknownError || fout == QNetworkReply::ProtocolFailure ||
+           fout == QNetworkReply::ContentReSendError;
+}
+
+// Straight to the host, never through a proxy, on a connection of its own;
+// the host's certificate is checked; no cookies kept or sent.
 class NetwerkVerbinding : public UploadVerbinding
 {
 public:
@@ -23,15 +58,14 @@ public:
     Antwoord post(const Verzoek &v, QIODevice &body, const Begin &begin, const Gegevens &gegevens) override
     {
         QNetworkRequest verzoek(v.url);
-        verzoek.setHeader(QNetworkRequest::ContentTypeHeader, v.inhoudstype);
-        verzoek.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-        verzoek.setHeader(QNetworkRequest::UserAgentHeader, v.agent);
-        verzoek.setRawHeader("Accept", v.accept);
-        verzoek.setRawHeader("Authorization", v.autorisatie);
+        for (const auto &[naam, waarde] : v.kopregels)
+            verzoek.setRawHeader(naam, waarde);
+        verzoek.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         verzoek.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         verzoek.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         verzoek.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        verzoek.setTransferTimeout(v.tijdslimiet);
+        verzoek.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        verzoek.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         QList<QSslCertificate> extra;
         for (const QByteArray &pem : v.extraCa)
@@ -41,7 +75,11 @@ public:
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         verzoek.setSslConfiguration(tls);
 
-        QNetworkReply *antwoord = m_nam->post(verzoek, &body);
+        // A connection kept from an earlier upload may have been closed by
+        // the server meanwhile, which would now fail this request.
+        m_nam->clearConnectionCache();
+        EenmaligeBody eenmalig(body);
+        QNetworkReply *antwoord = m_nam->post(verzoek, &eenmalig);
         const auto meldBegin = [&]() {
             if (antwoord->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
                 begin(antwoord->rawHeader("Content-Type"), antwoord->url());
@@ -53,13 +91,22 @@ public:
             gegevens(antwoord->readAll());
         });
         QObject::connect(antwoord, &QNetworkReply::finished, &lus, &QEventLoop::quit);
+        bool verlopen = false;
+        QTimer grens;
+        grens.setSingleShot(true);
+        QObject::connect(&grens, &QTimer::timeout, antwoord, [&]() {
+            verlopen = true;
+            antwoord->abort();
+        });
+        grens.start(v.tijdslimiet);
         if (!antwoord->isFinished())
             lus.exec();
+        grens.stop();
         QObject::disconnect(antwoord, nullptr, nullptr, nullptr);
 
         Antwoord uit;
         const QVariant status = antwoord->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        uit.beantwoord = status.isValid();
+        uit.beantwoord = status.isValid() && !verlopen && !verbindingsfout(antwoord->error());
         if (uit.beantwoord) {
             meldBegin();
             gegevens(antwoord->readAll());
@@ -67,9 +114,14 @@ public:
             uit.reden = antwoord->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
             uit.kopregels = antwoord->rawHeaderPairs();
         } else {
-            // A refused certificate, a closed port or the time limit: the
-            // request itself failed.
-            uit.fout = int(antwoord->error());
+            // A refused certificate, a closed port, a connection that broke
+            // off or the time limit: the request itself failed.
+            // The refused second send reads as the close that caused it.
+            uit.verlopen = verlopen;
+            uit.verbroken = antwoord->error() == QNetworkReply::ContentReSendError;
+            uit.fout = int(verlopen        ? QNetworkReply::TimeoutError
+                           : uit.verbroken ? QNetworkReply::RemoteHostClosedError
+                                           : antwoord->error());
             uit.reden = antwoord->errorString();
         }
         delete antwoord;

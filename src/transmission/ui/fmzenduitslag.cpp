@@ -13,7 +13,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,17 +24,10 @@
 
 namespace {
 
-// The folder of "Opslaan naar", kept for the next send.
-const QString kOpslagmap = QStringLiteral("ZendUitslagMap");
-
+// The folder of "Opslaan naar", kept by its folder dialog for the next send.
 QString leesOpslagmap()
 {
-    return QSettings(QStringLiteral("Tordel"), QStringLiteral("Korvel")).value(kOpslagmap).toString();
-}
-
-void schrijfOpslagmap(const QString &map)
-{
-    QSettings(QStringLiteral("Tordel"), QStringLiteral("Korvel")).setValue(kOpslagmap, map);
+    return QSettings(QStringLiteral("Tordel"), QStringLiteral("Korvel")).value(Bestandsdoel::UitslagOpslaan).toString();
 }
 
 } // namespace
@@ -58,7 +50,7 @@ TfmZendUitslag::TfmZendUitslag(AppContext &context, Afdrukdiensten &afdrukdienst
     edVlucht->setObjectName(QStringLiteral("edVlucht"));
     edVlucht->setReadOnly(true);
     edVlucht->setMinimumWidth(320);
-    bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QStringLiteral("Selecteer vlucht"));
+    bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QStringLiteral("&Selecteer vlucht"));
     vluchtRij->addWidget(new QLabel(QStringLiteral("Vlucht"), this));
     vluchtRij->addWidget(edVlucht, 1);
     vluchtRij->addWidget(bbSelecteerVlucht);
@@ -78,10 +70,10 @@ TfmZendUitslag::TfmZendUitslag(AppContext &context, Afdrukdiensten &afdrukdienst
     m_inzending->addButton(rbWedvlucht, int(ZendUitslag::Inzending::Wedvlucht));
     layout->addWidget(rgInzending);
 
-    bbUploaden = MaakKnop(this, QStringLiteral("bbUploaden"), QStringLiteral("Uploaden naar Tordelserver"));
+    bbUploaden = MaakKnop(this, QStringLiteral("bbUploaden"), QStringLiteral("&Uploaden naar Tordelserver"));
     layout->addWidget(bbUploaden);
     auto *opslaanRij = new QHBoxLayout;
-    bbOpslaan = MaakKnop(this, QStringLiteral("bbOpslaan"), QStringLiteral("Opslaan naar"));
+    bbOpslaan = MaakKnop(this, QStringLiteral("bbOpslaan"), QStringLiteral("&Opslaan naar"));
     edMap = new QLineEdit(this);
     edMap->setObjectName(QStringLiteral("edMap"));
     edMap->setReadOnly(true);
@@ -96,9 +88,6 @@ TfmZendUitslag::TfmZendUitslag(AppContext &context, Afdrukdiensten &afdrukdienst
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
 
-    m_kiesMap = [this](const QString &map) {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Opslaan naar"), map);
-    };
     connect(bbSelecteerVlucht, &QPushButton::clicked, this, &TfmZendUitslag::SelecteerVlucht);
     connect(m_inzending, &QButtonGroup::idClicked, this, [this](int id) {
         m_zend.SetInzending(ZendUitslag::Inzending(id));
@@ -233,11 +222,12 @@ void TfmZendUitslag::bbOpslaanClick()
 
 void TfmZendUitslag::bbKiesMapClick()
 {
-    const QString map = m_kiesMap(leesOpslagmap());
+    const QString map = m_ctx.bestanden.Kies(this, {.soort = Bestandskiezer::Soort::Map,
+                                                    .doel = Bestandsdoel::UitslagOpslaan,
+                                                    .titel = QStringLiteral("Opslaan naar")});
     m_ctx.hoofd.HerstelWerkmap();
     if (map.isEmpty())
         return;
-    schrijfOpslagmap(map);
     edMap->setText(QDir::toNativeSeparators(map));
 }
 

@@ -39,10 +39,6 @@ public:
     void SetVrachtbrief(std::function<bool(const QString &)> toon) { m_vrachtbrief = std::move(toon); }
     // The settings dialog opened on a list item.
     void SetInstellingen(std::function<void(int)> open) { m_instellingen = std::move(open); }
-    // The folder dialog of "Opslaan naar": the folder chosen from the one
-    // given, empty when cancelled (replaced in tests).
-    void SetMapKiezer(std::function<QString(const QString &)> kies) { m_kiesMap = std::move(kies); }
-
     TfmControleGegevens *fmControleGegevens;
     QLineEdit *edVlucht;
     QPushButton *bbSelecteerVlucht;
@@ -89,5 +85,4 @@ private:
     std::function<std::optional<VluchtKeuze>()> m_kiesVlucht;
     std::function<bool(const QString &)> m_vrachtbrief;
     std::function<void(int)> m_instellingen;
-    std::function<QString(const QString &)> m_kiesMap;
 };

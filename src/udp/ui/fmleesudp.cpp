@@ -18,7 +18,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,8 +93,8 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edUDPBestand = bestand;
     edUDPBestand->setObjectName(QStringLiteral("edUDPBestand"));
     edUDPBestand->setMinimumWidth(360);
-    bbSelecteerUDP = maakKnop(tramon, "bbSelecteerUDP", "Selecteer UDP bestand");
-    bbStartToevoegen = maakKnop(tramon, "bbStartToevoegen", "Start toevoegen");
+    bbSelecteerUDP = maakKnop(tramon, "bbSelecteerUDP", "&Selecteer UDP bestand");
+    bbStartToevoegen = maakKnop(tramon, "bbStartToevoegen", "Start &toevoegen");
     tramonLayout->addWidget(chkUdpUitTramon, 0, 0, 1, 2);
     tramonLayout->addWidget(edUDPBestand, 1, 0);
     tramonLayout->addWidget(bbSelecteerUDP, 1, 1);
@@ -119,7 +118,7 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edVlucht = vlucht;
     edVlucht->setObjectName(QStringLiteral("edVlucht"));
     edVlucht->setMinimumWidth(240);
-    bbBricon = maakKnop(cloud, "bbBricon", "Bricon");
+    bbBricon = maakKnop(cloud, "bbBricon", "&Bricon");
     cloudLayout->addWidget(soort);
     cloudLayout->addWidget(edVlucht);
     cloudLayout->addWidget(bbBricon);
@@ -128,9 +127,6 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     StatusBar1 = maakStatusbalk(this);
     layout->addWidget(StatusBar1);
 
-    m_kiesBestand = [this](const QString &titel, const QString &map, const QString &filter) {
-        return QFileDialog::getOpenFileName(this, titel, map, filter);
-    };
     m_import.SetVoortgang(&m_voortgang.emplace(StatusBar1));
     m_import.SetLossingImport([this](const QString &b) { Lossingenbeheer(m_ctx.dm, m_ctx.msg).ImporteerLossing(b, 1); });
     m_import.SetLedenImport([this](const QString &b) {
@@ -213,8 +209,11 @@ void TfmLeesUDP::FormActivate()
 void TfmLeesUDP::KiesBestand()
 {
     WisVelden();
-    const QString pad = m_kiesBestand(QStringLiteral("Selecteer UDP bestand"), m_import.GetStartmap(),
-                                      QStringLiteral("UDP (W*.UDP D*.UDP w*.udp d*.udp)"));
+    const QString pad = m_ctx.bestanden.Kies(
+        this, {.doel = m_import.IsUitTramon() ? Bestandsdoel::UdpInlezenTramon : Bestandsdoel::UdpInlezen,
+               .titel = QStringLiteral("Selecteer UDP bestand"),
+               .map = m_import.GetStartmap(),
+               .filter = QStringLiteral("UDP (W*.UDP D*.UDP w*.udp d*.udp)")});
     m_ctx.hoofd.HerstelWerkmap();
     // A cancelled choice leaves no tested file: the start waits for a new one.
     if (pad.isEmpty()) {

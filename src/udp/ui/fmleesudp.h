@@ -28,9 +28,6 @@ class TfmLeesUDP : public QDialog
 public:
     TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWidget *parent = nullptr);
 
-    // Picks a file: caption, starting folder, filter; empty when cancelled.
-    using Bestandskiezer = std::function<QString(const QString &titel, const QString &map, const QString &filter)>;
-    void setBestandskiezer(Bestandskiezer kiezer) { m_kiesBestand = std::move(kiezer); }
     // The flight selector: the chosen flight, nothing when cancelled.
     void setVluchtKiezer(std::function<std::optional<LossingTekst>()> kiezer) { m_kiesVlucht = std::move(kiezer); }
     // Reads the clock read-out program's folders afresh.
@@ -81,6 +78,5 @@ private:
     Afdrukdiensten &m_afdrukdiensten;
     UdpImport m_import;
     std::optional<StatusVoortgang> m_voortgang;
-    Bestandskiezer m_kiesBestand;
     std::function<std::optional<LossingTekst>()> m_kiesVlucht;
 };

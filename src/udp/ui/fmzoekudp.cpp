@@ -40,7 +40,7 @@ TfmZoekUDP::TfmZoekUDP(AppContext &context, QWidget *parent)
     edWoonplaats = veld("edWoonplaats", "Woonplaats", 0);
     auto *boven = new QHBoxLayout;
     boven->addLayout(velden);
-    bbStartZoeken = new QPushButton(QStringLiteral("Start zoeken"), this);
+    bbStartZoeken = new QPushButton(QStringLiteral("&Start zoeken"), this);
     bbStartZoeken->setObjectName(QStringLiteral("bbStartZoeken"));
     boven->addWidget(bbStartZoeken, 0, Qt::AlignBottom);
     boven->addStretch();

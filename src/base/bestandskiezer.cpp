@@ -1,0 +1,61 @@
+#include "base/bestandskiezer.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <stdexcept>
+
+namespace {
+
+QSettings gebruikersinstellingen()
+{
+    return QSettings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+}
+
+// A path written on Windows (a drive "c:\Tramon", a share "\\server\map")
+// means nothing elsewhere: here it would be a file name in the current
+// folder.
+bool IsWindowspad(const QString &map)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(map);
+    return false;
+#else
+    static const QRegularExpression station(QStringLiteral("^[A-Za-z]:"));
+    return map.contains(QLatin1Char('\\')) || station.match(map).hasMatch();
+#endif
+}
+
+} // namespace
+
+Bestandskiezer::Bestandskiezer(QString programmamap) : m_programmamap(std::move(programmamap))
+{}
+
+Bestandskiezer::Start Bestandskiezer::Beginpunt(const Vraag &vraag) const
+{
+    const QDir programmamap(m_programmamap);
+    Start start{programmamap.absolutePath(), vraag.naam};
+    const QString onthouden = vraag.doel.isEmpty() ? QString() : gebruikersinstellingen().value(vraag.doel).toString();
+    for (const QString &map : {onthouden, vraag.map}) {
+        if (map.isEmpty() || IsWindowspad(map))
+            continue;
+        const QString pad = programmamap.absoluteFilePath(map);
+        if (QFileInfo(pad).isDir()) {
+            start.map = QDir::cleanPath(pad);
+            break;
+        }
+    }
+    return start;
+}
+
+QString Bestandskiezer::Kies(QObject *ouder, const Vraag &vraag)
+{
+    if (!m_dialoog)
+        throw std::logic_error("Bestandskiezer: geen dialoog");
+    const QString pad = m_dialoog(ouder, vraag, Beginpunt(vraag));
+    if (!pad.isEmpty() && !vraag.doel.isEmpty())
+        gebruikersinstellingen().setValue(vraag.doel, vraag.soort == Soort::Map ? QFileInfo(pad).absoluteFilePath()
+                                                                                : QFileInfo(pad).absolutePath());
+    return pad;
+}

@@ -1,0 +1,113 @@
+#include "base/ui/bestandsdialoog.h"
+
+#include "guiapp.h"
+#include "modaal.h"
+#include "tempfolder.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BestandsdialoogTest : ::testing::Test
+{
+    TempProgramFolder folder;
+    QString map;
+
+    void SetUp() override
+    {
+        guiApp();
+        map = folder.file("Tramon");
+        QDir().mkpath(map);
+        QFile bestand(QDir(map).filePath("WA121234.UDP"));
+        ASSERT_TRUE(bestand.open(QIODevice::WriteOnly));
+        bestand.write(QByteArray(1536, 'x'));
+        ASSERT_TRUE(bestand.flush());
+        ASSERT_TRUE(bestand.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
+    }
+
+    // The cells of the file's row in the dialog's detail list, once the
+    // list has read the folder.
+    static QStringList rij(QFileDialog &d, const QString &naam)
+    {
+        auto *lijst = d.findChild<QTreeView *>("treeView");
+        if (!lijst)
+            return {};
+        for (int poging = 0; poging < 200; ++poging) {
+            const QAbstractItemModel *model = lijst->model();
+            for (int r = 0; r < model->rowCount(lijst->rootIndex()); ++r) {
+                if (model->index(r, 0, lijst->rootIndex()).data().toString() != naam)
+                    continue;
+                QStringList cellen;
+                for (int k = 0; k < model->columnCount(lijst->rootIndex()); ++k)
+                    cellen << model->index(r, k, lijst->rootIndex()).data().toString();
+                return cellen;
+            }
+            QTest::qWait(10);
+        }
+        return {};
+    }
+};
+
+// Under the C locale of the system the list shows a file's size and date in
+// Dutch; the dialog opens where it is told, with an empty name box, and
+// takes a name typed and Enter.
+TEST_F(BestandsdialoogTest, OpensWhereToldAndShowsTheFilesInDutch)
+{
+    QStringList cellen;
+    QString begin, naamvak, titel;
+    opModaal<QFileDialog>([&](QFileDialog &d) {
+        begin = d.directory().absolutePath();
+        titel = d.windowTitle();
+        auto *naam = d.findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_NE(naam, nullptr);
+        naamvak = naam->text();
+        cellen = rij(d, "WA121234.UDP");
+        QTest::keyClicks(naam, "WA121234.UDP");
+        QTest::keyClick(naam, Qt::Key_Return);
+    });
+    const QString gekozen = ToonBestandsdialoog(
+        nullptr, {.titel = "Selecteer UDP bestand", .filter = "UDP (W*.UDP D*.UDP w*.udp d*.udp)"}, {map, {}});
+    EXPECT_EQ(begin, map);
+    EXPECT_EQ(titel, "Selecteer UDP bestand");
+    EXPECT_EQ(naamvak, "");
+    ASSERT_EQ(cellen.size(), 4);
+    EXPECT_EQ(cellen[1], "1,50 KiB");
+    EXPECT_EQ(cellen[3], "15-12-2026 10:30");
+    EXPECT_EQ(gekozen, QDir(map).filePath("WA121234.UDP"));
+}
+
+TEST_F(BestandsdialoogTest, ASaveDialogProposesItsNameAndEscapeCancels)
+{
+    QString naamvak;
+    opModaal<QFileDialog>([&](QFileDialog &d) {
+        EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+        auto *naam = d.findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_NE(naam, nullptr);
+        naamvak = naam->text();
+        QTest::keyClick(naam, Qt::Key_Escape);
+    });
+    const QString gekozen = ToonBestandsdialoog(nullptr,
+                                                {.soort = Bestandskiezer::Soort::Opslaan, .titel = "Opslaan UDP-bestand"},
+                                                {folder.path(), "DA121234.UDP"});
+    EXPECT_EQ(naamvak, "DA121234.UDP");
+    EXPECT_EQ(gekozen, "");
+}
+
+TEST_F(BestandsdialoogTest, AFolderDialogGivesTheFolderItStandsIn)
+{
+    opModaal<QFileDialog>([&](QFileDialog &d) {
+        EXPECT_EQ(d.fileMode(), QFileDialog::Directory);
+        QTest::keyClick(d.findChild<QLineEdit *>("fileNameEdit"), Qt::Key_Return);
+    });
+    EXPECT_EQ(ToonBestandsdialoog(nullptr, {.soort = Bestandskiezer::Soort::Map, .titel = "Opslaan naar"}, {map, {}}),
+              map);
+}
+
+} // namespace
