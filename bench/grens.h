@@ -31,6 +31,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Grens {
@@ -265,6 +266,9 @@ struct Rij
     // A row without a measured limit holds its project to a fixed time
     // (seconds): a target that a user waits for, not work to compare with.
     double vast = 0;
+    // The parts of the round running now, per side: wall-clock and
+    // processor seconds (Bank::deel, Bank::sluit).
+    double lopend[2][2] = {};
 };
 
 namespace Intern {
@@ -386,6 +390,15 @@ public:
     template <typename F>
     bool meet(Rij &rij, Kant kant, F &&werk)
     {
+        return deel(rij, kant, std::forward<F>(werk)) && sluit(rij, kant);
+    }
+
+    // A part of one side's round, timed and added to the round, which sluit
+    // ends: for a side whose round is timed in pieces between work that
+    // both sides share and that neither side's time holds.
+    template <typename F>
+    bool deel(Rij &rij, Kant kant, F &&werk)
+    {
         if (!rij.fout.isEmpty())
             return false;
         m_out.flush();
@@ -401,9 +414,19 @@ public:
         } catch (...) {
             faal(rij, kant, QStringLiteral("an unknown exception"));
         }
-        const double wand = double(klok.nsecsElapsed()) / 1e9;
-        const double processor = processorSeconden() - cpu;
+        double *lopend = rij.lopend[kant == Kant::Project ? 0 : 1];
+        lopend[0] += double(klok.nsecsElapsed()) / 1e9;
+        lopend[1] += processorSeconden() - cpu;
         bezig(QStringLiteral("the bench, after ") + rij.naam.trimmed());
+        return rij.fout.isEmpty();
+    }
+
+    // The side's round, its parts added up, as one of the row's rounds.
+    bool sluit(Rij &rij, Kant kant)
+    {
+        double *lopend = rij.lopend[kant == Kant::Project ? 0 : 1];
+        const double wand = lopend[0], processor = lopend[1];
+        lopend[0] = lopend[1] = 0;
         if (!rij.fout.isEmpty())
             return false;
         (kant == Kant::Project ? rij.eigen : rij.grens).voegToe(wand);
