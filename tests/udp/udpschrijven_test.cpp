@@ -475,9 +475,15 @@ TEST_F(UdpSchrijvenTest, MemberTextsBeyondPlainAscii)
     Table &m = dm->tbLeden;
     ASSERT_TRUE(dm->ZoekLid("1234", "0056"));
     m.edit();
-    m["Naam"].setAsString(QStringLiteral("Jan\tJansen-Hé"));
+    m["Naam"].setAsString(QStringLiteral("Jan~Jansen-Hé"));
     m["Plaats"].setAsString(QStringLiteral("€dam"));
     m.post();
+    // A tab can no longer be typed into a name; an older program left one.
+    sqlite3 *ander = nullptr;
+    ASSERT_EQ(sqlite3_open(m.filePath().toUtf8().constData(), &ander), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(ander, "UPDATE Leden SET Naam = replace(Naam, '~', char(9))", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(ander);
     // The name stands twice in the line: as Naam from column 51 and as
     // Naam2 from column 333.
     msg.expect("Ongeldig teken in record: 1  positie: 54  Ascii-waarde: 9");
