@@ -336,11 +336,14 @@ int main(int argc, char **argv)
     auto motor = [&]() {
         const struct
         {
-            int kolom;
+            Puntenregel::Waarde waarde;
             const char *prefix;
-        } soorten[] = {{9, "QXPT"}, {16, "QXPT"}, {23, "QXPT"}, {9, "QXPH"}};
+        } soorten[] = {{Puntenregel::Waarde::Onaangewezen, "QXPT"},
+                       {Puntenregel::Waarde::Aangewezen, "QXPT"},
+                       {Puntenregel::Waarde::Samen, "QXPT"},
+                       {Puntenregel::HokGemiddelde, "QXPH"}};
         for (int i = 0; i < 4; ++i) {
-            const std::optional<QStringList> tekst = engine.Ledenstand(seizoen, soorten[i].kolom,
+            const std::optional<QStringList> tekst = engine.Ledenstand(seizoen, soorten[i].waarde,
                                                                        QString::fromLatin1(soorten[i].prefix));
             Grens::eis(tekst.has_value(), QStringLiteral("no member standing of ") + QLatin1String(soorten[i].prefix));
             gevonden.leden[i] = leden(engine);
@@ -353,7 +356,7 @@ int main(int argc, char **argv)
         Grens::eis(duif.has_value(), QStringLiteral("no pigeon standing"));
         gevonden.duiven = duiven(engine);
         regels += duif->size();
-        regels += engine.TourenLeden(touren, 9, QStringLiteral("Touren"), {}).size();
+        regels += engine.TourenLeden(touren, Puntenregel::Waarde::Onaangewezen, QStringLiteral("Touren"), {}).size();
         gevonden.touren = leden(engine);
         regels += engine.TourenDuiven(touren, QStringLiteral("Touren"), {}).size();
         gevonden.tourDuiven = duiven(engine);

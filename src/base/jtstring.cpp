@@ -1,6 +1,7 @@
 #include "base/jtstring.h"
 
 #include "base/messages.h"
+#include "base/verutil2.h"
 
 QString JTstring::Deel(int start, int aantal, MessageService &messages) const
 {
@@ -20,7 +21,7 @@ QString JTstring::Deel(int start, int aantal, MessageService &messages) const
 
 QString JTstring::VulLinks(int breedte) const
 {
-    return m_tekst.rightJustified(breedte, QLatin1Char(' '));
+    return RechtsUitgelijnd(m_tekst, breedte);
 }
 
 QString JTstring::ZonderVoorloopnullen() const

@@ -247,15 +247,66 @@ QString VulLinks(const QString &prefix, const QString &tekst, int breedte, const
     return prefix + repeated(vul, breedte - int(t.size())) + t;
 }
 
+QString VulRechtsAan(const QString &tekst, int breedte, const QString &vul)
+{
+    return VulRechts(QString(), tekst, breedte, vul);
+}
+
 QString VulLinksAan(const QString &tekst, int breedte, const QString &vul)
 {
     return VulLinks(QString(), tekst, breedte, vul);
+}
+
+QString LinksUitgelijnd(const QString &tekst, int breedte)
+{
+    return tekst.leftJustified(breedte, QLatin1Char(' '));
+}
+
+QString RechtsUitgelijnd(const QString &tekst, int breedte)
+{
+    return tekst.rightJustified(breedte, QLatin1Char(' '));
+}
+
+void VoegAantalOfLeegToe(QString &regel, int aantal, int breedte)
+{
+    // Written backwards into a buffer: the statements append thousands of
+    // these per list.
+    char buffer[16];
+    char *const einde = buffer + sizeof buffer;
+    char *p = einde;
+    if (aantal != 0) {
+        quint32 w = aantal < 0 ? 0u - quint32(aantal) : quint32(aantal);
+        do {
+            *--p = char('0' + w % 10);
+            w /= 10;
+        } while (w > 0);
+        if (aantal < 0)
+            *--p = '-';
+    }
+    for (qsizetype n = einde - p; n < breedte; ++n)
+        regel += QLatin1Char(' ');
+    regel.append(QLatin1StringView(p, einde - p));
+}
+
+QString AantalOfLeeg(int aantal, int breedte)
+{
+    QString tekst;
+    VoegAantalOfLeegToe(tekst, aantal, breedte);
+    return tekst;
 }
 
 QString RechtsGetrimd(const QString &tekst)
 {
     qsizetype n = tekst.size();
     while (n > 0 && tekst[n - 1] <= QLatin1Char(' '))
+        --n;
+    return tekst.left(n);
+}
+
+QString ZonderSlotspaties(const QString &tekst)
+{
+    qsizetype n = tekst.size();
+    while (n > 0 && tekst[n - 1] == QLatin1Char(' '))
         --n;
     return tekst.left(n);
 }

@@ -60,8 +60,23 @@ QString ZonderVoorloopnullen(const QString &tekst);
 QString VulRechts(const QString &prefix, const QString &tekst, int breedte, const QString &vul);
 // As VulRechts, right-aligned: prefix + fill... + text.
 QString VulLinks(const QString &prefix, const QString &tekst, int breedte, const QString &vul);
+// VulRechts without a prefix.
+QString VulRechtsAan(const QString &tekst, int breedte, const QString &vul = QStringLiteral(" "));
 // VulLinks without a prefix.
-QString VulLinksAan(const QString &tekst, int breedte, const QString &vul);
+QString VulLinksAan(const QString &tekst, int breedte, const QString &vul = QStringLiteral(" "));
+
+// The text followed by blanks up to breedte characters (left-aligned); a
+// longer text stays whole.
+QString LinksUitgelijnd(const QString &tekst, int breedte);
+// The text preceded by blanks up to breedte characters (right-aligned); a
+// longer text stays whole.
+QString RechtsUitgelijnd(const QString &tekst, int breedte);
+
+// A count right-aligned in breedte characters, only blanks for 0; a wider
+// count stays whole.
+QString AantalOfLeeg(int aantal, int breedte);
+// The same, appended to regel without a text of its own.
+void VoegAantalOfLeegToe(QString &regel, int aantal, int breedte);
 
 // Writes deel over tekst from the 1-based position: the text before it, deel,
 // then what follows the overwritten stretch. The result grows when deel runs
@@ -71,6 +86,8 @@ QString VervangDeel(const QString &tekst, const QString &deel, int positie);
 
 // The text without its trailing blanks and control characters.
 QString RechtsGetrimd(const QString &tekst);
+// The text without its trailing blanks; other characters stay.
+QString ZonderSlotspaties(const QString &tekst);
 
 // After trailing white space, exactly 8 characters, each "0".."9" or "A".."F".
 bool IsHexCode8(const QString &tekst);

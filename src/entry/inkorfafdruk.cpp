@@ -17,22 +17,6 @@ constexpr double kRegelafstand = 4.5;
 
 const QString kSpatie = QStringLiteral(" ");
 
-QString rechts(const QString &tekst, int breedte)
-{
-    return VulRechts(QString(), tekst, breedte, kSpatie);
-}
-
-QString links(const QString &tekst, int breedte, const QString &vul = kSpatie)
-{
-    return VulLinks(QString(), tekst, breedte, vul);
-}
-
-// A count right-aligned in three characters, blank for 0.
-QString telcel(int getal)
-{
-    return links(VoorloopnullenWeg(QString::number(getal)), 3);
-}
-
 QString janee(bool ja)
 {
     return ja ? QStringLiteral("Ja ") : QStringLiteral("Nee");
@@ -41,7 +25,7 @@ QString janee(bool ja)
 // "DD-MM hh.mm.ss" of a day DDMM and a time hhmmss; missing digits are zeros.
 QString klokmoment(const QString &dag, const QString &tijd)
 {
-    const auto deel = [](const QString &t, int van) { return links(t.mid(van, 2), 2, QStringLiteral("0")); };
+    const auto deel = [](const QString &t, int van) { return VulLinksAan(t.mid(van, 2), 2, QStringLiteral("0")); };
     return deel(dag, 0) + QLatin1Char('-') + deel(dag, 2) + QLatin1Char(' ') + deel(tijd, 0) + QLatin1Char('.') +
            deel(tijd, 2) + QLatin1Char('.') + deel(tijd, 4);
 }
@@ -138,13 +122,13 @@ void Afdruk::kop(bool gepould)
                  QLatin1Char(']'));
     regel(3, QStringLiteral("Vlucht: ") + m_vluchtcode + QStringLiteral("   ") + lossing.str(QStringLiteral("Losplaats")) +
                  QStringLiteral("  ") + lossing.str(QStringLiteral("Losdatum")));
-    regel(5, QStringLiteral("NPO Lidnummer: ") + rechts(lid.vernr, 4) + QLatin1Char('.') + rechts(lid.lidnr, 4) +
-                 QStringLiteral("        Inkorfcentrum: ") + veld("Inkorfcentrum"));
-    regel(6, rechts(veld("Naam"), 20) + QStringLiteral("            Latitude:  ") + veld("Latitude") +
-                 QStringLiteral("   Aantal ingekorfd: ") + links(veld("Mee"), 3));
-    regel(7, rechts(veld("Adres"), 30) + QStringLiteral("  Longitude: ") + veld("Longitude") +
+    regel(5, QStringLiteral("NPO Lidnummer: ") + VulRechtsAan(lid.vernr, 4) + QLatin1Char('.') +
+                 VulRechtsAan(lid.lidnr, 4) + QStringLiteral("        Inkorfcentrum: ") + veld("Inkorfcentrum"));
+    regel(6, VulRechtsAan(veld("Naam"), 20) + QStringLiteral("            Latitude:  ") + veld("Latitude") +
+                 QStringLiteral("   Aantal ingekorfd: ") + VulLinksAan(veld("Mee"), 3));
+    regel(7, VulRechtsAan(veld("Adres"), 30) + QStringLiteral("  Longitude: ") + veld("Longitude") +
                  QStringLiteral("   Invliegduiven: ") + janee(veld("Invliegduiven") == QLatin1String("1")));
-    regel(8, rechts(veld("Postcode"), 7) + QStringLiteral("  ") + rechts(veld("Woonplaats"), 22) +
+    regel(8, VulRechtsAan(veld("Postcode"), 7) + QStringLiteral("  ") + VulRechtsAan(veld("Woonplaats"), 22) +
                  QStringLiteral(" Speelt op zondag: ") + janee(veld("ZondagSpeler") != QLatin1String("1")) +
                  QStringLiteral("   Gepould      : ") + janee(gepould));
     regel(10, QStringLiteral("Klok Type  Aanslag Moederklok     Afslag Moederklok     Afslag Liefhebberklok"));
@@ -179,13 +163,14 @@ QString Afdruk::duifregel(const Table &duif) const
     const auto veld = [&duif](const char *naam) { return duif.str(QString::fromLatin1(naam)); };
     const QString dag = veld("Aankomstdag");
     const QString tijd = veld("Aankomsttijd");
-    return links(veld("Getekende"), 3) + QStringLiteral("  ") + rechts(veld("Landcode"), 2) + kSpatie +
-           rechts(veld("RingJaar"), 2) + QLatin1Char('-') + rechts(veld("RingNummer"), 7) + kSpatie +
-           rechts(veld("Geslacht"), 1) + QStringLiteral("  ") + rechts(veld("Chipring"), 8) + QStringLiteral("   ") +
-           rechts(dag.left(2), 2) + QLatin1Char('-') + rechts(dag.mid(2, 2), 2) + QStringLiteral("  ") +
-           rechts(tijd.left(2), 2) + QLatin1Char('.') + rechts(tijd.mid(2, 2), 2) + QLatin1Char('.') +
-           rechts(tijd.mid(4, 2), 2) + QStringLiteral("   ") + rechts(VoorloopnullenWeg(veld("Kloknummer")), 1) +
-           QStringLiteral("  ") + links(veld("Vaknummer"), 3);
+    return VulLinksAan(veld("Getekende"), 3) + QStringLiteral("  ") + VulRechtsAan(veld("Landcode"), 2) + kSpatie +
+           VulRechtsAan(veld("RingJaar"), 2) + QLatin1Char('-') + VulRechtsAan(veld("RingNummer"), 7) + kSpatie +
+           VulRechtsAan(veld("Geslacht"), 1) + QStringLiteral("  ") + VulRechtsAan(veld("Chipring"), 8) +
+           QStringLiteral("   ") + VulRechtsAan(dag.left(2), 2) + QLatin1Char('-') + VulRechtsAan(dag.mid(2, 2), 2) +
+           QStringLiteral("  ") + VulRechtsAan(tijd.left(2), 2) + QLatin1Char('.') + VulRechtsAan(tijd.mid(2, 2), 2) +
+           QLatin1Char('.') + VulRechtsAan(tijd.mid(4, 2), 2) + QStringLiteral("   ") +
+           VulRechtsAan(VoorloopnullenWeg(veld("Kloknummer")), 1) + QStringLiteral("  ") +
+           VulLinksAan(veld("Vaknummer"), 3);
 }
 
 bool Afdruk::druk()
@@ -207,7 +192,7 @@ bool Afdruk::druk()
     for (klokken.first(); !klokken.eof(); klokken.next()) {
         const auto veld = [&klokken](const char *naam) { return klokken.str(QString::fromLatin1(naam)); };
         ++c;
-        regel(10 + c, QStringLiteral("  ") + rechts(veld("Kloknummer"), 1) + QStringLiteral("   ") +
+        regel(10 + c, QStringLiteral("  ") + VulRechtsAan(veld("Kloknummer"), 1) + QStringLiteral("   ") +
                           kloktype(klokken.integer(QStringLiteral("Kloktype"))) + QString(6, QLatin1Char(' ')) +
                           klokmoment(veld("MKAanslagdag"), veld("MKAanslagtijd")) + QString(9, QLatin1Char(' ')) +
                           klokmoment(veld("MKAfslagdag"), veld("MKAfslagtijd")) + QString(10, QLatin1Char(' ')) +
@@ -219,9 +204,9 @@ bool Afdruk::druk()
     QString gezet = QStringLiteral("Gezet ");
     QString uitsl = QStringLiteral("Uitsl ");
     for (int n = 1; n <= kNiveaus; ++n) {
-        niveau += kSpatie + telcel(n);
-        gezet += kSpatie + telcel(telling.mee[n]);
-        uitsl += kSpatie + telcel(telling.uitslagen[n]);
+        niveau += kSpatie + AantalOfLeeg(n, 3);
+        gezet += kSpatie + AantalOfLeeg(telling.mee[n], 3);
+        uitsl += kSpatie + AantalOfLeeg(telling.uitslagen[n], 3);
     }
     regel(12 + c, niveau);
     regel(13 + c, gezet);
@@ -230,9 +215,9 @@ bool Afdruk::druk()
     int r = 0;
     if (telling.gepould) {
         for (int p = 1; p <= kPoules; ++p) {
-            QString poule = QStringLiteral(" P") + telcel(p) + QStringLiteral("  ");
+            QString poule = QStringLiteral(" P") + AantalOfLeeg(p, 3) + QStringLiteral("  ");
             for (int n = 1; n <= kNiveaus; ++n)
-                poule += telcel(telling.poules[n][p]) + kSpatie;
+                poule += AantalOfLeeg(telling.poules[n][p], 3) + kSpatie;
             regel(14 + c + p, poule);
         }
         tekenNiveauRaster(13 + c, true);

@@ -52,13 +52,6 @@ bool metReplyAdressen(const QString &groep)
     return groep == QLatin1String("V") || groep == QLatin1String("N") || groep == QLatin1String("Z");
 }
 
-QString rechtsGetrimd(QString tekst)
-{
-    while (!tekst.isEmpty() && tekst.back() <= QLatin1Char(' '))
-        tekst.chop(1);
-    return tekst;
-}
-
 void selecteer(NiveauLijst &lijst, int niveau)
 {
     lijst.ItemIndex = niveau - 1 >= 0 && niveau - 1 < lijst.Items.size() ? niveau - 1 : -1;
@@ -264,7 +257,7 @@ const QList<Instellingen::Sleutel> &Instellingen::sleutels()
                 [](Instellingen &s) {
                     if (!metReplyAdressen(s.m_modus.GetGroep()))
                         return Opt();
-                    if (rechtsGetrimd(s.edUplUdpReply1).isEmpty())
+                    if (RechtsGetrimd(s.edUplUdpReply1).isEmpty())
                         s.HaalReplyAdres();
                     return Opt(s.edUplUdpReply1);
                 }},
@@ -465,7 +458,7 @@ void Instellingen::HaalReplyAdres()
         return;
     }
     if (regels.size() >= 4)
-        edUplUdpReply1 = rechtsGetrimd(regels[3]);
+        edUplUdpReply1 = RechtsGetrimd(regels[3]);
 }
 
 bool Instellingen::ControleerReplyAdressen(const QString &verenigingsnummer)

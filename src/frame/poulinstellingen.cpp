@@ -72,13 +72,6 @@ QString linksGetrimd(const QString &tekst)
     return tekst.mid(i);
 }
 
-QString rechtsGetrimd(QString tekst)
-{
-    while (!tekst.isEmpty() && tekst.back() <= QLatin1Char(' '))
-        tekst.chop(1);
-    return tekst;
-}
-
 // A parameter of the payout file: the digits without leading zeros, "0" for
 // anything that is not all digits.
 QString pouleParameter(const QString &veld)
@@ -554,7 +547,7 @@ void Instellingen::LeesPoulUitkering()
         const int serie = int(Seriesoorten().indexOf(Kolomtekst(regel, 7, 8))) + 1;
         SerieSoort[i] = serie;
         SerieInlegPer[i] = serie != 0 && Kolomtekst(regel, 9, 9) == QLatin1String("S") ? 1 : 0;
-        UitkeringsSoort[i] = std::max<int>(0, int(Uitkeringssoorten().indexOf(rechtsGetrimd(Kolomtekst(regel, 12, 26)))));
+        UitkeringsSoort[i] = std::max<int>(0, int(Uitkeringssoorten().indexOf(RechtsGetrimd(Kolomtekst(regel, 12, 26)))));
         UitkeringParam1[i] = pouleParameter(Kolomtekst(regel, 28, 33));
         UitkeringParam2[i] = pouleParameter(Kolomtekst(regel, 35, 40));
         UitkeringParam3[i] = pouleParameter(Kolomtekst(regel, 42, 47));

@@ -1,5 +1,6 @@
 #include "loftlists/hoklijstafdruk.h"
 
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tekstafdruk.h"
@@ -59,7 +60,7 @@ HoklijstTekst MaakLijst(int soort, const AfdrukLid &lid)
                               : soort == HoklijstSoort::Entingslijst ? QStringLiteral(" Entingslijst van: ")
                                                                      : QStringLiteral(" Duiven van: ");
     QStringList &r = uit.regels;
-    r << soortnaam + lid.vernr + QLatin1Char('.') + lid.lidnr << QString() << kBlank + lid.naam << kBlank + lid.adres
+    r << soortnaam + Lidnummer{lid.vernr, lid.lidnr}.Weergave() << QString() << kBlank + lid.naam << kBlank + lid.adres
       << kBlank + lid.postcode + QStringLiteral("  ") + lid.plaats << QString();
     const bool totaal = soort == HoklijstSoort::Totaallijst;
     if (totaal)
@@ -178,7 +179,7 @@ bool HoklijstAfdruk::DrukAlleLeden(PagePainter &painter, int soort, int exemplar
         const QString lidnr = leden.str(QStringLiteral("Lidnr"));
         uitkomst.vernr = vernr;
         uitkomst.lidnr = lidnr;
-        voortgang.status(vernr + QLatin1Char('.') + lidnr + QLatin1Char(' ') + leden.str(QStringLiteral("Naam")));
+        voortgang.status(Lidnummer{vernr, lidnr}.Weergave() + QLatin1Char(' ') + leden.str(QStringLiteral("Naam")));
         voortgang.progress(gedaan++, totaal);
         // The member's view by bound values: a number never becomes part of
         // a condition's text.

@@ -1,6 +1,7 @@
 #include "masterdata/afstlid.h"
 
 #include "base/calculatorclient.h"
+#include "base/lidnummer.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "masterdata/versel.h"
@@ -35,8 +36,8 @@ std::optional<Afstandenkaart> BerekenKaartLiefhebber(TDM &dm, CalculatorClient &
 
     Afstandenkaart kaart;
     kaart.regels << QStringLiteral(" Afstandenkaart van: ") << QString()
-                 << QStringLiteral(" ") + vernr + QLatin1Char('.') + lidnr + QStringLiteral("    Latitude: ") + hokLat +
-                        QStringLiteral("    Longitude: ") + hokLong
+                 << QStringLiteral(" ") + Lidnummer{vernr, lidnr}.Weergave() + QStringLiteral("    Latitude: ") +
+                        hokLat + QStringLiteral("    Longitude: ") + hokLong
                  << QStringLiteral(" ") + leden.str(QStringLiteral("Naam"))
                  << QStringLiteral(" ") + leden.str(QStringLiteral("Adres"))
                  << QStringLiteral(" ") + leden.str(QStringLiteral("Postcode")) + QStringLiteral("  ") +

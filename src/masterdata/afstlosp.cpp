@@ -1,19 +1,9 @@
 #include "masterdata/afstlosp.h"
 
 #include "base/calculatorclient.h"
+#include "base/lidnummer.h"
 #include "base/verutil2.h"
 #include "frame/datmod.h"
-
-namespace {
-
-// A value padded with blanks to width characters, never cut (names and
-// places on the cards).
-QString opBreedte(const QString &tekst, int breedte)
-{
-    return tekst.leftJustified(breedte, QLatin1Char(' '), false);
-}
-
-} // namespace
 
 QString RekenCoordinaat(const QString &waarde, bool west)
 {
@@ -88,16 +78,14 @@ Afstandenkaart KaartVanLosplaats(TDM &dm, CalculatorClient &client, const QStrin
                  << QString() << QStringLiteral(" Lidnummer  Naam                 Plaats                      Afstand")
                  << QString();
     for (const QString &antwoord : antwoorden) {
-        const QString vernr = antwoord.mid(1, 4);
-        const QString lidnr = antwoord.mid(5, 4);
+        const Lidnummer lid = Lidnummer::Uit(QStringView(antwoord).mid(1, 8));
         QString naam, plaats;
-        if (dm.ZoekLid(vernr, lidnr)) {
+        if (dm.ZoekLid(lid)) {
             naam = leden.str(QStringLiteral("Naam"));
             plaats = leden.str(QStringLiteral("Plaats"));
         }
-        kaart.regels << QStringLiteral(" ") + vernr + QLatin1Char('.') + lidnr + QStringLiteral("  ") +
-                            opBreedte(naam, 20) + QLatin1Char(' ') + opBreedte(plaats, 22) + QStringLiteral("  ") +
-                            AfstandCel(antwoord);
+        kaart.regels << QStringLiteral(" ") + lid.Weergave() + QStringLiteral("  ") + LinksUitgelijnd(naam, 20) +
+                            QLatin1Char(' ') + LinksUitgelijnd(plaats, 22) + QStringLiteral("  ") + AfstandCel(antwoord);
         const int code = AntwoordCode(antwoord);
         if (code == 24 || code == 25 || code == 31 || code == 32) {
             kaart.stopCode = code;

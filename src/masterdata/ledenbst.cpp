@@ -51,7 +51,7 @@ void Ledenbestand::ZetOpLedenlijst(bool aan)
 QString Ledenbestand::VerwijderTitel() const
 {
     const Table &t = m_ctx.dm.tbLeden;
-    return t.str(QStringLiteral("Vernr")) + QLatin1Char('.') + t.str(QStringLiteral("Lidnr")) + QLatin1Char(' ') +
+    return Lidnummer{t.str(QStringLiteral("Vernr")), t.str(QStringLiteral("Lidnr"))}.Weergave() + QLatin1Char(' ') +
            t.str(QStringLiteral("Naam"));
 }
 

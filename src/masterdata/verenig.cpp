@@ -3,22 +3,13 @@
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/textfile.h"
+#include "base/verutil2.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "masterdata/versel.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// Every field left-aligned, cut to its width or filled with blanks.
-QString veld(const QString &text, int width)
-{
-    return text.left(width).leftJustified(width, QLatin1Char(' '));
-}
-
-} // namespace
 
 QString Verenigingen::VerenigingenBestand(const QString &letter)
 {
@@ -77,10 +68,10 @@ void Verenigingen::SchrijfVerenigingen()
     t.ensureOpen();
     QStringList regels;
     for (t.first(); !t.eof(); t.next())
-        regels << veld(t.str(QStringLiteral("Verenigingsnummer")), 4) + QLatin1Char(' ') +
-                      veld(t.str(QStringLiteral("Verenigingsnaam")), 24) +
-                      veld(t.str(QStringLiteral("Verenigingsplaats")), 19) +
-                      veld(t.str(QStringLiteral("Organisatie")), 20);
+        regels << VulRechtsAan(t.str(QStringLiteral("Verenigingsnummer")), 4) + QLatin1Char(' ') +
+                      VulRechtsAan(t.str(QStringLiteral("Verenigingsnaam")), 24) +
+                      VulRechtsAan(t.str(QStringLiteral("Verenigingsplaats")), 19) +
+                      VulRechtsAan(t.str(QStringLiteral("Organisatie")), 20);
     const QString file = VerenigingenBestand(m_hoofd.GetGroep());
     if (!file.isEmpty())
         writeLines(file, regels);

@@ -23,11 +23,6 @@ namespace {
 
 const QChar kSpatie = QLatin1Char(' ');
 
-QString links(const QString &tekst, int breedte)
-{
-    return tekst.leftJustified(breedte, kSpatie, true);
-}
-
 // The overview's lines are built in place, field after field.
 void spaties(QString &regel, qsizetype aantal)
 {
@@ -137,7 +132,7 @@ quint64 velden(std::initializer_list<int> posities)
 
 QString Vluchtregel(const QString &code, const QString &losplaats, const QString &losdatum)
 {
-    return links(code, 3) + kSpatie + links(losplaats, 20) + kSpatie + losdatum;
+    return VulRechtsAan(code, 3) + kSpatie + VulRechtsAan(losplaats, 20) + kSpatie + losdatum;
 }
 
 QStringList DatumVluchten(Table &lossingen)

@@ -1,49 +1,13 @@
 #include "results/betaalstaat.h"
 
 #include "base/lidnummer.h"
+#include "base/verutil2.h"
 #include "frame/datmod.h"
 #include "frame/instellingen.h"
 
 #include <QHash>
 
 #include <algorithm>
-
-namespace {
-
-QString rechts(const QString &tekst, int breedte)
-{
-    return tekst.rightJustified(breedte, QLatin1Char(' '));
-}
-
-// A count right-aligned in 3 (a wider one whole), blank for 0, appended to
-// a line without a text of its own.
-void voegAantalToe(QString &regel, int waarde)
-{
-    char buffer[16];
-    char *const einde = buffer + sizeof buffer;
-    char *p = einde;
-    if (waarde != 0) {
-        quint32 w = waarde < 0 ? 0u - quint32(waarde) : quint32(waarde);
-        do {
-            *--p = char('0' + w % 10);
-            w /= 10;
-        } while (w > 0);
-        if (waarde < 0)
-            *--p = '-';
-    }
-    for (qsizetype n = einde - p; n < 3; ++n)
-        regel += QLatin1Char(' ');
-    regel.append(QLatin1StringView(p, einde - p));
-}
-
-QString aantal(int waarde)
-{
-    QString tekst;
-    voegAantalToe(tekst, waarde);
-    return tekst;
-}
-
-} // namespace
 
 QString BedragTekst(qint64 centen)
 {
@@ -122,7 +86,7 @@ QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<P
             const QString omschrijving = invoer.heeftInlegRij[i] ? invoer.omschrijving[i] : QString();
             kolommen = QLatin1Char(' ') + QString::number(huidig).rightJustified(2, QLatin1Char('0')) +
                        QLatin1Char(' ') + omschrijving.leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       rechts(QString::number(invoer.pouleTotaal[i]), 4);
+                       RechtsUitgelijnd(QString::number(invoer.pouleTotaal[i]), 4);
         }
         if (++telling > 10) {
             schrijfPlaatsen();
@@ -138,7 +102,7 @@ QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<P
                           PouleBerekening::CentenTekst(p.Bedrag);
             telling = 0;
         } else {
-            plaatsen += rechts(QString::number(p.Plaatscijfer), 4) + QLatin1Char(' ');
+            plaatsen += RechtsUitgelijnd(QString::number(p.Plaatscijfer), 4) + QLatin1Char(' ');
         }
     }
     schrijfPlaatsen();
@@ -271,9 +235,9 @@ QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &koste
         for (qsizetype n = d.Naam.size(); n < 20; ++n)
             regel += QLatin1Char(' ');
         regel += QLatin1Char(' ');
-        voegAantalToe(regel, mee);
+        VoegAantalOfLeegToe(regel, mee, 3);
         regel += QLatin1Char(' ');
-        voegAantalToe(regel, inv);
+        VoegAantalOfLeegToe(regel, inv, 3);
         for (int c = Inleg; c <= Gewonnen; ++c) {
             regel += QLatin1Char(' ');
             VoegBedragToe(regel, b[std::size_t(c)]);
@@ -286,8 +250,9 @@ QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &koste
         regels << regel;
     }
 
-    QString som = QLatin1Char(' ') + QStringLiteral("Totaal     ") + rechts(QString::number(deelnemers), 3) +
-                  QStringLiteral(" deelnemers       ") + aantal(meeTotaal) + QLatin1Char(' ') + aantal(invTotaal);
+    QString som = QLatin1Char(' ') + QStringLiteral("Totaal     ") + RechtsUitgelijnd(QString::number(deelnemers), 3) +
+                  QStringLiteral(" deelnemers       ") + AantalOfLeeg(meeTotaal, 3) + QLatin1Char(' ') +
+                  AantalOfLeeg(invTotaal, 3);
     for (int c = Inleg; c <= Totaal; ++c)
         som += QLatin1Char(' ') + BedragTekst(totaal[std::size_t(c)]);
     regels << QString() << som;

@@ -30,11 +30,6 @@ QString vast3(double waarde)
     return waarde < 0 ? QLatin1Char('-') + tekst : tekst;
 }
 
-QString rechts(const QString &tekst, int breedte)
-{
-    return tekst.rightJustified(breedte, QLatin1Char(' '));
-}
-
 // Slots 2 to 4 count as empty while their speed is 0.
 bool leeg(const PouleSerie &s, int slot)
 {
@@ -80,7 +75,7 @@ QString PouleBerekening::CentenTekst(qint64 centen)
     cijfers.insert(cijfers.size() - 2, QLatin1Char('.'));
     if (centen < 0)
         cijfers.prepend(QLatin1Char('-'));
-    return rechts(cijfers, 7);
+    return RechtsUitgelijnd(cijfers, 7);
 }
 
 void PouleBerekening::Bereken(std::vector<UitslagRij> &rijen, const PouleInvoer &invoer)
@@ -325,16 +320,16 @@ void PouleBerekening::SchrijfPrijs(const PouleInvoer &invoer, int poule, const P
     if (invoer.heeftInlegRij[std::size_t(poule)])
         regel += invoer.omschrijving[std::size_t(poule)].leftJustified(6, QLatin1Char(' '));
     regel += QLatin1Char(' ') + invoer.namen.value(winnaar->Lidnummer).leftJustified(20, QLatin1Char(' '));
-    regel += QLatin1Char(' ') + rechts(QString::number(winnaar->SerieNr), 3);
+    regel += QLatin1Char(' ') + RechtsUitgelijnd(QString::number(winnaar->SerieNr), 3);
     for (std::size_t k = 0; k < 4; ++k) {
         const int plaats = winnaar->Plaatscijfer[k];
         const int get = winnaar->Getekende[k];
         const float snelheid = winnaar->Snelheid[k];
-        regel += QLatin1Char(' ') + rechts(plaats == 0 ? QString() : QString::number(plaats), 4);
-        regel += QLatin1Char(' ') + rechts(get == 0 ? QString() : QString::number(get), 4);
-        regel += QLatin1Char(' ') + rechts(snelheid == 0 ? QString() : vast3(double(snelheid)), 8);
+        regel += QLatin1Char(' ') + AantalOfLeeg(plaats, 4);
+        regel += QLatin1Char(' ') + AantalOfLeeg(get, 4);
+        regel += QLatin1Char(' ') + RechtsUitgelijnd(snelheid == 0 ? QString() : vast3(double(snelheid)), 8);
     }
-    regel += QLatin1Char(' ') + rechts(vast3(winnaar->TotaleSnelheid()), 8);
+    regel += QLatin1Char(' ') + RechtsUitgelijnd(vast3(winnaar->TotaleSnelheid()), 8);
     regel += CentenTekst(bedrag);
     m_serieRegels << regel;
 }

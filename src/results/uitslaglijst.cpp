@@ -3,6 +3,7 @@
 #include "base/jtstring.h"
 #include "base/numberformat.h"
 #include "base/pagina.h"
+#include "base/verutil2.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -15,16 +16,6 @@
 #include <functional>
 
 namespace {
-
-QString rechts(const QString &tekst, int breedte)
-{
-    return tekst.rightJustified(breedte, QLatin1Char(' '));
-}
-
-QString links(const QString &tekst, int breedte)
-{
-    return tekst.leftJustified(breedte, QLatin1Char(' '));
-}
 
 // A place that is "0" shows as nothing.
 QString plaats(const QString &tekst)
@@ -43,14 +34,14 @@ QString afstand(const QString &tekst, bool bestand)
 {
     QString a = JTstring(tekst).ZonderVoorloopnullen();
     if (a.size() <= 3)
-        return bestand ? rechts(a + QStringLiteral("   "), 8) : rechts(a, 5);
-    return rechts(a, 8);
+        return bestand ? RechtsUitgelijnd(a + QStringLiteral("   "), 8) : RechtsUitgelijnd(a, 5);
+    return RechtsUitgelijnd(a, 8);
 }
 
 QString adAp(const UitslagLijstRij &r)
 {
-    return rechts(r.Mee, 3) +
-           (r.AantalPrijs.isEmpty() ? QString(4, QLatin1Char(' ')) : links(QLatin1Char('/') + r.AantalPrijs, 4));
+    return RechtsUitgelijnd(r.Mee, 3) + (r.AantalPrijs.isEmpty() ? QString(4, QLatin1Char(' '))
+                                                                 : LinksUitgelijnd(QLatin1Char('/') + r.AantalPrijs, 4));
 }
 
 QString ring(const UitslagLijstRij &r)
@@ -97,16 +88,17 @@ std::vector<Kolom> kolommen(const UitslagLijstInvoer &in)
     const bool systeem5 = in.puntenaftrek == 5;
     const bool nzs = isVerenigingenModus(in.groep);
     auto punten = [](double UitslagLijstRij::*veld) {
-        return [veld](const UitslagLijstRij &r) { return rechts(UitslagLijst::Vast(r.*veld, 1), 6); };
+        return [veld](const UitslagLijstRij &r) { return RechtsUitgelijnd(UitslagLijst::Vast(r.*veld, 1), 6); };
     };
     std::vector<Kolom> k;
-    k.push_back({QStringLiteral("Plc"), 4, [](const UitslagLijstRij &r) { return rechts(plaats(r.Plaatscijfer), 3); }});
+    k.push_back({QStringLiteral("Plc"), 4,
+                 [](const UitslagLijstRij &r) { return RechtsUitgelijnd(plaats(r.Plaatscijfer), 3); }});
     if (groep)
         k.push_back({QStringLiteral("Groep"), 5,
-                     [](const UitslagLijstRij &r) { return rechts(r.PlaatscijferGroep + r.Groep, 5); }});
+                     [](const UitslagLijstRij &r) { return RechtsUitgelijnd(r.PlaatscijferGroep + r.Groep, 5); }});
     else if (in.volgendePlaatscijferAfdrukken)
         k.push_back({QStringLiteral("VlgP"), 4,
-                     [](const UitslagLijstRij &r) { return rechts(plaats(r.VolgendePlaatscijfer), 3); }});
+                     [](const UitslagLijstRij &r) { return RechtsUitgelijnd(plaats(r.VolgendePlaatscijfer), 3); }});
     k.push_back({QStringLiteral("Naam"), 20, [](const UitslagLijstRij &r) { return r.Naam; }});
     if (layout == 1 && nzs)
         k.push_back({QStringLiteral("Plaats"), 10, [](const UitslagLijstRij &r) { return r.Plaats; }});
@@ -114,7 +106,7 @@ std::vector<Kolom> kolommen(const UitslagLijstInvoer &in)
         k.push_back({QStringLiteral("Ver"), 4, [](const UitslagLijstRij &r) { return r.Vernr; }});
     k.push_back({QStringLiteral(" Afstand"), 8, [](const UitslagLijstRij &r) { return afstand(r.Afstand, false); }});
     k.push_back({QStringLiteral(" AD/AP "), 7, adAp});
-    k.push_back({QStringLiteral("Get"), 3, [](const UitslagLijstRij &r) { return rechts(r.Getekende, 3); }});
+    k.push_back({QStringLiteral("Get"), 3, [](const UitslagLijstRij &r) { return RechtsUitgelijnd(r.Getekende, 3); }});
     k.push_back({QStringLiteral("Ring"), 10, ring});
     k.push_back({QStringLiteral("Tijd"), 8, [](const UitslagLijstRij &r) { return r.Tijd; }});
     k.push_back({QStringLiteral("Snelheid"), 10, snelheid});
@@ -128,7 +120,7 @@ std::vector<Kolom> kolommen(const UitslagLijstInvoer &in)
     }
     if (kOpmaak[layout].bedrag) {
         k.push_back({QStringLiteral(" Bedrag"), 7,
-                     [](const UitslagLijstRij &r) { return rechts(UitslagLijst::Vast(r.Bedrag, 2), 7); }});
+                     [](const UitslagLijstRij &r) { return RechtsUitgelijnd(UitslagLijst::Vast(r.Bedrag, 2), 7); }});
         k.push_back({QStringLiteral("Poules"), 25, [](const UitslagLijstRij &r) { return r.Poules; }});
     }
     return k;
@@ -198,25 +190,26 @@ QStringList Tekstbestand(const UitslagLijstInvoer &in)
 
     QStringList regels{kop[0], kop[1], QString(), kop[2], kop[3], QString(), koppen, QString()};
     for (const UitslagLijstRij &r : in.rijen) {
-        QStringList stukken{QLatin1Char(' ') + rechts(plaats(r.Plaatscijfer), 3)};
+        QStringList stukken{QLatin1Char(' ') + RechtsUitgelijnd(plaats(r.Plaatscijfer), 3)};
         if (groep)
-            stukken << rechts(r.PlaatscijferGroep + r.Groep, 5);
+            stukken << RechtsUitgelijnd(r.PlaatscijferGroep + r.Groep, 5);
         else if (in.volgendePlaatscijferAfdrukken)
-            stukken << rechts(plaats(r.VolgendePlaatscijfer), 3);
-        stukken << links(r.Naam, 20);
+            stukken << RechtsUitgelijnd(plaats(r.VolgendePlaatscijfer), 3);
+        stukken << LinksUitgelijnd(r.Naam, 20);
         if (nzs) {
             if (in.woonplaatsInBestand)
-                stukken << links(r.Plaats.left(12), 12);
+                stukken << LinksUitgelijnd(r.Plaats.left(12), 12);
             stukken << r.Vernr;
         }
-        stukken << afstand(r.Afstand, true) << adAp(r) << rechts(r.Getekende, 3) << links(ring(r), 10)
-                << rechts(r.Tijd, 8) << rechts(snelheid(r), 10) << rechts(Vast(r.Punten, 1), 6);
+        stukken << afstand(r.Afstand, true) << adAp(r) << RechtsUitgelijnd(r.Getekende, 3)
+                << LinksUitgelijnd(ring(r), 10) << RechtsUitgelijnd(r.Tijd, 8) << RechtsUitgelijnd(snelheid(r), 10)
+                << RechtsUitgelijnd(Vast(r.Punten, 1), 6);
         if (systeem5)
-            stukken << rechts(Vast(r.PuntenAang, 1), 6);
+            stukken << RechtsUitgelijnd(Vast(r.PuntenAang, 1), 6);
         else if (groep)
-            stukken << rechts(Vast(r.PuntenGroep, 1), 6);
+            stukken << RechtsUitgelijnd(Vast(r.PuntenGroep, 1), 6);
         if (bedrag)
-            stukken << rechts(Vast(r.Bedrag, 2), 7) << r.Poules;
+            stukken << RechtsUitgelijnd(Vast(r.Bedrag, 2), 7) << r.Poules;
         regels << stukken.join(QLatin1Char(' '));
     }
     if (!in.extraTekst.isEmpty())

@@ -266,6 +266,66 @@ TEST(Verutil2, FillingCutsOnTheRightAndFillsToTheWidth)
     }
 }
 
+TEST(Verutil2, WidthHelpersPadCutOrKeepTheText)
+{
+    const QString e = QStringLiteral("\u00e9"); // one character, two bytes in UTF-8
+    QString aangevuld = QStringLiteral("N");
+    VoegAantalOfLeegToe(aangevuld, 7, 3);
+    QString leegAangevuld = QStringLiteral("N");
+    VoegAantalOfLeegToe(leegAangevuld, 0, 3);
+    struct Case
+    {
+        const char *name;
+        QString got;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"VulRechtsAan shorter", VulRechtsAan("AB", 4), "AB  "},
+        {"VulRechtsAan equal", VulRechtsAan("ABCD", 4), "ABCD"},
+        {"VulRechtsAan longer keeps the start", VulRechtsAan("ABCDEF", 4), "ABCD"},
+        {"VulRechtsAan empty", VulRechtsAan("", 3), "   "},
+        {"VulRechtsAan accent", VulRechtsAan(e + e, 3), e + e + " "},
+        {"VulLinksAan shorter", VulLinksAan("AB", 4), "  AB"},
+        {"VulLinksAan equal", VulLinksAan("ABCD", 4), "ABCD"},
+        {"VulLinksAan longer keeps the start", VulLinksAan("ABCDEF", 4), "ABCD"},
+        {"VulLinksAan empty", VulLinksAan("", 3), "   "},
+        {"VulLinksAan accent", VulLinksAan(e, 3), "  " + e},
+        {"LinksUitgelijnd shorter", LinksUitgelijnd("AB", 4), "AB  "},
+        {"LinksUitgelijnd equal", LinksUitgelijnd("ABCD", 4), "ABCD"},
+        {"LinksUitgelijnd longer stays whole", LinksUitgelijnd("ABCDEF", 4), "ABCDEF"},
+        {"LinksUitgelijnd empty", LinksUitgelijnd("", 3), "   "},
+        {"LinksUitgelijnd accent", LinksUitgelijnd(e, 3), e + "  "},
+        {"LinksUitgelijnd width 0", LinksUitgelijnd("AB", 0), "AB"},
+        {"RechtsUitgelijnd shorter", RechtsUitgelijnd("AB", 4), "  AB"},
+        {"RechtsUitgelijnd equal", RechtsUitgelijnd("ABCD", 4), "ABCD"},
+        {"RechtsUitgelijnd longer stays whole", RechtsUitgelijnd("ABCDEF", 4), "ABCDEF"},
+        {"RechtsUitgelijnd empty", RechtsUitgelijnd("", 3), "   "},
+        {"RechtsUitgelijnd accent", RechtsUitgelijnd(e + e, 3), " " + e + e},
+        {"RechtsUitgelijnd width 0", RechtsUitgelijnd("AB", 0), "AB"},
+        {"AantalOfLeeg shorter", AantalOfLeeg(7, 3), "  7"},
+        {"AantalOfLeeg equal", AantalOfLeeg(999, 3), "999"},
+        {"AantalOfLeeg wider stays whole", AantalOfLeeg(12345, 3), "12345"},
+        {"AantalOfLeeg zero", AantalOfLeeg(0, 3), "   "},
+        {"AantalOfLeeg zero in 4", AantalOfLeeg(0, 4), "    "},
+        {"AantalOfLeeg negative", AantalOfLeeg(-5, 3), " -5"},
+        {"AantalOfLeeg lowest", AantalOfLeeg(-2147483647 - 1, 3), "-2147483648"},
+        {"VoegAantalOfLeegToe appends", aangevuld, "N  7"},
+        {"VoegAantalOfLeegToe zero", leegAangevuld, "N   "},
+        {"RechtsGetrimd blanks and controls", RechtsGetrimd("AB \t\r\n"), "AB"},
+        {"RechtsGetrimd keeps the front", RechtsGetrimd("  A B"), "  A B"},
+        {"RechtsGetrimd only blanks", RechtsGetrimd("   "), ""},
+        {"RechtsGetrimd empty", RechtsGetrimd(""), ""},
+        {"RechtsGetrimd accent", RechtsGetrimd(e + " "), e},
+        {"ZonderSlotspaties blanks only", ZonderSlotspaties("AB \t  "), "AB \t"},
+        {"ZonderSlotspaties keeps the front", ZonderSlotspaties(" A "), " A"},
+        {"ZonderSlotspaties only blanks", ZonderSlotspaties("  "), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got, c.expected);
+    }
+}
+
 TEST(Verutil2, VervangDeelOverwritesFromThePosition)
 {
     struct Case
