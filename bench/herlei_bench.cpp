@@ -10,7 +10,12 @@
 // - one single-request run of the whole program, against /bin/true started
 //   the same way (the target is 5x at most).
 //
+// Each of the two runs five rounds; a row prints min and median beside its
+// target once its answers were checked, or the failure.
+//
 //   herlei_bench [path of the Herlei program]
+#include "grens.h"
+
 #include "calculator/herleibatch.h"
 #include "calculator/rekrecords.h"
 
@@ -35,6 +40,7 @@ constexpr int kLeden = 2000;
 constexpr int kPerLid = 50;
 constexpr double kDoelPerSeconde = 500000;
 constexpr double kDoelStartFactor = 5;
+constexpr int kRondes = 5;
 
 // Answers nothing and shows nothing: a benchmark cannot click.
 class StilleMeldingen : public HerleiMeldingen
@@ -112,7 +118,7 @@ QByteArray jaartabel()
 }
 
 // How many answers came back, and how many of them were computed (000).
-QString telling()
+std::pair<int, int> aantallen()
 {
     QFile f(QStringLiteral("~RekUit"));
     f.open(QIODevice::ReadOnly);
@@ -123,6 +129,12 @@ QString telling()
         if (bytes.mid(i + 154, 3) == "000")
             ++berekend;
     }
+    return {antwoorden, berekend};
+}
+
+QString telling()
+{
+    const auto [antwoorden, berekend] = aantallen();
     return QStringLiteral(" [%1 answers, %2 with code 000]").arg(antwoorden).arg(berekend);
 }
 
@@ -247,35 +259,19 @@ double eenvoudig(const QByteArray &invoer)
 
 // ---------------------------------------------------------------------------
 
-// The median time in ms of runs of a program without arguments in the
-// current folder, started as the main program starts the calculator.
-double mediaan(const QString &programma, int runs, bool &gelukt)
+// One run of a program without arguments in the current folder, started as
+// the main program starts the calculator.
+void eenRun(const QString &programma)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    std::vector<double> tijden;
-    gelukt = true;
-    for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        QElapsedTimer t;
-        t.start();
-        p.start(programma, {});
-        if (!p.waitForFinished(30000)) {
-            gelukt = false;
-            return 0;
-        }
-        tijden.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(tijden.begin(), tijden.end());
-    return tijden[tijden.size() / 2];
-}
-
-const char *gehaald(bool ja)
-{
-    return ja ? "target met" : "TARGET NOT MET";
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programma, {});
+    Grens::eis(p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+               programma + QStringLiteral(" did not finish well: ") + p.errorString());
 }
 
 } // namespace
@@ -306,30 +302,59 @@ int main(int argc, char *argv[])
             perSeconde = double(kLeden) * kPerLid * (tweedePas ? 2 : 1) / (ms / 1000);
     }
     const double msEenvoudig = eenvoudig(snelheden);
-    out << "\nkind \"0\" in process under OL: " << qint64(perSeconde) << " requests/s = " << perSeconde / kDoelPerSeconde
-        << " x the target of " << qint64(kDoelPerSeconde) << "/s: " << gehaald(perSeconde >= kDoelPerSeconde) << "\n";
     const double perSecondeEenvoudig = double(kLeden) * kPerLid / (msEenvoudig / 1000);
     out << "the plain loop doing the same file, distance, speed and format work: " << qint64(perSecondeEenvoudig)
-        << " requests/s; Herlei takes " << perSecondeEenvoudig / perSeconde << " x as long\n";
+        << " requests/s; Herlei takes " << perSecondeEenvoudig / perSeconde
+        << " x as long (no target: the loop keeps none of the calculator's rules)\n\n";
+
+    Grens::Bank bank(out);
+    // Kind "0" under OL again, held to the time the target rate gives.
+    const int verzoekenOL = kLeden * kPerLid;
+    Grens::Rij &binnen = bank.rijBinnen(QStringLiteral("%1 requests of kind \"0\" in process under OL (target %2/s)")
+                                            .arg(verzoekenOL)
+                                            .arg(qint64(kDoelPerSeconde)),
+                                        double(verzoekenOL) / kDoelPerSeconde);
+    for (int r = 0; r < kRondes; ++r) {
+        schrijf(QStringLiteral("~RekIn"), snelheden);
+        schrijf(QStringLiteral("RekIn.cfg"), "OL\r\n");
+        if (!bank.meet(binnen, Grens::Kant::Project, [] {
+                StilleMeldingen meldingen;
+                HerleiBatch herlei(meldingen);
+                herlei.Draai();
+            }))
+            break;
+        const auto [antwoorden, berekend] = aantallen();
+        if (!bank.vergelijk(
+                binnen, antwoorden == verzoekenOL && berekend == verzoekenOL,
+                QStringLiteral("%1 answers, %2 computed, of %3 requests").arg(antwoorden).arg(berekend).arg(verzoekenOL)))
+            break;
+    }
+    bank.druk(binnen);
 
     const QString programma = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HERLEI_PROGRAMMA);
     schrijf(QStringLiteral("~RekIn"), snelheden.left(RekInRecord::kRecordBytes));
     schrijf(QStringLiteral("RekIn.cfg"), "OL\r\n");
-    bool gelukt = false;
-    // Alternating, so that both see the same load of the machine.
-    double herlei = 0, waar = 0;
-    for (int ronde = 0; ronde < 3; ++ronde) {
-        herlei += mediaan(programma, 20, gelukt);
-        if (!gelukt) {
-            out << "Herlei did not finish: " << programma << "\n";
-            return 1;
-        }
-        waar += mediaan(QStringLiteral("/bin/true"), 20, gelukt);
+    // A round: 20 runs of each, in turn, so that both see the same load.
+    Grens::Rij &start = bank.rij(QStringLiteral("20 single-request runs of the program against /bin/true"),
+                                 kDoelStartFactor);
+    for (int r = 0; r < kRondes; ++r) {
+        QFile::remove(QStringLiteral("~RekUit"));
+        const bool gelopen = bank.ronde(
+            start, r,
+            [&] {
+                for (int i = 0; i < 20; ++i)
+                    eenRun(programma);
+            },
+            [&] {
+                for (int i = 0; i < 20; ++i)
+                    eenRun(QStringLiteral("/bin/true"));
+            });
+        if (!gelopen)
+            break;
+        const auto [antwoorden, berekend] = aantallen();
+        if (!bank.vergelijk(start, antwoorden == 1 && berekend == 1,
+                            QStringLiteral("%1 answers, %2 computed, of 1 request").arg(antwoorden).arg(berekend)))
+            break;
     }
-    herlei /= 3;
-    waar /= 3;
-    out << "one single-request run of the program: median " << herlei << " ms; /bin/true: " << waar << " ms; ratio "
-        << herlei / waar << " (target at most " << kDoelStartFactor
-        << "): " << gehaald(herlei / waar <= kDoelStartFactor) << "\n";
-    return 0;
+    return bank.einde();
 }

@@ -17,8 +17,9 @@
 // Both sides use the table layer's cache size and SQLite's default
 // durability (rollback journal, full sync). Their registers are compared row
 // by row after every round. Each pair runs five times in turn; the minimum
-// and median ratios are printed.
+// and median ratios are printed beside the target.
 #include "benchrun.h"
+#include "grens.h"
 
 #include "base/cp1252.h"
 #include "base/filenames.h"
@@ -32,7 +33,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -48,20 +48,9 @@ namespace {
 
 constexpr int kRondes = 5;
 
-double ms(const std::function<void()> &werk)
-{
-    QElapsedTimer klok;
-    klok.start();
-    werk();
-    return klok.nsecsElapsed() / 1e6;
-}
-
 void check(int rc, sqlite3 *db, const char *wat)
 {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", wat, sqlite3_errmsg(db));
-        std::exit(2);
-    }
+    Grens::check(rc, db, wat);
 }
 
 // A database file opened as the table layer opens it.
@@ -317,26 +306,6 @@ void schrijfKoppeltabellen(const QString &stamm, const QStringList &leden)
     }
 }
 
-struct Uitkomst
-{
-    std::vector<double> eigen, grens;
-    bool gelijk = true;
-};
-
-void regel(QTextStream &out, const char *wat, const Uitkomst &u)
-{
-    std::vector<double> verhouding;
-    for (size_t i = 0; i < u.eigen.size(); ++i)
-        verhouding.push_back(u.eigen[i] / u.grens[i]);
-    std::vector<double> e = u.eigen, g = u.grens;
-    std::sort(verhouding.begin(), verhouding.end());
-    std::sort(e.begin(), e.end());
-    std::sort(g.begin(), g.end());
-    out << wat << QString::number(e[e.size() / 2], 'f', 1) << " ms, limit " << QString::number(g[g.size() / 2], 'f', 1)
-        << " ms (medians); ratio min " << QString::number(verhouding.front(), 'f', 2) << ", median "
-        << QString::number(verhouding[verhouding.size() / 2], 'f', 2) << (u.gelijk ? "" : "  OUTPUTS DIFFER") << "\n";
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -386,41 +355,61 @@ int main(int argc, char *argv[])
         QFile::remove(grensPad);
         QFile::copy(eigenPad, grensPad);
     };
-    const auto gelijk = [&]() { return inhoud(eigenPad) == inhoud(grensPad); };
 
-    Uitkomst udpLeeg, udpOpnieuw, koppelLeeg, koppelOpnieuw, reorganisatie;
-    int toegevoegd = 0, opnieuw = 0;
-    int liefhebbers = 0, ringen = 0, ringenOpnieuw = -1;
+    QTextStream out(stdout);
+    Grens::Bank bank(out);
+    Grens::Rij &udpLeeg = bank.rij(QStringLiteral("clock file into an empty register"));
+    Grens::Rij &udpOpnieuw = bank.rij(QStringLiteral("clock file again (0 added)"));
+    Grens::Rij &koppelLeeg = bank.rij(QStringLiteral("link files into an empty register"));
+    Grens::Rij &koppelOpnieuw = bank.rij(QStringLiteral("link files again (0 added)"));
+    Grens::Rij &reorganisatie = bank.rij(QStringLiteral("reorganisation of 50,000 prefixes"));
+    // The two registers after a step, and what the import counted.
+    const auto gelijk = [&](Grens::Rij &rij, bool telling, const QString &wat) {
+        bank.vergelijk(rij, telling, wat);
+        bank.vergelijk(rij, inhoud(eigenPad) == inhoud(grensPad), QStringLiteral("the registers"));
+    };
+    int toegevoegd = 0;
     for (int r = 0; r < kRondes; ++r) {
+        bank.bezig(QStringLiteral("emptying the registers"));
         leeg();
-        udpLeeg.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, ledenPad, false); }));
-        udpLeeg.eigen.push_back(
-            ms([&]() { toegevoegd = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
-        udpLeeg.gelijk = udpLeeg.gelijk && gelijk();
-        udpOpnieuw.grens.push_back(ms([&]() { udpGrens(wBestand, grensPad, ledenPad, true); }));
-        udpOpnieuw.eigen.push_back(
-            ms([&]() { opnieuw = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); }));
-        udpOpnieuw.gelijk = udpOpnieuw.gelijk && gelijk();
+        if (bank.ronde(
+                udpLeeg, r, [&] { toegevoegd = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); },
+                [&] { udpGrens(wBestand, grensPad, ledenPad, false); }))
+            gelijk(udpLeeg, toegevoegd == 50000, QStringLiteral("%1 rings added, not 50000").arg(toegevoegd));
+        int opnieuw = -1;
+        if (bank.ronde(
+                udpOpnieuw, r, [&] { opnieuw = ImporteerHoklijstUdp(dm, run.msg, LeesHoklijstImport(wBestand)); },
+                [&] { udpGrens(wBestand, grensPad, ledenPad, true); }))
+            gelijk(udpOpnieuw, opnieuw == 0, QStringLiteral("%1 rings added again").arg(opnieuw));
 
+        bank.bezig(QStringLiteral("emptying the registers"));
         leeg();
         NoProgress stil;
-        koppelLeeg.grens.push_back(ms([&]() { koppelGrens(stamm, leden, grensPad, false); }));
-        koppelLeeg.eigen.push_back(ms([&]() {
-            KoppeltabelImport import(dm, stamm);
-            import.ImporteerAlleLeden(stil);
-            liefhebbers = import.AantalLiefhebbers;
-            ringen = import.AantalRingen;
-        }));
-        koppelLeeg.gelijk = koppelLeeg.gelijk && gelijk();
-        koppelOpnieuw.grens.push_back(ms([&]() { koppelGrens(stamm, leden, grensPad, true); }));
-        koppelOpnieuw.eigen.push_back(ms([&]() {
-            KoppeltabelImport import(dm, stamm);
-            import.ImporteerAlleLeden(stil);
-            ringenOpnieuw = import.AantalRingen;
-        }));
-        koppelOpnieuw.gelijk = koppelOpnieuw.gelijk && gelijk();
+        int liefhebbers = 0, ringen = 0;
+        if (bank.ronde(
+                koppelLeeg, r,
+                [&] {
+                    KoppeltabelImport import(dm, stamm);
+                    import.ImporteerAlleLeden(stil);
+                    liefhebbers = import.AantalLiefhebbers;
+                    ringen = import.AantalRingen;
+                },
+                [&] { koppelGrens(stamm, leden, grensPad, false); }))
+            gelijk(koppelLeeg, liefhebbers == 2000 && ringen == 50000,
+                   QStringLiteral("%1 fanciers and %2 rings, not 2000 and 50000").arg(liefhebbers).arg(ringen));
+        int ringenOpnieuw = -1;
+        if (bank.ronde(
+                koppelOpnieuw, r,
+                [&] {
+                    KoppeltabelImport import(dm, stamm);
+                    import.ImporteerAlleLeden(stil);
+                    ringenOpnieuw = import.AantalRingen;
+                },
+                [&] { koppelGrens(stamm, leden, grensPad, true); }))
+            gelijk(koppelOpnieuw, ringenOpnieuw == 0, QStringLiteral("%1 rings added again").arg(ringenOpnieuw));
 
-        // Every ring of the registerPad with a prefix.
+        // Every ring of the register with a prefix.
+        bank.bezig(QStringLiteral("giving every ring a prefix"));
         hok.close();
         {
             Db d(eigenPad);
@@ -429,24 +418,16 @@ int main(int argc, char *argv[])
         hok.open();
         QFile::remove(grensPad);
         QFile::copy(eigenPad, grensPad);
-        reorganisatie.grens.push_back(ms([&]() { reorganisatieGrens(grensPad, grensTmp, tmpSchema); }));
-        reorganisatie.eigen.push_back(ms([&]() { ReorganiseerHoklijsten(hok, tmp); }));
-        reorganisatie.gelijk = reorganisatie.gelijk && gelijk() && inhoud(grensTmp).size() == 50000 &&
-                               inhoud(QFileInfo(tmp.filePath()).absoluteFilePath()) == inhoud(grensTmp);
+        if (bank.ronde(
+                reorganisatie, r, [&] { ReorganiseerHoklijsten(hok, tmp); },
+                [&] { reorganisatieGrens(grensPad, grensTmp, tmpSchema); }))
+            gelijk(reorganisatie,
+                   inhoud(grensTmp).size() == 50000 &&
+                       inhoud(QFileInfo(tmp.filePath()).absoluteFilePath()) == inhoud(grensTmp),
+                   QStringLiteral("the scratch tables"));
     }
-
-    QTextStream out(stdout);
     out << leden.size() << " members, " << toegevoegd << " rings; " << kRondes << " rounds, each side in turn\n";
-    regel(out, "clock file into an empty register: ", udpLeeg);
-    regel(out, "clock file again (0 added):        ", udpOpnieuw);
-    regel(out, "link files into an empty register: ", koppelLeeg);
-    regel(out, "link files again (0 added):        ", koppelOpnieuw);
-    regel(out, "reorganisation of 50,000 prefixes:  ", reorganisatie);
-    const bool goed = toegevoegd == 50000 && opnieuw == 0 && liefhebbers == 2000 && ringen == 50000 &&
-                      ringenOpnieuw == 0 && run.msg.shown == 0 && udpLeeg.gelijk && udpOpnieuw.gelijk &&
-                      koppelLeeg.gelijk && koppelOpnieuw.gelijk && reorganisatie.gelijk;
-    if (!goed)
-        out << "FOUT: " << toegevoegd << " / " << opnieuw << " / " << liefhebbers << " / " << ringen << " / "
-            << ringenOpnieuw << " / " << run.msg.shown << " messages\n";
-    return goed ? 0 : 1;
+    if (run.msg.shown != 0)
+        bank.faalBank(QStringLiteral("an import showed a message: ") + run.msg.laatste);
+    return bank.einde();
 }

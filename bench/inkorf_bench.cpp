@@ -1,8 +1,10 @@
 // The basketing list on a club flight of 200 participants with 5,000
 // pigeons: opening the flight (the stored file read into the flight tables)
 // and saving it (write, read back, complete the levels, write again), each
-// timed against its limit of one second; prints the times and the ratios.
+// timed against its limit of one second in five rounds; prints min and
+// median beside the limit, then the save's steps one by one.
 #include "benchrun.h"
+#include "grens.h"
 
 #include "entry/inkrflst.h"
 
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr double kLimiet = 1.0; // seconds, for opening and for saving
+constexpr int kRondes = 5;
 
 // The level rows of every participant.
 qint64 niveaurijen(TDM &dm)
@@ -42,25 +45,35 @@ int main(int argc, char *argv[])
     lijst.Activeer();
     grootte.vulVlucht(dm, false);
 
-    QElapsedTimer timer;
-    timer.start();
-    lijst.BewaarVlucht();
-    const double bewaren = timer.elapsed() / 1000.0;
-
-    timer.restart();
-    lijst.LaadVlucht();
-    const double openen = timer.elapsed() / 1000.0;
-
+    Grens::Bank bank(out);
+    Grens::Rij &bewaren = bank.rijBinnen(QStringLiteral("save (write, read back, complete, write)"), kLimiet);
+    Grens::Rij &openen = bank.rijBinnen(QStringLiteral("open (read the stored file)"), kLimiet);
+    const qint64 verwacht = qint64(grootte.deelnemers) * grootte.duivenPerDeelnemer;
     qint64 duiven = 0;
-    dm.dsUDP1.setEnabled(false);
-    duiven = dm.tbUDP4.recordCount();
-    dm.dsUDP1.setEnabled(true);
-
+    for (int r = 0; r < kRondes; ++r) {
+        if (r > 0) {
+            // The flight as typed again, for a save that does all its work.
+            lijst.Udp().InitLezen();
+            grootte.vulVlucht(dm, false);
+        }
+        bank.meet(bewaren, Grens::Kant::Project, [&] {
+            lijst.BewaarVlucht();
+            Grens::eis(msg.shown == 0, QStringLiteral("the save showed a message: ") + msg.laatste);
+        });
+        bank.meet(openen, Grens::Kant::Project, [&] {
+            lijst.LaadVlucht();
+            Grens::eis(msg.shown == 0, QStringLiteral("the open showed a message: ") + msg.laatste);
+        });
+        dm.dsUDP1.setEnabled(false);
+        duiven = dm.tbUDP4.recordCount();
+        dm.dsUDP1.setEnabled(true);
+        const QString wat = QStringLiteral("%1 of %2 pigeons read back").arg(duiven).arg(verwacht);
+        bank.vergelijk(bewaren, duiven == verwacht, wat);
+        bank.vergelijk(openen, duiven == verwacht, wat);
+    }
     out << "flight: " << grootte.deelnemers << " participants, " << duiven << " pigeons read back\n";
-    out << "open (read the stored file):                 " << openen << " s, limit " << kLimiet << " s, ratio "
-        << openen / kLimiet << "\n";
-    out << "save (write, read back, complete, write):    " << bewaren << " s, limit " << kLimiet << " s, ratio "
-        << bewaren / kLimiet << "\n";
+    bank.druk(bewaren);
+    bank.druk(openen);
     // Where the save spends its time: its steps again, one by one, from the
     // same tables as the timed save started with (the flight as typed, with
     // three of its levels per participant, so that completing the levels
@@ -71,7 +84,8 @@ int main(int argc, char *argv[])
     grootte.vulVlucht(dm, false);
     QElapsedTimer stap;
     stap.start();
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     udp.MaakUDPW(bestand, QStringLiteral("A12"));
     const double schrijven1 = timer.elapsed() / 1000.0;
     timer.restart();
@@ -94,8 +108,5 @@ int main(int argc, char *argv[])
     udp.NiveausAanvullen(bestand);
     out << "  completing levels that are complete already: " << timer.elapsed() / 1000.0 << " s\n";
 
-    const bool goed = duiven == grootte.deelnemers * grootte.duivenPerDeelnemer && msg.shown == 0;
-    if (!goed)
-        out << "the flight did not come back whole (" << msg.shown << " messages)\n";
-    return goed ? 0 : 1;
+    return bank.einde();
 }

@@ -3,7 +3,7 @@
 // the same change as one statement through SQLite's own interface, with the
 // table layer's cache and durability, on a copy of the same file. The two
 // sides run in turn; both files must hold the same rows after each change.
-// Prints min and median in milliseconds and their ratios.
+// Prints min and median and their ratios beside the target.
 #include "base/launcher.h"
 #include "base/messages.h"
 #include "base/silentmessages.h"
@@ -49,23 +49,24 @@ void vul(Table &t)
     tx.commit();
 }
 
-// The limit: one statement on the file through SQLite's own interface, with
-// the table layer's cache and durability, in one transaction; the seconds
-// from the statement's preparing to the commit (the file is opened before,
-// as the project's table is open).
-double sqlite(const QString &pad, const char *statement)
+// The name of the one table in the file.
+QByteArray tabelnaam(sqlite3 *db)
 {
-    Grens::Db db(pad);
     sqlite3_stmt *naam = Grens::prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
     sqlite3_step(naam);
     const QByteArray tabel = reinterpret_cast<const char *>(sqlite3_column_text(naam, 0));
     sqlite3_finalize(naam);
-    const QByteArray sql = QByteArray(statement).replace("%T", "\"" + tabel + "\"");
-    return Grens::seconden([&] {
-        Grens::exec(db, "BEGIN");
-        Grens::exec(db, sql);
-        Grens::exec(db, "COMMIT");
-    });
+    return tabel;
+}
+
+// The limit: one statement on the file through SQLite's own interface, with
+// the table layer's cache and durability, in one transaction, on a handle
+// opened before (as the project's table is open).
+void sqlite(sqlite3 *db, const QByteArray &tabel, const char *statement)
+{
+    Grens::exec(db, "BEGIN");
+    Grens::exec(db, QByteArray(statement).replace("%T", "\"" + tabel + "\""));
+    Grens::exec(db, "COMMIT");
 }
 
 } // namespace
@@ -89,46 +90,40 @@ int main(int argc, char *argv[])
     Ledenbestand lijst(ctx);
     const QString grens = dir.filePath(QStringLiteral("grens.db"));
 
-    Grens::Reeks markeer, markeerGrens, wis, wisGrens;
-    bool gelijk = true;
+    QTextStream out(stdout);
+    Grens::Bank bank(out);
+    out << kLeden << " members\n";
+    Grens::Rij &markeer = bank.rij(QStringLiteral("mark all (OpLedenlijst)"));
+    Grens::Rij &wis = bank.rij(QStringLiteral("delete all"));
+    const auto gelijk = [&](Grens::Rij &rij, const char *wat) {
+        t.close();
+        bank.vergelijk(rij, Grens::inhoud(t.filePath()) == Grens::inhoud(grens), QLatin1String(wat));
+        t.open();
+    };
     for (int r = 0; r < kRondes; ++r) {
+        bank.bezig(QStringLiteral("filling the members table"));
         vul(t);
         t.close();
         QFile::remove(grens);
         QFile::copy(t.filePath(), grens);
         t.open();
+        Grens::Db db(grens);
+        const QByteArray tabel = tabelnaam(db);
         const bool aan = r % 2 != 0;
-        // The two sides in turn, the limit first in every other round.
-        const auto eigen = [&] { markeer.voegToe(Grens::seconden([&] { lijst.ZetOpLedenlijst(aan); })); };
-        const auto limiet = [&] {
-            markeerGrens.voegToe(sqlite(grens, aan ? "UPDATE %T SET OpLedenlijst = 1" : "UPDATE %T SET OpLedenlijst = 0"));
-        };
-        if (r % 2) {
-            limiet();
-            eigen();
-        } else {
-            eigen();
-            limiet();
-        }
-        t.close();
-        gelijk = gelijk && Grens::inhoud(t.filePath()) == Grens::inhoud(grens);
-        t.open();
-        wisGrens.voegToe(sqlite(grens, "DELETE FROM %T"));
-        wis.voegToe(Grens::seconden([&] { lijst.VerwijderAlleLeden(); }));
-        if (!t.isEmpty())
-            qFatal("the members table was not emptied");
-        t.close();
-        gelijk = gelijk && Grens::inhoud(t.filePath()) == Grens::inhoud(grens);
-        t.open();
+        if (bank.ronde(
+                markeer, r, [&] { lijst.ZetOpLedenlijst(aan); },
+                [&] { sqlite(db, tabel, aan ? "UPDATE %T SET OpLedenlijst = 1" : "UPDATE %T SET OpLedenlijst = 0"); }))
+            gelijk(markeer, "the rows after marking");
+        if (bank.ronde(
+                wis, r,
+                [&] {
+                    lijst.VerwijderAlleLeden();
+                    Grens::eis(t.isEmpty(), QStringLiteral("the members table was not emptied"));
+                },
+                [&] { sqlite(db, tabel, "DELETE FROM %T"); }))
+            gelijk(wis, "the rows after deleting");
     }
-
-    QTextStream out(stdout);
-    out << kLeden << " members; load " << Grens::belasting() << "\n";
-    if (!gelijk) {
-        out << "FAULT: the two sides left different rows\n";
-        return 1;
-    }
-    Grens::druk(out, "mark all (OpLedenlijst)", markeer, markeerGrens, 1000, "ms");
-    Grens::druk(out, "delete all", wis, wisGrens, 1000, "ms");
-    return 0;
+    if (msg.shown != 0)
+        bank.faalBank(QStringLiteral("the member list showed a message: ") + msg.laatste);
+    return bank.einde();
 }

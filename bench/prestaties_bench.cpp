@@ -8,11 +8,11 @@
 //   same reads through SQLite's C interface and of the same file, the same
 //   rows inserted through the C interface into a new file beside the old
 //   one with the same cache and durability, committed once and renamed over
-//   the old file. The 20 computations that both sides need are run on each
-//   side and left out of its time. Before the rounds, the whole merge
+//   the old file. The 20 computations that both sides need are run once a
+//   round, each flight's before both sides take its rows in turn, and left
+//   out of both times. Before the rounds, the whole merge
 //   (PrestatieSamenvoeging::Samenvoegen) must leave the table that the
-//   rounds' own part leaves; in every round both tables must hold the same
-//   rows.
+//   rounds' own part leaves; in every round both tables must hold it.
 // - the overview of a member (PrestatieOverzicht::Maak) against reading that
 //   member's rows through the C interface with one prepared statement; the
 //   overview must hold a flight line for every row read.
@@ -125,41 +125,37 @@ bool bereken(BenchRun &run, UitslagBerekening &berekening, const QString &vlucht
     return berekening.GetFoutrapport().isEmpty();
 }
 
-// The project's own part over the season, as Samenvoegen runs it.
-double eigenDeel(BenchRun &run, int &fouten)
+// The project's own part of the merge, as Samenvoegen runs it: the new
+// table beside the old, each computed flight's rows, the new table put in
+// place.
+struct EigenDeel
 {
-    TDM &dm = run.dm;
-    Table &prestaties = dm.tbPrestaties;
-    prestaties.close();
-    prestaties.setFolder(run.hoofd.GetDatamap());
-    UitslagBerekening berekening(run.ctx);
-    berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
+    BenchRun &run;
     std::optional<TableRebuild> nieuw;
     std::optional<TableTransaction> transactie;
-    double tijd = Grens::seconden([&] {
+
+    void begin()
+    {
+        Table &prestaties = run.dm.tbPrestaties;
+        prestaties.close();
+        prestaties.setFolder(run.hoofd.GetDatamap());
         nieuw.emplace(prestaties);
         transactie.emplace(std::initializer_list<Table *>{&nieuw->table()});
-    });
-    const QStringList vluchten = volgorde(run);
-    fouten = 0;
-    for (int j = 0; j < vluchten.size(); ++j) {
-        int duiven = 0;
-        if (!bereken(run, berekening, vluchten[j], duiven)) {
-            ++fouten;
-            continue;
-        }
-        tijd += Grens::seconden([&] {
-            if (!PrestatieSamenvoeging::VoegVluchtToe(dm, run.hoofd.GetProgrammamap(), nieuw->table(), vluchten[j], j,
-                                                      duiven, nullptr))
-                ++fouten;
-        });
     }
-    tijd += Grens::seconden([&] {
+    void vlucht(const QString &code, int j, int duiven)
+    {
+        Grens::eis(PrestatieSamenvoeging::VoegVluchtToe(run.dm, run.hoofd.GetProgrammamap(), nieuw->table(), code, j,
+                                                        duiven, nullptr),
+                   QStringLiteral("VoegVluchtToe gave false for ") + code);
+    }
+    void einde()
+    {
         transactie->commit();
         nieuw->commit();
-    });
-    return tijd;
-}
+        transactie.reset();
+        nieuw.reset();
+    }
+};
 
 // ----- its limit through the C interface ---------------------------------------------------------
 
@@ -323,15 +319,27 @@ QList<QByteArray> schema(const QString &pad)
     return uit;
 }
 
-double grensDeel(BenchRun &run, const QString &pad, const QList<QByteArray> &maak)
+// The limit's part: the new file beside the old through the C interface,
+// each flight's rows, committed once and renamed over the old file.
+struct GrensDeel
 {
-    UitslagBerekening berekening(run.ctx);
-    berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
-    const QByteArray nieuwNaam = QFile::encodeName(pad + QStringLiteral(".new~"));
-    std::remove(nieuwNaam.constData());
+    QString pad;
+    const QList<QByteArray> &maak;
+    QByteArray nieuwNaam = QFile::encodeName(pad + QStringLiteral(".new~"));
     sqlite3 *nieuw = nullptr;
     sqlite3_stmt *invoegen = nullptr;
-    double tijd = Grens::seconden([&] {
+
+    ~GrensDeel() { sluit(); }
+    void sluit()
+    {
+        sqlite3_finalize(invoegen);
+        sqlite3_close(nieuw);
+        invoegen = nullptr;
+        nieuw = nullptr;
+    }
+    void begin()
+    {
+        std::remove(nieuwNaam.constData());
         Grens::check(sqlite3_open_v2(nieuwNaam.constData(), &nieuw,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr),
                      nieuw, "open");
@@ -340,28 +348,22 @@ double grensDeel(BenchRun &run, const QString &pad, const QList<QByteArray> &maa
             Grens::exec(nieuw, sql);
         invoegen = Grens::prepare(nieuw, "INSERT INTO \"~Prestat\" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         Grens::exec(nieuw, "BEGIN");
-    });
-    const QStringList vluchten = volgorde(run);
-    for (int j = 0; j < vluchten.size(); ++j) {
-        int duiven = 0;
-        if (!bereken(run, berekening, vluchten[j], duiven))
-            continue;
+    }
+    void vlucht(const QString &code, int j, int duiven)
+    {
         // The flight's files as the computation left them, opened as the
         // table layer has them open.
         GrensBestanden bestanden;
-        tijd += Grens::seconden([&] { grensVlucht(bestanden, nieuw, invoegen, vluchten[j], j, duiven); });
+        grensVlucht(bestanden, nieuw, invoegen, code, j, duiven);
     }
-    tijd += Grens::seconden([&] {
+    void einde()
+    {
         Grens::exec(nieuw, "COMMIT");
-        sqlite3_finalize(invoegen);
-        sqlite3_close(nieuw);
-        if (std::rename(nieuwNaam.constData(), QFile::encodeName(pad).constData()) != 0) {
-            std::fprintf(stderr, "cannot rename %s\n", nieuwNaam.constData());
-            std::exit(2);
-        }
-    });
-    return tijd;
-}
+        sluit();
+        Grens::eis(std::rename(nieuwNaam.constData(), QFile::encodeName(pad).constData()) == 0,
+                   QStringLiteral("cannot rename ") + QString::fromLocal8Bit(nieuwNaam));
+    }
+};
 
 // ----- the overview of a member against its rows through the C interface ----------------------
 
@@ -416,12 +418,6 @@ double rijenInC(sqlite3 *db, sqlite3_stmt *s, const std::vector<int> &leden, std
     return klok.nsecsElapsed() / 1e9;
 }
 
-void druk(const char *wat, std::vector<double> ratios, const char *doel)
-{
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("%s: ratio min %.2f, median %.2f (target: %s)\n", wat, ratios.front(), ratios[ratios.size() / 2], doel);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -438,17 +434,21 @@ int main(int argc, char *argv[])
     std::printf("season: %d flights of %d participants with %d pigeons each\n", g_vluchten, kDeelnemers, kDuiven);
 
     QTextStream out(stdout);
+    Grens::Bank bank(out);
     // The whole merge once: the table it leaves is the one that the rounds'
     // own part must leave.
+    bank.bezig(QStringLiteral("the whole merge"));
     {
         PrestatieSamenvoeging samenvoeging(run.ctx);
         samenvoeging.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
         const auto uitkomst = samenvoeging.Samenvoegen(DatumVluchten(run.dm.tbLossingen), nullptr);
         run.dm.tbPrestaties.close();
         if (!uitkomst.foutVluchten.isEmpty() || uitkomst.gestopt || run.msg.shown != 0) {
-            out << "FAILED: the merge left out " << uitkomst.foutVluchten.size() << " flights, messages shown "
-                << run.msg.shown << "; no ratio\n";
-            return 1;
+            bank.faalBank(QStringLiteral("the whole merge left out %1 flights, messages shown %2: %3")
+                              .arg(uitkomst.foutVluchten.size())
+                              .arg(run.msg.shown)
+                              .arg(run.msg.laatste));
+            return bank.einde();
         }
     }
     const QString eigenPad = QStringLiteral("Data/~Prestat.db");
@@ -459,28 +459,55 @@ int main(int argc, char *argv[])
     QFile::copy(eigenPad, grensPad); // the old table that the limit replaces
     const qint64 rijen = geheel.count('\n') - maak.size();
 
-    Grens::Reeks eigen, grens;
-    for (int r = 0; r < rondes; ++r) {
-        int fouten = 0;
-        eigen.voegToe(eigenDeel(run, fouten));
-        grens.voegToe(grensDeel(run, grensPad, maak));
-        const QByteArray samengevoegd = Grens::inhoud(eigenPad);
-        if (fouten != 0 || run.msg.shown != 0 || samengevoegd != geheel || Grens::inhoud(grensPad) != geheel) {
-            out << "FAILED in round " << r + 1 << ": " << fouten << " flights left out, messages shown "
-                << run.msg.shown << ", tables "
-                << (samengevoegd != geheel ? "of the merge's steps and of the whole merge differ"
-                                           : "of the merge and of the limit differ")
-                << "; no ratio\n";
-            return 1;
+    Grens::Rij &samenvoegen = bank.rij(QStringLiteral("merge's own part (%1 rows) against its C limit").arg(rijen),
+                                       Grens::kDoel, rijen, QStringLiteral("row"));
+    {
+        UitslagBerekening berekening(run.ctx);
+        berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
+        const QStringList vluchten = volgorde(run);
+        EigenDeel eigen{run, {}, {}};
+        GrensDeel grens{grensPad, maak};
+        for (int r = 0; r < rondes; ++r) {
+            // The limit first in every other round.
+            const Grens::Kant eerste = r % 2 ? Grens::Kant::Grens : Grens::Kant::Project;
+            const Grens::Kant tweede = r % 2 ? Grens::Kant::Project : Grens::Kant::Grens;
+            const auto stap = [&](Grens::Kant kant, auto &&eigenWerk, auto &&grensWerk) {
+                return kant == Grens::Kant::Project ? bank.deel(samenvoegen, kant, eigenWerk)
+                                                    : bank.deel(samenvoegen, kant, grensWerk);
+            };
+            const auto beide = [&](auto &&eigenWerk, auto &&grensWerk) {
+                return stap(eerste, eigenWerk, grensWerk) && stap(tweede, eigenWerk, grensWerk);
+            };
+            bool goed = beide([&] { eigen.begin(); }, [&] { grens.begin(); });
+            for (int j = 0; goed && j < vluchten.size(); ++j) {
+                int duiven = 0;
+                bank.bezig(QStringLiteral("the computation of flight ") + vluchten[j]);
+                if (!bereken(run, berekening, vluchten[j], duiven)) {
+                    bank.faal(samenvoegen, Grens::Kant::Project,
+                              QStringLiteral("the computation of %1 reported: %2")
+                                  .arg(vluchten[j], berekening.GetFoutrapport().value(0)));
+                    break;
+                }
+                goed = beide([&] { eigen.vlucht(vluchten[j], j, duiven); },
+                             [&] { grens.vlucht(vluchten[j], j, duiven); });
+            }
+            goed = goed && beide([&] { eigen.einde(); }, [&] { grens.einde(); });
+            goed = bank.sluit(samenvoegen, eerste) && bank.sluit(samenvoegen, tweede) && goed;
+            if (!goed)
+                break;
+            if (run.msg.shown != 0) {
+                bank.faal(samenvoegen, Grens::Kant::Project, QStringLiteral("a message was shown: ") + run.msg.laatste);
+                break;
+            }
+            const QByteArray samengevoegd = Grens::inhoud(eigenPad);
+            if (!bank.vergelijk(samenvoegen, samengevoegd == geheel,
+                                QStringLiteral("the tables of the merge's steps and of the whole merge")) ||
+                !bank.vergelijk(samenvoegen, Grens::inhoud(grensPad) == geheel,
+                                QStringLiteral("the tables of the merge and of the limit")))
+                break;
         }
-        out << "round " << r + 1 << ": merge's own part " << QString::number(eigen.tijden.back() * 1e3, 'f', 1)
-            << " ms, limit " << QString::number(grens.tijden.back() * 1e3, 'f', 1) << " ms\n";
-        out.flush();
     }
-    Grens::druk(out, QStringLiteral("merge's own part (%1 rows) against its C limit").arg(rijen), eigen, grens, 1000,
-                "ms", rijen);
-    out << "  target: within 1.3x\n";
-    out.flush();
+    bank.druk(samenvoegen);
 
     // Every fifth member, many times over, so that the times are long enough
     // to measure.
@@ -491,20 +518,17 @@ int main(int argc, char *argv[])
     Grens::Db db(eigenPad);
     sqlite3_stmt *s = Grens::prepare(db, "SELECT * FROM \"~Prestat\" WHERE Lidnummer = ? ORDER BY Lidnummer, "
                                          "Ringnummer, VluchtVolgnr, Vluchtcode, Volgnr");
-    std::vector<double> ratios;
+    Grens::Rij &overzicht = bank.rij(
+        QStringLiteral("overview of a member (%1 overviews) against its rows through C").arg(leden.size()), 3.0);
     for (int r = 0; r < rondes; ++r) {
-        std::vector<int> regels, rijen;
-        const double a = overzichten(run, leden, regels);
-        const double b = rijenInC(db, s, leden, rijen);
-        if (regels != rijen) {
-            std::fprintf(stderr, "the overviews and the rows read differ\n");
-            return 1;
-        }
-        std::printf("round %d: %zu overviews %.1f ms, their rows through C %.1f ms, ratio %.2f\n", r + 1, leden.size(),
-                    a * 1e3, b * 1e3, a / b);
-        ratios.push_back(a / b);
+        std::vector<int> regels, rijenGelezen;
+        if (!bank.ronde(
+                overzicht, r, [&] { overzichten(run, leden, regels); }, [&] { rijenInC(db, s, leden, rijenGelezen); }))
+            break;
+        if (!bank.vergelijk(overzicht, regels == rijenGelezen,
+                            QStringLiteral("the overviews' flight lines and the rows read")))
+            break;
     }
     sqlite3_finalize(s);
-    druk("overview of a member against its rows through C", ratios, "within 3x");
-    return 0;
+    return bank.einde();
 }

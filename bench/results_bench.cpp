@@ -1,6 +1,6 @@
-// The result computation of a national centre's flight (2,000 participants,
-// 50,000 clocked pigeons), UitslagBerekening::BerekenUitslag as a whole,
-// against the least work that leaves the same files, each run in turn:
+// The result computation of a national centre's flight,
+// UitslagBerekening::BerekenUitslag as a whole, against the least work that
+// leaves the same files, each run in turn:
 //
 // - the flight tables emptied, the flight file read into them and written
 //   back byte for byte (the clock-file limits of udpgrens.h);
@@ -13,9 +13,11 @@
 // flight file's time of writing is fixed, so both sides write the same
 // bytes. After every round each file the computation leaves is compared
 // between the two folders (bytes, or a table file's structure and rows); a
-// difference prints no ratio.
+// difference prints no ratio. Sizes: 400, 2,000 and 8,000 participants with
+// 25 pigeons each (10k, 50k and 200k pigeons), each with its cost per
+// pigeon, so that a cost that grows with the flight shows.
 //
-//   results_bench [participants [rounds]] (default 2000, 25 pigeons each; 5)
+//   results_bench [participants ...] (default 400 2000 8000; 5 rounds each)
 #include "base/silentmessages.h"
 #include "benchrun.h"
 #include "rekenvlucht.h"
@@ -51,6 +53,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kRondes = 5;
 
 // The time of each step of the computation, by its status text.
 class Stappen : public ProgressSink
@@ -203,7 +207,9 @@ void grens(const Gegeven &g, Launcher &launcher)
     for (const QString &naam : {QStringLiteral("~RekIn"), QStringLiteral("~RekUit")})
         QFile::remove(d.filePath(naam));
     Grens::schrijfVluchtig(d.filePath(QStringLiteral("~RekIn")), g.verzoeken);
-    launcher.run(QStringLiteral(HERLEI_PROGRAMMA), {}, g.map);
+    const Launcher::Uitvoering rekenaar = launcher.run(QStringLiteral(HERLEI_PROGRAMMA), {}, g.map);
+    Grens::eis(rekenaar.afloop == Launcher::Afloop::Beeindigd && rekenaar.exitCode == 0,
+               QStringLiteral("the calculator ended with code %1").arg(rekenaar.exitCode));
 
     if (!g.tabelbestanden.empty()) {
         std::vector<std::pair<QString, QByteArray>> aangehecht;
@@ -262,20 +268,19 @@ void kopieerMap(const QString &van, const QString &naar)
     }
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The computation of a flight of the given size against its limit, as a
+// row of the bench.
+void meet(int deelnemers, Grens::Bank &bank)
 {
-    QCoreApplication app(argc, argv);
-    const int deelnemers = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int rondes = argc > 2 ? std::max(5, std::atoi(argv[2])) : 5;
     QTemporaryDir map;
     QTemporaryDir grensMap;
     keepFolderWhenAsked(map);
     keepFolderWhenAsked(grensMap);
     QDir::setCurrent(map.path());
     QDir().mkpath(FileNames::DataFolder);
-    QTextStream uit(stdout);
+    QTextStream &uit = bank.out();
+    const qint64 duiven = qint64(deelnemers) * kDuivenPerDeelnemer;
+    bank.bezig(QStringLiteral("making the flight of %1 pigeons").arg(duiven));
 
     SilentMessages msg;
     Hoofd hoofd;
@@ -299,11 +304,13 @@ int main(int argc, char *argv[])
         udp.InitLezen();
         vulVlucht(dm, deelnemers);
         klok.start();
-        udp.MaakUDPW(QStringLiteral("Data/QXDNA01"), QStringLiteral("A01"));
+        Grens::eis(udp.MaakUDPW(QStringLiteral("Data/QXDNA01"), QStringLiteral("A01")),
+                   QStringLiteral("the flight file was not written"));
     }
-    uit << "flight: " << deelnemers << " participants, " << deelnemers * kDuivenPerDeelnemer
-        << " pigeons; stored file written in " << klok.nsecsElapsed() / 1e9 << " s\n";
+    uit << "flight: " << deelnemers << " participants, " << duiven << " pigeons; stored file written in "
+        << klok.nsecsElapsed() / 1e9 << " s\n";
 
+    // A computation that reports anything or shows a message has failed.
     const auto bereken = [&](ProgressSink *voortgang) {
         UitslagBerekening berekening(ctx);
         berekening.GetUdp().SetKlok(vasteTijd);
@@ -312,16 +319,19 @@ int main(int argc, char *argv[])
         berekening.InitUitslagModule();
         berekening.SetVluchtcode(QStringLiteral("A01"));
         berekening.BerekenUitslag(false);
-        return std::tuple{berekening.GetAantalPrijzen(), berekening.GetFoutrapport().size()};
+        Grens::eis(berekening.GetFoutrapport().isEmpty(),
+                   QStringLiteral("the computation reported: ") + berekening.GetFoutrapport().value(0));
+        Grens::eis(msg.shown == 0, QStringLiteral("the computation showed a message: ") + msg.laatste);
+        return berekening.GetAantalPrijzen();
     };
 
     // A first computation, step by step; the second shows which files a
     // computation leaves once the first has made the folder's files.
     Stappen stappen;
     klok.restart();
-    const auto [prijzen, rapport] = bereken(&stappen);
+    const int prijzen = bereken(&stappen);
     uit << "first computation: " << klok.nsecsElapsed() / 1e9 << " s, " << prijzen << " prizes, "
-        << dm.tbUitslag.recordCount() << " rows, report lines " << rapport << ", messages " << msg.shown << "\n";
+        << dm.tbUitslag.recordCount() << " rows\n";
     for (const auto &[stap, tijd] : stappen.tijden())
         uit << "  " << stap.leftJustified(28) << tijd << " s\n";
     const Stand voor = stand(map.path());
@@ -373,30 +383,54 @@ int main(int argc, char *argv[])
     // tables.
     kopieerMap(map.path(), grensMap.path());
 
-    Grens::Reeks eigen, limiet;
-    bool gelijk = true;
-    for (int r = 0; r < rondes; ++r) {
-        const auto project = [&] { eigen.voegToe(Grens::seconden([&] { bereken(nullptr); })); };
-        const auto limietRonde = [&] {
-            QDir::setCurrent(grensMap.path());
-            limiet.voegToe(Grens::seconden([&] { grens(g, launcher); }));
-            QDir::setCurrent(map.path());
-        };
-        r % 2 ? (limietRonde(), project()) : (project(), limietRonde());
-        for (const QString &naam : achtergelaten) {
+    Grens::Rij &rij = bank.rij(
+        QStringLiteral("whole computation (BerekenUitslag), %1k pigeons").arg(duiven / 1000.0, 0, 'g', 4), Grens::kDoel,
+        duiven, QStringLiteral("pigeon"));
+    for (int r = 0; r < kRondes; ++r) {
+        const bool gelopen = bank.ronde(
+            rij, r, [&] { bereken(nullptr); },
+            [&] {
+                QDir::setCurrent(grensMap.path());
+                try {
+                    grens(g, launcher);
+                } catch (...) {
+                    QDir::setCurrent(map.path());
+                    throw;
+                }
+                QDir::setCurrent(map.path());
+            });
+        if (!gelopen)
+            break;
+        for (const QString &naam : std::as_const(achtergelaten)) {
             if (naam.endsWith(QLatin1String("-journal")))
                 continue;
-            if (inhoudVan(naam) != inhoudVan(QDir(grensMap.path()).filePath(naam))) {
-                uit << "FAULT: " << naam << " differs between the project and the limit\n";
-                gelijk = false;
-            }
+            if (!bank.vergelijk(rij, inhoudVan(naam) == inhoudVan(QDir(grensMap.path()).filePath(naam)),
+                                naam + QStringLiteral(" differs between the project and the limit")))
+                break;
         }
     }
-    uit << "load " << Grens::belasting() << "\n";
-    if (!gelijk) {
-        uit << "outputs differ: no ratios\n";
-        return 1;
+    bank.druk(rij);
+    QDir::setCurrent(QDir::tempPath());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QList<int> groottes;
+    for (int i = 1; i < argc; ++i)
+        groottes << std::atoi(argv[i]);
+    if (groottes.isEmpty())
+        groottes = {400, 2000, 8000};
+    QTextStream out(stdout);
+    Grens::Bank bank(out);
+    for (int deelnemers : std::as_const(groottes)) {
+        try {
+            meet(deelnemers, bank);
+        } catch (const std::exception &e) {
+            bank.faalBank(QStringLiteral("the flight of %1 participants: ").arg(deelnemers) + QString::fromUtf8(e.what()));
+        }
     }
-    Grens::druk(uit, QStringLiteral("whole computation (UitslagBerekening::BerekenUitslag)"), eigen, limiet, 1, "s");
-    return 0;
+    return bank.einde();
 }

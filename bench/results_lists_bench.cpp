@@ -20,11 +20,12 @@
 //
 // Both sides use the table layer's page cache and SQLite's default
 // durability (rollback journal, full sync). Their lines must be equal. Each
-// pair runs in turn, five rounds by default; the minimum and median ratios
-// are printed.
+// pair runs in turn, five rounds at the least; the minimum and median
+// ratios are printed beside the target.
 //
 //   results_lists_bench [rounds] [participants]
 #include "benchrun.h"
+#include "grens.h"
 #include "rekenvlucht.h"
 
 #include "base/filenames.h"
@@ -52,12 +53,12 @@
 
 namespace {
 
+// The lists may take twice the time of their limits.
+constexpr double kDoel = 2.0;
+
 void check(int rc, sqlite3 *db, const char *wat)
 {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", wat, sqlite3_errmsg(db));
-        std::exit(2);
-    }
+    Grens::check(rc, db, wat);
 }
 
 // A database file opened as the table layer opens it.
@@ -333,45 +334,15 @@ struct HoklijstGrens
 
 // ----- the run ----------------------------------------------------------------------------------
 
-double ms(const std::function<void()> &werk)
-{
-    QElapsedTimer klok;
-    klok.start();
-    werk();
-    return klok.nsecsElapsed() / 1e6;
-}
-
-struct Paar
-{
-    const char *naam;
-    std::vector<double> eigen, grens;
-};
-
-void druk(const Paar &p)
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < p.eigen.size(); ++i)
-        ratios.push_back(p.eigen[i] / p.grens[i]);
-    std::sort(ratios.begin(), ratios.end());
-    std::vector<double> e = p.eigen, g = p.grens;
-    std::sort(e.begin(), e.end());
-    std::sort(g.begin(), g.end());
-    std::printf("%-22s %8.1f ms, limit %8.1f ms (medians); ratio min %.2f, median %.2f (target: within 2x)\n", p.naam,
-                e[e.size() / 2], g[g.size() / 2], ratios.front(), ratios[ratios.size() / 2]);
-}
-
-void gelijk(const char *wat, const QStringList &eigen, const QStringList &grens)
+// The lines of the two sides; where they differ, the first difference.
+QString verschil(const QStringList &eigen, const QStringList &grens)
 {
     if (eigen == grens)
-        return;
-    std::fprintf(stderr, "%s: the two sides differ (%lld against %lld lines)\n", wat, qint64(eigen.size()),
-                 qint64(grens.size()));
+        return {};
     for (qsizetype i = 0; i < std::min(eigen.size(), grens.size()); ++i)
-        if (eigen[i] != grens[i]) {
-            std::fprintf(stderr, "line %lld:\n  %s\n  %s\n", qint64(i), qPrintable(eigen[i]), qPrintable(grens[i]));
-            break;
-        }
-    std::exit(1);
+        if (eigen[i] != grens[i])
+            return QStringLiteral("line %1: \"%2\" against \"%3\"").arg(i).arg(eigen[i], grens[i]);
+    return QStringLiteral("%1 lines against %2").arg(eigen.size()).arg(grens.size());
 }
 
 } // namespace
@@ -379,7 +350,7 @@ void gelijk(const char *wat, const QStringList &eigen, const QStringList &grens)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rondes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rondes = argc > 1 ? std::max(5, std::atoi(argv[1])) : 5;
     const int deelnemers = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
 
     BenchRun run;
@@ -396,16 +367,18 @@ int main(int argc, char *argv[])
     }
     UitslagBerekening berekening(run.ctx);
     berekening.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
-    const double rekenen = ms([&] {
+    QTextStream out(stdout);
+    Grens::Bank bank(out);
+    bank.bezig(QStringLiteral("the result computation before the lists"));
+    const double rekenen = Grens::seconden([&] {
         berekening.InitUitslagModule();
         berekening.SetVluchtcode(QStringLiteral("A01"));
         berekening.BerekenUitslag(false);
     });
     if (run.msg.shown > 0 || !dm.tbUitslag.isOpen()) {
-        std::fprintf(stderr, "the flight did not compute: %d messages\n", run.msg.shown);
-        for (const QString &regel : berekening.GetFoutrapport())
-            std::fprintf(stderr, "  %s\n", qPrintable(regel));
-        return 2;
+        bank.faalBank(QStringLiteral("the flight did not compute: ") + run.msg.laatste + QLatin1Char(' ') +
+                      berekening.GetFoutrapport().join(QLatin1Char(' ')));
+        return bank.einde();
     }
 
     // The register: every ring of the flight, one in a thousand with a prefix.
@@ -432,34 +405,41 @@ int main(int argc, char *argv[])
     const QStringList eersteLijst = lijst.Maak(kop, 1, MeldingenVoor::Allen, QString(), QStringLiteral("Data"),
                                                QString());
     MaakTeletekstUitslag(dm, kop); // the work tables, for their schema
-    std::printf(
-        "flight: %d participants, %lld rows of TmpUitsl.db, %lld lines in the report list; computed in %.0f ms\n",
-        deelnemers, dm.tbUitslag.recordCount(), qint64(eersteLijst.size()), rekenen);
+    out << "flight: " << deelnemers << " participants, " << dm.tbUitslag.recordCount() << " rows of TmpUitsl.db, "
+        << eersteLijst.size() << " lines in the report list; computed in " << qRound(rekenen * 1000) << " ms\n";
 
     MeldingGrens meldingGrens;
     TeletekstGrens teletekstGrens;
     HoklijstGrens hoklijstGrens;
     const QString teleKop = kop.verenigingsnaam + QLatin1Char(' ') + kop.losplaats;
-    Paar melding{"report list", {}, {}}, teletekst{"teletext list", {}, {}}, controle{"loft-list check", {}, {}};
+    Grens::Rij &melding = bank.rij(QStringLiteral("report list"), kDoel);
+    Grens::Rij &teletekst = bank.rij(QStringLiteral("teletext list"), kDoel);
+    Grens::Rij &controle = bank.rij(QStringLiteral("loft-list check"), kDoel);
     int ontbrekend = 0;
     for (int r = 0; r < rondes; ++r) {
         QStringList eigen, grens;
-        melding.eigen.push_back(
-            ms([&] { eigen = lijst.Maak(kop, 1, MeldingenVoor::Allen, QString(), QStringLiteral("Data"), QString()); }));
-        melding.grens.push_back(ms([&] { grens = meldingGrens.maak(); }));
-        gelijk("report list", eigen.mid(8), grens);
-
-        teletekst.eigen.push_back(ms([&] { eigen = MaakTeletekstUitslag(dm, kop); }));
-        teletekst.grens.push_back(ms([&] { grens = teletekstGrens.maak(teleKop); }));
-        gelijk("teletext list", eigen, grens);
-
-        controle.eigen.push_back(ms([&] { eigen = ControleerHoklijst(dm); }));
-        controle.grens.push_back(ms([&] { grens = hoklijstGrens.maak(); }));
-        gelijk("loft-list check", eigen, grens);
-        ontbrekend = int(eigen.size());
+        if (bank.ronde(
+                melding, r,
+                [&] { eigen = lijst.Maak(kop, 1, MeldingenVoor::Allen, QString(), QStringLiteral("Data"), QString()); },
+                [&] { grens = meldingGrens.maak(); })) {
+            const QString v = verschil(eigen.mid(8), grens);
+            bank.vergelijk(melding, v.isEmpty(), v);
+        }
+        if (bank.ronde(
+                teletekst, r, [&] { eigen = MaakTeletekstUitslag(dm, kop); },
+                [&] { grens = teletekstGrens.maak(teleKop); })) {
+            const QString v = verschil(eigen, grens);
+            bank.vergelijk(teletekst, v.isEmpty(), v);
+        }
+        if (bank.ronde(
+                controle, r, [&] { eigen = ControleerHoklijst(dm); }, [&] { grens = hoklijstGrens.maak(); })) {
+            const QString v = verschil(eigen, grens);
+            bank.vergelijk(controle, v.isEmpty(), v);
+            ontbrekend = int(eigen.size());
+        }
     }
-    std::printf("%d rounds, each side in turn; the loft-list check reports %d pigeons\n", rondes, ontbrekend);
-    for (const Paar *p : {&melding, &teletekst, &controle})
-        druk(*p);
-    return run.msg.shown > 0 ? 1 : 0;
+    out << rondes << " rounds, each side in turn; the loft-list check reports " << ontbrekend << " pigeons\n";
+    if (run.msg.shown > 0)
+        bank.faalBank(QStringLiteral("a list showed a message: ") + run.msg.laatste);
+    return bank.einde();
 }

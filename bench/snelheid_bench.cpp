@@ -4,8 +4,9 @@
 // and rule-set files written (without sync, as files that live for one
 // exchange), the calculator run, its answer read. The two sides run in turn,
 // one arrival each, 100 times; every answer of the limit must equal the
-// project's for the same request. Prints min and median and their ratios,
-// and the mean against the 50 ms a run that a typist may wait.
+// project's for the same request. Prints min and median and their ratios
+// beside the target, and the mean against the 50 ms a run that a typist
+// may wait.
 #include "benchrun.h"
 #include "grens.h"
 
@@ -58,43 +59,42 @@ int main(int argc, char *argv[])
     const QString herlei = CalculatorClient(run.launcher, map).Rekenprogramma();
     const QString rekIn = QDir(map).filePath(FileNames::RekIn), rekUit = QDir(map).filePath(FileNames::RekUit),
                   cfg = QDir(map).filePath(FileNames::RekInCfg);
-    Grens::Reeks eigen, grens;
-    int correct = 0;
-    bool gelijk = true;
+    Grens::Bank bank(out);
+    Grens::Rij &snelheden = bank.rij(QStringLiteral("%1 live speeds (one calculator run each)").arg(kRuns));
     duiven.first();
     for (int i = 0; i < kRuns; ++i) {
         if (duiven.eof())
             duiven.first();
-        bool goed = false;
-        eigen.voegToe(Grens::seconden([&] { goed = invoer.BerekenSnelheid(); }));
-        if (goed && !invoer.Snelheid().isEmpty())
-            ++correct;
+        if (!bank.meet(snelheden, Grens::Kant::Project, [&] {
+                Grens::eis(invoer.BerekenSnelheid() && !invoer.Snelheid().isEmpty(),
+                           QStringLiteral("no speed for pigeon %1: %2").arg(i + 1).arg(run.msg.laatste));
+            }))
+            break;
         const QByteArray verzoek = Grens::leesBestand(rekIn), regels = Grens::leesBestand(cfg),
                          antwoord = Grens::leesBestand(rekUit);
         QByteArray gelezen;
-        grens.voegToe(Grens::seconden([&] {
-            QFile::remove(rekIn);
-            QFile::remove(rekUit);
-            Grens::schrijfVluchtig(cfg, regels);
-            Grens::schrijfVluchtig(rekIn, verzoek);
-            run.launcher.run(herlei, {}, map);
-            gelezen = Grens::leesBestand(rekUit);
-        }));
-        gelijk = gelijk && !antwoord.isEmpty() && gelezen == antwoord;
+        if (!bank.meet(snelheden, Grens::Kant::Grens, [&] {
+                QFile::remove(rekIn);
+                QFile::remove(rekUit);
+                Grens::schrijfVluchtig(cfg, regels);
+                Grens::schrijfVluchtig(rekIn, verzoek);
+                run.launcher.run(herlei, {}, map);
+                gelezen = Grens::leesBestand(rekUit);
+            }))
+            break;
+        bank.vergelijk(snelheden, !antwoord.isEmpty() && gelezen == antwoord,
+                       QStringLiteral("the calculator's answer to pigeon %1").arg(i + 1));
         duiven.next();
     }
-
-    double gemiddeld = 0;
-    for (double t : eigen.tijden)
-        gemiddeld += t * 1000 / kRuns;
-    out << "load " << Grens::belasting() << "\n";
-    Grens::druk(out, QStringLiteral("%1 live speeds (one calculator run each)").arg(kRuns), eigen, grens, 1000, "ms");
-    out << "mean " << QString::number(gemiddeld, 'f', 2) << " ms a run against " << kLimietMs << " ms; " << correct
-        << " correct answers\n";
-    if (!gelijk)
-        out << "FAULT: the limit's answers differ from the project's\n";
-    const bool goed = gelijk && correct == kRuns && run.msg.shown == 0;
-    if (correct != kRuns || run.msg.shown != 0)
-        out << "not every run gave a correct answer (" << run.msg.shown << " messages)\n";
-    return goed ? 0 : 1;
+    if (run.msg.shown != 0)
+        bank.faalBank(QStringLiteral("the basketing list showed a message: ") + run.msg.laatste);
+    bank.druk(snelheden);
+    if (!snelheden.eigen.tijden.empty()) {
+        double gemiddeld = 0;
+        for (double t : snelheden.eigen.tijden)
+            gemiddeld += t * 1000 / double(snelheden.eigen.tijden.size());
+        out << "mean " << QString::number(gemiddeld, 'f', 2) << " ms a run, target at most " << kLimietMs << " ms"
+            << (gemiddeld <= kLimietMs ? ": met" : ": NOT MET") << "\n";
+    }
+    return bank.einde();
 }

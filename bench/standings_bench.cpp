@@ -6,9 +6,10 @@
 // tours of ten flights (members and pigeons), and measures in the same run
 // the limit: the same files read whole and the same text keys of the
 // rankings built and sorted with std::sort, with the same totals of the best
-// flights. Both sides' rankings must be equal. Prints milliseconds and the
-// min and median ratios.
+// flights. Both sides' rankings must be equal. Prints min and median and
+// their ratios beside the target.
 #include "benchrun.h"
+#include "grens.h"
 
 #include "base/textfile.h"
 #include "overviews/kampstand.h"
@@ -32,6 +33,8 @@ constexpr int kLeden = 2000;
 constexpr int kDuivenPerLid = 10;
 constexpr int kVervallen = 3;
 constexpr int kRondes = 5;
+// The standings may take twice the time of sorting the same keys.
+constexpr double kDoel = 2.0;
 
 QString code(int vlucht)
 {
@@ -272,20 +275,6 @@ bool gelijk(const std::vector<Duif> &a, const std::vector<Duif> &b)
            });
 }
 
-void controleer(bool goed, const char *wat)
-{
-    if (!goed)
-        qFatal("the engine and the limit differ: %s", wat);
-}
-
-double ms(const std::function<void()> &werk)
-{
-    QElapsedTimer timer;
-    timer.start();
-    werk();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -309,15 +298,14 @@ int main(int argc, char **argv)
     engine.SetDuifkZonderSlechtste(true);
     qsizetype regels = 0;
 
-    // One round of the engine: every standing, each checked against the
-    // limit's ranking computed beforehand.
-    struct Verwacht
+    // One round of each side: every standing, as the same rankings.
+    struct Standen
     {
         Stand leden[4];
         std::vector<Duif> duiven;
         Stand touren;
         std::vector<Duif> tourDuiven;
-    } verwacht;
+    } verwacht, gevonden;
     auto grens = [&]() {
         verwacht.leden[0] = ledenGrens(1, kVluchten, "Data/QXPT", 9, kVervallen);
         verwacht.leden[1] = ledenGrens(1, kVluchten, "Data/QXPT", 16, kVervallen);
@@ -357,35 +345,40 @@ int main(int argc, char **argv)
         for (int i = 0; i < 4; ++i) {
             const std::optional<QStringList> tekst = engine.Ledenstand(seizoen, soorten[i].waarde,
                                                                        QString::fromLatin1(soorten[i].prefix));
-            controleer(tekst && leden(engine) == verwacht.leden[i], soorten[i].prefix);
+            Grens::eis(tekst.has_value(), QStringLiteral("no member standing of ") + QLatin1String(soorten[i].prefix));
+            gevonden.leden[i] = leden(engine);
             regels += tekst->size();
         }
-        regels += engine.NaastElkaar(seizoen)->size();
+        const std::optional<QStringList> naastElkaar = engine.NaastElkaar(seizoen);
+        Grens::eis(naastElkaar.has_value(), QStringLiteral("no standing side by side"));
+        regels += naastElkaar->size();
         const std::optional<QStringList> duif = engine.Duivenstand(seizoen);
-        controleer(duif && gelijk(duiven(engine), verwacht.duiven), "pigeons");
+        Grens::eis(duif.has_value(), QStringLiteral("no pigeon standing"));
+        gevonden.duiven = duiven(engine);
         regels += duif->size();
         regels += engine.TourenLeden(touren, Puntenregel::Waarde::Onaangewezen, QStringLiteral("Touren"), {}).size();
-        controleer(leden(engine) == verwacht.touren, "summed members");
+        gevonden.touren = leden(engine);
         regels += engine.TourenDuiven(touren, QStringLiteral("Touren"), {}).size();
-        controleer(gelijk(duiven(engine), verwacht.tourDuiven), "summed pigeons");
+        gevonden.tourDuiven = duiven(engine);
     };
 
-    std::vector<double> tijdenMotor, tijdenGrens, ratios;
+    QTextStream out(stdout);
+    Grens::Bank bank(out);
+    out << kVluchten << " flights x " << kLeden << " fanciers, " << kLeden * kDuivenPerLid << " pigeons a flight\n";
+    Grens::Rij &standen = bank.rij(QStringLiteral("every standing of the season"), kDoel);
     for (int r = 0; r < kRondes; ++r) {
-        const double g = ms(grens);
-        const double m = ms(motor);
-        tijdenGrens.push_back(g);
-        tijdenMotor.push_back(m);
-        ratios.push_back(m / g);
-        std::printf("round %d: engine %.1f ms, limit %.1f ms, ratio %.2f\n", r + 1, m, g, m / g);
+        if (!bank.ronde(standen, r, motor, grens))
+            break;
+        bool gelijkeLeden = true;
+        for (int i = 0; i < 4; ++i)
+            gelijkeLeden = gelijkeLeden && gevonden.leden[i] == verwacht.leden[i];
+        bank.vergelijk(standen, gelijkeLeden, QStringLiteral("the member standings"));
+        bank.vergelijk(standen, gelijk(gevonden.duiven, verwacht.duiven), QStringLiteral("the pigeon standing"));
+        bank.vergelijk(standen, gevonden.touren == verwacht.touren, QStringLiteral("the summed members"));
+        bank.vergelijk(standen, gelijk(gevonden.tourDuiven, verwacht.tourDuiven), QStringLiteral("the summed pigeons"));
     }
     if (run.msg.shown)
-        qFatal("the standings showed %d messages", run.msg.shown);
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("%d flights x %d fanciers, %d pigeons a flight; %lld report lines a round\n", kVluchten, kLeden,
-                kLeden * kDuivenPerLid, static_cast<long long>(regels / kRondes));
-    std::printf("engine min %.1f ms, limit min %.1f ms\n", *std::min_element(tijdenMotor.begin(), tijdenMotor.end()),
-                *std::min_element(tijdenGrens.begin(), tijdenGrens.end()));
-    std::printf("ratio min %.2f, median %.2f (target: within 2x)\n", ratios.front(), ratios[ratios.size() / 2]);
-    return 0;
+        bank.faalBank(QStringLiteral("the standings showed a message: ") + run.msg.laatste);
+    out << regels / qMax<qsizetype>(1, qsizetype(standen.eigen.tijden.size())) << " report lines a round\n";
+    return bank.einde();
 }

@@ -5,8 +5,9 @@
 // KORVEL_START_METING makes Korvel end once its window is shown. A second row
 // runs Korvel on until the start-up sequence behind the window (settings,
 // tables, season and calculator checks) has run as well ("klaar"), against
-// the same window. Prints min and median and their ratios, and the file
-// syncs of each kind of start when strace is there to count them.
+// the same window. Prints min and median and their ratios beside the target
+// (1.5), and the file syncs of each kind of start when strace is there to
+// count them.
 //
 //   start_bench            the measurement
 //   start_bench klein      the smallest window (run by the measurement)
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr int kRondes = 15;
+// A start may take half as long again as the smallest window's.
+constexpr double kDoel = 1.5;
 
 int kleinsteVenster(int argc, char *argv[])
 {
@@ -36,22 +39,21 @@ int kleinsteVenster(int argc, char *argv[])
     return app.exec();
 }
 
-double draai(const QString &programma, const QStringList &argumenten, const QProcessEnvironment &omgeving,
-             const QString &map, bool *goed)
+// Starts the program in the folder and waits for it; a start that does not
+// end well throws, with what the program said.
+void draai(const QString &programma, const QStringList &argumenten, const QProcessEnvironment &omgeving,
+           const QString &map)
 {
     QProcess p;
     p.setProcessEnvironment(omgeving);
     p.setWorkingDirectory(map);
-    QElapsedTimer klok;
-    klok.start();
     p.start(programma, argumenten);
     const bool klaar = p.waitForFinished(60000);
-    const double t = double(klok.nsecsElapsed()) / 1e9;
-    if (!klaar || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        *goed = false;
-        QTextStream(stderr) << programma << ": " << p.readAllStandardError() << "\n";
-    }
-    return t;
+    Grens::eis(klaar && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+               QStringLiteral("%1 %2 (exit code %3): %4")
+                   .arg(programma, klaar ? QStringLiteral("ended") : QStringLiteral("did not end"))
+                   .arg(p.exitCode())
+                   .arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
 }
 
 } // namespace
@@ -68,36 +70,38 @@ int main(int argc, char *argv[])
     omgeving.insert(QStringLiteral("XDG_CONFIG_HOME"), map.filePath(QStringLiteral("config")));
     omgeving.insert(QStringLiteral("KORVEL_START_METING"), QStringLiteral("1"));
     QTextStream out(stdout);
-    bool goed = true;
-    draai(QStringLiteral(KORVEL_PREPARE), {map.path()}, omgeving, map.path(), &goed);
+    Grens::Bank bank(out);
     const QString korvel = QStringLiteral(KORVEL_PROGRAMMA);
     const QString zelf = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
     // One start first: the first start of a folder writes what later ones find.
     QProcessEnvironment totKlaar = omgeving;
     totKlaar.insert(QStringLiteral("KORVEL_START_METING"), QStringLiteral("klaar"));
-    draai(korvel, {}, totKlaar, map.path(), &goed);
-    Grens::Reeks eigen, klaar, grens;
+    try {
+        bank.bezig(QStringLiteral("preparing the program folder"));
+        draai(QStringLiteral(KORVEL_PREPARE), {map.path()}, omgeving, map.path());
+        draai(korvel, {}, totKlaar, map.path());
+    } catch (const std::exception &e) {
+        bank.faalBank(QStringLiteral("the first start: ") + QString::fromUtf8(e.what()));
+        return bank.einde();
+    }
+    Grens::Rij &venster = bank.rij(QStringLiteral("Korvel to its main window"), kDoel);
+    Grens::Rij &opgestart = bank.rij(QStringLiteral("Korvel to its window with the start-up sequence run"), kDoel);
+    const auto klein = [&] { draai(zelf, {QStringLiteral("klein")}, omgeving, map.path()); };
     for (int r = 0; r < kRondes; ++r) {
-        const auto venster = [&]() { eigen.voegToe(draai(korvel, {}, omgeving, map.path(), &goed)); };
-        const auto opgestart = [&]() { klaar.voegToe(draai(korvel, {}, totKlaar, map.path(), &goed)); };
-        const auto klein = [&]() { grens.voegToe(draai(zelf, {QStringLiteral("klein")}, omgeving, map.path(), &goed)); };
-        if (r % 2) {
-            klein();
-            opgestart();
-            venster();
-        } else {
-            venster();
-            opgestart();
-            klein();
-        }
+        // Both rows against the same starts of the smallest window: each
+        // row's limit is measured beside its own start.
+        bank.ronde(
+            venster, r, [&] { draai(korvel, {}, omgeving, map.path()); }, klein);
+        bank.ronde(
+            opgestart, r, [&] { draai(korvel, {}, totKlaar, map.path()); }, klein);
     }
-    if (!goed) {
-        out << "FAULT: a start failed\n";
-        return 1;
-    }
-    out << "load " << Grens::belasting() << "\n";
-    Grens::druk(out, QStringLiteral("Korvel to its main window"), eigen, grens, 1000, "ms");
-    Grens::druk(out, QStringLiteral("Korvel to its window with the start-up sequence run"), klaar, grens, 1000, "ms");
+    // Every start ended well, and a start shows nothing else to compare:
+    // each side's window came up and the program ended as asked.
+    for (Grens::Rij *rij : {&venster, &opgestart})
+        bank.vergelijk(*rij, rij->eigen.tijden.size() == size_t(kRondes) && rij->grens.tijden.size() == size_t(kRondes),
+                       QStringLiteral("not every start ended well"));
+    for (Grens::Rij *rij : {&venster, &opgestart})
+        bank.druk(*rij);
 
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (!strace.isEmpty()) {
@@ -118,5 +122,5 @@ int main(int argc, char *argv[])
             out << "file syncs of one start " << soort << ": " << syncs << "\n";
         }
     }
-    return 0;
+    return bank.einde();
 }

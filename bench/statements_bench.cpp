@@ -14,8 +14,8 @@
 //   totals; of the collection statement the same read plus the same rows
 //   written into a table file made the same way, in one transaction.
 //
-// Both sides' totals must be equal. Prints milliseconds, and the min and
-// median ratios over five rounds, in wall-clock and in processor time.
+// Both sides' totals must be equal. Prints min and median and their ratios
+// over five rounds beside the target, in wall-clock and in processor time.
 #include "benchrun.h"
 #include "grens.h"
 
@@ -146,8 +146,7 @@ void maakVerschillen(TDM &dm, const BenchVlucht &vlucht)
 
 void check(int rc, sqlite3 *db, const char *what)
 {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        qFatal("%s: %s", what, sqlite3_errmsg(db));
+    Grens::check(rc, db, what);
 }
 
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
@@ -481,36 +480,6 @@ std::vector<qint64> bedragenAaneen(QStringView tekst)
     return uit;
 }
 
-void controleer(bool goed, const char *wat)
-{
-    if (!goed)
-        qFatal("the engine and the limit differ: %s", wat);
-}
-
-double processorMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// Wall-clock and processor milliseconds of a piece of work: the wall clock
-// is what a user waits; the processor time shows the work itself when
-// other programs share the machine.
-struct Tijd
-{
-    double wand = 0;
-    double processor = 0;
-};
-Tijd ms(const std::function<void()> &werk)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const double begin = processorMs();
-    werk();
-    return {double(timer.nsecsElapsed()) / 1e6, processorMs() - begin};
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -549,84 +518,89 @@ int main(int argc, char **argv)
         sqlite3_close(db);
     }
 
-    const char *namen[] = {"per level", "all levels", "per member", "ZLU", "collection"};
-    std::array<std::vector<Tijd>, 5> project, limiet;
+    QTextStream out(stdout);
+    Grens::Bank bank(out);
+    out << "statements of " << vlucht.deelnemers << " participants, " << vlucht.deelnemers * vlucht.duivenPerDeelnemer
+        << " pigeons\n";
+    Grens::Rij &perNiveauRij = bank.rij(QStringLiteral("per level"));
+    Grens::Rij &alleRij = bank.rij(QStringLiteral("all levels"));
+    Grens::Rij &strokenRij = bank.rij(QStringLiteral("per member"));
+    Grens::Rij &zluRij = bank.rij(QStringLiteral("ZLU"));
+    Grens::Rij &verzamelRij = bank.rij(QStringLiteral("collection"));
     for (int ronde = 0; ronde < kRondes; ++ronde) {
-        Totalen engine;
         QStringList perNiveau, alle, zlu, stroken;
         const auto bereid = [&]() {
             staat.LeesTarieven();
             staat.LeesVlucht();
         };
-        project[0].push_back(ms([&]() {
-            bereid();
-            perNiveau = staat.StaatPerNiveau(1, false);
-        }));
-        project[1].push_back(ms([&]() {
-            bereid();
-            alle = staat.StaatAlleNiveaus();
-        }));
-        project[2].push_back(ms([&]() {
-            bereid();
-            stroken = TotaalStaat::StrokenOpScherm(staat.Afrekenstroken(QString(), QString()));
-        }));
-        project[3].push_back(ms([&]() {
-            bereid();
-            zlu = staat.StaatZLU();
-        }));
-        project[4].push_back(ms([&]() { verzamel.MaakVerzamelstaat(1, true); }));
-
         Totalen verwacht;
-        const Tijd lees = ms([&]() { verwacht = grens(); });
-        for (int i = 0; i < 4; ++i)
-            limiet[std::size_t(i)].push_back(lees);
-        int grensMee = 0;
-        limiet[4].push_back(ms([&]() { grensMee = verzamelGrens(verzamelGrensPad, verzamelStructuur); }));
-
-        // The engine's totals from its lines. Every amount of the level-1
-        // total is set, so the line's parts are all there.
-        const QStringList delen = perNiveau.last().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        controleer(delen.size() == 13, "the total line of the level");
-        engine.dln = delen[1].toInt();
-        engine.mee = delen[3].toInt();
-        engine.inv = delen[4].toInt();
-        for (int k = 0; k < 8; ++k)
-            engine.niveau1[std::size_t(k)] = bedrag(delen[5 + k]);
-        const std::vector<qint64> kolommen = bedragenAaneen(QStringView(alle.last()).mid(31));
-        controleer(kolommen.size() == kNiveaus + 1, "the total line of all levels");
-        for (int l = 1; l <= kNiveaus; ++l)
-            engine.kolom[std::size_t(l)] = kolommen[std::size_t(l - 1)];
-        engine.alle = kolommen.back();
-        for (qsizetype i = 25; i < stroken.size(); i += 26)
-            engine.stroken += bedrag(stroken[i].split(QLatin1Char(' '), Qt::SkipEmptyParts).last());
-        engine.zlu = bedrag(zlu.last().mid(85));
-        controleer(engine == verwacht, "statement totals");
-        Table &t = run.dm.tbVerzamelstaat;
-        t.last();
-        controleer(t.str(QStringLiteral("Lidnummer")) == QLatin1String("99999999") &&
-                       t.integer(QStringLiteral("Mee")) == grensMee,
-                   "collection totals");
-        controleer(Grens::inhoud(verzamelPad) == Grens::inhoud(verzamelGrensPad), "collection rows");
-    }
-    controleer(run.msg.shown == 0, "a message was shown");
-
-    std::printf("statements of %d participants, %d pigeons: median milliseconds (engine / limit) and the min and "
-                "median ratio of %d rounds, wall clock [processor]\n",
-                vlucht.deelnemers, vlucht.deelnemers * vlucht.duivenPerDeelnemer, kRondes);
-    for (std::size_t i = 0; i < project.size(); ++i) {
-        std::vector<double> wand, processor, pw, lw;
-        for (int r = 0; r < kRondes; ++r) {
-            const Tijd &p = project[i][std::size_t(r)];
-            const Tijd &l = limiet[i][std::size_t(r)];
-            wand.push_back(p.wand / l.wand);
-            processor.push_back(p.processor / l.processor);
-            pw.push_back(p.wand);
-            lw.push_back(l.wand);
+        const auto limiet = [&] { verwacht = grens(); };
+        if (bank.ronde(
+                perNiveauRij, ronde,
+                [&] {
+                    bereid();
+                    perNiveau = staat.StaatPerNiveau(1, false);
+                },
+                limiet)) {
+            // Every amount of the level-1 total is set, so the line's parts
+            // are all there.
+            const QStringList delen = perNiveau.last().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool gelijk = delen.size() == 13 && delen[1].toInt() == verwacht.dln && delen[3].toInt() == verwacht.mee &&
+                          delen[4].toInt() == verwacht.inv;
+            for (int k = 0; gelijk && k < 8; ++k)
+                gelijk = bedrag(delen[5 + k]) == verwacht.niveau1[std::size_t(k)];
+            bank.vergelijk(perNiveauRij, gelijk, QStringLiteral("the total line of level 1: ") + perNiveau.last());
         }
-        for (auto *v : {&wand, &processor, &pw, &lw})
-            std::sort(v->begin(), v->end());
-        std::printf("  %-11s %7.1f / %7.1f   min %.2f median %.2f   [min %.2f median %.2f]\n", namen[i], pw[kRondes / 2],
-                    lw[kRondes / 2], wand.front(), wand[kRondes / 2], processor.front(), processor[kRondes / 2]);
+        if (bank.ronde(
+                alleRij, ronde,
+                [&] {
+                    bereid();
+                    alle = staat.StaatAlleNiveaus();
+                },
+                limiet)) {
+            const std::vector<qint64> kolommen = bedragenAaneen(QStringView(alle.last()).mid(31));
+            bool gelijk = kolommen.size() == kNiveaus + 1 && kolommen.back() == verwacht.alle;
+            for (int l = 1; gelijk && l <= kNiveaus; ++l)
+                gelijk = kolommen[std::size_t(l - 1)] == verwacht.kolom[std::size_t(l)];
+            bank.vergelijk(alleRij, gelijk, QStringLiteral("the total line of all levels: ") + alle.last());
+        }
+        if (bank.ronde(
+                strokenRij, ronde,
+                [&] {
+                    bereid();
+                    stroken = TotaalStaat::StrokenOpScherm(staat.Afrekenstroken(QString(), QString()));
+                },
+                limiet)) {
+            qint64 som = 0;
+            for (qsizetype i = 25; i < stroken.size(); i += 26)
+                som += bedrag(stroken[i].split(QLatin1Char(' '), Qt::SkipEmptyParts).last());
+            bank.vergelijk(strokenRij, som == verwacht.stroken,
+                           QStringLiteral("the strips add up to %1, the limit to %2").arg(som).arg(verwacht.stroken));
+        }
+        if (bank.ronde(
+                zluRij, ronde,
+                [&] {
+                    bereid();
+                    zlu = staat.StaatZLU();
+                },
+                limiet))
+            bank.vergelijk(zluRij, bedrag(zlu.last().mid(85)) == verwacht.zlu,
+                           QStringLiteral("the ZLU total line: ") + zlu.last());
+        int grensMee = 0;
+        if (bank.ronde(
+                verzamelRij, ronde, [&] { verzamel.MaakVerzamelstaat(1, true); },
+                [&] { grensMee = verzamelGrens(verzamelGrensPad, verzamelStructuur); })) {
+            Table &t = run.dm.tbVerzamelstaat;
+            t.last();
+            bank.vergelijk(verzamelRij,
+                           t.str(QStringLiteral("Lidnummer")) == QLatin1String("99999999") &&
+                               t.integer(QStringLiteral("Mee")) == grensMee,
+                           QStringLiteral("the totals row of the collection statement"));
+            bank.vergelijk(verzamelRij, Grens::inhoud(verzamelPad) == Grens::inhoud(verzamelGrensPad),
+                           QStringLiteral("the rows of the collection statement"));
+        }
     }
-    return 0;
+    if (run.msg.shown != 0)
+        bank.faalBank(QStringLiteral("a statement showed a message: ") + run.msg.laatste);
+    return bank.einde();
 }

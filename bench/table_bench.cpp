@@ -2,7 +2,11 @@
 // 100,000 pigeon rows of the flight table posted in one transaction, 100,000
 // key searches, and one walk over every row. The limit does the same work
 // with one prepared statement per kind of work, binding and reading by
-// position; the ratio is the table layer's time over the limit's.
+// position, on a file opened as the table layer opens its files. Five
+// rounds on emptied tables, each side in turn; both sides must find and
+// walk every row before a ratio is printed.
+#include "grens.h"
+
 #include "base/messages.h"
 #include "base/silentmessages.h"
 #include "frame/datmod.h"
@@ -46,13 +50,9 @@ int searchedPigeon(int i)
     return 1 + (i * 31) % kPigeons;
 }
 
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(2);
-    }
-}
+constexpr int kRondes = 5;
+
+using Grens::check;
 
 void bindText(sqlite3_stmt *s, int i, const QString &text)
 {
@@ -84,15 +84,21 @@ qint64 readColumns(sqlite3_stmt *s)
     return sum;
 }
 
+// The bench's three rows, and what a side found and walked in a round.
+struct Rows
+{
+    Grens::Rij &post, &find, &walk;
+};
+
 struct Times
 {
-    double post = 0, find = 0, walk = 0;
     int found = 0, walked = 0;
 };
 
-Times tableLayer(Table &t)
+Times tableLayer(Table &t, Grens::Bank &bank, const Rows &rows)
 {
     Times times;
+    constexpr Grens::Kant kant = Grens::Kant::Project;
     const int lid = t.fieldIndex(QStringLiteral("Lidnummer"));
     const int getekende = t.fieldIndex(QStringLiteral("Getekende"));
     const int land = t.fieldIndex(QStringLiteral("Landcode"));
@@ -100,9 +106,7 @@ Times tableLayer(Table &t)
     const int ring = t.fieldIndex(QStringLiteral("RingNummer"));
     const int dag = t.fieldIndex(QStringLiteral("Aankomstdag"));
     const int tijd = t.fieldIndex(QStringLiteral("Aankomsttijd"));
-    QElapsedTimer timer;
-    timer.start();
-    {
+    bank.meet(rows.post, kant, [&] {
         TableTransaction tx{&t};
         for (int m = 0; m < kMembers; ++m) {
             const QString nummer = memberNumber(m);
@@ -119,33 +123,30 @@ Times tableLayer(Table &t)
             }
         }
         tx.commit();
-    }
-    times.post = timer.nsecsElapsed() / 1e9;
-
-    timer.restart();
-    for (int i = 0; i < kRows; ++i)
-        times.found += t.findKey({memberNumber(searchedMember(i)), searchedPigeon(i)}) ? 1 : 0;
-    times.find = timer.nsecsElapsed() / 1e9;
-
-    timer.restart();
-    for (t.first(); !t.eof(); t.next())
-        ++times.walked;
-    times.walk = timer.nsecsElapsed() / 1e9;
+    });
+    bank.meet(rows.find, kant, [&] {
+        for (int i = 0; i < kRows; ++i)
+            times.found += t.findKey({memberNumber(searchedMember(i)), searchedPigeon(i)}) ? 1 : 0;
+    });
+    bank.meet(rows.walk, kant, [&] {
+        for (t.first(); !t.eof(); t.next())
+            ++times.walked;
+    });
     return times;
 }
 
-Times cInterface(const QString &path)
+Times cInterface(const QString &path, Grens::Bank &bank, const Rows &rows)
 {
     Times times;
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+    constexpr Grens::Kant kant = Grens::Kant::Grens;
+    Grens::Db db(path);
     const QList<FieldDef> fields = TableDefs::udp4().fields;
     QString columns, marks;
     for (const FieldDef &f : fields) {
         columns += (columns.isEmpty() ? "\"" : ", \"") + f.name + "\"";
         marks += marks.isEmpty() ? "?" : ", ?";
     }
-    const auto prepare = [db](const QString &sql) {
+    const auto prepare = [&db](const QString &sql) {
         sqlite3_stmt *s = nullptr;
         check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr), db, "prepare");
         return s;
@@ -155,61 +156,65 @@ Times cInterface(const QString &path)
     sqlite3_stmt *walk = prepare("SELECT " + columns + " FROM UDP4 ORDER BY Lidnummer, Getekende");
     const QString empty = QStringLiteral("");
 
-    QElapsedTimer timer;
-    timer.start();
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    for (int m = 0; m < kMembers; ++m) {
-        const QString nummer = memberNumber(m);
-        for (int g = 1; g <= kPigeons; ++g) {
-            const QString ring = QString::number(1000000 + m * kPigeons + g);
-            for (int c = 0; c < fields.size(); ++c) {
-                if (fields[c].type == FieldType::Text)
-                    bindText(insert, c + 1, empty);
-                else
-                    sqlite3_bind_null(insert, c + 1);
+    bank.meet(rows.post, kant, [&] {
+        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+        for (int m = 0; m < kMembers; ++m) {
+            const QString nummer = memberNumber(m);
+            for (int g = 1; g <= kPigeons; ++g) {
+                const QString ring = QString::number(1000000 + m * kPigeons + g);
+                for (int c = 0; c < fields.size(); ++c) {
+                    if (fields[c].type == FieldType::Text)
+                        bindText(insert, c + 1, empty);
+                    else
+                        sqlite3_bind_null(insert, c + 1);
+                }
+                bindText(insert, 1, nummer);
+                sqlite3_bind_int(insert, 2, g);
+                bindText(insert, 5, QStringLiteral("NL"));
+                bindText(insert, 6, QStringLiteral("24"));
+                bindText(insert, 8, ring);
+                bindText(insert, 13, QStringLiteral("0506"));
+                bindText(insert, 14, QStringLiteral("123456"));
+                check(sqlite3_step(insert), db, "insert");
+                sqlite3_reset(insert);
             }
-            bindText(insert, 1, nummer);
-            sqlite3_bind_int(insert, 2, g);
-            bindText(insert, 5, QStringLiteral("NL"));
-            bindText(insert, 6, QStringLiteral("24"));
-            bindText(insert, 8, ring);
-            bindText(insert, 13, QStringLiteral("0506"));
-            bindText(insert, 14, QStringLiteral("123456"));
-            check(sqlite3_step(insert), db, "insert");
-            sqlite3_reset(insert);
         }
-    }
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-    times.post = timer.nsecsElapsed() / 1e9;
+        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    });
 
-    timer.restart();
     qint64 sum = 0;
-    for (int i = 0; i < kRows; ++i) {
-        const QString nummer = memberNumber(searchedMember(i));
-        bindText(find, 1, nummer);
-        sqlite3_bind_int(find, 2, searchedPigeon(i));
-        if (sqlite3_step(find) == SQLITE_ROW) {
-            sum += readColumns(find);
-            ++times.found;
+    bank.meet(rows.find, kant, [&] {
+        for (int i = 0; i < kRows; ++i) {
+            const QString nummer = memberNumber(searchedMember(i));
+            bindText(find, 1, nummer);
+            sqlite3_bind_int(find, 2, searchedPigeon(i));
+            if (sqlite3_step(find) == SQLITE_ROW) {
+                sum += readColumns(find);
+                ++times.found;
+            }
+            sqlite3_reset(find);
         }
-        sqlite3_reset(find);
-    }
-    times.find = timer.nsecsElapsed() / 1e9;
-
-    timer.restart();
-    while (sqlite3_step(walk) == SQLITE_ROW) {
-        sum += readColumns(walk);
-        ++times.walked;
-    }
-    sqlite3_reset(walk);
-    times.walk = timer.nsecsElapsed() / 1e9;
+    });
+    bank.meet(rows.walk, kant, [&] {
+        while (sqlite3_step(walk) == SQLITE_ROW) {
+            sum += readColumns(walk);
+            ++times.walked;
+        }
+        sqlite3_reset(walk);
+    });
     if (sum == 0)
         std::printf("(nothing read)\n");
 
     for (sqlite3_stmt *s : {insert, find, walk})
         sqlite3_finalize(s);
-    sqlite3_close(db);
     return times;
+}
+
+// Both files emptied for the next round.
+void empty(const QString &path)
+{
+    Grens::Db db(path);
+    Grens::exec(db, "DELETE FROM UDP4");
 }
 
 } // namespace
@@ -228,22 +233,33 @@ int main(int argc, char *argv[])
     Table limitTable(QStringLiteral("grens"), QStringLiteral("UDP4"), TableDefs::udp4());
     limitTable.create();
 
-    // The limit first, so that neither side runs on a warmer disk cache.
-    const Times c = cInterface(limitTable.filePath());
-    const Times layer = tableLayer(t);
-
     QTextStream out(stdout);
-    out.setRealNumberNotation(QTextStream::FixedNotation);
-    const auto line = [&](const char *what, int count, double own, double limit) {
-        out.setRealNumberPrecision(3);
-        out << what << count << " in " << own << " s (" << qRound(count / own) << "/s), limit " << limit << " s ("
-            << qRound(count / limit) << "/s), ratio ";
-        out.setRealNumberPrecision(2);
-        out << own / limit << "\n";
-    };
-    line("post:   rows ", kRows, layer.post, c.post);
-    line("search: keys ", kRows, layer.find, c.find);
-    line("walk:   rows ", layer.walked, layer.walk, c.walk);
-    const bool same = layer.found == kRows && c.found == kRows && layer.walked == kRows && c.walked == kRows;
-    return same ? 0 : 1;
+    Grens::Bank bank(out);
+    const Rows rows{bank.rij(QStringLiteral("post:   %1 rows").arg(kRows)),
+                    bank.rij(QStringLiteral("search: %1 keys").arg(kRows)),
+                    bank.rij(QStringLiteral("walk:   %1 rows").arg(kRows))};
+    for (int r = 0; r < kRondes; ++r) {
+        if (r > 0) {
+            t.close();
+            empty(t.filePath());
+            t.open();
+            empty(limitTable.filePath());
+        }
+        // The limit first in every other round, so that neither side always
+        // runs on a warmer disk cache.
+        Times c, layer;
+        if (r % 2) {
+            c = cInterface(limitTable.filePath(), bank, rows);
+            layer = tableLayer(t, bank, rows);
+        } else {
+            layer = tableLayer(t, bank, rows);
+            c = cInterface(limitTable.filePath(), bank, rows);
+        }
+        const QString found = QStringLiteral("found %1 and %2 of %3 keys").arg(layer.found).arg(c.found).arg(kRows);
+        const QString walked = QStringLiteral("walked %1 and %2 of %3 rows").arg(layer.walked).arg(c.walked).arg(kRows);
+        bank.vergelijk(rows.post, layer.walked == kRows && c.walked == kRows, walked);
+        bank.vergelijk(rows.find, layer.found == kRows && c.found == kRows, found);
+        bank.vergelijk(rows.walk, layer.walked == kRows && c.walked == kRows, walked);
+    }
+    return bank.einde();
 }

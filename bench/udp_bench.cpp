@@ -7,12 +7,13 @@
 //
 // Each side runs in turn, five times; before a ratio is printed the two
 // sides' outputs must be equal (the tables' rows, the written bytes).
-// Printed: min and median of each side, their ratios, the cost per line,
-// and the peak memory of a read of the largest flight, each side in a
-// process of its own (getrusage). Sizes: 2,000 participants with 25
-// pigeons each (60,003 lines) and four times as many.
+// Printed: min and median of each side, their ratios beside the target,
+// the cost per line (per pigeon for the merge), and the peak memory of a
+// read of the largest flight, each side in a process of its own. Sizes:
+// 400, 2,000 and 8,000 participants with 25 pigeons each (10k, 50k and
+// 200k pigeons; 12,003, 60,003 and 240,003 lines).
 //
-//   udp_bench [participants ...]               (default 2000 8000)
+//   udp_bench [participants ...]               (default 400 2000 8000)
 //   udp_bench geheugen eigen|grens <folder>    (one read, for the peak memory)
 #include "benchvlucht.h"
 #include "udpgrens.h"
@@ -82,19 +83,18 @@ void kopieerTabellen(const QString &van, const QString &naar)
     }
 }
 
-struct Meting
+QString duizenden(qint64 n)
 {
-    qint64 regels = 0;
-    Grens::Reeks lezen, leesGrens, samenvoegen, voegGrens, schrijven, schrijfGrens;
-    bool goed = true;
-};
+    return n % 1000 == 0 ? QStringLiteral("%1k").arg(n / 1000) : QString::number(n);
+}
 
-Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
+// The read, the merge and the write of a flight of the given size, each
+// against its limit, as rows of the bench.
+void meet(int deelnemers, Grens::Bank &bank, const QString &bewaarIn)
 {
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     QDir().mkpath(QStringLiteral("Data"));
-    Meting m;
 
     SilentMessages msg;
     Hoofd hoofd;
@@ -102,6 +102,8 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
     TDM dm(msg);
     BenchVlucht vlucht;
     vlucht.deelnemers = deelnemers;
+    const qint64 duiven = qint64(deelnemers) * vlucht.duivenPerDeelnemer;
+    bank.bezig(QStringLiteral("making the flight of %1 pigeons").arg(duiven));
     vlucht.maakClubtabellen(dm);
     TUdp udp(msg, dm, hoofd);
     // Record 0 carries the time of writing: one fixed time, so every write
@@ -113,9 +115,13 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
         t->close();
     const QByteArray club = "1234";
     const QByteArray restKop = ("#Vlucht=" + hoofd.GetGroep() + "/A12").toLatin1();
+    // A side that shows a message box has failed; the project says why.
+    const auto stil = [&msg](const char *wat) {
+        Grens::eis(msg.shown == 0, QStringLiteral("%1 showed a message: %2").arg(QLatin1String(wat), msg.laatste));
+    };
 
     // The release's two lines of the written file, for the write limit.
-    udp.MaakUDPW(kVlucht, QStringLiteral("A12"));
+    Grens::eis(udp.MaakUDPW(kVlucht, QStringLiteral("A12")), QStringLiteral("the first MaakUDPW gave false"));
     QByteArray kop0, kop7;
     for (const QByteArray &regel : Grens::leesBestand(kVlucht).split('\n')) {
         if (regel.startsWith('0'))
@@ -125,28 +131,28 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
     }
     const QByteArray udpNaam = UdpLayout::Lees(UdpLayout::Record0().veld(u"UDPNaam"), QString::fromLatin1(kop0)).toLatin1();
     const QByteArray versie = hoofd.GetVersie().toLatin1();
+    const qint64 regels = Grens::leesBestand(kVlucht).count('\n');
+    const QString grootte = duizenden(duiven) + QStringLiteral(" pigeons");
+    bank.out() << "flight: " << deelnemers << " participants, " << duiven << " pigeons, " << regels << " lines\n";
 
-    const QString grens = dir.filePath(QStringLiteral("grens"));
+    Grens::Rij &schrijven = bank.rij(QStringLiteral("  write (MaakUDPW), ") + grootte, Grens::kDoel, regels);
     for (int r = 0; r < kRondes; ++r) {
-        const auto eigen = [&] {
-            m.schrijven.voegToe(Grens::seconden([&] { udp.MaakUDPW(kVlucht, QStringLiteral("A12")); }));
-        };
-        const auto limiet = [&] {
-            m.schrijfGrens.voegToe(Grens::seconden(
-                [&] { UdpGrens::schrijf(QStringLiteral("grens.UDP"), kop0, kop7, club, udpNaam, versie, 150); }));
-        };
-        r % 2 ? (limiet(), eigen()) : (eigen(), limiet());
-        if (Grens::leesBestand(kVlucht) != Grens::leesBestand(QStringLiteral("grens.UDP"))) {
-            out << "FAULT: the written files differ\n";
-            if (qEnvironmentVariableIsSet("KORVEL_BENCH_VERSCHIL")) {
-                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-eigen.txt"), Grens::leesBestand(kVlucht));
-                Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-grens.txt"),
-                                       Grens::leesBestand(QStringLiteral("grens.UDP")));
-            }
-            m.goed = false;
+        const bool gelopen = bank.ronde(
+            schrijven, r,
+            [&] {
+                Grens::eis(udp.MaakUDPW(kVlucht, QStringLiteral("A12")), QStringLiteral("MaakUDPW gave false"));
+                stil("MaakUDPW");
+            },
+            [&] { UdpGrens::schrijf(QStringLiteral("grens.UDP"), kop0, kop7, club, udpNaam, versie, 150); });
+        if (!gelopen)
+            break;
+        const QByteArray eigen = Grens::leesBestand(kVlucht), grens = Grens::leesBestand(QStringLiteral("grens.UDP"));
+        if (eigen != grens && qEnvironmentVariableIsSet("KORVEL_BENCH_VERSCHIL")) {
+            Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-eigen.txt"), eigen);
+            Grens::schrijfVluchtig(QStringLiteral("/tmp/verschil-grens.txt"), grens);
         }
+        bank.vergelijk(schrijven, eigen == grens, QStringLiteral("the written files"));
     }
-    m.regels = Grens::leesBestand(kVlucht).count('\n');
     // KORVEL_BENCH_BEWAAR=<folder> keeps the flight file there, for a
     // profile of one read (udp_bench geheugen eigen <folder>).
     if (qEnvironmentVariableIsSet("KORVEL_BENCH_BEWAAR")) {
@@ -160,57 +166,57 @@ Meting meet(int deelnemers, QTextStream &out, const QString &bewaarIn)
         QFile::copy(kVlucht, bewaarIn);
     }
 
-    QString status;
+    const QString grens = dir.filePath(QStringLiteral("grens"));
+    Grens::Rij &lezen = bank.rij(QStringLiteral("  read  (LeesUDP), ") + grootte, Grens::kDoel, regels);
     for (int r = 0; r < kRondes; ++r) {
         maakGrenstabellen(grens);
         udp.InitLezen();
-        const auto eigen = [&] {
-            m.lezen.voegToe(Grens::seconden([&] { m.goed = udp.LeesUDP(kVlucht) && m.goed; }));
-            status = udp.GetStatus();
-        };
-        const auto limiet = [&] {
-            m.leesGrens.voegToe(Grens::seconden([&] { UdpGrens::lees(kVlucht, grens, club, restKop, false); }));
-        };
-        r % 2 ? (limiet(), eigen()) : (eigen(), limiet());
-        if (!tabellenGelijk(dir.path(), grens)) {
-            out << "FAULT: the read tables differ\n";
-            m.goed = false;
-        }
+        const bool gelopen = bank.ronde(
+            lezen, r,
+            [&] {
+                Grens::eis(udp.LeesUDP(kVlucht), QStringLiteral("LeesUDP gave false: ") + udp.GetStatus());
+                Grens::eis(udp.GetStatus() == QLatin1String("Bestand is correct"),
+                           QStringLiteral("read status ") + udp.GetStatus());
+                stil("LeesUDP");
+            },
+            [&] { UdpGrens::lees(kVlucht, grens, club, restKop, false); });
+        if (!gelopen)
+            break;
+        bank.vergelijk(lezen, tabellenGelijk(dir.path(), grens), QStringLiteral("the read tables"));
     }
-    if (status != QLatin1String("Bestand is correct"))
-        out << "FAULT: read status " << status << "\n";
 
     // The W-file: the same flight after the clocks were read out.
+    bank.bezig(QStringLiteral("making the W-file of %1 pigeons").arg(duiven));
     udp.InitLezen();
     vlucht.vulVlucht(dm, true);
-    udp.MaakUDP(kW, QStringLiteral("A12"), QStringLiteral("W"), QStringLiteral("V"));
+    Grens::eis(udp.MaakUDP(kW, QStringLiteral("A12"), QStringLiteral("W"), QStringLiteral("V")),
+               QStringLiteral("the W-file was not written"));
+    Grens::Rij &samenvoegen = bank.rij(QStringLiteral("  merge (LeesUDP of W-file), ") + grootte, Grens::kDoel, duiven,
+                                       QStringLiteral("pigeon"));
     for (int r = 0; r < kRondes; ++r) {
         udp.InitLezen();
-        udp.LeesUDP(kVlucht);
+        Grens::eis(udp.LeesUDP(kVlucht), QStringLiteral("the flight file was not read before the merge"));
         for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
             t->close();
         kopieerTabellen(dir.path(), grens);
-        const auto eigen = [&] {
-            m.samenvoegen.voegToe(Grens::seconden([&] { m.goed = udp.LeesUDP(kW) && m.goed; }));
-            status = udp.GetStatus();
-        };
-        const auto limiet = [&] {
-            m.voegGrens.voegToe(Grens::seconden([&] { UdpGrens::lees(kW, grens, club, restKop, true); }));
-        };
-        r % 2 ? (limiet(), eigen()) : (eigen(), limiet());
+        const bool gelopen = bank.ronde(
+            samenvoegen, r,
+            [&] {
+                Grens::eis(udp.LeesUDP(kW), QStringLiteral("LeesUDP of the W-file gave false: ") + udp.GetStatus());
+                Grens::eis(udp.GetStatus() == QLatin1String("Bestand is correct"),
+                           QStringLiteral("merge status ") + udp.GetStatus());
+                stil("the merge");
+            },
+            [&] { UdpGrens::lees(kW, grens, club, restKop, true); });
         for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
             t->close();
-        if (!tabellenGelijk(dir.path(), grens)) {
-            out << "FAULT: the merged tables differ\n";
-            m.goed = false;
-        }
+        if (!gelopen)
+            break;
+        bank.vergelijk(samenvoegen, tabellenGelijk(dir.path(), grens), QStringLiteral("the merged tables"));
     }
-    if (status != QLatin1String("Bestand is correct") || msg.shown != 0) {
-        out << "FAULT: merge status " << status << ", " << msg.shown << " messages\n";
-        m.goed = false;
-    }
+    for (Grens::Rij *rij : {&schrijven, &lezen, &samenvoegen})
+        bank.druk(*rij);
     QDir::setCurrent(QDir::tempPath());
-    return m;
 }
 
 // One read of the flight file in the folder, in a process of its own; prints
@@ -228,18 +234,27 @@ int geheugen(const QString &kant, const QString &map)
         TDM dm(msg);
         TUdp udp(msg, dm, hoofd);
         udp.InitLezen();
-        udp.LeesUDP(kVlucht);
+        if (!udp.LeesUDP(kVlucht) || msg.shown != 0) {
+            std::fprintf(stderr, "LeesUDP: %s %s\n", qPrintable(udp.GetStatus()), qPrintable(msg.laatste));
+            return 1;
+        }
     }
     std::printf("%.1f\n", Grens::piekGeheugenMB());
     return 0;
 }
 
+// The peak memory of one read in a process of its own, in megabytes.
 double piek(const QString &kant, const QString &map)
 {
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("geheugen"), kant, map});
-    p.waitForFinished(-1);
-    return QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
+    Grens::eis(p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+               QStringLiteral("the read in a process of its own failed: ") +
+                   QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput()).trimmed());
+    bool getal = false;
+    const double mb = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&getal);
+    Grens::eis(getal, QStringLiteral("the read in a process of its own printed no figure"));
+    return mb;
 }
 
 } // namespace
@@ -253,32 +268,31 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         groottes << QString::fromLocal8Bit(argv[i]).toInt();
     if (groottes.isEmpty())
-        groottes = {2000, 8000};
+        groottes = {400, 2000, 8000};
 
     QTextStream out(stdout);
+    Grens::Bank bank(out);
     QTemporaryDir geheugenMap;
     QDir(geheugenMap.path()).mkpath(QStringLiteral("Data"));
-    bool goed = true;
     for (int deelnemers : groottes) {
         const bool grootste = deelnemers == groottes.last();
-        const Meting m = meet(deelnemers, out, grootste ? QDir(geheugenMap.path()).filePath(kVlucht) : QString());
-        goed = goed && m.goed;
-        out << "flight: " << deelnemers << " participants, " << deelnemers * BenchVlucht().duivenPerDeelnemer
-            << " pigeons, " << m.regels << " lines; load " << Grens::belasting() << "\n";
-        if (!m.goed) {
-            out << "  outputs differ: no ratios\n";
+        meet(deelnemers, bank, grootste ? QDir(geheugenMap.path()).filePath(kVlucht) : QString());
+        if (!grootste)
             continue;
-        }
-        Grens::druk(out, QStringLiteral("  read  (LeesUDP)          "), m.lezen, m.leesGrens, 1, "s", m.regels);
-        Grens::druk(out, QStringLiteral("  merge (LeesUDP of W-file)"), m.samenvoegen, m.voegGrens, 1, "s", m.regels);
-        Grens::druk(out, QStringLiteral("  write (MaakUDPW)         "), m.schrijven, m.schrijfGrens, 1, "s", m.regels);
-        if (grootste) {
+        // The peak memory of a read of the largest flight, each side in a
+        // process of its own.
+        bank.bezig(QStringLiteral("the peak memory of a read"));
+        try {
             const double eigen = piek(QStringLiteral("eigen"), geheugenMap.path());
             const double limiet = piek(QStringLiteral("grens"), geheugenMap.path());
+            Grens::eis(tabellenGelijk(geheugenMap.path(), QDir(geheugenMap.path()).filePath(QStringLiteral("grens"))),
+                       QStringLiteral("the two reads left different tables"));
             out << "  peak memory of a read: project " << eigen << " MB, limit " << limiet << " MB, ratio "
-                << QString::number(eigen / limiet, 'f', 2) << "\n";
+                << QString::number(eigen / limiet, 'f', 2) << ", target " << QString::number(Grens::kDoel, 'f', 2)
+                << (eigen / limiet <= Grens::kDoel ? ": met" : ": NOT MET") << "\n";
+        } catch (const std::exception &e) {
+            bank.faalBank(QStringLiteral("peak memory of a read: ") + QString::fromUtf8(e.what()));
         }
-        out.flush();
     }
-    return goed ? 0 : 1;
+    return bank.einde();
 }

@@ -10,9 +10,12 @@
 // - voegIn:  the same for a file merged into filled tables: each line finds
 //            its row by key and rewrites it only where a value differs;
 // - schrijf: the flight tables read in key order, each participant's member
-//            row looked up and the loft list read once, every line formatted
-//            into the output with its check field, the closing record with
-//            the totals, the file synced and renamed, and the error list.
+//            row looked up and the loft list read once, every line filled
+//            in place in one buffer from the layout's empty line, its check
+//            field computed eight bytes a step together with its control
+//            sum, the closing record with the totals, the file written to
+//            a file beside it, its data synced and renamed over it (as the
+//            program's writer does), and the error list.
 //
 // The two lines of a written file that depend on the release alone (record
 // 0 and the program's own record 7) are given, taken from the project's
@@ -29,7 +32,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace UdpGrens {
 
@@ -293,31 +298,46 @@ struct Bron
 
 inline void zet(char *regel, const Bron &b, const unsigned char *w, int n)
 {
-    char buf[512];
-    char *e = naarCp1252(w, n, buf);
-    qsizetype lengte = qMin<qsizetype>(e - buf, b.breedte);
-    for (qsizetype i = 0; i < lengte; ++i)
-        if (buf[i] == '\r' || buf[i] == '\n')
-            buf[i] = ' ';
+    // A value longer than the field is cut: four bytes of UTF-8 a character
+    // at most are enough to fill it.
+    n = qMin(n, 4 * b.breedte);
+    char buf[4 * 256];
+    const char *bron = reinterpret_cast<const char *>(w);
+    qsizetype lengte = n;
+    if (!std::all_of(w, w + n, [](unsigned char c) { return c < 0x80; })) {
+        lengte = naarCp1252(w, n, buf) - buf;
+        bron = buf;
+    }
+    lengte = qMin<qsizetype>(lengte, b.breedte);
     char *doel = regel + b.positie - 1;
     const char vul = b.vulling == UdpLayout::Vulling::Tekst ? ' ' : '0';
     if (b.vulling == UdpLayout::Vulling::Getal) {
         std::memset(doel, vul, size_t(b.breedte - lengte));
-        std::memcpy(doel + b.breedte - lengte, buf, size_t(lengte));
+        doel += b.breedte - lengte;
     } else {
-        std::memcpy(doel, buf, size_t(lengte));
         std::memset(doel + lengte, vul, size_t(b.breedte - lengte));
     }
+    for (qsizetype i = 0; i < lengte; ++i)
+        doel[i] = bron[i] == '\r' || bron[i] == '\n' ? ' ' : bron[i];
 }
 
 inline void zetKolom(char *regel, const Bron &b, sqlite3_stmt *s)
 {
-    zet(regel, b, sqlite3_column_text(s, b.kolom), sqlite3_column_bytes(s, b.kolom));
+    // The column once, its value read directly (one connection, one
+    // thread); a whole number made digits here, not by SQLite's formatter.
+    sqlite3_value *w = sqlite3_column_value(s, b.kolom);
+    if (sqlite3_value_type(w) == SQLITE_INTEGER) {
+        char room[24];
+        const char *end = std::to_chars(room, room + sizeof room, sqlite3_value_int64(w)).ptr;
+        zet(regel, b, reinterpret_cast<const unsigned char *>(room), int(end - room));
+        return;
+    }
+    zet(regel, b, sqlite3_value_text(w), sqlite3_value_bytes(w));
 }
 
-inline void zetTekst(char *regel, const Bron &b, const QByteArray &w)
+inline void zetTekst(char *regel, const Bron &b, QByteArrayView w)
 {
-    zet(regel, b, reinterpret_cast<const unsigned char *>(w.constData()), int(w.size()));
+    zet(regel, b, reinterpret_cast<const unsigned char *>(w.data()), int(w.size()));
 }
 
 inline Bron bron(const Record &r, const char *veld, int kolom = -1)
@@ -338,34 +358,76 @@ inline QList<Bron> bronnen(const Record &r, std::initializer_list<const char *> 
     return uit;
 }
 
-struct Schrijver
+// The written file in one buffer: each line is put in place at its end,
+// filled there, and finished with its check field and line end.
+class Schrijver
 {
-    QByteArray uit;
+public:
     qint64 controle[5] = {}, inkorf = 0, aantal = 0;
 
-    // The line in data, of the layout's length, finished with its check field.
-    void regel(const char *data, qsizetype n, int soort)
+    explicit Schrijver(size_t ruimte) { groei(ruimte); }
+    ~Schrijver() { std::free(m_buffer); }
+    Schrijver(const Schrijver &) = delete;
+    Schrijver &operator=(const Schrijver &) = delete;
+
+    // The next line, filled with the layout's empty line.
+    char *nieuw(const QByteArray &leeg)
     {
-        quint32 crc = 0xFFFFFFFFu;
+        if (m_lengte + size_t(leeg.size()) + 10 > m_ruimte)
+            groei(2 * m_ruimte + size_t(leeg.size()));
+        char *d = m_buffer + m_lengte;
+        std::memcpy(d, leeg.constData(), size_t(leeg.size()));
+        return d;
+    }
+
+    // The next line, of n bytes, finished.
+    void af(qsizetype n, int soort)
+    {
+        char *d = m_buffer + m_lengte;
         qint64 som = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            crc = UpdateCRC32(crc, quint8(data[i]));
-            som += qint8(data[i]);
-        }
-        char hex[8];
-        hex8(~crc, hex);
-        for (char c : hex)
-            som += c;
+        hex8(~UpdateCRC32(0xFFFFFFFFu, QByteArrayView(d, n), som), d + n);
+        for (int i = 0; i < 8; ++i)
+            som += d[n + i];
         if (soort >= 0 && soort <= 4)
             controle[soort] += som;
         if (soort == 4)
             for (qsizetype i = 0; i < 35; ++i)
-                inkorf += qint8(data[i]);
-        uit.append(data, n);
-        uit.append(hex, 8);
-        uit.append("\r\n", 2);
+                inkorf += qint8(d[i]);
+        d[n + 8] = '\r';
+        d[n + 9] = '\n';
+        m_lengte += size_t(n) + 10;
         ++aantal;
     }
+
+    void regel(const QByteArray &data, int soort)
+    {
+        std::memcpy(nieuw(data), data.constData(), size_t(data.size()));
+        af(data.size(), soort);
+    }
+
+    QByteArrayView bytes() const { return QByteArrayView(m_buffer, qsizetype(m_lengte)); }
+
+private:
+    void groei(size_t ruimte)
+    {
+        char *nieuw = static_cast<char *>(std::realloc(m_buffer, ruimte));
+        if (!nieuw)
+            throw std::bad_alloc();
+        m_buffer = nieuw;
+        m_ruimte = ruimte;
+#if defined(MADV_HUGEPAGE)
+        // Large pages where the system has them, as the program's buffer of
+        // the file asks: a few page faults instead of one per 4 KB.
+        const uintptr_t pagina = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t begin = (uintptr_t(m_buffer) + pagina - 1) & ~(pagina - 1);
+        const uintptr_t eind = (uintptr_t(m_buffer) + ruimte) & ~(pagina - 1);
+        if (eind > begin)
+            madvise(reinterpret_cast<void *>(begin), eind - begin, MADV_HUGEPAGE);
+#endif
+    }
+
+    char *m_buffer = nullptr;
+    size_t m_lengte = 0, m_ruimte = 0;
 };
 
 // The flight tables of the program folder written to pad; kop0 and kop7:
@@ -373,6 +435,9 @@ struct Schrijver
 inline void schrijf(const QString &pad, const QByteArray &kop0, const QByteArray &kop7, const QByteArray &eigenClub,
                     const QByteArray &udpNaam, const QByteArray &versie, int meeGrens)
 {
+    // The tables the write reads, on one handle opened for it: the program's
+    // write attaches them to one handle for its transaction, each time with
+    // a page cache of its own that starts empty.
     Grens::Db db(QStringLiteral("UDP1.db"), {{QStringLiteral("UDP2.db"), "u2"},
                                              {QStringLiteral("UDP3.db"), "u3"},
                                              {QStringLiteral("UDP4.db"), "u4"},
@@ -481,10 +546,9 @@ inline void schrijf(const QString &pad, const QByteArray &kop0, const QByteArray
 
     const auto leeg = [](const Record &r) { return encodeCp1252(UdpLayout::Leeg(r)); };
     const QByteArray leeg1 = leeg(r1), leeg2 = leeg(r2), leeg3 = leeg(r3), leeg4 = leeg(r4);
-    QByteArray regel;
-    Schrijver w;
-    w.uit.reserve(64 << 20);
-    w.regel(kop0.constData(), kop0.size(), 0);
+    // Room for the file once: a rewrite is about as long as the file was.
+    Schrijver w(size_t(QFileInfo(pad).size()) + (64 << 10));
+    w.regel(kop0, 0);
     const auto tekst = [](sqlite3_stmt *s, int c) {
         return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
     };
@@ -495,8 +559,7 @@ inline void schrijf(const QString &pad, const QByteArray &kop0, const QByteArray
         QByteArray inkorf = tekst(s1, 1).toByteArray();
         if (inkorf.isEmpty())
             inkorf = eigenClub;
-        regel = leeg1;
-        char *d = regel.data();
+        char *d = w.nieuw(leeg1);
         zetTekst(d, b1[0], nummer);
         zetTekst(d, b1[1], inkorf);
         for (qsizetype i = 2; i < b1.size(); ++i)
@@ -523,46 +586,45 @@ inline void schrijf(const QString &pad, const QByteArray &kop0, const QByteArray
             zetKolom(d, llNaam, lid);
         }
         sqlite3_reset(lid);
-        w.regel(d, regel.size(), 1);
+        w.af(leeg1.size(), 1);
         for (; meer2 && tekst(s2, 0) == nummer; meer2 = sqlite3_step(s2) == SQLITE_ROW) {
-            regel = leeg2;
-            d = regel.data();
+            d = w.nieuw(leeg2);
             zetTekst(d, inkorf2, inkorf);
             for (const Bron &b : b2)
                 zetKolom(d, b, s2);
-            zetTekst(d, mee2, QByteArray::number(qMin(sqlite3_column_int(s2, mee2.kolom), meeGrens)));
-            w.regel(d, regel.size(), 2);
+            char mee[12];
+            const int n = std::snprintf(mee, sizeof mee, "%d", qMin(sqlite3_column_int(s2, mee2.kolom), meeGrens));
+            zetTekst(d, mee2, QByteArrayView(mee, n));
+            w.af(leeg2.size(), 2);
         }
         for (; meer3 && tekst(s3, 0) == nummer; meer3 = sqlite3_step(s3) == SQLITE_ROW) {
-            regel = leeg3;
-            d = regel.data();
+            d = w.nieuw(leeg3);
             zetTekst(d, inkorf3, inkorf);
             for (const Bron &b : b3)
                 zetKolom(d, b, s3);
             const QByteArrayView g = tekst(s3, gewijzigd3.kolom);
-            zetTekst(d, gewijzigd3, g.size() == 1 && g[0] >= '0' && g[0] <= '9' ? g.toByteArray() : "0");
-            w.regel(d, regel.size(), 3);
+            zetTekst(d, gewijzigd3, g.size() == 1 && g[0] >= '0' && g[0] <= '9' ? g : QByteArrayView("0"));
+            w.af(leeg3.size(), 3);
         }
         for (; meer4 && tekst(s4, 0) == nummer; meer4 = sqlite3_step(s4) == SQLITE_ROW) {
-            regel = leeg4;
-            d = regel.data();
+            d = w.nieuw(leeg4);
             zetTekst(d, inkorf4, inkorf);
             for (const Bron &b : b4)
                 zetKolom(d, b, s4);
             const QByteArrayView g = tekst(s4, gewijzigd4.kolom);
-            zetTekst(d, gewijzigd4, g.size() == 1 && g[0] >= '0' && g[0] <= '9' ? g.toByteArray() : "0");
+            zetTekst(d, gewijzigd4, g.size() == 1 && g[0] >= '0' && g[0] <= '9' ? g : QByteArrayView("0"));
             if (!entingen.isEmpty()) {
                 const QByteArray sleutel = nummer.mid(4) + '|' + tekst(s4, 3).toByteArray() + '|' +
                                            tekst(s4, 4).toByteArray() + '|' + tekst(s4, 5).toByteArray() + '|';
                 const auto it = entingen.constFind(sleutel);
-                zetTekst(d, enting, it != entingen.constEnd() ? *it : tekst(s4, enting.kolom).toByteArray());
+                zetTekst(d, enting, it != entingen.constEnd() ? QByteArrayView(*it) : tekst(s4, enting.kolom));
             } else {
                 zetKolom(d, enting, s4);
             }
-            w.regel(d, regel.size(), 4);
+            w.af(leeg4.size(), 4);
         }
     }
-    w.regel(kop7.constData(), kop7.size(), 7);
+    w.regel(kop7, 7);
     QHash<QString, QString> totalen;
     totalen.insert(QStringLiteral("AantalRecords"), QString::number(w.aantal + 1));
     for (int i = 0; i < 5; ++i)
@@ -571,12 +633,12 @@ inline void schrijf(const QString &pad, const QByteArray &kop0, const QByteArray
     totalen.insert(QStringLiteral("UDPNaam"), QString::fromLatin1(udpNaam));
     totalen.insert(QStringLiteral("Programmaversie"), QString::fromLatin1(versie));
     const QByteArray r9 = encodeCp1252(UdpLayout::Maak(UdpLayout::Record9(), totalen));
-    w.regel(r9.constData(), r9.size(), 9);
+    w.regel(r9, 9);
     Grens::exec(db, "COMMIT");
     for (sqlite3_stmt *s : {s1, s2, s3, s4, lid})
         sqlite3_finalize(s);
     Grens::schrijfDuurzaam(QStringLiteral("FoutLst2.txt"), QByteArray());
-    Grens::schrijfDuurzaam(pad, w.uit);
+    Grens::schrijfDuurzaam(pad, w.bytes());
 }
 
 } // namespace UdpGrens

@@ -3,15 +3,15 @@
 // the upload's own writer from one pass over the register, and in the same
 // run the limit: the same rows read through SQLite's own interface in key
 // order, the same lines built and the same bytes written in pieces of a
-// megabyte. Both bodies must be equal. Prints milliseconds and the min and
-// median ratios.
+// megabyte. Both bodies must be equal. Prints min and median and their
+// ratios beside the target.
 #include "benchrun.h"
+#include "grens.h"
 
 #include "transmission/hoklijstupload.h"
 #include "transmission/multipart.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -27,6 +27,8 @@ constexpr int kLedenPerVereniging = 100;
 constexpr int kRingenPerLid = 20;
 constexpr int kRondes = 5;
 const QString kToken = QStringLiteral("HokTokenVoorDeBench");
+// The body may take twice the time of the same lines made through C.
+constexpr double kDoel = 2.0;
 
 void vul(Table &t)
 {
@@ -57,14 +59,6 @@ void vul(Table &t)
                 t.post();
             }
     tx.commit();
-}
-
-double ms(const std::function<void()> &werk)
-{
-    QElapsedTimer timer;
-    timer.start();
-    werk();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // ----- the limit -----
@@ -184,35 +178,28 @@ int main(int argc, char **argv)
     int regels = 0;
     auto motor = [&]() {
         QFile body(QStringLiteral("TstHokl"));
-        body.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        Grens::eis(body.open(QIODevice::WriteOnly | QIODevice::Truncate), QStringLiteral("cannot write TstHokl"));
         regels = HoklijstUpload::SchrijfBody(body, register_, kToken);
         body.close();
     };
     auto limiet = [&]() { grens(pad, QStringLiteral("grens")); };
 
-    std::vector<double> tijdenMotor, tijdenGrens, ratios;
+    QTextStream out(stdout);
+    Grens::Bank bank(out);
+    Grens::Rij &upload = bank.rij(QStringLiteral("the body of a loft-list upload"), kDoel);
+    qsizetype bytes = 0;
     for (int r = 0; r < kRondes; ++r) {
-        const double g = ms(limiet);
-        const double m = ms(motor);
-        tijdenGrens.push_back(g);
-        tijdenMotor.push_back(m);
-        ratios.push_back(m / g);
-        std::printf("round %d: upload %.1f ms, limit %.1f ms, ratio %.2f\n", r + 1, m, g, m / g);
+        if (!bank.ronde(upload, r, motor, limiet))
+            break;
+        const QByteArray motorBody = Grens::leesBestand(QStringLiteral("TstHokl"));
+        bytes = motorBody.size();
+        bank.vergelijk(upload, motorBody == Grens::leesBestand(QStringLiteral("grens")),
+                       QStringLiteral("the two bodies"));
     }
-    QFile a(QStringLiteral("TstHokl")), b(QStringLiteral("grens"));
-    a.open(QIODevice::ReadOnly);
-    b.open(QIODevice::ReadOnly);
-    const QByteArray motorBody = a.readAll(), grensBody = b.readAll();
-    if (motorBody != grensBody)
-        qFatal("the two bodies differ (%lld and %lld bytes)", static_cast<long long>(motorBody.size()),
-               static_cast<long long>(grensBody.size()));
     if (run.msg.shown)
-        qFatal("the upload showed %d messages", run.msg.shown);
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("%d rings, %d lines, %.1f MB of body\n", kVerenigingen * kLedenPerVereniging * kRingenPerLid, regels,
-                motorBody.size() / 1e6);
-    std::printf("upload min %.1f ms, limit min %.1f ms\n", *std::min_element(tijdenMotor.begin(), tijdenMotor.end()),
-                *std::min_element(tijdenGrens.begin(), tijdenGrens.end()));
-    std::printf("ratio min %.2f, median %.2f (target: within 2x)\n", ratios.front(), ratios[ratios.size() / 2]);
-    return 0;
+        bank.faalBank(QStringLiteral("the upload showed a message: ") + run.msg.laatste);
+    out << kVerenigingen * kLedenPerVereniging * kRingenPerLid << " rings, " << regels << " lines, "
+        << QString::number(double(bytes) / 1e6, 'f', 1) << " MB of body\n";
+    bank.druk(upload);
+    return bank.einde();
 }

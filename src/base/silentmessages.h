@@ -19,11 +19,17 @@ class SilentMessages : public MessageService
 {
 public:
     int shown = 0;
+    QString laatste; // the text of the last box, for a caller that reports it
 
-    void showMessage(const QString &) override { ++shown; }
-    Button ask(const QString &, const QString &, Kind, Buttons buttons, Button defaultButton = NoButton) override
+    void showMessage(const QString &tekst) override
     {
         ++shown;
+        laatste = tekst;
+    }
+    Button ask(const QString &tekst, const QString &, Kind, Buttons buttons, Button defaultButton = NoButton) override
+    {
+        ++shown;
+        laatste = tekst;
         return OnbekekenAntwoord(buttons, defaultButton);
     }
     bool input(const QString &, const QString &, QString &) override { return false; }

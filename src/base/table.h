@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -661,17 +662,26 @@ public:
     // empty text is null, a null number reads as 0 and as the empty text).
     bool isNull(int field) const;
     QStringView text(int field) const;
-    // The stored bytes of a text field holding plain ASCII (or nothing), as
-    // text() reads it, without making a string; false for anything else
-    // (another kind of field or value, a byte above 7F): read it by text().
+    // What text() reads, as plain ASCII bytes without making a string: the
+    // stored bytes of a text field holding ASCII (or nothing), the digits of
+    // a whole number (valid until the next row); false for anything else
+    // (a byte above 7F, a fraction, a value stored as another kind): read
+    // it by text().
     bool asciiText(int field, QByteArrayView &bytes) const;
     int integer(int field) const;
     double number(int field) const;
 
 private:
     // The column of a fetched field in the statement's rows; throws for one
-    // that is not fetched or when the walk stands on no row.
-    int column(int field) const;
+    // that is not fetched or when the walk stands on no row. Every read of a
+    // field passes here: the check is inline, the error not.
+    int column(int field) const
+    {
+        if (!m_onRow || field < 0 || field >= m_column.size() || m_column[field] < 0)
+            refuseField(field);
+        return m_column[field];
+    }
+    [[noreturn]] void refuseField(int field) const;
     QVariant value(int field) const;
     void bind(const QVariantList &start, const QVariantList &end);
 
@@ -683,8 +693,11 @@ private:
     sqlite3_stmt *m_statement = nullptr;
     QVariantList m_selection; // the values of the table's own selection
     qsizetype m_startCount = 0, m_endCount = 0;
-    QByteArray m_bound;             // the texts bound to the statement
-    mutable QList<QString> m_texts; // per field, the room its text is made in
+    QByteArray m_bound;                           // the texts bound to the statement
+    mutable QList<QString> m_texts;               // per field, the room its text is made in
+    mutable QList<std::array<char, 24>> m_digits; // per field, the room of a number's digits
+    enum class Kind : quint8 { Text, WholeNumber, Other };
+    QList<Kind> m_kinds; // per field, what asciiText can hand out
     bool m_atEnd = false;
     bool m_onRow = false;
 };

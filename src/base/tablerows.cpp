@@ -1,6 +1,9 @@
 // Walking the rows of a table by position, without a row of values.
 #include "base/tableintern.h"
 
+#include <charconv>
+#include <cstring>
+
 using namespace TableIntern;
 
 RowReader::RowReader(Table &table) : RowReader(table, ~quint64(0))
@@ -50,6 +53,14 @@ RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, co
     m_statement = table.takePrepared(m_sql);
     m_route = table.m_route;
     m_texts.resize(table.m_dataFieldCount);
+    m_digits.resize(table.m_dataFieldCount);
+    m_kinds.resize(table.m_dataFieldCount);
+    for (int i = 0; i < table.m_dataFieldCount; ++i) {
+        const FieldType type = table.m_fields[i].type;
+        m_kinds[i] = isTextType(type)                                            ? Kind::Text
+                     : type == FieldType::SmallInt || type == FieldType::Integer ? Kind::WholeNumber
+                                                                                 : Kind::Other;
+    }
     try {
         bind(start, end);
     } catch (...) {
@@ -111,14 +122,12 @@ bool RowReader::next()
     return false;
 }
 
-int RowReader::column(int field) const
+void RowReader::refuseField(int field) const
 {
     if (!m_onRow)
         throw TableError(QStringLiteral("Tabel \"%1\" staat niet op een rij.").arg(m_table.m_fileName));
-    if (field < 0 || field >= m_column.size() || m_column[field] < 0)
-        throw TableError(
-            QStringLiteral("Tabel \"%1\": veld %2 kan niet rij voor rij worden gelezen.").arg(m_table.m_fileName).arg(field));
-    return m_column[field];
+    throw TableError(
+        QStringLiteral("Tabel \"%1\": veld %2 kan niet rij voor rij worden gelezen.").arg(m_table.m_fileName).arg(field));
 }
 
 QVariant RowReader::value(int field) const
@@ -189,22 +198,45 @@ QStringView RowReader::text(int field) const
 bool RowReader::asciiText(int field, QByteArrayView &bytes) const
 {
     const int c = column(field);
-    if (!isTextType(m_table.m_fields[field].type))
-        return false;
-    const int storage = sqlite3_column_type(m_statement, c);
-    if (storage == SQLITE_NULL) {
+    // One call for the column, then its value read directly: the walk is
+    // on this connection's thread alone, as every use of the connection is.
+    sqlite3_value *value = sqlite3_column_value(m_statement, c);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
         bytes = {};
         return true;
-    }
-    if (storage != SQLITE_TEXT)
-        return false;
-    const auto *data = sqlite3_column_text(m_statement, c);
-    const int size = sqlite3_column_bytes(m_statement, c);
-    for (int i = 0; i < size; ++i)
-        if (data[i] >= 0x80)
+    case SQLITE_INTEGER: {
+        if (m_kinds[field] != Kind::WholeNumber)
             return false;
-    bytes = QByteArrayView(reinterpret_cast<const char *>(data), size);
-    return true;
+        // The digits as QString::number writes them.
+        std::array<char, 24> &room = m_digits.data()[field];
+        const char *end = std::to_chars(room.data(), room.data() + room.size(), sqlite3_value_int64(value)).ptr;
+        bytes = QByteArrayView(room.data(), end);
+        return true;
+    }
+    case SQLITE_TEXT: {
+        if (m_kinds[field] != Kind::Text)
+            return false;
+        const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const int size = sqlite3_value_bytes(value);
+        // Eight bytes at a time, all bits above 7F gathered.
+        quint64 all = 0;
+        int i = 0;
+        for (; size - i >= 8; i += 8) {
+            quint64 eight;
+            std::memcpy(&eight, data + i, sizeof eight);
+            all |= eight;
+        }
+        for (; i < size; ++i)
+            all |= static_cast<unsigned char>(data[i]);
+        if (all & 0x8080808080808080ull)
+            return false;
+        bytes = QByteArrayView(data, size);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 int RowReader::integer(int field) const

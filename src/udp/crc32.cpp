@@ -34,8 +34,11 @@ qint64 somVanAcht(quint64 v)
     constexpr quint64 laag = 0x00FF00FF00FF00FFull;
     const quint64 paren = (v & laag) + ((v >> 8) & laag);
     const qint64 zonderTeken = qint64((paren * 0x0001000100010001ull) >> 48);
-    // A byte of 80 or more stands for itself minus 256.
-    return zonderTeken - 256 * qPopulationCount(v & 0x8080808080808080ull);
+    // A byte of 80 or more stands for itself minus 256; their count comes
+    // from the high bits added up by one multiplication (a population count
+    // is a library call on processors the build does not assume).
+    const quint64 hoog = (v >> 7) & 0x0101010101010101ull;
+    return zonderTeken - 256 * qint64((hoog * 0x0101010101010101ull) >> 56);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,11 @@ public:
     // its check field) added to som; one pass over a line that needs no
     // message.
     static void MaakRegelAf(QString &regel, int recordnummer, double &som, MessageService &messages);
+    // The same for a line held as Windows-1252 bytes at the end of uit, from
+    // begin: finished there, its check field and line end appended. False,
+    // with nothing changed, for a line that needs a message (a byte below 32,
+    // a line too long): that one goes through MaakRegelAf on its text.
+    static bool MaakRegelAf(QByteArray &uit, qsizetype begin, double &som);
 
     // ---- The engine itself: reading, merging and writing a flight.
 
@@ -306,6 +312,9 @@ private:
     // Finishes the line with its check field (adding its sum to controle)
     // and puts it into the file's bytes.
     void voegRegelToe(QString &regel, double &controle);
+    // The same for the line that stands at the end of the file's bytes from
+    // begin.
+    void voegRegelToe(qsizetype begin, double &controle);
     // The vaccination dates of the loft list during one write.
     class Entingen;
     // The authenticity number of the own record 7; losdatum ddmmyy.

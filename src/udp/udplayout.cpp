@@ -13,11 +13,12 @@ using V = Vulling;
 
 // A line break inside a field would split the record in two: it becomes a
 // blank.
-void zonderRegelovergang(QChar *tekst, qsizetype n)
+template <typename Teken>
+void zonderRegelovergang(Teken *tekst, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i)
-        if (tekst[i] == QLatin1Char('\r') || tekst[i] == QLatin1Char('\n'))
-            tekst[i] = QLatin1Char(' ');
+        if (tekst[i] == Teken('\r') || tekst[i] == Teken('\n'))
+            tekst[i] = Teken(' ');
 }
 
 // Appends fields one after the other, so that every field starts where the
@@ -521,44 +522,63 @@ namespace {
 
 // Puts n characters into the field's columns, filled or cut as Vul does;
 // kopieer writes them at the place it is given.
-template <typename Kopieer>
-void zetVeld(QString &regel, const Veld &veld, qsizetype n, Kopieer kopieer)
+template <typename Teken, typename Kopieer>
+void zetVeld(Teken *regel, const Veld &veld, qsizetype n, Kopieer kopieer)
 {
-    QChar *uit = regel.data() + veld.positie - 1;
+    Teken *uit = regel + veld.positie - 1;
     const qsizetype vul = veld.breedte - n;
-    QChar *waarde = veld.vulling == Vulling::Getal ? uit + vul : uit;
+    Teken *waarde = veld.vulling == Vulling::Getal ? uit + vul : uit;
     if (veld.vulling == Vulling::Getal)
-        std::fill_n(uit, vul, QLatin1Char('0'));
+        std::fill_n(uit, vul, Teken('0'));
     kopieer(waarde);
     zonderRegelovergang(waarde, n);
     if (veld.vulling != Vulling::Getal)
-        std::fill_n(uit + n, vul, QLatin1Char(veld.vulling == Vulling::Tekst ? ' ' : '0'));
+        std::fill_n(uit + n, vul, Teken(veld.vulling == Vulling::Tekst ? ' ' : '0'));
 }
 
-void controleerVeld(const QString &regel, const Veld &veld)
+[[noreturn]] void teKort(const Veld &veld)
 {
-    if (veld.breedte <= 0 || regel.size() < veld.einde())
-        throw KorvelError(QStringLiteral("Programmafout: regel te kort voor veld %1").arg(veld.naam));
+    throw KorvelError(QStringLiteral("Programmafout: regel te kort voor veld %1").arg(veld.naam));
+}
+
+inline void controleerVeld(qsizetype lengte, const Veld &veld)
+{
+    if (veld.breedte <= 0 || lengte < veld.einde()) [[unlikely]]
+        teKort(veld);
 }
 
 } // namespace
 
 void Zet(QString &regel, const Veld &veld, QStringView waarde)
 {
-    controleerVeld(regel, veld);
+    controleerVeld(regel.size(), veld);
     const qsizetype n = wholeCharsLength(waarde, veld.breedte);
-    zetVeld(regel, veld, n, [&](QChar *naar) { std::copy_n(waarde.data(), n, naar); });
+    zetVeld(regel.data(), veld, n, [&](QChar *naar) { std::copy_n(waarde.data(), n, naar); });
 }
 
 void Zet(QString &regel, const Veld &veld, QLatin1StringView waarde)
 {
-    controleerVeld(regel, veld);
+    controleerVeld(regel.size(), veld);
     // One character a byte: no surrogate pair to keep whole.
     const qsizetype n = std::min<qsizetype>(waarde.size(), veld.breedte);
-    zetVeld(regel, veld, n, [&](QChar *naar) {
+    zetVeld(regel.data(), veld, n, [&](QChar *naar) {
         for (qsizetype i = 0; i < n; ++i)
             naar[i] = QLatin1Char(waarde[i]);
     });
+}
+
+void Zet(char *regel, qsizetype lengte, const Veld &veld, QStringView waarde)
+{
+    controleerVeld(lengte, veld);
+    const qsizetype n = wholeCharsLength(waarde, veld.breedte);
+    zetVeld(regel, veld, n, [&](char *naar) { encodeCp1252To(waarde.first(n), naar); });
+}
+
+void Zet(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView ascii)
+{
+    controleerVeld(lengte, veld);
+    const qsizetype n = std::min<qsizetype>(ascii.size(), veld.breedte);
+    zetVeld(regel, veld, n, [&](char *naar) { std::copy_n(ascii.data(), n, naar); });
 }
 
 QString Controleveld(const QString &regel)

@@ -117,6 +117,12 @@ QString Leeg(const Record &record);
 void Zet(QString &regel, const Veld &veld, QStringView waarde);
 // The same for a Latin-1 text, one character a byte.
 void Zet(QString &regel, const Veld &veld, QLatin1StringView waarde);
+// The same into a line held as its Windows-1252 bytes (lengte of them): the
+// value encoded, a character outside Windows-1252 as "?", each unit of a
+// character of two as one.
+void Zet(char *regel, qsizetype lengte, const Veld &veld, QStringView waarde);
+// The same for a text of ASCII bytes.
+void Zet(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView ascii);
 
 // The last 8 characters of a line, and what stands before them; a line of 8
 // characters or fewer has an empty data part.

@@ -72,12 +72,19 @@ QString TUdp::BerekenCRC(const QString &regel, MessageService &messages)
 
 namespace {
 
-QString alsHex(quint32 crc)
+// The check field's 8 hexadecimal digits into uit.
+template <typename Teken>
+void alsHex(quint32 crc, Teken *uit)
 {
     static const char hex[] = "0123456789ABCDEF";
-    QString uit(8, Qt::Uninitialized);
     for (int i = 7; i >= 0; --i, crc >>= 4)
-        uit[i] = QLatin1Char(hex[crc & 0xF]);
+        uit[i] = Teken(hex[crc & 0xF]);
+}
+
+QString alsHex(quint32 crc)
+{
+    QString uit(8, Qt::Uninitialized);
+    alsHex(crc, uit.data());
     return uit;
 }
 
@@ -128,11 +135,9 @@ bool TUdp::CrcKlopt(QByteArrayView regel, MessageService &messages, qint64 &teke
     const QByteArrayView veld = regel.sliced(data);
     if (veld.size() != UdpLayout::kControleveldBreedte)
         return false;
-    static const char hex[] = "0123456789ABCDEF";
-    for (int i = 7; i >= 0; --i, crc >>= 4)
-        if (veld[i] != hex[crc & 0xF])
-            return false;
-    return true;
+    char verwacht[UdpLayout::kControleveldBreedte];
+    alsHex(crc, verwacht);
+    return std::memcmp(verwacht, veld.data(), sizeof verwacht) == 0;
 }
 
 void TUdp::MaakRegelAf(QString &regel, int recordnummer, double &som, MessageService &messages)
@@ -161,4 +166,47 @@ void TUdp::MaakRegelAf(QString &regel, int recordnummer, double &som, MessageSer
         tekens += c.unicode();
     regel += controle;
     som += double(tekens);
+}
+
+namespace {
+
+// Whether a byte below 32 stands in the line, eight bytes at a time: a byte
+// below 32 is one that borrows when 32 is taken from it while its own top
+// bit was clear.
+bool heeftStuurteken(QByteArrayView regel)
+{
+    constexpr quint64 k32 = 0x2020202020202020ull, kTop = 0x8080808080808080ull;
+    const char *p = regel.data();
+    qsizetype i = 0;
+    for (; regel.size() - i >= 8; i += 8) {
+        quint64 acht;
+        std::memcpy(&acht, p + i, sizeof acht);
+        if ((acht - k32) & ~acht & kTop)
+            return true;
+    }
+    for (; i < regel.size(); ++i)
+        if (static_cast<unsigned char>(p[i]) < 32)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TUdp::MaakRegelAf(QByteArray &uit, qsizetype begin, double &som)
+{
+    const QByteArrayView regel = QByteArrayView(uit).sliced(begin);
+    if (regel.size() > kMaxCrcLengte || heeftStuurteken(regel))
+        return false;
+    qint64 tekens = 0;
+    const quint32 crc = ~UpdateCRC32(0xFFFFFFFFu, regel, tekens);
+    const qsizetype einde = uit.size();
+    uit.resize(einde + UdpLayout::kControleveldBreedte + 2);
+    char *veld = uit.data() + einde;
+    alsHex(crc, veld);
+    for (int i = 0; i < UdpLayout::kControleveldBreedte; ++i)
+        tekens += veld[i];
+    veld[UdpLayout::kControleveldBreedte] = '\r';
+    veld[UdpLayout::kControleveldBreedte + 1] = '\n';
+    som += double(tekens);
+    return true;
 }

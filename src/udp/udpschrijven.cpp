@@ -20,7 +20,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -174,6 +176,17 @@ void TUdp::voegRegelToe(QString &regel, double &controle)
     ++m_aantalRecords;
 }
 
+void TUdp::voegRegelToe(qsizetype begin, double &controle)
+{
+    if (MaakRegelAf(m_uit, begin, controle)) {
+        ++m_aantalRecords;
+        return;
+    }
+    QString regel = decodeCp1252(QByteArrayView(m_uit).sliced(begin));
+    m_uit.truncate(begin);
+    voegRegelToe(regel, controle);
+}
+
 // ---- Record 0 --------------------------------------------------------------------
 
 void TUdp::bouwRecord0(const QString &soort, const QString &module)
@@ -274,22 +287,110 @@ QList<Uitvoer> koppelUit(const UdpLayout::Record &layout, const Table &t, std::i
     return out;
 }
 
-void kopieer(QString &regel, Table &t, const QList<Uitvoer> &velden)
+// A text that goes into many lines (the participant's entry centre), with
+// its bytes made once when it is plain ASCII.
+struct VasteTekst
+{
+    explicit VasteTekst(const QString &t) : tekst(t)
+    {
+        if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            ascii = t.toLatin1();
+    }
+    QString tekst;
+    std::optional<QByteArray> ascii;
+};
+
+// A line being written, built in place at the end of the file's bytes from
+// its layout's empty line.
+class Regel
+{
+public:
+    Regel(QByteArray &uit, const QByteArray &leeg) : m_uit(uit), m_begin(uit.size()) { uit.append(leeg); }
+    qsizetype begin() const { return m_begin; }
+    void zet(const UdpLayout::Veld &veld, QStringView waarde)
+    {
+        UdpLayout::Zet(m_uit.data() + m_begin, m_uit.size() - m_begin, veld, waarde);
+    }
+    void zetAscii(const UdpLayout::Veld &veld, QByteArrayView ascii)
+    {
+        UdpLayout::Zet(m_uit.data() + m_begin, m_uit.size() - m_begin, veld, ascii);
+    }
+    void zet(const UdpLayout::Veld &veld, const VasteTekst &waarde)
+    {
+        if (waarde.ascii)
+            zetAscii(veld, *waarde.ascii);
+        else
+            zet(veld, waarde.tekst);
+    }
+
+private:
+    QByteArray &m_uit;
+    qsizetype m_begin;
+};
+
+// The member of a participant, looked up by his number: through rows
+// fetched ahead in key order while the members table is in that order
+// (the participants come in it), else by the table's own search.
+class LidZoeker
+{
+public:
+    LidZoeker(TDM &dm, quint64 velden) : m_dm(dm), m_rij(dm.tbLeden), m_vooruit(dm.tbLeden.indexName().isEmpty())
+    {
+        m_rij.useFields(velden);
+    }
+    bool zoek(const QString &vernr, const QString &lidnr)
+    {
+        if (!m_vooruit)
+            return m_dm.ZoekLid(vernr, lidnr);
+        const RowValue sleutel[] = {RowValue::of(vernr), RowValue::of(lidnr)};
+        return m_rij.find(sleutel);
+    }
+    QString tekst(int veld) { return m_vooruit ? m_rij.text(veld).toString() : m_dm.tbLeden.fieldAt(veld).asString(); }
+    bool waar(int veld) { return m_vooruit ? m_rij.integer(veld) != 0 : m_dm.tbLeden.fieldAt(veld).asBoolean(); }
+
+private:
+    TDM &m_dm;
+    KeyedRow m_rij;
+    bool m_vooruit;
+};
+
+void kopieer(Regel &regel, LidZoeker &lid, const QList<Uitvoer> &velden)
 {
     for (const Uitvoer &u : velden)
-        UdpLayout::Zet(regel, *u.veld, t.fieldAt(u.tabelveld).asString());
+        regel.zet(*u.veld, lid.tekst(u.tabelveld));
 }
 
-void kopieer(QString &regel, const RowReader &rij, const QList<Uitvoer> &velden)
+QByteArrayView zonderSlotspaties(QByteArrayView tekst)
+{
+    while (!tekst.isEmpty() && tekst.back() == ' ')
+        tekst.chop(1);
+    return tekst;
+}
+
+// A one-character flag of the row, written as it stands when it is a
+// number, else "0".
+void zetCijferOfNul(Regel &regel, const RowReader &rij, const Uitvoer &u)
+{
+    QByteArrayView ascii;
+    if (!rij.asciiText(u.tabelveld, ascii)) {
+        regel.zet(*u.veld, cijferOfNul(rij.text(u.tabelveld)));
+        return;
+    }
+    const bool getal = !ascii.isEmpty() &&
+                       std::all_of(ascii.begin(), ascii.end(), [](char c) { return c >= '0' && c <= '9'; });
+    regel.zetAscii(*u.veld, getal ? ascii : QByteArrayView("0"));
+}
+
+void kopieer(Regel &regel, const RowReader &rij, const QList<Uitvoer> &velden)
 {
     // Plain ASCII goes from the stored bytes into the line; any other text
     // is decoded as text() does.
     QByteArrayView ascii;
     for (const Uitvoer &u : velden) {
         if (rij.asciiText(u.tabelveld, ascii))
-            UdpLayout::Zet(regel, *u.veld, QLatin1StringView(ascii));
+            regel.zetAscii(*u.veld, ascii);
         else
-            UdpLayout::Zet(regel, *u.veld, rij.text(u.tabelveld));
+            regel.zet(*u.veld, rij.text(u.tabelveld));
     }
 }
 
@@ -305,30 +406,54 @@ void kopieer(QString &regel, const RowReader &rij, const QList<Uitvoer> &velden)
 // search per pigeon; a pigeon whose row this write changed is searched
 // again, and so is every pigeon while the loft list is in another order
 // than its key (a search would then compare the leading fields only).
-size_t qHash(const std::array<QString, 4> &s, size_t seed = 0)
-{
-    return qHashRange(s.begin(), s.end(), seed);
-}
-
 class TUdp::Entingen
 {
 public:
     Entingen(Table &hok, const QString &eigenClub) : m_hok(hok), m_eigen(eigenClub) {}
 
-    QString Datum(const QString &lidnummer, QStringView entingsDatum, QStringView ringJaar, QStringView ringNummer);
+    // The date of the pigeon's line: a view of entingsDatum or of a date
+    // kept here, valid until the next call.
+    QStringView Datum(QStringView vernr, QStringView lidnr, QStringView entingsDatum, QStringView ringJaar,
+                      QStringView ringNummer);
+    // True when Datum gives a date of this length (without its trailing
+    // blanks) as it stands, without a look at the loft list: the pigeon is
+    // not the own club's, or the loft list has no row that could answer and
+    // the date is no date to put into it.
+    bool Ongewijzigd(QStringView vernr, qsizetype datumLengte)
+    {
+        if (vernr != m_eigen)
+            return true;
+        if (!m_gelezen)
+            lees();
+        return !m_zoeken && m_rijen.isEmpty() && m_gewijzigd.isEmpty() && datumLengte != 6;
+    }
 
 private:
     struct Rij
     {
         QString dd, mm, jjjj;
     };
-    using Sleutel = std::array<QString, 4>; // Lidnr, RingJaar, RingVoorloop, RingNummer
     // A value as the table keeps it: cut to the field's width, no trailing
     // blanks.
-    QString bewaard(int veld, const QString &waarde) const
+    QStringView bewaard(int veld, QStringView waarde) const
     {
         const int breedte = m_hok.fields().at(veld).size;
-        return zonderSlotspaties(breedte > 0 ? waarde.left(breedte) : waarde);
+        QStringView w = breedte > 0 ? waarde.left(breedte) : waarde;
+        while (!w.isEmpty() && w.back() == QLatin1Char(' '))
+            w.chop(1);
+        return w;
+    }
+    // The key of a row (Lidnr, RingJaar, RingVoorloop, RingNummer as the
+    // table keeps them) in one text, the parts apart by a NUL, which no
+    // text field holds.
+    void maakSleutel(QString &sleutel, QStringView lidnr, QStringView ringJaar, QStringView ringVoorloop,
+                     QStringView ringNummer) const
+    {
+        sleutel.resize(0);
+        for (const auto &[veld, waarde] : {std::pair{1, lidnr}, {2, ringJaar}, {3, ringVoorloop}, {4, ringNummer}}) {
+            sleutel += bewaard(m_sleutelVelden[veld], waarde);
+            sleutel += QChar(0);
+        }
     }
     void lees();
 
@@ -338,8 +463,10 @@ private:
     bool m_zoeken = false;                // search the table for every pigeon
     std::array<int, 5> m_sleutelVelden{}; // Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer
     int m_dd = -1, m_mm = -1, m_jjjj = -1;
-    QHash<Sleutel, Rij> m_rijen;
-    QSet<Sleutel> m_gewijzigd;
+    QHash<QString, Rij> m_rijen;
+    QSet<QString> m_gewijzigd;
+    QString m_sleutel; // the room of the key looked for
+    QString m_datum;   // the room of a date from the loft list
 };
 
 void TUdp::Entingen::lees()
@@ -354,69 +481,74 @@ void TUdp::Entingen::lees()
     m_zoeken = !m_hok.indexName().isEmpty();
     if (m_zoeken)
         return;
-    const QString eigen = bewaard(m_sleutelVelden[0], m_eigen);
+    const QStringView eigen = bewaard(m_sleutelVelden[0], m_eigen);
     for (m_hok.first(); !m_hok.eof(); m_hok.next()) {
         if (m_hok.fieldAt(m_sleutelVelden[0]).asString() != eigen)
             continue;
-        Sleutel sleutel;
-        for (int k = 0; k < 4; ++k)
-            sleutel[k] = m_hok.fieldAt(m_sleutelVelden[k + 1]).asString();
+        const auto veld = [this](int k) { return m_hok.fieldAt(m_sleutelVelden[k]).asString(); };
+        QString sleutel;
+        maakSleutel(sleutel, veld(1), veld(2), veld(3), veld(4));
         m_rijen.insert(sleutel, {m_hok.fieldAt(m_dd).asString(), m_hok.fieldAt(m_mm).asString(),
                                  m_hok.fieldAt(m_jjjj).asString()});
     }
 }
 
-QString TUdp::Entingen::Datum(const QString &lidnummer, QStringView entingsDatumTekst, QStringView ringJaarTekst,
-                              QStringView ringNummerTekst)
+QStringView TUdp::Entingen::Datum(QStringView vernr, QStringView lidnr, QStringView entingsDatum, QStringView ringJaar,
+                                  QStringView ringNummer)
 {
-    const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
-    if (vernr != m_eigen)
-        return entingsDatumTekst.toString();
-    const QString entingsDatum = entingsDatumTekst.toString();
-    const QString ringJaar = ringJaarTekst.toString();
-    const QString ringNummer = ringNummerTekst.toString();
-    if (!m_gelezen)
-        lees();
+    QStringView datum = entingsDatum;
+    while (!datum.isEmpty() && datum.back() == QLatin1Char(' '))
+        datum.chop(1);
+    if (Ongewijzigd(vernr, datum.size()))
+        return entingsDatum;
     Table &hok = m_hok;
-    const QString u = alsJJMMDD(zonderSlotspaties(entingsDatum));
-    const Sleutel sleutel{bewaard(m_sleutelVelden[1], lidnr), bewaard(m_sleutelVelden[2], ringJaar), QString(),
-                          bewaard(m_sleutelVelden[4], ringNummer)};
+    const QString u = datum.size() == 6 ? alsJJMMDD(datum.toString()) : QString();
     // The loft list's row: its dates, and whether the cursor stands on it.
+    // Without own-club rows and without rows this write changed, there is
+    // none to look for.
     std::optional<Rij> rij;
     bool opRij = false;
-    if (m_zoeken || m_gewijzigd.contains(sleutel)) {
-        opRij = hok.findKey({vernr, lidnr, ringJaar, QString(), ringNummer});
-        if (opRij)
-            rij = Rij{hok.fieldAt(m_dd).asString(), hok.fieldAt(m_mm).asString(), hok.fieldAt(m_jjjj).asString()};
-    } else if (const auto it = m_rijen.constFind(sleutel); it != m_rijen.constEnd()) {
-        rij = *it;
+    const auto zoek = [&] {
+        return hok.findKey({vernr.toString(), lidnr.toString(), ringJaar.toString(), QString(), ringNummer.toString()});
+    };
+    if (m_zoeken || !m_rijen.isEmpty() || !m_gewijzigd.isEmpty()) {
+        maakSleutel(m_sleutel, lidnr, ringJaar, QStringView(), ringNummer);
+        if (m_zoeken || m_gewijzigd.contains(m_sleutel)) {
+            opRij = zoek();
+            if (opRij)
+                rij = Rij{hok.fieldAt(m_dd).asString(), hok.fieldAt(m_mm).asString(), hok.fieldAt(m_jjjj).asString()};
+        } else if (const auto it = m_rijen.constFind(m_sleutel); it != m_rijen.constEnd()) {
+            rij = *it;
+        }
     }
     const bool gevonden = rij.has_value();
     QString l;
     if (gevonden) {
         const QString &jjjj = rij->jjjj;
         if (!jjjj.isEmpty()) {
-            const QString datum = jjjj.mid(2, 2) + rij->mm + rij->dd;
-            if (zonderSlotspaties(datum).size() == 6)
-                l = datum;
+            const QString lijst = jjjj.mid(2, 2) + rij->mm + rij->dd;
+            if (zonderSlotspaties(lijst).size() == 6)
+                l = lijst;
         }
     }
     if (!u.isEmpty() && (l.isEmpty() || u > l)) {
         if (gevonden) {
             if (!opRij)
-                hok.findKey({vernr, lidnr, ringJaar, QString(), ringNummer});
+                zoek();
             hok.edit();
         } else {
             hok.insert();
         }
-        hok.setValue(QStringLiteral("Vernr"), vernr);
-        hok.setValue(QStringLiteral("Lidnr"), lidnr);
-        hok.setValue(QStringLiteral("RingJaar"), ringJaar);
+        hok.setValue(QStringLiteral("Vernr"), vernr.toString());
+        hok.setValue(QStringLiteral("Lidnr"), lidnr.toString());
+        hok.setValue(QStringLiteral("RingJaar"), ringJaar.toString());
         hok.setValue(QStringLiteral("RingVoorloop"), QString());
-        hok.setValue(QStringLiteral("RingNummer"), ringNummer);
-        hok.setValue(QStringLiteral("Entdatum_DD"), entingsDatum.left(2));
-        hok.setValue(QStringLiteral("Entdatum_MM"), entingsDatum.mid(2, 2));
-        hok.setValue(QStringLiteral("Entdatum_JJJJ"), QStringLiteral("20") + entingsDatum.mid(4, 2));
+        hok.setValue(QStringLiteral("RingNummer"), ringNummer.toString());
+        hok.setValue(QStringLiteral("Entdatum_DD"), entingsDatum.left(2).toString());
+        hok.setValue(QStringLiteral("Entdatum_MM"), entingsDatum.mid(2, 2).toString());
+        hok.setValue(QStringLiteral("Entdatum_JJJJ"), QStringLiteral("20") + entingsDatum.mid(4, 2).toString());
+        QString sleutel;
+        maakSleutel(sleutel, lidnr, ringJaar, QStringView(), ringNummer);
         m_gewijzigd.insert(sleutel);
         try {
             hok.post();
@@ -425,14 +557,15 @@ QString TUdp::Entingen::Datum(const QString &lidnummer, QStringView entingsDatum
         }
         return entingsDatum;
     }
-    if (!l.isEmpty() && (u.isEmpty() || l > u))
-        return rij->dd + rij->mm + rij->jjjj.mid(2, 2);
+    if (!l.isEmpty() && (u.isEmpty() || l > u)) {
+        m_datum = rij->dd + rij->mm + rij->jjjj.mid(2, 2);
+        return m_datum;
+    }
     return entingsDatum;
 }
 
 void TUdp::bouwDeelnemers(const QString &vluchtcode)
 {
-    using UdpLayout::Zet;
     TDM &dm = m_dm;
     Table &udp1 = dm.tbUDP1;
     Table &udp2 = dm.tbUDP2;
@@ -523,14 +656,21 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
     const UdpLayout::Veld *vInkorf1 = veld(r1, "Inkorfcentrum"), *vLid1 = veld(r1, "Lidnummer");
     const UdpLayout::Veld *vInkorf2 = veld(r2, "Inkorfcentrum"), *vInkorf3 = veld(r3, "Inkorfcentrum"),
                           *vInkorf4 = veld(r4, "Inkorfcentrum");
-    const QString leeg1 = UdpLayout::Leeg(r1), leeg2 = UdpLayout::Leeg(r2), leeg3 = UdpLayout::Leeg(r3),
-                  leeg4 = UdpLayout::Leeg(r4);
+    const QByteArray leeg1 = encodeCp1252(UdpLayout::Leeg(r1)), leeg2 = encodeCp1252(UdpLayout::Leeg(r2)),
+                     leeg3 = encodeCp1252(UdpLayout::Leeg(r3)), leeg4 = encodeCp1252(UdpLayout::Leeg(r4));
 
     const QString eigen = m_hoofd.GetVerenigingsnummer();
     const int grens = meeGrens(vluchtcode);
     const bool jongeDuiven = isJongeDuivenvlucht(vluchtcode);
     const QString losjaar2 = dm.tbLossingen.str(QStringLiteral("LosJaar")).right(2);
     Entingen entingen(dm.tbHoklijsten, eigen);
+    quint64 lidVelden = 0;
+    for (const QList<Uitvoer> *lijst : {&uitLid, &rollen})
+        for (const Uitvoer &u : *lijst)
+            lidVelden |= quint64(1) << u.tabelveld;
+    for (const Uitvoer *u : {&latitude, &longitude, &spelerSoort, &llNaam})
+        lidVelden |= quint64(1) << u->tabelveld;
+    LidZoeker leden(dm, lidVelden);
 
     // The flight tables' rows are read by position, in the order and
     // selection their cursors walk, without a value made per field.
@@ -541,52 +681,60 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
     // Moves a detail walk past the rows before the participant; true while
     // it stands on one of his rows.
     const auto bijDeelnemer = [](RowReader &rij, int sleutel, QStringView lidnummer) {
-        while (!rij.atEnd() && rij.text(sleutel) < lidnummer)
+        // The row's key against the number: below, equal or above zero.
+        const auto vergelijk = [&] {
+            QByteArrayView ascii;
+            return rij.asciiText(sleutel, ascii) ? -lidnummer.compare(QLatin1StringView(ascii))
+                                                 : rij.text(sleutel).compare(lidnummer);
+        };
+        while (!rij.atEnd() && vergelijk() < 0)
             rij.next();
-        return !rij.atEnd() && rij.text(sleutel) == lidnummer;
+        return !rij.atEnd() && vergelijk() == 0;
     };
 
     while (rij1.next()) {
         const QString lidnummer = rij1.text(u1Lidnummer).toString();
         const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
-        const QString inkorfcentrum = rij1.text(u1Inkorfcentrum).toString();
+        const VasteTekst inkorfcentrum(rij1.text(u1Inkorfcentrum).toString());
         const QString naam = rij1.text(u1Naam).toString();
         const int deelnemerMee = rij1.integer(u1Mee);
 
         // Record 1: the entry from the flight, the address from the members.
-        QString regel = leeg1;
-        Zet(regel, *vInkorf1, inkorfcentrum.isEmpty() ? eigen : inkorfcentrum);
-        Zet(regel, *vLid1, lidnummer);
-        kopieer(regel, rij1, uit1);
-        if (m_dm.ZoekLid(vernr, lidnr)) {
-            kopieer(regel, lid, uitLid);
-            const QString lat = lid.fieldAt(latitude.tabelveld).asString();
-            const QString lon = lid.fieldAt(longitude.tabelveld).asString();
+        Regel deelnemerRegel(m_uit, leeg1);
+        deelnemerRegel.zet(*vInkorf1, inkorfcentrum.tekst.isEmpty() ? eigen : inkorfcentrum.tekst);
+        deelnemerRegel.zet(*vLid1, lidnummer);
+        kopieer(deelnemerRegel, rij1, uit1);
+        if (leden.zoek(vernr, lidnr)) {
+            kopieer(deelnemerRegel, leden, uitLid);
+            const QString lat = leden.tekst(latitude.tabelveld);
+            const QString lon = leden.tekst(longitude.tabelveld);
             if (!lat.isEmpty())
-                Zet(regel, *latitude.veld, coordinaat(QStringLiteral("+"), lat));
+                deelnemerRegel.zet(*latitude.veld, coordinaat(QStringLiteral("+"), lat));
             if (!lon.isEmpty())
-                Zet(regel, *longitude.veld, coordinaat(QStringLiteral("+"), lon));
+                deelnemerRegel.zet(*longitude.veld, coordinaat(QStringLiteral("+"), lon));
             for (const Uitvoer &rol : rollen)
-                Zet(regel, *rol.veld, lid.fieldAt(rol.tabelveld).asBoolean() ? u"1" : u"0");
-            const QString soort = lid.fieldAt(spelerSoort.tabelveld).asString();
+                deelnemerRegel.zetAscii(*rol.veld, leden.waar(rol.tabelveld) ? "1" : "0");
+            const QString soort = leden.tekst(spelerSoort.tabelveld);
             if (soort >= QLatin1String("1") && soort <= QLatin1String("3"))
-                Zet(regel, *spelerSoort.veld, soort);
-            const QString ll = lid.fieldAt(llNaam.tabelveld).asString();
+                deelnemerRegel.zet(*spelerSoort.veld, soort);
+            const QString ll = leden.tekst(llNaam.tabelveld);
             if (!IsHexCode8(zonderSlotspaties(ll)))
-                Zet(regel, *llNaam.veld, ll);
+                deelnemerRegel.zet(*llNaam.veld, ll);
         } else {
             m_msg.showMessage(lidnummer +
                               QStringLiteral(": Lidnummer niet bekend in ledenbestand verenigingsprogramma"));
         }
-        voegRegelToe(regel, m_controle[1]);
+        voegRegelToe(deelnemerRegel.begin(), m_controle[1]);
 
         // Record 2 per level.
         for (; bijDeelnemer(rij2, u2Lidnummer, lidnummer); rij2.next()) {
-            regel = leeg2;
-            Zet(regel, *vInkorf2, inkorfcentrum);
-            kopieer(regel, rij2, uit2);
+            Regel niveauRegel(m_uit, leeg2);
+            niveauRegel.zet(*vInkorf2, inkorfcentrum);
+            kopieer(niveauRegel, rij2, uit2);
             const QString meeTekst = rij2.text(u2Mee).toString();
-            Zet(regel, *v2Mee, QString::number(qMin(TekstNaarGetal(meeTekst), grens)));
+            char mee[12];
+            niveauRegel.zetAscii(*v2Mee, QByteArrayView(mee, std::snprintf(mee, sizeof mee, "%d",
+                                                                           qMin(TekstNaarGetal(meeTekst), grens))));
             if (rij2.integer(u2Mee) > deelnemerMee) {
                 m_msg.ask(QStringLiteral("Lidnummer: ") + lidnummer +
                               QStringLiteral("\n\nHet aantal gezette duiven voor niveau ") +
@@ -596,39 +744,47 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
                           QStringLiteral("Waarschuwing niveau-aantal"), MessageService::Kind::Warning,
                           MessageService::Ok, MessageService::Ok);
             }
-            voegRegelToe(regel, m_controle[2]);
+            voegRegelToe(niveauRegel.begin(), m_controle[2]);
         }
 
         // Record 3 per clock.
         for (; bijDeelnemer(rij3, u3Lidnummer, lidnummer); rij3.next()) {
-            regel = leeg3;
-            Zet(regel, *vInkorf3, inkorfcentrum);
-            kopieer(regel, rij3, uit3);
-            Zet(regel, *gewijzigd3.veld, cijferOfNul(rij3.text(gewijzigd3.tabelveld)));
-            voegRegelToe(regel, m_controle[3]);
+            Regel klokRegel(m_uit, leeg3);
+            klokRegel.zet(*vInkorf3, inkorfcentrum);
+            kopieer(klokRegel, rij3, uit3);
+            zetCijferOfNul(klokRegel, rij3, gewijzigd3);
+            voegRegelToe(klokRegel.begin(), m_controle[3]);
         }
 
         // Record 4 per pigeon.
         for (; bijDeelnemer(rij4, u4Lidnummer, lidnummer); rij4.next()) {
-            const QStringView getekende = rij4.text(u4Getekende);
+            Regel duifRegel(m_uit, leeg4);
+            duifRegel.zet(*vInkorf4, inkorfcentrum);
+            kopieer(duifRegel, rij4, uit4);
+            zetCijferOfNul(duifRegel, rij4, gewijzigd4);
+            // Read after the fields above, whose reading may make the
+            // field's text anew.
             const QStringView ringJaar = rij4.text(u4RingJaar);
             const QStringView ringNummer = rij4.text(u4RingNummer);
-            regel = leeg4;
-            Zet(regel, *vInkorf4, inkorfcentrum);
-            kopieer(regel, rij4, uit4);
-            Zet(regel, *gewijzigd4.veld, cijferOfNul(rij4.text(gewijzigd4.tabelveld)));
+            const auto getekende = [&] { return rij4.text(u4Getekende).toString(); };
             // An old pigeon's arrival does not count in a young pigeons' flight.
             if (jongeDuiven && ringJaar != losjaar2) {
-                Zet(regel, *v4Dag, u"0000");
-                Zet(regel, *v4Tijd, u"000000");
+                duifRegel.zetAscii(*v4Dag, "0000");
+                duifRegel.zetAscii(*v4Tijd, "000000");
                 m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') +
-                                    getekende.toString() +
-                                    QStringLiteral("e getekende constatering van oude duif verwijderd!"));
+                                    getekende() + QStringLiteral("e getekende constatering van oude duif verwijderd!"));
             }
-            Zet(regel, *enting.veld, entingen.Datum(lidnummer, rij4.text(enting.tabelveld), ringJaar, ringNummer));
-            voegRegelToe(regel, m_controle[4]);
-            m_inkorfcontrole += Tekensom(QStringView(regel).left(UdpLayout::kInkorfcontroleLengte));
-            if (!rij4.text(u4Aankomsttijd).isEmpty())
+            // Most dates stand as they are: written from their bytes.
+            QByteArrayView datum;
+            if (rij4.asciiText(enting.tabelveld, datum) && entingen.Ongewijzigd(vernr, zonderSlotspaties(datum).size()))
+                duifRegel.zetAscii(*enting.veld, datum);
+            else
+                duifRegel.zet(*enting.veld,
+                              entingen.Datum(vernr, lidnr, rij4.text(enting.tabelveld), ringJaar, ringNummer));
+            voegRegelToe(duifRegel.begin(), m_controle[4]);
+            m_inkorfcontrole += Tekensom(
+                QByteArrayView(m_uit).sliced(duifRegel.begin(), UdpLayout::kInkorfcontroleLengte));
+            if (!rij4.isNull(u4Aankomsttijd))
                 ++m_aantalConstateringen;
 
             const bool ringFout = ringNummer == QLatin1String("0000000") || ringNummer.isEmpty();
@@ -637,11 +793,11 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
                     m_foutLijst2 << kKopFoutLst2 << QString();
                 if (ringFout)
                     m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam +
-                                        QLatin1Char(' ') + getekende.toString() +
+                                        QLatin1Char(' ') + getekende() +
                                         QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar.toString() +
                                         QLatin1Char('-') + ringNummer.toString());
                 else
-                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QLatin1Char(' ') + getekende.toString() +
+                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QLatin1Char(' ') + getekende() +
                                         QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar.toString() +
                                         QLatin1Char('-') + ringNummer.toString());
             }

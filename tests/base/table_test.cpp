@@ -575,15 +575,17 @@ TEST_F(TableTest, RowReaderWalksTheCursorsRowsAndReadsFieldsAsFieldDoes)
         EXPECT_EQ(rij.isNull(aantal), v.aantal.isEmpty());
         EXPECT_EQ(rij.text(bedrag).toString(), v.bedrag);
         EXPECT_EQ(rij.text(actief).toString(), v.actief);
-        // Plain ASCII is handed out as its stored bytes; other text and
-        // other fields are left to text().
+        // Plain ASCII is handed out as its stored bytes and a whole number
+        // as its digits; other text and fractions are left to text().
         QByteArrayView bytes("x");
         const bool ascii = v.naam != "Müller" && v.naam != "Zoë";
         EXPECT_EQ(rij.asciiText(naam, bytes), ascii) << v.naam.toStdString();
         if (ascii) {
             EXPECT_EQ(QString::fromLatin1(bytes), v.naam);
         }
-        EXPECT_FALSE(rij.asciiText(aantal, bytes));
+        ASSERT_TRUE(rij.asciiText(aantal, bytes));
+        EXPECT_EQ(QString::fromLatin1(bytes), v.aantal);
+        EXPECT_EQ(rij.asciiText(bedrag, bytes), v.bedrag.isEmpty());
     }
     EXPECT_FALSE(rij.next());
     EXPECT_TRUE(rij.atEnd());

@@ -200,7 +200,8 @@ TEST(TUdpLijn, ControleerTekensNamesTheMemberOfARecord1)
 }
 
 // The writer's one pass gives what the three steps give, also where one of
-// them has a message to show.
+// them has a message to show; on the file's bytes it finishes a line that
+// needs no message in place and leaves the others to the text.
 TEST(TUdpLijn, MaakRegelAfIsTheThreeStepsInOne)
 {
     struct Case
@@ -248,6 +249,14 @@ TEST(TUdpLijn, MaakRegelAfIsTheThreeStepsInOne)
         }
         stappen.verify();
         ineen.verify();
+
+        const QByteArray vorige = "vorige regel\r\n";
+        QByteArray uit = vorige + encodeCp1252(c.regel);
+        double bytesSom = 1000;
+        const bool af = TUdp::MaakRegelAf(uit, vorige.size(), bytesSom);
+        EXPECT_EQ(af, c.meldingen.isEmpty());
+        EXPECT_EQ(uit, af ? vorige + encodeCp1252(verwacht) + "\r\n" : vorige + encodeCp1252(c.regel));
+        EXPECT_EQ(bytesSom, af ? somVerwacht : 1000);
     }
 }
 

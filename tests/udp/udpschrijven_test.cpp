@@ -466,6 +466,41 @@ TEST_F(UdpSchrijvenTest, ParticipantMissingFromTheMembers)
     EXPECT_EQ(r1.mid(368, 7), "000000 ");
 }
 
+// Member texts beyond plain ASCII: a control character is shown and
+// written as "*", a character above 7F as its Windows-1252 byte, and the
+// file still reads back with its check fields and control totals right.
+TEST_F(UdpSchrijvenTest, MemberTextsBeyondPlainAscii)
+{
+    deelnemer("12340056", 1, 1, "24");
+    Table &m = dm->tbLeden;
+    ASSERT_TRUE(dm->ZoekLid("1234", "0056"));
+    m.edit();
+    m["Naam"].setAsString(QStringLiteral("Jan~Jansen-Hé"));
+    m["Plaats"].setAsString(QStringLiteral("€dam"));
+    m.post();
+    // A tab can no longer be typed into a name; an older program left one.
+    sqlite3 *ander = nullptr;
+    ASSERT_EQ(sqlite3_open(m.filePath().toUtf8().constData(), &ander), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(ander, "UPDATE Leden SET Naam = replace(Naam, '~', char(9))", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(ander);
+    // The name stands twice in the line: as Naam from column 51 and as
+    // Naam2 from column 333.
+    msg.expect("Ongeldig teken in record: 1  positie: 54  Ascii-waarde: 9");
+    msg.expect("Ongeldig teken in record: 1  positie: 336  Ascii-waarde: 9");
+    ASSERT_TRUE(udp->MaakUDPW(folder.file("Data/QXDNA12"), "A12"));
+    msg.verify();
+
+    const QByteArray r1 = readBytes(folder.file("Data/QXDNA12")).split('\n')[1];
+    EXPECT_EQ(r1.mid(50, 20), "Jan*Jansen-H\xe9       ");
+    EXPECT_EQ(r1.mid(111, 22), "\x80"
+                               "dam                  ");
+    EXPECT_EQ(r1.mid(332, 20), "Jan*Jansen-H\xe9       ");
+    udp->InitLezen();
+    ASSERT_TRUE(udp->LeesUDP(folder.file("Data/QXDNA12")));
+    EXPECT_EQ(udp->GetStatus(), "Bestand is correct");
+}
+
 TEST_F(UdpSchrijvenTest, RestLinesGetVersion02AndAFreshCheckField)
 {
     udp->InitLezen();
