@@ -53,8 +53,8 @@
 
 namespace {
 
-// The lists may take twice the time of their limits.
-constexpr double kDoel = 2.0;
+// The lists may take 1.3 times the time of their limits.
+constexpr double kDoel = 1.3;
 
 void check(int rc, sqlite3 *db, const char *wat)
 {
