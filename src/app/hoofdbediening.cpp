@@ -16,6 +16,7 @@
 #include "frame/upgrades.h"
 #include "masterdata/oudevlu.h"
 #include "masterdata/verenig.h"
+#include "udp/udpbestand.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -345,7 +346,7 @@ bool HoofdBediening::HeeftOudeVluchtbestanden(const QString &folder) const
         }
         if (lines.isEmpty())
             continue;
-        if (lines.first().mid(9, 2) < QLatin1String("08")) {
+        if (IsVluchtbestandVoor2008(lines.first())) {
             oud = true;
             break;
         }

@@ -4,6 +4,7 @@
 #include "base/filenames.h"
 #include "base/gebruikersinstellingen.h"
 #include "base/launcher.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
@@ -14,6 +15,7 @@
 #include "frame/instellingen.h"
 #include "udp/udpbestand.h"
 #include "udp/udpintern.h"
+#include "udp/udplayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,7 +219,7 @@ bool UdpImport::IsBestandVanDitJaar(const QString &pad)
     }
     if (!heeftReleaseRecord(regels))
         return false;
-    return releaseRecord(regels).mid(9, 2) == jaar2();
+    return UdpLayout::Lees(UdpLayout::Jaar(UdpLayout::Record0().veld(u"Losdatum")), releaseRecord(regels)) == jaar2();
 }
 
 // ---- The file test ----------------------------------------------------------------
@@ -244,8 +246,10 @@ bool UdpImport::ControleerBestand(const QString &pad)
     }
 
     const QString eerste = regels.first();
+    const UdpLayout::Record &record0 = UdpLayout::Record0();
     enum class Formaat { Nieuw, Oud, Onbekend } formaat;
-    if (eerste.startsWith(QLatin1String("000"))) {
+    if (UdpLayout::Lees(record0.veld(u"Recordsoort"), eerste) == QLatin1String("0") &&
+        UdpLayout::Lees(record0.veld(u"Formaatcode"), eerste) == QLatin1String("00")) {
         formaat = Formaat::Nieuw;
     } else if (eerste.size() == 128) {
         formaat = Formaat::Oud;
@@ -255,7 +259,7 @@ bool UdpImport::ControleerBestand(const QString &pad)
         msg.showMessage(QStringLiteral("Onbekend formaat!"));
     }
     if (formaat == Formaat::Nieuw) {
-        const QString versie = eerste.mid(3, 2);
+        const QString versie = UdpLayout::Lees(record0.veld(u"Versie"), eerste);
         if (!QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("04"), QStringLiteral("05")}.contains(
                 versie))
             msg.showMessage(QStringLiteral("Onbekend versienummer voor UDP-2004 formaat"));
@@ -278,11 +282,12 @@ bool UdpImport::ControleerBestand(const QString &pad)
         return true;
     }
     const QString rec0 = releaseRecord(regels);
-    const bool oud = formaat == Formaat::Oud;
-    const QString dag = rec0.mid(oud ? 1 : 5, 2);
-    const QString maand = rec0.mid(oud ? 3 : 7, 2);
-    const QString jaar = rec0.mid(oud ? 5 : 9, 2);
-    m_udpLossing.losplaats = rec0.mid(oud ? 15 : 19, 20);
+    const UdpLayout::Record &layout = formaat == Formaat::Oud ? *UdpLayout::LeesLayout(QLatin1Char('0'), u"00") : record0;
+    const UdpLayout::Veld &losdatum = layout.veld(u"Losdatum");
+    const QString dag = UdpLayout::Lees(UdpLayout::Dag(losdatum), rec0);
+    const QString maand = UdpLayout::Lees(UdpLayout::Maand(losdatum), rec0);
+    const QString jaar = UdpLayout::Lees(UdpLayout::Jaar(losdatum), rec0);
+    m_udpLossing.losplaats = UdpLayout::Lees(layout.veld(u"Losplaatsnaam"), rec0);
     if (dag != QLatin1String("  ") && dag != QLatin1String("00"))
         m_udpLossing.losdatum = dag + QLatin1Char('-') + maand + QStringLiteral("-20") + jaar;
 
@@ -375,8 +380,9 @@ bool UdpImport::StartToevoegen(const QString &pad)
         if (m_ctx.hoofd.GetGroep() == QLatin1String("N")) {
             const QString club = m_ctx.hoofd.GetVerenigingsnummer();
             bool gasten = false;
+            const UdpLayout::Veld &lidnummer = UdpLayout::Record1().veld(u"Lidnummer");
             for (const QString &r : UdpIntern::LeesRegels(pad))
-                if (r.startsWith(QLatin1Char('1')) && r.mid(7, 4) != club)
+                if (r.startsWith(QLatin1Char('1')) && Lidnummer::VernrVan(UdpLayout::Lees(lidnummer, r)) != club)
                     gasten = true;
             if (!gasten &&
                 msg.ask(QStringLiteral("U probeert een UDP-bestand in te lezen in de N-module dat geen gastleden "

@@ -4,6 +4,7 @@
 #include "base/filenames.h"
 #include "base/paths.h"
 #include "base/verutil2.h"
+#include "udp/udplayout.h"
 
 namespace {
 
@@ -32,4 +33,10 @@ QString UdpBestandsnaam(const QString &soortLetter, const QString &vluchtcode, c
 QString VluchtbestandNaam(const QString &vluchtcode)
 {
     return checkedPlainFileName(FileNames::VluchtbestandPrefix + vluchtcode);
+}
+
+bool IsVluchtbestandVoor2008(const QString &eersteRegel)
+{
+    const UdpLayout::Veld jaar = UdpLayout::Jaar(UdpLayout::Record0().veld(u"Losdatum"));
+    return UdpLayout::Lees(jaar, eersteRegel) < QLatin1String("08");
 }

@@ -20,5 +20,10 @@ QString UdpClubnummerInNaam(const QString &vernr, const QString &moduleLetter);
 QString UdpBestandsnaam(const QString &soortLetter, const QString &vluchtcode, const QString &vernr,
                         const QString &moduleLetter);
 
+// Whether a stored flight file is from a season before 2008, told by its
+// first line, the release record: its release year below "08", a blank year
+// included.
+bool IsVluchtbestandVoor2008(const QString &eersteRegel);
+
 // FileNames::VluchtbestandPrefix ("QXDN") + flight code; throws KorvelError as UdpBestandsnaam does.
 QString VluchtbestandNaam(const QString &vluchtcode);

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The own record 7 of this program, version 02.
-const QString kEigenRecord7 = QStringLiteral("702C0101KR");
-
 // The file name of a record with the code put in place of the one after the
 // kind letter ("WA071234.UDP" becomes "WB121234.UDP").
 QString metVluchtcode(const QString &udpNaam, const QString &vluchtcode)
@@ -41,9 +38,11 @@ void TUdp::HerberekenKopie(QStringList &regels, const QString &vluchtcode)
         QString &regel = regels[i];
         if (regel.startsWith(QLatin1Char('0'))) {
             // Lines of the old format carry no version and no check field.
-            if (regel.mid(1, 2) != QLatin1String("00"))
+            const UdpLayout::Record &record0 = UdpLayout::Record0();
+            if (UdpLayout::Lees(record0.veld(u"Formaatcode"), regel) != QLatin1String("00"))
                 return;
-            const UdpLayout::Record *layout = UdpLayout::LeesLayout(QLatin1Char('0'), regel.mid(3, 2));
+            const UdpLayout::Record *layout = UdpLayout::LeesLayout(QLatin1Char('0'),
+                                                                    UdpLayout::Lees(record0.veld(u"Versie"), regel));
             if (!layout || !layout->heeftVeld(u"UDPNaam"))
                 continue;
             const UdpLayout::Veld &naamVeld = layout->veld(u"UDPNaam");
@@ -52,7 +51,7 @@ void TUdp::HerberekenKopie(QStringList &regels, const QString &vluchtcode)
             regel = metVeld(regel, naamVeld, udpNaam, m_msg);
             // The authenticity number depends on the code and the release date.
             for (QString &r : regels) {
-                if (r.startsWith(kEigenRecord7))
+                if (UdpLayout::IsEigenRecord7(r, UdpLayout::Record7().versie))
                     r = metVeld(r, UdpLayout::Record7().veld(u"Echtheidsgetal"), Echtheidsgetal(vluchtcode, losdatum),
                                 m_msg);
             }

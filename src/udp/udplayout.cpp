@@ -491,6 +491,42 @@ QString Lees(const Veld &veld, const QString &regel)
     return regel.mid(veld.positie - 1, veld.breedte);
 }
 
+namespace {
+
+Veld datumdeel(const Veld &datum, const char *deel, int vanaf)
+{
+    return {datum.naam + QLatin1String(deel), datum.positie + vanaf, 2, Vulling::Getal, QString()};
+}
+
+} // namespace
+
+Veld Dag(const Veld &datum)
+{
+    return datumdeel(datum, "Dag", 0);
+}
+Veld Maand(const Veld &datum)
+{
+    return datumdeel(datum, "Maand", 2);
+}
+Veld Jaar(const Veld &datum)
+{
+    return datumdeel(datum, "Jaar", 4);
+}
+
+const Veld &VersieVeld()
+{
+    static const Veld &versie = Record1().veld(u"Versie");
+    return versie;
+}
+
+bool IsEigenRecord7(QStringView regel, QStringView versie)
+{
+    static const Veld &soort = Record7().veld(u"Recordsoort");
+    static const Veld &kenmerk = Record7().veld(u"Kenmerk");
+    const auto deel = [regel](const Veld &veld) { return regel.mid(veld.positie - 1, veld.breedte); };
+    return deel(soort) == soort.vast && deel(VersieVeld()) == versie && deel(kenmerk) == kenmerk.vast;
+}
+
 QHash<QString, QString> Knip(const Record &record, const QString &regel)
 {
     QHash<QString, QString> out;

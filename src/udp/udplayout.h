@@ -99,6 +99,19 @@ QString Vul(Vulling vulling, const QString &waarde, int breedte);
 // ends earlier. No trimming, no conversion.
 QString Lees(const Veld &veld, const QString &regel);
 
+// The day, month and two-digit year of a date field written ddmmyy, as
+// fields of their own.
+Veld Dag(const Veld &datum);
+Veld Maand(const Veld &datum);
+Veld Jaar(const Veld &datum);
+
+// The version of a line of record type 1, 2, 3, 4, 7 or 9; record 0 carries
+// its version elsewhere, behind the format code.
+const Veld &VersieVeld();
+
+// Whether the line is this program's own record 7 (its mark) of that version.
+bool IsEigenRecord7(QStringView regel, QStringView versie);
+
 // Every field of the line by name.
 QHash<QString, QString> Knip(const Record &record, const QString &regel);
 

@@ -748,7 +748,7 @@ bool TUdp::LeesUDP(const QString &pad)
                 break;
             case '7':
                 // The program's own record 7 is built anew by every write.
-                if (!regel.startsWith(QLatin1String("701C0101KR")) && !regel.startsWith(QLatin1String("702C0101KR")))
+                if (!UdpLayout::IsEigenRecord7(regel, u"01") && !UdpLayout::IsEigenRecord7(regel, u"02"))
                     m_restRegels.voegToe(regel.toString());
                 break;
             default:
@@ -811,7 +811,7 @@ const UdpLayout::Record *TUdp::leesLayout(QChar soort, QStringView versie, int n
 
 QStringView TUdp::versieVan(QStringView regel) const
 {
-    return isOudFormaat() ? QStringView(kOudeVersie) : regel.mid(1, 2);
+    return isOudFormaat() ? QStringView(kOudeVersie) : deel(&UdpLayout::VersieVeld(), regel);
 }
 
 void TUdp::schrijfLeesBestanden()
@@ -845,10 +845,11 @@ void TUdp::LeesRecord0(const QString &regel, int n)
     Q_UNUSED(n);
     m_rec0 = Record0Gegevens();
     ++m_aantalRecords;
-    m_rec0.Formaatcode = regel.mid(1, 2);
+    const Record &record0 = UdpLayout::Record0();
+    m_rec0.Formaatcode = UdpLayout::Lees(record0.veld(u"Formaatcode"), regel);
     if (m_rec0.Formaatcode == QLatin1String("00")) {
         m_formaat = kNieuwFormaat;
-        m_versie0 = regel.mid(3, 2);
+        m_versie0 = UdpLayout::Lees(record0.veld(u"Versie"), regel);
     } else {
         m_formaat = kOudFormaat;
         m_versie0 = kOudeVersie;

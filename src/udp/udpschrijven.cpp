@@ -855,13 +855,14 @@ void TUdp::bouwRestRegels(const QString &vluchtcode)
              Echtheidsgetal(m_dm.tbLossingen.str(QStringLiteral("Vluchtcode")), m_rec0.Losdatum));
     m_restRegels.voegToe(UdpLayout::Maak(UdpLayout::Record7(), w) + kPlaatshouder);
 
+    const UdpLayout::Veld &versie = UdpLayout::VersieVeld();
     for (QString regel : m_restRegels.regels()) {
         ++m_aantalRecords;
         // A line of 8 characters or fewer has no room for data before a check
         // field: it is kept whole, as chopping it would leave a bare check
         // field that reads back as a record 0.
-        if (regel.mid(1, 2) < QLatin1String("02"))
-            regel = regel.left(1) + QStringLiteral("02") + regel.mid(3);
+        if (UdpLayout::Lees(versie, regel) < QLatin1String("02"))
+            regel = regel.left(versie.positie - 1) + QStringLiteral("02") + regel.mid(versie.einde());
         else if (regel.size() > UdpLayout::kControleveldBreedte)
             regel.chop(UdpLayout::kControleveldBreedte);
         regel += BerekenCRC(regel, m_msg);

@@ -40,6 +40,16 @@ TEST(UdpBestand, StoredFlightFile)
     EXPECT_EQ(VluchtbestandNaam("A12"), "QXDNA12");
 }
 
+TEST(UdpBestand, AStoredFlightFileBefore2008ByItsReleaseYear)
+{
+    // Record 0: type, format code, version, release date ddmmyy.
+    EXPECT_TRUE(IsVluchtbestandVoor2008("00005150607"));
+    EXPECT_FALSE(IsVluchtbestandVoor2008("00005150608"));
+    EXPECT_FALSE(IsVluchtbestandVoor2008("00005150624"));
+    EXPECT_TRUE(IsVluchtbestandVoor2008("00005      "));
+    EXPECT_TRUE(IsVluchtbestandVoor2008(""));
+}
+
 TEST(UdpBestand, NamesNeverLeadOutOfTheirFolder)
 {
     EXPECT_THROW(VluchtbestandNaam("../x"), KorvelError);

@@ -248,3 +248,48 @@ TEST(UdpLayout, ShortLinesGiveWhatExists)
 }
 
 } // namespace
+
+TEST(UdpLayout, TheReleaseDateInItsPartsInTheNewAndTheOldFormat)
+{
+    const QString nieuw = "00005150624"
+                          "0730";
+    const QString oud = "0150624"
+                        "0730";
+    struct Case
+    {
+        const UdpLayout::Record *record;
+        QString regel;
+    };
+    for (const Case &c : {Case{&UdpLayout::Record0(), nieuw}, Case{UdpLayout::LeesLayout('0', u"00"), oud}}) {
+        SCOPED_TRACE(c.regel.toStdString());
+        const UdpLayout::Veld &datum = c.record->veld(u"Losdatum");
+        EXPECT_EQ(UdpLayout::Lees(UdpLayout::Dag(datum), c.regel), "15");
+        EXPECT_EQ(UdpLayout::Lees(UdpLayout::Maand(datum), c.regel), "06");
+        EXPECT_EQ(UdpLayout::Lees(UdpLayout::Jaar(datum), c.regel), "24");
+    }
+}
+
+TEST(UdpLayout, TheOwnRecord7ByItsMarkAndVersion)
+{
+    struct Case
+    {
+        QString regel;
+        QString versie;
+        bool eigen;
+    };
+    const Case cases[] = {
+        {"702C0101KR"
+         "Korvel 2.1",
+         "02", true},
+        {"701C0101KR", "01", true},
+        {"701C0101KR", "02", false},
+        {"702C0101K", "02", false},
+        {"702X0101KR", "02", false},
+        {"602C0101KR", "02", false},
+        {"", "02", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.regel.toStdString() + " " + c.versie.toStdString());
+        EXPECT_EQ(UdpLayout::IsEigenRecord7(c.regel, c.versie), c.eigen);
+    }
+}
