@@ -220,6 +220,40 @@ TEST_F(HuidigeVluchtTest, AWFileOfAFlightWithResultErrorsIsRefused)
     EXPECT_EQ(aangeboden.size(), 1);
 }
 
+TEST_F(HuidigeVluchtTest, AFailedExportIsShownOnceByTheWindowAndWritesNothing)
+{
+    struct Geval
+    {
+        const char *naam;
+        QByteArray vluchtbestand; // empty: no flight file
+        QString tekst;
+        QString titel;
+    };
+    const Geval gevallen[] = {
+        {"no flight file", {}, "Kan bestand \"Data/QXDNA12\" niet lezen", "Fout!"},
+        {"no release of the flight", "", "Geen lossingsgegevens gevonden", ""},
+    };
+    QFile::copy(KORVEL_TESTDATA "/udp/QXDNA12", "stored");
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove("Data/QXDNA12");
+        if (!g.vluchtbestand.isNull())
+            QFile::copy("stored", "Data/QXDNA12");
+        if (g.titel.isEmpty()) {
+            ASSERT_TRUE(dm->tbLossingen.findKey({"A12"}));
+            dm->tbLossingen.del();
+        }
+        const qsizetype voor = msg.shown().size();
+        msg.expect(g.tekst);
+        kiesInSelector("A12");
+        venster->actie("mnExporterenUDP_D")->trigger();
+        ASSERT_EQ(msg.shown().size(), voor + 1);
+        EXPECT_EQ(msg.shown().last().title, g.titel);
+        EXPECT_TRUE(QDir("uit").isEmpty());
+        EXPECT_FALSE(QApplication::overrideCursor());
+    }
+}
+
 TEST_F(HuidigeVluchtTest, UdpUitNicCopiesTheCentresFileOverTheClubs)
 {
     msg.expect("Er is geen vlucht geselecteerd!!");
