@@ -207,7 +207,7 @@ void VluchtKopie::Kopieren(const KopieInvoer &invoer)
     if (!ZoekLossing(lossingen, invoer.oudeCode))
         throw MeldingsFout(QStringLiteral("Vlucht ") + invoer.oudeCode + QStringLiteral(" niet gevonden"));
     // From here on the list stands on the old flight again however it ends.
-    const auto terug = qScopeGuard([&] { ZoekLossing(lossingen, invoer.oudeCode); });
+    auto terug = qScopeGuard([&] { ZoekLossing(lossingen, invoer.oudeCode); });
     if (!MagOverschrijven(lossingen, {nieuw}, msg))
         throw MeldingsFout(QStringLiteral("Het kopiëren van de vlucht is afgebroken!"));
 
@@ -221,6 +221,8 @@ void VluchtKopie::Kopieren(const KopieInvoer &invoer)
         alles = KopieerMap(map, invoer, nieuw, hier) && alles;
         gevonden += hier ? 1 : 0;
     }
+    terug.dismiss();
+    ZoekLossing(lossingen, invoer.oudeCode);
     // Each folder that failed has said why.
     if (!alles)
         throw AbortError();

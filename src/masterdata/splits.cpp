@@ -95,7 +95,7 @@ void VluchtSplitsing::Start(const SplitsInvoer &invoer)
     if (!QFileInfo::exists(totaal))
         throw MeldingsFout(QStringLiteral("UDP-bestand niet gevonden\n\n") + QDir::toNativeSeparators(totaal));
     // From here on the list stands on the total flight again however it ends.
-    const auto terug = qScopeGuard([&] { ZoekLossing(lossingen, invoer.totaalcode); });
+    auto terug = qScopeGuard([&] { ZoekLossing(lossingen, invoer.totaalcode); });
     if (!MagOverschrijven(lossingen, {oud, jong}, msg))
         throw MeldingsFout(afgebroken);
 

@@ -93,7 +93,7 @@ TEST_F(VluchtDialoogTest, AFailedStartIsShownOnceAndWritesNothing)
     {
         QString tekst;
         QString titel; // of the failure, the last one; empty: a plain message
-        MessageService::Button antwoord = MessageService::Ok;
+        MessageService::Button antwoord;
     };
     struct Geval
     {
@@ -105,34 +105,40 @@ TEST_F(VluchtDialoogTest, AFailedStartIsShownOnceAndWritesNothing)
     };
     const QString afgebrokenSplits = "Het splitsen van de vluchten is afgebroken!";
     const Geval gevallen[] = {
-        {"split without the flight's file", true, "b07", "c07", true, {{"UDP-bestand niet gevonden\n\nData/QXDNA07"}}},
+        {"split without the flight's file",
+         true,
+         "b07",
+         "c07",
+         true,
+         {{"UDP-bestand niet gevonden\n\nData/QXDNA07", "", MessageService::Ok}}},
         {"split to one code twice",
          true,
          "b07",
          "b07",
          false,
          {{" De vluchtcode voor de jonge duiven is gelijk aan de vluchtcode voor de oude duiven!",
-           "Onjuiste vluchtcode"},
-          {afgebrokenSplits}}},
+           "Onjuiste vluchtcode", MessageService::Ok},
+          {afgebrokenSplits, "", MessageService::Ok}}},
         {"split over a flight kept",
          true,
          "e07",
          "c07",
          false,
-         {{"De vluchtcode E07 bestaat reeds.", "", MessageService::No}, {afgebrokenSplits}}},
+         {{"De vluchtcode E07 bestaat reeds.", "", MessageService::No}, {afgebrokenSplits, "", MessageService::Ok}}},
         {"copy to its own code",
          false,
          "a07",
          "",
          false,
          {{" De vluchtcode voor de nieuwe vlucht is gelijk aan de vluchtcode van de oude vlucht!",
-           "Onjuiste vluchtcode"}}},
+           "Onjuiste vluchtcode", MessageService::Ok}}},
         {"copy without a flight file",
          false,
          "d12",
          "",
          true,
-         {{"De lossing D12 is aangemaakt, maar er is geen vluchtbestand van vlucht A07 gevonden."}}},
+         {{"De lossing D12 is aangemaakt, maar er is geen vluchtbestand van vlucht A07 gevonden.", "",
+           MessageService::Ok}}},
     };
     dm->tbLossingen.insert();
     dm->tbLossingen.setValue("Vluchtcode", "E07");
