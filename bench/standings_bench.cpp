@@ -348,11 +348,14 @@ int main(int argc, char **argv)
     auto motor = [&]() {
         const struct
         {
-            int kolom;
+            Puntenregel::Waarde waarde;
             const char *prefix;
-        } soorten[] = {{9, "QXPT"}, {16, "QXPT"}, {23, "QXPT"}, {9, "QXPH"}};
+        } soorten[] = {{Puntenregel::Waarde::Onaangewezen, "QXPT"},
+                       {Puntenregel::Waarde::Aangewezen, "QXPT"},
+                       {Puntenregel::Waarde::Samen, "QXPT"},
+                       {Puntenregel::HokGemiddelde, "QXPH"}};
         for (int i = 0; i < 4; ++i) {
-            const std::optional<QStringList> tekst = engine.Ledenstand(seizoen, soorten[i].kolom,
+            const std::optional<QStringList> tekst = engine.Ledenstand(seizoen, soorten[i].waarde,
                                                                        QString::fromLatin1(soorten[i].prefix));
             controleer(tekst && leden(engine) == verwacht.leden[i], soorten[i].prefix);
             regels += tekst->size();
@@ -361,7 +364,7 @@ int main(int argc, char **argv)
         const std::optional<QStringList> duif = engine.Duivenstand(seizoen);
         controleer(duif && gelijk(duiven(engine), verwacht.duiven), "pigeons");
         regels += duif->size();
-        regels += engine.TourenLeden(touren, 9, QStringLiteral("Touren"), {}).size();
+        regels += engine.TourenLeden(touren, Puntenregel::Waarde::Onaangewezen, QStringLiteral("Touren"), {}).size();
         controleer(leden(engine) == verwacht.touren, "summed members");
         regels += engine.TourenDuiven(touren, QStringLiteral("Touren"), {}).size();
         controleer(gelijk(duiven(engine), verwacht.tourDuiven), "summed pigeons");

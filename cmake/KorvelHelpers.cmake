@@ -8,27 +8,53 @@ function(korvel_logic_library name)
   set_property(GLOBAL APPEND PROPERTY KORVEL_LOGIC_LIBRARIES ${name})
 endfunction()
 
-# The floor of a folder of src: 0 base, 1 frame, 2 the subsystems, 3 the
-# program and the build's tools. Code may use its own floor and the floors
-# below it, never one above.
-function(korvel_floor folder out)
-  if(folder STREQUAL "base")
-    set(${out} 0 PARENT_SCOPE)
-  elseif(folder STREQUAL "frame")
-    set(${out} 1 PARENT_SCOPE)
-  elseif(folder STREQUAL "app" OR folder STREQUAL "tools")
-    set(${out} 3 PARENT_SCOPE)
-  else()
-    set(${out} 2 PARENT_SCOPE)
-  endif()
+# The folders of src from the ground up, one step per entry, folders on the
+# same step apart by commas: base (floor 0), frame (floor 1), the subsystems
+# (floor 2) in the order their code stands on each other, app and tools
+# (floor 3). A folder uses its own code and that of the steps below it; a
+# folder beside it on the same step is as out of reach as one above it.
+set(KORVEL_STEPS base frame "udp,calculator" masterdata "entry,results" "overviews,loftlists,transmission"
+  "app,tools")
+
+# The step of a folder of src in KORVEL_STEPS, or -1 for a folder that has
+# none.
+function(korvel_step folder out)
+  set(step 0)
+  foreach(entry IN LISTS KORVEL_STEPS)
+    string(REPLACE "," ";" folders "${entry}")
+    if(folder IN_LIST folders)
+      set(${out} ${step} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR step "${step} + 1")
+  endforeach()
+  set(${out} -1 PARENT_SCOPE)
 endfunction()
 
-function(_korvel_target_floor target out)
+# Why code of folder may not use code of used, or empty when it may.
+function(korvel_step_fault folder used out)
+  set(fault "")
+  korvel_step("${folder}" step)
+  korvel_step("${used}" usedStep)
+  if(step LESS 0)
+    set(fault "${folder} has no place in KORVEL_STEPS")
+  elseif(usedStep LESS 0)
+    set(fault "${used} has no place in KORVEL_STEPS")
+  elseif(NOT folder STREQUAL used)
+    if(usedStep EQUAL step)
+      set(fault "${used} stands beside ${folder}, not below it")
+    elseif(usedStep GREATER step)
+      set(fault "${used} stands above ${folder}")
+    endif()
+  endif()
+  set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
+function(_korvel_target_folder target out)
   get_target_property(dir ${target} SOURCE_DIR)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${dir})
   string(REGEX MATCH "^[^/]+" folder "${rel}")
-  korvel_floor("${folder}" floor)
-  set(${out} ${floor} PARENT_SCOPE)
+  set(${out} ${folder} PARENT_SCOPE)
 endfunction()
 
 # The targets a target links, directly, without generator expressions.
@@ -81,10 +107,49 @@ function(_korvel_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Fails the configure when a logic library reaches Gui, Widgets or
-# PrintSupport, also through another library, or when a target of src links
-# a library of a floor above its own.
+# Fails the configure at the first circle of links through target, path
+# being the targets that led to it. Static libraries in a circle still link,
+# so nothing else would stop one.
+function(_korvel_walk_links target path)
+  get_property(state GLOBAL PROPERTY _KORVEL_LINK_WALK_${target})
+  if(state STREQUAL "done")
+    return()
+  endif()
+  list(APPEND path ${target})
+  if(state STREQUAL "open")
+    list(FIND path ${target} start)
+    list(SUBLIST path ${start} -1 circle)
+    list(JOIN circle " -> " text)
+    message(FATAL_ERROR "These libraries link each other in a circle: ${text}")
+  endif()
+  set_property(GLOBAL PROPERTY _KORVEL_LINK_WALK_${target} open)
+  _korvel_links(${target} links)
+  foreach(link IN LISTS links)
+    get_target_property(imported ${link} IMPORTED)
+    if(NOT imported)
+      _korvel_walk_links(${link} "${path}")
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY _KORVEL_LINK_WALK_${target} done)
+endfunction()
+
+# Fails the configure when the targets of src link each other in a circle,
+# when a logic library reaches Gui, Widgets or PrintSupport, also through
+# another library, or when a target of src links one of a folder that is not
+# below its own in KORVEL_STEPS.
 function(korvel_check_layers)
+  _korvel_targets_below(${CMAKE_SOURCE_DIR}/src targets)
+  set(linked "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "UTILITY")
+      list(APPEND linked ${target})
+    endif()
+  endforeach()
+  foreach(target IN LISTS linked)
+    _korvel_walk_links(${target} "")
+  endforeach()
+
   get_property(logic GLOBAL PROPERTY KORVEL_LOGIC_LIBRARIES)
   foreach(lib IN LISTS logic)
     _korvel_links(${lib} direct)
@@ -102,22 +167,18 @@ function(korvel_check_layers)
     endforeach()
   endforeach()
 
-  _korvel_targets_below(${CMAKE_SOURCE_DIR}/src targets)
-  foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "UTILITY")
-      continue()
-    endif()
-    _korvel_target_floor(${target} floor)
+  foreach(target IN LISTS linked)
+    _korvel_target_folder(${target} folder)
     _korvel_links(${target} links)
     foreach(link IN LISTS links)
       get_target_property(imported ${link} IMPORTED)
       if(imported)
         continue()
       endif()
-      _korvel_target_floor(${link} linkFloor)
-      if(linkFloor GREATER floor)
-        message(FATAL_ERROR "${target} may not link ${link}: it stands on a floor above ${target}'s")
+      _korvel_target_folder(${link} linkFolder)
+      korvel_step_fault("${folder}" "${linkFolder}" fault)
+      if(fault)
+        message(FATAL_ERROR "${target} may not link ${link}: ${fault}")
       endif()
     endforeach()
   endforeach()

@@ -11,7 +11,7 @@ packages=(
   qt6-translations-l10n
   libsqlite3-dev
   libzip-dev zipcmp
-  libgtest-dev libbenchmark-dev
+  libgtest-dev
   fonts-liberation libfontconfig-dev
   poppler-utils
   openssl

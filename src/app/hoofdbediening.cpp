@@ -3,6 +3,7 @@
 #include "base/calculatorclient.h"
 #include "base/errors.h"
 #include "base/filenames.h"
+#include "base/gebruikersinstellingen.h"
 #include "base/launcher.h"
 #include "base/messages.h"
 #include "base/paths.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 
@@ -409,8 +409,7 @@ bool HoofdBediening::ControleerRekenprogramma()
 
 QString HoofdBediening::ZoekTramon()
 {
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Tramon"));
-    const QString folder = settings.value(QStringLiteral("Tramonmap")).toString();
+    const QString folder = tramoninstellingen().value(QStringLiteral("Tramonmap")).toString();
     if (folder.isEmpty()) {
         m_ctx.hoofd.SetTramon(m_ctx.hoofd.GetTramonInstallatiemap(), QString(), QString(),
                               m_ctx.hoofd.IsTramonAanwezig());
@@ -430,14 +429,8 @@ bool HoofdBediening::VindTramon()
     if (!geregistreerd.isEmpty())
         kandidaten << geregistreerd;
 #ifdef Q_OS_WIN
-    {
-        QSettings appPaths(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App "
-                                          "Paths\\Tramon.exe"),
-                           QSettings::NativeFormat);
-        const QString pad = appPaths.value(QStringLiteral("Default")).toString();
-        if (!pad.isEmpty())
-            kandidaten << pad;
-    }
+    if (const QString pad = geregistreerdProgrammapad(QStringLiteral("Tramon.exe")); !pad.isEmpty())
+        kandidaten << pad;
     kandidaten << QStringLiteral("c:/WinTramon/Tramon.Exe");
     const QString drive = QDir(m_ctx.hoofd.GetProgrammamap()).absolutePath().left(1).toLower();
     kandidaten << drive + QStringLiteral(":/WinTramon/Tramon.Exe");

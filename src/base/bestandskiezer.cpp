@@ -1,17 +1,13 @@
 #include "base/bestandskiezer.h"
 
+#include "base/gebruikersinstellingen.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <stdexcept>
 
 namespace {
-
-QSettings gebruikersinstellingen()
-{
-    return QSettings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
-}
 
 // A path written on Windows (a drive "c:\Tramon", a share "\\server\map")
 // means nothing elsewhere: here it would be a file name in the current

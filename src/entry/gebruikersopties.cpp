@@ -1,15 +1,10 @@
 #include "entry/gebruikersopties.h"
 
+#include "base/gebruikersinstellingen.h"
+
 #include <QVariant>
 
-namespace {
-
-const QString kOrganisatie = QStringLiteral("Tordel");
-const QString kProgramma = QStringLiteral("Korvel");
-
-} // namespace
-
-OptieLezer::OptieLezer() : m_settings(kOrganisatie, kProgramma)
+OptieLezer::OptieLezer() : m_settings(gebruikersinstellingen())
 {}
 
 std::optional<QVariant> OptieLezer::volgende(const QString &naam)
@@ -68,5 +63,5 @@ void OptieLezer::lees(const QString &naam, int &doel)
         m_gestopt = true;
 }
 
-OptieSchrijver::OptieSchrijver() : m_settings(kOrganisatie, kProgramma)
+OptieSchrijver::OptieSchrijver() : m_settings(gebruikersinstellingen())
 {}

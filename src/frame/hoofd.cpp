@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/filenames.h"
+#include "base/gebruikersinstellingen.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 
@@ -100,7 +101,7 @@ QString Hoofd::Ledenmap(const QString &letter)
 
 std::optional<QString> Hoofd::LeesActieveVluchtcode()
 {
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings settings = gebruikersinstellingen();
     // The store holds nothing of the program: the key is missing.
     if (settings.allKeys().isEmpty())
         return std::nullopt;
@@ -109,7 +110,7 @@ std::optional<QString> Hoofd::LeesActieveVluchtcode()
 
 void Hoofd::SchrijfActieveVluchtcode(const QString &code)
 {
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings settings = gebruikersinstellingen();
     const QString sleutel = QStringLiteral("ActieveVluchtcode");
     // The store is written (and synced) only when the code changed.
     if (settings.contains(sleutel) && settings.value(sleutel).toString() == code)

@@ -1,6 +1,7 @@
 #include "overviews/handpunten.h"
 
 #include "base/cp1252.h"
+#include "base/errors.h"
 #include "base/filenames.h"
 #include "base/lidnummer.h"
 #include "base/messages.h"
@@ -10,6 +11,7 @@
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
+#include "results/puntenregel.h"
 #include "results/uitslagpunten.h"
 #include "udp/tudp.h"
 
@@ -24,9 +26,16 @@ const QString kOnaangewezen = QStringLiteral("Onaangewezen");
 const QString kAangewezen = QStringLiteral("Aangewezen");
 const QString kKeizer = QStringLiteral("Keizer");
 
-QString zevenCijfers(int tienden)
+// A value of tenths in its 7 places of the points line. The grid keeps the
+// points below 99999.9, so a value that does not fit is a fault of ours.
+QString zevenCijfers(qint64 tienden)
 {
-    return QString::number(tienden).rightJustified(7, QLatin1Char('0'));
+    QString tekst;
+    if (!Puntenregel::VoegWaardeToe(tekst, tienden))
+        throw KorvelError(QStringLiteral("De punten %1 passen niet in %2 posities.")
+                              .arg(double(tienden) / 10, 0, 'f', 1)
+                              .arg(Puntenregel::WaardeBreedte));
+    return tekst;
 }
 
 // The release row of the flight put in editing with its description (added
@@ -144,21 +153,21 @@ void HandmatigePunten::LaadPunten(const QString &vluchtcode, const QString &omsc
     MaakHeel(m_ctx.dm, m_datamap, vluchtcode);
     const QString pad = findIgnoringCase(m_datamap, FileNames::LidPuntenPrefix + vluchtcode);
     if (!pad.isEmpty()) {
-        auto getal = [](const QString &regel, int van) {
-            const QString deel = regel.mid(van, 7);
+        auto getal = [](const QString &regel, Puntenregel::Waarde w) {
+            const QStringView deel = Puntenregel::Veld(regel, w);
             return IsNumeriek(deel) ? deel.toInt() / 10.0 : 0.0;
         };
         TableTransaction tx{&t};
         for (const QString &regel : readLines(pad)) {
-            const QString lidnummer = regel.left(8);
+            const QString lidnummer = regel.left(Puntenregel::SleutelBreedte);
             // A member twice in a file keeps his first line.
             if (t.hasKey({lidnummer}))
                 continue;
             t.insert();
             t.setValue(kLidnummer, lidnummer);
-            t.setValue(kOnaangewezen, getal(regel, 8));
-            t.setValue(kAangewezen, getal(regel, 15));
-            t.setValue(kKeizer, getal(regel, 22));
+            t.setValue(kOnaangewezen, getal(regel, Puntenregel::Waarde::Onaangewezen));
+            t.setValue(kAangewezen, getal(regel, Puntenregel::Waarde::Aangewezen));
+            t.setValue(kKeizer, getal(regel, Puntenregel::Waarde::Samen));
             t.post();
         }
         tx.commit();
@@ -285,7 +294,7 @@ void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &om
             QStringList regels;
             for (t.first(); !t.eof(); t.next()) {
                 const QString lidnummer = t.str(kLidnummer);
-                if (lidnummer.size() != 8 || !IsLid(lidnummer))
+                if (lidnummer.size() != Puntenregel::SleutelBreedte || !IsLid(lidnummer))
                     continue;
                 const int onaangewezen = TiendenGetal(t.number(kOnaangewezen));
                 const int aangewezen = TiendenGetal(t.number(kAangewezen));

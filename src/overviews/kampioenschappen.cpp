@@ -1,5 +1,6 @@
 #include "overviews/kampioenschappen.h"
 
+#include "base/gebruikersinstellingen.h"
 #include "base/messages.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -193,7 +194,7 @@ void Kampioenschapbeheer::Sluit()
 
 std::optional<bool> Kampioenschapbeheer::LeesDuifkOptie()
 {
-    const QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    const QSettings settings = gebruikersinstellingen();
     if (!settings.contains(kDuifkOptie))
         return std::nullopt;
     return settings.value(kDuifkOptie).toBool();
@@ -201,6 +202,6 @@ std::optional<bool> Kampioenschapbeheer::LeesDuifkOptie()
 
 void Kampioenschapbeheer::SchrijfDuifkOptie(bool aan)
 {
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings settings = gebruikersinstellingen();
     settings.setValue(kDuifkOptie, aan);
 }

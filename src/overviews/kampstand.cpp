@@ -85,11 +85,11 @@ struct Kampioenschapsstanden::Puntregel
     const QString *pad;
     int regelnummer;
 
-    // The 7 characters at the 1-based column as a number of tenths.
-    int punten(int kolom) const
+    // The 7 characters from the position (counted from 0) as a number of
+    // tenths.
+    int punten(int begin) const
     {
-        const qsizetype begin = kolom - 1;
-        const qsizetype eind = std::min<qsizetype>(lengte, begin + 7);
+        const qsizetype eind = std::min<qsizetype>(lengte, begin + Puntenregel::WaardeBreedte);
         qsizetype i = begin;
         while (i < eind && data[i] == ' ')
             ++i;
@@ -216,7 +216,7 @@ bool Kampioenschapsstanden::leesVluchten(const Kampioenschap &k, const QString &
     return true;
 }
 
-bool Kampioenschapsstanden::BerekenLeden(const Kampioenschap &k, int kolom)
+bool Kampioenschapsstanden::BerekenLeden(const Kampioenschap &k, Puntenregel::Waarde waarde)
 {
     m_leden.clear();
     m_vervallen = k.aantalVervallen;
@@ -235,7 +235,7 @@ bool Kampioenschapsstanden::BerekenLeden(const Kampioenschap &k, int kolom)
     std::vector<Invoer> invoer;
     const QString prefix = m_puntenprefix.isEmpty() ? FileNames::LidPuntenPrefix : m_puntenprefix;
     const bool verder = leesVluchten(k, prefix, [&](const Puntregel &r) {
-        const int punten = r.punten(kolom);
+        const int punten = r.punten(Puntenregel::Begin(waarde));
         if (punten != 0)
             invoer.push_back({pak(r.data, r.lengte, 8), punten, r.vlucht});
     });
@@ -303,14 +303,14 @@ QString Kampioenschapsstanden::naam(const QString &lidnummer)
     return it != m_namen.constEnd() ? *it : QStringLiteral(" ? ? ? ");
 }
 
-void Kampioenschapsstanden::MaakLedenRapport(int kolom, bool metTelregel)
+void Kampioenschapsstanden::MaakLedenRapport(Puntenregel::Waarde waarde, bool metTelregel)
 {
     m_rapport.clear();
-    if (kolom == 9 && m_puntenprefix == FileNames::HokPuntenPrefix)
+    if (waarde == Puntenregel::HokGemiddelde && m_puntenprefix == FileNames::HokPuntenPrefix)
         m_rapport << QStringLiteral("    Kampioenschap per hok   ");
-    else if (kolom == 9)
+    else if (waarde == Puntenregel::Waarde::Onaangewezen)
         m_rapport << QStringLiteral("    Kampioenschap Onaangewezen   ");
-    else if (kolom == 16)
+    else if (waarde == Puntenregel::Waarde::Aangewezen)
         m_rapport << QStringLiteral("    Kampioenschap Aangewezen   ");
     else
         m_rapport << QStringLiteral("      Kampioenschap Keizer   ");
@@ -376,7 +376,7 @@ bool Kampioenschapsstanden::BerekenDuiven(const Kampioenschap &k)
 
     struct Invoer
     {
-        std::array<char, 17> sleutel;
+        std::array<char, Puntenregel::DuifPuntenBegin> sleutel; // the member's key and the ring
         int punten;
         char teken;
     };
@@ -384,11 +384,11 @@ bool Kampioenschapsstanden::BerekenDuiven(const Kampioenschap &k)
     const QString prefix = FileNames::DuifPuntenPrefix.toLower();
     const bool verder = leesVluchten(k, prefix, [&](const Puntregel &r) {
         Invoer e;
-        for (int i = 0; i < 17; ++i)
+        for (int i = 0; i < Puntenregel::DuifPuntenBegin; ++i)
             e.sleutel[size_t(i)] = i < r.lengte ? r.data[i] : ' ';
-        e.punten = r.punten(18);
-        e.teken = r.lengte >= 25 ? r.data[24] : 0;
-        const char *ring = e.sleutel.data() + 8;
+        e.punten = r.punten(Puntenregel::DuifPuntenBegin);
+        e.teken = r.lengte > Puntenregel::DuifTekenBegin ? r.data[Puntenregel::DuifTekenBegin] : 0;
+        const char *ring = e.sleutel.data() + Puntenregel::DuifRingBegin;
         if (m_filterJaarlingen && (!jaar || ring[0] != *jaar))
             return;
         if (m_filterGemarkeerd && !isGemarkeerd(e.sleutel.data(), ring))
@@ -461,13 +461,14 @@ void Kampioenschapsstanden::MaakDuivenRapport(bool metTelregel)
     }
 }
 
-std::optional<QStringList> Kampioenschapsstanden::Ledenstand(const Kampioenschap &k, int kolom, const QString &prefix)
+std::optional<QStringList> Kampioenschapsstanden::Ledenstand(const Kampioenschap &k, Puntenregel::Waarde waarde,
+                                                             const QString &prefix)
 {
     m_puntenprefix = prefix;
     MaakKopregels(k.kopregel1, k.kopregel2);
-    if (!BerekenLeden(k, kolom))
+    if (!BerekenLeden(k, waarde))
         return std::nullopt;
-    MaakLedenRapport(kolom, true);
+    MaakLedenRapport(waarde, true);
     return m_kopregels + m_rapport;
 }
 
@@ -477,11 +478,11 @@ std::optional<QStringList> Kampioenschapsstanden::NaastElkaar(const Kampioenscha
     m_puntenprefix = FileNames::LidPuntenPrefix;
     MaakKopregels(k.kopregel1, k.kopregel2);
     QStringList kanten[2];
-    const int kolommen[2] = {9, 16};
+    const Puntenregel::Waarde waarden[2] = {Puntenregel::Waarde::Onaangewezen, Puntenregel::Waarde::Aangewezen};
     for (int i = 0; i < 2; ++i) {
-        if (!BerekenLeden(k, kolommen[i]))
+        if (!BerekenLeden(k, waarden[i]))
             return std::nullopt;
-        MaakLedenRapport(kolommen[i], true);
+        MaakLedenRapport(waarden[i], true);
         kanten[i] = m_rapport;
     }
     return m_kopregels + naastElkaar(kanten[0], kanten[1]);
@@ -496,14 +497,14 @@ std::optional<QStringList> Kampioenschapsstanden::Duivenstand(const Kampioenscha
     return m_kopregels + m_rapport;
 }
 
-void Kampioenschapsstanden::telTourenLeden(const QList<Kampioenschap> &touren, int kolom)
+void Kampioenschapsstanden::telTourenLeden(const QList<Kampioenschap> &touren, Puntenregel::Waarde waarde)
 {
     m_kolomPerVlucht = false;
     m_puntenprefix = FileNames::LidPuntenPrefix;
     m_kolomkop = kLedenKop + QLatin1Char(' ');
     std::vector<std::pair<std::uint64_t, int>> verzameld;
     for (const Kampioenschap &k : touren) {
-        if (!BerekenLeden(k, kolom))
+        if (!BerekenLeden(k, waarde))
             continue;
         for (const LidStand &s : m_leden)
             verzameld.emplace_back(s.lid, s.totaal);
@@ -521,14 +522,14 @@ void Kampioenschapsstanden::telTourenLeden(const QList<Kampioenschap> &touren, i
     std::sort(m_leden.begin(), m_leden.end(), [](const LidStand &a, const LidStand &b) {
         return a.totaal != b.totaal ? a.totaal > b.totaal : a.lid < b.lid;
     });
-    MaakLedenRapport(kolom, false);
+    MaakLedenRapport(waarde, false);
 }
 
-QStringList Kampioenschapsstanden::TourenLeden(const QList<Kampioenschap> &touren, int kolom, const QString &kop1,
-                                               const QString &kop2)
+QStringList Kampioenschapsstanden::TourenLeden(const QList<Kampioenschap> &touren, Puntenregel::Waarde waarde,
+                                               const QString &kop1, const QString &kop2)
 {
     MaakKopregels(kop1, kop2);
-    telTourenLeden(touren, kolom);
+    telTourenLeden(touren, waarde);
     return m_kopregels + m_rapport;
 }
 
@@ -536,9 +537,9 @@ QStringList Kampioenschapsstanden::TourenNaastElkaar(const QList<Kampioenschap> 
                                                      const QString &kop2)
 {
     MaakKopregels(kop1, kop2);
-    telTourenLeden(touren, 9);
+    telTourenLeden(touren, Puntenregel::Waarde::Onaangewezen);
     const QStringList links = m_rapport;
-    telTourenLeden(touren, 16);
+    telTourenLeden(touren, Puntenregel::Waarde::Aangewezen);
     return m_kopregels + naastElkaar(links, m_rapport);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/tekstafdruk.h"
+#include "results/puntenregel.h"
 
 #include <QDate>
 #include <QHash>
@@ -41,8 +42,8 @@ struct Kampioenschap
 // worst flights, rank, and build the fixed-width text that the standing
 // display shows and prints.
 //
-// Member standings read "QXPT<code>" (points columns 9 undesignated, 16
-// designated, 23 both) or "QXPH<code>" (column 9, the average per loft);
+// Member standings read one value of "QXPT<code>" (undesignated, designated
+// or both) or "QXPH<code>" (the average per loft);
 // pigeon standings read "QXDK<code>". A line counts for the own club, and in
 // the modes N, Z and S also for the clubs on the mode's list.
 //
@@ -84,8 +85,8 @@ public:
     // when the user stopped at a missing points file; AantalKopregels then
     // says how many leading lines print large.
 
-    // A member standing of points column 9, 16 or 23 under the prefix.
-    std::optional<QStringList> Ledenstand(const Kampioenschap &k, int kolom, const QString &prefix);
+    // A member standing of one value of the member lines under the prefix.
+    std::optional<QStringList> Ledenstand(const Kampioenschap &k, Puntenregel::Waarde waarde, const QString &prefix);
     // The undesignated and designated standings side by side.
     std::optional<QStringList> NaastElkaar(const Kampioenschap &k);
     // The pigeon standing under the filters as they stand.
@@ -93,7 +94,8 @@ public:
     // The summed tours: each championship computed on its own, the totals
     // added up and ranked again, without counting line. A championship that
     // the user stopped contributes nothing.
-    QStringList TourenLeden(const QList<Kampioenschap> &touren, int kolom, const QString &kop1, const QString &kop2);
+    QStringList TourenLeden(const QList<Kampioenschap> &touren, Puntenregel::Waarde waarde, const QString &kop1,
+                            const QString &kop2);
     QStringList TourenNaastElkaar(const QList<Kampioenschap> &touren, const QString &kop1, const QString &kop2);
     QStringList TourenDuiven(const QList<Kampioenschap> &touren, const QString &kop1, const QString &kop2);
 
@@ -102,8 +104,8 @@ public:
     // ----- the steps, for the operations above and for tests -----
     void MaakKopregels(const QString &kop1, const QString &kop2);
     const QStringList &Kopregels() const { return m_kopregels; }
-    bool BerekenLeden(const Kampioenschap &k, int kolom);
-    void MaakLedenRapport(int kolom, bool metTelregel);
+    bool BerekenLeden(const Kampioenschap &k, Puntenregel::Waarde waarde);
+    void MaakLedenRapport(Puntenregel::Waarde waarde, bool metTelregel);
     bool BerekenDuiven(const Kampioenschap &k);
     void MaakDuivenRapport(bool metTelregel);
     const QStringList &Rapport() const { return m_rapport; }
@@ -138,7 +140,7 @@ private:
     void laadNamen();
     void laadMarkeringen();
     void sorteerDuiven();
-    void telTourenLeden(const QList<Kampioenschap> &touren, int kolom);
+    void telTourenLeden(const QList<Kampioenschap> &touren, Puntenregel::Waarde waarde);
 
     AppContext &m_ctx;
     QString m_groep = QStringLiteral("V");

@@ -1,6 +1,7 @@
 #include "overviews/totaalstaat.h"
 
 #include "base/filenames.h"
+#include "base/gebruikersinstellingen.h"
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "frame/appcontext.h"
@@ -613,7 +614,7 @@ QList<QStringList> TotaalStaat::StrookAfdrukken(const QList<QStringList> &stroke
 
 std::optional<int> TotaalStaat::LeesStrookLayout()
 {
-    QSettings s(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings s = gebruikersinstellingen();
     if (!s.contains(kLayoutSleutel))
         return std::nullopt;
     bool ok = false;
@@ -625,7 +626,7 @@ std::optional<int> TotaalStaat::LeesStrookLayout()
 
 void TotaalStaat::SchrijfStrookLayout(int layout)
 {
-    QSettings s(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings s = gebruikersinstellingen();
     s.setValue(kLayoutSleutel, layout);
 }
 

@@ -4,6 +4,7 @@
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "frame/instellingen.h"
+#include "results/puntenregel.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,30 +15,6 @@
 #include <type_traits>
 
 namespace {
-
-// Appends the number with zeros in front to the width; false, appending
-// nothing, when it does not fit.
-bool voegNullenToe(QString &regel, qint64 waarde, int breedte)
-{
-    if (waarde < 0)
-        return false;
-    char16_t cijfers[24];
-    int n = 0;
-    do {
-        cijfers[n++] = char16_t(u'0' + waarde % 10);
-        waarde /= 10;
-    } while (waarde);
-    if (n > breedte)
-        return false;
-    const qsizetype begin = regel.size();
-    regel.resize(begin + breedte);
-    char16_t *d = reinterpret_cast<char16_t *>(regel.data()) + begin;
-    for (int i = n; i < breedte; ++i)
-        *d++ = u'0';
-    while (n > 0)
-        *d++ = cijfers[--n];
-    return true;
-}
 
 // Appends the text with blanks after it up to the width, in place; a longer
 // text goes whole.
@@ -161,7 +138,7 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     // is an error line of its file, which is then not written. Whose value
     // it is (a text, or what makes it) is needed only then.
     auto waarde = [this](QString &regel, qint64 w, int breedte, const QString &bestand, const auto &wie, bool &fout) {
-        if (voegNullenToe(regel, w, breedte))
+        if (Puntenregel::VoegNullenToe(regel, w, breedte))
             return;
         if (!fout)
             m_fouten.append(
@@ -308,10 +285,10 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
         }
         dk.resize(0);
         dk += sleutel;
-        voegLinksUitgelijndToe(dk, rij.Ringnummer, 9);
+        voegLinksUitgelijndToe(dk, rij.Ringnummer, Puntenregel::DuifRingBreedte);
         waarde(
-            dk, tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), 7, FileNames::DuifPuntenPrefix,
-            [&] { return sleutel + QLatin1Char(' ') + rij.Ringnummer; }, m_foutDK);
+            dk, tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), Puntenregel::WaardeBreedte,
+            FileNames::DuifPuntenPrefix, [&] { return sleutel + QLatin1Char(' ') + rij.Ringnummer; }, m_foutDK);
         dk += rij.Geslacht == QLatin1String("V") ? QLatin1Char('V') : QLatin1Char(' ');
         appendLine(m_duifPunten, dk);
         if (m_groepsmodus) {
@@ -367,19 +344,12 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
             onaangewezen = aantal == 0 ? 0 : qint64(std::floor(onaangewezen / double(aantal) + 0.5));
         if (m_inst.chkAangewGemiddeld && c != 0)
             aangewezen = qint64(std::floor(aangewezen / double(c) + 0.5));
-        // A value that does not fit its 7 places is written as zeros.
-        const auto zeven = [](QString &regel, qint64 waarde) {
-            if (voegNullenToe(regel, waarde, 7))
-                return true;
-            regel += QLatin1String("0000000");
-            return false;
-        };
         QString pt;
         pt.reserve(lid.size() + 21);
         pt += lid;
-        const bool on = zeven(pt, onaangewezen);
-        const bool aa = zeven(pt, aangewezen);
-        const bool som = zeven(pt, onaangewezen + aangewezen);
+        const bool on = Puntenregel::VoegWaardeToe(pt, onaangewezen);
+        const bool aa = Puntenregel::VoegWaardeToe(pt, aangewezen);
+        const bool som = Puntenregel::VoegWaardeToe(pt, onaangewezen + aangewezen);
         if (!on || !aa || !som) {
             if (!m_foutPT)
                 m_fouten.append(
@@ -404,7 +374,7 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
         QString ph;
         ph.reserve(lid.size() + 21);
         ph += lid;
-        if (!zeven(ph, gemiddelde)) {
+        if (!Puntenregel::VoegWaardeToe(ph, gemiddelde)) {
             if (!m_foutPH)
                 m_fouten.append(
                     QStringLiteral(
@@ -414,7 +384,8 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
                         .arg(lid));
             m_foutPH = true;
         }
-        ph += QLatin1String("00000000000000");
+        Puntenregel::VoegWaardeToe(ph, 0);
+        Puntenregel::VoegWaardeToe(ph, 0);
         m_hokPuntenRegels.append(ph);
     };
 

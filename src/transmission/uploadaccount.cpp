@@ -1,8 +1,8 @@
 #include "transmission/uploadaccount.h"
 
+#include "base/gebruikersinstellingen.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 
 namespace {
 
@@ -13,15 +13,13 @@ const QString kGebruiker = QStringLiteral("UploadGebruiker");
 
 QString UploadAccount::Geheimbestand()
 {
-    const QSettings plaats(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tordel"),
-                           QStringLiteral("Korvel"));
-    return QFileInfo(plaats.fileName()).absolutePath() + QStringLiteral("/KorvelUpload.cfg");
+    return instellingenmap() + QStringLiteral("/KorvelUpload.cfg");
 }
 
 UploadAccount UploadAccount::Lees()
 {
     UploadAccount account;
-    const QSettings instellingen(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    const QSettings instellingen = gebruikersinstellingen();
     account.host = instellingen.value(kHost).toString().trimmed();
     account.gebruiker = instellingen.value(kGebruiker).toString();
 

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/filenames.h"
+#include "base/gebruikersinstellingen.h"
 #include "base/launcher.h"
 #include "base/messages.h"
 #include "base/paths.h"
@@ -84,7 +85,7 @@ QString UdpImport::Vluchtbestand(const QString &vluchtcode) const
 
 void UdpImport::LeesOpties()
 {
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings settings = gebruikersinstellingen();
     bool *doelen[] = {&m_opties.LossingenBijwerken, &m_opties.LedenBijwerken, &m_opties.UDPControle,
                       &m_opties.UdpUitTramon};
     for (int i = 0; i < kOptieNamen.size(); ++i) {
@@ -99,7 +100,7 @@ void UdpImport::LeesOpties()
 
 void UdpImport::SchrijfOpties() const
 {
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings settings = gebruikersinstellingen();
     const bool waarden[] = {m_opties.LossingenBijwerken, m_opties.LedenBijwerken, m_opties.UDPControle,
                             m_opties.UdpUitTramon};
     for (int i = 0; i < kOptieNamen.size(); ++i)

@@ -4,6 +4,7 @@
 
 #include "base/ui/bestandsdialoog.h"
 #include "base/ui/sharedprinter.h"
+#include "entry/ui/fmleesudp.h"
 #include "entry/ui/fmmeldingen.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -19,7 +20,6 @@
 #include "masterdata/ui/fmverenigingen.h"
 #include "masterdata/ui/fmvlusel.h"
 #include "transmission/ui/fmzenduitslag.h"
-#include "udp/ui/fmleesudp.h"
 
 #include "guiapp.h"
 #include "modaal.h"

@@ -1,4 +1,5 @@
 #include "base/bestandskiezer.h"
+#include "base/gebruikersinstellingen.h"
 #include "base/nederlands.h"
 
 #include "tempfolder.h"
@@ -21,7 +22,7 @@ struct BestandskiezerTest : ::testing::Test
 
     void SetUp() override
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file("instellingen"));
+        ZetInstellingenmap(folder.file("instellingen"));
         for (const char *map : {"Data", "Tramon", "stick"})
             QDir().mkpath(folder.file(map));
         QFile(folder.file("lijst.txt")).open(QIODevice::WriteOnly);

@@ -11,8 +11,8 @@
 
 namespace {
 
-// A dialog as most are made: an edit, a button of its own, and OK (the
-// default) with Annuleren.
+// A dialog as most are made: an edit, a button of its own, and OK with
+// Annuleren; OK is the default where the dialog has one.
 struct ZoekDialoog : QDialog
 {
     QLineEdit *edit;
@@ -20,48 +20,62 @@ struct ZoekDialoog : QDialog
     OkAnnuleren knoppen{};
     int gezocht = 0;
 
-    ZoekDialoog()
+    explicit ZoekDialoog(bool okIsStandaard)
     {
         auto *layout = new QVBoxLayout(this);
         edit = new QLineEdit(this);
         layout->addWidget(edit);
-        zoeken = MaakKnop(this, QStringLiteral("bbZoeken"), QStringLiteral("Zoeken"));
-        layout->addWidget(zoeken);
-        knoppen = MaakOkAnnuleren(this, layout);
+        zoeken = MaakKnop(this, layout, QStringLiteral("bbZoeken"), QStringLiteral("&Zoeken"));
+        knoppen = MaakOkAnnuleren(this, layout, {.okIsStandaard = okIsStandaard});
         connect(zoeken, &QPushButton::clicked, this, [this]() { ++gezocht; });
         connect(knoppen.ok, &QPushButton::clicked, this, &QDialog::accept);
         connect(knoppen.annuleren, &QPushButton::clicked, this, &QDialog::reject);
     }
 };
 
-TEST(Knoppen, EnterPressesTheFocusedButtonAndInAnEditTheDefault)
+// Enter and Space press the button with the focus; Enter elsewhere presses
+// the default button, and nothing in a dialog that has none (not the first
+// button, as Qt's auto-default would); Alt with the caption's letter
+// presses its button.
+TEST(Knoppen, EnterPressesTheFocusedButtonAndElsewhereOnlyTheDefault)
 {
+    using Focus = QWidget *(*)(ZoekDialoog &);
+    const Focus opZoeken = [](ZoekDialoog &d) -> QWidget * { return d.zoeken; };
+    const Focus opAnnuleren = [](ZoekDialoog &d) -> QWidget * { return d.knoppen.annuleren; };
+    const Focus opEdit = [](ZoekDialoog &d) -> QWidget * { return d.edit; };
     const struct
     {
         const char *naam;
-        QWidget *(*focus)(ZoekDialoog &);
+        bool okIsStandaard;
+        Focus focus;
         Qt::Key toets;
+        Qt::KeyboardModifiers modifiers;
         int gezocht;
         bool open;
         QDialog::DialogCode uitkomst;
     } gevallen[] = {
-        {"Enter on a button of its own", [](ZoekDialoog &d) -> QWidget * { return d.zoeken; }, Qt::Key_Return, 1, true,
-         QDialog::Rejected},
-        {"keypad Enter on it", [](ZoekDialoog &d) -> QWidget * { return d.zoeken; }, Qt::Key_Enter, 1, true,
-         QDialog::Rejected},
-        {"Enter on Annuleren cancels, not OK", [](ZoekDialoog &d) -> QWidget * { return d.knoppen.annuleren; },
-         Qt::Key_Return, 0, false, QDialog::Rejected},
-        {"Enter in the edit is OK", [](ZoekDialoog &d) -> QWidget * { return d.edit; }, Qt::Key_Return, 0, false,
-         QDialog::Accepted},
+        {"Enter on a button of its own", true, opZoeken, Qt::Key_Return, {}, 1, true, QDialog::Rejected},
+        {"keypad Enter on it", true, opZoeken, Qt::Key_Enter, Qt::KeypadModifier, 1, true, QDialog::Rejected},
+        {"Space on it", true, opZoeken, Qt::Key_Space, {}, 1, true, QDialog::Rejected},
+        {"Enter on it without a default", false, opZoeken, Qt::Key_Return, {}, 1, true, QDialog::Rejected},
+        {"Enter on Annuleren cancels, not OK", true, opAnnuleren, Qt::Key_Return, {}, 0, false, QDialog::Rejected},
+        {"Space on Annuleren", true, opAnnuleren, Qt::Key_Space, {}, 0, false, QDialog::Rejected},
+        {"Enter in the edit is OK", true, opEdit, Qt::Key_Return, {}, 0, false, QDialog::Accepted},
+        {"Enter in the edit without a default", false, opEdit, Qt::Key_Return, {}, 0, true, QDialog::Rejected},
+        {"the caption's letter", false, opEdit, Qt::Key_Z, Qt::AltModifier, 1, true, QDialog::Rejected},
+        {"OK's letter", false, opEdit, Qt::Key_O, Qt::AltModifier, 0, false, QDialog::Accepted},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
-        ZoekDialoog d;
+        ZoekDialoog d(g.okIsStandaard);
         d.show();
         activeer(&d);
         g.focus(d)->setFocus();
         ASSERT_TRUE(g.focus(d)->hasFocus());
-        QTest::keyClick(QApplication::focusWidget(), g.toets);
+        QTest::keyClick(QApplication::focusWidget(), g.toets, g.modifiers);
+        // A button pressed by its letter shows itself down a moment first.
+        if (g.modifiers & Qt::AltModifier)
+            (void)QTest::qWaitFor([&]() { return d.gezocht == g.gezocht && d.isVisible() == g.open; }, 2000);
         EXPECT_EQ(d.gezocht, g.gezocht);
         EXPECT_EQ(d.isVisible(), g.open);
         EXPECT_EQ(d.result(), g.uitkomst);

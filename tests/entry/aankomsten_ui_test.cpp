@@ -2,10 +2,10 @@
 // opened from the main window.
 #include "app/ui/fmhoofd.h"
 #include "entry/ui/fminkorflijst.h"
+#include "entry/ui/fmleesudp.h"
 #include "entry/ui/fmmeldingen.h"
 #include "entry/ui/fmmeldlidnr.h"
 #include "entry/ui/fmondinko2.h"
-#include "udp/ui/fmleesudp.h"
 
 #include "base/filenames.h"
 #include "base/textfile.h"

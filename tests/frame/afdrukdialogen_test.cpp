@@ -1,3 +1,4 @@
+#include "base/gebruikersinstellingen.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
 #include "frame/ui/afdrukdiensten.h"
@@ -37,7 +38,7 @@ struct AfdrukDialogen : ::testing::Test
     void SetUp() override
     {
         guiApp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file("instellingen"));
+        ZetInstellingenmap(folder.file("instellingen"));
         maak({{"Kantoor", "", ""}, {"Microsoft XPS Document Writer", "", ""}, {"Garage", "", ""}}, 0);
     }
 

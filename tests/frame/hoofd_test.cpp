@@ -1,3 +1,4 @@
+#include "base/gebruikersinstellingen.h"
 #include "base/textfile.h"
 #include "frame/hoofd.h"
 
@@ -16,7 +17,7 @@ struct HoofdTest : ::testing::Test
     void SetUp() override
     {
         QDir().mkpath("Data");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file("settings"));
+        ZetInstellingenmap(folder.file("settings"));
     }
 };
 

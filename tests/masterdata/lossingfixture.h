@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/gebruikersinstellingen.h"
 #include "base/launcher.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
@@ -35,7 +36,7 @@ struct LossingTest : ::testing::Test
 
     void SetUp() override
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file("instellingen"));
+        ZetInstellingenmap(folder.file("instellingen"));
         QDir().mkpath("Data");
         dm = std::make_unique<TDM>(msg);
         inst = std::make_unique<Instellingen>(*dm, msg, modus);

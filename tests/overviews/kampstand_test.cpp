@@ -55,26 +55,27 @@ TEST_F(Standen, TheBestFlightsCountAndTheCountingLineSaysHowMany)
     const QStringList kop = {" De Zwaluw Aalten", "", " Stand Vitesse", ""};
     const QStringList flights = {"A01", "A02", "A03", "A04", "A05"};
 
-    std::optional<QStringList> tekst = standen->Ledenstand(kampioenschap(flights, 2), 9, "QXPT");
+    std::optional<QStringList> tekst = standen->Ledenstand(kampioenschap(flights, 2), Puntenregel::Waarde::Onaangewezen,
+                                                           "QXPT");
     ASSERT_TRUE(tekst);
     EXPECT_EQ(*tekst, kop + QStringList({"    Kampioenschap Onaangewezen   ", "    3 v.d. 5 vluchten tellen", "", kKop,
                                          "", "  1 " + kJansen + "    120.0 ", "  2 " + kPietersen + "     15.0 "}));
     EXPECT_EQ(standen->AantalKopregels(), 3);
 
     // More dropped than flown: one counts.
-    tekst = standen->Ledenstand(kampioenschap(flights, 7), 9, "QXPT");
+    tekst = standen->Ledenstand(kampioenschap(flights, 7), Puntenregel::Waarde::Onaangewezen, "QXPT");
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->mid(4), QStringList({"    Kampioenschap Onaangewezen   ", "    1 v.d. 5 vluchten tellen", "", kKop,
                                           "", "  1 " + kJansen + "     50.0 ", "  2 " + kPietersen + "      8.0 "}));
 
     // No flights: the headings only, the counting line naming 1 of 0.
-    tekst = standen->Ledenstand(kampioenschap({}, 2), 16, "QXPT");
+    tekst = standen->Ledenstand(kampioenschap({}, 2), Puntenregel::Waarde::Aangewezen, "QXPT");
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->mid(4),
               QStringList({"    Kampioenschap Aangewezen   ", "    1 v.d. 0 vluchten tellen", "", kKop, ""}));
 
     // No dropped flights: no counting line; the designated points of Jansen.
-    tekst = standen->Ledenstand(kampioenschap(flights), 16, "QXPT");
+    tekst = standen->Ledenstand(kampioenschap(flights), Puntenregel::Waarde::Aangewezen, "QXPT");
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->mid(4),
               QStringList({"    Kampioenschap Aangewezen   ", "", kKop, "", "  1 " + kJansen + "      5.0 "}));
@@ -83,7 +84,8 @@ TEST_F(Standen, TheBestFlightsCountAndTheCountingLineSaysHowMany)
 TEST_F(Standen, EqualTotalsGoByLidnummerAndUnknownMembersShowQuestionMarks)
 {
     bestand("Data", "QXPHB01", {qxpt("12340009", 125, 0), qxpt("12340002", 125, 0), qxpt("12340001", 5, 0)});
-    const std::optional<QStringList> tekst = standen->Ledenstand(kampioenschap({"B01"}, 0, {}), 9, "QXPH");
+    const std::optional<QStringList> tekst = standen->Ledenstand(kampioenschap({"B01"}, 0, {}),
+                                                                 Puntenregel::HokGemiddelde, "QXPH");
     ASSERT_TRUE(tekst);
     EXPECT_EQ(standen->AantalKopregels(), 2);
     EXPECT_EQ(*tekst, QStringList({" De Zwaluw Aalten", "", "", "    Kampioenschap per hok   ", "", kKop, "",
@@ -104,12 +106,13 @@ TEST_F(Standen, OtherClubsCountOnlyOnTheListOfTheMode)
     bestand("Data", "QXPTA01", regels);
     bestand("Data/Inkorf", "QXPTA01", regels);
 
-    std::optional<QStringList> tekst = standen->Ledenstand(kampioenschap({"A01"}), 9, "QXPT");
+    std::optional<QStringList> tekst = standen->Ledenstand(kampioenschap({"A01"}), Puntenregel::Waarde::Onaangewezen,
+                                                           "QXPT");
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->mid(8), QStringList({"  1 " + kJansen + "      3.0 "}));
 
     standen->SetGroep("N");
-    tekst = standen->Ledenstand(kampioenschap({"A01"}), 9, "QXPT");
+    tekst = standen->Ledenstand(kampioenschap({"A01"}), Puntenregel::Waarde::Onaangewezen, "QXPT");
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->first(), " Inkorfcentrum De Zwaluw Aalten");
     EXPECT_EQ(tekst->mid(8), QStringList({"  1 " + QString("Visser").leftJustified(20) + "      4.0 ",
@@ -144,7 +147,7 @@ TEST_F(Standen, ColumnsPerFlightAndSideBySide)
     const Kampioenschap k = kampioenschap({"C01", "C02", "C03"});
 
     standen->SetKolomPerVlucht(true);
-    std::optional<QStringList> tekst = standen->Ledenstand(k, 16, "QXPT");
+    std::optional<QStringList> tekst = standen->Ledenstand(k, Puntenregel::Waarde::Aangewezen, "QXPT");
     ASSERT_TRUE(tekst);
     const QString kolomkop = " PC Naam                   Totpnt      C01      C02      C03 ";
     EXPECT_EQ(tekst->mid(4), QStringList({"    Kampioenschap Aangewezen   ", "", kolomkop, "",
@@ -171,13 +174,14 @@ TEST_F(Standen, AMissingPointsFileIsAskedAbout)
     const QString vraag = "Puntenbestand van vlucht A09 niet gevonden! \n\nVoer eerst het berekenen van de uitslag "
                           "voor deze vlucht uit \n\nDoorgaan?";
     msg.expect(vraag, MessageService::Yes);
-    std::optional<QStringList> tekst = standen->Ledenstand(kampioenschap({"A01", "A09"}, 1), 9, "QXPT");
+    std::optional<QStringList> tekst = standen->Ledenstand(kampioenschap({"A01", "A09"}, 1),
+                                                           Puntenregel::Waarde::Onaangewezen, "QXPT");
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->at(5), "    1 v.d. 2 vluchten tellen");
     EXPECT_EQ(msg.shown().last().title, "Puntenbestand niet gevonden");
 
     msg.expect(vraag, MessageService::No);
-    EXPECT_FALSE(standen->Ledenstand(kampioenschap({"A01", "A09"}), 9, "QXPT"));
+    EXPECT_FALSE(standen->Ledenstand(kampioenschap({"A01", "A09"}), Puntenregel::Waarde::Onaangewezen, "QXPT"));
     msg.expect(vraag, MessageService::No);
     EXPECT_FALSE(standen->Duivenstand(kampioenschap({"A09"})));
 }
@@ -186,7 +190,7 @@ TEST_F(Standen, APointsFieldThatIsNoNumberNamesFileAndLine)
 {
     bestand("Data", "QXPTA01", {qxpt("12340001", 30, 0), "12340002000x125" + zeven(0) + zeven(0)});
     try {
-        standen->Ledenstand(kampioenschap({"A01"}), 9, "QXPT");
+        standen->Ledenstand(kampioenschap({"A01"}), Puntenregel::Waarde::Onaangewezen, "QXPT");
         FAIL() << "no error";
     } catch (const KorvelError &e) {
         EXPECT_TRUE(e.message().contains("000x125")) << e.message().toStdString();
@@ -195,7 +199,7 @@ TEST_F(Standen, APointsFieldThatIsNoNumberNamesFileAndLine)
     }
     // Another club's line is not read at all.
     bestand("Data", "QXPTA02", {"56780002000x125"});
-    EXPECT_TRUE(standen->Ledenstand(kampioenschap({"A02"}), 9, "QXPT"));
+    EXPECT_TRUE(standen->Ledenstand(kampioenschap({"A02"}), Puntenregel::Waarde::Onaangewezen, "QXPT"));
 }
 
 TEST_F(Standen, AFlightNumberAbove99CountsButHasNoColumn)
@@ -208,7 +212,7 @@ TEST_F(Standen, AFlightNumberAbove99CountsButHasNoColumn)
     bestand("Data", "QXPTB00", {qxpt("12340001", 20, 0)});
     msg.allowAll(MessageService::Yes);
     standen->SetKolomPerVlucht(true);
-    ASSERT_TRUE(standen->Ledenstand(kampioenschap(vluchten), 9, "QXPT"));
+    ASSERT_TRUE(standen->Ledenstand(kampioenschap(vluchten), Puntenregel::Waarde::Onaangewezen, "QXPT"));
     EXPECT_EQ(msg.texts().count("Fout: vluchtteller komt boven 100 !!"), 1);
     ASSERT_EQ(standen->Ledenstanden().size(), 1u);
     const auto &s = standen->Ledenstanden()[0];
@@ -403,12 +407,13 @@ TEST_F(Standen, SummedToursAddEachToursOwnTotals)
     bestand("Data", "QXPTA02", {qxpt("12340001", 100, 0)});
     bestand("Data", "QXPTB01", {qxpt("12340001", 300, 0), qxpt("12340002", 100, 0)});
     const QList<Kampioenschap> touren = {{"T1", "", "", 1, {"A01", "A02"}}, {"T2", "", "", 0, {"B01"}}};
-    const QStringList tekst = standen->TourenLeden(touren, 9, "Seizoen", {});
+    const QStringList tekst = standen->TourenLeden(touren, Puntenregel::Waarde::Onaangewezen, "Seizoen", {});
     EXPECT_EQ(tekst, QStringList({" De Zwaluw Aalten", "", " Seizoen", "", "    Kampioenschap Onaangewezen   ", "",
                                   kKop, "", "  1 " + kJansen + "     80.0 ", "  2 " + kPietersen + "     10.0 "}));
 
     // Nothing selected: the headings only.
-    EXPECT_EQ(standen->TourenLeden({}, 23, {}, {}).mid(3), QStringList({"      Kampioenschap Keizer   ", "", kKop, ""}));
+    EXPECT_EQ(standen->TourenLeden({}, Puntenregel::Waarde::Samen, {}, {}).mid(3),
+              QStringList({"      Kampioenschap Keizer   ", "", kKop, ""}));
 
     const QStringList naast = standen->TourenNaastElkaar(touren, "Seizoen", {});
     // No designated points: the right list has its headings only.

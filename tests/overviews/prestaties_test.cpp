@@ -1,5 +1,6 @@
 #include "overviews/prestaties.h"
 
+#include "base/gebruikersinstellingen.h"
 #include "base/silentmessages.h"
 
 #include "prestatiefixture.h"
@@ -128,7 +129,7 @@ TEST(SamenvoegenKind, DiesAtItsStep)
     if (map.isEmpty())
         GTEST_SKIP() << "run by the kill test only";
     QDir::setCurrent(QString::fromLocal8Bit(map));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::current().filePath("instellingen"));
+    ZetInstellingenmap(QDir::current().filePath("instellingen"));
     struct Doodsstap : ProgressSink
     {
         QString stap;

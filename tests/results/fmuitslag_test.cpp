@@ -2,6 +2,7 @@
 
 #include "app/ui/fmhoofd.h"
 #include "base/filenames.h"
+#include "base/gebruikersinstellingen.h"
 #include "base/messages.h"
 #include "base/recordingpainter.h"
 #include "base/ui/sharedprinter.h"
@@ -65,7 +66,7 @@ QStringList kolom(QTableView *grid, int k)
 TEST(Voorbeeldvlucht, ComputedFromTheMainWindow)
 {
     TempProgramFolder map;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, map.file("instellingen"));
+    ZetInstellingenmap(map.file("instellingen"));
     QProcess prepare;
     prepare.start(QStringLiteral(KORVEL_PREPARE), {map.path()});
     ASSERT_TRUE(prepare.waitForFinished(60000));

@@ -1,3 +1,4 @@
+#include "results/puntenregel.h"
 #include "results/uitslagpunten.h"
 
 #include "base/cp1252.h"
@@ -390,3 +391,30 @@ TEST_F(PuntenTest, CountSettingsThatAreNoNumberBecomeZero)
 }
 
 } // namespace
+
+TEST(Puntenregel, EachValueInItsSevenPlacesOrZerosWhenItDoesNotFit)
+{
+    const struct
+    {
+        qint64 tienden;
+        const char *tekst;
+        bool past;
+    } gevallen[] = {{0, "0000000", true},
+                    {125, "0000125", true},
+                    {9999999, "9999999", true},
+                    {10000000, "0000000", false},
+                    {-1, "0000000", false}};
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.tienden);
+        QString regel = QStringLiteral("01230045");
+        EXPECT_EQ(Puntenregel::VoegWaardeToe(regel, g.tienden), g.past);
+        EXPECT_EQ(regel, QStringLiteral("01230045") + QLatin1String(g.tekst));
+    }
+
+    // A line of the file as the standings and the manual points read it.
+    const QString regel = QStringLiteral("01230045000012500003400000465");
+    EXPECT_EQ(Puntenregel::Veld(regel, Puntenregel::Waarde::Onaangewezen).toString(), "0000125");
+    EXPECT_EQ(Puntenregel::Veld(regel, Puntenregel::Waarde::Aangewezen).toString(), "0000340");
+    EXPECT_EQ(Puntenregel::Veld(regel, Puntenregel::Waarde::Samen).toString(), "0000465");
+    EXPECT_TRUE(Puntenregel::Veld(QStringLiteral("01230045"), Puntenregel::Waarde::Samen).isEmpty());
+}

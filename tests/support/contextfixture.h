@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/gebruikersinstellingen.h"
 #include "base/launcher.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
@@ -35,7 +36,7 @@ struct ContextTest : ::testing::Test
 
     void SetUp() override
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file("instellingen"));
+        ZetInstellingenmap(folder.file("instellingen"));
         QDir().mkpath("Data");
         vulMap();
         hoofd.SetVereniging("1234", "De Zwaluw", "Aalten");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/gebruikersinstellingen.h"
 #include "transmission/uploadaccount.h"
 #include "transmission/uploadposter.h"
 
@@ -26,7 +27,7 @@ struct MetUpload : Basis
     void SetUp() override
     {
         Basis::SetUp();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.file("instellingen"));
+        ZetInstellingenmap(folder.file("instellingen"));
         server = std::make_unique<TlsServer>();
         poster.setExtraCaCertificaten({TestCertificaten::Vertrouwd().ca});
         zetAccount(server->host());

@@ -46,12 +46,9 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
     g->addWidget(DirectoryListBox1);
     layout->addWidget(GroupBox1);
 
-    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout,
-                                                {.okNaam = QString(),
-                                                 .okTekst = knop,
-                                                 .annulerenNaam = QStringLiteral("BitBtn1"),
-                                                 .rechts = false,
-                                                 .enterOpFocus = true});
+    const OkAnnuleren knoppen = MaakOkAnnuleren(
+        this, layout,
+        {.okNaam = QString(), .okTekst = knop, .annulerenNaam = QStringLiteral("BitBtn1"), .rechts = false});
     bbStart = knoppen.ok;
     BitBtn1 = knoppen.annuleren;
     StatusBar1 = maakStatusbalk(this);

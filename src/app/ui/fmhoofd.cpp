@@ -6,8 +6,10 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/ui/klikveld.h"
+#include "base/ui/knoppen.h"
 #include "entry/ui/afstkrtvlucht.h"
 #include "entry/ui/fminkorflijst.h"
+#include "entry/ui/fmleesudp.h"
 #include "entry/ui/fmmeldingen.h"
 #include "entry/ui/fmvrachtbrieven.h"
 #include "frame/datmod.h"
@@ -39,7 +41,6 @@
 #include "transmission/ui/fmzenduitslag.h"
 #include "transmission/ui/hoklijstuploader.h"
 #include "udp/tudp.h"
-#include "udp/ui/fmleesudp.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -629,8 +630,7 @@ void TfmHoofd::bouwBovenpaneel()
     edVlucht->setObjectName(QStringLiteral("edVlucht"));
     edVlucht->setReadOnly(true);
     edVlucht->setMinimumWidth(320);
-    bbSelecteerVlucht = new QPushButton(QStringLiteral("&Selecteer vlucht"), vluchtBox);
-    bbSelecteerVlucht->setObjectName(QStringLiteral("bbSelecteerVlucht"));
+    bbSelecteerVlucht = MaakKnop(vluchtBox, QStringLiteral("bbSelecteerVlucht"), QStringLiteral("&Selecteer vlucht"));
     vluchtLayout->addWidget(edVlucht);
     vluchtLayout->addWidget(bbSelecteerVlucht);
     rij->addWidget(vluchtBox);

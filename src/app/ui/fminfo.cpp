@@ -1,5 +1,6 @@
 #include "app/ui/fminfo.h"
 
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "frame/hoofd.h"
 
@@ -61,8 +62,7 @@ TfmInfo::TfmInfo(const Hoofd &hoofd, QWidget *parent)
         layout->addWidget(l);
     }
 
-    bbOK = new QPushButton(QStringLiteral("&OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     bbOK->setDefault(true);
     auto *knoppen = new QHBoxLayout;
     knoppen->addStretch();

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "frame/indexeren.h"
 #include "frame/ui/statusvoortgang.h"
 
@@ -17,8 +18,8 @@ TfmReorganiseren::TfmReorganiseren(AppContext &context, QWidget *parent) : QDial
     setObjectName(QStringLiteral("fmReorganiseren"));
     setWindowTitle(QStringLiteral("Indexeren bestanden"));
     auto *layout = new QVBoxLayout(this);
-    bbStartReoganiseren = new QPushButton(QStringLiteral("&Start indexeren bestanden"), this);
-    bbStartReoganiseren->setObjectName(QStringLiteral("bbStartReoganiseren"));
+    bbStartReoganiseren = MaakKnop(this, QStringLiteral("bbStartReoganiseren"),
+                                   QStringLiteral("&Start indexeren bestanden"));
     bbStartReoganiseren->setDefault(true);
     layout->addWidget(bbStartReoganiseren);
     StatusBar1 = maakStatusbalk(this, 420);

@@ -37,7 +37,7 @@ TfmSeizoensAfsluiting::TfmSeizoensAfsluiting(AppContext &context, QWidget *paren
     g->addWidget(chkRingenadministratie);
     layout->addWidget(groep);
 
-    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout, {.rechts = false, .enterOpFocus = true});
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout, {.rechts = false});
     bbOK = knoppen.ok;
     bbAnnuleren = knoppen.annuleren;
     StatusBar1 = maakStatusbalk(this);

@@ -37,6 +37,14 @@ inline QPushButton *MaakKnop(QWidget *parent, const QString &naam, const QString
     return knop;
 }
 
+// The same button, added at the end of its row or column of buttons.
+inline QPushButton *MaakKnop(QWidget *parent, QBoxLayout *rij, const QString &naam, const QString &tekst)
+{
+    QPushButton *knop = MaakKnop(parent, naam, tekst);
+    rij->addWidget(knop);
+    return knop;
+}
+
 // How a dialog's row of OK and Annuleren looks and answers Enter, where it
 // differs from the usual row: "OK" (the default button) and "Annuleren" at
 // the bottom right, Enter pressing only OK.
@@ -49,9 +57,6 @@ struct OkAnnulerenVorm
     bool okIsStandaard = true;
     // The row stands at the right; else at the left.
     bool rechts = true;
-    // Both are auto-default as well: the dialog's default, and its frame,
-    // follow the focus between the two.
-    bool enterOpFocus = false;
 };
 
 // The two buttons, and their row, where a dialog may add a button of its own
@@ -68,10 +73,6 @@ inline OkAnnuleren MaakOkAnnuleren(QWidget *dialoog, QBoxLayout *layout, const O
     OkAnnuleren k{MaakKnop(dialoog, vorm.okNaam, vorm.okTekst),
                   MaakKnop(dialoog, vorm.annulerenNaam, QStringLiteral("&Annuleren")), rij};
     k.ok->setDefault(vorm.okIsStandaard);
-    if (vorm.enterOpFocus) {
-        k.ok->setAutoDefault(true);
-        k.annuleren->setAutoDefault(true);
-    }
     if (vorm.rechts)
         rij->addStretch();
     rij->addWidget(k.ok);

@@ -1,6 +1,7 @@
 #include "calculator/ui/frmherlei.h"
 
 #include "base/cp1252.h"
+#include "base/ui/knoppen.h"
 #include "calculator/afstand.h"
 #include "calculator/getallen.h"
 #include "calculator/herleibatch.h"
@@ -37,13 +38,6 @@ std::string bytesVan(const QString &tekst)
 QString naam(const char *veld, int index)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(veld)).arg(index);
-}
-
-QPushButton *knop(const QString &objectNaam, const QString &tekst)
-{
-    auto *k = new QPushButton(tekst);
-    k->setObjectName(objectNaam);
-    return k;
 }
 
 // The captions of the rule-set options; the others have none.
@@ -163,7 +157,7 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
                              [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::MinutenVoorZonOp]; }, 2),
                          2, 1);
     zonLayout->addWidget(new QLabel(QStringLiteral("minuten")), 2, 2);
-    auto *command1 = knop(QStringLiteral("Command1"), QStringLiteral("Bereken regels NPO 2006/2007"));
+    auto *command1 = MaakKnop(nullptr, QStringLiteral("Command1"), QStringLiteral("Bereken regels NPO 2006/2007"));
     zonLayout->addWidget(command1, 0, 2);
     auto *rijen = new QGridLayout;
     rijen->addWidget(new QLabel(QStringLiteral("Zon")), 0, 1, 1, 2);
@@ -263,7 +257,7 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
         if (!m_laden && state())
             state()->ChkZLUvlucht = aan;
     });
-    auto *command3 = knop(QStringLiteral("Command3"), QStringLiteral("Bereken Snelheid"));
+    auto *command3 = MaakKnop(nullptr, QStringLiteral("Command3"), QStringLiteral("Bereken Snelheid"));
     snelheidLayout->addWidget(command3, rij++, 0, 1, 2);
     const struct
     {
@@ -316,7 +310,7 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     // Distance.
     auto *afstand = new QGroupBox(QStringLiteral("Afstand"));
     auto *afstandLayout = new QGridLayout(afstand);
-    auto *command2 = knop(QStringLiteral("Command2"), QStringLiteral("Bereken Afstand"));
+    auto *command2 = MaakKnop(nullptr, QStringLiteral("Command2"), QStringLiteral("Bereken Afstand"));
     afstandLayout->addWidget(command2, 0, 0);
     afstandLayout->addWidget(veldEdit(
                                  QStringLiteral("TxtAfstand"), [](HerleiState &s) -> Veld & { return s.TxtAfstand; }, 0),
@@ -331,14 +325,14 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     auto *onder = new QHBoxLayout;
     const char *testNamen[4] = {"TESTDATA", "Testdata1", "Testdata2", "TestData3"};
     for (int i = 0; i < 4; ++i) {
-        auto *k = knop(QStringLiteral("Command%1").arg(7 + i), QLatin1String(testNamen[i]));
+        auto *k = MaakKnop(nullptr, QStringLiteral("Command%1").arg(7 + i), QLatin1String(testNamen[i]));
         connect(k, &QPushButton::clicked, this, [this, i] { TestData(i); });
         onder->addWidget(k);
     }
-    auto *command4 = knop(QStringLiteral("Command4"), QStringLiteral("Bereken alles"));
-    m_command5 = knop(QStringLiteral("Command5"), QStringLiteral("Volgende record"));
+    auto *command4 = MaakKnop(nullptr, QStringLiteral("Command4"), QStringLiteral("Bereken alles"));
+    m_command5 = MaakKnop(nullptr, QStringLiteral("Command5"), QStringLiteral("Volgende record"));
     m_command5->setEnabled(false);
-    m_command6 = knop(QStringLiteral("Command6"), QStringLiteral("Start"));
+    m_command6 = MaakKnop(nullptr, QStringLiteral("Command6"), QStringLiteral("Start"));
     onder->addStretch();
     onder->addWidget(command4);
     onder->addWidget(m_command5);

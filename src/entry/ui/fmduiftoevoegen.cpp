@@ -27,7 +27,7 @@ TfmDuifToevoegen::TfmDuifToevoegen(AppContext &context, QWidget *parent) : QDial
     rij->addWidget(edGetekende);
     rij->addStretch();
     layout->addLayout(rij);
-    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout, {.enterOpFocus = true});
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout);
     bbOK = knoppen.ok;
     bbAnnuleren = knoppen.annuleren;
 

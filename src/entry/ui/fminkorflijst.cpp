@@ -4,6 +4,7 @@
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
 #include "base/ui/doorschuiven.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/sharedprinter.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/veldkoppeling.h"
@@ -115,14 +116,6 @@ QToolButton *glyphKnop(QWidget *ouder, const char *naam, QStyle::StandardPixmap 
     k->setIcon(ouder->style()->standardIcon(icoon));
     if (hint)
         k->setToolTip(QString::fromUtf8(hint));
-    return k;
-}
-
-QPushButton *knop(QWidget *ouder, const char *naam, const char *tekst)
-{
-    auto *k = new QPushButton(QString::fromUtf8(tekst), ouder);
-    k->setObjectName(QString::fromLatin1(naam));
-    k->setAutoDefault(false);
     return k;
 }
 
@@ -268,22 +261,22 @@ void TfmInkorfLijst::bouwBoven()
     vinkjes->addWidget(chkZondagSpeler);
     vinkjes->addWidget(chkInvliegduiven);
     rij->addLayout(vinkjes);
-    bbAfrekenstrook = knop(panel1, "bbAfrekenstrook", "&Afrekenstrook");
-    bbInkorfLijst = knop(panel1, "bbInkorfLijst", "&Inkorflijst");
-    bbAfstandenKaart = knop(panel1, "bbAfstandenKaart", "Af&standenkaart");
+    bbAfrekenstrook = MaakKnop(panel1, QStringLiteral("bbAfrekenstrook"), QStringLiteral("&Afrekenstrook"));
+    bbInkorfLijst = MaakKnop(panel1, QStringLiteral("bbInkorfLijst"), QStringLiteral("&Inkorflijst"));
+    bbAfstandenKaart = MaakKnop(panel1, QStringLiteral("bbAfstandenKaart"), QStringLiteral("Af&standenkaart"));
     bbAfstandenKaart->setToolTip(QStringLiteral("Afstandenkaart alle deelnemers van deze vlucht voor deze losplaats"));
     for (QPushButton *k : {bbAfrekenstrook, bbInkorfLijst, bbAfstandenKaart})
         rij->addWidget(k);
     auto *groep3 = new QGroupBox(QStringLiteral("Gegevens inlezen van Cloudserver klokfabrikant"), panel1);
     groep3->setObjectName(QStringLiteral("GroupBox3"));
     auto *groep3Layout = new QHBoxLayout(groep3);
-    bbBenzing = knop(groep3, "bbBenzing", "&Benzing");
-    bbTypes = knop(groep3, "bbTypes", "&Types");
+    bbBenzing = MaakKnop(groep3, QStringLiteral("bbBenzing"), QStringLiteral("&Benzing"));
+    bbTypes = MaakKnop(groep3, QStringLiteral("bbTypes"), QStringLiteral("&Types"));
     groep3Layout->addWidget(bbBenzing);
     groep3Layout->addWidget(bbTypes);
     rij->addWidget(groep3);
     rij->addStretch();
-    bbOK = knop(panel1, "bbOK", "&OK");
+    bbOK = MaakKnop(panel1, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     rij->addWidget(bbOK);
 }
 
@@ -353,8 +346,8 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     DBGrid3->setMaximumHeight(120);
     klokLayout->addWidget(DBGrid3, 1);
     auto *klokKnoppen = new QVBoxLayout;
-    bbKlokToevoegen = knop(panel5, "bbKlokToevoegen", "&Klok toevoegen");
-    bbKlokVerwijderen = knop(panel5, "bbKlokVerwijderen", "KlokV&erwijderen");
+    bbKlokToevoegen = MaakKnop(panel5, QStringLiteral("bbKlokToevoegen"), QStringLiteral("&Klok toevoegen"));
+    bbKlokVerwijderen = MaakKnop(panel5, QStringLiteral("bbKlokVerwijderen"), QStringLiteral("KlokV&erwijderen"));
     klokKnoppen->addWidget(bbKlokToevoegen);
     klokKnoppen->addWidget(bbKlokVerwijderen);
     klokKnoppen->addStretch();
@@ -409,8 +402,8 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     bouwDuifgegevens(GroupBox1);
     opties->addWidget(GroupBox1);
     auto *duifKnoppen = new QHBoxLayout;
-    bbDuifToevoegen = knop(panel4, "bbDuifToevoegen", "D&uif toevoegen");
-    bbDuifVerwijderen = knop(panel4, "bbDuifVerwijderen", "Duif ve&rwijderen");
+    bbDuifToevoegen = MaakKnop(panel4, QStringLiteral("bbDuifToevoegen"), QStringLiteral("D&uif toevoegen"));
+    bbDuifVerwijderen = MaakKnop(panel4, QStringLiteral("bbDuifVerwijderen"), QStringLiteral("Duif ve&rwijderen"));
     duifKnoppen->addWidget(bbDuifToevoegen);
     duifKnoppen->addWidget(bbDuifVerwijderen);
     opties->addLayout(duifKnoppen);

@@ -55,8 +55,7 @@ TfmKlokkenOnd::TfmKlokkenOnd(AppContext &context, QWidget *parent) : QDialog(par
     }
     layout->addWidget(typeBox);
 
-    const OkAnnuleren knoppen = MaakOkAnnuleren(
-        this, layout, {.annulerenNaam = QStringLiteral("BitBtn2"), .okIsStandaard = false, .enterOpFocus = true});
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout, {.annulerenNaam = QStringLiteral("BitBtn2")});
     bbOK = knoppen.ok;
     BitBtn2 = knoppen.annuleren;
 

@@ -1,5 +1,6 @@
 #include "entry/ui/fmmeldlidnr.h"
 
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 
 #include <QGridLayout>
@@ -21,8 +22,7 @@ TfmMeldLidnr::TfmMeldLidnr(QWidget *parent) : QDialog(parent)
     edLidnummer->setObjectName(QStringLiteral("edLidnummer"));
     edLidnummer->setMaxLength(8);
     Vormgeving::BlauwVet(edLidnummer);
-    bbOK = new QPushButton(QStringLiteral("&OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     layout->addWidget(new QLabel(QStringLiteral("Actuele lidnummer"), this), 0, 0);
     layout->addWidget(Label3, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("(klik grijze '+' of F5 om actuele lidnummer te herhalen)"), this), 1,

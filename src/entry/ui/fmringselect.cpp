@@ -1,5 +1,7 @@
 #include "entry/ui/fmringselect.h"
 
+#include "base/ui/knoppen.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -21,8 +23,7 @@ TfmRingSelect::TfmRingSelect(QWidget *parent) : QDialog(parent)
     layout->addWidget(ListBox1, 1);
     auto *onder = new QHBoxLayout;
     onder->setContentsMargins(4, 4, 4, 4);
-    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QStringLiteral("&OK"));
     BitBtn1->setDefault(true);
     onder->addStretch();
     onder->addWidget(BitBtn1);

@@ -122,8 +122,7 @@ TfmVrachtbrieven::TfmVrachtbrieven(AppContext &context, Afdrukdiensten &afdrukdi
         g->addWidget(label(QStringLiteral("Volle boxen")), r, 0);
         for (int d = 0; d < 3; ++d)
             g->addWidget(veld(V::Veld(eerste + d)), r, 1 + d);
-        auto *knop = new QPushButton(QStringLiteral("="), pnVrachtbrief);
-        knop->setObjectName(QStringLiteral("bbBerekenVolBox%1Totaal").arg(maat));
+        auto *knop = MaakKnop(pnVrachtbrief, QStringLiteral("bbBerekenVolBox%1Totaal").arg(maat), QStringLiteral("="));
         knop->setToolTip(QStringLiteral("Bereken totaal"));
         knop->setFocusPolicy(Qt::NoFocus);
         bbBerekenVolBoxTotaal[std::size_t(maat - 1)] = knop;

@@ -1,6 +1,7 @@
 #include "frame/ui/fmafdrukscherm.h"
 
 #include "base/tekstafdruk.h"
+#include "base/ui/knoppen.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmprinterinstellingen.h"
 
@@ -20,8 +21,7 @@ TfmAfdrukScherm::TfmAfdrukScherm(Afdrukdiensten &diensten, QWidget *parent) : QD
     setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     auto *paneel = new QHBoxLayout;
-    bbAfdrukken = new QPushButton(QStringLiteral("&Afdrukken"), this);
-    bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     paneel->addWidget(bbAfdrukken);
     paneel->addStretch();
     layout->addLayout(paneel);

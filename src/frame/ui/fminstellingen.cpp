@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/tablemodel.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/schuifvlak.h"
 #include "base/ui/vormgeving.h"
 #include "base/ui/widgetfabriek.h"
@@ -232,8 +233,7 @@ TfmInstellingen::TfmInstellingen(AppContext &context, QWidget *parent) : QDialog
 
     auto *layout = new QVBoxLayout(this);
     auto *boven = new QHBoxLayout;
-    bbOK = new QPushButton(QStringLiteral("&OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     bbOK->setDefault(true);
     boven->addWidget(bbOK);
     boven->addStretch();

@@ -61,7 +61,7 @@ TfmPrinterInstellingen::TfmPrinterInstellingen(SharedPrinter &printer, MessageSe
     layout->addWidget(chkTekenstijlVet);
     layout->addWidget(chkNaarBestand);
 
-    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout, {.enterOpFocus = true});
+    const OkAnnuleren knoppen = MaakOkAnnuleren(this, layout);
     bbOK = knoppen.ok;
     bbAnnuleren = knoppen.annuleren;
     connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,10 +1,12 @@
 #include "frame/ui/fmviewer.h"
 
 #include "base/errors.h"
+#include "base/gebruikersinstellingen.h"
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tekstafdruk.h"
 #include "base/textfile.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/sharedprinter.h"
 
 #include <QComboBox>
@@ -44,8 +46,7 @@ TfmViewer::TfmViewer(SharedPrinter &printer, MessageService &messages, QWidget *
     cbPrinters->setMinimumWidth(300);
     printerLayout->addWidget(cbPrinters);
     paneel->addWidget(printerBox);
-    bbPrinten = new QPushButton(QStringLiteral("&Afdrukken"), this);
-    bbPrinten->setObjectName(QStringLiteral("bbPrinten"));
+    bbPrinten = MaakKnop(this, QStringLiteral("bbPrinten"), QStringLiteral("&Afdrukken"));
     paneel->addWidget(bbPrinten);
     paneel->addStretch();
     layout->addLayout(paneel);
@@ -84,7 +85,7 @@ void TfmViewer::showEvent(QShowEvent *event)
 {
     // A stored position that is no longer in the list (a printer was
     // removed) leaves the current printer.
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings settings = gebruikersinstellingen();
     bool ok = false;
     const int index = settings.value(kSleutel).toInt(&ok);
     if (ok && index >= 0 && index < cbPrinters->count()) {
@@ -97,7 +98,7 @@ void TfmViewer::showEvent(QShowEvent *event)
 void TfmViewer::cbPrintersChange(int index)
 {
     m_printer.SetPrinterIndex(index);
-    QSettings settings(QStringLiteral("Tordel"), QStringLiteral("Korvel"));
+    QSettings settings = gebruikersinstellingen();
     settings.setValue(kSleutel, index);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/calculatorclient.h"
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -73,11 +74,9 @@ TfmAfstandenLosplaats::TfmAfstandenLosplaats(AppContext &context, Afdrukdiensten
     cbLosplaats->setObjectName(QStringLiteral("cbLosplaats"));
     cbLosplaats->setMinimumWidth(220);
     paneel->addWidget(cbLosplaats);
-    bbBereken = new QPushButton(QStringLiteral("&Bereken"), this);
-    bbBereken->setObjectName(QStringLiteral("bbBereken"));
+    bbBereken = MaakKnop(this, QStringLiteral("bbBereken"), QStringLiteral("&Bereken"));
     paneel->addWidget(bbBereken);
-    bbAfdrukken = new QPushButton(QStringLiteral("&Afdrukken"), this);
-    bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     paneel->addWidget(bbAfdrukken);
     paneel->addStretch();
     layout->addLayout(paneel);

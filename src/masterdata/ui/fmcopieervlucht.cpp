@@ -1,6 +1,7 @@
 #include "masterdata/ui/fmcopieervlucht.h"
 
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
@@ -79,8 +80,7 @@ TfmCopieerVlucht::TfmCopieerVlucht(AppContext &context, QWidget *parent)
     auto *Label1 = new QLabel(QStringLiteral("(In alle aanwezige modules)"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(Label1);
-    bbStartCopieren = new QPushButton(QStringLiteral("&Start kopiëren"), this);
-    bbStartCopieren->setObjectName(QStringLiteral("bbStartCopieren"));
+    bbStartCopieren = MaakKnop(this, QStringLiteral("bbStartCopieren"), QStringLiteral("&Start kopiëren"));
     bbStartCopieren->setDefault(true);
     layout->addWidget(bbStartCopieren);
 

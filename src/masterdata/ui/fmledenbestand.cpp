@@ -72,17 +72,12 @@ TfmLedenBestand::TfmLedenBestand(AppContext &context, QWidget *parent)
         e->installEventFilter(this);
         boven->addWidget(e);
     }
-    auto knop = [this, boven](const char *naam, const char *tekst) {
-        QPushButton *b = MaakKnop(this, QString::fromLatin1(naam), QString::fromUtf8(tekst));
-        boven->addWidget(b);
-        return b;
-    };
-    bbZoeken = knop("bbZoeken", "&Zoeken");
-    bbToevoegen = knop("bbToevoegen", "&Toevoegen");
-    bbBewerken = knop("bbBewerken", "B&ewerken");
-    bbVerwijderen = knop("bbVerwijderen", "&Verwijderen");
-    bbAfdrukken = knop("bbAfdrukken", "&Afdrukmenu");
-    bbGoogle = knop("bbGoogle", "&Google Maps");
+    bbZoeken = MaakKnop(this, boven, QStringLiteral("bbZoeken"), QStringLiteral("&Zoeken"));
+    bbToevoegen = MaakKnop(this, boven, QStringLiteral("bbToevoegen"), QStringLiteral("&Toevoegen"));
+    bbBewerken = MaakKnop(this, boven, QStringLiteral("bbBewerken"), QStringLiteral("B&ewerken"));
+    bbVerwijderen = MaakKnop(this, boven, QStringLiteral("bbVerwijderen"), QStringLiteral("&Verwijderen"));
+    bbAfdrukken = MaakKnop(this, boven, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukmenu"));
+    bbGoogle = MaakKnop(this, boven, QStringLiteral("bbGoogle"), QStringLiteral("&Google Maps"));
     boven->addStretch();
     layout->addLayout(boven);
 

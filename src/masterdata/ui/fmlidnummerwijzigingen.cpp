@@ -1,6 +1,7 @@
 #include "masterdata/ui/fmlidnummerwijzigingen.h"
 
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
@@ -51,8 +52,7 @@ TfmLidnummerWijzigingen::TfmLidnummerWijzigingen(AppContext &context, TfmVerSel 
     grid->addWidget(edVernrNieuw, 1, 1);
     grid->addWidget(edLidnrNieuw, 1, 2);
 
-    bbOK = new QPushButton(QStringLiteral("&OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     bbOK->setDefault(true);
     auto *knoppen = new QHBoxLayout;
     knoppen->addStretch();

@@ -1,6 +1,7 @@
 #include "masterdata/ui/fmlidsel.h"
 
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
@@ -33,9 +34,7 @@ TfmLidSel::TfmLidSel(AppContext &context, QWidget *parent)
         Vormgeving::BlauwVet(e);
         boven->addWidget(e);
     }
-    bbOK = new QPushButton(QStringLiteral("&OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbOK->setAutoDefault(false);
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     boven->addStretch();
     boven->addWidget(bbOK);
     layout->addLayout(boven);

@@ -1,5 +1,6 @@
 #include "masterdata/ui/fmoudevluchten.h"
 
+#include "base/ui/knoppen.h"
 #include "masterdata/oudevlu.h"
 
 #include "base/errors.h"
@@ -34,11 +35,9 @@ TfmOudeVluchten::TfmOudeVluchten(MessageService &messages, QWidget *parent) : QD
     layout->addWidget(chkMeldingUitschakelen);
 
     auto *buttons = new QHBoxLayout;
-    bbOK = new QPushButton(QStringLiteral("&OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     bbOK->setDefault(true);
-    bbSeizoensafsluiting = new QPushButton(QStringLiteral("&Seizoensafsluiting"), this);
-    bbSeizoensafsluiting->setObjectName(QStringLiteral("bbSeizoensafsluiting"));
+    bbSeizoensafsluiting = MaakKnop(this, QStringLiteral("bbSeizoensafsluiting"), QStringLiteral("&Seizoensafsluiting"));
     buttons->addStretch();
     buttons->addWidget(bbOK);
     buttons->addWidget(bbSeizoensafsluiting);

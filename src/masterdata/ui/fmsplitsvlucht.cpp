@@ -1,6 +1,7 @@
 #include "masterdata/ui/fmsplitsvlucht.h"
 
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
@@ -71,8 +72,7 @@ TfmSplitsVlucht::TfmSplitsVlucht(AppContext &context, QWidget *parent)
     auto *Label1 = new QLabel(QStringLiteral("(Duiven zonder ringjaar worden als oude duiven behandeld)"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(Label1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Start splitsen"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QStringLiteral("&Start splitsen"));
     BitBtn1->setDefault(true);
     layout->addWidget(BitBtn1);
     lbStatus = new QLabel(this);

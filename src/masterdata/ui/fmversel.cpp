@@ -1,5 +1,6 @@
 #include "masterdata/ui/fmversel.h"
 
+#include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
@@ -40,9 +41,7 @@ TfmVerSel::TfmVerSel(AppContext &context, QWidget *parent)
     layout->addWidget(DBGrid1);
     m_raster = new TabelRaster(DBGrid1, &context.msg);
 
-    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QStringLiteral("&OK"));
     layout->addWidget(BitBtn1);
 
     connect(edVernum, &QLineEdit::textChanged, this, &TfmVerSel::edVernumChange);

@@ -1,5 +1,6 @@
 #include "masterdata/ui/fmvlusel.h"
 
+#include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
@@ -23,8 +24,7 @@ TfmVluSel::TfmVluSel(AppContext &context, QWidget *parent) : QDialog(parent), m_
     edVlucode->setObjectName(QStringLiteral("edVlucode"));
     edVlucode->setMaxLength(3);
     label->setBuddy(edVlucode);
-    bbOK = new QPushButton(QStringLiteral("&OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
     bbOK->setDefault(true);
     paneel->addWidget(label);
     paneel->addWidget(edVlucode);

@@ -103,19 +103,21 @@ TfmKampioenschappenSamentellen::TfmKampioenschappenSamentellen(TfmJaarlingen &ja
 
     auto *groep = new QGroupBox(QStringLiteral("Berekenen kampioenschap"), this);
     auto *knoppen = new QVBoxLayout(groep);
-    auto knop = [&](const char *naam, const char *tekst, int keuze) {
-        QPushButton *k = MaakKnop(this, QString::fromLatin1(naam), QString::fromLatin1(tekst));
-        knoppen->addWidget(k);
-        connect(k, &QPushButton::clicked, this, [this, keuze]() { kies(keuze); });
-        return k;
-    };
-    BitBtn3 = knop("BitBtn3", "&Onaangewezen", 0);
-    BitBtn4 = knop("BitBtn4", "&Aangewezen", 1);
-    bbOnaanAangew = knop("bbOnaanAangew", "O&naangewezen / Aangewezen", 2);
-    BitBtn5 = knop("BitBtn5", "K&eizer", 3);
-    bbDuifkampioenschap = knop("bbDuifkampioenschap", "&Duifkampioenschap", 4);
-    bbJaarlingenkampioenschap = knop("bbJaarlingenkampioenschap", "Duifkampioenschap &jaarlingen", 5);
+    BitBtn3 = MaakKnop(this, knoppen, QStringLiteral("BitBtn3"), QStringLiteral("&Onaangewezen"));
+    BitBtn4 = MaakKnop(this, knoppen, QStringLiteral("BitBtn4"), QStringLiteral("&Aangewezen"));
+    bbOnaanAangew = MaakKnop(this, knoppen, QStringLiteral("bbOnaanAangew"),
+                             QStringLiteral("O&naangewezen / Aangewezen"));
+    BitBtn5 = MaakKnop(this, knoppen, QStringLiteral("BitBtn5"), QStringLiteral("K&eizer"));
+    bbDuifkampioenschap = MaakKnop(this, knoppen, QStringLiteral("bbDuifkampioenschap"),
+                                   QStringLiteral("&Duifkampioenschap"));
+    bbJaarlingenkampioenschap = MaakKnop(this, knoppen, QStringLiteral("bbJaarlingenkampioenschap"),
+                                         QStringLiteral("Duifkampioenschap &jaarlingen"));
     layout->addWidget(groep);
+    // The buttons in the order of the choices they make.
+    const QPushButton *keuzes[] = {
+        BitBtn3, BitBtn4, bbOnaanAangew, BitBtn5, bbDuifkampioenschap, bbJaarlingenkampioenschap};
+    for (int keuze = 0; keuze < 6; ++keuze)
+        connect(keuzes[keuze], &QPushButton::clicked, this, [this, keuze]() { kies(keuze); });
 
     connect(BitBtn1, &QPushButton::clicked, this, [this]() { verplaats(ListBox1, ListBox2); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this]() { verplaats(ListBox1, ListBox2); });

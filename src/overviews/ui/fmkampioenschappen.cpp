@@ -101,20 +101,21 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
 
     auto *berekenen = new QGroupBox(QStringLiteral("Berekenen kampioenschap"), this);
     auto *knoppen = new QVBoxLayout(berekenen);
-    auto knop = [&](const char *naam, const char *tekst) {
-        QPushButton *k = MaakKnop(this, QString::fromLatin1(naam), QString::fromLatin1(tekst));
-        knoppen->addWidget(k);
-        return k;
-    };
-    bbOnaangewezen = knop("bbOnaangewezen", "&Onaangewezen");
-    bbAangewezen = knop("bbAangewezen", "&Aangewezen");
-    bbOnaanAangew = knop("bbOnaanAangew", "O&naangewezen / Aangewezen");
-    bbKeizer = knop("bbKeizer", "K&eizer");
-    bbPerHok = knop("bbPerHok", "Gemiddelde &punten per hok (Grootmeester)");
-    bbDuifkampioenschap = knop("bbDuifkampioenschap", "&Duifkampioenschap");
-    bbJaarlingenkampioenschap = knop("bbJaarlingenkampioenschap", "Duifkampioenschap &jaarlingen");
-    bbGemarkeerdeDuiven = knop("bbGemarkeerdeDuiven", "&Gemarkeerde duiven");
-    bbTourenSamentellen = knop("bbTourenSamentellen", "&Samengetelde touren");
+    bbOnaangewezen = MaakKnop(this, knoppen, QStringLiteral("bbOnaangewezen"), QStringLiteral("&Onaangewezen"));
+    bbAangewezen = MaakKnop(this, knoppen, QStringLiteral("bbAangewezen"), QStringLiteral("&Aangewezen"));
+    bbOnaanAangew = MaakKnop(this, knoppen, QStringLiteral("bbOnaanAangew"),
+                             QStringLiteral("O&naangewezen / Aangewezen"));
+    bbKeizer = MaakKnop(this, knoppen, QStringLiteral("bbKeizer"), QStringLiteral("K&eizer"));
+    bbPerHok = MaakKnop(this, knoppen, QStringLiteral("bbPerHok"),
+                        QStringLiteral("Gemiddelde &punten per hok (Grootmeester)"));
+    bbDuifkampioenschap = MaakKnop(this, knoppen, QStringLiteral("bbDuifkampioenschap"),
+                                   QStringLiteral("&Duifkampioenschap"));
+    bbJaarlingenkampioenschap = MaakKnop(this, knoppen, QStringLiteral("bbJaarlingenkampioenschap"),
+                                         QStringLiteral("Duifkampioenschap &jaarlingen"));
+    bbGemarkeerdeDuiven = MaakKnop(this, knoppen, QStringLiteral("bbGemarkeerdeDuiven"),
+                                   QStringLiteral("&Gemarkeerde duiven"));
+    bbTourenSamentellen = MaakKnop(this, knoppen, QStringLiteral("bbTourenSamentellen"),
+                                   QStringLiteral("&Samengetelde touren"));
     rechts->addWidget(berekenen);
     chkKolomPerVlucht = new QCheckBox(QStringLiteral("Kolommen per vlucht"), this);
     chkKolomPerVlucht->setObjectName(QStringLiteral("chkKolomPerVlucht"));
@@ -131,15 +132,16 @@ TfmKampioenschappen::TfmKampioenschappen(AppContext &context, Afdrukdiensten &af
     connect(dbeKampioenschap, &QLineEdit::textChanged, grbKampioenschap, &QGroupBox::setTitle);
 
     const QString qxpt = FileNames::LidPuntenPrefix;
-    auto leden = [this](int kolom, const QString &prefix) {
-        return [this, kolom, prefix]() {
-            toonStand([this, kolom, prefix](const Kampioenschap &k) { return m_standen.Ledenstand(k, kolom, prefix); });
+    using W = Puntenregel::Waarde;
+    auto leden = [this](W waarde, const QString &prefix) {
+        return [this, waarde, prefix]() {
+            toonStand([this, waarde, prefix](const Kampioenschap &k) { return m_standen.Ledenstand(k, waarde, prefix); });
         };
     };
-    connect(bbOnaangewezen, &QPushButton::clicked, this, leden(9, qxpt));
-    connect(bbAangewezen, &QPushButton::clicked, this, leden(16, qxpt));
-    connect(bbKeizer, &QPushButton::clicked, this, leden(23, qxpt));
-    connect(bbPerHok, &QPushButton::clicked, this, leden(9, FileNames::HokPuntenPrefix));
+    connect(bbOnaangewezen, &QPushButton::clicked, this, leden(W::Onaangewezen, qxpt));
+    connect(bbAangewezen, &QPushButton::clicked, this, leden(W::Aangewezen, qxpt));
+    connect(bbKeizer, &QPushButton::clicked, this, leden(W::Samen, qxpt));
+    connect(bbPerHok, &QPushButton::clicked, this, leden(Puntenregel::HokGemiddelde, FileNames::HokPuntenPrefix));
     connect(bbOnaanAangew, &QPushButton::clicked, this, [this]() {
         chkKolomPerVlucht->setChecked(false);
         toonStand([this](const Kampioenschap &k) { return m_standen.NaastElkaar(k); });
@@ -338,16 +340,16 @@ void TfmKampioenschappen::bbTourenSamentellenCick()
                     touren << *k;
             switch (m_samentellen->GetKeuze()) {
             case 0:
-                tekst = m_standen.TourenLeden(touren, 9, kop1, kop2);
+                tekst = m_standen.TourenLeden(touren, Puntenregel::Waarde::Onaangewezen, kop1, kop2);
                 break;
             case 1:
-                tekst = m_standen.TourenLeden(touren, 16, kop1, kop2);
+                tekst = m_standen.TourenLeden(touren, Puntenregel::Waarde::Aangewezen, kop1, kop2);
                 break;
             case 2:
                 tekst = m_standen.TourenNaastElkaar(touren, kop1, kop2);
                 break;
             case 3:
-                tekst = m_standen.TourenLeden(touren, 23, kop1, kop2);
+                tekst = m_standen.TourenLeden(touren, Puntenregel::Waarde::Samen, kop1, kop2);
                 break;
             default:
                 m_standen.SetFilterJaarlingen(m_samentellen->GetKeuze() == 5);

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "results/extrtkst.h"
 
@@ -35,8 +36,8 @@ TfmExtraTekst::TfmExtraTekst(MessageService &messages, QWidget *parent) : QDialo
     courier.setStyleHint(QFont::TypeWriter);
     RichEdit1->setFont(courier);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QStringLiteral("&OK"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     auto *knoppen = new QHBoxLayout;
     knoppen->addStretch();
     knoppen->addWidget(BitBtn1);

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
 #include "frame/hoofd.h"
@@ -24,8 +25,7 @@ TfmGroepSelectie::TfmGroepSelectie(AppContext &context, QWidget *parent)
     lbGroep->setObjectName(QStringLiteral("lbGroep"));
     lbGroep->setTextFormat(Qt::PlainText);
     Vormgeving::BlauwVet(lbGroep);
-    bbStartSelectie = new QPushButton(QStringLiteral("&Start selectie"), this);
-    bbStartSelectie->setObjectName(QStringLiteral("bbStartSelectie"));
+    bbStartSelectie = MaakKnop(this, QStringLiteral("bbStartSelectie"), QStringLiteral("&Start selectie"));
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Vlucht: "), this), 0, 0);

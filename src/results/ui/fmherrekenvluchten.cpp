@@ -1,6 +1,7 @@
 #include "results/ui/fmherrekenvluchten.h"
 
 #include "base/errors.h"
+#include "base/ui/knoppen.h"
 #include "frame/appcontext.h"
 
 #include <QApplication>
@@ -18,10 +19,8 @@ TfmHerrekenVluchten::TfmHerrekenVluchten(AppContext &context, QWidget *parent)
     resize(640, 480);
     auto *layout = new QVBoxLayout(this);
     auto *knoppen = new QHBoxLayout;
-    bbStartRekenen = new QPushButton(QStringLiteral("Start &rekenen"), this);
-    bbStartRekenen->setObjectName(QStringLiteral("bbStartRekenen"));
-    bbStoppen = new QPushButton(QStringLiteral("&Stoppen"), this);
-    bbStoppen->setObjectName(QStringLiteral("bbStoppen"));
+    bbStartRekenen = MaakKnop(this, QStringLiteral("bbStartRekenen"), QStringLiteral("Start &rekenen"));
+    bbStoppen = MaakKnop(this, QStringLiteral("bbStoppen"), QStringLiteral("&Stoppen"));
     bbStoppen->setToolTip(QStringLiteral("Stoppen na de vlucht die nu berekend wordt"));
     bbStoppen->setEnabled(false);
     knoppen->addWidget(bbStartRekenen);

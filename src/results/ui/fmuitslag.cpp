@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/sharedprinter.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
@@ -85,11 +86,10 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edVlucht->setReadOnly(true);
     edVlucht->setMinimumWidth(300);
     Vormgeving::Vet(edVlucht, "red");
-    bbSelecteerVlucht = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
-    bbSelecteerVlucht->setObjectName(QStringLiteral("bbSelecteerVlucht"));
+    bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QString());
+    bbSelecteerVlucht->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     bbSelecteerVlucht->setToolTip(QStringLiteral("Selecteer vlucht"));
-    bbAfdrukken = new QPushButton(QStringLiteral("&Afdrukken"), this);
-    bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
+    bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     auto *deelnemersLabel = new QLabel(QStringLiteral("Deelnemers"), this);
     edAantalDeelnemers = new QLineEdit(this);
     edAantalDeelnemers->setObjectName(QStringLiteral("edAantalDeelnemers"));
@@ -103,21 +103,16 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edAantalDuiven->setMaximumWidth(70);
     Vormgeving::BlauwVet(edAantalDuiven);
 
-    bbKranteUitslag = new QPushButton(QStringLiteral("&Krant uitslag"), this);
-    bbKranteUitslag->setObjectName(QStringLiteral("bbKranteUitslag"));
+    bbKranteUitslag = MaakKnop(this, QStringLiteral("bbKranteUitslag"), QStringLiteral("&Krant uitslag"));
     bbKranteUitslag->setToolTip(QStringLiteral("Uitslag in krant formaat"));
-    bbExtraTekst = new QPushButton(QStringLiteral("&Extra tekst"), this);
-    bbExtraTekst->setObjectName(QStringLiteral("bbExtraTekst"));
+    bbExtraTekst = MaakKnop(this, QStringLiteral("bbExtraTekst"), QStringLiteral("&Extra tekst"));
     bbExtraTekst->setToolTip(QStringLiteral("Extra tekst onder uitslag"));
     chkExtraTekstAfdrukken = new QCheckBox(QStringLiteral("Extra tekst afdrukken onder uitslag"), this);
     chkExtraTekstAfdrukken->setObjectName(QStringLiteral("chkExtraTekstAfdrukken"));
     chkExtraTekstAfdrukken->setChecked(true);
-    bbTeletekst = new QPushButton(QStringLiteral("&Teletekst uitslag"), this);
-    bbTeletekst->setObjectName(QStringLiteral("bbTeletekst"));
-    bbHoklijstControle = new QPushButton(QStringLiteral("&Hoklijst controle"), this);
-    bbHoklijstControle->setObjectName(QStringLiteral("bbHoklijstControle"));
-    bbMeldingslijst = new QPushButton(QStringLiteral("&Meldingslijst"), this);
-    bbMeldingslijst->setObjectName(QStringLiteral("bbMeldingslijst"));
+    bbTeletekst = MaakKnop(this, QStringLiteral("bbTeletekst"), QStringLiteral("&Teletekst uitslag"));
+    bbHoklijstControle = MaakKnop(this, QStringLiteral("bbHoklijstControle"), QStringLiteral("&Hoklijst controle"));
+    bbMeldingslijst = MaakKnop(this, QStringLiteral("bbMeldingslijst"), QStringLiteral("&Meldingslijst"));
     auto *meldingenVoor = new QWidget(this);
     auto *meldingenLayout = new QHBoxLayout(meldingenVoor);
     meldingenLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "results/ui/fmuitslagmetgroepen.h"
 
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
 
@@ -32,8 +33,8 @@ TfmUitslagMetGroepen::TfmUitslagMetGroepen(AppContext &context, std::function<vo
     lbVlucht->setObjectName(QStringLiteral("lbVlucht"));
     lbVlucht->setTextFormat(Qt::PlainText);
     Vormgeving::BlauwVet(lbVlucht);
-    bbStartVerwerken = new QPushButton(QStringLiteral("&Start selectie en berekening groepen"), this);
-    bbStartVerwerken->setObjectName(QStringLiteral("bbStartVerwerken"));
+    bbStartVerwerken = MaakKnop(this, QStringLiteral("bbStartVerwerken"),
+                                QStringLiteral("&Start selectie en berekening groepen"));
     RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);

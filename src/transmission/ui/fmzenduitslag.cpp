@@ -1,5 +1,6 @@
 #include "transmission/ui/fmzenduitslag.h"
 
+#include "base/gebruikersinstellingen.h"
 #include "base/ui/klikveld.h"
 #include "base/ui/knoppen.h"
 #include "frame/appcontext.h"
@@ -27,7 +28,7 @@ namespace {
 // The folder of "Opslaan naar", kept by its folder dialog for the next send.
 QString leesOpslagmap()
 {
-    return QSettings(QStringLiteral("Tordel"), QStringLiteral("Korvel")).value(Bestandsdoel::UitslagOpslaan).toString();
+    return gebruikersinstellingen().value(Bestandsdoel::UitslagOpslaan).toString();
 }
 
 } // namespace

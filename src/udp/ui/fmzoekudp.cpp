@@ -1,6 +1,7 @@
 #include "udp/ui/fmzoekudp.h"
 
 #include "base/tablemodel.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/tabelraster.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
@@ -39,8 +40,7 @@ TfmZoekUDP::TfmZoekUDP(AppContext &context, QWidget *parent) : QDialog(parent), 
     edWoonplaats = veld("edWoonplaats", "Woonplaats", 0);
     auto *boven = new QHBoxLayout;
     boven->addLayout(velden);
-    bbStartZoeken = new QPushButton(QStringLiteral("&Start zoeken"), this);
-    bbStartZoeken->setObjectName(QStringLiteral("bbStartZoeken"));
+    bbStartZoeken = MaakKnop(this, QStringLiteral("bbStartZoeken"), QStringLiteral("&Start zoeken"));
     boven->addWidget(bbStartZoeken, 0, Qt::AlignBottom);
     boven->addStretch();
     layout->addLayout(boven);

@@ -1,9 +1,10 @@
-#include "udp/ui/fmleesudp.h"
+#include "entry/ui/fmleesudp.h"
 
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/ui/klikveld.h"
+#include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "base/ui/widgetfabriek.h"
 #include "frame/appcontext.h"
@@ -30,13 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *maakKnop(QWidget *parent, const char *naam, const char *tekst)
-{
-    auto *b = new QPushButton(QString::fromUtf8(tekst), parent);
-    b->setObjectName(QString::fromLatin1(naam));
-    return b;
-}
 
 // A group of the three release items.
 QGroupBox *lossingsGroep(QWidget *parent, const char *titel, QLabel *code, QLabel *plaats, QLabel *datum)
@@ -93,8 +87,8 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edUDPBestand = bestand;
     edUDPBestand->setObjectName(QStringLiteral("edUDPBestand"));
     edUDPBestand->setMinimumWidth(360);
-    bbSelecteerUDP = maakKnop(tramon, "bbSelecteerUDP", "&Selecteer UDP bestand");
-    bbStartToevoegen = maakKnop(tramon, "bbStartToevoegen", "Start &toevoegen");
+    bbSelecteerUDP = MaakKnop(tramon, QStringLiteral("bbSelecteerUDP"), QStringLiteral("&Selecteer UDP bestand"));
+    bbStartToevoegen = MaakKnop(tramon, QStringLiteral("bbStartToevoegen"), QStringLiteral("Start &toevoegen"));
     tramonLayout->addWidget(chkUdpUitTramon, 0, 0, 1, 2);
     tramonLayout->addWidget(edUDPBestand, 1, 0);
     tramonLayout->addWidget(bbSelecteerUDP, 1, 1);
@@ -118,7 +112,7 @@ TfmLeesUDP::TfmLeesUDP(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     edVlucht = vlucht;
     edVlucht->setObjectName(QStringLiteral("edVlucht"));
     edVlucht->setMinimumWidth(240);
-    bbBricon = maakKnop(cloud, "bbBricon", "&Bricon");
+    bbBricon = MaakKnop(cloud, QStringLiteral("bbBricon"), QStringLiteral("&Bricon"));
     cloudLayout->addWidget(soort);
     cloudLayout->addWidget(edVlucht);
     cloudLayout->addWidget(bbBricon);

@@ -1,0 +1,1 @@
+// Nothing: the libraries of this project only carry links.
