@@ -3,14 +3,25 @@
 #include <QString>
 #include <stdexcept>
 
+// The kinds of message box; the message service shows each with its icon.
+enum class Berichtsoort { Plain, Information, Warning, Error, Question };
+
 // The one error type that logic code throws. It carries a Dutch text for the
-// user; a dialog shows it through the message service, a batch writes it to
-// its error list.
+// user and the box it is shown in; a dialog shows it through the message
+// service, a batch writes it to its error list.
 class KorvelError : public std::runtime_error
 {
 public:
+    // Shown in a box titled "Fout!".
     explicit KorvelError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    // Shown in a box of its own title and kind; Plain without a title is a
+    // plain message under the program's name.
+    KorvelError(const QString &message, const QString &title, Berichtsoort kind)
+        : std::runtime_error(message.toStdString()), m_message(message), m_title(title), m_kind(kind)
+    {}
     const QString &message() const { return m_message; }
+    const QString &title() const { return m_title; }
+    Berichtsoort kind() const { return m_kind; }
 
     // True once the user has been told (by a table's post-error rule, say),
     // so that the dialog that catches the error shows nothing more.
@@ -19,8 +30,16 @@ public:
 
 private:
     QString m_message;
+    QString m_title = QStringLiteral("Fout!");
+    Berichtsoort m_kind = Berichtsoort::Error;
     bool m_reported = false;
 };
+
+// A failure shown as a plain message under the program's name.
+inline KorvelError MeldingsFout(const QString &message)
+{
+    return KorvelError(message, QString(), Berichtsoort::Plain);
+}
 
 // A file could not be read or written.
 class FileError : public KorvelError

@@ -11,7 +11,7 @@
 class MessageService
 {
 public:
-    enum class Kind { Plain, Information, Warning, Error, Question };
+    using Kind = Berichtsoort;
 
     enum Button {
         NoButton = 0,
@@ -52,11 +52,15 @@ inline void ToonFout(MessageService &messages, const QString &tekst)
     messages.inform(tekst, QStringLiteral("Fout!"), MessageService::Kind::Error);
 }
 
-// Shows an error the user has not been told of yet.
+// Shows an error the user has not been told of yet, in the box it names.
 inline void ToonFout(MessageService &messages, const KorvelError &error)
 {
-    if (!error.isReported())
-        ToonFout(messages, error.message());
+    if (error.isReported())
+        return;
+    if (error.kind() == MessageService::Kind::Plain && error.title().isEmpty())
+        messages.showMessage(error.message());
+    else
+        messages.inform(error.message(), error.title(), error.kind());
 }
 
 // What a function says when it is asked for before this version holds it:

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
@@ -190,66 +191,50 @@ bool VluchtKopie::IsGeselecteerd(const QString &regel, const QString &veld)
         .toBool();
 }
 
-bool VluchtKopie::Kopieren(const KopieInvoer &invoer)
+void VluchtKopie::Kopieren(const KopieInvoer &invoer)
 {
     MessageService &msg = m_ctx.msg;
     Table &lossingen = m_ctx.dm.tbLossingen;
     const QString nieuw = NieuweVluchtcode(invoer.nieuweCode);
-    const auto afgebroken = [&]() {
-        msg.showMessage(QStringLiteral("Het kopiëren van de vlucht is afgebroken!"));
-        ZoekLossing(lossingen, invoer.oudeCode);
-        return false;
-    };
     // A code goes into file names: only a letter and two digits pass.
-    if (!TUdp::IsGeldigeVluchtcode(nieuw)) {
-        msg.inform(QStringLiteral(" Er is geen geldige vluchtcode ingegeven voor de nieuwe vlucht!"),
-                   QStringLiteral("Onjuiste vluchtcode"), MessageService::Kind::Warning);
-        return false;
-    }
-    if (nieuw == invoer.oudeCode) {
-        msg.inform(
+    if (!TUdp::IsGeldigeVluchtcode(nieuw))
+        throw KorvelError(QStringLiteral(" Er is geen geldige vluchtcode ingegeven voor de nieuwe vlucht!"),
+                          QStringLiteral("Onjuiste vluchtcode"), MessageService::Kind::Warning);
+    if (nieuw == invoer.oudeCode)
+        throw KorvelError(
             QStringLiteral(" De vluchtcode voor de nieuwe vlucht is gelijk aan de vluchtcode van de oude vlucht!"),
             QStringLiteral("Onjuiste vluchtcode"), MessageService::Kind::Warning);
-        return false;
-    }
-    if (!ZoekLossing(lossingen, invoer.oudeCode)) {
-        msg.showMessage(QStringLiteral("Vlucht ") + invoer.oudeCode + QStringLiteral(" niet gevonden"));
-        return false;
-    }
+    if (!ZoekLossing(lossingen, invoer.oudeCode))
+        throw MeldingsFout(QStringLiteral("Vlucht ") + invoer.oudeCode + QStringLiteral(" niet gevonden"));
+    // From here on the list stands on the old flight again however it ends.
+    auto terug = qScopeGuard([&] { ZoekLossing(lossingen, invoer.oudeCode); });
     if (!MagOverschrijven(lossingen, {nieuw}, msg))
-        return afgebroken();
+        throw MeldingsFout(QStringLiteral("Het kopiëren van de vlucht is afgebroken!"));
 
     int gevonden = 0;
     bool alles = true;
-    try {
-        MaakLossingen(lossingen, invoer.oudeCode, {nieuw});
-        if (invoer.manier == KopieInvoer::HokSelectie)
-            m_ctx.dm.tbHoklijsten.ensureOpen();
-        for (const QString &map : Mappen()) {
-            bool hier = false;
-            alles = KopieerMap(map, invoer, nieuw, hier) && alles;
-            gevonden += hier ? 1 : 0;
-        }
-    } catch (const KorvelError &e) {
-        ToonFout(msg, e);
-        ZoekLossing(lossingen, invoer.oudeCode);
-        return false;
+    MaakLossingen(lossingen, invoer.oudeCode, {nieuw});
+    if (invoer.manier == KopieInvoer::HokSelectie)
+        m_ctx.dm.tbHoklijsten.ensureOpen();
+    for (const QString &map : Mappen()) {
+        bool hier = false;
+        alles = KopieerMap(map, invoer, nieuw, hier) && alles;
+        gevonden += hier ? 1 : 0;
     }
+    terug.dismiss();
     ZoekLossing(lossingen, invoer.oudeCode);
+    // Each folder that failed has said why.
     if (!alles)
-        return false;
-    if (gevonden == 0) {
-        msg.showMessage(QStringLiteral("De lossing ") + nieuw +
-                        QStringLiteral(" is aangemaakt, maar er is geen "
-                                       "vluchtbestand van vlucht ") +
-                        invoer.oudeCode + QStringLiteral(" gevonden.\n\nEr zijn geen vluchtgegevens gekopieerd."));
-        return false;
-    }
+        throw AbortError();
+    if (gevonden == 0)
+        throw MeldingsFout(QStringLiteral("De lossing ") + nieuw +
+                           QStringLiteral(" is aangemaakt, maar er is geen "
+                                          "vluchtbestand van vlucht ") +
+                           invoer.oudeCode + QStringLiteral(" gevonden.\n\nEr zijn geen vluchtgegevens gekopieerd."));
     msg.showMessage(
         QStringLiteral("Kopiëren is voltooid!\n\nDe vluchtgegevens staan nu onder twee verschillende "
                        "vluchtcodes in het programma.\n\nU kunt de oude vlucht eventueel verwijderen in het "
                        "scherm Lossingen"));
-    return true;
 }
 
 bool VluchtKopie::KopieerMap(const QString &map, const KopieInvoer &invoer, const QString &nieuw, bool &gevonden)

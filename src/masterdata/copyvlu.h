@@ -40,9 +40,11 @@ public:
     explicit VluchtKopie(AppContext &context);
 
     // The start button: the checks, the overwrite question, the release and
-    // the copies, then the closing message. True when the release was made
-    // and every flight file found was copied.
-    bool Kopieren(const KopieInvoer &invoer);
+    // the copies, then the closing message. Throws when the new code is
+    // refused, the user keeps the existing flight, no flight file was found
+    // or one could not be copied (each folder's failure was shown as it
+    // came).
+    void Kopieren(const KopieInvoer &invoer);
 
     // The data folders of every mode, in the order in which they are copied.
     static QStringList Mappen();

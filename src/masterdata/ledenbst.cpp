@@ -84,11 +84,9 @@ void Ledenbestand::AfdrukkenLeden()
 {
     const QString naam = programmaBestand(FileNames::Rolvak);
     const QString pad = vindProgramma(m_ctx.hoofd.GetProgrammamap(), naam);
-    if (pad.isEmpty()) {
-        m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam, m_ctx.hoofd.GetProgrammamap()));
-        return;
-    }
+    if (pad.isEmpty())
+        throw MeldingsFout(OntbrekendProgrammaTekst(naam, m_ctx.hoofd.GetProgrammamap()));
     if (m_ctx.launcher.run(pad, {RolvakArgument()}, m_ctx.hoofd.GetProgrammamap()).afloop == Launcher::Afloop::NietGestart)
-        m_ctx.msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(naam), QStringLiteral("PrintFout!"),
-                         MessageService::Kind::Error);
+        throw KorvelError(QStringLiteral("Fout bij opstarten van %1").arg(naam), QStringLiteral("PrintFout!"),
+                          MessageService::Kind::Error);
 }

@@ -6,6 +6,8 @@
 #include "base/verutil2.h"
 #include "frame/datmod.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // The positions of the release-site file, 1-based.
@@ -44,24 +46,19 @@ LosplaatsRegel LeesLosplaatsRegel(const QString &regel)
 void Losplaatsenbeheer::ImporteerLosplaatsen(const QString &bestand, bool overschrijven)
 {
     Table &t = m_dm.tbLosplaatsen;
-    QStringList regels;
-    try {
-        t.ensureOpen();
-        regels = readLines(bestand);
-    } catch (const KorvelError &e) {
-        ToonFout(m_msg, e.message());
-        return;
-    }
+    t.ensureOpen();
+    const QStringList regels = readLines(bestand);
     // An empty file has no header and is no release-site file either.
-    if (regels.isEmpty() || kKopSoort.in(regels.first()) != QLatin1String("0LP")) {
-        m_msg.showMessage(QStringLiteral("Dit is geen geldig losplaatsenbestand!"));
-        return;
-    }
-    if (kKopFormaat.in(regels.first()) != QLatin1String("01")) {
-        m_msg.showMessage(QStringLiteral("Onbekend formaat voor losplaatsenbestand"));
-        return;
-    }
-    try {
+    if (regels.isEmpty() || kKopSoort.in(regels.first()) != QLatin1String("0LP"))
+        throw MeldingsFout(QStringLiteral("Dit is geen geldig losplaatsenbestand!"));
+    if (kKopFormaat.in(regels.first()) != QLatin1String("01"))
+        throw MeldingsFout(QStringLiteral("Onbekend formaat voor losplaatsenbestand"));
+    {
+        // A failed import leaves no row in editing and the list on its first site.
+        auto terug = qScopeGuard([&t] {
+            t.cancel();
+            t.first();
+        });
         TableTransaction transactie{&t};
         for (qsizetype i = 1; i < regels.size(); ++i) {
             const LosplaatsRegel r = LeesLosplaatsRegel(regels[i]);
@@ -87,11 +84,7 @@ void Losplaatsenbeheer::ImporteerLosplaatsen(const QString &bestand, bool oversc
             t.post();
         }
         transactie.commit();
-    } catch (const KorvelError &e) {
-        ToonFout(m_msg, e);
-        t.cancel();
-        t.first();
-        return;
+        terug.dismiss();
     }
     t.first();
     m_msg.showMessage(QStringLiteral("Importeren losplaatsen voltooid"));

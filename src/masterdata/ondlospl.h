@@ -36,9 +36,9 @@ public:
     // Imports a release-site file. A new site is added with its mark for the
     // distance card on; an existing one (same name) is replaced by the line
     // with overwrite, else left alone. A file with a wrong header, an empty
-    // file or one that cannot be read changes nothing and says so. The whole
-    // import is one transaction: it is stored whole or not at all. Ends with
-    // "Importeren losplaatsen voltooid" and the table on its first row.
+    // file or one that cannot be read changes nothing and throws why. The
+    // whole import is one transaction: it is stored whole or not at all. Ends
+    // with "Importeren losplaatsen voltooid" and the table on its first row.
     // Lines without a site name are passed over.
     void ImporteerLosplaatsen(const QString &bestand, bool overschrijven);
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -70,57 +71,41 @@ void VluchtSplitsing::status(const QString &tekst)
         m_voortgang->status(tekst);
 }
 
-bool VluchtSplitsing::Start(const SplitsInvoer &invoer)
+void VluchtSplitsing::Start(const SplitsInvoer &invoer)
 {
     MessageService &msg = m_ctx.msg;
     status(QString());
     Table &lossingen = m_ctx.dm.tbLossingen;
-    if (!ZoekLossing(lossingen, invoer.totaalcode) || lossingen.str(QStringLiteral("Losdatum")).isEmpty()) {
-        msg.showMessage(
+    if (!ZoekLossing(lossingen, invoer.totaalcode) || lossingen.str(QStringLiteral("Losdatum")).isEmpty())
+        throw MeldingsFout(
             QStringLiteral("Er is geen lossingsdatum ingegeven!\n\nZonder de lossingsdatum kan de vlucht niet "
                            "worden gesplitst!"));
-        return false;
-    }
-    if (invoer.splitsjaar.size() != 4) {
-        msg.showMessage(
+    if (invoer.splitsjaar.size() != 4)
+        throw MeldingsFout(
             QStringLiteral("Er is geen geldig splitsjaar ingegeven!\n\nDe vlucht kan niet worden gesplitst!"));
-        return false;
-    }
 
+    const QString afgebroken = QStringLiteral("Het splitsen van de vluchten is afgebroken!");
     const QString oud = NieuweVluchtcode(invoer.codeOud);
     const QString jong = NieuweVluchtcode(invoer.codeJong);
-    if (!ControleerCodes(invoer.totaalcode, oud, jong)) {
-        msg.showMessage(QStringLiteral("Het splitsen van de vluchten is afgebroken!"));
-        return false;
-    }
+    if (!ControleerCodes(invoer.totaalcode, oud, jong))
+        throw MeldingsFout(afgebroken);
     // The total flight's file is looked for before anything is replaced, so
     // that a missing file costs no existing release.
     const QString totaal = QDir(Vluchtmap(m_ctx.hoofd.GetGroep())).filePath(VluchtbestandNaam(invoer.totaalcode));
-    if (!QFileInfo::exists(totaal)) {
-        msg.showMessage(QStringLiteral("UDP-bestand niet gevonden\n\n") + QDir::toNativeSeparators(totaal));
-        return false;
-    }
-    if (!MagOverschrijven(lossingen, {oud, jong}, msg)) {
-        msg.showMessage(QStringLiteral("Het splitsen van de vluchten is afgebroken!"));
-        ZoekLossing(lossingen, invoer.totaalcode);
-        return false;
-    }
+    if (!QFileInfo::exists(totaal))
+        throw MeldingsFout(QStringLiteral("UDP-bestand niet gevonden\n\n") + QDir::toNativeSeparators(totaal));
+    // From here on the list stands on the total flight again however it ends.
+    auto terug = qScopeGuard([&] { ZoekLossing(lossingen, invoer.totaalcode); });
+    if (!MagOverschrijven(lossingen, {oud, jong}, msg))
+        throw MeldingsFout(afgebroken);
 
-    bool gelukt = false;
-    try {
-        MaakLossingen(lossingen, invoer.totaalcode, {oud, jong});
-        gelukt = SplitsUDP(invoer, oud, jong);
-    } catch (const KorvelError &e) {
-        ToonFout(msg, e);
-        gelukt = false;
-    }
+    MaakLossingen(lossingen, invoer.totaalcode, {oud, jong});
+    SplitsUDP(invoer, oud, jong);
+    terug.dismiss();
     ZoekLossing(lossingen, invoer.totaalcode);
-    if (gelukt) {
-        msg.showMessage(QStringLiteral("Splitsen is voltooid!\n\nControleer de aantallen.\n\nDe vereniging blijft zelf "
-                                       "verantwoordelijk voor \nhet inzenden van de juiste gegevens."));
-        status(QString());
-    }
-    return gelukt;
+    msg.showMessage(QStringLiteral("Splitsen is voltooid!\n\nControleer de aantallen.\n\nDe vereniging blijft zelf "
+                                   "verantwoordelijk voor \nhet inzenden van de juiste gegevens."));
+    status(QString());
 }
 
 bool VluchtSplitsing::ControleerCodes(const QString &totaal, const QString &oud, const QString &jong)
@@ -146,7 +131,7 @@ bool VluchtSplitsing::ControleerCodes(const QString &totaal, const QString &oud,
     return true;
 }
 
-bool VluchtSplitsing::SplitsUDP(const SplitsInvoer &invoer, const QString &oud, const QString &jong)
+void VluchtSplitsing::SplitsUDP(const SplitsInvoer &invoer, const QString &oud, const QString &jong)
 {
     status(QStringLiteral("Status: 101"));
     m_udp.InitLezen();
@@ -158,44 +143,36 @@ bool VluchtSplitsing::SplitsUDP(const SplitsInvoer &invoer, const QString &oud, 
     const QString ringjaar = invoer.splitsjaar.mid(2, 2);
 
     status(QStringLiteral("Status: 103"));
-    if (!LeesTotaal(totaalPad))
-        return false;
+    LeesTotaal(totaalPad);
     status(QStringLiteral("Status: 104"));
     Pass(false, ringjaar, invoer.poulesSplitsen);
     status(QStringLiteral("Status: 106"));
-    if (!Schrijf(oudPad, oud))
-        return false;
+    Schrijf(oudPad, oud);
 
     status(QStringLiteral("Status: 107"));
-    if (!LeesTotaal(totaalPad))
-        return false;
+    LeesTotaal(totaalPad);
     Pass(true, ringjaar, invoer.poulesSplitsen);
-    if (!Schrijf(jongPad, jong))
-        return false;
+    Schrijf(jongPad, jong);
     status(QStringLiteral("Status: 108"));
-    return true;
 }
 
-bool VluchtSplitsing::LeesTotaal(const QString &pad)
+void VluchtSplitsing::LeesTotaal(const QString &pad)
 {
     m_udp.InitLezen();
-    if (!QFileInfo::exists(pad)) {
-        m_ctx.msg.showMessage(QStringLiteral("UDP-bestand niet gevonden\n\n") + QDir::toNativeSeparators(pad));
-        return false;
-    }
-    if (!m_udp.LeesUDP(pad)) {
-        ToonFout(m_ctx.msg, QStringLiteral("Het UDP-bestand ") + QDir::toNativeSeparators(pad) +
-                                QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus());
-        return false;
-    }
-    return true;
+    if (!QFileInfo::exists(pad))
+        throw MeldingsFout(QStringLiteral("UDP-bestand niet gevonden\n\n") + QDir::toNativeSeparators(pad));
+    if (!m_udp.LeesUDP(pad))
+        throw KorvelError(QStringLiteral("Het UDP-bestand ") + QDir::toNativeSeparators(pad) +
+                          QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus());
 }
 
-bool VluchtSplitsing::Schrijf(const QString &pad, const QString &code)
+void VluchtSplitsing::Schrijf(const QString &pad, const QString &code)
 {
     // The other programs' records of the total flight belong to both parts.
     m_udp.RestRegelsOvernemen(code);
-    return m_udp.MaakUDPW(pad, code);
+    // The writer has said why it wrote nothing.
+    if (!m_udp.MaakUDPW(pad, code))
+        throw AbortError();
 }
 
 void VluchtSplitsing::Pass(bool jong, const QString &ringjaar, bool poulesSplitsen)

@@ -39,9 +39,9 @@ public:
     // The start button: the checks, the overwrite questions, the two
     // releases, the two files and the closing message. Nothing is deleted
     // or created before every check has passed, every question was answered
-    // Yes and the total flight's file was found. True only when both files
-    // were written.
-    bool Start(const SplitsInvoer &invoer);
+    // Yes and the total flight's file was found. Throws the failure that
+    // stops it; without one both files were written.
+    void Start(const SplitsInvoer &invoer);
 
     // The folder of the flight files that a split reads and writes: the
     // folder of the modes N, Z and S, and "Data" for every other mode (the
@@ -50,13 +50,13 @@ public:
 
 private:
     bool ControleerCodes(const QString &totaal, const QString &oud, const QString &jong);
-    bool SplitsUDP(const SplitsInvoer &invoer, const QString &oud, const QString &jong);
+    void SplitsUDP(const SplitsInvoer &invoer, const QString &oud, const QString &jong);
     // One pass over the total flight in the flight tables: keeps the young
     // or the old pigeons with the counts that cover them, and removes the
     // participants left without pigeons basketed.
     void Pass(bool jong, const QString &ringjaar, bool poulesSplitsen);
-    bool LeesTotaal(const QString &pad);
-    bool Schrijf(const QString &pad, const QString &code);
+    void LeesTotaal(const QString &pad);
+    void Schrijf(const QString &pad, const QString &code);
     void status(const QString &tekst);
 
     AppContext &m_ctx;

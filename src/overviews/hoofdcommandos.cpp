@@ -42,16 +42,14 @@ QStringList OverzichtVerenigingen(const Hoofd &hoofd)
     return {hoofd.GetVerenigingsnummer()};
 }
 
-std::optional<Prestatiebron> OpenPrestaties(AppContext &ctx)
+Prestatiebron OpenPrestaties(AppContext &ctx)
 {
     Prestatiebron bron{ctx.hoofd.GetDatamap(), OverzichtVerenigingen(ctx.hoofd)};
     Table &t = ctx.dm.tbPrestaties;
     if (t.isOpen())
         t.close();
     t.setFolder(bron.datamap);
-    if (!t.exists()) {
-        ctx.msg.showMessage(QStringLiteral("Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"));
-        return std::nullopt;
-    }
+    if (!t.exists())
+        throw MeldingsFout(QStringLiteral("Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!"));
     return bron;
 }

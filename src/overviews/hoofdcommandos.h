@@ -52,7 +52,7 @@ struct Prestatiebron
 };
 
 // Points the merged performance data (tbPrestaties) at the current mode's
-// data folder. Nothing, after the message "Er zijn nog geen gegevens
-// samengevoegd voor prestatie-overzichten!", when no data has been merged
-// there yet: the overview is then not shown.
-std::optional<Prestatiebron> OpenPrestaties(AppContext &context);
+// data folder. Throws "Er zijn nog geen gegevens samengevoegd voor
+// prestatie-overzichten!" when no data has been merged there yet: the
+// overview is then not shown.
+Prestatiebron OpenPrestaties(AppContext &context);

@@ -60,24 +60,17 @@ void Kampioenschapbeheer::VoegKampioenschapToe(const QString &naam)
     t.post();
 }
 
-bool Kampioenschapbeheer::NieuwKampioenschap(const QString &naam)
+void Kampioenschapbeheer::NieuwKampioenschap(const QString &naam)
 {
-    if (naam.trimmed().isEmpty()) {
-        m_msg.showMessage(QStringLiteral("Geen naam kampioenschap ingegeven!"));
-        return false;
-    }
+    if (naam.trimmed().isEmpty())
+        throw MeldingsFout(QStringLiteral("Geen naam kampioenschap ingegeven!"));
     for (const QChar c : naam) {
-        if (c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\\')) {
-            m_msg.showMessage(QStringLiteral("Ongeldige teken in naam kampioenschap!"));
-            return false;
-        }
+        if (c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\\'))
+            throw MeldingsFout(QStringLiteral("Ongeldige teken in naam kampioenschap!"));
     }
-    if (m_dm.tbKampSrt.hasKey({naam})) {
-        m_msg.showMessage(QStringLiteral("Kampioenschap bestaat al"));
-        return false;
-    }
+    if (m_dm.tbKampSrt.hasKey({naam}))
+        throw MeldingsFout(QStringLiteral("Kampioenschap bestaat al"));
     VoegKampioenschapToe(naam);
-    return true;
 }
 
 QString Kampioenschapbeheer::HuidigeNaam() const
@@ -111,23 +104,18 @@ bool Kampioenschapbeheer::VerwijderKampioenschap()
     return true;
 }
 
-bool Kampioenschapbeheer::VoegVluchtToe(const QString &vluchtcode)
+void Kampioenschapbeheer::VoegVluchtToe(const QString &vluchtcode)
 {
     const QString naam = HuidigeNaam();
-    if (vluchtcode.size() < 3) {
-        m_msg.showMessage(QStringLiteral("Ongeldige vluchtcode "));
-        return false;
-    }
+    if (vluchtcode.size() < 3)
+        throw MeldingsFout(QStringLiteral("Ongeldige vluchtcode "));
     Table &t = m_dm.tbKampVlu;
-    if (t.hasKey({naam, vluchtcode})) {
-        m_msg.showMessage(QStringLiteral("Vlucht was al toegevoegd"));
-        return false;
-    }
+    if (t.hasKey({naam, vluchtcode}))
+        throw MeldingsFout(QStringLiteral("Vlucht was al toegevoegd"));
     t.insert();
     t.setValue(kKampioenschap, naam);
     t.setValue(kVluchtcode, vluchtcode);
     t.post();
-    return true;
 }
 
 bool Kampioenschapbeheer::VerwijderVlucht()

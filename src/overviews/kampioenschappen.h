@@ -36,17 +36,18 @@ public:
     void VoegKampioenschapToe(const QString &naam);
 
     // The name typed in "Nieuw kampioenschap": refused when empty or blank,
-    // when it holds ".", "," or "\" or when it exists; else added and made
-    // current. True when added.
-    bool NieuwKampioenschap(const QString &naam);
+    // when it holds ".", "," or "\" or when it exists (thrown with the
+    // reason); else added and made current.
+    void NieuwKampioenschap(const QString &naam);
     // Asks, then deletes the current championship with its flights in one
     // transaction. True when deleted.
     bool VerwijderKampioenschap();
     // The name of the current championship, empty when there is none.
     QString HuidigeNaam() const;
     // Refuses a code shorter than three characters and a flight that the
-    // current championship holds already; true when added.
-    bool VoegVluchtToe(const QString &vluchtcode);
+    // current championship holds already (thrown with the reason); else
+    // adds the flight.
+    void VoegVluchtToe(const QString &vluchtcode);
     // Asks, then deletes the current flight. True when deleted.
     bool VerwijderVlucht();
     QString HuidigeVlucht() const;

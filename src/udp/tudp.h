@@ -208,6 +208,9 @@ public:
     // changed; callers upper-case it themselves.
     bool ControleerVluchtcode(const QString &vluchtcode) const;
     static bool ControleerVluchtcode(const QString &vluchtcode, MessageService &messages);
+    // The same test for an operation that ends on a bad code: throws that
+    // message as its failure.
+    static void EisVluchtcode(const QString &vluchtcode);
     // The same test without a message, for code that builds a file name
     // from a flight code.
     static bool IsGeldigeVluchtcode(QStringView vluchtcode);

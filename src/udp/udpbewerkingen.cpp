@@ -69,11 +69,14 @@ bool TUdp::IsGeldigeVluchtcode(QStringView vluchtcode)
 
 bool TUdp::ControleerVluchtcode(const QString &vluchtcode, MessageService &messages)
 {
-    const bool geldig = IsGeldigeVluchtcode(vluchtcode);
-    if (!geldig)
-        messages.inform(QStringLiteral("Vluchtcode moet uit 1 letter + 2 cijfers bestaan!"),
-                        QStringLiteral("Ongeldige vluchtcode"), MessageService::Kind::Plain);
-    return geldig;
+    return Probeer(messages, [&] { EisVluchtcode(vluchtcode); });
+}
+
+void TUdp::EisVluchtcode(const QString &vluchtcode)
+{
+    if (!IsGeldigeVluchtcode(vluchtcode))
+        throw KorvelError(QStringLiteral("Vluchtcode moet uit 1 letter + 2 cijfers bestaan!"),
+                          QStringLiteral("Ongeldige vluchtcode"), MessageService::Kind::Plain);
 }
 
 bool IsSpeciaalVluchtcode(const QString &bestandsnaam)

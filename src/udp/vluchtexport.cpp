@@ -44,59 +44,43 @@ QString Vluchtexport::WFoutmelding(const QString &vluchtcode, const QStringList 
     return tekst;
 }
 
-std::optional<QStringList> Vluchtexport::Schrijf(const QString &doel, const QString &vluchtcode, const QString &soort,
-                                                 const QString &module)
+QStringList Vluchtexport::Schrijf(const QString &doel, const QString &vluchtcode, const QString &soort,
+                                  const QString &module)
 {
-    MessageService &msg = m_ctx.msg;
     // The code becomes part of a file name.
-    if (!TUdp::ControleerVluchtcode(vluchtcode, msg))
-        return std::nullopt;
+    TUdp::EisVluchtcode(vluchtcode);
     const QString bron = resolveIgnoringCase(Bronmap(m_ctx.hoofd.GetGroep()),
                                              FileNames::VluchtbestandPrefix + vluchtcode);
     TUdp udp(m_ctx);
-    try {
-        udp.InitLezen();
-        if (!udp.LeesUDP(bron)) {
-            // Never a file made from half a flight.
-            ToonFout(msg, udp.GetStatus());
-            return std::nullopt;
-        }
-        for (DataSource *bron : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})
-            bron->setEnabled(true);
-        if (!udp.MaakUDP(doel, vluchtcode, soort, module))
-            return std::nullopt;
-    } catch (const KorvelError &e) {
-        ToonFout(msg, e);
-        return std::nullopt;
-    }
+    udp.InitLezen();
+    // Never a file made from half a flight.
+    if (!udp.LeesUDP(bron))
+        throw KorvelError(udp.GetStatus());
+    for (DataSource *bron : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})
+        bron->setEnabled(true);
+    if (!udp.MaakUDP(doel, vluchtcode, soort, module))
+        throw AbortError();
     return udp.GetFoutLijst2();
 }
 
 void Vluchtexport::UdpUitNic()
 {
-    MessageService &msg = m_ctx.msg;
     const QString code = m_ctx.hoofd.GetVluchtcode();
-    if (code.isEmpty()) {
-        msg.showMessage(QStringLiteral("Er is geen vlucht geselecteerd!!"));
-        return;
-    }
-    if (!TUdp::ControleerVluchtcode(code, msg))
-        return;
+    if (code.isEmpty())
+        throw MeldingsFout(QStringLiteral("Er is geen vlucht geselecteerd!!"));
+    TUdp::EisVluchtcode(code);
     const QString naam = FileNames::VluchtbestandPrefix + code;
     const QString bron = findIgnoringCase(Hoofd::Datamap(QStringLiteral("N")), naam);
-    if (bron.isEmpty()) {
-        msg.inform(QStringLiteral("Er konden geen gegevens worden gevonden in de \n\n") +
-                       QStringLiteral("module Nationaal inkorfcentrum van de vlucht ") + code,
-                   QStringLiteral("Bestand niet gevonden"), MessageService::Kind::Error);
-        return;
-    }
+    if (bron.isEmpty())
+        throw KorvelError(QStringLiteral("Er konden geen gegevens worden gevonden in de \n\n") +
+                              QStringLiteral("module Nationaal inkorfcentrum van de vlucht ") + code,
+                          QStringLiteral("Bestand niet gevonden"), MessageService::Kind::Error);
     try {
         // Written whole or not at all: a failed copy leaves the club's file.
         writeBytesAtomic(resolveIgnoringCase(FileNames::DataFolder, naam), readBytes(bron));
     } catch (const KorvelError &) {
-        msg.inform(QStringLiteral("Er is een fout opgetreden bij het copieren van de gegevens"),
-                   QStringLiteral("Fout bij copieren"), MessageService::Kind::Error);
-        return;
+        throw KorvelError(QStringLiteral("Er is een fout opgetreden bij het copieren van de gegevens"),
+                          QStringLiteral("Fout bij copieren"), MessageService::Kind::Error);
     }
-    msg.showMessage(QStringLiteral("Copieren gegevens voltooid!"));
+    m_ctx.msg.showMessage(QStringLiteral("Copieren gegevens voltooid!"));
 }

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 // The main window's work on flight files: the export of a flight as a D- or
 // W-file in the clock-file format, and "UDP uit Nic", the take-over of the
@@ -42,15 +41,14 @@ public:
 
     // Reads the flight's file of the current mode into the flight tables and
     // writes it as a clock file of the kind ("D" or "W") and the module
-    // letter of Standaardnaam to the target. The
-    // result is the writer's error list ("FoutLst2.txt"): when it is not
-    // empty, the target was not written. No value when the flight could not
-    // be read or written (the user has been told).
-    std::optional<QStringList> Schrijf(const QString &doel, const QString &vluchtcode, const QString &soort,
-                                       const QString &module);
+    // letter of Standaardnaam to the target. The result is the writer's
+    // error list ("FoutLst2.txt"): when it is not empty, the target was not
+    // written. Throws when the flight could not be read or written.
+    QStringList Schrijf(const QString &doel, const QString &vluchtcode, const QString &soort, const QString &module);
 
     // "UDP uit Nic": copies the current flight's file of the national
-    // basketing centre over the club's, with the messages of each outcome.
+    // basketing centre over the club's and says so; throws the failure that
+    // stops it.
     void UdpUitNic();
 
 private:

@@ -45,10 +45,8 @@ void DeelnemerZoeker::Open()
 
 int DeelnemerZoeker::ZoekDeelnemers(const ZoekVelden &velden, ProgressSink *voortgang)
 {
-    if (velden.isLeeg()) {
-        m_msg.showMessage(QStringLiteral("Geen zoekveld opgegeven!"));
-        return -1;
-    }
+    if (velden.isLeeg())
+        throw MeldingsFout(QStringLiteral("Geen zoekveld opgegeven!"));
     NoProgress stil;
     ProgressSink &meld = voortgang ? *voortgang : stil;
     meld.status(QStringLiteral("Bezig met zoeken ..."));

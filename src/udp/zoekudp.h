@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class MessageService;
 class ProgressSink;
 class TDM;
 
@@ -32,14 +31,14 @@ struct ZoekVelden
 class DeelnemerZoeker
 {
 public:
-    DeelnemerZoeker(TDM &dm, MessageService &messages) : m_dm(dm), m_msg(messages) {}
+    explicit DeelnemerZoeker(TDM &dm) : m_dm(dm) {}
 
     // At each showing: the table opened, with the filter of the last search
     // (none before the first search).
     void Open();
     // Marks the participants that fit and shows only those; the number
-    // found, or -1 after the message when no part was given (the table is
-    // then left as it was). voortgang is told the status text at the start
+    // found. Throws "Geen zoekveld opgegeven!" when no part was given (the
+    // table is then left as it was). voortgang is told the status text at the start
     // and the end, and the count found so far as progress of an unknown
     // total.
     int ZoekDeelnemers(const ZoekVelden &velden, ProgressSink *voortgang = nullptr);
@@ -52,6 +51,5 @@ private:
     void zetFilter();
 
     TDM &m_dm;
-    MessageService &m_msg;
     bool m_gefilterd = false;
 };

@@ -220,6 +220,42 @@ TEST_F(HuidigeVluchtTest, AWFileOfAFlightWithResultErrorsIsRefused)
     EXPECT_EQ(aangeboden.size(), 1);
 }
 
+TEST_F(HuidigeVluchtTest, AFailedExportIsShownOnceByTheWindowAndWritesNothing)
+{
+    struct Geval
+    {
+        const char *naam;
+        bool vluchtbestand, lossing; // what the chosen flight still has when it is written
+        QString tekst;
+        QString titel; // empty: a plain message
+    };
+    const Geval gevallen[] = {
+        {"no flight file", false, true, "Kan bestand \"Data/QXDNA12\" niet lezen", "Fout!"},
+        {"no release of the flight", true, false, "Geen lossingsgegevens gevonden", ""},
+    };
+    QFile::copy(KORVEL_TESTDATA "/udp/QXDNA12", "stored");
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove("Data/QXDNA12");
+        if (g.vluchtbestand)
+            QFile::copy("stored", "Data/QXDNA12");
+        // The flight is chosen first; what it lacks goes while the file is picked.
+        ctx->bestanden.ZetDialoog([this, &g](QObject *, const Bestandskiezer::Vraag &, const Bestandskiezer::Start &start) {
+            if (!g.lossing && dm->tbLossingen.findKey({"A12"}))
+                dm->tbLossingen.del();
+            return folder.file("uit/" + start.naam);
+        });
+        const qsizetype voor = msg.shown().size();
+        msg.expect(g.tekst);
+        kiesInSelector("A12");
+        venster->actie("mnExporterenUDP_D")->trigger();
+        ASSERT_EQ(msg.shown().size(), voor + 1);
+        EXPECT_EQ(msg.shown().last().title, g.titel);
+        EXPECT_TRUE(QDir("uit").isEmpty());
+        EXPECT_FALSE(QApplication::overrideCursor());
+    }
+}
+
 TEST_F(HuidigeVluchtTest, UdpUitNicCopiesTheCentresFileOverTheClubs)
 {
     msg.expect("Er is geen vlucht geselecteerd!!");

@@ -62,7 +62,8 @@ struct KopieTest : OpgebouwdeVluchtTest
     bool kopieer(int manier, const QString &maximum = "30", int selectie = 2, const QString &code = "B07")
     {
         VluchtKopie kopie(*ctx);
-        return kopie.Kopieren(KopieInvoer{"A07", code, manier, maximum, selectie});
+        // As the dialog's start button: a failure is shown once.
+        return Probeer(ctx->msg, [&] { kopie.Kopieren(KopieInvoer{"A07", code, manier, maximum, selectie}); });
     }
 
     static QStringList deelnemerregels(const QString &pad)

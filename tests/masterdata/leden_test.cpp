@@ -106,19 +106,21 @@ TEST_F(LedenlijstTest, RolvakGetsTheMembersFolderOfTheMode)
     AppContext c{msg, *dm, hoofd, *inst, rolvak};
     Ledenbestand lijst(c);
     const QString naam = programmaBestand("Rolvak");
+    // As the dialog's button: a failure is shown once.
+    const auto afdrukken = [&] { Probeer(msg, [&] { lijst.AfdrukkenLeden(); }); };
     msg.expect(QString("Het bestand \"%1\" ontbreekt in de map \"%2\"!").arg(naam, folder.path()));
-    lijst.AfdrukkenLeden();
+    afdrukken();
     EXPECT_TRUE(rolvak.program.isEmpty());
 
     QFile(folder.file(naam)).open(QIODevice::WriteOnly);
     hoofd.SetGroep("N");
-    lijst.AfdrukkenLeden();
+    afdrukken();
     EXPECT_EQ(rolvak.program, folder.file(naam));
     EXPECT_EQ(rolvak.arguments, QStringList{QDir::toNativeSeparators("Data/Inkorf/")});
     hoofd.SetGroep("C");
     rolvak.start = false;
     msg.expect(QString("Fout bij opstarten van %1").arg(naam));
-    lijst.AfdrukkenLeden();
+    afdrukken();
     EXPECT_EQ(rolvak.arguments, QStringList{QDir::toNativeSeparators("Data/")});
     EXPECT_EQ(msg.shown().last().title, "PrintFout!");
 }

@@ -54,7 +54,8 @@ struct LosplaatsenTest : LossingTest
     void importeer(const QStringList &regels, bool overschrijven)
     {
         writeLines("import.LP", regels);
-        beheer->ImporteerLosplaatsen("import.LP", overschrijven);
+        // As the dialog's menu item: a failure is shown once.
+        Probeer(msg, [&] { beheer->ImporteerLosplaatsen("import.LP", overschrijven); });
     }
 };
 
@@ -71,7 +72,7 @@ TEST_F(LosplaatsenTest, AnImportedNameWithALineBreakIsRefusedAndNothingIsImporte
     writeBytesAtomic("import.LP",
                      (kKop + "\r\n" + lpRegel("0012", "Arras") + "\r\n" + lpRegel("0013", "Ar\rras") + "\r\n").toLatin1());
     msg.expect("Het veld Losplaats mag geen regelovergang bevatten.");
-    beheer->ImporteerLosplaatsen("import.LP", false);
+    Probeer(msg, [&] { beheer->ImporteerLosplaatsen("import.LP", false); });
     msg.verify();
     EXPECT_EQ(sites(), QStringList());
 }

@@ -52,7 +52,8 @@ struct SplitsTest : OpgebouwdeVluchtTest
     bool splits(const SplitsInvoer &in)
     {
         VluchtSplitsing splitsing(*ctx);
-        return splitsing.Start(in);
+        // As the dialog's start button: a failure is shown once.
+        return Probeer(ctx->msg, [&] { splitsing.Start(in); });
     }
 
     static constexpr const char *kVoltooid = "Splitsen is voltooid!";

@@ -1,5 +1,6 @@
 #include "overviews/hoofdcommandos.h"
 
+#include "base/messages.h"
 #include "frame/datmod.h"
 
 #include "contextfixture.h"
@@ -47,17 +48,23 @@ TEST(TotaalStaat, PreparationPerItemAndMode)
 TEST_F(ContextTest, PerformanceOverviewsNeedMergedDataInTheModesFolder)
 {
     hoofd.SetInkorfVerenigingen({"0123", "2345"});
+    // As the main window's command: a refusal is shown once.
+    const auto open = [&] {
+        std::optional<Prestatiebron> bron;
+        Probeer(msg, [&] { bron = OpenPrestaties(*ctx); });
+        return bron;
+    };
     // Merged data of the club itself does not count for the national
     // basketing centre, and the other way round.
     dm->tbPrestaties.setFolder("Data");
     dm->tbPrestaties.create();
     hoofd.SetGroep("N");
     msg.expect("Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!");
-    EXPECT_FALSE(OpenPrestaties(*ctx));
+    EXPECT_FALSE(open());
 
     QDir().mkpath("Data/Inkorf");
     dm->tbPrestaties.create();
-    auto bron = OpenPrestaties(*ctx);
+    auto bron = open();
     ASSERT_TRUE(bron);
     EXPECT_EQ(bron->datamap, "Data/Inkorf");
     EXPECT_EQ(bron->verenigingen, (QStringList{"0123", "2345"}));
@@ -68,7 +75,7 @@ TEST_F(ContextTest, PerformanceOverviewsNeedMergedDataInTheModesFolder)
         hoofd.SetGroep(groep);
         if (QString(groep) == "B")
             msg.expect("Er zijn nog geen gegevens samengevoegd voor prestatie-overzichten!");
-        bron = OpenPrestaties(*ctx);
+        bron = open();
         ASSERT_EQ(bool(bron), QString(groep) == "V");
         if (bron) {
             EXPECT_EQ(bron->verenigingen, QStringList{"1234"});

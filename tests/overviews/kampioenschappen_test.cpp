@@ -59,7 +59,7 @@ TEST_F(BeheerTest, ExistingTablesAreNeverMadeAgain)
     beheer->SetGroep("V");
     EXPECT_EQ(namen().size(), 7);
     ASSERT_EQ(tabelRijen(dm->tbKampVlu).size(), 1);
-    ASSERT_TRUE(beheer->NieuwKampioenschap("Zomer"));
+    beheer->NieuwKampioenschap("Zomer");
     beheer->Sluit();
 
     // Both exist now: the added championship stays.
@@ -90,7 +90,7 @@ TEST_F(BeheerTest, NamesAreCheckedBeforeTheyAreAdded)
         SCOPED_TRACE(g.naam.toStdString());
         if (!g.melding.isEmpty())
             msg.expect(g.melding);
-        EXPECT_EQ(beheer->NieuwKampioenschap(g.naam), g.melding.isEmpty());
+        EXPECT_EQ(Probeer(msg, [&] { beheer->NieuwKampioenschap(g.naam); }), g.melding.isEmpty());
         msg.verify();
     }
     EXPECT_EQ(beheer->HuidigeNaam(), "Vijftien tekens");
@@ -104,13 +104,15 @@ TEST_F(BeheerTest, FlightsBelongToOneChampionshipAndGoWithIt)
     beheer->SetGroep("V");
     ASSERT_TRUE(beheer->GaNaar("Fond"));
     msg.expect("Ongeldige vluchtcode ");
-    EXPECT_FALSE(beheer->VoegVluchtToe("A1"));
-    EXPECT_TRUE(beheer->VoegVluchtToe("A02"));
-    EXPECT_TRUE(beheer->VoegVluchtToe("A01"));
+    // As the dialog's button: a refusal is shown once.
+    const auto voegToe = [&](const QString &code) { return Probeer(msg, [&] { beheer->VoegVluchtToe(code); }); };
+    EXPECT_FALSE(voegToe("A1"));
+    EXPECT_TRUE(voegToe("A02"));
+    EXPECT_TRUE(voegToe("A01"));
     msg.expect("Vlucht was al toegevoegd");
-    EXPECT_FALSE(beheer->VoegVluchtToe("A01"));
+    EXPECT_FALSE(voegToe("A01"));
     ASSERT_TRUE(beheer->GaNaar("Jong"));
-    EXPECT_TRUE(beheer->VoegVluchtToe("A01"));
+    EXPECT_TRUE(voegToe("A01"));
 
     const std::optional<Kampioenschap> fond = beheer->Lees("Fond");
     ASSERT_TRUE(fond);

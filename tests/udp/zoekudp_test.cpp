@@ -57,7 +57,7 @@ struct ZoekUdpTest : ::testing::Test
 TEST_F(ZoekUdpTest, EveryGivenPartMustOccurAnywhereInItsField)
 {
     dm->tbUDP1.findKey({"12340002"});
-    DeelnemerZoeker zoeker(*dm, msg);
+    DeelnemerZoeker zoeker(*dm);
     zoeker.Open();
     EXPECT_EQ(getoond().size(), 4) << "the first showing lists every participant";
 
@@ -94,7 +94,7 @@ TEST_F(ZoekUdpTest, EveryGivenPartMustOccurAnywhereInItsField)
 
 TEST_F(ZoekUdpTest, TheLastSearchIsShownAgainAndNoFieldChangesNothing)
 {
-    DeelnemerZoeker zoeker(*dm, msg);
+    DeelnemerZoeker zoeker(*dm);
     zoeker.Open();
     zoeker.ZoekDeelnemers({{}, "bakker", {}, {}, {}});
     zoeker.Sluit();
@@ -103,7 +103,7 @@ TEST_F(ZoekUdpTest, TheLastSearchIsShownAgainAndNoFieldChangesNothing)
     zoeker.Open();
     EXPECT_EQ(getoond(), QStringList{"01230003"});
     msg.expect("Geen zoekveld opgegeven!");
-    EXPECT_EQ(zoeker.ZoekDeelnemers({}), -1);
+    EXPECT_FALSE(Probeer(msg, [&] { zoeker.ZoekDeelnemers({}); })); // as the dialog's button
     EXPECT_EQ(getoond(), QStringList{"01230003"});
     zoeker.Sluit();
     // The marks never reach the participant's other fields.

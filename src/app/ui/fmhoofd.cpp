@@ -57,6 +57,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -332,12 +333,13 @@ void TfmHoofd::ExporteerUDP(const QString &soort)
     if (bestand.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QStringList> fouten = Vluchtexport(m_ctx).Schrijf(bestand, code, soort, doel.module);
-    QApplication::restoreOverrideCursor();
-    if (!fouten)
-        return;
-    if (!fouten->isEmpty())
-        toonFoutlijst(*fouten);
+    QStringList fouten;
+    {
+        const auto klaar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        fouten = Vluchtexport(m_ctx).Schrijf(bestand, code, soort, doel.module);
+    }
+    if (!fouten.isEmpty())
+        toonFoutlijst(fouten);
     else
         m_ctx.msg.showMessage(QStringLiteral("Aanmaken UDP-bestand voltooid"));
 }
@@ -686,9 +688,11 @@ void TfmHoofd::setCommando(const QString &name, std::function<void()> command)
         return;
     if (auto oud = m_commandos.find(name); oud != m_commandos.end())
         disconnect(oud.value());
+    // A command is an operation the user started: the failure that ends it
+    // is shown here, once.
     m_commandos.insert(name, connect(a, &QAction::triggered, this, [this, command = std::move(command)]() {
                            if (zorgVoorActivering())
-                               command();
+                               Probeer(m_ctx.msg, command);
                        }));
 }
 

@@ -156,11 +156,9 @@ void TfmHoofd::mnTotaalStaatClick(const QString &item)
 
 void TfmHoofd::mnAfdrukkenPrestatieOverzichtenClick()
 {
-    const std::optional<Prestatiebron> bron = OpenPrestaties(m_ctx);
-    if (!bron)
-        return;
+    const Prestatiebron bron = OpenPrestaties(m_ctx);
     if (m_toonPrestaties)
-        m_toonPrestaties(*bron);
+        m_toonPrestaties(bron);
     else
         functieNogNiet(m_ctx.msg, QStringLiteral("Prestatie-overzicht per lid"));
 }

@@ -116,6 +116,8 @@ void TfmCopieerVlucht::FormShow()
 
 void TfmCopieerVlucht::bbStartCopierenClick()
 {
-    m_kopie.Kopieren(KopieInvoer{edVluchtcodeTotaal->text(), edVluchtcodeNieuw->text(), rgAantalduiven->checkedId(),
-                                 edMaximumPerLiefhebber->text(), cbHokSelectie->currentIndex()});
+    Probeer(m_ctx.msg, [this] {
+        m_kopie.Kopieren(KopieInvoer{edVluchtcodeTotaal->text(), edVluchtcodeNieuw->text(), rgAantalduiven->checkedId(),
+                                     edMaximumPerLiefhebber->text(), cbHokSelectie->currentIndex()});
+    });
 }

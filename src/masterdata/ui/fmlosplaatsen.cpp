@@ -300,7 +300,7 @@ void TfmLosplaatsen::mnImporterenLosplaatsenClick()
                                                  QStringLiteral("Overschrijven?"), MessageService::Kind::Question,
                                                  MessageService::Yes | MessageService::No,
                                                  MessageService::No) == MessageService::Yes;
-        m_beheer.ImporteerLosplaatsen(bestand, overschrijven);
+        Probeer(m_ctx.msg, [&] { m_beheer.ImporteerLosplaatsen(bestand, overschrijven); });
     }
     m_ctx.hoofd.HerstelWerkmap();
     m_raster->herlaad();

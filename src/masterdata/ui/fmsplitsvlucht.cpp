@@ -1,5 +1,6 @@
 #include "masterdata/ui/fmsplitsvlucht.h"
 
+#include "base/messages.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/vormgeving.h"
 #include "frame/appcontext.h"
@@ -110,8 +111,10 @@ void TfmSplitsVlucht::BitBtn1Click()
 {
     // The status line shows how far the split is; messages on the way are
     // answered with the normal cursor.
-    m_splitsing.Start(SplitsInvoer{edVluchtcodeTotaal->text(), edJongJaar->text(), edVluchtcodeOudeDuiven->text(),
-                                   edVluchtcodeJongeDuiven->text(), rbPoulesSplitsen->isChecked()});
+    Probeer(m_ctx.msg, [this] {
+        m_splitsing.Start(SplitsInvoer{edVluchtcodeTotaal->text(), edJongJaar->text(), edVluchtcodeOudeDuiven->text(),
+                                       edVluchtcodeJongeDuiven->text(), rbPoulesSplitsen->isChecked()});
+    });
 }
 
 void TfmSplitsVlucht::status(const QString &text)

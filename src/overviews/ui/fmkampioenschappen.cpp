@@ -245,10 +245,9 @@ void TfmKampioenschappen::bbKampioenschapToevoegenClick()
         return;
     Probeer(m_ctx.msg, [this]() {
         m_beheer.Bewaar();
-        if (m_beheer.NieuwKampioenschap(m_toevoegen->GetNaam())) {
-            m_raster1->herlaad();
-            toonHuidig();
-        }
+        m_beheer.NieuwKampioenschap(m_toevoegen->GetNaam());
+        m_raster1->herlaad();
+        toonHuidig();
     });
 }
 
@@ -274,8 +273,8 @@ void TfmKampioenschappen::bbVluchtToevoegenClick()
     const QString code = fmVluSel().GetVluchtcode();
     Probeer(m_ctx.msg, [&]() {
         m_beheer.Bewaar();
-        if (m_beheer.VoegVluchtToe(code))
-            m_raster2->herlaad();
+        m_beheer.VoegVluchtToe(code);
+        m_raster2->herlaad();
     });
 }
 

@@ -18,8 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfmZoekUDP::TfmZoekUDP(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_ctx(context), m_zoeker(context.dm, context.msg)
+TfmZoekUDP::TfmZoekUDP(AppContext &context, QWidget *parent) : QDialog(parent), m_ctx(context), m_zoeker(context.dm)
 {
     setObjectName(QStringLiteral("fmZoekUDP"));
     setWindowTitle(QStringLiteral("Zoek deelnemer op deze vlucht"));
@@ -96,7 +95,7 @@ void TfmZoekUDP::ZoekDeelnemers()
         koppelRaster();
         QApplication::restoreOverrideCursor();
     } else {
-        m_zoeker.ZoekDeelnemers(velden);
+        Probeer(m_ctx.msg, [&] { m_zoeker.ZoekDeelnemers(velden); });
     }
     DBGrid1->setFocus();
 }
