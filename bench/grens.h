@@ -56,6 +56,16 @@ inline sqlite3_stmt *prepare(sqlite3 *db, const QByteArray &sql)
     check(sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr), db, sql.constData());
     return s;
 }
+// The same for a statement built as text; a literal takes this form, which
+// spares the choice between the two conversions.
+inline sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
+{
+    return prepare(db, QByteArray(sql));
+}
+inline sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
+{
+    return prepare(db, sql.toUtf8());
+}
 
 inline void pragmas(sqlite3 *db, const QByteArray &schema)
 {
@@ -72,12 +82,9 @@ struct Db
 
     explicit Db(const QString &hoofd, const std::vector<std::pair<QString, QByteArray>> &aangehecht = {})
     {
-        check(sqlite3_open_v2(QFile::encodeName(hoofd).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                              nullptr),
-              db, "open");
-        pragmas(db, "main");
+        open(hoofd, false);
         for (const auto &[pad, naam] : aangehecht) {
-            sqlite3_stmt *s = prepare(db, "ATTACH DATABASE ? AS " + naam);
+            sqlite3_stmt *s = Grens::prepare(db, "ATTACH DATABASE ? AS " + naam);
             const QByteArray p = QFile::encodeName(pad);
             sqlite3_bind_text(s, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
             check(sqlite3_step(s), db, "attach");
@@ -85,10 +92,41 @@ struct Db
             pragmas(db, naam);
         }
     }
+    // One file, made when maak is set and it does not exist.
+    Db(const QString &pad, bool maak) { open(pad, maak); }
     ~Db() { sqlite3_close_v2(db); }
     Db(const Db &) = delete;
     Db &operator=(const Db &) = delete;
     operator sqlite3 *() const { return db; }
+
+    void exec(const QString &sql) { Grens::exec(db, sql.toUtf8()); }
+    sqlite3_stmt *prepare(const QString &sql) { return Grens::prepare(db, sql); }
+    // The name of the first table in the main file and the statement that
+    // made it: the table files hold one table each.
+    QString tabel(QString *schema = nullptr)
+    {
+        sqlite3_stmt *s = prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'table'"));
+        check(sqlite3_step(s), db, "table name");
+        const QString naam = tekst(s, 0);
+        if (schema)
+            *schema = tekst(s, 1);
+        sqlite3_finalize(s);
+        return naam;
+    }
+    static QString tekst(sqlite3_stmt *s, int kolom)
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, kolom)),
+                                 sqlite3_column_bytes(s, kolom));
+    }
+
+private:
+    void open(const QString &pad, bool maak)
+    {
+        check(sqlite3_open_v2(QFile::encodeName(pad).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (maak ? SQLITE_OPEN_CREATE : 0), nullptr),
+              db, "open");
+        pragmas(db, "main");
+    }
 };
 
 // Written as the program writes a data file: to a file beside it, its data

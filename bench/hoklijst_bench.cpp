@@ -48,42 +48,8 @@ namespace {
 
 constexpr int kRondes = 5;
 
-void check(int rc, sqlite3 *db, const char *wat)
-{
-    Grens::check(rc, db, wat);
-}
-
-// A database file opened as the table layer opens it.
-struct Db
-{
-    sqlite3 *db = nullptr;
-    explicit Db(const QString &pad)
-    {
-        check(sqlite3_open_v2(pad.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), db,
-              "open");
-        exec("PRAGMA main.cache_size = -65536");
-    }
-    ~Db() { sqlite3_close(db); }
-    void exec(const QString &sql)
-    {
-        check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
-    }
-    sqlite3_stmt *prepare(const QString &sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr), db, "prepare");
-        return s;
-    }
-    // The name of the one table in the file.
-    QString tabel()
-    {
-        sqlite3_stmt *s = prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
-        check(sqlite3_step(s), db, "table name");
-        const QString naam = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-        sqlite3_finalize(s);
-        return naam;
-    }
-};
+using Grens::check;
+using Grens::Db;
 
 // Text fields never hold null: an empty value is the empty text. A text is
 // bound as UTF-8, as the file holds it, without a copy: it is written into a
@@ -124,7 +90,7 @@ QStringView zonderSlotspaties(QStringView w)
 // Every row of a register file in key order, as one text per row.
 QStringList inhoud(const QString &pad)
 {
-    Db d(pad);
+    Db d(pad, true);
     sqlite3_stmt *s = d.prepare("SELECT * FROM \"" + d.tabel() +
                                 "\" ORDER BY Vernr, Lidnr, RingJaar, RingVoorloop, RingNummer");
     QStringList rijen;
@@ -152,8 +118,8 @@ const QString kInvoegen = QStringLiteral(
 void udpGrens(const QString &bestand, const QString &registerPad, const QString &ledenPad, bool opnieuw)
 {
     const QString tekst = decodeCp1252(readBytes(bestand));
-    Db d(registerPad);
-    Db l(ledenPad);
+    Db d(registerPad, true);
+    Db l(ledenPad, true);
     sqlite3_stmt *s = d.prepare(QStringLiteral("INSERT ") + (opnieuw ? "OR IGNORE " : "") + "INTO \"" + d.tabel() +
                                 "\" " + kInvoegen);
     sqlite3_stmt *lid = l.prepare("SELECT 1 FROM \"" + l.tabel() + "\" WHERE Vernr = ? AND Lidnr = ?");
@@ -199,7 +165,7 @@ void udpGrens(const QString &bestand, const QString &registerPad, const QString 
 // written, as the import leaves it).
 void koppelGrens(const QString &stamm, const QStringList &leden, const QString &registerPad, bool opnieuw)
 {
-    Db d(registerPad);
+    Db d(registerPad, true);
     const QString tabel = "\"" + d.tabel() + "\"";
     sqlite3_stmt *s = d.prepare(
         opnieuw ? "UPDATE " + tabel +
@@ -250,10 +216,10 @@ void reorganisatieGrens(const QString &registerPad, const QString &scratch, cons
 {
     QFile::remove(scratch);
     {
-        Db nieuw(scratch);
+        Db nieuw(scratch, true);
         nieuw.exec(schema);
     }
-    Db d(registerPad);
+    Db d(registerPad, true);
     d.exec("ATTACH DATABASE '" + scratch + "' AS tmp");
     const QString reg = "main.\"" + d.tabel() + "\"";
     sqlite3_stmt *lees = d.prepare(
@@ -336,7 +302,7 @@ int main(int argc, char *argv[])
     Table tmp(QString(), FileNames::TmpHok, TmpHokDefinitie());
     tmp.create();
     const QString tmpSchema = [&]() {
-        Db d(QFileInfo(tmp.filePath()).absoluteFilePath());
+        Db d(QFileInfo(tmp.filePath()).absoluteFilePath(), true);
         sqlite3_stmt *s = d.prepare("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL");
         QStringList sql;
         while (sqlite3_step(s) == SQLITE_ROW)
@@ -412,7 +378,7 @@ int main(int argc, char *argv[])
         bank.bezig(QStringLiteral("giving every ring a prefix"));
         hok.close();
         {
-            Db d(eigenPad);
+            Db d(eigenPad, true);
             d.exec("UPDATE \"" + d.tabel() + "\" SET RingVoorloop = 'ABC'");
         }
         hok.open();

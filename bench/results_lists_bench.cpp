@@ -56,52 +56,8 @@ namespace {
 // The lists may take 1.3 times the time of their limits.
 constexpr double kDoel = 1.3;
 
-void check(int rc, sqlite3 *db, const char *wat)
-{
-    Grens::check(rc, db, wat);
-}
-
-// A database file opened as the table layer opens it.
-struct Db
-{
-    sqlite3 *db = nullptr;
-    explicit Db(const QString &pad, bool maak = false)
-    {
-        check(sqlite3_open_v2(pad.toUtf8().constData(), &db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (maak ? SQLITE_OPEN_CREATE : 0), nullptr),
-              db, "open");
-        exec("PRAGMA main.cache_size = -65536");
-    }
-    ~Db() { sqlite3_close(db); }
-    Db(const Db &) = delete;
-    Db &operator=(const Db &) = delete;
-    void exec(const QString &sql)
-    {
-        check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
-    }
-    sqlite3_stmt *prepare(const QString &sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr), db, "prepare");
-        return s;
-    }
-    // The name of the one table in the file and the statement that made it.
-    QString tabel(QString *schema = nullptr)
-    {
-        sqlite3_stmt *s = prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table'");
-        check(sqlite3_step(s), db, "table name");
-        const QString naam = tekst(s, 0);
-        if (schema)
-            *schema = tekst(s, 1);
-        sqlite3_finalize(s);
-        return naam;
-    }
-    static QString tekst(sqlite3_stmt *s, int kolom)
-    {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, kolom)),
-                                 sqlite3_column_bytes(s, kolom));
-    }
-};
+using Grens::check;
+using Grens::Db;
 
 // The bytes of a column as SQLite holds them, bound elsewhere without a copy
 // while the row is current.

@@ -144,17 +144,8 @@ void maakVerschillen(TDM &dm, const BenchVlucht &vlucht)
 
 // ----- the limit, through SQLite's C interface -----
 
-void check(int rc, sqlite3 *db, const char *what)
-{
-    Grens::check(rc, db, what);
-}
-
-sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
-{
-    sqlite3_stmt *s = nullptr;
-    check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr), db, "prepare");
-    return s;
-}
+using Grens::check;
+using Grens::prepare;
 
 void attach(sqlite3 *db, const char *path, const char *schema)
 {

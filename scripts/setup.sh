@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-translations-l10n
   libsqlite3-dev
-  libzip-dev zipcmp
+  libzip-dev zipcmp zlib1g-dev
   libgtest-dev
   fonts-liberation libfontconfig-dev
   poppler-utils

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -255,6 +256,25 @@ QString VulRechtsAan(const QString &tekst, int breedte, const QString &vul)
 QString VulLinksAan(const QString &tekst, int breedte, const QString &vul)
 {
     return VulLinks(QString(), tekst, breedte, vul);
+}
+
+void VoegVulRechtsAanToe(QString &regel, QStringView tekst, int breedte)
+{
+    if (breedte <= 0)
+        return;
+    tekst = tekst.left(breedte);
+    const qsizetype begin = regel.size();
+    regel.resize(begin + breedte, QLatin1Char(' '));
+    std::copy(tekst.begin(), tekst.end(), regel.begin() + begin);
+}
+
+void VoegVulLinksAanToe(QString &regel, QStringView tekst, int breedte)
+{
+    if (breedte <= 0)
+        return;
+    tekst = tekst.left(breedte);
+    regel.resize(regel.size() + breedte - tekst.size(), QLatin1Char(' '));
+    regel += tekst;
 }
 
 QString LinksUitgelijnd(const QString &tekst, int breedte)

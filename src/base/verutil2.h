@@ -65,6 +65,11 @@ QString VulRechtsAan(const QString &tekst, int breedte, const QString &vul = QSt
 // VulLinks without a prefix.
 QString VulLinksAan(const QString &tekst, int breedte, const QString &vul = QStringLiteral(" "));
 
+// VulRechtsAan and VulLinksAan with blanks, appended to regel without a text
+// of their own: the lists build their lines in place.
+void VoegVulRechtsAanToe(QString &regel, QStringView tekst, int breedte);
+void VoegVulLinksAanToe(QString &regel, QStringView tekst, int breedte);
+
 // The text followed by blanks up to breedte characters (left-aligned); a
 // longer text stays whole.
 QString LinksUitgelijnd(const QString &tekst, int breedte);

@@ -1,6 +1,7 @@
 #include "frame/datmod.h"
 
 #include "base/filenames.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 
 #include <limits>
@@ -636,7 +637,7 @@ void TDM::setUpRules()
     tbLeden.onPostError = [otherFailure, box](Table &t, const TableError &e) {
         if (!otherFailure(e))
             box(QStringLiteral("Lidnummer bestaat al"),
-                t.str(QStringLiteral("Vernr")) + QLatin1Char('.') + t.str(QStringLiteral("Lidnr")));
+                Lidnummer{t.str(QStringLiteral("Vernr")), t.str(QStringLiteral("Lidnr"))}.Weergave());
     };
     tbLossingen.onPostError = [otherFailure, box](Table &t, const TableError &e) {
         if (!otherFailure(e))

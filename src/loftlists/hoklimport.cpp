@@ -3,6 +3,7 @@
 #include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/textfile.h"
+#include "base/verutil2.h"
 #include "frame/datmod.h"
 #include "loftlists/hoklijst.h"
 #include "udp/sudp.h"
@@ -66,7 +67,7 @@ QStringView Veld(const QString &regel, const UdpLayout::Veld *veld)
 
 Ringveld SplitsRingveld(const QString &land, const QString &veld)
 {
-    const QString r = veld.leftJustified(10, QLatin1Char(' '), true);
+    const QString r = VulRechtsAan(veld, 10);
     if (land.startsWith(QLatin1Char('D'))) {
         int p = 5;
         while (r.at(p - 1) == QLatin1Char('0') && p < 8)

@@ -1,6 +1,7 @@
 #include "loftlists/koppeltabellen.h"
 
 #include "base/cp1252.h"
+#include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
@@ -83,7 +84,7 @@ void KoppeltabelImport::ImporteerAlleLeden(ProgressSink &voortgang)
         for (leden.first(); !leden.eof(); leden.next()) {
             const QString vernr = leden.str(QStringLiteral("Vernr"));
             const QString lidnr = leden.str(QStringLiteral("Lidnr"));
-            voortgang.status(QStringLiteral("Importeren koppeltabel ") + vernr + QLatin1Char('.') + lidnr);
+            voortgang.status(QStringLiteral("Importeren koppeltabel ") + Lidnummer{vernr, lidnr}.Weergave());
             leesLid(vernr, lidnr, schrijver);
             voortgang.progress(++gedaan, aantal);
         }

@@ -30,13 +30,6 @@ void spaties(QString &regel, qsizetype aantal)
         regel.resize(regel.size() + aantal, kSpatie);
 }
 
-// Left-aligned, cut to the width.
-void voegLinks(QString &regel, QStringView tekst, int breedte)
-{
-    regel += tekst.left(breedte);
-    spaties(regel, breedte - tekst.size());
-}
-
 // Right-aligned; a longer text is not cut.
 void voegRechts(QString &regel, QStringView tekst, int breedte)
 {
@@ -474,11 +467,11 @@ QString PrestatieOverzicht::Vluchtregel(const Lossing &l, const QString &vluchtc
     QString regel;
     regel.reserve(128);
     spaties(regel, 2);
-    voegLinks(regel, l.gevonden ? QStringView(l.datum) : QStringView(), 10);
+    VoegVulRechtsAanToe(regel, l.gevonden ? QStringView(l.datum) : QStringView(), 10);
     spaties(regel, 1);
-    voegLinks(regel, l.losplaats, 20);
+    VoegVulRechtsAanToe(regel, l.losplaats, 20);
     spaties(regel, 1);
-    voegLinks(regel, vluchtcode, 3);
+    VoegVulRechtsAanToe(regel, vluchtcode, 3);
     spaties(regel, 1);
     voegGetal(regel, afstand, 3, 8, 8);
     regel += plaatscijfer == 0 && afstand > 0 ? QLatin1Char('#') : kSpatie;
@@ -498,7 +491,7 @@ QString PrestatieOverzicht::Vluchtregel(const Lossing &l, const QString &vluchtc
     spaties(regel, 2);
     voegGetal(regel, bedrag, 2, 7, 7);
     spaties(regel, 1);
-    voegLinks(regel, l.weer, 30);
+    VoegVulRechtsAanToe(regel, l.weer, 30);
     return regel;
 }
 

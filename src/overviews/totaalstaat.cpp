@@ -18,18 +18,6 @@ namespace {
 
 const QString kLayoutSleutel = QStringLiteral("AfrekenstrokenAantalPerBlad");
 
-// A count right-aligned in at least 3 characters, blank for 0.
-QString aantal(int waarde)
-{
-    return waarde == 0 ? QStringLiteral("   ") : QString::number(waarde).rightJustified(3, QLatin1Char(' '));
-}
-
-// A count right-aligned in at least 3 characters, "0" shown.
-QString aantalMetNul(int waarde)
-{
-    return QString::number(waarde).rightJustified(3, QLatin1Char(' '));
-}
-
 // The money columns of a statement line, in their order.
 enum Kolom { Inleg, Uitslag, Klok, Vracht, Rekenen, Onkost, Poules, Totaal, AantalKolommen };
 using Bedragen = std::array<qint64, AantalKolommen>;
@@ -316,8 +304,9 @@ QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
     QString huidigeClub;
     bool heeftClub = false;
     auto somregel = [](const QString &begin, const Som &s) {
-        QString regel = begin + aantalMetNul(s.deelnemers) + QStringLiteral(" deelnemers       ") + aantal(s.mee) +
-                        QLatin1Char(' ') + aantal(s.inv);
+        QString regel = begin + RechtsUitgelijnd(QString::number(s.deelnemers), 3) +
+                        QStringLiteral(" deelnemers       ") + AantalOfLeeg(s.mee, 3) + QLatin1Char(' ') +
+                        AantalOfLeeg(s.inv, 3);
         voegBedragenToe(regel, s.b);
         return regel;
     };
@@ -367,8 +356,8 @@ QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
         QString regel;
         regel.reserve(110);
         regel += QLatin1Char(' ') + Lidnummer::Uit(d.lidnummer).Weergave() + QStringLiteral("  ") +
-                 d.naam.leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + aantal(mee) + QLatin1Char(' ') +
-                 aantal(inv);
+                 d.naam.leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + AantalOfLeeg(mee, 3) +
+                 QLatin1Char(' ') + AantalOfLeeg(inv, 3);
         voegBedragenToe(regel, b);
         regels << regel;
     }
@@ -480,8 +469,9 @@ QStringList TotaalStaat::StaatZLU() const
         }
         generaal += som[Totaal];
         const QString naam = m_niveaus.value(i - 1).rightJustified(6, QLatin1Char(' '));
-        QString regel = VulRechts(QString(), naam, 10, QStringLiteral(" ")) + aantalMetNul(dln) + QLatin1Char(' ') +
-                        aantalMetNul(mee) + QLatin1Char(' ') + aantalMetNul(inv);
+        QString regel = VulRechts(QString(), naam, 10, QStringLiteral(" ")) + RechtsUitgelijnd(QString::number(dln), 3) +
+                        QLatin1Char(' ') + RechtsUitgelijnd(QString::number(mee), 3) + QLatin1Char(' ') +
+                        RechtsUitgelijnd(QString::number(inv), 3);
         voegBedragenToe(regel, som, 8);
         regels << regel;
     }
@@ -556,9 +546,9 @@ QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QStri
             QString regel;
             regel.reserve(90);
             regel += namen[i];
-            regel += aantal(mee[i]);
+            VoegAantalOfLeegToe(regel, mee[i], 3);
             regel += QLatin1Char(' ');
-            regel += aantal(inv[i]);
+            VoegAantalOfLeegToe(regel, inv[i], 3);
             voegBedragenToe(regel, b[i]);
             telOp(som, b[i]);
             strook << regel;

@@ -229,7 +229,7 @@ QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &koste
         regel += QLatin1Char(' ');
         regel += Lidnummer::VernrVan(lid);
         regel += QLatin1Char('.');
-        regel += lid.mid(4, 4);
+        regel += Lidnummer::LidnrVan(lid);
         regel += QLatin1String("  ");
         regel += d.Naam;
         for (qsizetype n = d.Naam.size(); n < 20; ++n)

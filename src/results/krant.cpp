@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kPlaatsenPerRegel = 10;
 
-QString rechts(int getal, int breedte)
-{
-    return QString::number(getal).rightJustified(breedte, QLatin1Char(' '));
-}
-
 } // namespace
 
 void VulKrantTabellen(TDM &dm)
@@ -146,8 +141,9 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop
                            lijst << plaatsen.integer(plaatscijfer);
                        QString regel = QStringLiteral(" ") +
                                        lid.text(naam).toString().leftJustified(20, QLatin1Char(' ')) +
-                                       QStringLiteral(" (") + rechts(int(lijst.size()), 3) + QLatin1Char('/') +
-                                       rechts(lid.integer(mee), 3) + QStringLiteral(") ");
+                                       QStringLiteral(" (") + RechtsUitgelijnd(QString::number(int(lijst.size())), 3) +
+                                       QLatin1Char('/') + RechtsUitgelijnd(QString::number(lid.integer(mee)), 3) +
+                                       QStringLiteral(") ");
                        const QString vervolg(regel.size(), QLatin1Char(' '));
                        int opRegel = 0;
                        for (int i = 0; i < lijst.size() && i < limiet; ++i) {
@@ -156,7 +152,7 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop
                                regel = vervolg;
                                opRegel = 0;
                            }
-                           regel += rechts(lijst[i], 5);
+                           regel += RechtsUitgelijnd(QString::number(lijst[i]), 5);
                            ++opRegel;
                        }
                        if (opRegel > 0)

@@ -3,6 +3,7 @@
 #include "base/filenames.h"
 #include "base/paths.h"
 #include "base/textfile.h"
+#include "base/verutil2.h"
 #include "frame/datmod.h"
 #include "results/extrtkst.h"
 #include "results/uitslaglijst.h"
@@ -22,23 +23,6 @@ QStringList cfgRegels(const QString &datamap, const QString &naam)
     return pad.isEmpty() ? QStringList() : readLines(pad);
 }
 
-// The text cut to w characters and filled with blanks to w: on the right
-// (left-aligned) or on the left (right-aligned).
-void links(QString &regel, QStringView tekst, int w)
-{
-    tekst = tekst.left(w);
-    const qsizetype begin = regel.size();
-    regel.resize(begin + w, QLatin1Char(' '));
-    std::copy(tekst.begin(), tekst.end(), regel.begin() + begin);
-}
-
-void rechts(QString &regel, QStringView tekst, int w)
-{
-    tekst = tekst.left(w);
-    regel.resize(regel.size() + w - tekst.size(), QLatin1Char(' '));
-    regel += tekst;
-}
-
 // The distance in whole kilometres: filled with blanks on the left to at
 // least minimum characters, then without its last four (the separator and
 // three decimals) when it is longer than four. A fancier's later birds
@@ -48,7 +32,7 @@ void heleKilometers(QString &regel, QStringView afstand, int minimum, int w)
     QString a = afstand.toString().rightJustified(minimum, QLatin1Char(' '));
     if (a.size() > 4)
         a.chop(4);
-    links(regel, a, w);
+    VoegVulRechtsAanToe(regel, a, w);
 }
 
 QStringView heleSnelheid(QStringView snelheid)
@@ -204,34 +188,34 @@ QStringList Meldingslijst::Maak(const UitslagLijstInvoer &kop, int layout, Meldi
             QString r;
             r.reserve(120);
             if (layout == 3)
-                rechts(r, n < 100 ? QString::number(n) : QString(), 2);
+                VoegVulLinksAanToe(r, n < 100 ? QString::number(n) : QString(), 2);
             else
-                rechts(r, QString::number(n), 5);
+                VoegVulLinksAanToe(r, QString::number(n), 5);
             r += layout == 2 ? tab : QChar(QLatin1Char(' '));
             if (layout == 1 || layout == 4) {
-                links(r, club, 4);
+                VoegVulRechtsAanToe(r, club, 4);
                 r += QLatin1Char('.');
-                links(r, rij.text(lidnr), 4);
+                VoegVulRechtsAanToe(r, rij.text(lidnr), 4);
                 r += QLatin1Char(' ');
             }
             switch (layout) {
             case 0:
-                links(r, rij.text(naam), 21);
-                links(r, rij.text(plaats), 21);
+                VoegVulRechtsAanToe(r, rij.text(naam), 21);
+                VoegVulRechtsAanToe(r, rij.text(plaats), 21);
                 heleKilometers(r, rij.text(afstand2), 3, 5);
-                links(r, heleSnelheid(snelheid), 5);
-                links(r, rij.text(tijdV).left(5), 6);
+                VoegVulRechtsAanToe(r, heleSnelheid(snelheid), 5);
+                VoegVulRechtsAanToe(r, rij.text(tijdV).left(5), 6);
                 break;
             case 1:
-                links(r, rij.text(naam), 21);
-                links(r, rij.text(plaats), 21);
-                links(r, rij.text(afstand2), 10);
-                links(r, snelheid, 10);
+                VoegVulRechtsAanToe(r, rij.text(naam), 21);
+                VoegVulRechtsAanToe(r, rij.text(plaats), 21);
+                VoegVulRechtsAanToe(r, rij.text(afstand2), 10);
+                VoegVulRechtsAanToe(r, snelheid, 10);
                 r += QLatin1Char(' ');
-                links(r, rij.text(ring), 11);
-                links(r, rij.text(tijdV), 8);
+                VoegVulRechtsAanToe(r, rij.text(ring), 11);
+                VoegVulRechtsAanToe(r, rij.text(tijdV), 8);
                 getekende(r, rij.text(getekendeV));
-                links(r, rij.text(inkorf), 5);
+                VoegVulRechtsAanToe(r, rij.text(inkorf), 5);
                 break;
             case 2:
                 r += rij.text(naam);
@@ -240,26 +224,26 @@ QStringList Meldingslijst::Maak(const UitslagLijstInvoer &kop, int layout, Meldi
                 r += tab;
                 heleKilometers(r, rij.text(afstand), 4, 5);
                 r += tab;
-                links(r, heleSnelheid(snelheid), 5);
+                VoegVulRechtsAanToe(r, heleSnelheid(snelheid), 5);
                 r += tab;
-                links(r, rij.text(tijdV).left(5), 6);
+                VoegVulRechtsAanToe(r, rij.text(tijdV).left(5), 6);
                 break;
             case 3:
-                links(r, rij.text(naam), 18);
+                VoegVulRechtsAanToe(r, rij.text(naam), 18);
                 r += QLatin1Char(' ');
-                links(r, rij.text(plaats), 11);
+                VoegVulRechtsAanToe(r, rij.text(plaats), 11);
                 r += QLatin1Char(' ');
-                links(r, heleSnelheid(snelheid), 5);
+                VoegVulRechtsAanToe(r, heleSnelheid(snelheid), 5);
                 break;
             case 4:
-                links(r, rij.text(naam), 21);
-                links(r, rij.text(plaats), 17);
+                VoegVulRechtsAanToe(r, rij.text(naam), 21);
+                VoegVulRechtsAanToe(r, rij.text(plaats), 17);
                 r += QLatin1Char(' ');
-                links(r, rij.text(afstand2), 10);
-                links(r, snelheid, 10);
-                links(r, rij.text(tijdV).left(5), 6);
+                VoegVulRechtsAanToe(r, rij.text(afstand2), 10);
+                VoegVulRechtsAanToe(r, snelheid, 10);
+                VoegVulRechtsAanToe(r, rij.text(tijdV).left(5), 6);
                 getekende(r, rij.text(getekendeV));
-                links(r, rij.text(inkorf), 5);
+                VoegVulRechtsAanToe(r, rij.text(inkorf), 5);
                 break;
             }
             regels << r;

@@ -7,7 +7,8 @@
 
 // CRC-32 of ISO-HDLC, as zlib computes it: reflected polynomial EDB88320,
 // start value FFFFFFFF, complemented at the end. The check field of every UDP
-// line rests on it.
+// line rests on it. Not zlib's crc32_z: measured slower here, and the line's
+// byte sum comes in the same pass.
 
 namespace Crc32Intern {
 

@@ -91,14 +91,6 @@ QString alsJJMMDD(const QString &ddmmjj)
     return ddmmjj.mid(4, 2) + ddmmjj.mid(2, 2) + ddmmjj.left(2);
 }
 
-QString zonderSlotspaties(const QString &tekst)
-{
-    qsizetype n = tekst.size();
-    while (n > 0 && tekst[n - 1] == QLatin1Char(' '))
-        --n;
-    return tekst.left(n);
-}
-
 } // namespace
 
 bool TUdp::MaakUDPW(const QString &pad, const QString &vluchtcode)
@@ -527,7 +519,7 @@ QStringView TUdp::Entingen::Datum(QStringView vernr, QStringView lidnr, QStringV
         const QString &jjjj = rij->jjjj;
         if (!jjjj.isEmpty()) {
             const QString lijst = jjjj.mid(2, 2) + rij->mm + rij->dd;
-            if (zonderSlotspaties(lijst).size() == 6)
+            if (ZonderSlotspaties(lijst).size() == 6)
                 l = lijst;
         }
     }
@@ -694,7 +686,9 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
 
     while (rij1.next()) {
         const QString lidnummer = rij1.text(u1Lidnummer).toString();
-        const auto [vernr, lidnr] = Lidnummer::Uit(lidnummer);
+        const Lidnummer lid = Lidnummer::Uit(lidnummer);
+        const QString &vernr = lid.vernr;
+        const QString &lidnr = lid.lidnr;
         const VasteTekst inkorfcentrum(rij1.text(u1Inkorfcentrum).toString());
         const QString naam = rij1.text(u1Naam).toString();
         const int deelnemerMee = rij1.integer(u1Mee);
@@ -718,7 +712,7 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
             if (soort >= QLatin1String("1") && soort <= QLatin1String("3"))
                 deelnemerRegel.zet(*spelerSoort.veld, soort);
             const QString ll = leden.tekst(llNaam.tabelveld);
-            if (!IsHexCode8(zonderSlotspaties(ll)))
+            if (!IsHexCode8(ZonderSlotspaties(ll)))
                 deelnemerRegel.zet(*llNaam.veld, ll);
         } else {
             m_msg.showMessage(lidnummer +
@@ -771,8 +765,8 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
             if (jongeDuiven && ringJaar != losjaar2) {
                 duifRegel.zetAscii(*v4Dag, "0000");
                 duifRegel.zetAscii(*v4Tijd, "000000");
-                m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam + QLatin1Char(' ') +
-                                    getekende() + QStringLiteral("e getekende constatering van oude duif verwijderd!"));
+                m_foutLijst2.append(lid.Weergave() + QStringLiteral("   ") + naam + QLatin1Char(' ') + getekende() +
+                                    QStringLiteral("e getekende constatering van oude duif verwijderd!"));
             }
             // Most dates stand as they are: written from their bytes.
             QByteArrayView datum;
@@ -792,12 +786,11 @@ void TUdp::bouwDeelnemers(const QString &vluchtcode)
                 if (m_foutLijst2.isEmpty())
                     m_foutLijst2 << kKopFoutLst2 << QString();
                 if (ringFout)
-                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QStringLiteral("   ") + naam +
-                                        QLatin1Char(' ') + getekende() +
+                    m_foutLijst2.append(lid.Weergave() + QStringLiteral("   ") + naam + QLatin1Char(' ') + getekende() +
                                         QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar.toString() +
                                         QLatin1Char('-') + ringNummer.toString());
                 else
-                    m_foutLijst2.append(vernr + QLatin1Char('.') + lidnr + QLatin1Char(' ') + getekende() +
+                    m_foutLijst2.append(lid.Weergave() + QLatin1Char(' ') + getekende() +
                                         QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar.toString() +
                                         QLatin1Char('-') + ringNummer.toString());
             }

@@ -273,6 +273,12 @@ TEST(Verutil2, WidthHelpersPadCutOrKeepTheText)
     VoegAantalOfLeegToe(aangevuld, 7, 3);
     QString leegAangevuld = QStringLiteral("N");
     VoegAantalOfLeegToe(leegAangevuld, 0, 3);
+    // The in-place forms append to a line that already holds "N".
+    const auto voeg = [](void (*f)(QString &, QStringView, int), const QString &tekst, int breedte) {
+        QString regel = QStringLiteral("N");
+        f(regel, tekst, breedte);
+        return regel;
+    };
     struct Case
     {
         const char *name;
@@ -311,6 +317,14 @@ TEST(Verutil2, WidthHelpersPadCutOrKeepTheText)
         {"AantalOfLeeg lowest", AantalOfLeeg(-2147483647 - 1, 3), "-2147483648"},
         {"VoegAantalOfLeegToe appends", aangevuld, "N  7"},
         {"VoegAantalOfLeegToe zero", leegAangevuld, "N   "},
+        {"VoegVulRechtsAanToe shorter", voeg(VoegVulRechtsAanToe, "AB", 4), "NAB  "},
+        {"VoegVulRechtsAanToe longer keeps the start", voeg(VoegVulRechtsAanToe, "ABCDEF", 4), "NABCD"},
+        {"VoegVulRechtsAanToe empty", voeg(VoegVulRechtsAanToe, "", 3), "N   "},
+        {"VoegVulRechtsAanToe width 0", voeg(VoegVulRechtsAanToe, "AB", 0), "N"},
+        {"VoegVulLinksAanToe shorter", voeg(VoegVulLinksAanToe, "AB", 4), "N  AB"},
+        {"VoegVulLinksAanToe longer keeps the start", voeg(VoegVulLinksAanToe, "ABCDEF", 4), "NABCD"},
+        {"VoegVulLinksAanToe accent", voeg(VoegVulLinksAanToe, e, 3), "N  " + e},
+        {"VoegVulLinksAanToe width 0", voeg(VoegVulLinksAanToe, "AB", 0), "N"},
         {"RechtsGetrimd blanks and controls", RechtsGetrimd("AB \t\r\n"), "AB"},
         {"RechtsGetrimd keeps the front", RechtsGetrimd("  A B"), "  A B"},
         {"RechtsGetrimd only blanks", RechtsGetrimd("   "), ""},
