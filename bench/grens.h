@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include "tabelinhoud.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -167,44 +169,11 @@ inline QByteArray leesBestand(const QString &pad)
     return f.readAll();
 }
 
-// The structure and every row (in storage order, values quoted as SQLite
-// quotes them) of the tables in a file: equal for two files that hold the
-// same data, however their pages lie.
+// The structure and every row of the tables in a file, as the tests read
+// them: equal for two files that hold the same data, however their pages lie.
 inline QByteArray inhoud(const QString &pad)
 {
-    sqlite3 *db = nullptr;
-    QByteArray uit;
-    if (sqlite3_open_v2(QFile::encodeName(pad).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "cannot open\n";
-    }
-    const auto stap = [&](const QByteArray &sql, auto &&perRij) {
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-        while (s && sqlite3_step(s) == SQLITE_ROW)
-            perRij(s);
-        sqlite3_finalize(s);
-    };
-    const auto tekst = [](sqlite3_stmt *s, int c) {
-        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c)));
-    };
-    QList<std::pair<QByteArray, bool>> tabellen;
-    stap("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name",
-         [&](sqlite3_stmt *s) {
-             uit += tekst(s, 2) + "\n";
-             if (tekst(s, 0) == "table")
-                 tabellen.append({tekst(s, 1), tekst(s, 2).contains("WITHOUT ROWID")});
-         });
-    for (const auto &[tabel, zonderRowid] : tabellen) {
-        QByteArray kolommen;
-        stap("SELECT name FROM pragma_table_info('" + tabel + "')", [&](sqlite3_stmt *s) {
-            kolommen += (kolommen.isEmpty() ? "quote(\"" : " || '|' || quote(\"") + tekst(s, 0) + "\")";
-        });
-        stap("SELECT " + kolommen + " FROM \"" + tabel + "\"" + (zonderRowid ? "" : " ORDER BY rowid"),
-             [&](sqlite3_stmt *s) { uit += tekst(s, 0) + "\n"; });
-    }
-    sqlite3_close(db);
-    return uit;
+    return tabelInhoud(pad);
 }
 
 // The largest resident size this process has had, in megabytes: the high
