@@ -67,6 +67,28 @@ void CheckGPS(HerleiState &state, std::string_view coordinaat, int index)
         state.Foutcode = 34 + index;
 }
 
+bool HeeftCoordinaatVorm(std::string_view coordinaat)
+{
+    std::string_view t = bijgesneden(coordinaat);
+    if (!t.empty() && (t.front() == '+' || t.front() == '-'))
+        t.remove_prefix(1);
+    const auto cijfers = [&t] {
+        std::size_t n = 0;
+        while (n < t.size() && t[n] >= '0' && t[n] <= '9')
+            ++n;
+        t.remove_prefix(n);
+        return n;
+    };
+    const std::size_t heel = cijfers();
+    if (heel == 0 || heel > 6)
+        return false;
+    if (!t.empty() && (t.front() == ',' || t.front() == '.')) {
+        t.remove_prefix(1);
+        cijfers();
+    }
+    return t.empty();
+}
+
 double geodec(std::string_view coordinaat)
 {
     std::string kopie(coordinaat);

@@ -16,6 +16,13 @@ enum Index : int { LatLiefhebber = 0, LonLiefhebber = 1, LatLosplaats = 2, LonLo
 // 29 + index empty or a bad character, 34 + index minutes or seconds above 59.
 void CheckGPS(HerleiState &state, std::string_view coordinaat, int index);
 
+// A text of the form of a coordinate: blanks around it, an optional sign,
+// one to six digits (DDMMSS) and, optionally, a comma or point with the
+// tenths. Nothing about its ranges: "+995999,9" has the form. An empty text,
+// letters or two numbers have not, and geodec would read them as 0 or as
+// their first number only.
+bool HeeftCoordinaatVorm(std::string_view coordinaat);
+
 // A coordinate text in decimal degrees, negative for south and west; the
 // seconds are taken to two decimals. Any text gives a number.
 double geodec(std::string_view coordinaat);

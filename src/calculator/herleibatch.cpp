@@ -16,6 +16,33 @@ namespace {
 
 namespace Naam = PlainFileNames;
 
+// The moments of a request and the fields they go to, in the order the batch
+// converts them, each with the answer code of one that is no valid date and
+// time.
+constexpr struct
+{
+    int code;
+    Ein::Index veld;
+    RekIn::Veld bron;
+} kMomenten[] = {{20, Ein::Lossing, RekIn::Lossing},
+                 {6, Ein::MKAanslag, RekIn::MKAanslag},
+                 {7, Ein::MKAfslag, RekIn::MKAfslag},
+                 {21, Ein::LKAfslag, RekIn::LKAfslag},
+                 {5, Ein::Aankomst, RekIn::Aankomst}};
+
+// The coordinate fields as the window names them.
+constexpr struct
+{
+    Ein::Index veld;
+    const char *naam;
+} kCoordinaten[] = {{Ein::LatLiefhebber, "Liefhebber, GPS noord (Latitude)"},
+                    {Ein::LonLiefhebber, "Liefhebber, GPS west (longitude)"},
+                    {Ein::LatLosplaats, "Losplaats, GPS noord (Latitude)"},
+                    {Ein::LonLosplaats, "Losplaats, GPS west (Longitude)"}};
+
+// The answer code that comes with computed speeds.
+constexpr int kCodeExtreemVerloop = 16;
+
 // A request file shorter than this holds not even an incomplete record.
 constexpr std::int64_t kMinimumInvoer = 114;
 
@@ -111,6 +138,17 @@ std::optional<Moment> verzoekMoment(HerleiBatch::Dagen &dagen, std::string_view 
     if (u < 0 || mi < 0 || sec < 0 || u > 23 || mi > 59 || sec > 59)
         return std::nullopt;
     return *dag * kSecPerDag + u * 3600 + mi * 60 + sec;
+}
+
+// The speed results that an answer is built from.
+void wisSnelheidsantwoord(HerleiState &s)
+{
+    s.TxtSnelheid.leeg();
+    s.TxtZuivTijd.leeg();
+    s.TxtSnelheid2.leeg();
+    s.TxtZuivTijd2.leeg();
+    s.TxtZuivereTijd.leeg();
+    s.ChkNF = false;
 }
 
 // A distance or speed as an answer field: empty is 0, above 9999 is 9999,
@@ -436,6 +474,7 @@ void HerleiBatch::vraagKortsteAfstand()
 void HerleiBatch::verwerkVerzoek(std::string_view verzoek)
 {
     m_state.Foutcode = 0;
+    m_stapCodes.fill(0);
     m_state.Verzoek.zetTekst(verzoek);
     Afloop afloop;
     try {
@@ -475,13 +514,7 @@ void HerleiBatch::VensterGesloten()
 HerleiBatch::Afloop HerleiBatch::verzoekStappen()
 {
     HerleiState &s = m_state;
-
-    s.TxtSnelheid.leeg();
-    s.TxtZuivTijd.leeg();
-    s.TxtSnelheid2.leeg();
-    s.TxtZuivTijd2.leeg();
-    s.TxtZuivereTijd.leeg();
-    s.ChkNF = false;
+    wisSnelheidsantwoord(s);
 
     // A distance request, or another member than the request before: the
     // coordinates are checked and the distance computed anew; otherwise the
@@ -593,16 +626,6 @@ bool HerleiBatch::zetMomenten()
         return moment.size() < 4 ? jaar : jaar + JaarVerschuiving(tweeCijfersUit(moment.data() + 2), losmaand);
     };
 
-    static constexpr struct
-    {
-        int code;
-        Ein::Index veld;
-        RekIn::Veld bron;
-    } kMomenten[] = {{20, Ein::Lossing, RekIn::Lossing},
-                     {6, Ein::MKAanslag, RekIn::MKAanslag},
-                     {7, Ein::MKAfslag, RekIn::MKAfslag},
-                     {21, Ein::LKAfslag, RekIn::LKAfslag},
-                     {5, Ein::Aankomst, RekIn::Aankomst}};
     for (const auto &m : kMomenten) {
         s.Foutcode = m.code;
         const std::string_view tekst = s.Verzoek.stuk(m.bron);
@@ -629,6 +652,109 @@ void HerleiBatch::meldingsregel()
 void HerleiBatch::VolgendVerzoek()
 {
     m_state.Verzoek.zetVeld(RekIn::Soort, soort() == '3' ? "2" : "0");
+}
+
+bool HerleiBatch::VensterStappen(std::initializer_list<Stap> stappen)
+{
+    HerleiState &s = m_state;
+    int melden = 0; // the code whose text is shown
+    bool goed = true;
+    bool snelheid = false;
+    for (const Stap stap : stappen) {
+        // A refused distance has had its own message.
+        goed = stap != Stap::Afstand || coordinatenVoorAfstand();
+        if (!goed)
+            break;
+        snelheid = snelheid || stap == Stap::Snelheid;
+        goed = vensterStap(stap);
+        if (!goed) {
+            melden = s.Foutcode;
+            break;
+        }
+    }
+    s.Foutcode = 0;
+    for (const int code : m_stapCodes)
+        if (code != 0) {
+            s.Foutcode = code;
+            break;
+        }
+    if (s.Foutcode != 0 && s.Foutcode != kCodeExtreemVerloop) {
+        // Speeds just computed go again while another step's failure
+        // stands: its text says why.
+        const int eigen = m_stapCodes[std::size_t(Stap::Snelheid)];
+        if (snelheid && (eigen == 0 || eigen == kCodeExtreemVerloop))
+            melden = s.Foutcode;
+        wisSnelheid();
+    }
+    if (melden != 0) {
+        const std::string tekst = HerleiFoutTekst(melden);
+        if (!tekst.empty())
+            m_meldingen.melding(tekst);
+    }
+    return goed;
+}
+
+bool HerleiBatch::vensterStap(Stap stap)
+{
+    HerleiState &s = m_state;
+    try {
+        switch (stap) {
+        case Stap::ZonTijden:
+            RekenZonTijden(s, m_meldingen);
+            break;
+        case Stap::Afstand:
+            BerekenAfstand(s);
+            break;
+        case Stap::Snelheid: {
+            // A moment the speed step cannot read would count as the zero
+            // moment there and give some other code, or none.
+            bool leesbaar = true;
+            for (const auto &m : kMomenten)
+                if (leesbaar && !s.TxtEin[m.veld].moment()) {
+                    s.Foutcode = m.code;
+                    leesbaar = false;
+                }
+            if (leesbaar)
+                RekenSnelheid(s);
+            break;
+        }
+        case Stap::Aantal:
+            break;
+        }
+    } catch (const HerleiEinde &) {
+        throw;
+    } catch (const std::exception &) {
+        // The step stopped with the code it set last.
+    }
+    m_stapCodes[std::size_t(stap)] = s.Foutcode;
+    return s.Foutcode == 0;
+}
+
+bool HerleiBatch::coordinatenVoorAfstand()
+{
+    for (const auto &c : kCoordinaten) {
+        const std::string &tekst = m_state.TxtEin[c.veld].tekst();
+        if (HeeftCoordinaatVorm(tekst))
+            continue;
+        const std::string wat = isLeegNaBijsnijden(tekst)
+                                    ? std::string("Geen co\xF6rdinaat bij ") + c.naam + "."
+                                    : "\"" + tekst + "\" bij " + c.naam + " is geen co\xF6rdinaat.";
+        m_meldingen.toon(wat + "\n\nEen co\xF6rdinaat is een teken + of -, graden, minuten en seconden (elk twee "
+                               "cijfers), een komma en de tienden, zoals +520000,0.",
+                         "Ongeldig co\xF6rdinaat", HerleiMeldingen::Soort::Fout);
+        return false;
+    }
+    return true;
+}
+
+// Every result of the speed step, also those only shown.
+void HerleiBatch::wisSnelheid()
+{
+    HerleiState &s = m_state;
+    wisSnelheidsantwoord(s);
+    for (Veld *v : {&s.TxtSnelheidMetNeut, &s.TxtSnelheidZonderNeut, &s.TxtEin[Ein::Verloop],
+                    &s.TxtEin[Ein::MaxVerloop], &s.TxtEin[Ein::VerloopNaStraf]})
+        v->leeg();
 }
 
 void HerleiBatch::BouwAntwoord()

@@ -4,6 +4,8 @@
 #include "calculator/herleimeldingen.h"
 #include "calculator/herleistate.h"
 
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,21 @@ public:
     // "Volgende record": the request in hand goes on ("3" becomes "2", any
     // other kind "0").
     void VolgendVerzoek();
+    // The steps of the window's buttons, in the order in which a request
+    // runs them.
+    enum class Stap { ZonTijden, Afstand, Snelheid, Aantal };
+    // Steps that the user starts in the shown window, on its fields as they
+    // stand, one after the other until one fails. A step's failure stands as
+    // the request's answer code until that step ends well again, the first
+    // in this order when several stand, as a batch that stopped at it would
+    // answer. While a code stands the speed results are empty, since an
+    // answer with a code carries no speed (but for the extreme deviation).
+    // The text of a failed step's code is shown, and that of a standing code
+    // that empties a speed just computed. A distance from a text that has
+    // not even the form of a coordinate is refused with a message and not
+    // computed. The speed needs moments that read as such, as a request's
+    // do. True when the last step ran and ended well.
+    bool VensterStappen(std::initializer_list<Stap> stappen);
     // The window was closed: the answers so far are written out, the files
     // closed, and the program ends as soon as the batch regains control, the
     // remaining requests unanswered.
@@ -56,6 +73,9 @@ private:
 
     void verwerkVerzoek(std::string_view verzoek);
     Afloop verzoekStappen();
+    bool vensterStap(Stap stap);
+    bool coordinatenVoorAfstand();
+    void wisSnelheid();
     bool zetMomenten();
     void meldingsregel();
     void schrijfAntwoord();
@@ -76,6 +96,8 @@ private:
     // The computed distance met last and its answer field.
     std::optional<Veld::Eenheden> m_vorigeAfstand;
     std::string m_vorigAfstandVeld;
+    // The answer code each window step left on the request in hand.
+    std::array<int, std::size_t(Stap::Aantal)> m_stapCodes{};
     bool m_startVlag = false;
     bool m_isRekenafdeling = false;
     bool m_zonTijdenBerekend = false;

@@ -2,11 +2,8 @@
 
 #include "base/cp1252.h"
 #include "base/ui/knoppen.h"
-#include "calculator/afstand.h"
 #include "calculator/getallen.h"
 #include "calculator/herleibatch.h"
-#include "calculator/snelheid.h"
-#include "calculator/zontijden.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,8 +17,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
@@ -67,6 +68,47 @@ QString snelheidTekst(double snelheid)
     return QString::fromStdString(vastFormaat(snelheid, 4, 3, '.'));
 }
 
+// The lengths of the texts the fields show: a moment "DD-MM-YYYY HH:MM:SS",
+// a distance "1092,858000", a speed "#000.0000000" up to four digits before
+// the comma, a net arrival "DDMMYYYYHHMMSS.ffffff", a highest speed
+// "0000.000".
+constexpr int kMoment = 19;
+constexpr int kGetal = 11;
+constexpr int kSnelheid = 12;
+constexpr int kNettoTijd = 21;
+constexpr int kHoogsteSnelheid = 8;
+
+// A field that opens wide enough to show a text of its length whole and is
+// never squeezed below that. Its texts are digits and the signs between
+// them, none wider than the widest digit.
+class Veldregel : public QLineEdit
+{
+public:
+    explicit Veldregel(int tekens) : m_tekens(tekens) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
+
+    QSize sizeHint() const override { return {breedte(), QLineEdit::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {breedte(), QLineEdit::minimumSizeHint().height()}; }
+
+private:
+    int breedte() const
+    {
+        const QFontMetrics fm = fontMetrics();
+        int cijfer = 0;
+        for (char c = '0'; c <= '9'; ++c)
+            cijfer = qMax(cijfer, fm.horizontalAdvance(QLatin1Char(c)));
+        // As the edit lays its text out: two pixels either side, and the
+        // cursor behind the last character.
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        const QMargins marge = textMargins();
+        const int binnen = cijfer * m_tekens + 2 * 2 + 1 +
+                           style()->pixelMetric(QStyle::PM_TextCursorWidth, &opt, this) + marge.left() + marge.right();
+        return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(binnen, fm.height()), this).width();
+    }
+
+    int m_tekens;
+};
+
 // The test values: all four buttons fill the same fields and differ in the
 // distance and the arrival only.
 struct Testwaarden
@@ -110,92 +152,43 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
             state()->OptMethode = id;
     });
 
-    // Coordinates.
-    auto *liefhebber = new QGroupBox(QStringLiteral("Liefhebber"));
-    auto *liefhebberLayout = new QGridLayout(liefhebber);
-    liefhebberLayout->addWidget(new QLabel(QStringLiteral("GPS noord (Latitude)")), 0, 0);
-    liefhebberLayout->addWidget(veldEdit(
-                                    naam("TxtEin", Ein::LatLiefhebber),
-                                    [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LatLiefhebber]; }, 9),
-                                0, 1);
-    liefhebberLayout->addWidget(new QLabel(QStringLiteral("GPS west (longitude)")), 1, 0);
-    liefhebberLayout->addWidget(veldEdit(
-                                    naam("TxtEin", Ein::LonLiefhebber),
-                                    [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LonLiefhebber]; }, 9),
-                                1, 1);
+    // Coordinates: a label and its field per row.
+    const auto coordinaten = [this](const QString &titel, const char *noord, int latIndex, const char *west,
+                                    int lonIndex) {
+        auto *groep = new QGroupBox(titel);
+        auto *layout = new QGridLayout(groep);
+        layout->addWidget(new QLabel(QLatin1String(noord)), 0, 0);
+        layout->addWidget(einEdit(latIndex, 9), 0, 1);
+        layout->addWidget(new QLabel(QLatin1String(west)), 1, 0);
+        layout->addWidget(einEdit(lonIndex, 9), 1, 1);
+        return groep;
+    };
+    auto *liefhebber = coordinaten(QStringLiteral("Liefhebber"), "GPS noord (Latitude)", Ein::LatLiefhebber,
+                                   "GPS west (longitude)", Ein::LonLiefhebber);
+    auto *losplaats = coordinaten(QStringLiteral("Losplaats"), "GPS noord (Latitude)", Ein::LatLosplaats,
+                                  "GPS west (Longitude)", Ein::LonLosplaats);
 
-    auto *losplaats = new QGroupBox(QStringLiteral("Losplaats"));
-    auto *losplaatsLayout = new QGridLayout(losplaats);
-    losplaatsLayout->addWidget(new QLabel(QStringLiteral("GPS noord (Latitude)")), 0, 0);
-    losplaatsLayout->addWidget(
+    // Distance.
+    auto *afstand = new QGroupBox(QStringLiteral("Afstand"));
+    auto *afstandLayout = new QGridLayout(afstand);
+    auto *command2 = MaakKnop(nullptr, QStringLiteral("Command2"), QStringLiteral("Bereken &Afstand"));
+    afstandLayout->addWidget(command2, 0, 0);
+    afstandLayout->addWidget(
         veldEdit(
-            naam("TxtEin", Ein::LatLosplaats), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LatLosplaats]; }, 9),
+            QStringLiteral("TxtAfstand"), [](HerleiState &s) -> Veld & { return s.TxtAfstand; }, kGetal, Invoer::Vrij),
         0, 1);
-    losplaatsLayout->addWidget(new QLabel(QStringLiteral("GPS west (Longitude)")), 1, 0);
-    losplaatsLayout->addWidget(
-        veldEdit(
-            naam("TxtEin", Ein::LonLosplaats), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::LonLosplaats]; }, 9),
-        1, 1);
-
-    // Sun and night windows.
-    auto *zon = new QGroupBox(QStringLiteral("Zon op Zon onder"));
-    auto *zonLayout = new QGridLayout(zon);
-    zonLayout->addWidget(new QLabel(QStringLiteral("Datum")), 0, 0);
-    zonLayout->addWidget(
-        veldEdit(
-            naam("TxtEin", Ein::Losdatum), [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::Losdatum]; }, 10),
-        0, 1);
-    zonLayout->addWidget(new QLabel(QStringLiteral("Start neutralisatietijd na zon onder")), 1, 0);
-    zonLayout->addWidget(veldEdit(
-                             naam("TxtEin", Ein::MinutenNaZonOnder),
-                             [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::MinutenNaZonOnder]; }, 2),
-                         1, 1);
-    zonLayout->addWidget(new QLabel(QStringLiteral("minuten")), 1, 2);
-    zonLayout->addWidget(new QLabel(QStringLiteral("Einde neutralisatietijd voor zon op")), 2, 0);
-    zonLayout->addWidget(veldEdit(
-                             naam("TxtEin", Ein::MinutenVoorZonOp),
-                             [](HerleiState &s) -> Veld & { return s.TxtEin[Ein::MinutenVoorZonOp]; }, 2),
-                         2, 1);
-    zonLayout->addWidget(new QLabel(QStringLiteral("minuten")), 2, 2);
-    auto *command1 = MaakKnop(nullptr, QStringLiteral("Command1"), QStringLiteral("Bereken regels NPO 2006/2007"));
-    zonLayout->addWidget(command1, 0, 2);
-    auto *rijen = new QGridLayout;
-    rijen->addWidget(new QLabel(QStringLiteral("Zon")), 0, 1, 1, 2);
-    rijen->addWidget(new QLabel(QStringLiteral("Neutralisatie tijd")), 0, 3, 1, 3);
-    rijen->addWidget(
-        new QLabel(QStringLiteral(
-            "    Dag                    Op               Onder          Einde          Start          Sec.")),
-        1, 0, 1, 6);
-    // Row 7 is filled like the others but not shown.
-    for (int i = 0; i + 1 < kAantalDagen; ++i) {
-        rijen->addWidget(veldEdit(
-                             naam("TxtDatumNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtDatumNeut[i]; }, 10),
-                         i + 2, 0);
-        rijen->addWidget(veldEdit(
-                             naam("TxtZonOp", i), [i](HerleiState &s) -> Veld & { return s.TxtZonOp[i]; }, 8, true),
-                         i + 2, 1);
-        rijen->addWidget(veldEdit(
-                             naam("TxtZonOnder", i), [i](HerleiState &s) -> Veld & { return s.TxtZonOnder[i]; }, 8, true),
-                         i + 2, 2);
-        rijen->addWidget(veldEdit(
-                             naam("TxtEindeNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtEindeNeut[i]; }, 8),
-                         i + 2, 3);
-        rijen->addWidget(veldEdit(
-                             naam("TxtStartNeut", i), [i](HerleiState &s) -> Veld & { return s.TxtStartNeut[i]; }, 8),
-                         i + 2, 4);
-        rijen->addWidget(
-            veldEdit(
-                naam("TxtNeutVerschil", i), [i](HerleiState &s) -> Veld & { return s.TxtNeutVerschil[i]; }, 6),
-            i + 2, 5);
-    }
-    zonLayout->addLayout(rijen, 3, 0, 1, 3);
+    afstandLayout->addWidget(new QLabel(QStringLiteral("Kortste Afstand")), 1, 0);
+    afstandLayout->addWidget(veldEdit(
+                                 QStringLiteral("TxtKorsteAfstand"),
+                                 [](HerleiState &s) -> Veld & { return s.TxtKorsteAfstand; }, kGetal, Invoer::Vrij),
+                             1, 1);
 
     // Highest speeds.
     auto *hoogste = new QGroupBox(QStringLiteral("Hoogste Snelheid voor en in neut (2018)"));
     auto *hoogsteLayout = new QGridLayout(hoogste);
-    m_snelhVoorNeut = new QLineEdit;
+    m_snelhVoorNeut = new Veldregel(kHoogsteSnelheid);
     m_snelhVoorNeut->setObjectName(QStringLiteral("TxtSnelhVoorNeut"));
-    m_snelhInNeut = new QLineEdit;
+    m_snelhInNeut = new Veldregel(kHoogsteSnelheid);
     m_snelhInNeut->setObjectName(QStringLiteral("TxtSnelhInNeut"));
     hoogsteLayout->addWidget(new QLabel(QStringLiteral("Hoogste Snelh VOOR neut")), 0, 0);
     hoogsteLayout->addWidget(m_snelhVoorNeut, 0, 1);
@@ -210,7 +203,62 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
             state()->SnelhInNeut = getalOf0(bytesVan(t));
     });
 
-    // Speed.
+    // Sun and night windows: the date and the minutes above the table of
+    // the days, whose columns share what room the group gets.
+    auto *zon = new QGroupBox(QStringLiteral("Zon op Zon onder"));
+    auto *zonLayout = new QVBoxLayout(zon);
+    auto *zonInvoer = new QGridLayout;
+    zonInvoer->addWidget(new QLabel(QStringLiteral("Datum")), 0, 0);
+    zonInvoer->addWidget(einEdit(Ein::Losdatum, 10), 0, 1, Qt::AlignLeft);
+    auto *command1 = MaakKnop(nullptr, QStringLiteral("Command1"), QStringLiteral("Bereken &regels NPO 2006/2007"));
+    zonInvoer->addWidget(command1, 0, 2, Qt::AlignLeft);
+    zonInvoer->addWidget(new QLabel(QStringLiteral("Start neutralisatietijd na zon onder")), 1, 0);
+    zonInvoer->addWidget(einEdit(Ein::MinutenNaZonOnder, 2), 1, 1, Qt::AlignLeft);
+    zonInvoer->addWidget(new QLabel(QStringLiteral("minuten")), 1, 2);
+    zonInvoer->addWidget(new QLabel(QStringLiteral("Einde neutralisatietijd voor zon op")), 2, 0);
+    zonInvoer->addWidget(einEdit(Ein::MinutenVoorZonOp, 2), 2, 1, Qt::AlignLeft);
+    zonInvoer->addWidget(new QLabel(QStringLiteral("minuten")), 2, 2);
+    zonInvoer->setColumnStretch(2, 1);
+    zonLayout->addLayout(zonInvoer);
+    auto *rijen = new QGridLayout;
+    rijen->addWidget(new QLabel(QStringLiteral("Zon")), 0, 1, 1, 2);
+    rijen->addWidget(new QLabel(QStringLiteral("Neutralisatie tijd")), 0, 3, 1, 3);
+    rijen->addWidget(
+        new QLabel(QStringLiteral(
+            "    Dag                    Op               Onder          Einde          Start          Sec.")),
+        1, 0, 1, 6);
+    // Row 7 is filled like the others but not shown.
+    using Rij = std::array<Veld, kAantalDagen> HerleiState::*;
+    const struct
+    {
+        const char *naam;
+        Rij rij;
+        int tekens;
+        Invoer invoer;
+    } kKolommen[] = {
+        {"TxtDatumNeut", &HerleiState::TxtDatumNeut, 10, Invoer::Beperkt},
+        {"TxtZonOp", &HerleiState::TxtZonOp, 8, Invoer::AlleenLezen},
+        {"TxtZonOnder", &HerleiState::TxtZonOnder, 8, Invoer::AlleenLezen},
+        {"TxtEindeNeut", &HerleiState::TxtEindeNeut, 8, Invoer::Beperkt},
+        {"TxtStartNeut", &HerleiState::TxtStartNeut, 8, Invoer::Beperkt},
+        {"TxtNeutVerschil", &HerleiState::TxtNeutVerschil, 6, Invoer::Beperkt},
+    };
+    for (int i = 0; i + 1 < kAantalDagen; ++i)
+        for (int k = 0; k < 6; ++k) {
+            const Rij rij = kKolommen[k].rij;
+            QLineEdit *edit = veldEdit(
+                naam(kKolommen[k].naam, i), [rij, i](HerleiState &s) -> Veld & { return (s.*rij)[i]; },
+                kKolommen[k].tekens, kKolommen[k].invoer);
+            rijen->addWidget(edit, i + 2, k);
+            // Each column grows by its share (see the groups below).
+            if (i == 0)
+                rijen->setColumnStretch(k, edit->sizeHint().width());
+        }
+    zonLayout->addLayout(rijen);
+    zonLayout->addStretch();
+
+    // Speed: the moments and the results in the middle column, the options
+    // beside the moments.
     auto *snelheid = new QGroupBox(QStringLiteral("Snelheid"));
     auto *snelheidLayout = new QGridLayout(snelheid);
     const struct
@@ -224,12 +272,8 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
                      {Ein::Aankomst, "Constatering"}};
     int rij = 0;
     for (const auto &m : kMomenten) {
-        const int index = m.index;
         snelheidLayout->addWidget(new QLabel(QLatin1String(m.label)), rij, 0);
-        snelheidLayout->addWidget(
-            veldEdit(
-                naam("TxtEin", index), [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, 19),
-            rij++, 1);
+        snelheidLayout->addWidget(einEdit(m.index, kMoment), rij++, 1);
     }
     m_chkMiddagLossing = new QCheckBox(QStringLiteral("Middag Lossing ?"));
     m_chkMiddagLossing->setObjectName(QStringLiteral("ChkMiddagLossing"));
@@ -257,7 +301,7 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
         if (!m_laden && state())
             state()->ChkZLUvlucht = aan;
     });
-    auto *command3 = MaakKnop(nullptr, QStringLiteral("Command3"), QStringLiteral("Bereken Snelheid"));
+    auto *command3 = MaakKnop(nullptr, QStringLiteral("Command3"), QStringLiteral("Bereken &Snelheid"));
     snelheidLayout->addWidget(command3, rij++, 0, 1, 2);
     const struct
     {
@@ -268,31 +312,35 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     for (const auto &v : kVerloop) {
         const int index = v.index;
         snelheidLayout->addWidget(new QLabel(QLatin1String(v.label)), rij, 0);
-        snelheidLayout->addWidget(
-            veldEdit(
-                naam("TxtEin", index), [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, 5, true),
-            rij++, 1);
+        snelheidLayout->addWidget(veldEdit(
+                                      naam("TxtEin", index),
+                                      [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, 5,
+                                      Invoer::AlleenLezen),
+                                  rij++, 1, Qt::AlignLeft);
     }
     const struct
     {
         const char *naam;
         const char *label;
         Veld HerleiState::*veld;
-        bool alleenLezen;
+        int tekens;
+        Invoer invoer;
     } kUitkomsten[] = {
-        {"TxtZuivTijd", "Zuivere Tijd 1", &HerleiState::TxtZuivTijd, true},
-        {"TxtZuivTijd2", "Zuivere Tijd 2", &HerleiState::TxtZuivTijd2, false},
-        {"TxtSnelheid", "Snelheid 1 Meter/Minuut", &HerleiState::TxtSnelheid, true},
-        {"TxtSnelheid2", "Snelheid 2  Meter/Minuut", &HerleiState::TxtSnelheid2, false},
-        {"TxtSnelheidMetNeut", "Met neutralisatie. M/Min", &HerleiState::TxtSnelheidMetNeut, true},
-        {"TxtSnelheidZonderNeut", "Zonder Neut.   M/Min.", &HerleiState::TxtSnelheidZonderNeut, true},
+        {"TxtZuivTijd", "Zuivere Tijd 1", &HerleiState::TxtZuivTijd, kMoment, Invoer::AlleenLezen},
+        {"TxtZuivTijd2", "Zuivere Tijd 2", &HerleiState::TxtZuivTijd2, kMoment, Invoer::Vrij},
+        {"TxtSnelheid", "Snelheid 1 Meter/Minuut", &HerleiState::TxtSnelheid, kSnelheid, Invoer::AlleenLezen},
+        {"TxtSnelheid2", "Snelheid 2  Meter/Minuut", &HerleiState::TxtSnelheid2, kSnelheid, Invoer::Vrij},
+        {"TxtSnelheidMetNeut", "Met neutralisatie. M/Min", &HerleiState::TxtSnelheidMetNeut, kSnelheid,
+         Invoer::AlleenLezen},
+        {"TxtSnelheidZonderNeut", "Zonder Neut.   M/Min.", &HerleiState::TxtSnelheidZonderNeut, kSnelheid,
+         Invoer::AlleenLezen},
     };
     for (const auto &u : kUitkomsten) {
         Veld HerleiState::*veld = u.veld;
         snelheidLayout->addWidget(new QLabel(QLatin1String(u.label)), rij, 0);
         snelheidLayout->addWidget(
             veldEdit(
-                QLatin1String(u.naam), [veld](HerleiState &s) -> Veld & { return s.*veld; }, 0, u.alleenLezen),
+                QLatin1String(u.naam), [veld](HerleiState &s) -> Veld & { return s.*veld; }, u.tekens, u.invoer),
             rij++, 1);
     }
     m_chkNF = new QCheckBox(QStringLiteral(" Neutralisatie Factor 2008"));
@@ -302,38 +350,33 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
             state()->ChkNF = aan;
     });
     snelheidLayout->addWidget(m_chkNF, rij++, 0, 1, 2);
-    snelheidLayout->addWidget(
-        veldEdit(
-            QStringLiteral("TxtZuivereTijd"), [](HerleiState &s) -> Veld & { return s.TxtZuivereTijd; }, 0),
-        rij++, 0, 1, 2);
+    snelheidLayout->addWidget(veldEdit(
+                                  QStringLiteral("TxtZuivereTijd"),
+                                  [](HerleiState &s) -> Veld & { return s.TxtZuivereTijd; }, kNettoTijd, Invoer::Vrij),
+                              rij++, 0, 1, 2);
+    snelheidLayout->setColumnStretch(1, 1);
+    snelheidLayout->setRowStretch(rij, 1);
 
-    // Distance.
-    auto *afstand = new QGroupBox(QStringLiteral("Afstand"));
-    auto *afstandLayout = new QGridLayout(afstand);
-    auto *command2 = MaakKnop(nullptr, QStringLiteral("Command2"), QStringLiteral("Bereken Afstand"));
-    afstandLayout->addWidget(command2, 0, 0);
-    afstandLayout->addWidget(veldEdit(
-                                 QStringLiteral("TxtAfstand"), [](HerleiState &s) -> Veld & { return s.TxtAfstand; }, 0),
-                             0, 1);
-    afstandLayout->addWidget(new QLabel(QStringLiteral("Kortste Afstand")), 1, 0);
-    afstandLayout->addWidget(
-        veldEdit(
-            QStringLiteral("TxtKorsteAfstand"), [](HerleiState &s) -> Veld & { return s.TxtKorsteAfstand; }, 0),
-        1, 1);
-
-    // The bottom row.
+    // The bottom row, with the answer code that "Volgende record" will
+    // write for the request in hand.
     auto *onder = new QHBoxLayout;
-    const char *testNamen[4] = {"TESTDATA", "Testdata1", "Testdata2", "TestData3"};
+    const char *testNamen[4] = {"T&ESTDATA", "Testdata&1", "Testdata&2", "TestData&3"};
     for (int i = 0; i < 4; ++i) {
         auto *k = MaakKnop(nullptr, QStringLiteral("Command%1").arg(7 + i), QLatin1String(testNamen[i]));
         connect(k, &QPushButton::clicked, this, [this, i] { TestData(i); });
         onder->addWidget(k);
     }
-    auto *command4 = MaakKnop(nullptr, QStringLiteral("Command4"), QStringLiteral("Bereken alles"));
-    m_command5 = MaakKnop(nullptr, QStringLiteral("Command5"), QStringLiteral("Volgende record"));
-    m_command5->setEnabled(false);
-    m_command6 = MaakKnop(nullptr, QStringLiteral("Command6"), QStringLiteral("Start"));
     onder->addStretch();
+    onder->addWidget(new QLabel(QStringLiteral("Foutcode")));
+    m_foutcode = new Veldregel(3);
+    m_foutcode->setObjectName(QStringLiteral("TxtFoutcode"));
+    m_foutcode->setReadOnly(true);
+    m_foutcode->setFocusPolicy(Qt::NoFocus);
+    onder->addWidget(m_foutcode);
+    auto *command4 = MaakKnop(nullptr, QStringLiteral("Command4"), QStringLiteral("Bereken a&lles"));
+    m_command5 = MaakKnop(nullptr, QStringLiteral("Command5"), QStringLiteral("&Volgende record"));
+    m_command5->setEnabled(false);
+    m_command6 = MaakKnop(nullptr, QStringLiteral("Command6"), QStringLiteral("S&tart"));
     onder->addWidget(command4);
     onder->addWidget(m_command5);
     onder->addWidget(m_command6);
@@ -358,10 +401,14 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
     links->addWidget(afstand);
     links->addWidget(hoogste);
     links->addStretch();
+    // A wider window widens the day table and the speed fields, each by its
+    // share of the width: a layout keeps its parts' widths in the ratio of
+    // their stretch, so equal factors would give all room to the narrower
+    // one first.
     auto *midden = new QHBoxLayout;
     midden->addLayout(links);
-    midden->addWidget(zon);
-    midden->addWidget(snelheid);
+    midden->addWidget(zon, zon->sizeHint().width());
+    midden->addWidget(snelheid, snelheid->sizeHint().width());
     auto *hoofd = new QVBoxLayout(this);
     hoofd->addLayout(midden);
     hoofd->addLayout(onder);
@@ -369,14 +416,14 @@ FrmHerlei::FrmHerlei(QWidget *parent) : QWidget(parent)
 
 FrmHerlei::~FrmHerlei() = default;
 
-QLineEdit *FrmHerlei::veldEdit(const QString &objectNaam, std::function<Veld &(HerleiState &)> veld, int breedte,
-                               bool alleenLezen)
+QLineEdit *FrmHerlei::veldEdit(const QString &objectNaam, std::function<Veld &(HerleiState &)> veld, int tekens,
+                               Invoer invoer)
 {
-    auto *edit = new QLineEdit;
+    auto *edit = new Veldregel(tekens);
     edit->setObjectName(objectNaam);
-    edit->setReadOnly(alleenLezen);
-    if (breedte > 0 && !alleenLezen)
-        edit->setMaxLength(breedte);
+    edit->setReadOnly(invoer == Invoer::AlleenLezen);
+    if (invoer == Invoer::Beperkt)
+        edit->setMaxLength(tekens);
     connect(edit, &QLineEdit::textEdited, this, [this, veld](const QString &tekst) {
         if (HerleiState *s = state())
             veld(*s).zetTekst(bytesVan(tekst));
@@ -387,6 +434,12 @@ QLineEdit *FrmHerlei::veldEdit(const QString &objectNaam, std::function<Veld &(H
     }
     m_velden.push_back({edit, std::move(veld)});
     return edit;
+}
+
+QLineEdit *FrmHerlei::einEdit(int index, int tekens)
+{
+    return veldEdit(
+        naam("TxtEin", index), [index](HerleiState &s) -> Veld & { return s.TxtEin[index]; }, tekens, Invoer::Beperkt);
 }
 
 HerleiState *FrmHerlei::state()
@@ -414,6 +467,7 @@ void FrmHerlei::laadVelden()
     m_chkNF->setChecked(s->ChkNF);
     m_snelhVoorNeut->setText(snelheidTekst(s->SnelhVoorNeut));
     m_snelhInNeut->setText(snelheidTekst(s->SnelhInNeut));
+    m_foutcode->setText(QStringLiteral("%1").arg(s->Foutcode, 3, 10, QLatin1Char('0')));
     m_command5->setEnabled(s->Command5Enabled);
     m_command6->setEnabled(s->Command6Enabled);
     m_laden = false;
@@ -449,51 +503,40 @@ void FrmHerlei::wachtOpGebruiker(HerleiBatch &batch)
     m_wacht = nullptr;
 }
 
-bool FrmHerlei::stap(const std::function<void()> &werk)
+void FrmHerlei::stappen(std::initializer_list<HerleiBatch::Stap> welke)
 {
     if (!m_batch)
-        return false;
-    bool goed = false;
+        return;
     try {
-        werk();
-        goed = true;
-    } catch (const RekenFout &) {
-        // The step stops with its answer code, as a stopped request of
-        // kind "1" shows it.
-        const std::string tekst = HerleiFoutTekst(m_batch->state().Foutcode);
-        if (!tekst.empty())
-            m_batch->meldingen().melding(tekst);
+        m_batch->VensterStappen(welke);
     } catch (const HerleiEinde &) {
         // The yearly table is missing (its message was shown): the
         // calculator ends at once.
         laadVelden();
         close();
-        return false;
+        return;
     }
     laadVelden();
-    return goed;
 }
 
 void FrmHerlei::Command1_Click()
 {
-    stap([this] { RekenZonTijden(m_batch->state(), m_batch->meldingen()); });
+    stappen({HerleiBatch::Stap::ZonTijden});
 }
 
 void FrmHerlei::Command2_Click()
 {
-    stap([this] { BerekenAfstand(m_batch->state()); });
+    stappen({HerleiBatch::Stap::Afstand});
 }
 
 void FrmHerlei::Command3_Click()
 {
-    stap([this] { RekenSnelheid(m_batch->state()); });
+    stappen({HerleiBatch::Stap::Snelheid});
 }
 
 void FrmHerlei::Command4_Click()
 {
-    if (stap([this] { RekenZonTijden(m_batch->state(), m_batch->meldingen()); }))
-        if (stap([this] { BerekenAfstand(m_batch->state()); }))
-            stap([this] { RekenSnelheid(m_batch->state()); });
+    stappen({HerleiBatch::Stap::ZonTijden, HerleiBatch::Stap::Afstand, HerleiBatch::Stap::Snelheid});
 }
 
 void FrmHerlei::Command5_Click()

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "calculator/herleibatch.h"
 #include "calculator/herleimeldingen.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
-class HerleiBatch;
 class QAbstractButton;
 class QCheckBox;
 class QEventLoop;
@@ -65,11 +66,16 @@ private:
         std::function<Veld &(HerleiState &)> veld;
     };
 
-    QLineEdit *veldEdit(const QString &naam, std::function<Veld &(HerleiState &)> veld, int breedte,
-                        bool alleenLezen = false);
+    // What the user may type into a field: at most its length, any text,
+    // or nothing.
+    enum class Invoer { Beperkt, Vrij, AlleenLezen };
+
+    // A field as wide as a text of the given length needs.
+    QLineEdit *veldEdit(const QString &naam, std::function<Veld &(HerleiState &)> veld, int tekens, Invoer invoer);
+    QLineEdit *einEdit(int index, int tekens);
     HerleiState *state();
-    // Runs one step on the state; false when it failed (its message shown).
-    bool stap(const std::function<void()> &werk);
+    // Runs the steps on the request in hand and shows the outcome.
+    void stappen(std::initializer_list<HerleiBatch::Stap> welke);
     void focusRegel(QLineEdit *edit);
 
     HerleiBatch *m_batch = nullptr;
@@ -83,6 +89,7 @@ private:
     QCheckBox *m_chkNF = nullptr;
     QLineEdit *m_snelhVoorNeut = nullptr;
     QLineEdit *m_snelhInNeut = nullptr;
+    QLineEdit *m_foutcode = nullptr;
     QPushButton *m_command5 = nullptr;
     QPushButton *m_command6 = nullptr;
     bool m_laden = false;
