@@ -40,17 +40,22 @@ bool VeldVerlaten::voerUit(const Veld &veld, bool metToetsen)
         m_open = nullptr;
     m_wachtend.removeAll(veld.widget);
     // The check runs after the focus moved on, and may fill or show again
-    // the field the user is now in. Reached by Tab, that field had its whole
-    // text selected, or nothing in it: it gets its new text selected, so
-    // that what is typed next replaces it rather than being added to it (or
-    // refused by a full field).
+    // the field the user is now in, which puts its cursor at the end. Reached
+    // by Tab, that field had its whole text selected (or nothing in it), or
+    // with an input mask its cursor on the first place to type: it gets that
+    // back, so that what is typed next replaces its text rather than being
+    // added to it or refused by a full field.
     const QPointer<QLineEdit> naar = metToetsen ? invoerVan(QApplication::focusWidget()) : nullptr;
     const bool heel = naar && naar->selectedText() == naar->text();
     const QString voor = naar ? naar->text() : QString();
+    const int cursor = naar ? naar->cursorPosition() : 0;
     if (veld.check()) {
-        if (naar && heel && naar->hasFocus() && !naar->text().isEmpty() &&
-            (naar->text() != voor || !naar->hasSelectedText()))
+        if (!naar || !naar->hasFocus())
+            return true;
+        if (heel && !naar->text().isEmpty() && (naar->text() != voor || !naar->hasSelectedText()))
             naar->selectAll();
+        else if (!heel && !naar->hasSelectedText() && naar->cursorPosition() != cursor)
+            naar->setCursorPosition(cursor);
         return true;
     }
     // Back into the field as if it had never been left: the field the focus
