@@ -19,6 +19,7 @@
 #include "guiapp.h"
 #include "modaal.h"
 #include "pdftekst.h"
+#include "toetsenbord.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -158,7 +159,10 @@ TEST_F(VensterTest, RingsAreEnteredWithTheKeyboardAlone)
         // No year to carry over yet: the cursor in the year.
         toets(Qt::Key_Return);
         EXPECT_TRUE(w.dbeRingJaar->hasFocus());
+        // The Tab typed out of habit after the year that moved on by itself
+        // stays in the number.
         typ("25");
+        toets(Qt::Key_Tab);
         EXPECT_TRUE(w.dbeRingNummer->hasFocus());
         typ("1234567");
         EXPECT_TRUE(w.bbDuifToevoegen->hasFocus());
@@ -295,6 +299,9 @@ TEST_F(VensterTest, ASeriesIsAddedThroughItsDialog)
             QTest::keyClick(d.edDuifRing1, Qt::Key_Tab);
             QApplication::processEvents();
             EXPECT_EQ(d.edDuifRing2->text(), "AB12345");
+            // The copy is selected, to be typed over; only its last digits
+            // changed from its end.
+            QTest::keyClick(d.edDuifRing2, Qt::Key_End);
             QTest::keyClick(d.edDuifRing2, Qt::Key_Backspace);
             QTest::keyClick(d.edDuifRing2, Qt::Key_Backspace);
             QTest::keyClicks(d.edDuifRing2, "49");
@@ -306,6 +313,22 @@ TEST_F(VensterTest, ASeriesIsAddedThroughItsDialog)
         EXPECT_EQ(cel(w, 1, 2), "AB12345");
         EXPECT_EQ(cel(w, 5, 2), "AB12349");
     });
+}
+
+// The series as a secretary types it: the year moves on to the first ring by
+// itself (the Tab after it is not a second move), the last ring starts as a
+// copy of the first, and the number typed over it is the one used.
+TEST_F(VensterTest, ASeriesTypedWithTheKeyboardIsTheSeriesTyped)
+{
+    msg.expect("Toevoegen serie voltooid");
+    inVenster([](TfmHoklijstenOnderhoud &w) {
+        kiesLid(w, "0002");
+        opModaal<TfmHoklijstSerie>([](TfmHoklijstSerie &) { typToetsen("25\t2000001\t2000005\n"); });
+        w.bbSerieToevoegen->click();
+    });
+    EXPECT_EQ(ringen(), QStringList({"1234.0001 24//1000001", "1234.0001 24//1000002", "1234.0002 23//2000001",
+                                     "1234.0002 25//2000001", "1234.0002 25//2000002", "1234.0002 25//2000003",
+                                     "1234.0002 25//2000004", "1234.0002 25//2000005"}));
 }
 
 TEST_F(VensterTest, OneVaccinationDateForAllRingsOfTheMember)

@@ -2,13 +2,16 @@
 
 #include "guiapp.h"
 #include "modaal.h"
+#include "schermcontrole.h"
 #include "tempfolder.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -81,6 +84,39 @@ TEST_F(BestandsdialoogTest, OpensWhereToldAndShowsTheFilesInDutch)
     EXPECT_EQ(cellen[1], "1,50 KiB");
     EXPECT_EQ(cellen[3], "15-12-2026 10:30");
     EXPECT_EQ(gekozen, QDir(map).filePath("WA121234.UDP"));
+}
+
+// The detail list on a small laptop's screen opens with every name, size,
+// type and date whole, a long name and a year's date included.
+TEST_F(BestandsdialoogTest, TheColumnsShowTheirTextsWhole)
+{
+    const QString naam = "plaatsingsdocument voor het kampioenschap van de vereniging.txt";
+    QFile bestand(QDir(map).filePath(naam));
+    ASSERT_TRUE(bestand.open(QIODevice::WriteOnly));
+    bestand.write(QByteArray(29184, 'x'));
+    ASSERT_TRUE(bestand.flush());
+    ASSERT_TRUE(bestand.setFileTime(QDateTime(QDate(2025, 12, 16), QTime(4, 42)), QFileDevice::FileModificationTime));
+    bestand.close();
+    // As the dialog opens the first time: Qt's dialog keeps the widths the
+    // user gave its columns in a settings file of its own.
+    QSettings(QSettings::UserScope, "QtProject").remove("FileDialog/treeViewHeader");
+    QStringList cellen, afgekapt;
+    opModaal<QFileDialog>([&](QFileDialog &d) {
+        auto *lijst = d.findChild<QTreeView *>("treeView");
+        ASSERT_NE(lijst, nullptr);
+        d.setViewMode(QFileDialog::Detail);
+        cellen = rij(d, naam);
+        QApplication::processEvents();
+        afgekapt = schermcontrole::afgekapteCellen(lijst);
+        // Every column in sight: the dialog grew with them.
+        EXPECT_LE(lijst->header()->length(), lijst->viewport()->width());
+        d.reject();
+    });
+    ToonBestandsdialoog(nullptr, {.titel = "Selecteer bestand"}, {map, {}});
+    ASSERT_EQ(cellen.size(), 4);
+    EXPECT_EQ(cellen[1], "28,50 KiB");
+    EXPECT_EQ(cellen[3], "16-12-2025 04:42");
+    EXPECT_TRUE(afgekapt.isEmpty()) << afgekapt.join('\n').toStdString();
 }
 
 TEST_F(BestandsdialoogTest, ASaveDialogProposesItsNameAndEscapeCancels)

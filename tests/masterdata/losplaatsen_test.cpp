@@ -8,6 +8,7 @@
 #include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "lossingfixture.h"
+#include "toetsenbord.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -224,6 +225,22 @@ TEST_F(LosplaatsDialoogTest, AddingASiteCompletesTheCodeAndChecksTheCoordinates)
     dlg.bbOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(sites(), QStringList({"Arras|0012|5012345|0215187|-|-"}));
+}
+
+// With the keyboard alone: the code completed on leaving it is shown again
+// while the cursor is already in the latitude, where the digits typed next
+// still fill the mask from its start.
+TEST_F(LosplaatsDialoogTest, ASiteTypedWithTabsKeepsEveryField)
+{
+    guiApp();
+    TfmLosplaatsenOnd dlg(*ctx);
+    dlg.SetModus(0);
+    actief(dlg);
+    ASSERT_TRUE(dlg.DBEdit1->hasFocus());
+    typToetsen("Arras\t12\t5012345\t0215187");
+    dlg.bbOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(sites(), QStringList({"Arras|0012|5012345|0215187|+|-"}));
 }
 
 TEST_F(LosplaatsDialoogTest, ANameThatExistsOrNoNameKeepsTheDialogOpen)

@@ -10,10 +10,12 @@
 #include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "lossingfixture.h"
+#include "toetsenbord.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -398,6 +400,31 @@ TEST_F(LossingDialoogTest, TypingEachPartAndTabFillsTheBoxesInTurn)
     EXPECT_EQ(t().str("VroegsteDag") + t().str("VroegsteMaand") + t().str("VroegsteUur") + t().str("VroegsteMinuut") +
                   t().str("Aanslag1Dag"),
               "1406093013");
+}
+
+// A stored release changed with the keyboard: Tab selects each part and a
+// full part moves on selecting the next; leaving the year shows the row
+// again while the focus is already in the hour, which stays selected, so the
+// hour typed replaces the stored one.
+TEST_F(LossingDialoogTest, PartsTypedOverAStoredReleaseReplaceIt)
+{
+    guiApp();
+    const QString jaar = QString::number(QDate::currentDate().year());
+    lossing("A01", "Quievrain", "15", "06", jaar);
+    t().findKey({"A01"});
+    t().edit();
+    t()["LosUur"].setAsString("07");
+    t()["LosMinuut"].setAsString("30");
+    t().post();
+    TfmLossingOnd dlg(*ctx);
+    dlg.SetModus(1);
+    actief(dlg);
+    ASSERT_TRUE(dlg.dbcLosplaats->hasFocus());
+    // Past the site's button to the day.
+    typToetsen("\t\t1407" + jaar + "0845");
+    dlg.bbOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(release("A01"), "14|07|" + jaar + "|08|45|Quievrain|");
 }
 
 TEST_F(LossingDialoogTest, ZLUDistanceFollowsTheCodeAndTheKindButtons)

@@ -6,6 +6,7 @@
 
 #include "guiapp.h"
 #include "lossingfixture.h"
+#include "toetsenbord.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,12 +63,12 @@ TEST_F(VluchtselectieTest, TheRememberedFlightIsOfferedAndArrowKeysChooseAnother
     guiApp();
     QSettings("Tordel", "Korvel").setValue("ActieveVluchtcode", "B07");
     TfmVluSel dlg(*ctx);
-    dlg.show();
+    maakActief(dlg);
     EXPECT_EQ(dlg.edVlucode->text(), "B07");
     EXPECT_EQ(dm->tbLossingen.str("Vluchtcode"), "B07");
-    dlg.DBGrid1->setFocus();
-    QTest::keyClick(dlg.DBGrid1, Qt::Key_Down);
-    dlg.bbOK->click();
+    // The list has the focus, on the flight offered.
+    typToetsen("↓\n");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.GetVluchtcode(), "B12");
     EXPECT_EQ(dlg.GetLosplaats(), "Peronne");
     EXPECT_EQ(dlg.GetLosdatum(), "15-06-2024");

@@ -33,6 +33,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <functional>
 #include <map>
@@ -191,6 +192,42 @@ inline QStringList gebreken(QWidget *venster)
             meld(kop, tekst, kop->fontMetrics().horizontalAdvance(tekst) + marge, kop->sectionSize(k));
             if (tabel && isVeldnaam(tekst, tabel->columns().value(k)))
                 uit << QStringLiteral("%1: column headed by the field name \"%2\"").arg(naam(grid), tekst);
+        }
+    }
+    return uit;
+}
+
+// The cells of a list with columns (a file dialog's detail list) that show
+// their text cut off: the text with the margins drawn either side of it,
+// and of the icon before it, wider than its column. Each as "column k, row
+// r: text (needs n, has m)"; the rows are those under the list's root.
+inline QStringList afgekapteCellen(QTreeView *lijst)
+{
+    QStringList uit;
+    const QAbstractItemModel *model = lijst->model();
+    QHeaderView *kop = lijst->header();
+    if (!model)
+        return uit;
+    const int marge = 2 * (lijst->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lijst) + 1);
+    const int icoon = lijst->iconSize().isValid()
+                          ? lijst->iconSize().width()
+                          : lijst->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, lijst);
+    for (int k = 0; k < model->columnCount(lijst->rootIndex()); ++k) {
+        if (kop->isSectionHidden(k))
+            continue;
+        for (int r = 0; r < model->rowCount(lijst->rootIndex()); ++r) {
+            const QModelIndex i = model->index(r, k, lijst->rootIndex());
+            const QString tekst = i.data().toString();
+            int nodig = breedte(lijst, tekst, false) + marge;
+            if (!i.data(Qt::DecorationRole).isNull())
+                nodig += icoon + marge;
+            if (nodig > kop->sectionSize(k))
+                uit << QStringLiteral("column %1, row %2: \"%3\" (needs %4, has %5)")
+                           .arg(k)
+                           .arg(r)
+                           .arg(tekst)
+                           .arg(nodig)
+                           .arg(kop->sectionSize(k));
         }
     }
     return uit;

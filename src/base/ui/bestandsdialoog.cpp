@@ -4,7 +4,11 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -38,6 +42,68 @@ private:
     static constexpr int kGewijzigd = 3;
 };
 
+// The dialog widened about its middle by what its list lacks to show every
+// column, as far as the screen has room.
+void BreedGenoeg(QTreeView *lijst)
+{
+    QWidget *venster = lijst->window();
+    const int tekort = lijst->header()->length() - lijst->viewport()->width();
+    const QScreen *scherm = venster->screen();
+    if (tekort <= 0 || !scherm)
+        return;
+    const QRect vrij = scherm->availableGeometry();
+    const QRect buiten = venster->frameGeometry();
+    const int erbij = qMin(tekort, vrij.width() - buiten.width());
+    if (erbij <= 0)
+        return;
+    QRect r = venster->geometry();
+    r.setWidth(r.width() + erbij);
+    const int links = qBound(vrij.left() + r.left() - buiten.left(), r.left() - erbij / 2,
+                             vrij.right() + 1 - (buiten.right() - r.right()) - r.width());
+    r.moveLeft(links);
+    venster->setGeometry(r);
+}
+
+// Qt's detail list opens its columns at widths made for its own English
+// texts ("10/29/81 02:02PM", "128.88 GB"), too narrow for the Dutch dates,
+// sizes and file kinds, which it then cuts. Each column is widened to what
+// its rows show once they are read (the list fills from a thread of its
+// own, and again for every folder entered), a long name to at most half the
+// screen. The dialog grows with them, and when it opens with the widths
+// Qt's dialog kept from an earlier run. Never narrowed: a width the user
+// gave stays.
+void KolommenOpInhoud(QTreeView *lijst)
+{
+    auto *later = new QTimer(lijst);
+    later->setSingleShot(true);
+    later->setInterval(0);
+    QObject::connect(later, &QTimer::timeout, lijst, [lijst, eerst = true]() mutable {
+        QHeaderView *kop = lijst->header();
+        const int hoogstens = lijst->screen()->availableGeometry().width() / 2;
+        // The hint of the view itself: text, icon and margins as it draws
+        // them.
+        const QAbstractItemView *beeld = lijst;
+        bool breder = false;
+        for (int k = 0; k < kop->count(); ++k) {
+            const int nodig = qMin(beeld->sizeHintForColumn(k), hoogstens);
+            if (!kop->isSectionHidden(k) && nodig > kop->sectionSize(k)) {
+                kop->resizeSection(k, nodig);
+                breder = true;
+            }
+        }
+        if ((breder || eerst) && lijst->isVisible()) {
+            eerst = false;
+            BreedGenoeg(lijst);
+        }
+    });
+    const auto pas = [later]() { later->start(); };
+    const QAbstractItemModel *model = lijst->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, later, pas);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, later, pas);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, later, pas);
+    QObject::connect(model, &QAbstractItemModel::modelReset, later, pas);
+}
+
 } // namespace
 
 QString ToonBestandsdialoog(QObject *ouder, const Bestandskiezer::Vraag &vraag, const Bestandskiezer::Start &start)
@@ -46,6 +112,8 @@ QString ToonBestandsdialoog(QObject *ouder, const Bestandskiezer::Vraag &vraag, 
     dialoog.setObjectName(QStringLiteral("Bestandsdialoog"));
     dialoog.setOption(QFileDialog::DontUseNativeDialog);
     dialoog.setProxyModel(new NederlandseBestanden(&dialoog));
+    if (auto *lijst = dialoog.findChild<QTreeView *>())
+        KolommenOpInhoud(lijst);
     switch (vraag.soort) {
     case Bestandskiezer::Soort::Openen:
         dialoog.setFileMode(QFileDialog::ExistingFile);

@@ -1,10 +1,24 @@
 #include "base/ui/veldverlaten.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+
+// The edit that takes what is typed in the widget that has the focus.
+QLineEdit *invoerVan(QWidget *widget)
+{
+    if (auto *lijst = qobject_cast<QComboBox *>(widget))
+        return lijst->lineEdit();
+    return qobject_cast<QLineEdit *>(widget);
+}
+
+} // namespace
 
 void VeldVerlaten::bij(QWidget *veld, std::function<bool()> check)
 {
@@ -20,13 +34,30 @@ const VeldVerlaten::Veld *VeldVerlaten::zoek(QObject *widget) const
     return nullptr;
 }
 
-bool VeldVerlaten::voerUit(const Veld &veld)
+bool VeldVerlaten::voerUit(const Veld &veld, bool metToetsen)
 {
     if (m_open == veld.widget)
         m_open = nullptr;
     m_wachtend.removeAll(veld.widget);
-    if (veld.check())
+    // The check runs after the focus moved on, and may fill or show again
+    // the field the user is now in, which puts its cursor at the end. Reached
+    // by Tab, that field had its whole text selected (or nothing in it), or
+    // with an input mask its cursor on the first place to type: it gets that
+    // back, so that what is typed next replaces its text rather than being
+    // added to it or refused by a full field.
+    const QPointer<QLineEdit> naar = metToetsen ? invoerVan(QApplication::focusWidget()) : nullptr;
+    const bool heel = naar && naar->selectedText() == naar->text();
+    const QString voor = naar ? naar->text() : QString();
+    const int cursor = naar ? naar->cursorPosition() : 0;
+    if (veld.check()) {
+        if (!naar || !naar->hasFocus())
+            return true;
+        if (heel && !naar->text().isEmpty() && (naar->text() != voor || !naar->hasSelectedText()))
+            naar->selectAll();
+        else if (!heel && !naar->hasSelectedText() && naar->cursorPosition() != cursor)
+            naar->setCursorPosition(cursor);
         return true;
+    }
     // Back into the field as if it had never been left: the field the focus
     // had gone to is not checked.
     veld.widget->setFocus(Qt::OtherFocusReason);
@@ -38,7 +69,7 @@ bool VeldVerlaten::voerUit(const Veld &veld)
 bool VeldVerlaten::Verlaat()
 {
     const Veld *veld = zoek(m_open);
-    return !veld || voerUit(*veld);
+    return !veld || voerUit(*veld, false);
 }
 
 bool VeldVerlaten::eventFilter(QObject *watched, QEvent *event)
@@ -58,16 +89,19 @@ bool VeldVerlaten::eventFilter(QObject *watched, QEvent *event)
                 m_open = nullptr;
             } else {
                 QWidget *veld = static_cast<QWidget *>(watched);
+                const bool metToetsen = focus->reason() == Qt::TabFocusReason ||
+                                        focus->reason() == Qt::BacktabFocusReason ||
+                                        focus->reason() == Qt::ShortcutFocusReason;
                 m_open = nullptr;
                 m_wachtend.append(veld);
-                QTimer::singleShot(0, this, [this, veld = QPointer<QWidget>(veld)]() {
+                QTimer::singleShot(0, this, [this, veld = QPointer<QWidget>(veld), metToetsen]() {
                     // A dialog that closed meanwhile checks nothing more.
                     if (!veld || !m_wachtend.contains(veld.data()) || !veld->isVisible()) {
                         m_wachtend.removeAll(veld.data());
                         return;
                     }
                     if (const Veld *v = zoek(veld.data()))
-                        voerUit(*v);
+                        voerUit(*v, metToetsen);
                 });
             }
         }

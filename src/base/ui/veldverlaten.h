@@ -12,7 +12,8 @@ class QWidget;
 // field. The check runs once the focus has moved on (so its message box does
 // not interrupt the focus change). When the focus goes to the dialog's OK
 // button the check is left to OK, which calls Verlaat first; when it goes to
-// a cancel button no check runs.
+// a cancel button no check runs. A field reached by the keyboard that the
+// check fills or shows again has its text selected, as Tab leaves it.
 class VeldVerlaten : public QObject
 {
     Q_OBJECT
@@ -46,7 +47,8 @@ private:
         std::function<bool()> check;
     };
     const Veld *zoek(QObject *widget) const;
-    bool voerUit(const Veld &veld);
+    // metToetsen: the focus left the field by Tab, Backtab or a shortcut.
+    bool voerUit(const Veld &veld, bool metToetsen);
 
     QList<Veld> m_velden;
     QList<QWidget *> m_ok;

@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/pagepainter.h"
 #include "base/tablemodel.h"
+#include "base/ui/doorschuiven.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldkoppeling.h"
 #include "base/ui/vormgeving.h"
@@ -743,7 +744,7 @@ void TfmHoklijstenOnderhoud::bbDuifVerwijderenClick()
 void TfmHoklijstenOnderhoud::dbeRingJaarChange(const QString &tekst)
 {
     if (tekst.size() >= 2 && m_onderhoud.IsBewerken())
-        dbeRingNummer->setFocus();
+        Doorschuiven::Verder(dbeRingNummer);
 }
 
 void TfmHoklijstenOnderhoud::dbeRingNummerChange(const QString &tekst)

@@ -1,6 +1,7 @@
 #include "loftlists/ui/fmhoklijstserie.h"
 
 #include "base/messages.h"
+#include "base/ui/doorschuiven.h"
 #include "base/ui/knoppen.h"
 #include "base/ui/veldverlaten.h"
 #include "base/ui/vormgeving.h"
@@ -75,6 +76,9 @@ TfmHoklijstSerie::TfmHoklijstSerie(AppContext &context, QWidget *parent)
     m_verlaten->annuleerKnop(bbAnnuleren);
 
     connect(edDuifJaar1, &QLineEdit::textChanged, edDuifJaar2, &QLineEdit::setText);
+    // The year of two digits moves on to the number, as in the loft-list
+    // window's quick entry.
+    Doorschuiven::BijVol(edDuifJaar1, 2, edDuifRing1);
     connect(bbOK, &QPushButton::clicked, this, &TfmHoklijstSerie::bbOKClick);
     connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -6,7 +6,9 @@
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +42,11 @@ TfmVluSel::TfmVluSel(AppContext &context, QWidget *parent) : QDialog(parent), m_
     layout->addWidget(DBGrid1);
     resize(360, 420);
 
+    // The list has the focus; a code typed there goes to the code box, the
+    // arrows in the code box move through the list.
+    DBGrid1->installEventFilter(this);
+    edVlucode->installEventFilter(this);
+
     connect(edVlucode, &QLineEdit::textEdited, this, &TfmVluSel::edVlucodeChange);
     connect(DBGrid1, &QAbstractItemView::clicked, this, &TfmVluSel::neemRij);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this]() {
@@ -57,12 +64,47 @@ void TfmVluSel::showEvent(QShowEvent *event)
 
 void TfmVluSel::FormActivate()
 {
-    bbOK->setFocus();
     m_selectie.SetTekst(edVlucode->text());
     m_selectie.Activeer();
     m_raster->koppel(m_ctx.dm.tbLossingen,
                      {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"), QStringLiteral("Losdatum")});
     edVlucode->setText(m_selectie.GetVluchtcode());
+    // On the flight offered: the arrows choose another, Enter takes it.
+    DBGrid1->setFocus();
+}
+
+bool TfmVluSel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *toets = static_cast<QKeyEvent *>(event);
+    QKeyEvent kopie(toets->type(), toets->key(), toets->modifiers(), toets->text(), toets->isAutoRepeat(),
+                    toets->count());
+    if (watched == DBGrid1) {
+        // A character starts a new code in place of the one shown.
+        const QString tekst = toets->text();
+        const bool teken = !tekst.isEmpty() && tekst.at(0).isPrint() &&
+                           !(toets->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (teken) {
+            edVlucode->setFocus(Qt::OtherFocusReason);
+            edVlucode->selectAll();
+            QCoreApplication::sendEvent(edVlucode, &kopie);
+            return true;
+        }
+    } else if (watched == edVlucode) {
+        switch (toets->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            DBGrid1->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(DBGrid1, &kopie);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfmVluSel::edVlucodeChange(const QString &text)

@@ -1,0 +1,63 @@
+// The flight selector as the main window opens it over the example club of
+// a first start (korvel-prepare: A01 still to be basketed, A02 flown),
+// driven with the keyboard alone.
+#include "app/ui/fmhoofd.h"
+#include "frame/hoofd.h"
+#include "masterdata/ui/fmvlusel.h"
+
+#include "contextfixture.h"
+#include "guiapp.h"
+#include "modaal.h"
+#include "toetsenbord.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct VluchtkeuzeTest : ContextTest
+{
+    void vulMap() override { ASSERT_EQ(QProcess::execute(QStringLiteral(KORVEL_PREPARE), {folder.path()}), 0); }
+
+    void SetUp() override
+    {
+        ContextTest::SetUp();
+        ASSERT_TRUE(hoofd.LeesInstallatie());
+    }
+};
+
+// The list has the focus on the current flight: Enter takes it, the arrows
+// move to another, a code typed moves to the first flight that begins with
+// it.
+TEST_F(VluchtkeuzeTest, TheFlightIsChosenWithTheKeyboard)
+{
+    const struct
+    {
+        const char *toetsen;
+        const char *vlucht;
+    } gevallen[] = {
+        {"\n", "A02"}, {"↑\n", "A01"}, {"↑↓\n", "A02"}, {"A01\n", "A01"}, {"a\n", "A01"}, {"A0↓\n", "A02"},
+    };
+    guiApp();
+    TfmHoofd venster(*ctx);
+    venster.bediening().OpenTabellen();
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.toetsen);
+        Hoofd::SchrijfActieveVluchtcode(QStringLiteral("A02"));
+        bool getoond = false;
+        opModaal<TfmVluSel>([&](TfmVluSel &kiezer) {
+            getoond = true;
+            EXPECT_TRUE(kiezer.DBGrid1->hasFocus());
+            typToetsen(QString::fromUtf8(g.toetsen));
+        });
+        venster.bbSelecteerVlucht->click();
+        EXPECT_TRUE(getoond);
+        EXPECT_TRUE(venster.edVlucht->text().startsWith(QString::fromLatin1(g.vlucht) + ' '))
+            << venster.edVlucht->text().toStdString();
+    }
+}
+
+} // namespace
