@@ -563,10 +563,12 @@ void TDM::setUpRules()
 
     // What is typed or imported into these tables ends up in the lines of the
     // program's files (flight files, release and member files, club lists,
-    // loft lists): a line break or a character that Windows-1252 cannot hold
+    // loft lists, the championships and their standings): a line break,
+    // another control character or a character that Windows-1252 cannot hold
     // is refused where it enters, not turned into "?" where it is written.
-    for (Table *t : {&tbLeden, &tbLosplaatsen, &tbLossingen, &tbHoklijsten, &tbVerenigingen, &tbUDP1, &tbUDP2, &tbUDP3,
-                     &tbUDP4, &tbUDP1Z})
+    // The work tables are left out: they are filled from these.
+    for (Table *t : {&tbLeden, &tbLosplaatsen, &tbLossingen, &tbHoklijsten, &tbKampSrt, &tbKampVlu, &tbVerenigingen,
+                     &tbUDP1, &tbUDP2, &tbUDP3, &tbUDP4, &tbUDP1Z})
         t->setLineTextOnly(true);
 
     // Displays: logical fields shown as marks, numbers by picture.

@@ -1,5 +1,6 @@
 #include "frame/instellingen.h"
 
+#include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
@@ -363,7 +364,17 @@ void Instellingen::LeesInstellingen(const QString &pad)
         const QString waarde = regel.mid(is + 1);
         for (const Sleutel &k : sleutels()) {
             if (k.lees && sleutel == QLatin1String(k.naam)) {
-                k.lees(*this, waarde);
+                // What the save would refuse is not taken either (a file from
+                // a backup or another computer): else no save of the settings
+                // could succeed again.
+                const QString weigering = lineTextRefusal(sleutel, waarde);
+                if (weigering.isEmpty())
+                    k.lees(*this, waarde);
+                else
+                    m_messages.inform(weigering + QStringLiteral("\n\nDeze waarde uit het bestand \"%1\" is niet "
+                                                                 "overgenomen; de instelling houdt haar vorige waarde.")
+                                                      .arg(bestand),
+                                      QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
                 break;
             }
         }
@@ -376,8 +387,18 @@ void Instellingen::SchrijfInstellingenbestand(const QString &pad)
     for (const Sleutel &k : sleutels()) {
         if (!k.schrijf)
             continue;
-        if (const std::optional<QString> waarde = k.schrijf(*this))
-            regels << QLatin1String(k.naam) + QLatin1Char('=') + *waarde;
+        const std::optional<QString> waarde = k.schrijf(*this);
+        if (!waarde)
+            continue;
+        // Each value is the text of one line of Windows-1252: a line break
+        // would split it, another control character is no text (a NUL ends a
+        // value read as a C string), and a character the code page lacks
+        // would come back as "?".
+        const QString naam = QLatin1String(k.naam);
+        const QString weigering = lineTextRefusal(naam, *waarde);
+        if (!weigering.isEmpty())
+            throw KorvelError(weigering + QStringLiteral("\n\nHet bestand \"%1\" is niet opgeslagen.").arg(pad));
+        regels << naam + QLatin1Char('=') + *waarde;
     }
     writeLinesIfChanged(inMap(pad), regels);
 }

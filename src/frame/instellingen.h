@@ -198,8 +198,9 @@ public:
     static void VerplaatsOudKorvelCfg();
 
     // Loads a settings file: the keys present are applied in file order, the
-    // others keep their values. A missing file reads as an empty one; one
-    // that cannot be read throws FileError.
+    // others keep their values. A value the save would refuse (a control
+    // character) is passed over with a message naming its key. A missing
+    // file reads as an empty one; one that cannot be read throws FileError.
     void LeesInstellingen(const QString &pad);
     // LeesInstellingen, then the costs, the poule levels and stakes (the two
     // level lists select the levels read) and the payouts.
@@ -212,7 +213,10 @@ public:
     // were written.
     bool SchrijfInstellingen(const QString &pad);
     // The first half: the settings file alone, keys in the file's order with
-    // the conditions of the current mode. Throws FileError.
+    // the conditions of the current mode. Throws FileError; a value that a
+    // line of the file cannot hold (a line break or another control
+    // character, a character Windows-1252 lacks) throws a KorvelError naming
+    // its key, and nothing is written.
     void SchrijfInstellingenbestand(const QString &pad);
 
     // The standard costs: "Data/Kosten.cfg" into tbStdKosten (14 levels), and back.

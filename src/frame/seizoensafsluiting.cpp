@@ -8,8 +8,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
+
+// The listed files deleted from the last to the first. A link is removed as
+// a link, never its target; with alleenGewone only what is still a regular
+// file goes.
+void verwijderLijst(const QDir &dir, const QStringList &namen, ProgressSink &voortgang, bool alleenGewone = false)
+{
+    for (auto it = namen.crbegin(); it != namen.crend(); ++it) {
+        const QString pad = dir.filePath(*it);
+        if (alleenGewone) {
+            const QFileInfo info(pad);
+            if (info.isSymLink() || !info.isFile())
+                continue;
+        }
+        voortgang.status(QStringLiteral("Verwijderen ") + *it);
+        QFile::remove(pad);
+    }
+}
 
 // The matching files are listed first and deleted from the last to the first.
 void verwijder(const QString &map, const QStringList &maskers, ProgressSink &voortgang)
@@ -18,16 +36,54 @@ void verwijder(const QString &map, const QStringList &maskers, ProgressSink &voo
     dir.setNameFilters(maskers);
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    const QStringList namen = dir.entryList();
-    for (auto it = namen.crbegin(); it != namen.crend(); ++it) {
-        voortgang.status(QStringLiteral("Verwijderen ") + *it);
-        QFile::remove(dir.filePath(*it));
-    }
+    verwijderLijst(dir, dir.entryList(), voortgang);
 }
 
 bool isMap(const QString &pad)
 {
     return QFileInfo(pad).isDir();
+}
+
+// True when the folder is the program folder or lies below it, links
+// followed.
+bool inProgrammamap(const QString &map)
+{
+    const QString pad = QFileInfo(map).canonicalFilePath();
+    const QString programmamap = QFileInfo(QDir::currentPath()).canonicalFilePath();
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity hoofdletters = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity hoofdletters = Qt::CaseSensitive;
+#endif
+    const QString eronder = programmamap.endsWith(QLatin1Char('/')) ? programmamap : programmamap + QLatin1Char('/');
+    return !pad.isEmpty() && (pad.compare(programmamap, hoofdletters) == 0 || pad.startsWith(eronder, hoofdletters));
+}
+
+// The UDP files of the other UDP import folder that the closing deletes,
+// known before anything is deleted.
+struct UdpOpruiming
+{
+    QString map; // empty: nothing is deleted there
+    QStringList bestanden;
+    bool buiten = false; // outside the program folder
+};
+
+// Only regular files named "*.UDP" in any case go: no link (its target
+// lies anywhere) and no hidden file (the user does not see it, so the
+// number asked about would not be what the user sees).
+UdpOpruiming udpOpruiming(const QString &udpMap)
+{
+    UdpOpruiming o;
+    if (udpMap.trimmed().isEmpty() || QDir::isRelativePath(udpMap) || !isMap(udpMap))
+        return o;
+    QDir dir(udpMap);
+    dir.setNameFilters({QStringLiteral("*.UDP")});
+    dir.setFilter(QDir::Files | QDir::NoSymLinks);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    o.map = QFileInfo(udpMap).canonicalFilePath();
+    o.bestanden = dir.entryList();
+    o.buiten = !inProgrammamap(o.map);
+    return o;
 }
 
 } // namespace
@@ -51,6 +107,23 @@ const QStringList &Seizoensmodusmappen()
 void SluitSeizoenAf(TDM &dm, const QString &udpMap, const SeizoensafsluitingKeuze &keuze, MessageService &messages,
                     ProgressSink &voortgang)
 {
+    // The setting may come from a backup or another computer: files outside
+    // the program folder go only when the user has seen where and how many.
+    const UdpOpruiming udp = keuze.Vluchten ? udpOpruiming(udpMap) : UdpOpruiming();
+    if (udp.buiten && !udp.bestanden.isEmpty()) {
+        const qsizetype n = udp.bestanden.size();
+        const QString tekst =
+            QStringLiteral("Ook worden buiten de Korvel-map, in de map voor het inlezen van UDP-bestanden\n\n%1\n\n%2 "
+                           "verwijderd. Doorgaan?")
+                .arg(QDir::toNativeSeparators(udp.map),
+                     n == 1 ? QStringLiteral("1 UDP-bestand") : QStringLiteral("%1 UDP-bestanden").arg(n));
+        if (messages.ask(tekst, QStringLiteral("Verwijderen UDP-bestanden"), MessageService::Kind::Warning,
+                         MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
+            throw AbortError();
+    }
+    voortgang.busy(true);
+    const auto klaar = qScopeGuard([&voortgang] { voortgang.busy(false); });
+
     if (keuze.Lossingsgegevens) {
         voortgang.status(QStringLiteral("Verwijderen lossingsgegevens ..."));
         Table &lossingen = dm.tbLossingen;
@@ -87,7 +160,7 @@ void SluitSeizoenAf(TDM &dm, const QString &udpMap, const SeizoensafsluitingKeuz
                                        "\"UDP-bestanden inlezen\" de volledige map op.")
                             .arg(udpMap),
                         titel, MessageService::Kind::Warning);
-    } else if (isMap(udpMap)) {
-        verwijder(udpMap, {QStringLiteral("*.UDP")}, voortgang);
+    } else if (!udp.map.isEmpty()) {
+        verwijderLijst(QDir(udp.map), udp.bestanden, voortgang, true);
     }
 }

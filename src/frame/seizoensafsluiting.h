@@ -26,11 +26,15 @@ const QStringList &Seizoensmaskers();
 // The mode folders after the data folder itself, in the order they are cleaned.
 const QStringList &Seizoensmodusmappen();
 
-// Runs the season closing (the user's questions come first). udpMap is the
-// other folder for reading UDP files (the setting TramonDir): its "*.UDP"
-// files are deleted only when it is a full path to an existing folder; an
-// empty or relative value is refused with a message, as it would otherwise
-// point into the program folder. A file that cannot be deleted is passed
-// over. Throws TableError when the releases table cannot be emptied.
+// Runs the season closing (the dialog's two questions come first). udpMap is
+// the other folder for reading UDP files (the setting TramonDir): its
+// "*.UDP" files are deleted only when it is a full path to an existing
+// folder; an empty or relative value is refused with a message, as it would
+// otherwise point into the program folder. Only regular files go there, no
+// link and no hidden file. When that folder lies outside the program folder
+// and holds such files, a question naming the folder and their number comes
+// before anything is deleted; No throws AbortError and nothing changes. The
+// hourglass shows while the work runs. A file that cannot be deleted is
+// passed over. Throws TableError when the releases table cannot be emptied.
 void SluitSeizoenAf(TDM &dm, const QString &udpMap, const SeizoensafsluitingKeuze &keuze, MessageService &messages,
                     ProgressSink &voortgang);

@@ -6,6 +6,7 @@
 #include "frame/hoofd.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSettings>
 
 namespace {
@@ -53,11 +54,14 @@ void Kampioenschapbeheer::VoegKampioenschapToe(const QString &naam)
 {
     Table &t = m_dm.tbKampSrt;
     t.insert();
+    // A refused value leaves no row in editing, which the next save would post.
+    auto afbreken = qScopeGuard([&t] { t.cancel(); });
     t.setValue(kKampioenschap, naam);
     t.setValue(kKopregel1, QStringLiteral("Stand ") + naam);
     t.setValue(kKopregel2, QString());
     t.setValue(kAantalVervallen, 0);
     t.post();
+    afbreken.dismiss();
 }
 
 void Kampioenschapbeheer::NieuwKampioenschap(const QString &naam)
@@ -113,9 +117,11 @@ void Kampioenschapbeheer::VoegVluchtToe(const QString &vluchtcode)
     if (t.hasKey({naam, vluchtcode}))
         throw MeldingsFout(QStringLiteral("Vlucht was al toegevoegd"));
     t.insert();
+    auto afbreken = qScopeGuard([&t] { t.cancel(); });
     t.setValue(kKampioenschap, naam);
     t.setValue(kVluchtcode, vluchtcode);
     t.post();
+    afbreken.dismiss();
 }
 
 bool Kampioenschapbeheer::VerwijderVlucht()

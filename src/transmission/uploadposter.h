@@ -23,7 +23,8 @@ class UploadVerbinding;
 // URL) and no cache header; it goes straight to the host, never through a
 // proxy, and the host's certificate is checked (a certificate that does not
 // check out ends the request before anything is sent). It goes out once: a
-// connection that closes before the answer fails the post.
+// connection that closes before the answer fails the post, and a redirect is
+// an answer with its status, never followed.
 //
 // Post waits for the answer while the event loop keeps turning, so a window
 // stays painted; its owner keeps the user from starting anything else then

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -196,6 +197,31 @@ TEST_F(MaintenanceCommandsTest, SeasonClosingAsksTwiceAndKeepsItsChoices)
     inDialoog<TfmSeizoensAfsluiting>([](TfmSeizoensAfsluiting &d) { EXPECT_FALSE(d.chkLossingsgegevens->isChecked()); },
                                      &gezien);
     klik("mnSeizoensafsluiting");
+}
+
+TEST_F(MaintenanceCommandsTest, SeasonClosingNamesTheUdpFolderOutsideAndNoKeepsEverything)
+{
+    QTemporaryDir buiten;
+    writeBytesAtomic(QDir(buiten.path()).filePath("DA011234.UDP"), "udp");
+    writeBytesAtomic("Data/QXDNA01", "vlucht");
+    inst->edTramonDir = buiten.path();
+    msg.expect("Weet u zeker", MessageService::Yes)
+        .expect("doorgaan?", MessageService::Yes)
+        .expect("Ook worden buiten de Korvel-map, in de map voor het inlezen van UDP-bestanden\n\n" +
+                    QDir::toNativeSeparators(QFileInfo(buiten.path()).canonicalFilePath()) +
+                    "\n\n1 UDP-bestand verwijderd. Doorgaan?",
+                MessageService::No);
+    inDialoog<TfmSeizoensAfsluiting>(
+        [](TfmSeizoensAfsluiting &d) {
+            QTest::mouseClick(d.bbOK, Qt::LeftButton);
+            EXPECT_TRUE(d.isVisible());
+        },
+        &gezien);
+    klik("mnSeizoensafsluiting");
+    msg.verify();
+    EXPECT_TRUE(QFileInfo::exists(QDir(buiten.path()).filePath("DA011234.UDP")));
+    EXPECT_TRUE(QFileInfo::exists("Data/QXDNA01"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MaintenanceCommandsTest, SeasonClosingEnterPressesTheButtonThatHasTheFocus)

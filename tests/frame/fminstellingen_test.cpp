@@ -11,11 +11,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -242,6 +244,28 @@ TEST_F(SettingsDialogTest, ReplyAddressesMayNotNameTheResultsService)
     e.edUplUdpReplyExit();
     EXPECT_EQ(e.edUplUdpReply2->text(), "uitslag@tordel.nl");
     e.accept();
+}
+
+// A folder pasted with a control character is refused when the dialog saves.
+TEST_F(SettingsDialogTest, APastedControlCharacterIsNotSaved)
+{
+    const QByteArray voor = readBytes("Data/Korvel.cfg");
+    TfmInstellingen &d = open("V");
+    const QList<QListWidgetItem *> udp = d.ListBox1->findItems("UDP-bestanden inlezen", Qt::MatchExactly);
+    ASSERT_EQ(udp.size(), 1);
+    d.ListBox1->setCurrentItem(udp[0]);
+    EXPECT_EQ(pagina(), "tbElConst");
+    QApplication::clipboard()->setText("d:\\Tra\x01mon");
+    d.edTramonDir->setFocus();
+    QTest::keyClick(d.edTramonDir, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d.edTramonDir, Qt::Key_V, Qt::ControlModifier);
+    msg.expect("Het veld TramonDir bevat het stuurteken U+0001, dat niet in de bestanden kan worden opgeslagen. "
+               "Gebruik een ander teken.\n\nHet bestand \"Data/Korvel.cfg\" is niet opgeslagen.");
+    QTest::mouseClick(d.bbOK, Qt::LeftButton);
+    msg.verify();
+    ASSERT_FALSE(msg.shown().isEmpty());
+    EXPECT_EQ(msg.shown().last().title, "Fout!");
+    EXPECT_EQ(readBytes("Data/Korvel.cfg"), voor);
 }
 
 TEST_F(SettingsDialogTest, ClosingInModeSWritesItsOwnFilesAndTheSharedOnes)

@@ -223,6 +223,63 @@ TEST_F(InstellingenTest, SavedValuesAreChecked)
     EXPECT_EQ(value(kKorvel, "PlaatscijfersGroepenOvernemen"), "J");
 }
 
+// Each value is the text of one line: a control character would be written
+// as it is, a line feed would make a line of its own.
+TEST_F(InstellingenTest, AValueWithAControlCharacterIsRefusedAndNothingIsWritten)
+{
+    s->SchrijfInstellingenbestand(kKorvel);
+    const QByteArray voor = bytes(kKorvel);
+    const QString weigering = ", dat niet in de bestanden kan worden opgeslagen. Gebruik een ander teken.";
+    const QString nietOpgeslagen = "\n\nHet bestand \"Data/Korvel.cfg\" is niet opgeslagen.";
+    const struct
+    {
+        const char *naam;
+        QString Instellingen::*veld;
+        QString waarde, melding;
+    } gevallen[] = {
+        {"0x01", &Instellingen::edTramonDir, QString("d:\\Tra\x01mon"),
+         "Het veld TramonDir bevat het stuurteken U+0001" + weigering},
+        {"tab", &Instellingen::edAangewAant, QString("1\t2"),
+         "Het veld AangewAant bevat het stuurteken U+0009 (tab)" + weigering},
+        {"line feed", &Instellingen::edUplUdpReply2, QString("a@b.nl\nTramonDir=/elders"),
+         "Het veld UplUdpReply2 mag geen regelovergang bevatten."},
+        {"NUL", &Instellingen::edUDP_Kring, QString("K") + QChar(0) + "x",
+         "Het veld UDPKring bevat het stuurteken U+0000" + weigering},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const QString was = (*s).*g.veld;
+        (*s).*g.veld = g.waarde;
+        try {
+            s->SchrijfInstellingenbestand(kKorvel);
+            ADD_FAILURE() << "written";
+        } catch (const KorvelError &e) {
+            EXPECT_EQ(e.message(), g.melding + nietOpgeslagen);
+        }
+        EXPECT_EQ(bytes(kKorvel), voor);
+        (*s).*g.veld = was;
+    }
+}
+
+// A file from a backup may hold such a value: it is not taken, or no save
+// could succeed again.
+TEST_F(InstellingenTest, AControlCharacterInTheFileIsNotTaken)
+{
+    write(kKorvel, {"TramonDir=d:\\Tra\x01mon", "UDPAfdeling=\t", "UDPKring=7"});
+    msg.expect("Het veld TramonDir bevat het stuurteken U+0001")
+        .expect("Het veld UDPAfdeling bevat het stuurteken U+0009 (tab)");
+    s->LeesInstellingen(kKorvel);
+    msg.verify();
+    EXPECT_TRUE(msg.shown().last().text.endsWith(
+        "Deze waarde uit het bestand \"Data/Korvel.cfg\" is niet overgenomen; de instelling houdt haar vorige "
+        "waarde."));
+    EXPECT_EQ(s->edTramonDir, "c:\\Tramon");
+    EXPECT_EQ(s->edUDP_Afdeling, "");
+    EXPECT_EQ(s->edUDP_Kring, "7");
+    s->SchrijfInstellingenbestand(kKorvel);
+    EXPECT_EQ(value(kKorvel, "TramonDir"), "c:\\Tramon");
+}
+
 TEST_F(InstellingenTest, KeysOfEachMode)
 {
     struct Case

@@ -14,6 +14,7 @@
 
 #include <QDirIterator>
 #include <QMap>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <zip.h>
@@ -353,6 +354,65 @@ TEST_F(OnderhoudTest, SeasonClosingNeverTakesAnEmptyOrRelativeUdpFolder)
         EXPECT_TRUE(QFileInfo::exists("udp/DA011234.UDP"));
         EXPECT_TRUE(QFileInfo::exists("DA011234.UDP"));
     }
+}
+
+// The UDP folder is a setting that may come from a backup: before anything
+// goes outside the program folder the user sees where and how many, and
+// only regular files go there.
+TEST_F(OnderhoudTest, SeasonClosingAsksBeforeDeletingUdpFilesOutsideTheProgramFolder)
+{
+    // Beside the program folder, its name beginning with the program folder's.
+    const QString buiten = folder.path() + " UDP";
+    ASSERT_TRUE(QDir().mkpath(buiten));
+    const auto opruimen = qScopeGuard([&buiten] { QDir(buiten).removeRecursively(); });
+    QTemporaryDir elders;
+    const QString map = QFileInfo(buiten).canonicalFilePath();
+    const QString doel = QDir(elders.path()).filePath("doel.UDP");
+    schrijf(doel, "doel");
+    for (const char *naam : {"DA011234.UDP", "w2.udp", "bewaar.txt", ".verborgen.UDP"})
+        schrijf(QDir(map).filePath(naam), naam);
+    QDir(map).mkdir("map.UDP");
+    ASSERT_TRUE(QFile::link(doel, QDir(map).filePath("koppeling.UDP")));
+    ASSERT_TRUE(QFile::link(map, "udp"));
+    const QStringList blijft{"bewaar.txt", ".verborgen.UDP", "map.UDP", "koppeling.UDP"};
+    const QString vraag = "Ook worden buiten de Korvel-map, in de map voor het inlezen van UDP-bestanden\n\n" +
+                          QDir::toNativeSeparators(map) + "\n\n2 UDP-bestanden verwijderd. Doorgaan?";
+
+    const struct
+    {
+        const char *naam;
+        QString udpMap;
+    } gevallen[] = {
+        {"a full path outside", buiten},
+        {"a link in the program folder to a folder outside", QDir("udp").absolutePath()},
+    };
+    schrijf("Data/QXDNA01", "vlucht");
+    voegLossingToe("A01");
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        msg.expect(vraag, MessageService::No);
+        EXPECT_THROW(SluitSeizoenAf(*dm, g.udpMap, {}, msg, voortgang), AbortError);
+        msg.verify();
+        EXPECT_EQ(msg.shown().last().title, "Verwijderen UDP-bestanden");
+        EXPECT_TRUE(QFileInfo::exists("Data/QXDNA01"));
+        dm->tbLossingen.open();
+        EXPECT_FALSE(dm->tbLossingen.isEmpty());
+        for (const char *naam : {"DA011234.UDP", "w2.udp"})
+            EXPECT_TRUE(QFileInfo::exists(QDir(map).filePath(naam))) << naam;
+    }
+
+    msg.expect(vraag, MessageService::Yes);
+    SluitSeizoenAf(*dm, buiten, {}, msg, voortgang);
+    EXPECT_FALSE(QFileInfo::exists("Data/QXDNA01"));
+    QStringList over = QDir(map).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    over.sort();
+    QStringList verwacht = blijft;
+    verwacht.sort();
+    EXPECT_EQ(over, verwacht);
+    EXPECT_EQ(readBytes(doel), "doel");
+
+    // Nothing left to delete there: no question.
+    SluitSeizoenAf(*dm, buiten, {}, msg, voortgang);
 }
 
 TEST_F(OnderhoudTest, ReindexRebuildsTheTablesThatExist)

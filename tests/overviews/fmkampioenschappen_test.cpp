@@ -15,6 +15,7 @@
 #include "tabelrijen.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -143,6 +144,21 @@ TEST_F(KampioenschappenVenster, ChampionshipsAndTheirFlightsAreKeptThroughTheBut
     venster->bbKampioenschapVerwijderen->click();
     EXPECT_EQ(venster->DBGrid1->model()->rowCount(), 7);
     EXPECT_TRUE(tabelRijen(dm->tbKampVlu).isEmpty());
+}
+
+// A title line pasted with a control character is refused as it enters.
+TEST_F(KampioenschappenVenster, APastedTitleLineWithAControlCharacterIsRefused)
+{
+    open();
+    QApplication::clipboard()->setText("Seizoen\t2025");
+    venster->dbtKopregel2->setFocus();
+    msg.expect("Het veld Kopregel2 bevat het stuurteken U+0009 (tab), dat niet in de bestanden kan worden "
+               "opgeslagen. Gebruik een ander teken.");
+    QTest::keyClick(venster->dbtKopregel2, Qt::Key_V, Qt::ControlModifier);
+    msg.verify();
+    EXPECT_EQ(venster->dbtKopregel2->text(), "");
+    kies("Jong");
+    EXPECT_EQ(tabelRij(dm->tbKampSrt, {"Fond"}).value("Kopregel2").toString(), "");
 }
 
 TEST_F(KampioenschappenVenster, ColumnsPerFlightDisableExactlyFiveButtonsAndTheOptionIsKept)

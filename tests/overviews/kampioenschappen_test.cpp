@@ -99,6 +99,35 @@ TEST_F(BeheerTest, NamesAreCheckedBeforeTheyAreAdded)
     EXPECT_EQ(namen().size(), 8);
 }
 
+// A control character in a name would be stored as it is and reach every
+// list the name is printed on; NUL would cut it there.
+TEST_F(BeheerTest, ANameWithAControlCharacterIsRefusedAndNothingIsStored)
+{
+    beheer->SetGroep("V");
+    const QString weigering = ", dat niet in de bestanden kan worden opgeslagen. Gebruik een ander teken.";
+    const struct
+    {
+        const char *naam;
+        QString kampioenschap, melding;
+    } gevallen[] = {
+        {"0x01", QString("Zomer\x01tour"), "Het veld Kampioenschap bevat het stuurteken U+0001" + weigering},
+        {"tab", QString("Zomer\ttour"), "Het veld Kampioenschap bevat het stuurteken U+0009 (tab)" + weigering},
+        {"line feed", QString("Zomer\ntour"), "Het veld Kampioenschap mag geen regelovergang bevatten."},
+        {"NUL", QString("Zomer") + QChar(0) + "tour", "Het veld Kampioenschap bevat het stuurteken U+0000" + weigering},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        msg.expect(g.melding);
+        EXPECT_FALSE(Probeer(msg, [&] { beheer->NieuwKampioenschap(g.kampioenschap); }));
+        msg.verify();
+        EXPECT_EQ(msg.shown().last().text, g.melding);
+    }
+    // Nothing was left in editing for the close to store.
+    beheer->Sluit();
+    beheer->SetGroep("V");
+    EXPECT_EQ(namen(), QStringList({"Fond", "Generaal", "Jong", "Midfond", "Natour", "Oud", "Vitesse"}));
+}
+
 TEST_F(BeheerTest, FlightsBelongToOneChampionshipAndGoWithIt)
 {
     beheer->SetGroep("V");

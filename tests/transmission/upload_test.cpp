@@ -256,6 +256,35 @@ TEST_F(UitslagUploadTest, AConnectionClosedBeforeTheAnswerGetsTheRequestOnce)
                                                         "antwoorden."}));
 }
 
+// An answer that sends the client on to another path of the same server.
+QByteArray omleiding(int status, const QString &host)
+{
+    const QByteArray body = "Elders\r\n";
+    return "HTTP/1.1 " + QByteArray::number(status) + " Elders\r\nLocation: https://" + host.toLatin1() +
+           "/elders\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// A redirect is answered, not followed: the request goes out once and the
+// code is shown. Qt Network tries to send the body again for 307 and 308,
+// which the one-shot body refuses; that is no lost connection.
+TEST_F(UitslagUploadTest, ARedirectIsShownWithItsCodeAndNotFollowed)
+{
+    for (const int status : {302, 307, 308}) {
+        SCOPED_TRACE(status);
+        const qsizetype eerder = server->verzoeken().size();
+        server->rauw(omleiding(status, server->host()), omleiding(status, server->host()).size());
+        msg.expect(QString("Uploaden udp-bestand is mislukt!\n\nFout code: %1").arg(status));
+        upload();
+        msg.verify();
+        EXPECT_EQ(msg.shown().last().title, "Upload fout");
+        EXPECT_EQ(msg.shown().last().text, QString("Uploaden udp-bestand is mislukt!\n\nFout code: %1").arg(status));
+        EXPECT_EQ(server->verzoeken().size(), eerder + 1);
+        EXPECT_EQ(server->verzoeken().last().regel, "POST /UplKR/upl_UDP_kr.php HTTP/1.1");
+        EXPECT_TRUE(readLines(FileNames::UploadStatusLog).contains(QString("StatusCode = %1").arg(status)));
+    }
+    EXPECT_EQ(server->verbindingen(), 3);
+}
+
 // An answer that is not whole within the time limit, or never whole, is no
 // success, also when its status line came and its body says done.
 TEST_F(UitslagUploadTest, AnAnswerNotWholeInTimeIsNoSuccess)
@@ -454,6 +483,25 @@ TEST_F(HoklijstUploadTest, EveryCompleteRingOfEveryMemberIsOneLine)
     upload();
     EXPECT_EQ(server->verzoeken().last().body,
               tekstdeel("Versie", "2017") + tekstdeel("Extra", "HokTokenXyz") + tekstdeel("Hoklijst", "") + Einde);
+}
+
+TEST_F(HoklijstUploadTest, ARedirectIsShownWithItsCodeAndNotFollowed)
+{
+    ring("1234", "0056", "21", "1234567");
+    for (const int status : {302, 307, 308}) {
+        SCOPED_TRACE(status);
+        const qsizetype eerder = server->verzoeken().size();
+        server->rauw(omleiding(status, server->host()), omleiding(status, server->host()).size());
+        msg.expect(QString("Uploaden hoklijsten is mislukt!\n\nFout code: %1").arg(status)).expect("Uploaden niet gelukt!");
+        upload();
+        msg.verify();
+        ASSERT_GE(msg.shown().size(), 2);
+        EXPECT_EQ(msg.shown()[msg.shown().size() - 2].title, "Upload fout");
+        EXPECT_EQ(msg.shown().last().text, "Uploaden niet gelukt!");
+        EXPECT_EQ(server->verzoeken().size(), eerder + 1);
+        EXPECT_EQ(server->verzoeken().last().regel, "POST /UplKR/uplhoklyst.php HTTP/1.1");
+    }
+    EXPECT_EQ(server->verbindingen(), 3);
 }
 
 TEST_F(HoklijstUploadTest, AFailedUploadIsNeverCalledDone)

@@ -7,7 +7,6 @@
 #include "frame/seizoensafsluiting.h"
 #include "frame/ui/statusvoortgang.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,19 +61,18 @@ void TfmSeizoensAfsluiting::bbOKClick()
     SeizoensafsluitingKeuze keuze;
     keuze.Lossingsgegevens = chkLossingsgegevens->isChecked();
     keuze.Vluchten = chkVluchten->isChecked();
+    // The closing asks about files outside the program folder before it
+    // shows the hourglass.
     StatusVoortgang voortgang(StatusBar1);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         SluitSeizoenAf(m_ctx.dm, m_ctx.instellingen.edTramonDir, keuze, msg, voortgang);
     } catch (const KorvelError &e) {
-        QApplication::restoreOverrideCursor();
         voortgang.status(QString());
         if (!e.isReported())
             msg.inform(e.message(), QStringLiteral("Seizoensafsluiting"), MessageService::Kind::Error);
         return;
     }
     voortgang.status(QStringLiteral("Seizoensafsluiting voltooid!"));
-    QApplication::restoreOverrideCursor();
     msg.showMessage(QStringLiteral("Seizoensafsluiting voltooid"));
     accept();
 }

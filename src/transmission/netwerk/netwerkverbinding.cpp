@@ -39,13 +39,36 @@ private:
     QIODevice &m_bron;
 };
 
-// A failure of the connection itself, also after the status came: the
-// answer is not whole. The other errors stand for a status of 400 or more.
+// A failure of the exchange itself, also after the status came: the answer
+// is not whole. The other errors come with a status that was received: one
+// of 400 or more, or a 307 or 308 whose body Qt Network wanted to send again
+// (ContentReSendError, also with redirects off; the one-shot body refuses).
 bool verbindingsfout(QNetworkReply::NetworkError fout)
 {
-    return (fout >= QNetworkReply::ConnectionRefusedError && fout <= QNetworkReply::UnknownNetworkError) ||
-           fout == QNetworkReply::ProtocolUnknownError || fout == QNetworkReply::ProtocolFailure ||
-           fout == QNetworkReply::ContentReSendError;
+    switch (fout) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolFailure:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Straight to the host, never through a proxy, on a connection of its own;
@@ -106,7 +129,8 @@ public:
 
         Antwoord uit;
         const QVariant status = antwoord->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        uit.beantwoord = status.isValid() && !verlopen && !verbindingsfout(antwoord->error());
+        const QNetworkReply::NetworkError fout = antwoord->error();
+        uit.beantwoord = status.isValid() && !verlopen && !verbindingsfout(fout);
         if (uit.beantwoord) {
             meldBegin();
             gegevens(antwoord->readAll());
@@ -115,13 +139,13 @@ public:
             uit.kopregels = antwoord->rawHeaderPairs();
         } else {
             // A refused certificate, a closed port, a connection that broke
-            // off or the time limit: the request itself failed.
-            // The refused second send reads as the close that caused it.
+            // off or the time limit: the request itself failed. Without a
+            // status the refused second send reads as the close that caused it.
             uit.verlopen = verlopen;
-            uit.verbroken = antwoord->error() == QNetworkReply::ContentReSendError;
+            uit.verbroken = fout == QNetworkReply::ContentReSendError;
             uit.fout = int(verlopen        ? QNetworkReply::TimeoutError
                            : uit.verbroken ? QNetworkReply::RemoteHostClosedError
-                                           : antwoord->error());
+                                           : fout);
             uit.reden = antwoord->errorString();
         }
         delete antwoord;
