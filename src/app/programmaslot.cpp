@@ -1,9 +1,10 @@
 #include "app/programmaslot.h"
 
 #include "base/filenames.h"
+#include "base/paths.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 
 #ifdef Q_OS_UNIX
@@ -32,7 +33,6 @@ QString NietAanTeMaken(const QString &map)
         .arg(map, FileNames::Slotbestand);
 }
 
-#ifdef Q_OS_UNIX
 QString GeenGewoonBestand(const QString &map)
 {
     return QStringLiteral("Korvel gebruikt het bestand %1 in de map %2 niet: het is geen gewoon bestand maar een "
@@ -41,15 +41,16 @@ QString GeenGewoonBestand(const QString &map)
         .arg(FileNames::Slotbestand, map);
 }
 
+#ifdef Q_OS_UNIX
 // Whether the name still names the open file: a Korvel letting its lock go
 // removes the file, and one that opened it just before then would hold a
 // lock on a file that no later start sees.
-bool NogDezelfde(int bestand, const QByteArray &naam)
+bool NogDezelfde(int bestand, const std::filesystem::path &naam)
 {
     struct stat open
     {
     }, opNaam{};
-    return ::fstat(bestand, &open) == 0 && ::lstat(naam.constData(), &opNaam) == 0 && open.st_dev == opNaam.st_dev &&
+    return ::fstat(bestand, &open) == 0 && ::lstat(naam.c_str(), &opNaam) == 0 && open.st_dev == opNaam.st_dev &&
            open.st_ino == opNaam.st_ino;
 }
 #endif
@@ -63,7 +64,7 @@ ProgrammaSlot::~ProgrammaSlot()
 #ifdef Q_OS_UNIX
     if (m_bestand >= 0) {
         // Removed while still locked, so that no start locks it in between.
-        ::unlink(QFile::encodeName(m_pad).constData());
+        ::unlink(systemPath(m_pad).c_str());
         ::close(m_bestand);
     }
 #endif
@@ -74,13 +75,17 @@ bool ProgrammaSlot::Neem(const QString &programmamap)
     const QString map = QDir::toNativeSeparators(QDir(programmamap).absolutePath());
     const QString pad = QDir(programmamap).absoluteFilePath(FileNames::Slotbestand);
 #ifdef Q_OS_UNIX
-    const QByteArray naam = QFile::encodeName(pad);
+    const std::filesystem::path naam = systemPath(pad);
     for (;;) {
         // The lock file is written to: a link put in its place would have
         // the write land on a file elsewhere.
-        const int bestand = ::open(naam.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int bestand = ::open(naam.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (bestand < 0) {
-            m_melding = errno == ELOOP ? GeenGewoonBestand(map) : NietAanTeMaken(map);
+            // A folder or a socket under the name cannot be opened at all;
+            // that is no fault of the folder's rights.
+            struct stat soort = {};
+            const bool anders = errno == ELOOP || (::lstat(naam.c_str(), &soort) == 0 && !S_ISREG(soort.st_mode));
+            m_melding = anders ? GeenGewoonBestand(map) : NietAanTeMaken(map);
             return false;
         }
         struct stat soort = {};
@@ -121,7 +126,10 @@ bool ProgrammaSlot::Neem(const QString &programmamap)
         m_melding.clear();
         return true;
     }
-    m_melding = m_slot->error() == QLockFile::LockFailedError ? DraaitAl(map) : NietAanTeMaken(map);
+    const QFileInfo slot(pad);
+    m_melding = m_slot->error() == QLockFile::LockFailedError           ? DraaitAl(map)
+                : slot.exists() && (!slot.isFile() || slot.isSymLink()) ? GeenGewoonBestand(map)
+                                                                        : NietAanTeMaken(map);
     m_slot.reset();
     return false;
 #endif

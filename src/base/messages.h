@@ -77,7 +77,8 @@ inline void ToonNogNiet(MessageService &messages, const QString &wat)
 }
 
 // Runs work that may fail; a failure is shown (unless it was already) and
-// gives false.
+// gives false. Whatever was thrown ends the work here: what a library throws
+// is shown as the error it stands for (OnverwachteFout).
 template <typename Werk>
 bool Probeer(MessageService &messages, Werk &&werk)
 {
@@ -86,6 +87,9 @@ bool Probeer(MessageService &messages, Werk &&werk)
         return true;
     } catch (const KorvelError &e) {
         ToonFout(messages, e);
+        return false;
+    } catch (...) {
+        ToonFout(messages, OnverwachteFout(std::current_exception()));
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString findIgnoringCase(const QString &folder, const QString &name, EntryKind kind)
@@ -60,3 +61,25 @@ bool staysInside(const QString &relativePath)
     }
     return true;
 }
+
+#ifdef Q_OS_WIN
+std::filesystem::path systemPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdWString());
+}
+
+QByteArray libraryPath(const QString &path)
+{
+    return path.toUtf8();
+}
+#else
+std::filesystem::path systemPath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QByteArray libraryPath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+#endif

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <filesystem>
 
 // Windows ignores the case of file names and the clubs' files come from
 // Windows: a file that comes from outside (a user's pick, an outside program,
@@ -30,3 +33,19 @@ QString checkedPlainFileName(const QString &name);
 // True when the relative path stays inside the folder it is taken from (no
 // absolute path, no drive letter, no ".." step out).
 bool staysInside(const QString &relativePath);
+
+// Every path that leaves Qt for the C++ library, a C library or the system
+// goes through one of these two, so that a folder named with letters beyond
+// ASCII ("Mijn map é") is the same folder there as in Qt.
+
+// The path for std::filesystem and the system's own calls (open, unlink,
+// dlopen; the wide calls on Windows). On POSIX it is made from the bytes of
+// the file system's own encoding, as Qt's file classes use them: made from a
+// wide string, the C++ library would convert it by the C locale and fail on
+// the first letter beyond ASCII.
+std::filesystem::path systemPath(const QString &path);
+
+// The path for a C library that takes a file name as a byte string (SQLite,
+// libzip): the system's bytes on POSIX, UTF-8 on Windows, where both
+// libraries read it so and convert it to the wide form themselves.
+QByteArray libraryPath(const QString &path);

@@ -3,6 +3,7 @@
 #include "base/tableintern.h"
 
 #include "base/cp1252.h"
+#include "base/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -367,7 +368,7 @@ std::shared_ptr<Table::Connection> connect(const QString &path)
         return conn;
     auto conn = std::make_shared<Table::Connection>();
     conn->path = key;
-    const int rc = sqlite3_open_v2(key.toUtf8().constData(), &conn->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+    const int rc = sqlite3_open_v2(libraryPath(key).constData(), &conn->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
         const QString err = describeSqlite(rc, conn->db);
@@ -530,7 +531,7 @@ QStringList filesInUse(const QStringList &paths)
     QStringList inUse;
     for (const QString &path : paths) {
         sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(libraryPath(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(db, 0);
             const int rc = execOnce(db, QStringLiteral("BEGIN EXCLUSIVE"));
             if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
@@ -600,7 +601,7 @@ bool attach(Conn &host, const std::shared_ptr<Conn> &file)
         sqlite3_finalize(s);
         return false;
     }
-    const QByteArray path = file->path.toUtf8();
+    const QByteArray path = libraryPath(file->path);
     sqlite3_bind_text(s, 1, path.constData(), int(path.size()), SQLITE_STATIC);
     sqlite3_bind_text(s, 2, schema.constData(), int(schema.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(s);

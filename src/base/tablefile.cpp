@@ -82,7 +82,7 @@ void Table::create(bool overwrite)
     QString failure;
     sqlite3 *db = nullptr;
     prepareSqlite();
-    int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(libraryPath(tmp).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         for (const QString &s : std::as_const(statements)) {
             rc = execOnce(db, s);
@@ -98,7 +98,7 @@ void Table::create(bool overwrite)
         throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden aangemaakt: %2").arg(path, failure));
     }
     std::error_code ec;
-    std::filesystem::rename(tmp.toStdString(), path.toStdString(), ec);
+    std::filesystem::rename(systemPath(tmp), systemPath(path), ec);
     if (ec) {
         QFile::remove(tmp);
         throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden aangemaakt: %2")
@@ -164,7 +164,7 @@ bool fileAsDefined(const QString &path, const TableDef &definition, bool rowsAll
     prepareSqlite();
     sqlite3 *db = nullptr;
     bool same = false;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(libraryPath(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         const QString tableName = QFileInfo(path).completeBaseName();
         QStringList found;
         sqlite3_stmt *s = nullptr;
@@ -454,7 +454,7 @@ void TableRebuild::commit()
     // A journal of the old file would be played back into the new one.
     QFile::remove(m_path + QStringLiteral("-journal"));
     std::error_code ec;
-    std::filesystem::rename(from.toStdString(), m_path.toStdString(), ec);
+    std::filesystem::rename(systemPath(from), systemPath(m_path), ec);
     if (ec)
         throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden vervangen: %2")
                              .arg(m_path, QString::fromLocal8Bit(ec.message().c_str())));

@@ -264,10 +264,35 @@ QString temporaryName(const QString &setName, const QString &name)
 void replace(const QString &from, const QString &to)
 {
     std::error_code ec;
-    std::filesystem::rename(from.toStdWString(), to.toStdWString(), ec);
+    std::filesystem::rename(systemPath(from), systemPath(to), ec);
     if (ec)
         throw FileError(
             QStringLiteral("Kan bestand \"%1\" niet vervangen: %2").arg(to, QString::fromLocal8Bit(ec.message().c_str())));
+}
+
+// Where the set keeps a file of its own (its note, a temporary file, the
+// note set aside) something else stands, a folder say: the program never
+// made it and does not remove it unasked, and every try would fail on it in
+// the system's words. The user is told what to remove.
+void requireFileOrNothing(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw FileError(QStringLiteral("Op de plaats van het bestand %1 staat een map of iets anders dan een gewoon "
+                                       "bestand; Korvel kan daar zijn eigen bestand niet bijhouden. Verwijder %1 en "
+                                       "probeer het opnieuw.")
+                            .arg(QDir::toNativeSeparators(path)));
+}
+
+// A line of a damaged note in quotes, as a message shows it: a note can be
+// anything that a backup brought back, a line of megabytes too, of which
+// the start is enough to recognise it.
+QString quotedLine(const QString &line)
+{
+    constexpr qsizetype kMost = 120;
+    if (line.size() <= kMost)
+        return QLatin1Char('"') + line + QLatin1Char('"');
+    return QStringLiteral("\"%1…\" (de eerste %2 van %3 tekens)").arg(line.left(kMost)).arg(kMost).arg(line.size());
 }
 
 void removeFile(const QString &path)
@@ -312,6 +337,9 @@ void FileSet::commit()
     for (const QFileInfo &f : left)
         if (f.fileName().startsWith(prefix))
             QFile::remove(f.absoluteFilePath());
+    for (const Entry &e : std::as_const(m_entries))
+        if (!e.remove)
+            requireFileOrNothing(inFolder(m_folder, temporaryName(m_setName, e.name)));
 
     QStringList note;
     try {
@@ -340,6 +368,7 @@ void FileSet::complete(const QString &folder, const QString &setName, const QStr
     const QString notePath = inFolder(folder, setName);
     if (!QFileInfo::exists(notePath))
         return;
+    requireFileOrNothing(notePath);
     const QStringList lines = readLines(notePath);
     // The whole note is checked before any of it is carried out.
     for (const QString &line : lines) {
@@ -348,18 +377,20 @@ void FileSet::complete(const QString &folder, const QString &setName, const QStr
             members.contains(name))
             continue;
         const QString aside = inFolder(folder, setName + QStringLiteral("~beschadigd"));
+        requireFileOrNothing(aside);
         replace(notePath, aside);
-        throw FileError(QStringLiteral("Het bestand %1 is beschadigd: de regel \"%2\" noemt iets anders dan de "
+        throw FileError(QStringLiteral("Het bestand %1 is beschadigd: de regel %2 noemt iets anders dan de "
                                        "bestanden %3. Er is geen bestand hernoemd of verwijderd; het beschadigde "
                                        "bestand staat nu opzij als %4.")
-                            .arg(QDir::toNativeSeparators(notePath), line, members.join(QStringLiteral(", ")),
-                                 QDir::toNativeSeparators(aside)));
+                            .arg(QDir::toNativeSeparators(notePath), quotedLine(line),
+                                 members.join(QStringLiteral(", ")), QDir::toNativeSeparators(aside)));
     }
     for (const QString &line : lines) {
         const QString name = line.mid(1);
         const QString target = inFolder(folder, name);
         if (line[0] == kReplaced) {
             const QString temporary = inFolder(folder, temporaryName(setName, name));
+            requireFileOrNothing(temporary);
             if (QFileInfo::exists(temporary)) {
                 step();
                 replace(temporary, target);

@@ -111,7 +111,7 @@ using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 ArchivePtr openForReading(const QString &archivePath)
 {
     int code = 0;
-    zip_t *archive = lz().zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    zip_t *archive = lz().zip_open(libraryPath(archivePath).constData(), ZIP_RDONLY, &code);
     if (!archive)
         throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2").arg(archivePath, zipErrorText(code)));
     return ArchivePtr(archive);
@@ -241,7 +241,7 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
     // libzip writes the archive to a temporary file of its own and renames it
     // over the target only when zip_close succeeds.
     int code = 0;
-    zip_t *archive = lz().zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t *archive = lz().zip_open(libraryPath(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
         throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, zipErrorText(code)));
     ArchivePtr guard(archive);
@@ -262,8 +262,7 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
         zip_source_t *source = member.sourceFile.isEmpty()
                                    ? lz().zip_source_buffer(archive, member.data.constData(),
                                                             zip_uint64_t(member.data.size()), 0)
-                                   : lz().zip_source_file(archive, QFile::encodeName(member.sourceFile).constData(), 0,
-                                                          -1);
+                                   : lz().zip_source_file(archive, libraryPath(member.sourceFile).constData(), 0, -1);
         if (!source)
             throw FileError(
                 QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));

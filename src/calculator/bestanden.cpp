@@ -123,9 +123,14 @@ std::string zoekZonderHoofdletters(const std::string &map, const std::string &na
     std::error_code fout;
     if (fs::exists(exact, fout))
         return exact.string();
-    for (fs::directory_iterator it(folder, fout), einde; !fout && it != einde; it.increment(fout))
-        if (gelijkZonderHoofdletters(it->path().filename().string(), naam))
+    for (fs::directory_iterator it(folder, fout), einde; !fout && it != einde; it.increment(fout)) {
+        // As UTF-8: on Windows the narrow form of a name with letters beyond
+        // the code page cannot be made, and the C++ library would throw.
+        const std::u8string gevonden = it->path().filename().u8string();
+        if (gelijkZonderHoofdletters(std::string_view(reinterpret_cast<const char *>(gevonden.data()), gevonden.size()),
+                                     naam))
             return it->path().string();
+    }
     return {};
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,26 +41,21 @@ bool heeftScherm()
 #endif
 }
 
-// The folder of the running program, with a separator at the end.
-std::string programmamap()
+// The folder of the running program, kept in the system's own form from
+// the call that names it to the call that loads a part from it, so that a
+// folder named with letters beyond ASCII is never converted on the way.
+std::filesystem::path programmamap()
 {
 #ifdef _WIN32
     wchar_t pad[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, pad, MAX_PATH);
-    std::wstring w(pad, n);
-    w.erase(w.find_last_of(L"\\/") + 1);
-    std::string uit(std::size_t(WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr)),
-                    '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), uit.data(), int(uit.size()), nullptr, nullptr);
-    return uit;
+    return std::filesystem::path(std::wstring(pad, n)).parent_path();
 #else
     char pad[4096];
     const ssize_t n = readlink("/proc/self/exe", pad, sizeof pad - 1);
     if (n <= 0)
-        return "./";
-    std::string uit(pad, std::size_t(n));
-    uit.erase(uit.find_last_of('/') + 1);
-    return uit;
+        return ".";
+    return std::filesystem::path(std::string(pad, std::size_t(n))).parent_path();
 #endif
 }
 
@@ -84,20 +80,23 @@ private:
     HerleiDeel *laad(const std::string &naam)
     {
 #ifdef _WIN32
-        const std::string pad = programmamap() + naam + ".dll";
-        HMODULE module = LoadLibraryA(pad.c_str());
+        const std::filesystem::path pad = programmamap() / (naam + ".dll");
+        HMODULE module = LoadLibraryW(pad.c_str());
         auto *maak = module ? reinterpret_cast<HerleiDeelMakenFunctie *>(GetProcAddress(module, kHerleiDeelMaken))
                             : nullptr;
         const std::string fout = "kan niet worden geladen";
+        const std::u8string utf8 = pad.u8string();
+        const std::string padTekst(utf8.begin(), utf8.end());
 #else
-        const std::string pad = programmamap() + naam + ".so";
+        const std::filesystem::path pad = programmamap() / (naam + ".so");
         void *module = dlopen(pad.c_str(), RTLD_NOW | RTLD_LOCAL);
         auto *maak = module ? reinterpret_cast<HerleiDeelMakenFunctie *>(dlsym(module, kHerleiDeelMaken)) : nullptr;
         const char *reden = dlerror();
         const std::string fout = reden ? reden : "kan niet worden geladen";
+        const std::string &padTekst = pad.native();
 #endif
         if (!maak) {
-            std::fprintf(stderr, "Herlei: %s: %s\n", pad.c_str(), fout.c_str());
+            std::fprintf(stderr, "Herlei: %s: %s\n", padTekst.c_str(), fout.c_str());
             return nullptr;
         }
         // The library stays loaded until the program ends: Qt keeps handlers

@@ -94,11 +94,6 @@ void stap()
         stapHaak()();
 }
 
-std::filesystem::path fsPad(const QString &pad)
-{
-    return std::filesystem::path(QFile::encodeName(pad).toStdString());
-}
-
 // The folder's files and folders again under doel. A file is linked where the
 // file system allows it (the restore replaces what it puts back by a new
 // file, so the data folder's own file is never written through the link),
@@ -122,7 +117,7 @@ void kopieerMap(const QString &bron, const QString &doel)
             continue;
         }
         std::error_code ec;
-        std::filesystem::create_hard_link(fsPad(pad), fsPad(naar), ec);
+        std::filesystem::create_hard_link(systemPath(pad), systemPath(naar), ec);
         if (ec && !QFile::copy(pad, naar))
             throw FileError(QStringLiteral("Kan bestand \"%1\" niet kopiëren naar \"%2\".").arg(pad, naar));
     }
@@ -274,7 +269,7 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
         if (!QFile::setPermissions(tijdelijk, rechten))
             throw FileError(QStringLiteral("Kan de rechten van \"%1\" niet zetten.").arg(tijdelijk));
         std::error_code ec;
-        std::filesystem::rename(fsPad(tijdelijk), fsPad(archief), ec);
+        std::filesystem::rename(systemPath(tijdelijk), systemPath(archief), ec);
         if (ec)
             throw FileError(
                 QStringLiteral("Kan \"%1\" niet vervangen: %2").arg(archief, QString::fromLocal8Bit(ec.message().c_str())));

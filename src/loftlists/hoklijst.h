@@ -105,7 +105,7 @@ void WijzigElkeRing(Table &hoklijst, Wijzig &&wijzig)
         }
         Bewaar(hoklijst);
         tx.commit();
-    } catch (const KorvelError &) {
+    } catch (...) {
         hoklijst.cancel();
         throw;
     }

@@ -152,7 +152,7 @@ int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &r
         }
         ledenLezen.commit();
         tx.commit();
-    } catch (const KorvelError &) {
+    } catch (...) {
         hok.cancel();
         throw;
     }

@@ -85,7 +85,7 @@ int HoklijstSerie::VoegSerieToe(const QString &vernr, const QString &lidnr, cons
                 ++toegevoegd;
         }
         tx.commit();
-    } catch (const KorvelError &) {
+    } catch (...) {
         hok.cancel();
         throw;
     }

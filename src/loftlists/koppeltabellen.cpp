@@ -62,7 +62,7 @@ void KoppeltabelImport::ImporteerLid(const QString &vernr, const QString &lidnr)
         Schrijver schrijver(hok);
         leesLid(vernr, lidnr, schrijver);
         tx.commit();
-    } catch (const KorvelError &) {
+    } catch (...) {
         hok.cancel();
         throw;
     }
@@ -89,7 +89,7 @@ void KoppeltabelImport::ImporteerAlleLeden(ProgressSink &voortgang)
             voortgang.progress(++gedaan, aantal);
         }
         tx.commit();
-    } catch (const KorvelError &) {
+    } catch (...) {
         hok.cancel();
         throw;
     }

@@ -87,7 +87,7 @@ void ReorganiseerHoklijsten(Table &hoklijst, Table &tmpHok)
             }
         }
         tx.commit();
-    } catch (const KorvelError &) {
+    } catch (...) {
         hoklijst.cancel();
         tmpHok.cancel();
         throw;

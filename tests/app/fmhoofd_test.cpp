@@ -35,7 +35,11 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -156,6 +160,56 @@ TEST_F(MainWindowTest, ACommandBeforeTheFirstDrawingRunsTheStartUpFirst)
     QTest::mouseClick(venster->modusKnop("spbGroepA"), Qt::LeftButton);
     EXPECT_EQ(hoofd.GetGroep(), "A");
     EXPECT_FALSE(startwerk);
+}
+
+// Whatever the engine of a command throws, a library's exception too, ends
+// that command with its words in the error box, and the program goes on: the
+// next command runs.
+TEST_F(MainWindowTest, ACommandEndedByAnyExceptionSaysSoAndTheProgramGoesOn)
+{
+    msg.allowAll();
+    rekenprogrammaIn(folder.file("elders"));
+    const struct
+    {
+        const char *naam;
+        std::function<void()> gooi;
+        QString gezegd;
+    } gevallen[] = {
+        {"the C++ library's file system",
+         []() {
+             throw std::filesystem::filesystem_error("Cannot convert character sequence",
+                                                     std::make_error_code(std::errc::illegal_byte_sequence));
+         },
+         "De bewerking is afgebroken door een onverwachte fout:\n\nfilesystem error: Cannot convert character "
+         "sequence"},
+        {"a runtime error", []() { throw std::runtime_error("kapot"); },
+         "De bewerking is afgebroken door een onverwachte fout:\n\nkapot"},
+        {"no memory", []() { throw std::bad_alloc(); }, "Er is niet genoeg geheugen voor deze bewerking."},
+        {"of no known kind", []() { throw 42; }, "De bewerking is afgebroken door een onbekende fout."},
+    };
+    venster->show();
+    QToolBar *balk = venster->findChild<QToolBar *>("ToolBar1");
+    ASSERT_NE(balk, nullptr);
+    QWidget *knop = balk->widgetForAction(venster->actie("ToolButton1"));
+    // The first click runs the start-up sequence as well.
+    int gedaan = 0;
+    const auto werkt = [&]() { ++gedaan; };
+    venster->setCommando("ToolButton1", werkt);
+    QTest::mouseClick(knop, Qt::LeftButton);
+    ASSERT_EQ(gedaan, 1);
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        venster->setCommando("ToolButton1", g.gooi);
+        const qsizetype eerder = msg.shown().size();
+        QTest::mouseClick(knop, Qt::LeftButton);
+        ASSERT_EQ(msg.shown().size(), eerder + 1);
+        EXPECT_TRUE(msg.shown().last().text.startsWith(g.gezegd)) << msg.shown().last().text.toStdString();
+        EXPECT_EQ(msg.shown().last().title, "Fout!");
+        EXPECT_EQ(msg.shown().last().kind, MessageService::Kind::Error);
+    }
+    venster->setCommando("ToolButton1", werkt);
+    QTest::mouseClick(knop, Qt::LeftButton);
+    EXPECT_EQ(gedaan, 2);
 }
 
 // An error in the start work ends the program with its message, before the

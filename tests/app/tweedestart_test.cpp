@@ -23,6 +23,9 @@
 #include <map>
 
 #ifdef Q_OS_UNIX
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -173,7 +176,9 @@ TEST(TweedeStart, TheFolderLockIsHeldOnceAndGoneWhenLetGo)
 
 #ifdef Q_OS_UNIX
 // A lock file that is a link to a file elsewhere is not written through: the
-// file stays as it was and the lock is refused with a message.
+// file stays as it was and the lock is refused with a message. A folder or a
+// socket in its place is refused with the same words, not as a folder that
+// cannot be written to.
 TEST(TweedeStart, ALockFileThatIsALinkIsRefusedAndItsTargetKept)
 {
     kernApp();
@@ -186,21 +191,38 @@ TEST(TweedeStart, ALockFileThatIsALinkIsRefusedAndItsTargetKept)
         const char *naam;
         bool (*maak)(const QString &doel, const QString &pad);
     };
-    const Geval gevallen[] = {{"symbolic link", [](const QString &d, const QString &p) { return QFile::link(d, p); }},
-                              {"hard link", [](const QString &d, const QString &p) {
-                                   return ::link(QFile::encodeName(d).constData(), QFile::encodeName(p).constData()) == 0;
-                               }}};
+    const Geval gevallen[] = {
+        {"symbolic link", [](const QString &d, const QString &p) { return QFile::link(d, p); }},
+        {"hard link",
+         [](const QString &d, const QString &p) {
+             return ::link(QFile::encodeName(d).constData(), QFile::encodeName(p).constData()) == 0;
+         }},
+        {"folder", [](const QString &, const QString &p) { return QDir().mkdir(p); }},
+        {"socket", [](const QString &, const QString &p) {
+             // Bound by its short relative name: a socket's path is limited.
+             const QByteArray naam = QFile::encodeName(QDir::current().relativeFilePath(p));
+             sockaddr_un adres{};
+             adres.sun_family = AF_UNIX;
+             std::memcpy(adres.sun_path, naam.constData(), std::size_t(naam.size()));
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool gebonden = s >= 0 && ::bind(s, reinterpret_cast<sockaddr *>(&adres), sizeof adres) == 0;
+             ::close(s);
+             return gebonden;
+         }}};
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
         writeBytesAtomic(doel, "gegevens van elders\n");
         QFile::remove(pad);
+        QDir().rmdir(pad);
         ASSERT_TRUE(g.maak(doel, pad));
         {
             ProgrammaSlot slot;
             EXPECT_FALSE(slot.Neem("programma"));
             EXPECT_TRUE(slot.Melding().contains("geen gewoon bestand")) << slot.Melding().toStdString();
+            EXPECT_FALSE(slot.Melding().contains("beschrijfbaar")) << slot.Melding().toStdString();
         }
         EXPECT_EQ(readBytes(doel), "gegevens van elders\n");
+        EXPECT_TRUE(QFileInfo(pad).exists());
     }
 }
 #endif

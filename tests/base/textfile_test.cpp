@@ -1,7 +1,9 @@
 #include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/paths.h"
+#include "base/table.h"
 #include "base/textfile.h"
+#include "base/ziparchive.h"
 
 #include "tempfolder.h"
 
@@ -232,7 +234,8 @@ TEST(Paths, NamesThatWouldLeaveTheirFolder)
 
 // A set's note comes back from a backup as it was packed: one that names
 // anything but the set's own files is damage. Nothing of it is done, it is
-// set aside, and the error says so.
+// set aside, and the error says so, quoting no more than the start of a
+// line of any length.
 TEST(FileSetNote, ANoteNamingAnythingButItsOwnFilesIsSetAsideUntouched)
 {
     TempProgramFolder folder;
@@ -252,6 +255,7 @@ TEST(FileSetNote, ANoteNamingAnythingButItsOwnFilesIsSetAsideUntouched)
         {"a good line before a bad one", "-QXPTA02\n-../buiten.txt"},
         {"a line without its sign", "QXPTA02"},
         {"a sign without a name", "-"},
+        {"one line of ten megabytes", "-" + QString(10 << 20, 'x')},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -263,19 +267,25 @@ TEST(FileSetNote, ANoteNamingAnythingButItsOwnFilesIsSetAsideUntouched)
             writeBytesAtomic(pad, "punten");
         // What a replacing line would put in place: "<set>." + its name.
         writeBytesAtomic("Data/~PuntenA02../buiten.txt", "kwaad");
-        const QByteArray notitie = g.notitie.toUtf8() + "\r\n";
+        // As the program writes its notes: in Windows-1252.
+        const QByteArray notitie = encodeCp1252(g.notitie) + "\r\n";
         writeBytesAtomic("Data/~PuntenA02", notitie);
 
         try {
             FileSet::complete("Data", "~PuntenA02", leden);
             ADD_FAILURE() << "no error";
         } catch (const FileError &e) {
-            EXPECT_TRUE(e.message().startsWith("Het bestand Data/~PuntenA02 is beschadigd: de regel \"" +
-                                               g.notitie.section('\n', -1) +
-                                               "\" noemt iets anders dan de "
-                                               "bestanden QXDKA02, QXPTA02, QXPHA02, QXPLA02. Er is geen bestand "
-                                               "hernoemd of verwijderd"))
-                << e.message().toStdString();
+            const QString regel = g.notitie.section('\n', -1);
+            EXPECT_TRUE(e.message().startsWith("Het bestand Data/~PuntenA02 is beschadigd: de regel \"" + regel.left(100)))
+                << e.message().left(300).toStdString();
+            EXPECT_TRUE(e.message().contains(" noemt iets anders dan de bestanden QXDKA02, QXPTA02, QXPHA02, QXPLA02. "
+                                             "Er is geen bestand hernoemd of verwijderd"))
+                << e.message().left(300).toStdString();
+            if (regel.size() > 1000) {
+                EXPECT_TRUE(e.message().contains("…\" (de eerste 120 van 10485761 tekens) noemt"))
+                    << e.message().left(300).toStdString();
+            }
+            EXPECT_LT(e.message().size(), 600);
         }
         EXPECT_EQ(readBytes(buiten), "van de gebruiker");
         for (const char *pad : {"Data/QXPTA02", "Data/QXPTA03", "Data/sub/QXPTA02"})
@@ -294,4 +304,92 @@ TEST(FileSetNote, ANoteNamingAnythingButItsOwnFilesIsSetAsideUntouched)
     EXPECT_EQ(readBytes("Data/QXDKA02"), "nieuw");
     EXPECT_FALSE(QFileInfo::exists("Data/QXPTA02"));
     EXPECT_FALSE(QFileInfo::exists("Data/~PuntenA02"));
+}
+
+// Where the set keeps a file of its own, a folder the program never made
+// stops the set with words that say what to remove, not the system's own;
+// the folder and the set's files stay, and once the folder is gone the set
+// is written.
+TEST(FileSetNote, AFolderWhereTheSetKeepsAFileIsNamedForRemoval)
+{
+    TempProgramFolder folder;
+    const QStringList leden{"QXDKA02", "QXPTA02"};
+    const struct
+    {
+        const char *naam;
+        const char *map;
+        QStringList notitie;
+    } gevallen[] = {
+        {"the note", "Data/~PuntenA02", {}},
+        {"a temporary file that the note puts in place", "Data/~PuntenA02.QXPTA02", {"+QXPTA02"}},
+        {"the temporary file of the commit", "Data/~PuntenA02.QXDKA02", {}},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir("Data").removeRecursively();
+        QDir().mkpath(QString(g.map) + "/van de gebruiker");
+        writeBytesAtomic("Data/QXDKA02", "oud");
+        writeBytesAtomic("Data/QXPTA02", "punten");
+        if (!g.notitie.isEmpty())
+            writeLines("Data/~PuntenA02", g.notitie);
+        const auto schrijf = [&]() {
+            FileSet set("Data", "~PuntenA02", leden);
+            set.writeBytes("QXDKA02", "nieuw");
+            set.commit();
+        };
+        try {
+            schrijf();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.message(),
+                      QString("Op de plaats van het bestand %1 staat een map of iets anders dan een gewoon "
+                              "bestand; Korvel kan daar zijn eigen bestand niet bijhouden. Verwijder %1 "
+                              "en probeer het opnieuw.")
+                          .arg(g.map));
+        }
+        EXPECT_TRUE(QFileInfo(QString(g.map) + "/van de gebruiker").isDir());
+        EXPECT_EQ(readBytes("Data/QXDKA02"), "oud");
+        EXPECT_EQ(readBytes("Data/QXPTA02"), "punten");
+
+        QDir(g.map).removeRecursively();
+        schrijf();
+        EXPECT_EQ(readBytes("Data/QXDKA02"), "nieuw");
+    }
+}
+
+// A program folder named with letters beyond ASCII is the same folder to
+// every library the program hands a path to: the file sets' renames, the
+// table files (made under a temporary name and renamed), the archives of
+// the zip library (one file taken from a file as well).
+TEST(Paths, AFolderNamedBeyondAsciiReachesEveryLibrary)
+{
+    TempProgramFolder folder;
+    const QString map = QDir::current().absoluteFilePath(QString::fromUtf8("Mijn map \u00e9 \u00fc \u20ac"));
+    ASSERT_TRUE(QDir().mkpath(map));
+
+    FileSet set(map, "~Set", {"A"});
+    set.writeBytes("A", "nieuw");
+    set.commit();
+    EXPECT_EQ(readBytes(QDir(map).filePath("A")), "nieuw");
+
+    TableDef def;
+    def.fields = {textField("Naam", 20)};
+    def.primaryKey = {"Naam"};
+    {
+        Table t(map, "Leden", def);
+        t.create();
+        t.open();
+        t.insert();
+        t["Naam"].setAsString(QString::fromUtf8("Ren\u00e9"));
+        t.post();
+    }
+    Table weer(map, "Leden", def);
+    weer.open();
+    weer.first();
+    EXPECT_EQ(weer.str("Naam"), QString::fromUtf8("Ren\u00e9"));
+
+    const QString archief = QDir(map).filePath("Kopie.zip");
+    writeZip(archief, {{"Lid.txt", "lid"}, {"A", {}, QDir(map).filePath("A")}});
+    EXPECT_EQ(readZipMember(archief, "Lid.txt", 100), QByteArray("lid"));
+    EXPECT_EQ(readZipMember(archief, "A", 100), QByteArray("nieuw"));
 }

@@ -780,7 +780,8 @@ void TfmHoofd::FormActivate()
         const std::function<void()> werk = std::exchange(m_startwerk, nullptr);
         try {
             werk();
-        } catch (const KorvelError &e) {
+        } catch (...) {
+            const KorvelError e = OnverwachteFout(std::current_exception());
             if (!e.isReported())
                 m_ctx.msg.inform(e.message(), QStringLiteral("Programma fout"), MessageService::Kind::Error);
             m_eindeGevraagd = true;
@@ -792,7 +793,8 @@ void TfmHoofd::FormActivate()
     vensterTeksten();
     try {
         m_eindeGevraagd = m_bediening.Opstarten(m_toonOudeVluchten) || m_eindeGevraagd;
-    } catch (const KorvelError &e) {
+    } catch (...) {
+        const KorvelError e = OnverwachteFout(std::current_exception());
         if (!e.isReported())
             m_ctx.msg.inform(e.message(), QStringLiteral("Programma fout"), MessageService::Kind::Error);
     }

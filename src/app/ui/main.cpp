@@ -1,6 +1,7 @@
 #include "app/lettertypenvooraf.h"
 #include "app/programmaslot.h"
 #include "app/ui/fmhoofd.h"
+#include "app/ui/korvelapplicatie.h"
 #include "app/ui/stijlicoon.h"
 #include "base/errors.h"
 #include "base/launcher.h"
@@ -22,41 +23,11 @@
 #include <QTextStream>
 #include <QTimer>
 
-namespace {
-
-// An error that a command lets through (a table locked by another program,
-// a full disk) is told to the user and the program goes on: ending it here
-// would lose every edit not yet saved.
-class KorvelApplication : public QApplication
-{
-public:
-    KorvelApplication(int &argc, char **argv) : QApplication(argc, argv) {}
-
-    void setMessages(MessageService &messages) { m_messages = &messages; }
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const KorvelError &e) {
-            if (!m_messages)
-                throw;
-            ToonFout(*m_messages, e);
-            return true;
-        }
-    }
-
-private:
-    MessageService *m_messages = nullptr;
-};
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     MaakNederlandsStandaard();
     LettertypenVooraf lettertypen;
-    KorvelApplication app(argc, argv);
+    KorvelApplicatie app(argc, argv);
     QApplication::setStyle(new UitstelStijl);
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationName(QStringLiteral("Tordel"));
@@ -121,7 +92,8 @@ int main(int argc, char *argv[])
             QTimer::singleShot(0, &app, &QApplication::quit);
         const int code = app.exec();
         return venster.IsStartMislukt() ? 1 : code;
-    } catch (const KorvelError &e) {
+    } catch (...) {
+        const KorvelError e = OnverwachteFout(std::current_exception());
         messages.setParent(nullptr);
         if (!e.isReported())
             messages.inform(e.message(), QStringLiteral("Programma fout"), MessageService::Kind::Error);
