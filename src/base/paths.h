@@ -1,9 +1,14 @@
 #pragma once
 
+#include "base/errors.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 
 // Windows ignores the case of file names and the clubs' files come from
 // Windows: a file that comes from outside (a user's pick, an outside program,
@@ -49,3 +54,58 @@ std::filesystem::path systemPath(const QString &path);
 // libzip): the system's bytes on POSIX, UTF-8 on Windows, where both
 // libraries read it so and convert it to the wide form themselves.
 QByteArray libraryPath(const QString &path);
+// ---- Stored values in file names ------------------------------------------------
+//
+// A value read from a table, a settings file or a received file becomes part
+// of a file name only through fileNameFrom, which first holds it against
+// what its field allows. A backup brings tables and settings back as they
+// were packed, and a restored table keeps the field widths of its own file,
+// so a value is checked by its kind, never by the width that happens to
+// hold it.
+
+// The kinds of value that name files, by the field that holds them.
+enum class StoredField {
+    Vluchtcode, // a letter A-Z (either case) and two digits
+    Vernr,      // a club number: four digits
+    Lidnummer,  // a member number: the club's four digits and the member's own four
+};
+
+// True when value is what a field of that kind allows.
+bool isValidStoredValue(StoredField field, QStringView value);
+
+// A value refused before it became part of a file name. A single operation
+// ends with it; a batch that walks rows skips the row and says so with
+// skippedMessage, naming where the row is.
+class InvalidStoredValue : public KorvelError
+{
+public:
+    // source, when given, says where the value was read ("Installatie.cfg").
+    InvalidStoredValue(StoredField field, const QString &value, const QString &source = {});
+    StoredField field() const { return m_field; }
+    const QString &value() const { return m_value; }
+    // The message of a batch that skips the row: where names the table and
+    // the row ("KampVlu.DB, rij 2").
+    QString skippedMessage(const QString &where) const;
+
+private:
+    StoredField m_field;
+    QString m_value;
+};
+
+// A piece of a file name: fixed text of the program, or a stored value with
+// the kind of its field (and where it was read, for the message).
+struct NamePart
+{
+    NamePart(const QString &fixed) : text(fixed) {}
+    NamePart(StoredField kind, const QString &value, const QString &source = {})
+        : text(value), field(kind), source(source)
+    {}
+    QString text;
+    std::optional<StoredField> field;
+    QString source;
+};
+
+// The file name of the parts in order. Throws InvalidStoredValue for the
+// first stored value that its field does not allow, so that nothing of it
+// reaches the file system.
+QString fileNameFrom(std::initializer_list<NamePart> parts);

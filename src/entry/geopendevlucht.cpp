@@ -4,10 +4,12 @@
 #include "base/filenames.h"
 #include "base/lidnummer.h"
 #include "base/messages.h"
+#include "base/paths.h"
 #include "entry/vluchtlossing.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
+#include "udp/udpbestand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,7 +69,7 @@ QString GeopendeVlucht::GetLidnummer() const
 
 QString GeopendeVlucht::Vluchtbestand() const
 {
-    return QDir(m_datamap).filePath(FileNames::VluchtbestandPrefix + m_vluchtcode);
+    return QDir(m_datamap).filePath(VluchtbestandNaam(m_vluchtcode));
 }
 
 void GeopendeVlucht::SetVluchtcode(const QString &code)
@@ -140,6 +142,16 @@ void GeopendeVlucht::sluitVlucht()
 
 void GeopendeVlucht::LaadVlucht()
 {
+    // A code that is no flight code opens nothing: no file is read for it,
+    // and closing the form writes none.
+    QString bestand;
+    try {
+        bestand = Vluchtbestand();
+    } catch (const InvalidStoredValue &e) {
+        ToonFout(m_ctx.msg, e);
+        sluitVlucht();
+        return;
+    }
     bezig(true);
     m_losdatumBekend = false;
     m_losplaats.reset();
@@ -149,7 +161,6 @@ void GeopendeVlucht::LaadVlucht()
     m_losplaats = lossing.losplaats;
 
     m_gereed = false;
-    const QString bestand = Vluchtbestand();
     bool gelezen = true;
     QString reden;
     {

@@ -28,7 +28,7 @@ constexpr int kMaxFoutregels = 10;
 
 bool isLidnummer(const QString &lidnummer)
 {
-    return lidnummer.size() == 8 && IsNumeriek(lidnummer);
+    return isValidStoredValue(StoredField::Lidnummer, lidnummer);
 }
 
 void verwijder(const QString &pad)
@@ -113,7 +113,10 @@ void KlokDownload::LaadTipesVanServer()
         const QString programmamap = m_ctx.hoofd.GetProgrammamap();
         const QString udpMap = QDir(programmamap).filePath(QStringLiteral("udp"));
         QDir().mkpath(udpMap);
-        const QString naam = code.toLower() + QLatin1Char('-') + lidnummer + QStringLiteral(".udp");
+        const QString naam = fileNameFrom({{StoredField::Vluchtcode, code.toLower()},
+                                           QStringLiteral("-"),
+                                           {StoredField::Lidnummer, lidnummer},
+                                           QStringLiteral(".udp")});
         verwijder(findIgnoringCase(udpMap, naam));
 
         Table &lossing = dm.tbLossingen;
@@ -239,8 +242,11 @@ bool KlokDownload::LaadBenzingVanServer()
 
     const QString programmamap = m_ctx.hoofd.GetProgrammamap();
     const QString tmp = QDir(programmamap).filePath(QStringLiteral("Tmp"));
-    const QString naam = QStringLiteral("W") + code + lidnummer + QStringLiteral(".UDP");
     try {
+        const QString naam = fileNameFrom({QStringLiteral("W"),
+                                           {StoredField::Vluchtcode, code},
+                                           {StoredField::Lidnummer, lidnummer},
+                                           QStringLiteral(".UDP")});
         verwijder(findIgnoringCase(tmp, naam));
         if (!melding.isEmpty())
             return false;

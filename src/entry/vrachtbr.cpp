@@ -129,8 +129,10 @@ QString Vrachtbrief::Bestand() const
     // The club number comes from the installation file, which a backup
     // brings back as it was packed.
     return QDir(FileNames::DataFolder)
-        .filePath(checkedPlainFileName(QStringLiteral("Vracht") + m_vluchtcode + m_ctx.hoofd.GetVerenigingsnummer() +
-                                       QStringLiteral(".CSV")));
+        .filePath(fileNameFrom({QStringLiteral("Vracht"),
+                                {StoredField::Vluchtcode, m_vluchtcode},
+                                {StoredField::Vernr, m_ctx.hoofd.GetVerenigingsnummer(), FileNames::Installatie},
+                                QStringLiteral(".CSV")}));
 }
 
 void Vrachtbrief::Activeer(ProgressSink *voortgang)
@@ -146,7 +148,10 @@ void Vrachtbrief::Activeer(ProgressSink *voortgang)
 
 void Vrachtbrief::LaadVlucht(ProgressSink *voortgang)
 {
-    const QString pad = QDir(m_ctx.hoofd.GetDatamap()).filePath(FileNames::VluchtbestandPrefix + m_vluchtcode);
+    // Without a flight the bare prefix: the name that the message shows.
+    const QString pad = QDir(m_ctx.hoofd.GetDatamap())
+                            .filePath(m_vluchtcode.isEmpty() ? FileNames::VluchtbestandPrefix
+                                                             : VluchtbestandNaam(m_vluchtcode));
     m_udp.InitLezen();
     if (m_vluchtcode.isEmpty() || !QFileInfo::exists(pad)) {
         m_ctx.msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(pad) +

@@ -18,20 +18,18 @@ constexpr int kLangsteRegel = 599;
 constexpr int kVeldenTot = 32; // the fields are taken from the first 32 characters
 constexpr int kDatumPositie = 213;
 
-bool IsNummer4(const QString &tekst)
-{
-    return tekst.size() == 4 && IsNumeriek(tekst);
-}
-
 } // namespace
 
 QString KoppeltabelPad(const QString &stammap, const QString &vernr, const QString &lidnr)
 {
-    if (stammap.isEmpty() || !IsNummer4(vernr) || !IsNummer4(lidnr))
+    if (stammap.isEmpty() || vernr.size() != 4 || !isValidStoredValue(StoredField::Lidnummer, vernr + lidnr))
         return {};
-    const QString map = resolveIgnoringCase(stammap, QStringLiteral("0") + vernr);
-    return resolveIgnoringCase(map, QStringLiteral("S0") + vernr + QLatin1Char('0') + lidnr.at(0) + QLatin1Char('.') +
-                                        lidnr.mid(1));
+    const QString map = resolveIgnoringCase(stammap, fileNameFrom({QStringLiteral("0"), {StoredField::Vernr, vernr}}));
+    // The member's own number is split over the name: its four digits are
+    // checked with the club's as the member number.
+    const QString lid = fileNameFrom({{StoredField::Lidnummer, vernr + lidnr}});
+    return resolveIgnoringCase(map, QStringLiteral("S0") + lid.left(4) + QLatin1Char('0') + lid.at(4) +
+                                        QLatin1Char('.') + lid.mid(5));
 }
 
 // What writes the rings of the open register: new rings in one go, rings

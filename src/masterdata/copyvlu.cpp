@@ -206,6 +206,9 @@ void VluchtKopie::Kopieren(const KopieInvoer &invoer)
             QStringLiteral("Onjuiste vluchtcode"), MessageService::Kind::Warning);
     if (!ZoekLossing(lossingen, invoer.oudeCode))
         throw MeldingsFout(QStringLiteral("Vlucht ") + invoer.oudeCode + QStringLiteral(" niet gevonden"));
+    // The old code, read from the releases, names the file that is copied:
+    // one that is no flight code stops the copy before a release is made.
+    VluchtbestandNaam(invoer.oudeCode);
     // From here on the list stands on the old flight again however it ends.
     auto terug = qScopeGuard([&] { ZoekLossing(lossingen, invoer.oudeCode); });
     if (!MagOverschrijven(lossingen, {nieuw}, msg))

@@ -1,7 +1,9 @@
 #include "masterdata/ledenudp.h"
 
+#include "base/filenames.h"
 #include "base/lidnummer.h"
 #include "base/messages.h"
+#include "base/paths.h"
 #include "base/table.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -172,7 +174,9 @@ void LedenImport::ImporteerRegels(const QStringList &regels, bool overschrijven)
 
 QString LedenExport::Bestandsnaam() const
 {
-    return QStringLiteral("WNAW") + m_hoofd.GetVerenigingsnummer() + QStringLiteral(".UDP");
+    return fileNameFrom({QStringLiteral("WNAW"),
+                         {StoredField::Vernr, m_hoofd.GetVerenigingsnummer(), FileNames::Installatie},
+                         QStringLiteral(".UDP")});
 }
 
 QString LedenExport::Regel() const

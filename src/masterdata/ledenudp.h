@@ -45,7 +45,9 @@ class LedenExport
 public:
     LedenExport(Table &leden, const Hoofd &hoofd) : m_leden(leden), m_hoofd(hoofd) {}
 
-    // The proposed file name.
+    // The proposed file name: "WNAW" + the own club number + ".UDP"; throws
+    // InvalidStoredValue (base/paths.h) for a club number that is not four
+    // digits.
     QString Bestandsnaam() const;
     // The line of the member the table stands on.
     QString Regel() const;

@@ -69,11 +69,12 @@ QStringList Lossingenbeheer::Datamappen()
 
 void Lossingenbeheer::VerwijderVluchtbestanden(const QString &vluchtcode, const QString &map)
 {
-    if (!TUdp::IsGeldigeVluchtcode(vluchtcode))
+    // A code that is no flight code names no file: the row goes alone.
+    if (!isValidStoredValue(StoredField::Vluchtcode, vluchtcode))
         return;
     QStringList namen;
     for (const char *voorvoegsel : {"qxdn", "qxpt", "qxdk", "qxtx", "qxpl"})
-        namen << QString::fromLatin1(voorvoegsel) + vluchtcode;
+        namen << fileNameFrom({QString::fromLatin1(voorvoegsel), {StoredField::Vluchtcode, vluchtcode}});
     // Every spelling of the name goes: the other subsystems write these files
     // with capitals, older versions did not.
     const QDir dir(map);

@@ -58,10 +58,16 @@ void zetLossing(Table &lossingen, const QString &vluchtcode, const QString &omsc
     }
 }
 
+// The names of a flight's files: its code becomes part of each.
+QString bestand(const QString &prefix, const QString &vluchtcode)
+{
+    return fileNameFrom({prefix, {StoredField::Vluchtcode, vluchtcode}});
+}
+
 // The files of the set of a flight's hand-given points.
 QStringList setLeden(const QString &vluchtcode)
 {
-    return {FileNames::LidPuntenPrefix + vluchtcode, FileNames::LossingNotitiePrefix + vluchtcode};
+    return {bestand(FileNames::LidPuntenPrefix, vluchtcode), bestand(FileNames::LossingNotitiePrefix, vluchtcode)};
 }
 
 // A row that cannot be written now (its file in use) is not left in editing:
@@ -105,10 +111,10 @@ void HandmatigePunten::MaakHeel(TDM &dm, const QString &datamap, const QString &
 {
     // The file may also be a computed result's, of a code once raced.
     PuntenTelling::MaakBestandenHeel(datamap, vluchtcode);
-    FileSet::complete(datamap, FileNames::HandpuntenSetPrefix + vluchtcode, setLeden(vluchtcode));
+    FileSet::complete(datamap, bestand(FileNames::HandpuntenSetPrefix, vluchtcode), setLeden(vluchtcode));
     // The note is this program's own, under its own name: no look through
     // the folder for it at every flight of a standing.
-    const QString notitie = QDir(datamap).filePath(FileNames::LossingNotitiePrefix + vluchtcode);
+    const QString notitie = QDir(datamap).filePath(bestand(FileNames::LossingNotitiePrefix, vluchtcode));
     if (!QFileInfo::exists(notitie))
         return;
     const QString omschrijving = QString::fromUtf8(readBytes(notitie));
@@ -148,10 +154,13 @@ void HandmatigePunten::LaadPunten(const QString &vluchtcode, const QString &omsc
 {
     if (vluchtcode.size() < 2)
         return;
+    // A code that is no flight code is refused before the table of the
+    // flight shown is emptied.
+    const QString naam = bestand(FileNames::LidPuntenPrefix, vluchtcode);
     opnieuw();
     Table &t = m_ctx.dm.tbPunten;
     MaakHeel(m_ctx.dm, m_datamap, vluchtcode);
-    const QString pad = findIgnoringCase(m_datamap, FileNames::LidPuntenPrefix + vluchtcode);
+    const QString pad = findIgnoringCase(m_datamap, naam);
     if (!pad.isEmpty()) {
         auto getal = [](const QString &regel, Puntenregel::Waarde w) {
             const QStringView deel = Puntenregel::Veld(regel, w);
@@ -287,7 +296,7 @@ void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &om
     Table &t = m_ctx.dm.tbPunten;
     if (vluchtcode.size() > 1) {
         MaakHeel(m_ctx.dm, m_datamap, vluchtcode);
-        FileSet set(m_datamap, FileNames::HandpuntenSetPrefix + vluchtcode, setLeden(vluchtcode));
+        FileSet set(m_datamap, bestand(FileNames::HandpuntenSetPrefix, vluchtcode), setLeden(vluchtcode));
         if (t.isOpen()) {
             if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
                 t.post();
@@ -301,9 +310,9 @@ void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &om
                 regels << lidnummer + zevenCijfers(onaangewezen) + zevenCijfers(aangewezen) +
                               zevenCijfers(onaangewezen + aangewezen);
             }
-            set.write(FileNames::LidPuntenPrefix + vluchtcode, regels);
+            set.write(bestand(FileNames::LidPuntenPrefix, vluchtcode), regels);
         }
-        const QString notitie = FileNames::LossingNotitiePrefix + vluchtcode;
+        const QString notitie = bestand(FileNames::LossingNotitiePrefix, vluchtcode);
         set.writeBytes(notitie, omschrijving.toUtf8());
 
         // The row is checked before the set is decided, and written once it is.

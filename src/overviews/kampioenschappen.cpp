@@ -2,6 +2,7 @@
 
 #include "base/gebruikersinstellingen.h"
 #include "base/messages.h"
+#include "base/paths.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 
@@ -160,8 +161,21 @@ std::optional<Kampioenschap> Kampioenschapbeheer::Lees(const QString &naam)
     Table vluchten(vlu.folder(), vlu.fileName(), vlu.definition());
     vluchten.open();
     vluchten.setRange({naam}, {naam});
-    for (vluchten.first(); !vluchten.eof(); vluchten.next())
-        k.vluchtcodes << vluchten.str(kVluchtcode);
+    int rij = 0;
+    for (vluchten.first(); !vluchten.eof(); vluchten.next()) {
+        const QString code = vluchten.str(kVluchtcode);
+        ++rij;
+        // The code names the flight's points files. The table's own field
+        // width is no check: a restored file keeps the width it was made with.
+        if (!isValidStoredValue(StoredField::Vluchtcode, code)) {
+            m_msg.showMessage(
+                InvalidStoredValue(StoredField::Vluchtcode, code)
+                    .skippedMessage(
+                        QStringLiteral("%1 (kampioenschap \"%2\", rij %3)").arg(vlu.fileName(), naam).arg(rij)));
+            continue;
+        }
+        k.vluchtcodes << code;
+    }
     return k;
 }
 

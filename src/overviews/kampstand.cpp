@@ -187,7 +187,7 @@ bool Kampioenschapsstanden::leesVluchten(const Kampioenschap &k, const QString &
         // finished first, so that they are all of one computation (and a
         // fictitious flight's file is of its release row's save).
         HandmatigePunten::MaakHeel(m_ctx.dm, m_datamap, code);
-        const QString pad = findIgnoringCase(m_datamap, prefix + code);
+        const QString pad = findIgnoringCase(m_datamap, fileNameFrom({prefix, {StoredField::Vluchtcode, code}}));
         if (pad.isEmpty()) {
             const QString vraag = QStringLiteral("Puntenbestand van vlucht ") + code +
                                   QStringLiteral(" niet gevonden! \n\nVoer eerst het berekenen van de uitslag voor "

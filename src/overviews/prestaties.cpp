@@ -13,6 +13,7 @@
 #include "results/udpuits.h"
 #include "results/uitslagberekening.h"
 #include "results/uitslagregel.h"
+#include "udp/udpbestand.h"
 
 #include <QDir>
 
@@ -417,7 +418,7 @@ PrestatieSamenvoeging::Uitkomst PrestatieSamenvoeging::Samenvoegen(const QString
             uitkomst.foutVluchten << code;
             continue;
         }
-        if (findIgnoringCase(QDir(programmamap).filePath(datamap), FileNames::VluchtbestandPrefix + code).isEmpty())
+        if (findIgnoringCase(QDir(programmamap).filePath(datamap), VluchtbestandNaam(code)).isEmpty())
             continue;
         if (!VoegVluchtToe(dm, programmamap, nieuw.table(), code, int(j), berekening.GetAantalDuiven(), voortgang))
             uitkomst.foutVluchten << code;

@@ -8,6 +8,7 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
+#include "udp/udpbestand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -222,7 +223,9 @@ QString TotaalStaat::VluchtBestand(const QString &groep, const QString &code)
     QString map = FileNames::DataFolder;
     if (groep == QLatin1String("N") || groep == QLatin1String("Z") || groep == QLatin1String("S"))
         map = Hoofd::Datamap(groep);
-    return QDir(map).filePath(FileNames::VluchtbestandPrefix + code);
+    // Without a flight the bare prefix: the name that the message of a
+    // missing file shows.
+    return QDir(map).filePath(code.isEmpty() ? FileNames::VluchtbestandPrefix : VluchtbestandNaam(code));
 }
 
 void TotaalStaat::LaadVlucht(ProgressSink *voortgang)

@@ -8,6 +8,7 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
+#include "udp/udpbestand.h"
 
 #include <QDir>
 
@@ -47,7 +48,10 @@ void Verzamelstaat::SetGroep(const QString &groep)
 
 QString Verzamelstaat::VluchtBestand() const
 {
-    return QDir(m_datamap).filePath(FileNames::VluchtbestandPrefix + m_lossing.vluchtcode);
+    // Without a flight the bare prefix: the name that the message of a
+    // missing file shows.
+    const QString &code = m_lossing.vluchtcode;
+    return QDir(m_datamap).filePath(code.isEmpty() ? FileNames::VluchtbestandPrefix : VluchtbestandNaam(code));
 }
 
 void Verzamelstaat::maakTabel()

@@ -11,7 +11,7 @@ namespace ExtraTekst {
 
 QString Pad(const QString &datamap, const QString &vluchtcode)
 {
-    return QDir(datamap).filePath(FileNames::ExtraTekstPrefix + vluchtcode);
+    return QDir(datamap).filePath(fileNameFrom({FileNames::ExtraTekstPrefix, {StoredField::Vluchtcode, vluchtcode}}));
 }
 
 QStringList Laad(const QString &pad)

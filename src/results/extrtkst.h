@@ -8,7 +8,8 @@
 // flight without text.
 namespace ExtraTekst {
 
-// The file of a flight in a mode folder.
+// The file of a flight in a mode folder. Throws InvalidStoredValue
+// (base/paths.h) for a code that is no flight code.
 QString Pad(const QString &datamap, const QString &vluchtcode);
 
 // The lines of the text; none when the file is missing. A last line ending

@@ -7,6 +7,7 @@
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
+#include "udp/udpbestand.h"
 
 #include <QDir>
 #include <QHash>
@@ -32,9 +33,10 @@ bool GroepSelectie::SelecteerGroep()
 {
     m_melding.clear();
     const QDir programma(m_ctx.hoofd.GetProgrammamap());
-    const QString naam = FileNames::VluchtbestandPrefix + m_vluchtcode;
-    const QString bron = findIgnoringCase(programma.filePath(FileNames::DataFolder), naam);
-    if (m_vluchtcode.isEmpty() || bron.isEmpty()) {
+    const QString naam = m_vluchtcode.isEmpty() ? FileNames::VluchtbestandPrefix : VluchtbestandNaam(m_vluchtcode);
+    const QString bron = m_vluchtcode.isEmpty() ? QString()
+                                                : findIgnoringCase(programma.filePath(FileNames::DataFolder), naam);
+    if (bron.isEmpty()) {
         m_melding = QStringLiteral("Bestand ") +
                     QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + naam) +
                     QStringLiteral(" niet gevonden!");

@@ -1,6 +1,7 @@
 #include "results/herreken.h"
 
 #include "base/messages.h"
+#include "base/paths.h"
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "results/uitslagberekening.h"
@@ -8,15 +9,27 @@
 HerrekenVluchten::HerrekenVluchten(AppContext &context) : m_ctx(context)
 {}
 
-QStringList HerrekenVluchten::Vluchten()
+QStringList HerrekenVluchten::Vluchten(QStringList *overgeslagen)
 {
     Table &lossingen = m_ctx.dm.tbLossingen;
     lossingen.ensureOpen();
     QStringList codes;
+    int rij = 0;
     for (lossingen.first(); !lossingen.eof(); lossingen.next()) {
-        if (!lossingen.str(QStringLiteral("LosJaar")).isEmpty() &&
-            !lossingen.str(QStringLiteral("LosMaand")).isEmpty() && !lossingen.str(QStringLiteral("LosDag")).isEmpty())
-            codes << lossingen.str(QStringLiteral("Vluchtcode"));
+        ++rij;
+        if (lossingen.str(QStringLiteral("LosJaar")).isEmpty() || lossingen.str(QStringLiteral("LosMaand")).isEmpty() ||
+            lossingen.str(QStringLiteral("LosDag")).isEmpty())
+            continue;
+        const QString code = lossingen.str(QStringLiteral("Vluchtcode"));
+        // The code names the flight's files. The table's own field width is
+        // no check: a restored file keeps the width it was made with.
+        if (!isValidStoredValue(StoredField::Vluchtcode, code)) {
+            if (overgeslagen)
+                *overgeslagen << InvalidStoredValue(StoredField::Vluchtcode, code)
+                                     .skippedMessage(QStringLiteral("%1, rij %2").arg(lossingen.fileName()).arg(rij));
+            continue;
+        }
+        codes << code;
     }
     return codes;
 }
@@ -33,7 +46,10 @@ QStringList HerrekenVluchten::LogRegels(const QString &vluchtcode, const QString
 
 bool HerrekenVluchten::Herreken(const std::function<void(const QStringList &)> &log, ProgressSink *voortgang)
 {
-    const QStringList codes = Vluchten();
+    QStringList overgeslagen;
+    const QStringList codes = Vluchten(&overgeslagen);
+    for (const QString &melding : std::as_const(overgeslagen))
+        log({melding});
     UitslagBerekening berekening(m_ctx);
     berekening.SetProgrammaBestanden(m_programmaBestanden);
     for (qsizetype i = 0; i < codes.size(); ++i) {

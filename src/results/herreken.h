@@ -24,8 +24,9 @@ public:
 
     // The releases whose year, month and day are all filled, in code order.
     // The list is complete before the first computation moves the
-    // releases table.
-    QStringList Vluchten();
+    // releases table. A row whose code is no flight code is left out, with
+    // a message naming the table, the row and the code in overgeslagen.
+    QStringList Vluchten(QStringList *overgeslagen = nullptr);
 
     // The log of one flight: the code and "   ==>   ok" when its report is
     // empty, else an empty line, the code, the report's lines and an empty
@@ -35,8 +36,9 @@ public:
     // computed and why.
     static QStringList LogRegels(const QString &vluchtcode, const QStringList &rapport, bool zonderGegevens);
 
-    // The run: the status text "Bereken vlucht: " + code before each flight,
-    // the flight's log lines after it. False when the user stopped it
+    // The run: the messages of the rows left out first, then the status
+    // text "Bereken vlucht: " + code before each flight, the flight's log
+    // lines after it. False when the user stopped it
     // (looked at before each flight).
     bool Herreken(const std::function<void(const QStringList &regels)> &log, ProgressSink *voortgang);
 

@@ -14,6 +14,7 @@
 #include "results/udpuits.h"
 #include "results/uitslagpunten.h"
 #include "results/uitslagregel.h"
+#include "udp/udpbestand.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,8 +181,9 @@ void UitslagBerekening::BerekenUitslag(bool toon)
         ToonFout(m_ctx.msg, e);
         m_eigenFouten.append(QStringLiteral("Berekenen uitslag is afgebroken: ") + e.message());
         // Points files of this flight, of an earlier computation or written
-        // before the stop, must not pass for this computation's.
-        if (!m_vluchtcode.isEmpty()) {
+        // before the stop, must not pass for this computation's. A code that
+        // is no flight code names none.
+        if (isValidStoredValue(StoredField::Vluchtcode, m_vluchtcode)) {
             try {
                 PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
             } catch (const FileError &fout) {
@@ -219,7 +221,7 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         }
     }
 
-    const QString naam = FileNames::VluchtbestandPrefix + m_vluchtcode;
+    const QString naam = VluchtbestandNaam(m_vluchtcode);
     m_udpBestand = m_datamap + QLatin1Char('/') + naam;
     const QString bestand = findIgnoringCase(inProgrammamap(m_datamap), naam);
     if (bestand.isEmpty()) {
@@ -754,7 +756,8 @@ void UitslagBerekening::LaadGroepsplaatsen()
     for (const QString &letter : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}) {
         const QString groepsmap = inProgrammamap(Hoofd::Datamap(letter));
         PuntenTelling::MaakBestandenHeel(groepsmap, m_vluchtcode);
-        const QString pad = findIgnoringCase(groepsmap, FileNames::GroepPlaatsenPrefix + m_vluchtcode);
+        const QString pad = findIgnoringCase(
+            groepsmap, fileNameFrom({FileNames::GroepPlaatsenPrefix, {StoredField::Vluchtcode, m_vluchtcode}}));
         if (pad.isEmpty())
             continue;
         for (const QString &regel : readLines(pad)) {

@@ -1,6 +1,7 @@
 #include "results/uitslagpunten.h"
 
 #include "base/filenames.h"
+#include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "frame/instellingen.h"
@@ -463,18 +464,24 @@ QStringList PuntenTelling::Bestandsnamen(const QString &vluchtcode)
     QStringList namen;
     for (const QString &prefix : {FileNames::DuifPuntenPrefix, FileNames::LidPuntenPrefix, FileNames::HokPuntenPrefix,
                                   FileNames::GroepPlaatsenPrefix})
-        namen << prefix + vluchtcode;
+        namen << fileNameFrom({prefix, {StoredField::Vluchtcode, vluchtcode}});
     return namen;
+}
+
+QString PuntenTelling::Setnaam(const QString &vluchtcode)
+{
+    return fileNameFrom({FileNames::PuntenSetPrefix, {StoredField::Vluchtcode, vluchtcode}});
 }
 
 void PuntenTelling::SchrijfBestanden(const QString &map) const
 {
-    FileSet set(map, FileNames::PuntenSetPrefix + m_vluchtcode, Bestandsnamen(m_vluchtcode));
+    FileSet set(map, Setnaam(m_vluchtcode), Bestandsnamen(m_vluchtcode));
     auto schrijf = [&](const QString &prefix, const QByteArray &bytes, bool fout) {
+        const QString naam = fileNameFrom({prefix, {StoredField::Vluchtcode, m_vluchtcode}});
         if (fout)
-            set.remove(prefix + m_vluchtcode);
+            set.remove(naam);
         else
-            set.writeBytes(prefix + m_vluchtcode, bytes);
+            set.writeBytes(naam, bytes);
     };
     schrijf(FileNames::LidPuntenPrefix, encodeLines(m_lidPuntenRegels), m_foutPT);
     schrijf(FileNames::HokPuntenPrefix, encodeLines(m_hokPuntenRegels), m_foutPH);
@@ -487,7 +494,7 @@ void PuntenTelling::SchrijfBestanden(const QString &map) const
 void PuntenTelling::VerwijderBestanden(const QString &map, const QString &vluchtcode)
 {
     const QStringList namen = Bestandsnamen(vluchtcode);
-    FileSet set(map, FileNames::PuntenSetPrefix + vluchtcode, namen);
+    FileSet set(map, Setnaam(vluchtcode), namen);
     for (const QString &naam : namen)
         set.remove(naam);
     set.commit();
@@ -495,5 +502,5 @@ void PuntenTelling::VerwijderBestanden(const QString &map, const QString &vlucht
 
 void PuntenTelling::MaakBestandenHeel(const QString &map, const QString &vluchtcode)
 {
-    FileSet::complete(map, FileNames::PuntenSetPrefix + vluchtcode, Bestandsnamen(vluchtcode));
+    FileSet::complete(map, Setnaam(vluchtcode), Bestandsnamen(vluchtcode));
 }

@@ -78,9 +78,12 @@ public:
     // removed so that it does not pass for this flight's.
     void SchrijfBestanden(const QString &map) const;
 
-    // The names of the flight's four points files: the members of their set,
-    // the only names its note may carry out.
+    // The names of the flight's four points files: the members of their set, the only
+    // names its note may carry out. These and the name of the set's note
+    // throw InvalidStoredValue (base/paths.h) for a code that is no flight
+    // code.
     static QStringList Bestandsnamen(const QString &vluchtcode);
+    static QString Setnaam(const QString &vluchtcode);
 
     // Removes the four points files of the flight from the mode folder, all
     // or none.

@@ -166,7 +166,16 @@ ZendUitslag::Lading ZendUitslag::LaadVlucht()
 QString ZendUitslag::Pakketnaam() const
 {
     const QString soort = m_inzending == Inzending::Wedvlucht ? QStringLiteral("W") : QStringLiteral("D");
-    return soort + m_vluchtcode + m_bestandsVernr + QStringLiteral(".zip");
+    return fileNameFrom(
+        {soort, {StoredField::Vluchtcode, m_vluchtcode}, {StoredField::Vernr, m_bestandsVernr}, QStringLiteral(".zip")});
+}
+
+QString ZendUitslag::kostenbestand() const
+{
+    return fileNameFrom({QStringLiteral("KS"),
+                         {StoredField::Vernr, m_bestandsVernr},
+                         QStringLiteral("."),
+                         {StoredField::Vluchtcode, m_vluchtcode}});
 }
 
 QString ZendUitslag::Pakketpad() const
@@ -191,13 +200,13 @@ bool ZendUitslag::MaakVerzendbestand()
             return false;
         }
     }
-    m_bestandsVernr = UdpClubnummerInNaam(m_ctx.hoofd.GetVerenigingsnummer(), moduleLetter());
-    if (!isPlainFileName(m_bestandsVernr)) {
-        ToonFout(msg,
-                 KorvelError(QStringLiteral("Het verenigingsnummer \"%1\" kan geen deel van een bestandsnaam zijn.")
-                                 .arg(m_bestandsVernr)));
+    // The club number names every file of the package.
+    const QString vernr = m_ctx.hoofd.GetVerenigingsnummer();
+    if (!isValidStoredValue(StoredField::Vernr, vernr)) {
+        ToonFout(msg, InvalidStoredValue(StoredField::Vernr, vernr, FileNames::Installatie));
         return false;
     }
+    m_bestandsVernr = UdpClubnummerInNaam(vernr, moduleLetter());
     if (!ControleerRingnummers())
         return false;
     switch (m_inzending) {
@@ -249,7 +258,7 @@ bool ZendUitslag::pakIn(const QStringList &bestanden)
 
 void ZendUitslag::schrijfKostenbestand(const Kostenopgave &kosten)
 {
-    writeLines(tmpPad(QStringLiteral("KS") + m_bestandsVernr + QLatin1Char('.') + m_vluchtcode), {kosten.Regel()});
+    writeLines(tmpPad(kostenbestand()), {kosten.Regel()});
 }
 
 bool ZendUitslag::maakDeelnamebestand()
@@ -262,7 +271,8 @@ bool ZendUitslag::maakDeelnamebestand()
     if (!m_udp.MaakUDP(vluchtbestand(), m_vluchtcode, QStringLiteral("D"), moduleLetter()))
         return false;
     QDir().mkpath(FileNames::TmpFolder);
-    const QString dBestand = tmpPad(QStringLiteral("D") + m_vluchtcode + m_bestandsVernr + QStringLiteral(".UDP"));
+    const QString dBestand = tmpPad(
+        UdpBestandsnaam(QStringLiteral("D"), m_vluchtcode, m_ctx.hoofd.GetVerenigingsnummer(), moduleLetter()));
     if (!schrijfUdp(dBestand, QStringLiteral("D")) || !zonderSchrijffouten(zandloper))
         return false;
     if (!ControleerUdpBestand(dBestand))
@@ -271,9 +281,12 @@ bool ZendUitslag::maakDeelnamebestand()
     // The note of this flight only when the settings ask for one: an old
     // note of the same code never goes along.
     if (vrachtbrief)
-        bestanden << resolveIgnoringCase(FileNames::DataFolder, QStringLiteral("Vracht") + m_vluchtcode +
-                                                                    m_ctx.hoofd.GetVerenigingsnummer() +
-                                                                    QStringLiteral(".CSV"));
+        bestanden << resolveIgnoringCase(
+            FileNames::DataFolder,
+            fileNameFrom({QStringLiteral("Vracht"),
+                          {StoredField::Vluchtcode, m_vluchtcode},
+                          {StoredField::Vernr, m_ctx.hoofd.GetVerenigingsnummer(), FileNames::Installatie},
+                          QStringLiteral(".CSV")}));
     if (!pakIn(bestanden))
         return false;
     zandloper.uit();
@@ -303,7 +316,8 @@ bool ZendUitslag::maakWedvluchtbestand()
         return false;
     Zandloper zandloper(m_schermen);
     QDir().mkpath(FileNames::TmpFolder);
-    const QString wBestand = tmpPad(QStringLiteral("W") + m_vluchtcode + m_bestandsVernr + QStringLiteral(".UDP"));
+    const QString wBestand = tmpPad(
+        UdpBestandsnaam(QStringLiteral("W"), m_vluchtcode, m_ctx.hoofd.GetVerenigingsnummer(), moduleLetter()));
     if (!schrijfUdp(wBestand, QStringLiteral("W")) || !zonderSchrijffouten(zandloper))
         return false;
     const QStringList rapport = m_uitslagcontrole(m_vluchtcode);
@@ -317,7 +331,7 @@ bool ZendUitslag::maakWedvluchtbestand()
     }
     if (!ControleerUdpBestand(wBestand))
         return false;
-    const QString ksBestand = tmpPad(QStringLiteral("KS") + m_bestandsVernr + QLatin1Char('.') + m_vluchtcode);
+    const QString ksBestand = tmpPad(kostenbestand());
     schrijfKostenbestand(*kosten);
     if (!pakIn({wBestand, ksBestand}))
         return false;

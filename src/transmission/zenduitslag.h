@@ -133,6 +133,8 @@ private:
     QString moduleLetter() const;
     QString vluchtbestand() const;
     QString tmpPad(const QString &naam) const;
+    // "KS" + club number in the names + "." + flight code.
+    QString kostenbestand() const;
     bool maakDeelnamebestand();
     bool maakWedvluchtbestand();
     class Zandloper;

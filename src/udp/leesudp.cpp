@@ -445,13 +445,13 @@ bool UdpImport::Download(const QString &soort)
     const QString club = m_ctx.hoofd.GetVerenigingsnummer();
     if (!TUdp::ControleerVluchtcode(code, msg))
         return false;
-    if (club.size() != 4 || !IsNumeriek(club)) {
+    if (!isValidStoredValue(StoredField::Vernr, club)) {
         msg.showMessage(QStringLiteral("Ongeldig verenigingsnummer: \"%1\"").arg(club));
         return false;
     }
     const QString programmamap = m_ctx.hoofd.GetProgrammamap();
     const QString tmp = QDir(programmamap).filePath(QStringLiteral("Tmp"));
-    const QString naam = soort + code + club + QStringLiteral(".UDP");
+    const QString naam = UdpBestandsnaam(soort, code, club, QStringLiteral("V"));
     const QString doel = QDir(tmp).filePath(naam);
     const QString oud = findIgnoringCase(tmp, naam);
     if (!oud.isEmpty()) {

@@ -15,7 +15,9 @@ constexpr int kCentrumOpslag = 5000;
 QString UdpClubnummerInNaam(const QString &vernr, const QString &moduleLetter)
 {
     const bool centrum = moduleLetter == QLatin1String("N") || moduleLetter == QLatin1String("Z");
-    if (!centrum || !IsNumeriek(vernr))
+    // Only a club number as its field holds it is raised: anything else
+    // stays as it is, for the name's check to refuse.
+    if (!centrum || !isValidStoredValue(StoredField::Vernr, vernr))
         return vernr;
     const std::optional<int> nummer = StriktGetal(vernr);
     if (!nummer || *nummer >= kCentrumOpslag)
@@ -26,13 +28,15 @@ QString UdpClubnummerInNaam(const QString &vernr, const QString &moduleLetter)
 QString UdpBestandsnaam(const QString &soortLetter, const QString &vluchtcode, const QString &vernr,
                         const QString &moduleLetter)
 {
-    return checkedPlainFileName(soortLetter + vluchtcode + UdpClubnummerInNaam(vernr, moduleLetter) +
-                                QStringLiteral(".UDP"));
+    return fileNameFrom({soortLetter,
+                         {StoredField::Vluchtcode, vluchtcode},
+                         {StoredField::Vernr, UdpClubnummerInNaam(vernr, moduleLetter)},
+                         QStringLiteral(".UDP")});
 }
 
 QString VluchtbestandNaam(const QString &vluchtcode)
 {
-    return checkedPlainFileName(FileNames::VluchtbestandPrefix + vluchtcode);
+    return fileNameFrom({FileNames::VluchtbestandPrefix, {StoredField::Vluchtcode, vluchtcode}});
 }
 
 bool IsVluchtbestandVoor2008(const QString &eersteRegel)

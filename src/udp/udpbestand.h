@@ -15,8 +15,8 @@
 QString UdpClubnummerInNaam(const QString &vernr, const QString &moduleLetter);
 
 // "D" or "W" + flight code + club number in the name + ".UDP". Throws
-// KorvelError when the parts do not make a plain file name (a flight code
-// with a folder separator, say), so that no name can lead out of its folder.
+// InvalidStoredValue (base/paths.h) for a flight code or club number that
+// is not what its field allows.
 QString UdpBestandsnaam(const QString &soortLetter, const QString &vluchtcode, const QString &vernr,
                         const QString &moduleLetter);
 
@@ -25,5 +25,5 @@ QString UdpBestandsnaam(const QString &soortLetter, const QString &vluchtcode, c
 // included.
 bool IsVluchtbestandVoor2008(const QString &eersteRegel);
 
-// FileNames::VluchtbestandPrefix ("QXDN") + flight code; throws KorvelError as UdpBestandsnaam does.
+// FileNames::VluchtbestandPrefix ("QXDN") + flight code; throws InvalidStoredValue as UdpBestandsnaam does.
 QString VluchtbestandNaam(const QString &vluchtcode);

@@ -3,6 +3,7 @@
 #include "udp/tudp.h"
 
 #include "base/messages.h"
+#include "base/paths.h"
 #include "base/verutil2.h"
 #include "frame/datmod.h"
 #include "udp/udpintern.h"
@@ -62,9 +63,7 @@ bool TUdp::ControleerVluchtcode(const QString &vluchtcode) const
 
 bool TUdp::IsGeldigeVluchtcode(QStringView vluchtcode)
 {
-    const auto binnen = [](QChar c, char van, char tot) { return c >= QLatin1Char(van) && c <= QLatin1Char(tot); };
-    return vluchtcode.size() == 3 && binnen(vluchtcode[0].toUpper(), 'A', 'Z') && binnen(vluchtcode[1], '0', '9') &&
-           binnen(vluchtcode[2], '0', '9');
+    return isValidStoredValue(StoredField::Vluchtcode, vluchtcode);
 }
 
 bool TUdp::ControleerVluchtcode(const QString &vluchtcode, MessageService &messages)

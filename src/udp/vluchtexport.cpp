@@ -5,10 +5,10 @@
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
-#include "base/verutil2.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "udp/tudp.h"
+#include "udp/udpbestand.h"
 
 QString Vluchtexport::Bronmap(const QString &modus)
 {
@@ -18,18 +18,9 @@ QString Vluchtexport::Bronmap(const QString &modus)
 Vluchtexport::Doel Vluchtexport::Standaardnaam(const QString &soort, const QString &vluchtcode, const QString &modus,
                                                const QString &vereniging)
 {
-    QString club = vereniging;
-    QString module = QStringLiteral("V");
-    if (modus == QLatin1String("N") || modus == QLatin1String("Z")) {
-        module = modus;
-        if (IsNumeriek(club)) {
-            qlonglong nummer = club.toLongLong();
-            if (nummer <= 4999)
-                nummer += 5000;
-            club = QString::number(nummer);
-        }
-    }
-    return {soort + vluchtcode + club + QStringLiteral(".UDP"), module};
+    const bool centrum = modus == QLatin1String("N") || modus == QLatin1String("Z");
+    const QString module = centrum ? modus : QStringLiteral("V");
+    return {UdpBestandsnaam(soort, vluchtcode, vereniging, module), module};
 }
 
 QString Vluchtexport::WFoutmelding(const QString &vluchtcode, const QStringList &rapport)
@@ -49,8 +40,7 @@ QStringList Vluchtexport::Schrijf(const QString &doel, const QString &vluchtcode
 {
     // The code becomes part of a file name.
     TUdp::EisVluchtcode(vluchtcode);
-    const QString bron = resolveIgnoringCase(Bronmap(m_ctx.hoofd.GetGroep()),
-                                             FileNames::VluchtbestandPrefix + vluchtcode);
+    const QString bron = resolveIgnoringCase(Bronmap(m_ctx.hoofd.GetGroep()), VluchtbestandNaam(vluchtcode));
     TUdp udp(m_ctx);
     udp.InitLezen();
     // Never a file made from half a flight.
@@ -69,7 +59,7 @@ void Vluchtexport::UdpUitNic()
     if (code.isEmpty())
         throw MeldingsFout(QStringLiteral("Er is geen vlucht geselecteerd!!"));
     TUdp::EisVluchtcode(code);
-    const QString naam = FileNames::VluchtbestandPrefix + code;
+    const QString naam = VluchtbestandNaam(code);
     const QString bron = findIgnoringCase(Hoofd::Datamap(QStringLiteral("N")), naam);
     if (bron.isEmpty())
         throw KorvelError(QStringLiteral("Er konden geen gegevens worden gevonden in de \n\n") +

@@ -20,9 +20,10 @@ public:
     static QString Bronmap(const QString &modus);
 
     // The default file name of an export and the module letter the writer
-    // gets: kind + code + club + ".UDP" and "V"; in the modes N and Z a
-    // numeric club number is written without leading zeros, 5000 higher
-    // when it is 4999 or less, and the module letter is the mode's.
+    // gets: kind + code + club + ".UDP" and "V"; in the modes N and Z the
+    // club number is written 5000 higher when it is 4999 or less, and the
+    // module letter is the mode's. A code or club number that is not what
+    // its field allows is refused (UdpBestandsnaam).
     struct Doel
     {
         QString bestandsnaam;

@@ -1,6 +1,7 @@
 #include "app/ui/fmhoofd.h"
 #include "udp/vluchtexport.h"
 
+#include "base/paths.h"
 #include "base/textfile.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -33,7 +34,7 @@ TEST(Vluchtexport, DefaultFileNameAndModuleLetterPerMode)
         {"D", "V", "0123", "DA120123.UDP", "V"}, {"D", "N", "0123", "DA125123.UDP", "N"},
         {"W", "Z", "0123", "WA125123.UDP", "Z"}, {"D", "N", "6001", "DA126001.UDP", "N"},
         {"D", "N", "4999", "DA129999.UDP", "N"}, {"D", "S", "0123", "DA120123.UDP", "V"},
-        {"D", "B", "0123", "DA120123.UDP", "V"}, {"D", "N", "12a4", "DA1212a4.UDP", "N"},
+        {"D", "B", "0123", "DA120123.UDP", "V"},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(std::string(g.modus) + g.club);
@@ -41,6 +42,9 @@ TEST(Vluchtexport, DefaultFileNameAndModuleLetterPerMode)
         EXPECT_EQ(doel.bestandsnaam, g.naam);
         EXPECT_EQ(doel.module, g.module);
     }
+    // A club number is four digits, in every mode.
+    for (const char *club : {"12a4", "..", "123"})
+        EXPECT_THROW(Vluchtexport::Standaardnaam("D", "A12", "N", club), InvalidStoredValue) << club;
     EXPECT_EQ(Vluchtexport::Bronmap("N"), "Data/Inkorf");
     EXPECT_EQ(Vluchtexport::Bronmap("Z"), "Data/ZLU");
     EXPECT_EQ(Vluchtexport::Bronmap("S"), "Data/Samensp");

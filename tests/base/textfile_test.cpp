@@ -232,6 +232,64 @@ TEST(Paths, NamesThatWouldLeaveTheirFolder)
     }
 }
 
+// A value read from a table or a settings file names a file only as its
+// field holds it; the refusal names the value, cut short when it is long.
+TEST(Paths, StoredValuesNameFilesOnlyAsTheirFieldsHoldThem)
+{
+    const struct
+    {
+        const char *name;
+        StoredField field;
+        QString value;
+        bool valid;
+    } cases[] = {
+        {"flight code", StoredField::Vluchtcode, "A12", true},
+        {"flight code in small letters", StoredField::Vluchtcode, "a12", true},
+        {"flight code that climbs out", StoredField::Vluchtcode, "A/../../../letter.txt", false},
+        {"flight code of three characters with a slash", StoredField::Vluchtcode, "A/.", false},
+        {"two characters", StoredField::Vluchtcode, "A1", false},
+        {"a letter beyond ASCII that upper-cases to I", StoredField::Vluchtcode, QString::fromUtf8("\u013112"), false},
+        {"digits beyond ASCII", StoredField::Vluchtcode, QString::fromUtf8("A\u0661\u0662"), false},
+        {"empty", StoredField::Vluchtcode, "", false},
+        {"club number", StoredField::Vernr, "0412", true},
+        {"club number ..", StoredField::Vernr, "..", false},
+        {"club number CON", StoredField::Vernr, "CON", false},
+        {"club number of 300 digits", StoredField::Vernr, QString(300, '1'), false},
+        {"club number of three digits", StoredField::Vernr, "123", false},
+        {"member number", StoredField::Lidnummer, "12340001", true},
+        {"member number with a letter", StoredField::Lidnummer, "1234000A", false},
+        {"member number with a separator", StoredField::Lidnummer, "1234/../", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isValidStoredValue(c.field, c.value), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(fileNameFrom({QString("X"), {c.field, c.value}, QString(".txt")}), "X" + c.value + ".txt");
+            continue;
+        }
+        try {
+            fileNameFrom({QString("X"), {c.field, c.value}});
+            ADD_FAILURE() << "not refused";
+        } catch (const InvalidStoredValue &e) {
+            EXPECT_EQ(e.value(), c.value);
+            EXPECT_TRUE(e.message().contains(" is ongeldig: ")) << e.message().toStdString();
+        }
+    }
+
+    try {
+        fileNameFrom({QString("Vracht"),
+                      {StoredField::Vluchtcode, "A12"},
+                      {StoredField::Vernr, QString(300, '1'), "Installatie.cfg"}});
+        ADD_FAILURE() << "not refused";
+    } catch (const InvalidStoredValue &e) {
+        EXPECT_EQ(e.message(), "Het verenigingsnummer \"" + QString(40, '1') + QString::fromUtf8("\u2026") +
+                                   "\" in Installatie.cfg is ongeldig: een verenigingsnummer bestaat uit 4 cijfers.");
+        EXPECT_EQ(InvalidStoredValue(StoredField::Vluchtcode, "A/1").skippedMessage("KampVlu.DB, rij 2"),
+                  "De vluchtcode \"A/1\" in KampVlu.DB, rij 2 is ongeldig: een vluchtcode bestaat uit 1 letter en 2 "
+                  "cijfers. De rij wordt overgeslagen.");
+    }
+}
+
 // A set's note comes back from a backup as it was packed: one that names
 // anything but the set's own files is damage. Nothing of it is done, it is
 // set aside, and the error says so, quoting no more than the start of a

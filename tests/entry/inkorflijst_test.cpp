@@ -2,9 +2,12 @@
 // the participants and the level grid.
 #include "inkorf_fixture.h"
 
+#include "buitenbestand.h"
+
 #include "base/textfile.h"
 #include "udp/tudp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -130,6 +133,29 @@ TEST_F(InkorfTest, AFileThatCannotBeReadStaysUntouched)
     lijst->Sluit();
     EXPECT_EQ(lijst->GetVluchtTekst(), "");
     EXPECT_EQ(readBytes("Data/QXDNA01"), voor);
+}
+
+// A restored Lossing.db whose code field is wider than the program's holds
+// a code that climbs out of the data folder to another installation's
+// flight file: opening it reads nothing and closing writes nothing.
+TEST_F(InkorfTest, AReleaseWhoseCodeLeavesTheDataFolderOpensNothing)
+{
+    const Buitenbestand vlucht(folder, readBytes(KORVEL_TESTDATA "/results/QXDNB01").replace("\r\n", "\n"));
+    const QString code = vlucht.omhoog("A", 1);
+    Table &l = dm->tbLossingen;
+    QList<QVariantMap> rijen = tabelRijen(l);
+    rijen << QVariantMap{{"Vluchtcode", code}, {"Losplaats", "Quievrain"}, {"LosJaar", jaar}};
+    l.close();
+    verbredeTabel("Data", "Lossing.db", TableDefs::lossingen(), "Vluchtcode", rijen);
+    l.open();
+    QDir().mkpath("Data/QXDNA");
+
+    msg.expect("De vluchtcode \"A/../../../");
+    open(code);
+    EXPECT_EQ(lijst->GetVluchtTekst(), "");
+    lijst->Sluit();
+    vlucht.isOngemoeid();
+    EXPECT_EQ(QDir("Data/QXDNA").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 // ---- Options ---------------------------------------------------------------------

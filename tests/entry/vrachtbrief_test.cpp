@@ -1,6 +1,7 @@
 #include "entry/vrachtbr.h"
 
 #include "base/errors.h"
+#include "base/paths.h"
 #include "base/recordingpainter.h"
 #include "base/textfile.h"
 
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 namespace {
 
@@ -147,16 +150,31 @@ TEST_F(VrachtbriefTest, TheNoteGoesToItsFileAndComesBack)
 }
 
 // The club number comes from the installation file, which a backup brings
-// back as it was packed: one that is no part of a file name writes nothing.
+// back as it was packed: one that is not four digits writes nothing and
+// reads nothing, and the message names the file it came from.
 TEST_F(VrachtbriefTest, AClubNumberThatLeavesTheDataFolderWritesNothing)
 {
     brief->SetVluchtcode("A01");
     QDir().mkpath("Data/VrachtA01");
-    hoofd.SetVereniging("/../../buiten", "De Zwaluw", "Aalten");
     veld(V::BoxenVoorInmanden) = "12";
-    EXPECT_THROW(brief->SchrijfVrachtbrief(), KorvelError);
-    EXPECT_THROW(brief->LeesVrachtbrief(), KorvelError);
+    for (const QString &club : {QString("/../../buiten"), QString(".."), QString("CON"), QString(300, '7')}) {
+        SCOPED_TRACE(club.left(20).toStdString());
+        writeLines("Data/Installatie.cfg", {"Verenigingsnummer=" + club, "Verenigingsnaam=De Zwaluw"});
+        ASSERT_TRUE(hoofd.LeesInstallatie());
+        for (const auto &werk : {std::function<void()>([&] { brief->SchrijfVrachtbrief(); }),
+                                 std::function<void()>([&] { brief->LeesVrachtbrief(); })}) {
+            try {
+                werk();
+                ADD_FAILURE() << "not refused";
+            } catch (const InvalidStoredValue &e) {
+                EXPECT_TRUE(e.message().startsWith("Het verenigingsnummer \"" + club.left(40)));
+                EXPECT_TRUE(e.message().contains("\" in Installatie.cfg is ongeldig: een verenigingsnummer bestaat "
+                                                 "uit 4 cijfers."));
+            }
+        }
+    }
     EXPECT_FALSE(QFile::exists("buiten.CSV"));
+    EXPECT_EQ(QDir("Data").entryList({"Vracht*"}, QDir::Files), QStringList());
 }
 
 TEST_F(VrachtbriefTest, ShowingLoadsTheFlightAndTakesItsCounts)

@@ -4,6 +4,7 @@
 #include "masterdata/ui/fmlidsel.h"
 #include "masterdata/ui/fmvlusel.h"
 
+#include "buitenbestand.h"
 #include "guiapp.h"
 #include "modaal.h"
 #include "standfixture.h"
@@ -151,6 +152,38 @@ TEST_F(HandpuntenVenster, APointsFileThatCannotBeWrittenKeepsTheFlightShown)
     EXPECT_EQ(venster->edVluchtcode->text(), "V97");
     ASSERT_EQ(venster->DBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(venster->DBGrid1->model()->index(0, 1).data().toString(), "4,0");
+}
+
+// A restored Lossing.db whose code field is wider than the program's holds a
+// fictitious flight whose code climbs out of the data folder. The flight
+// selector hands over the three characters its field shows ("A/."), which
+// are no flight code either: refused with the code named, the window then
+// shows no flight, so that OK writes nothing over the flight shown before.
+TEST_F(HandpuntenVenster, AFlightWhoseCodeLeavesTheDataFolderIsRefusedAndNothingIsWritten)
+{
+    const Buitenbestand brief(folder);
+    const QString code = brief.omhoog("A", 1);
+    Table &l = dm->tbLossingen;
+    QList<QVariantMap> rijen = tabelRijen(l);
+    rijen << QVariantMap{{"Vluchtcode", code}, {"Losplaats", "Extra"}};
+    l.close();
+    verbredeTabel("Data", "Lossing.db", TableDefs::lossingen(), "Vluchtcode", rijen);
+    l.open();
+    QDir().mkpath("Data/~LossingA");
+
+    kiesVlucht("V97");
+    typ(0, 1, "7");
+    msg.expect("zijn gewijzigd.", MessageService::No)
+        .expect("De vluchtcode \"A/.\" is ongeldig: een vluchtcode bestaat uit 1 letter en 2 cijfers.");
+    kiesVlucht("A/");
+    EXPECT_EQ(venster->edVluchtcode->text(), "");
+    EXPECT_EQ(venster->edOmschrijving->text(), "");
+
+    venster->bbOK->click();
+    EXPECT_FALSE(venster->isVisible());
+    brief.isOngemoeid();
+    EXPECT_EQ(readBytes("Data/QXPTV97"), QByteArray("12340002000001000000000000010\r\n"));
+    EXPECT_EQ(QDir("Data/~LossingA").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace

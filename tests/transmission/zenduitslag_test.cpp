@@ -82,6 +82,24 @@ TEST_F(ZendTest, AnOldNoteOrArchiveNeverGoesAlong)
     EXPECT_FALSE(zend->MaakVerzendbestand());
 }
 
+// The club number names every file of the package; it comes from
+// Installatie.cfg, which a backup brings back as it was packed.
+TEST_F(ZendTest, AClubNumberOfTheInstallationThatIsNotFourDigitsMakesNoPackage)
+{
+    laad(Inzending::Deelname);
+    for (const QString &club : {QString(".."), QString("CON"), QString(300, '7'), QString("12/../..")}) {
+        SCOPED_TRACE(club.left(20).toStdString());
+        writeLines("Data/Installatie.cfg", {"Verenigingsnummer=" + club});
+        ASSERT_TRUE(hoofd.LeesInstallatie());
+        msg.expect("Het verenigingsnummer \"" + club.left(40));
+        EXPECT_FALSE(zend->MaakVerzendbestand());
+        msg.verify();
+        EXPECT_TRUE(msg.shown().last().text.endsWith(
+            "\" in Installatie.cfg is ongeldig: een verenigingsnummer bestaat uit 4 cijfers."));
+    }
+    EXPECT_EQ(QDir("Tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST_F(ZendTest, ARacePackageHoldsTheWFileAndTheCostsLine)
 {
     laad(Inzending::Wedvlucht);

@@ -1,6 +1,7 @@
 #include "udp/udpbestand.h"
 
 #include "base/errors.h"
+#include "base/paths.h"
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@ TEST(UdpBestand, NamesOfDAndWFiles)
         {"5000 stays", "D", "A12", "5000", "N", "DA125000.UDP"},
         {"4999 is raised", "D", "A12", "4999", "Z", "DA129999.UDP"},
         {"above 5000 stays", "D", "A12", "6234", "Z", "DA126234.UDP"},
-        {"not numeric stays", "D", "A12", "12AB", "N", "DA1212AB.UDP"},
         {"group modes add nothing", "D", "A12", "1234", "A", "DA121234.UDP"},
         {"lower-case module letter adds nothing", "D", "A12", "1234", "n", "DA121234.UDP"},
     };
@@ -55,6 +55,9 @@ TEST(UdpBestand, NamesNeverLeadOutOfTheirFolder)
     EXPECT_THROW(VluchtbestandNaam("../x"), KorvelError);
     EXPECT_THROW(VluchtbestandNaam("A\\1"), KorvelError);
     EXPECT_THROW(UdpBestandsnaam("D", "A/2", "1234", "V"), KorvelError);
+    // A club number is four digits, also where the centres raise it.
+    for (const char *vernr : {"12AB", "123", "..", "CON", "12345"})
+        EXPECT_THROW(UdpBestandsnaam("D", "A12", vernr, "N"), InvalidStoredValue) << vernr;
 }
 
 } // namespace

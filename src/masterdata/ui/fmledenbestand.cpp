@@ -314,10 +314,13 @@ void TfmLedenBestand::mnExporterenUDPClick()
     m_raster->ontkoppel();
     Probeer(m_ctx.msg, [&]() { regels = exporteur.MaakRegels(); });
     Probeer(m_ctx.msg, [this]() { koppel(); });
+    QString naam;
+    if (!Probeer(m_ctx.msg, [&]() { naam = exporteur.Bestandsnaam(); }))
+        return;
     const QString bestand = m_ctx.bestanden.Kies(this, {.soort = Bestandskiezer::Soort::Opslaan,
                                                         .doel = Bestandsdoel::LedenExport,
                                                         .titel = QStringLiteral("Opslaan naar bestand"),
-                                                        .naam = exporteur.Bestandsnaam()});
+                                                        .naam = naam});
     if (!bestand.isEmpty()) {
         bool gelukt = true;
         {

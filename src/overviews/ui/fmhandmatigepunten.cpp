@@ -199,7 +199,15 @@ void TfmHandmatigePunten::SelecteerVlucht()
         m_raster->ontkoppel();
         edVluchtcode->setText(selectie.GetVluchtcode());
         edOmschrijving->setText(selectie.GetLosplaats());
-        m_punten.LaadPunten(edVluchtcode->text(), edOmschrijving->text());
+        try {
+            m_punten.LaadPunten(edVluchtcode->text(), edOmschrijving->text());
+        } catch (...) {
+            // A flight that could not be loaded is not shown, so that no
+            // save writes the empty table over its file.
+            m_punten.Annuleer();
+            WisVelden();
+            throw;
+        }
         koppel();
     });
 }

@@ -233,12 +233,12 @@ void TfmUitslag::bbMeldingslijstClick()
     }
     const QDir programmamap(m_ctx.hoofd.GetProgrammamap());
     const QString vlucht = m_berekening.GetVluchtcode();
-    const QString extraTekst = chkExtraTekstAfdrukken->isChecked() && !vlucht.isEmpty()
-                                   ? ExtraTekst::Pad(programmamap.filePath(m_berekening.GetDatamap()), vlucht)
-                                   : QString();
     QStringList regels;
     m_raster->ontkoppel();
     const bool gelukt = Probeer(m_ctx.msg, [&]() {
+        const QString extraTekst = chkExtraTekstAfdrukken->isChecked() && !vlucht.isEmpty()
+                                       ? ExtraTekst::Pad(programmamap.filePath(m_berekening.GetDatamap()), vlucht)
+                                       : QString();
         // The counts as the window shows them.
         UitslagLijstInvoer kop = UitslagLijst::Kop(m_ctx, m_berekening);
         kop.aantalDeelnemers = edAantalDeelnemers->text();
@@ -483,8 +483,11 @@ void TfmUitslag::bbExtraTekstClick()
         return;
     }
     const QString map = QDir(m_ctx.hoofd.GetProgrammamap()).filePath(m_berekening.GetDatamap());
+    QString pad;
+    if (!Probeer(m_ctx.msg, [&]() { pad = ExtraTekst::Pad(map, m_berekening.GetVluchtcode()); }))
+        return;
     TfmExtraTekst &editor = fmExtraTekst();
-    editor.LaadTekstBestand(ExtraTekst::Pad(map, m_berekening.GetVluchtcode()));
+    editor.LaadTekstBestand(pad);
     editor.exec();
 }
 
