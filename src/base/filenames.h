@@ -104,6 +104,8 @@ inline const QString LossingenTabel = QStringLiteral("Lossing.db");
 inline const QString HoklijstenTabel = QStringLiteral("Hoklijst.db");
 inline const QString KampSrtTabel = QStringLiteral("KampSrt.DB");
 inline const QString KampVluTabel = QStringLiteral("KampVlu.DB");
+// The merged results of the performance overviews, in each mode's folder.
+inline const QString PrestatiesTabel = QStringLiteral("~Prestat.db");
 // Their spelling in the template archive and the re-index's list.
 inline const QString LosplaatsenSjabloon = QStringLiteral("Losplts.db");
 inline const QString KampSrtSjabloon = QStringLiteral("KampSrt.db");

@@ -217,6 +217,19 @@ public:
     // The same with rows allowed: the file holds the table and indexes of
     // the definition, is whole (no journal left behind) and not in use.
     bool matchesDefinition() const;
+    // What a table file from elsewhere (a backup, another computer) holds,
+    // read only, so that nothing in it runs and no journal beside it is
+    // played back.
+    struct FileCheck
+    {
+        // Empty when the file is whole (SQLite's quick check) and holds the
+        // table of its own name (ignoring case) and indexes on it, each
+        // exactly as create() writes them for that structure, and nothing
+        // else: no trigger, view or other table. Otherwise why not, in Dutch.
+        QString fault;
+        TableDef structure; // the table's fields, key and indexes
+    };
+    static FileCheck checkFile(const QString &path);
     // Opens the table, closing it first; a file that is missing, unreadable
     // or of another layout than the definition is made anew first (create).
     // The rows of a matching file stay: a work table refilled on every use

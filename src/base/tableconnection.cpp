@@ -344,7 +344,6 @@ bool connectionAlive(const QString &path)
     return it != registry().end() && !it->expired();
 }
 
-// The open connection to the file, or a new one; throws TableError.
 void prepareSqlite()
 {
     // SQLite's count of its memory costs a lock on every allocation; the
@@ -360,16 +359,30 @@ void prepareSqlite()
     Q_UNUSED(done);
 }
 
-std::shared_ptr<Table::Connection> connect(const QString &path)
+int openHandle(const QString &path, int flags, sqlite3 **db)
 {
     prepareSqlite();
+    const int rc = sqlite3_open_v2(libraryPath(path).constData(), db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        // Defensive: nothing can change the schema but its own statements
+        // (no writable schema, no journal switched off). Untrusted schema:
+        // the triggers, views, defaults and indexes a file brings cannot call
+        // functions or virtual tables that SQLite does not call harmless.
+        sqlite3_db_config(*db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(*db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    }
+    return rc;
+}
+
+// The open connection to the file, or a new one; throws TableError.
+std::shared_ptr<Table::Connection> connect(const QString &path)
+{
     const QString key = absolutePath(path);
     if (std::shared_ptr<Table::Connection> conn = registry().value(key).lock())
         return conn;
     auto conn = std::make_shared<Table::Connection>();
     conn->path = key;
-    const int rc = sqlite3_open_v2(libraryPath(key).constData(), &conn->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = openHandle(key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &conn->db);
     if (rc != SQLITE_OK) {
         const QString err = describeSqlite(rc, conn->db);
         throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden geopend: %2").arg(path, err));
@@ -531,7 +544,7 @@ QStringList filesInUse(const QStringList &paths)
     QStringList inUse;
     for (const QString &path : paths) {
         sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(libraryPath(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        if (openHandle(path, SQLITE_OPEN_READWRITE, &db) == SQLITE_OK) {
             sqlite3_busy_timeout(db, 0);
             const int rc = execOnce(db, QStringLiteral("BEGIN EXCLUSIVE"));
             if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 
 #include <filesystem>
 
@@ -81,8 +82,7 @@ void Table::create(bool overwrite)
 
     QString failure;
     sqlite3 *db = nullptr;
-    prepareSqlite();
-    int rc = sqlite3_open_v2(libraryPath(tmp).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = openHandle(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
     if (rc == SQLITE_OK) {
         for (const QString &s : std::as_const(statements)) {
             rc = execOnce(db, s);
@@ -161,10 +161,9 @@ bool fileAsDefined(const QString &path, const TableDef &definition, bool rowsAll
 {
     if (!QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral("-journal")) || connectionAlive(path))
         return false;
-    prepareSqlite();
     sqlite3 *db = nullptr;
     bool same = false;
-    if (sqlite3_open_v2(libraryPath(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (openHandle(path, SQLITE_OPEN_READONLY, &db) == SQLITE_OK) {
         const QString tableName = QFileInfo(path).completeBaseName();
         QStringList found;
         sqlite3_stmt *s = nullptr;
@@ -523,52 +522,30 @@ private:
     sqlite3_stmt *m_statement = nullptr;
 };
 
-} // namespace
-
-void Table::readStructure()
+// The fields, key and indexes of the named table as the file declares them.
+TableDef structureOf(sqlite3 *db, const QString &schema, const QString &table, const QString &path)
 {
-    sqlite3 *db = m_conn->handle();
-    const QString path = m_conn->path;
-    const QString schema = quoted(QString::fromLatin1(m_conn->schema));
-    bool withoutRowid = false;
-    {
-        StructureQuery q(db,
-                         QStringLiteral("SELECT name, sql FROM ") + schema +
-                             QStringLiteral(".sqlite_master WHERE type = 'table' "
-                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
-                         path);
-        if (!q.next())
-            throw TableError(
-                QStringLiteral("Tabel \"%1\" kan niet worden geopend: het bestand bevat geen tabel.").arg(path));
-        m_sqlTable = q.text(0);
-        withoutRowid = q.text(1).contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive);
-    }
-
-    QList<FieldDef> fields;
+    TableDef def;
     QMap<int, QString> keyByPos;
     {
-        StructureQuery q(db,
-                         QStringLiteral("PRAGMA ") + schema + QStringLiteral(".table_info(") + quoted(m_sqlTable) +
-                             QLatin1Char(')'),
-                         path);
+        StructureQuery q(
+            db, QStringLiteral("PRAGMA ") + schema + QStringLiteral(".table_info(") + quoted(table) + QLatin1Char(')'),
+            path);
         while (q.next()) {
             const QString name = q.text(1);
-            fields << fieldFromSqlType(name, q.text(2));
+            def.fields << fieldFromSqlType(name, q.text(2));
             const int pk = q.integer(5);
             if (pk > 0)
                 keyByPos.insert(pk, name);
         }
     }
-    if (fields.isEmpty())
-        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden geopend: de tabel heeft geen velden.").arg(path));
+    def.primaryKey = keyByPos.values();
 
-    QList<IndexDef> indexes;
     QStringList indexNames;
     {
-        StructureQuery q(db,
-                         QStringLiteral("PRAGMA ") + schema + QStringLiteral(".index_list(") + quoted(m_sqlTable) +
-                             QLatin1Char(')'),
-                         path);
+        StructureQuery q(
+            db, QStringLiteral("PRAGMA ") + schema + QStringLiteral(".index_list(") + quoted(table) + QLatin1Char(')'),
+            path);
         while (q.next())
             if (q.text(3) == QLatin1String("c"))
                 indexNames << q.text(1);
@@ -586,8 +563,62 @@ void Table::readStructure()
             if (q.text(4).compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
                 idx.caseInsensitive = true;
         }
-        indexes << idx;
+        def.indexes << idx;
     }
+    return def;
+}
+
+// The name of the table a file holds: its own name without the extension.
+QString ownTableName(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+} // namespace
+
+void Table::readStructure()
+{
+    sqlite3 *db = m_conn->handle();
+    const QString path = m_conn->path;
+    const QString schema = quoted(QString::fromLatin1(m_conn->schema));
+    const QString own = m_createdName.isEmpty() ? ownTableName(path) : m_createdName;
+    bool withoutRowid = false;
+    {
+        StructureQuery q(db,
+                         QStringLiteral("SELECT name, sql FROM ") + schema +
+                             QStringLiteral(".sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+                         path);
+        QStringList names;
+        QStringList statements;
+        while (q.next()) {
+            names << q.text(0);
+            statements << q.text(1);
+        }
+        // The table of the file's own name, whatever else the file holds; a
+        // file of one table under another name is a copy or a table set
+        // aside ("~Leden.db"), and holds that one.
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < names.size() && at < 0; ++i)
+            if (names[i].compare(own, Qt::CaseInsensitive) == 0)
+                at = i;
+        if (at < 0 && names.size() == 1)
+            at = 0;
+        if (names.isEmpty())
+            throw TableError(
+                QStringLiteral("Tabel \"%1\" kan niet worden geopend: het bestand bevat geen tabel.").arg(path));
+        if (at < 0)
+            throw TableError(
+                QStringLiteral("Tabel \"%1\" kan niet worden geopend: het bestand bevat geen tabel \"%2\".").arg(path, own));
+        m_sqlTable = names[at];
+        withoutRowid = statements[at].contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive);
+    }
+
+    const TableDef found = structureOf(db, schema, m_sqlTable, path);
+    const QList<FieldDef> &fields = found.fields;
+    if (fields.isEmpty())
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden geopend: de tabel heeft geen velden.").arg(path));
+    const QList<IndexDef> &indexes = found.indexes;
 
     resetOrder();
     clearPrepared();
@@ -598,7 +629,7 @@ void Table::readStructure()
         m_fields.append(c.def);
     m_fieldPos.clear();
     m_lastName.clear();
-    m_primaryKey = keyByPos.values();
+    m_primaryKey = found.primaryKey;
     m_primaryKeyPos.clear();
     for (const QString &k : std::as_const(m_primaryKey))
         m_primaryKeyPos << fieldIndex(k);
@@ -614,6 +645,87 @@ void Table::readStructure()
             m_indexName.clear();
         resetOrder();
     }
+}
+
+Table::FileCheck Table::checkFile(const QString &path)
+{
+    FileCheck check;
+    const auto fault = [&check](const QString &why) {
+        check.fault = why;
+        return check;
+    };
+    // The header says how SQLite writes the file: a file in WAL mode would
+    // be changed through a log of its own, outside the rollback journal
+    // that commits several tables at once.
+    QByteArray header;
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            header = file.read(100);
+    }
+    if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3", 16)))
+        return fault(describeSqlite(SQLITE_NOTADB, nullptr));
+    if (header[18] != 1 || header[19] != 1)
+        return fault(QStringLiteral("het bestand staat in WAL-modus; zo schrijft dit programma zijn tabellen niet"));
+
+    sqlite3 *db = nullptr;
+    const auto closeDb = qScopeGuard([&db] { sqlite3_close_v2(db); });
+    int rc = openHandle(path, SQLITE_OPEN_READONLY, &db);
+    QString quick;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *s = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            quick = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(s);
+    }
+    if (rc != SQLITE_OK)
+        return fault(describeSqlite(rc, db));
+    if (quick != QLatin1String("ok"))
+        return fault(QStringLiteral("het bestand is beschadigd (%1)").arg(quick));
+
+    const QString own = ownTableName(path);
+    try {
+        QString table;
+        QStringList statements;
+        QStringList others;
+        StructureQuery q(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master ORDER BY rowid"),
+                         path);
+        while (q.next()) {
+            const QString type = q.text(0);
+            const QString name = q.text(1);
+            const bool onOwn = q.text(2).compare(own, Qt::CaseInsensitive) == 0;
+            if (type == QLatin1String("table") && onOwn && table.isEmpty())
+                table = name;
+            else if (!(type == QLatin1String("index") && onOwn))
+                others << (type == QLatin1String("table")     ? QStringLiteral("nog een tabel (\"%1\")")
+                           : type == QLatin1String("trigger") ? QStringLiteral("een trigger (\"%1\")")
+                           : type == QLatin1String("view")    ? QStringLiteral("een view (\"%1\")")
+                                                              : QStringLiteral("een %2 (\"%1\")").arg(type))
+                              .arg(name);
+            if (onOwn)
+                statements << q.text(3);
+        }
+        if (table.isEmpty())
+            return fault(QStringLiteral("het bestand bevat geen tabel \"%1\"").arg(own));
+        if (!others.isEmpty())
+            return fault(QStringLiteral("het bestand bevat naast de tabel \"%1\" ook %2")
+                             .arg(table, others.join(QStringLiteral(", "))));
+        check.structure = structureOf(db, QStringLiteral("main"), table, path);
+        // What this layer writes for that structure, and nothing more: no
+        // check, default, unique or partial index of its own.
+        QStringList expected = createStatements(check.structure, table);
+        expected.sort();
+        statements.sort();
+        if (statements != expected)
+            return fault(
+                QStringLiteral("de tabel \"%1\" is anders opgebouwd dan dit programma zijn tabellen maakt").arg(table));
+    } catch (const TableError &) {
+        return fault(describeSqlite(SQLITE_CORRUPT, db));
+    }
+    return check;
 }
 
 void Table::close()

@@ -152,6 +152,11 @@ namespace TableIntern {
 bool connectionAlive(const QString &path);
 // Sets SQLite up for the table layer; called before any file is opened.
 void prepareSqlite();
+// Opens a handle on the file (sqlite3_open_v2's flags and result) for the
+// table layer: every file may have come from elsewhere, a backup or another
+// computer, so each handle takes SQLite's defences for such files. The
+// caller closes the handle, also when the open failed.
+int openHandle(const QString &path, int flags, sqlite3 **db);
 // The open connection to the file, or a new one; throws TableError.
 std::shared_ptr<Table::Connection> connect(const QString &path);
 // Rolls back the transaction the connection's handle holds, over every file

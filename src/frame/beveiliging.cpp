@@ -7,11 +7,14 @@
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 #include "frame/datmod.h"
+#include "frame/hoofd.h"
+#include "frame/upgrades.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -123,10 +126,194 @@ void kopieerMap(const QString &bron, const QString &doel)
     }
 }
 
+// What stands under a name, seen without following a link: nothing, a
+// folder, or something else (a link, a junction, a file).
+enum class Plek { Leeg, Map, Anders };
+
+Plek plekVan(const QString &pad)
+{
+    const QFileInfo info(pad);
+    if (info.isSymLink() || info.isJunction())
+        return Plek::Anders;
+    if (!info.exists())
+        return Plek::Leeg;
+    return info.isDir() ? Plek::Map : Plek::Anders;
+}
+
+// Removes the folder and all it holds. A link (or junction) inside is
+// removed as a link, never followed: what it points to stays.
+bool verwijderBoom(const QString &map)
+{
+    bool gelukt = true;
+    QDirIterator it(map, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString pad = it.next();
+        const Plek plek = plekVan(pad);
+        if (plek == Plek::Map)
+            gelukt = verwijderBoom(pad) && gelukt;
+        else // a link to a folder is one for rmdir on Windows
+            gelukt = (QFile::remove(pad) || QDir().rmdir(pad)) && gelukt;
+    }
+    return QDir().rmdir(map) && gelukt;
+}
+
+// A folder of the restore, removed; under its name a link or a file is no
+// folder of the restore and stays (see bezetteNamen).
 void verwijderMap(const QString &map)
 {
-    if (QFileInfo::exists(map))
-        QDir(map).removeRecursively();
+    if (plekVan(map) == Plek::Map)
+        verwijderBoom(map);
+}
+
+// The names of the restore's folders that something else than a folder
+// holds: a link to a folder elsewhere, which removing or renaming would
+// follow, or a file in the way of every restore. They are left alone.
+QStringList bezetteNamen(const QString &data)
+{
+    QStringList bezet;
+    for (const QString &pad : {uitpakMap(data), terugMap(data), oudMap(data)})
+        if (plekVan(pad) == Plek::Anders)
+            bezet << pad;
+    return bezet;
+}
+
+// What the user must remove, and why.
+QString bezetMelding(const QStringList &bezet)
+{
+    QStringList regels;
+    for (const QString &pad : bezet) {
+        const QFileInfo info(pad);
+        const QString wat = info.isSymLink() || info.isJunction() ? QStringLiteral("een koppeling naar elders")
+                            : info.isFile()                       ? QStringLiteral("een bestand")
+                                                                  : QStringLiteral("geen gewone map");
+        regels << QStringLiteral("%1 is %2.").arg(QDir::toNativeSeparators(pad), wat);
+    }
+    const bool een = bezet.size() == 1;
+    return regels.join(QLatin1Char('\n')) +
+           (een ? QStringLiteral("\n\nKorvel gebruikt deze naam zelf bij het terugzetten van een beveiliging en "
+                                 "heeft er niets aan veranderd. Verwijder het zelf (bij een koppeling alleen de "
+                                 "koppeling, niet waar die naar verwijst); zolang het er staat, kan geen "
+                                 "beveiliging worden teruggezet.")
+                : QStringLiteral("\n\nKorvel gebruikt deze namen zelf bij het terugzetten van een beveiliging en "
+                                 "heeft er niets aan veranderd. Verwijder ze zelf (bij een koppeling alleen de "
+                                 "koppeling, niet waar die naar verwijst); zolang ze er staan, kan geen "
+                                 "beveiliging worden teruggezet."));
+}
+
+// The tables the program opens below the data folder, by their path
+// relative to it in lower case (a table is found ignoring case), each with
+// its structure: those of the data folder and of every mode's folder.
+QMap<QString, TableDef> tabelbestanden()
+{
+    QMap<QString, TableDef> tabellen;
+    const auto voegToe = [&tabellen](const QString &map, const QString &naam, const TableDef &definitie) {
+        QString pad = map.mid(FileNames::DataFolder.size() + 1);
+        pad = pad.isEmpty() ? naam : pad + QLatin1Char('/') + naam;
+        tabellen.insert(pad.toLower(), definitie);
+    };
+    for (const char *letter : {"V", "A", "B", "C", "D", "N", "Z", "S"}) {
+        const QString map = Hoofd::Datamap(QString::fromLatin1(letter));
+        voegToe(map, FileNames::KampSrtTabel, TableDefs::kampSrt());
+        voegToe(map, FileNames::KampVluTabel, TableDefs::kampVlu());
+        voegToe(map, FileNames::PrestatiesTabel, TableDefs::prestaties());
+        voegToe(Hoofd::Ledenmap(QString::fromLatin1(letter)), FileNames::LedenTabel, TableDefs::leden());
+    }
+    voegToe(FileNames::DataFolder, FileNames::LosplaatsenTabel, TableDefs::losplaatsen());
+    voegToe(FileNames::DataFolder, FileNames::LossingenTabel, TableDefs::lossingen());
+    voegToe(FileNames::DataFolder, FileNames::HoklijstenTabel, TableDefs::hoklijsten());
+    return tabellen;
+}
+
+QString soortVan(const FieldDef &veld)
+{
+    switch (veld.type) {
+    case FieldType::Text:
+        return QStringLiteral("tekst van %1 tekens").arg(veld.size);
+    case FieldType::Memo:
+        return QStringLiteral("memo van %1 tekens").arg(veld.size);
+    case FieldType::SmallInt:
+        return QStringLiteral("klein geheel getal");
+    case FieldType::Integer:
+        return QStringLiteral("geheel getal");
+    case FieldType::Float:
+        return QStringLiteral("getal met decimalen");
+    case FieldType::Logical:
+        return QStringLiteral("ja/nee");
+    case FieldType::Date:
+        return QStringLiteral("datum");
+    case FieldType::Time:
+        return QStringLiteral("tijd");
+    }
+    return {};
+}
+
+// How the structure found differs from the program's own, for the user;
+// empty when it does not.
+QString opbouwVerschil(const TableDef &gevonden, const TableDef &eigen)
+{
+    QStringList verschillen;
+    const auto veldIn = [](const TableDef &t, const QString &naam) {
+        return std::find_if(t.fields.cbegin(), t.fields.cend(), [&naam](const FieldDef &f) { return f.name == naam; });
+    };
+    for (const FieldDef &veld : eigen.fields) {
+        const auto daar = veldIn(gevonden, veld.name);
+        if (daar == gevonden.fields.cend())
+            verschillen << QStringLiteral("het veld \"%1\" ontbreekt").arg(veld.name);
+        else if (*daar != veld)
+            verschillen << QStringLiteral("het veld \"%1\" is %2 in plaats van %3")
+                               .arg(veld.name, soortVan(*daar), soortVan(veld));
+    }
+    for (const FieldDef &veld : gevonden.fields)
+        if (veldIn(eigen, veld.name) == eigen.fields.cend())
+            verschillen << QStringLiteral("het veld \"%1\" hoort er niet in").arg(veld.name);
+    if (verschillen.isEmpty() && gevonden.fields != eigen.fields)
+        verschillen << QStringLiteral("de velden staan in een andere volgorde");
+    if (gevonden.primaryKey != eigen.primaryKey)
+        verschillen << QStringLiteral("de sleutel is (%1) in plaats van (%2)")
+                           .arg(gevonden.primaryKey.join(QStringLiteral(", ")),
+                                eigen.primaryKey.join(QStringLiteral(", ")));
+    for (const IndexDef &index : eigen.indexes)
+        if (!gevonden.indexes.contains(index))
+            verschillen << QStringLiteral("de index \"%1\" ontbreekt of is anders").arg(index.name);
+    for (const IndexDef &index : gevonden.indexes)
+        if (!eigen.indexes.contains(index))
+            verschillen << QStringLiteral("de index \"%1\" hoort er niet in").arg(index.name);
+    return verschillen.join(QStringLiteral("; "));
+}
+
+// Why a table file from the archive cannot be used, for the user; empty when
+// it can: whole, and of the program's own structure or of an older one that
+// the upgrade at the next start brings to it.
+QString bezwaarTegenTabel(const QString &pad, const TableDef &eigen)
+{
+    const Table::FileCheck gelezen = Table::checkFile(pad);
+    if (!gelezen.fault.isEmpty())
+        return gelezen.fault;
+    const QString verschil = opbouwVerschil(gelezen.structure, eigen);
+    if (verschil.isEmpty() || IsOudeOpbouw(QFileInfo(pad).fileName(), gelezen.structure))
+        return {};
+    return QStringLiteral("de opbouw van de tabel wijkt af van die van Korvel: ") + verschil;
+}
+
+// Each table file of the program among the files the archive put in the
+// unpacked folder that cannot be used, with why; empty when all can.
+QStringList tabelBezwaren(const QString &uitpak, QStringList bestanden)
+{
+    const QMap<QString, TableDef> tabellen = tabelbestanden();
+    const QDir map(uitpak);
+    bestanden.removeDuplicates();
+    QStringList bezwaren;
+    for (const QString &pad : std::as_const(bestanden)) {
+        const QString naam = map.relativeFilePath(pad);
+        const auto tabel = tabellen.constFind(naam.toLower());
+        if (tabel == tabellen.cend())
+            continue;
+        const QString bezwaar = bezwaarTegenTabel(pad, *tabel);
+        if (!bezwaar.isEmpty())
+            bezwaren << QDir::toNativeSeparators(QDir(FileNames::DataFolder).filePath(naam)) + QStringLiteral(": ") +
+                            bezwaar;
+    }
+    return bezwaren;
 }
 
 // A table that was being written when the program was killed keeps the
@@ -286,10 +473,13 @@ QString HerstelOnderbrokenTerugzetting()
     const QString uitpak = uitpakMap(data);
     const QString terug = terugMap(data);
     const QString oud = oudMap(data);
-    const bool halfUitgepakt = QFileInfo::exists(uitpak);
-    const bool besloten = QFileInfo(terug).isDir();
-    if (!halfUitgepakt && !besloten && !QFileInfo::exists(oud))
-        return {};
+    // Only a real folder under these names is the restore's own.
+    const QStringList bezet = bezetteNamen(data);
+    const bool halfUitgepakt = plekVan(uitpak) == Plek::Map;
+    const bool besloten = plekVan(terug) == Plek::Map;
+    const bool oudeGegevens = plekVan(oud) == Plek::Map;
+    if (!halfUitgepakt && !besloten && !oudeGegevens)
+        return bezet.isEmpty() ? QString() : bezetMelding(bezet);
 
     QString melding = QStringLiteral("Het terugzetten van een beveiliging is afgebroken voordat het klaar was.\n\n");
     // Unpacked into "~uitpak" only: nothing was restored.
@@ -298,16 +488,25 @@ QString HerstelOnderbrokenTerugzetting()
         verwijderMap(uitpak);
     }
     const QString nieuw = QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") + inMap(data);
-    if (besloten) {
+    // The data folder goes aside under "~oud" first, which then must be free.
+    const bool opzijGeblokkeerd = QFileInfo(data).isDir() && bezet.contains(oud);
+    if (besloten && !opzijGeblokkeerd) {
         // Renamed to "~terug" only once the archive was unpacked whole: the
         // restore as it was meant, finished now.
         zetTeruggezetteMapOpZijnPlaats(data);
         melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu "
                                   "afgemaakt. ") +
                    nieuw + QLatin1Char('.');
-    } else if (QFileInfo(oud).isDir() && QFileInfo(data).isDir()) {
+    } else if (besloten) {
+        melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt, maar het terugzetten kan pas "
+                                  "worden afgemaakt als %1 weg is. In gebruik zijn nog de gegevens van vóór het "
+                                  "terugzetten")
+                       .arg(QDir::toNativeSeparators(oud)) +
+                   inMap(data) + QStringLiteral("; de teruggezette gegevens staan klaar") + inMap(terug) +
+                   QLatin1Char('.');
+    } else if (oudeGegevens && QFileInfo(data).isDir()) {
         melding += QStringLiteral("Het terugzetten was op het opruimen na klaar. ") + nieuw + QLatin1Char('.');
-    } else if (QFileInfo(oud).isDir()) {
+    } else if (oudeGegevens) {
         stap();
         if (!QDir().rename(oud, data))
             throw FileError(QStringLiteral("De map %1 ontbreekt en de map %2 kan niet in haar plaats worden gezet.")
@@ -326,12 +525,14 @@ QString HerstelOnderbrokenTerugzetting()
     if (halfUitgepakt)
         melding += QStringLiteral("\nDe half uitgepakte kopie") + inMap(uitpak) + QStringLiteral(" is verwijderd.");
     // The data of before the restore, once the restored data stands.
-    if (QFileInfo::exists(oud)) {
+    if (plekVan(oud) == Plek::Map) {
         stap();
         verwijderMap(oud);
         melding += QStringLiteral("\nDe gegevens van vóór het terugzetten") + inMap(oud) +
                    QStringLiteral(" zijn verwijderd.");
     }
+    if (!bezet.isEmpty())
+        melding += QStringLiteral("\n\n") + bezetMelding(bezet);
     return melding;
 }
 
@@ -343,7 +544,6 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
         return 0;
     voortgang.status(QStringLiteral(" Bezig met terugzetten bestanden ... "));
 
-    // From here on none of the restore's own folders exists.
     const QString hersteld = HerstelOnderbrokenTerugzetting();
     if (!hersteld.isEmpty())
         voortgang.status(hersteld);
@@ -351,6 +551,13 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     const QString uitpak = uitpakMap(data);
     const QString terug = terugMap(data);
     const QString oud = oudMap(data);
+    // From here on none of the restore's own folders exists, unless
+    // something else than a folder holds its name.
+    const QStringList bezet = bezetteNamen(data);
+    if (!bezet.isEmpty())
+        throw KorvelError(
+            QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n").arg(QDir::toNativeSeparators(gevonden)) +
+            bezetMelding(bezet) + QStringLiteral("\n\nDe gegevens zijn niet gewijzigd."));
 
     // The new folder starts as the data folder, so that files the archive
     // does not hold stay, as they do when an archive is unpacked over it.
@@ -374,9 +581,34 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
                               .arg(QDir::toNativeSeparators(gevonden), FileNames::DataFolder,
                                    uitgepakt.refused.join(QLatin1Char('\n'))));
     }
-    if (uitgepakt.written.isEmpty()) {
+    // A journal belongs to the file it was written beside, and SQLite plays
+    // a journal it finds beside a table back into it at the next opening;
+    // one from an archive could rewrite the table after the check below,
+    // or name any file on the disk as its super-journal, which the playback
+    // deletes. No journal is put back.
+    QStringList teruggezet;
+    for (const QString &pad : std::as_const(uitgepakt.written)) {
+        if (!isJournaal(QFileInfo(pad).fileName())) {
+            teruggezet << pad;
+        } else if (!QFile::remove(pad)) {
+            verwijderMap(uitpak);
+            throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen.\n\nDe gegevens zijn niet gewijzigd.")
+                                .arg(QDir::toNativeSeparators(pad)));
+        }
+    }
+    if (teruggezet.isEmpty()) {
         verwijderMap(uitpak);
         return 0;
+    }
+    // Every table file of the archive is outside input as a whole: it is put
+    // in use only when it is whole and what the program itself makes.
+    const QStringList bezwaren = tabelBezwaren(uitpak, teruggezet);
+    if (!bezwaren.isEmpty()) {
+        verwijderMap(uitpak);
+        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
+                                         "beschadigd of niet zoals Korvel ze maakt:\n\n%2\n\nDe gegevens zijn niet "
+                                         "gewijzigd.")
+                              .arg(QDir::toNativeSeparators(gevonden), bezwaren.join(QLatin1Char('\n'))));
     }
 
     // The restore is decided: the complete new folder under the name that
@@ -405,7 +637,7 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     voortgang.status(QStringLiteral(" Bezig met opruimen ... "));
     stap();
     verwijderMap(oud);
-    return int(uitgepakt.written.size());
+    return int(teruggezet.size());
 }
 
 void ZetTerugzetStapHaak(std::function<void()> haak)

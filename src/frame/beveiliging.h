@@ -42,9 +42,15 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang);
 // folder takes its place, and the old one is removed. A failure before the
 // decision leaves the data folder as it was; the status tells each step. An
 // archive holding a name that would leave the data folder or a symbolic link
-// is refused as a whole. What an earlier broken-off restore left is dealt
-// with first (HerstelOnderbrokenTerugzetting). Throws KorvelError (FileError
-// for a file that cannot be read or written).
+// is refused as a whole, and so is one holding a table file of the program
+// (in the data folder or a mode's folder) that is damaged, holds anything
+// besides its table and that table's indexes, or has another structure than
+// the program's own or an older one that the upgrade at the start knows; the
+// message names each such file and why. No journal of the archive is put
+// back. What an earlier broken-off restore left is dealt with first
+// (HerstelOnderbrokenTerugzetting); while a link or a file holds the name of
+// one of the restore's folders, nothing is restored. Throws KorvelError
+// (FileError for a file that cannot be read or written).
 int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang);
 
 // What a restore that was killed or failed left beside the data folder is
@@ -52,10 +58,15 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang);
 // (unpacked in part) is removed and the data folder stays; "Data.~terug"
 // (unpacked whole) takes the place of the data folder; "Data.~oud" (the data
 // of before) is removed once the data folder stands, and put back when there
-// is none. Returns for the user which data is in use now and what was
-// removed; empty when nothing was left. Called at every start and before
-// every restore. Throws FileError when a folder cannot be renamed; the
-// folders then stay as they are for the next time.
+// is none. Only a real folder under these names is taken for the restore's:
+// a symbolic link (to a folder or a file) or a file there is left as it is,
+// neither followed nor removed, and the message names it as the thing for
+// the user to remove; a restore that needs its name waits for that. No
+// removal follows a link inside a folder either. Returns for the user which
+// data is in use now and what was removed; empty when nothing was left.
+// Called at every start and before every restore. Throws FileError when a
+// folder cannot be renamed; the folders then stay as they are for the next
+// time.
 QString HerstelOnderbrokenTerugzetting();
 
 // For tests that kill a restore in the middle: called before each step of

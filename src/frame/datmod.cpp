@@ -395,7 +395,7 @@ TDM::TDM(MessageService &messages, Vluchttabellen vluchttabellen)
       tbHoklijsten(kData, FileNames::HoklijstenTabel, TableDefs::hoklijsten()),
       tbKampSrt(kData, FileNames::KampSrtTabel, TableDefs::kampSrt()),
       tbKampVlu(kData, FileNames::KampVluTabel, TableDefs::kampVlu()),
-      tbPrestaties(kData, QStringLiteral("~Prestat.db"), TableDefs::prestaties()),
+      tbPrestaties(kData, FileNames::PrestatiesTabel, TableDefs::prestaties()),
       tbUDP1(kProgram, QStringLiteral("UDP1.db"), TableDefs::udp1()),
       tbUDP2(kProgram, QStringLiteral("UDP2.db"), TableDefs::udp2()),
       tbUDP3(kProgram, QStringLiteral("UDP3.db"), TableDefs::udp3()),

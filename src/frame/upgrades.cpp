@@ -1,6 +1,7 @@
 #include "frame/upgrades.h"
 
 #include "base/errors.h"
+#include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "frame/datmod.h"
@@ -10,9 +11,40 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
+
+// The tables the upgrades know, each with its current structure and the
+// fields whose absence shows an older one (names compared exactly).
+struct Opwaardeerbaar
+{
+    const QString &bestand;
+    TableDef (*definitie)();
+    QStringList markeringen;
+};
+
+const Opwaardeerbaar *opwaardeerbaar(const QString &bestandsnaam)
+{
+    static const Opwaardeerbaar tabellen[] = {
+        {FileNames::LedenTabel, TableDefs::leden, {QStringLiteral("LL_Naam")}},
+        {FileNames::LosplaatsenTabel,
+         TableDefs::losplaatsen,
+         {QStringLiteral("Longitude"), QStringLiteral("Losplaatscode"), QStringLiteral("OpAfstandenkaart")}},
+        {FileNames::LossingenTabel, TableDefs::lossingen, {QStringLiteral("ZLU_KortsteAfstand")}},
+        {FileNames::HoklijstenTabel, TableDefs::hoklijsten, {QStringLiteral("Entdatum_DD")}},
+    };
+    for (const Opwaardeerbaar &t : tabellen)
+        if (t.bestand.compare(bestandsnaam, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QStringList markeringen(const QString &bestandsnaam)
+{
+    return opwaardeerbaar(bestandsnaam)->markeringen;
+}
 
 struct Upgrade
 {
@@ -166,7 +198,7 @@ bool UpgradeLeden(TDM &dm, MessageService &messages, const QString &map, const E
     Upgrade u{dm.tbLeden,
               dm.dsLeden,
               zonderScheiding(map),
-              {QStringLiteral("LL_Naam")},
+              markeringen(FileNames::LedenTabel),
               QStringLiteral("Het Ledenbestand kon niet worden geupdate"),
               {}};
     u.aanvullen = [](Table &t, const QStringList &oud) {
@@ -194,7 +226,7 @@ bool UpgradeLosplaatsen(TDM &dm, MessageService &messages, const EmptFil &sjablo
     const Upgrade u{dm.tbLosplaatsen,
                     dm.dsLosplaatsen,
                     dm.tbLosplaatsen.folder(),
-                    {QStringLiteral("Longitude"), QStringLiteral("Losplaatscode"), QStringLiteral("OpAfstandenkaart")},
+                    markeringen(FileNames::LosplaatsenTabel),
                     QStringLiteral("Het Losplaatsenbestand kon niet worden geupdate"),
                     {}};
     return voerUit(dm, messages, sjabloon, u);
@@ -205,7 +237,7 @@ bool UpgradeLossing(TDM &dm, MessageService &messages, const EmptFil &sjabloon)
     const Upgrade u{dm.tbLossingen,
                     dm.dsLossingen,
                     dm.tbLossingen.folder(),
-                    {QStringLiteral("ZLU_KortsteAfstand")},
+                    markeringen(FileNames::LossingenTabel),
                     QStringLiteral("Het lossingsbestand kon niet worden geupdate"),
                     {}};
     return voerUit(dm, messages, sjabloon, u);
@@ -216,7 +248,7 @@ bool UpgradeHoklijst(TDM &dm, MessageService &messages, const EmptFil &sjabloon)
     Upgrade u{dm.tbHoklijsten,
               dm.dsHoklijsten,
               dm.tbHoklijsten.folder(),
-              {QStringLiteral("Entdatum_DD")},
+              markeringen(FileNames::HoklijstenTabel),
               QStringLiteral("Het Hoklijstenbestand kon niet worden geupdate"),
               {}};
     u.aanvullen = [](Table &t, const QStringList &oud) {
@@ -229,4 +261,27 @@ bool UpgradeHoklijst(TDM &dm, MessageService &messages, const EmptFil &sjabloon)
         });
     };
     return voerUit(dm, messages, sjabloon, u);
+}
+
+bool IsOudeOpbouw(const QString &bestandsnaam, const TableDef &opbouw)
+{
+    const Opwaardeerbaar *tabel = opwaardeerbaar(bestandsnaam);
+    if (!tabel)
+        return false;
+    const TableDef actueel = tabel->definitie();
+    const auto heeftVeld = [&opbouw](const QString &naam) {
+        return std::any_of(opbouw.fields.cbegin(), opbouw.fields.cend(),
+                           [&naam](const FieldDef &f) { return f.name == naam; });
+    };
+    if (std::all_of(tabel->markeringen.cbegin(), tabel->markeringen.cend(), heeftVeld))
+        return false; // the upgrade leaves it as it is
+    for (const FieldDef &veld : opbouw.fields) {
+        const auto nu = std::find_if(actueel.fields.cbegin(), actueel.fields.cend(),
+                                     [&veld](const FieldDef &f) { return f.name == veld.name; });
+        if (nu == actueel.fields.cend() || nu->type != veld.type || veld.size > nu->size)
+            return false;
+    }
+    return opbouw.primaryKey == actueel.primaryKey &&
+           std::all_of(opbouw.indexes.cbegin(), opbouw.indexes.cend(),
+                       [&actueel](const IndexDef &i) { return actueel.indexes.contains(i); });
 }

@@ -43,3 +43,13 @@ bool UpgradeLeden(TDM &dm, MessageService &messages, const QString &map, const E
 bool UpgradeLosplaatsen(TDM &dm, MessageService &messages, const EmptFil &sjabloon = EmptFil());
 bool UpgradeLossing(TDM &dm, MessageService &messages, const EmptFil &sjabloon = EmptFil());
 bool UpgradeHoklijst(TDM &dm, MessageService &messages, const EmptFil &sjabloon = EmptFil());
+
+struct TableDef;
+
+// True when a table file of the given name (one of the four above, found
+// ignoring case) with this structure is one that its upgrade brings to the
+// current structure: it lacks a marker field, and every field it has is a
+// field of the current structure of the same kind and no wider, its key is
+// the current one and each index is one of the current ones. A table from a
+// backup or from another computer may be such an older one.
+bool IsOudeOpbouw(const QString &bestandsnaam, const TableDef &opbouw);

@@ -768,6 +768,59 @@ TEST(TableFile, DamagedFileGivesAClearMessageAndStaysAsItWas)
     EXPECT_EQ(g.readAll(), junk);
 }
 
+// The table of the file's own name is the table, whatever the file holds
+// before it; a file of one table is a copy and holds that one.
+TEST(TableFile, OpensTheTableOfItsOwnName)
+{
+    TempProgramFolder folder;
+    {
+        Table bron(QString(), "Bron", membersDef());
+        bron.create();
+        bron.open();
+        add(bron, "1234", "0001", "Jansen");
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("Leden.db").toUtf8().constData(), &db), SQLITE_OK);
+    for (const char *opdracht :
+         {"CREATE TABLE Klein (x)", "ATTACH 'Bron.db' AS bron", "CREATE TABLE \"Leden\" AS SELECT * FROM bron.\"Bron\""})
+        ASSERT_EQ(sqlite3_exec(db, opdracht, nullptr, nullptr, nullptr), SQLITE_OK) << opdracht;
+    sqlite3_close(db);
+
+    Table leden(QString(), "Leden");
+    leden.open();
+    EXPECT_EQ(leden.fieldCount(), 6);
+    EXPECT_EQ(leden.str("Naam"), "Jansen");
+    Table kopie(QString(), "Bron");
+    ASSERT_TRUE(QFile::copy(folder.file("Bron.db"), folder.file("Kopie.db")));
+    kopie.setFileName("Kopie");
+    kopie.open();
+    EXPECT_EQ(kopie.str("Naam"), "Jansen");
+}
+
+// A trigger of a file from elsewhere cannot use what SQLite does not call
+// harmless (here a virtual table over the file's own structure): the post
+// fails rather than run it.
+TEST_F(TableTest, AFilesTriggerCannotUseWhatSQLiteCallsUnsafe)
+{
+    add(t, "1234", "0001", "blijft");
+    t.close();
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.file("Leden.db").toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER leeg AFTER INSERT ON Leden WHEN EXISTS (SELECT 1 FROM "
+                               "pragma_table_info('Leden')) BEGIN DELETE FROM Leden; END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    t.open();
+    t.onPostError = [](Table &, const TableError &) {};
+    EXPECT_THROW(add(t, "1234", "0002", "nieuw"), TableError);
+    t.cancel();
+    EXPECT_EQ(walk(t, "Naam"), QStringList{"blijft"});
+}
+
 TEST(TableFile, MissingTableIsAnErrorAndCreateWithoutOverwriteRefuses)
 {
     TempProgramFolder folder;

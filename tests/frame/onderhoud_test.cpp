@@ -5,6 +5,7 @@
 #include "frame/datmod.h"
 #include "frame/indexeren.h"
 #include "frame/seizoensafsluiting.h"
+#include "frame/upgrades.h"
 
 #include "programmamap_fixture.h"
 #ifdef Q_OS_LINUX
@@ -14,7 +15,9 @@
 
 #include <QDirIterator>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <zip.h>
@@ -110,6 +113,85 @@ void schrijfZipMetKoppeling(const QString &pad, const char *doel)
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// The archive again as doel, with the member of that name (found ignoring
+// case) holding other bytes, or added.
+void vervangLid(const QString &archief, const QString &doel, const QString &naam, const QByteArray &bytes)
+{
+    QList<ZipMember> leden;
+    for (const QString &lid : zipMemberNames(archief))
+        if (lid.compare(naam, Qt::CaseInsensitive) != 0)
+            leden << ZipMember{lid, *readZipMember(archief, lid, 1 << 26)};
+    leden << ZipMember{naam, bytes};
+    QDir().mkpath(QFileInfo(doel).path());
+    writeZip(doel, leden);
+}
+
+// A table file's bytes after SQL run on a copy of it, outside the layer.
+QByteArray naSql(const QByteArray &tabel, const char *opdracht)
+{
+    QTemporaryDir werk;
+    const QString pad = werk.filePath("t.db");
+    writeBytesAtomic(pad, tabel);
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(pad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sql(db, opdracht);
+    sqlite3_close(db);
+    return readBytes(pad);
+}
+
+// The table file again with a small table of another name made before its
+// own, rows and indexes included.
+QByteArray metTabelVooraf(const QByteArray &tabel, const QString &eigen)
+{
+    QTemporaryDir werk;
+    writeBytesAtomic(werk.filePath("bron.db"), tabel);
+    const QString pad = werk.filePath("t.db");
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(pad).constData(), &db), SQLITE_OK);
+    sql(db, "CREATE TABLE Klein (x)");
+    sql(db, ("ATTACH '" + QFile::encodeName(werk.filePath("bron.db")) + "' AS bron").constData());
+    QList<QByteArray> schema;
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM bron.sqlite_master ORDER BY rowid", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        schema << reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    for (const QByteArray &opdracht : schema)
+        sql(db, opdracht.constData());
+    sql(db, ("INSERT INTO \"" + eigen.toUtf8() + "\" SELECT * FROM bron.\"" + eigen.toUtf8() + "\"").constData());
+    sqlite3_close(db);
+    return readBytes(pad);
+}
+
+// The file of a table made by the layer with this structure, with one row.
+QByteArray tabelMet(const QString &naam, const TableDef &opbouw, const QString &veld, const QString &waarde)
+{
+    QTemporaryDir werk;
+    Table t(werk.path(), naam, opbouw);
+    t.create();
+    t.open();
+    t.insert();
+    t.setValue(veld, waarde);
+    t.post();
+    t.close();
+    return readBytes(QDir(werk.path()).filePath(naam));
+}
+
+TableDef zonder(TableDef opbouw, const QStringList &velden)
+{
+    for (const QString &v : velden)
+        opbouw.fields.removeIf([&](const FieldDef &f) { return f.name == v; });
+    return opbouw;
+}
+
+TableDef breder(TableDef opbouw, const QString &veld, int breedte)
+{
+    for (FieldDef &f : opbouw.fields)
+        if (f.name == veld)
+            f.size = breedte;
+    return opbouw;
+}
+
 struct OnderhoudTest : ProgrammamapTest
 {
     Statusregels voortgang;
@@ -132,6 +214,19 @@ struct OnderhoudTest : ProgrammamapTest
     {
         QDir().mkpath(QFileInfo(pad).path());
         writeBytesAtomic(pad, bytes);
+    }
+
+    // Members up to the number, so that the table spans many pages.
+    static void voegLedenToe(int tot)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2("Data/Leden.db", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sql(db, QByteArray("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                           QByteArray::number(tot) +
+                           ") INSERT INTO Leden (Vernr, Lidnr, Naam, Adres) SELECT '1234', printf('%04d', i), "
+                           "'Lid ' || i, 'Straat ' || i FROM n")
+                    .constData());
+        sqlite3_close(db);
     }
 
     void voegLossingToe(const QString &code)
@@ -549,6 +644,252 @@ TEST_F(OnderhoudTest, AnArchiveHoldingASymbolicLinkIsRefused)
     for (const char *rest : {"Data.~terug", "Data.~oud", "Data.~uitpak"})
         EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
 }
+
+// Every table file of a backup is outside input: one that is damaged, or
+// holds more than the program's own table (a trigger, a view, another table)
+// or a table of another layout refuses the whole backup, and the data in
+// use stays as it was.
+TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
+{
+    voegLedenToe(300);
+    voegLossingToe("A01");
+    SluitDatatabellen(*dm);
+    const QString goed = BeveiligingsArchief("goed");
+    QDir().mkpath("goed");
+    ASSERT_GT(MaakBeveiliging(goed, voortgang), 0);
+    const QByteArray leden = *readZipMember(goed, "Leden.db", 1 << 26);
+    const QByteArray lossing = *readZipMember(goed, "Lossing.db", 1 << 26);
+    ASSERT_GT(leden.size(), 4 * 4096);
+
+    QByteArray willekeurig(8192, Qt::Uninitialized);
+    QRandomGenerator toeval(52);
+    for (char &c : willekeurig)
+        c = char(toeval.bounded(256));
+    QByteArray kapotteBladzijde = leden;
+    kapotteBladzijde.replace(4096, 100, QByteArray(100, '\xA5'));
+    QByteArray wal = leden;
+    wal[18] = wal[19] = 2;
+
+    const struct
+    {
+        const char *naam;
+        QString lid;
+        QByteArray bytes;
+        QString waarom;
+    } gevallen[] = {
+        {"a trigger that empties the members at the next one added", "Leden.db",
+         naSql(leden, "CREATE TRIGGER leeg AFTER INSERT ON Leden BEGIN DELETE FROM Leden; END"),
+         "het bestand bevat naast de tabel \"Leden\" ook een trigger (\"leeg\")"},
+        {"a trigger that rewrites the release time", "Lossing.db",
+         naSql(lossing, "CREATE TRIGGER tijd AFTER UPDATE ON Lossing BEGIN UPDATE Lossing SET LosUur = '05'; END"),
+         "ook een trigger (\"tijd\")"},
+        {"a view in a mode's members table", "Inkorf/Leden.db",
+         naSql(leden, "CREATE VIEW lijst AS SELECT Naam FROM Leden"), "ook een view (\"lijst\")"},
+        {"a small table before the members", "Leden.db", metTabelVooraf(leden, "Leden"), "ook nog een tabel (\"Klein\")"},
+        {"a unique index of its own", "Leden.db", naSql(leden, "CREATE UNIQUE INDEX \"OpNaam\" ON \"Leden\" (\"Naam\")"),
+         "de tabel \"Leden\" is anders opgebouwd"},
+        {"a widened field", "Lossing.db",
+         tabelMet("Lossing.db", breder(TableDefs::lossingen(), "Vluchtcode", 40), "Vluchtcode", "A/../../brief.txt"),
+         "de opbouw van de tabel wijkt af van die van Korvel: het veld \"Vluchtcode\" is tekst van 40 tekens in "
+         "plaats van tekst van 3 tekens"},
+        {"an older layout with a widened field", "Lossing.db",
+         tabelMet("Lossing.db", breder(zonder(TableDefs::lossingen(), {"ZLU_KortsteAfstand"}), "Vluchtcode", 40),
+                  "Vluchtcode", "A/../../brief.txt"),
+         "het veld \"Vluchtcode\" is tekst van 40 tekens"},
+        {"random bytes", "Hoklijst.db", willekeurig, "het bestand is geen geldige tabel of is beschadigd"},
+        {"a truncated file", "Leden.db", leden.left(leden.size() / 2), "beschadigd"},
+        {"a corrupted page", "Leden.db", kapotteBladzijde, "beschadigd"},
+        {"written in WAL mode", "Leden.db", wal, "WAL-modus"},
+    };
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+    const QString archief = BeveiligingsArchief("reserve");
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        vervangLid(goed, archief, g.lid, g.bytes);
+        try {
+            ZetBeveiligingTerug(archief, voortgang);
+            ADD_FAILURE() << "restored";
+        } catch (const KorvelError &e) {
+            const QString regel = QDir::toNativeSeparators("Data/" + g.lid) + ": ";
+            EXPECT_TRUE(e.message().contains(regel)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(g.waarom)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith("De gegevens zijn niet gewijzigd.")) << e.message().toStdString();
+        }
+        EXPECT_TRUE(inhoud("Data") == voor);
+        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
+            EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+    }
+}
+
+TEST_F(OnderhoudTest, ABackupWithAnOlderLayoutIsRestoredAndUpgradedAtTheStart)
+{
+    // The backup holds a current table of every other kind, in the mode
+    // folders too.
+    dm->tbKampSrt.create();
+    dm->tbKampVlu.create();
+    Table("Data/GroepA", FileNames::KampVluTabel, TableDefs::kampVlu()).create();
+    Table("Data/Samensp", FileNames::PrestatiesTabel, TableDefs::prestaties()).create();
+    Table("Data/Samensp", FileNames::LedenTabel, TableDefs::leden()).create();
+    SluitDatatabellen(*dm);
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    // Its members table is of an older release: no LL_Naam, no SpelerSoort.
+    const QByteArray oud = tabelMet("Leden.db", zonder(TableDefs::leden(), {"LL_Naam", "SpelerSoort"}), "Naam", "Oud");
+    vervangLid(archief, archief, "Leden.db", oud);
+
+    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+    EXPECT_EQ(readBytes("Data/Leden.db"), oud);
+    EXPECT_TRUE(UpgradeLeden(*dm, msg, "Data"));
+    Table &l = dm->tbLeden;
+    l.open();
+    EXPECT_TRUE(l.hasField("LL_Naam"));
+    ASSERT_EQ(l.recordCount(), 1);
+    EXPECT_EQ(l.str("Naam"), "Oud");
+}
+
+// SQLite plays a journal found beside a table back into it, and deletes the
+// file the journal names as the super-journal of its transaction: a journal
+// in a backup could delete any file on the disk.
+TEST_F(OnderhoudTest, AJournalInABackupIsNeverPutBesideItsTable)
+{
+    voegLedenToe(300);
+    SluitDatatabellen(*dm);
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+
+    QTemporaryDir buiten;
+    const QString brief = buiten.filePath("Brief.txt");
+    writeBytesAtomic(brief, "bewaren");
+    QTemporaryDir werk;
+    const QString kopie = werk.filePath("Leden.db");
+    writeBytesAtomic(kopie, *readZipMember(archief, "Leden.db", 1 << 26));
+    brekWijzigingAf(kopie, "UPDATE Leden SET Aantekeningen = hex(randomblob(2000))");
+    // The super-journal record at the journal's end: its name, the name's
+    // length and checksum (the sum of its bytes as signed chars), and the
+    // journal's magic number.
+    const QByteArray naam = QFile::encodeName(brief);
+    quint32 som = 0;
+    for (const char c : naam)
+        som += quint32(qint32(static_cast<signed char>(c)));
+    const auto groot = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray journaal = readBytes(kopie + "-journal") + groot(0x7fffffff) + naam + groot(quint32(naam.size())) +
+                                groot(som) + QByteArray::fromHex("d9d505f920a163d7");
+    vervangLid(archief, archief, "Leden.db-journal", journaal);
+
+    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+    EXPECT_TRUE(QDir("Data").entryList({"*-journal"}, QDir::Files | QDir::Hidden).isEmpty());
+    dm->tbLeden.open();
+    EXPECT_EQ(dm->tbLeden.recordCount(), 300);
+    ASSERT_TRUE(QFileInfo::exists(brief));
+    EXPECT_EQ(readBytes(brief), "bewaren");
+}
+
+// A restore unpacked whole waits while something else holds the name the
+// data folder goes aside under, and is finished once that is gone.
+TEST_F(OnderhoudTest, ADecidedRestoreWaitsForItsNameToBeFreed)
+{
+    SluitDatatabellen(*dm);
+    schrijf("Data.~terug/Sub/Inhoud.txt", "nieuw");
+    schrijf("Data/Sub/Inhoud.txt", "oud");
+    schrijf("Data.~oud", "in de weg");
+    for (int start = 1; start <= 2; ++start) {
+        const QString melding = HerstelOnderbrokenTerugzetting();
+        EXPECT_TRUE(melding.contains("het terugzetten kan pas worden afgemaakt als " +
+                                     QDir::toNativeSeparators(QFileInfo("Data.~oud").absoluteFilePath()) + " weg is"))
+            << melding.toStdString();
+        EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), "oud");
+        EXPECT_EQ(readBytes("Data.~terug/Sub/Inhoud.txt"), "nieuw");
+        EXPECT_EQ(readBytes("Data.~oud"), "in de weg");
+    }
+    ASSERT_TRUE(QFile::remove("Data.~oud"));
+    EXPECT_TRUE(HerstelOnderbrokenTerugzetting().contains("het terugzetten is nu afgemaakt"));
+    EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), "nieuw");
+    for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
+        EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+}
+
+#ifndef Q_OS_WIN
+// A link or a file under a name of the restore's own folders is nothing the
+// restore made: it is left as it is, with what it points to, at every start
+// and every restore, and the message names it as the thing to remove.
+TEST_F(OnderhoudTest, ARestoreFolderNameHeldByALinkOrAFileIsLeftAloneAndNamed)
+{
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    SluitDatatabellen(*dm);
+    QTemporaryDir buiten;
+    const QString elders = buiten.filePath("Elders");
+    const QString brief = buiten.filePath("Brief.txt");
+    schrijf(elders + "/Wachter.txt", "wachter");
+    schrijf(brief, "brief");
+
+    enum class Soort { KoppelingNaarMap, Bestand, KoppelingNaarBestand };
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+    for (const char *naam : {"Data.~uitpak", "Data.~terug", "Data.~oud"}) {
+        for (const Soort soort : {Soort::KoppelingNaarMap, Soort::Bestand, Soort::KoppelingNaarBestand}) {
+            SCOPED_TRACE(std::string(naam) + " " + std::to_string(int(soort)));
+            switch (soort) {
+            case Soort::KoppelingNaarMap:
+                ASSERT_TRUE(QFile::link(elders, naam));
+                break;
+            case Soort::Bestand:
+                schrijf(naam, "in de weg");
+                break;
+            case Soort::KoppelingNaarBestand:
+                ASSERT_TRUE(QFile::link(brief, naam));
+                break;
+            }
+            const QString getoond = QDir::toNativeSeparators(QFileInfo(naam).absoluteFilePath()) +
+                                    (soort == Soort::Bestand ? " is een bestand." : " is een koppeling naar elders.");
+            for (int start = 1; start <= 2; ++start) {
+                const QString melding = HerstelOnderbrokenTerugzetting();
+                EXPECT_TRUE(melding.contains(getoond)) << melding.toStdString();
+                EXPECT_TRUE(melding.contains("Verwijder het zelf")) << melding.toStdString();
+                EXPECT_FALSE(melding.contains("verwijderd")) << melding.toStdString();
+            }
+            try {
+                ZetBeveiligingTerug(archief, voortgang);
+                ADD_FAILURE() << "restored";
+            } catch (const KorvelError &e) {
+                EXPECT_TRUE(e.message().contains(getoond)) << e.message().toStdString();
+            }
+            EXPECT_TRUE(inhoud("Data") == voor);
+            EXPECT_EQ(readBytes(elders + "/Wachter.txt"), "wachter");
+            EXPECT_EQ(readBytes(brief), "brief");
+            EXPECT_TRUE(QFileInfo(naam).isSymLink() || QFileInfo(naam).isFile());
+
+            // Once it is removed, a backup is restored again.
+            ASSERT_TRUE(QFile::remove(naam));
+            EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+            EXPECT_TRUE(inhoud("Data") == voor);
+        }
+    }
+}
+
+TEST_F(OnderhoudTest, RemovingARestoreFolderNeverFollowsALinkInIt)
+{
+    SluitDatatabellen(*dm);
+    QTemporaryDir buiten;
+    const QString elders = buiten.filePath("Elders");
+    schrijf(elders + "/Wachter.txt", "wachter");
+    for (const char *map : {"Data.~uitpak", "Data.~oud"}) {
+        schrijf(QString(map) + "/Leden.db", "kopie");
+        ASSERT_TRUE(QFile::link(elders, QString(map) + "/Elders"));
+    }
+    const QString melding = HerstelOnderbrokenTerugzetting();
+    EXPECT_TRUE(melding.contains("De half uitgepakte kopie")) << melding.toStdString();
+    EXPECT_TRUE(melding.contains("zijn verwijderd")) << melding.toStdString();
+    for (const char *map : {"Data.~uitpak", "Data.~oud"})
+        EXPECT_FALSE(QFileInfo::exists(map) || QFileInfo(map).isSymLink()) << map;
+    EXPECT_EQ(readBytes(elders + "/Wachter.txt"), "wachter");
+}
+#endif
 
 // What a restore broken off at some step leaves beside the data folder, by
 // hand: "~uitpak" is unpacked in part, "~terug" whole, "~oud" is the data of
