@@ -1,4 +1,5 @@
 #include "app/ui/fmhoofd.h"
+#include "entry/ui/fminkorflijst.h"
 #include "overviews/ui/fmhandmatigepunten.h"
 
 #include "base/messages.h"
@@ -19,10 +20,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -39,13 +42,17 @@
 
 namespace {
 
-// Records the outside programs started instead of starting them.
+// Records the outside programs started instead of starting them; the
+// calculator runs for real where a test asks for it.
 struct OpnemendeStarter : Launcher
 {
     QStringList gestart;
-    Uitvoering run(const QString &program, const QStringList &, const QString &, const Wachten &) override
+    bool rekenprogrammaEcht = false;
+    Uitvoering run(const QString &program, const QStringList &arguments, const QString &map, const Wachten &wachten) override
     {
         gestart << program;
+        if (rekenprogrammaEcht && QFileInfo(program).fileName() == programmaBestand("Herlei"))
+            return Launcher::run(program, arguments, map, wachten);
         return {};
     }
     bool startDetached(const QString &program, const QStringList &, const QString &) override
@@ -70,6 +77,21 @@ struct CommandsTest : ProgrammamapTest
     OpnemendeStarter starter;
     std::unique_ptr<TfmHoofd> venster;
     int sluitingen = 0;
+    // The folder the README's run command prepares, in place of the empty
+    // tables of an installation: the example club with its flight A02 flown
+    // and current, and the real calculator.
+    bool voorbeeldclub = false;
+
+    void vulMap() override
+    {
+        if (!voorbeeldclub) {
+            ProgrammamapTest::vulMap();
+            return;
+        }
+        ASSERT_EQ(QProcess::execute(QStringLiteral(KORVEL_PREPARE), {folder.path()}), 0);
+        ASSERT_TRUE(QFile::link(QStringLiteral(HERLEI_PROGRAMMA), folder.file(programmaBestand("Herlei"))));
+        starter.rekenprogrammaEcht = true;
+    }
 
     struct SluitTeller : QObject
     {
@@ -99,7 +121,8 @@ struct CommandsTest : ProgrammamapTest
         ctx->bestanden.ZetDialoog(ToonBestandsdialoog);
         // A start-up without a word: the calculator is there and the season's
         // marker too.
-        maakStandIn(folder.path(), "Herlei", "exit 0");
+        if (!voorbeeldclub)
+            maakStandIn(folder.path(), "Herlei", "exit 0");
         writeLines(QString("Ctrl%1").arg(QDate::currentDate().year()), {"x"});
         venster = std::make_unique<TfmHoofd>(*ctx);
         venster->bediening().setProgrammaBestandenMap(folder.file("elders"));
@@ -109,8 +132,12 @@ struct CommandsTest : ProgrammamapTest
         // The current flight, which the releases and the clock-file import
         // leave current when they close on it.
         dm->tbLossingen.open();
-        voegLossingToe(dm->tbLossingen, "A01", "02", "05", QString::number(QDate::currentDate().year()));
-        hoofd.SetVluchtcode("A01");
+        if (voorbeeldclub) {
+            hoofd.SetVluchtcode("A02");
+        } else {
+            voegLossingToe(dm->tbLossingen, "A01", "02", "05", QString::number(QDate::currentDate().year()));
+            hoofd.SetVluchtcode("A01");
+        }
         venster->installEventFilter(&sluitTeller);
         msg.allowAll();
     }
@@ -389,17 +416,16 @@ struct SchermTest : CommandsTest, ::testing::WithParamInterface<const char *>
     {
         eerder = QApplication::font();
         QApplication::setFont(QFont(QString::fromLatin1(GetParam()), 9));
+        voorbeeldclub = true;
         CommandsTest::SetUp();
         // Merged performance data, so that their printing opens its dialog;
-        // a member with a long name, whose dialogs open on him.
+        // the first member with a long name, whose dialogs open on him.
         dm->tbPrestaties.create();
         Table &leden = dm->tbLeden;
         leden.ensureOpen();
-        leden.insert();
-        leden.setValue("Vernr", "1234");
-        leden.setValue("Lidnr", "0001");
+        ASSERT_TRUE(leden.findKey({"1234", "0001"}));
+        leden.edit();
         leden.setValue("Naam", "Jan van der Heijden-Zwanenburg");
-        leden.setValue("Plaats", "Aalten");
         leden.post();
     }
     void TearDown() override
@@ -410,14 +436,16 @@ struct SchermTest : CommandsTest, ::testing::WithParamInterface<const char *>
     }
 };
 
-// On the screen of a small laptop (1366 by 768), every dialog a user reaches
-// from the main window: shows no label, button, list item, column header
-// (of a grid as it is in use, at the width the dialog opens at) or title
-// cut off, and no grid headed by field names; fits the screen, with every
-// control on it or in a part that scrolls to it; underlines a letter of
-// every button and menu item, no letter twice; opens centred over the
-// window that opened it the first time, and at the same size and place
-// each time after.
+// On the screen of a small laptop (1366 by 768), for the example club with
+// its flown flight current, so that the dialogs show its data: every dialog
+// a user reaches from the main window shows no label, button, list item,
+// column header (of a grid as it is in use, at the width the dialog opens
+// at) or title cut off, and no grid headed by field names; fits the screen,
+// maximised ones too, with every control on it or in a part that scrolls to
+// it and no part squeezed below what its controls need; underlines a letter
+// of every button and menu item, no letter twice among what it shows at
+// once; opens centred over the window that opened it the first time, and at
+// the same size and place each time after.
 TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
 {
     venster->show();
@@ -435,6 +463,17 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
         });
         QTest::mouseClick(dialoog->findChild<QPushButton *>("bbToevoegen"), Qt::LeftButton);
         ASSERT_NE(dialoog->findChild<QTableView *>("DBGrid1")->model(), nullptr);
+    };
+    // The flown flight is there: the basketing list of mode V opens on its
+    // participants, with the first pigeon's speed computed.
+    int inkorflijsten = 0;
+    wandeling.inGebruik["TfmInkorfLijst"] = [&](QWidget *dialoog) {
+        if (hoofd.GetGroep() != "V")
+            return;
+        ++inkorflijsten;
+        const auto &lijst = *static_cast<TfmInkorfLijst *>(dialoog);
+        EXPECT_EQ(lijst.DBGrid1->model()->rowCount(), 5);
+        EXPECT_FALSE(lijst.lbSnelheid->text().isEmpty());
     };
     for (const QStringList &gevonden :
          {schermcontrole::gebreken(venster.get()), schermcontrole::onbereikbaar(venster.get()),
@@ -454,7 +493,14 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
             for (QAction *a : items) {
                 if (verwachtingen().count(a->objectName()) && verwachtingen().at(a->objectName()).soort == Soort::Sluit)
                     continue;
+                // Taking over the national centre's flight opens no dialog; the
+                // flight its basketing list saved empty in the first round
+                // would replace the flown one.
+                if (a->objectName() == "toolbutUDPuitNIC")
+                    continue;
                 SCOPED_TRACE(a->objectName().toStdString());
+                // The releases leave the flight they closed on current.
+                hoofd.SetVluchtcode("A02");
                 std::unique_ptr<QTimer> wacht(wandeling.wachtOp(1));
                 a->trigger();
                 venster->show();
@@ -466,6 +512,7 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
         EXPECT_TRUE(lijst.isEmpty()) << klasse.toStdString() << ":\n  " << lijst.join("\n  ").toStdString();
     EXPECT_TRUE(wandeling.verschoven.isEmpty()) << wandeling.verschoven.join("\n").toStdString();
     EXPECT_TRUE(wandeling.nietGecentreerd.isEmpty()) << wandeling.nietGecentreerd.join("\n").toStdString();
+    EXPECT_GT(inkorflijsten, 0);
     // The walk reached the dialogs behind the dialogs and their menus.
     for (const char *klasse : {"TfmLedenOnderhoud", "TfmLidnummerWijzigingen", "TfmLossingOnd", "TfmLosplaatsenOnd",
                                "TfmPrinterInstellingen", "TfmPresOvAfdrukken", "TfmGroepSelectie", "TfmHoklijstSerie",

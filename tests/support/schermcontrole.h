@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -238,13 +239,35 @@ inline QStringList onbereikbaar(QWidget *venster)
 {
     QStringList uit;
     const QScreen *scherm = venster->screen();
-    if (!scherm || (venster->windowState() & Qt::WindowMaximized))
+    if (!scherm)
         return uit;
     const QRect vrij = scherm->availableGeometry();
-    if (!vrij.contains(venster->frameGeometry()))
-        uit << QStringLiteral("%1: frame %2 beyond the screen's %3")
-                   .arg(naam(venster), rechthoek(venster->frameGeometry()), rechthoek(vrij));
+    QRect buiten = venster->frameGeometry();
+    if (venster->windowState() & Qt::WindowMaximized) {
+        // A window manager puts a maximised window on the screen's free part,
+        // but never makes it smaller than its least size: the rest hangs
+        // beyond the screen, whatever the test's platform made of it.
+        const QSize rand = venster->frameGeometry().size() - venster->geometry().size();
+        const QSize minst = venster->minimumSize().expandedTo(venster->minimumSizeHint()) + rand;
+        buiten = QRect(vrij.topLeft(), vrij.size().expandedTo(minst));
+    }
+    if (!vrij.contains(buiten))
+        uit << QStringLiteral("%1: frame %2 beyond the screen's %3").arg(naam(venster), rechthoek(buiten), rechthoek(vrij));
     perPagina(venster, [&]() {
+        // A part given less room than its layout needs (a width set by hand,
+        // a window squeezed by the platform) squeezes or cuts its controls.
+        for (QWidget *deel : venster->findChildren<QWidget *>()) {
+            if (deel->window() != venster || !deel->isVisibleTo(venster) || !deel->layout())
+                continue;
+            const QSize nodig = deel->layout()->minimumSize();
+            if (deel->width() < nodig.width() || deel->height() < nodig.height())
+                uit << QStringLiteral("%1: %2x%3 where its controls need %4x%5")
+                           .arg(naam(deel))
+                           .arg(deel->width())
+                           .arg(deel->height())
+                           .arg(nodig.width())
+                           .arg(nodig.height());
+        }
         for (QWidget *w : venster->findChildren<QWidget *>()) {
             if (w->window() != venster || !w->isVisibleTo(venster) || !w->isEnabled() ||
                 w->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollArea *>(w))
