@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/ui/bestandsdialoog.h"
+#include "base/ui/knoppen.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 
@@ -28,17 +29,20 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -522,6 +526,54 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lettertypen, SchermTest, ::testing::Values("Liberation Sans", "DejaVu Sans"));
+
+// The walk's letter check finds a letter underlined twice among what a
+// window shows at once: a page's buttons with those beside its tab widget,
+// also on a page of a tab widget that lies on a page of another; two pages
+// of one tab widget never show together. The window is a tab widget with
+// the pages 1 and 2, page 2 a tab widget with the pages 3 and 4, and
+// "&Sluiten" beside it (page 0).
+TEST(Sneltoetsen, ALetterTwiceAmongWhatAWindowShowsAtOnceIsFound)
+{
+    const struct
+    {
+        const char *naam;
+        std::vector<std::pair<int, const char *>> knoppen;
+        bool dubbel;
+    } gevallen[] = {
+        {"beside the tabs", {{0, "&Samenvoegen"}}, true},
+        {"on the page shown", {{1, "&Stoppen"}}, true},
+        {"on a page not shown", {{2, "&Stoppen"}}, true},
+        {"on a page of the tab widget on a page", {{4, "&Stoppen"}}, true},
+        {"on two pages of one tab widget", {{1, "&Bewaren"}, {2, "&Berekenen"}}, false},
+        {"on two pages of the tab widget on a page", {{3, "&Bewaren"}, {4, "&Berekenen"}}, false},
+        {"a page and a page of the tab widget on it", {{2, "&Bewaren"}, {4, "&Berekenen"}}, true},
+        {"the two NPO forms", {{1, "&NPO"}, {1, "N&PO"}}, false},
+    };
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        QDialog venster;
+        QWidget *paginas[] = {&venster, new QWidget, new QWidget, new QWidget, new QWidget};
+        for (QWidget *pagina : paginas)
+            new QVBoxLayout(pagina);
+        auto *buiten = new QTabWidget;
+        auto *binnen = new QTabWidget;
+        buiten->addTab(paginas[1], "Een");
+        buiten->addTab(paginas[2], "Twee");
+        binnen->addTab(paginas[3], "Drie");
+        binnen->addTab(paginas[4], "Vier");
+        paginas[2]->layout()->addWidget(binnen);
+        venster.layout()->addWidget(buiten);
+        venster.layout()->addWidget(MaakKnop(&venster, "bbSluiten", "&Sluiten"));
+        for (const auto &[pagina, tekst] : geval.knoppen)
+            paginas[pagina]->layout()->addWidget(MaakKnop(paginas[pagina], {}, tekst));
+        venster.show();
+        const QStringList gevonden = schermcontrole::snelToetsGebreken(&venster);
+        EXPECT_EQ(!gevonden.isEmpty(), geval.dubbel) << gevonden.join("\n").toStdString();
+        EXPECT_EQ(buiten->currentIndex(), 0);
+        EXPECT_EQ(binnen->currentIndex(), 0);
+    }
+}
 
 TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)
 {
