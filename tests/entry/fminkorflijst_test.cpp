@@ -807,11 +807,15 @@ TEST_F(DuifSchermTest, TheWindowAndItsDialogsShowTheirTextsWhole)
 }
 
 // The flown flight of the example club on a laptop's screen, maximised as
-// the main window opens it: with the narrow and the wide participant panel,
-// on either page, nothing hangs below the screen or is cut, the speed line
-// shows the first pigeon's speed and the pigeon grid all five of his pigeons.
+// the main window opens it, with the rubber-ring fields shown: with the
+// narrow and the wide participant panel, on either page, nothing hangs below
+// the screen or is cut, the speed line shows the first pigeon's speed and
+// the pigeon grid all five of his pigeons.
 TEST_F(InkorfSchermTest, TheFlownFlightFitsALaptopScreen)
 {
+    // The options are read in their order up to the first one missing.
+    QSettings("Tordel", "Korvel").setValue("HoklijstControleBijInvoer", false);
+    QSettings("Tordel", "Korvel").setValue("GummiesInbrengen", true);
     lijst->SetVluchtcode("A02");
     lijst->setWindowState(Qt::WindowMaximized);
     lijst->show();
@@ -819,6 +823,7 @@ TEST_F(InkorfSchermTest, TheFlownFlightFitsALaptopScreen)
     const QRect scherm = lijst->screen()->availableGeometry();
     ASSERT_EQ(scherm.size(), QSize(1366, 768));
     ASSERT_EQ(lijst->edLiefhebberNaam->text(), "Jansen, H.");
+    ASSERT_TRUE(lijst->chkGummiesInbrengen->isChecked());
     const auto opHetScherm = [&](QWidget *w) { return scherm.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())); };
     QTabBar *tabs = lijst->PageControl1->tabBar();
     for (QToolButton *breedte : {lijst->bbVerkleinScherm, lijst->bbVergrootScherm}) {
@@ -833,6 +838,7 @@ TEST_F(InkorfSchermTest, TheFlownFlightFitsALaptopScreen)
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         QApplication::processEvents();
         ASSERT_EQ(lijst->PageControl1->currentWidget(), lijst->tbDuiven);
+        EXPECT_TRUE(lijst->dbeGummi2->isVisible());
         EXPECT_EQ(schermcontrole::gebreken(lijst.get()), QStringList{});
         EXPECT_FALSE(lijst->lbSnelheid->text().isEmpty());
         EXPECT_TRUE(opHetScherm(lijst->lbSnelheid));
