@@ -31,6 +31,21 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The test and the start command build the same build/ with the same
+# settings, so that whichever runs second reuses what the first built. A
+# warning fails that build with the compiler Korvel is checked with (the g++
+# 12 of Debian 12, as CI has it); another compiler only shows its warnings,
+# so that one that warns of more never keeps a user from building and
+# starting Korvel. KORVEL_WERROR=ON or OFF decides it instead.
+werror=${KORVEL_WERROR:-}
+if [ -z "$werror" ]; then
+  werror=OFF
+  cxx=${CXX:-c++}
+  if "$cxx" --version 2>/dev/null | grep -q 'Free Software Foundation' && [ "$("$cxx" -dumpversion)" = 12 ]; then
+    werror=ON
+  fi
+fi
 build_type=${KORVEL_BUILD_TYPE:-RelWithDebInfo}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DKORVEL_WERROR="${KORVEL_WERROR:-OFF}" >/dev/null
-cmake --build build --parallel
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DKORVEL_WERROR="$werror" >/dev/null
+# Ninja builds in parallel by itself; CMAKE_BUILD_PARALLEL_LEVEL limits it.
+cmake --build build

@@ -549,6 +549,9 @@ TEST_F(AfdrukVenster, EveryPrintButtonAndMenuEntryOpensItsPrint)
         {"mnAfdrukkenNPOHoklijst", {}, {}, false, {H + lid1}},
         {"bbAfdrukkenEntingslijstNPO", {}, {}, false, {E + lid1}},
         {"mnAfdrukkenNPOEntingslijst", {}, {}, false, {E + lid1}},
+        // The two NPO buttons by their letters, each its own form.
+        {"Alt+N", {}, {}, false, {H + lid1}},
+        {"Alt+P", {}, {}, false, {E + lid1}},
         {"mnAfdrukkenAlleHoklijsten", {}, {}, true, {H + lid1, H + lid2}},
         {"mnAfdrukkenAlleEntingslijsten", {}, {}, true, {"Korvel_Engintslijst_" + lid1, "Korvel_Engintslijst_" + lid2}},
         {"mnAfdrukkenAlleTotaallijsten", {}, {}, true, {H + lid1, H + lid2}},
@@ -584,10 +587,16 @@ TEST_F(AfdrukVenster, EveryPrintButtonAndMenuEntryOpensItsPrint)
                     EXPECT_FALSE(d.chkNaarBestand->isChecked());
                 });
             }
-            if (QAction *a = w.actie(g.naam))
+            if (g.naam.startsWith("Alt+")) {
+                // The letter presses its button after the moment it shows
+                // pressed.
+                QTest::keyClick(QApplication::focusWidget(), g.naam.back().toLower().toLatin1(), Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor([&]() { return rec.printedJobs().size() > voor; }));
+            } else if (QAction *a = w.actie(g.naam)) {
                 a->trigger();
-            else
+            } else {
                 QTest::mouseClick(w.findChild<QPushButton *>(g.naam), Qt::LeftButton);
+            }
             activeer(&w);
             if (!g.venstertitel.isEmpty()) {
                 EXPECT_EQ(titel, g.venstertitel);

@@ -1,9 +1,11 @@
 #include "app/ui/fmhoofd.h"
+#include "entry/ui/fminkorflijst.h"
 #include "overviews/ui/fmhandmatigepunten.h"
 
 #include "base/messages.h"
 #include "base/textfile.h"
 #include "base/ui/bestandsdialoog.h"
+#include "base/ui/knoppen.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 
@@ -19,33 +21,42 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
-// Records the outside programs started instead of starting them.
+// Records the outside programs started instead of starting them; the
+// calculator runs for real where a test asks for it.
 struct OpnemendeStarter : Launcher
 {
     QStringList gestart;
-    Uitvoering run(const QString &program, const QStringList &, const QString &, const Wachten &) override
+    bool rekenprogrammaEcht = false;
+    Uitvoering run(const QString &program, const QStringList &arguments, const QString &map, const Wachten &wachten) override
     {
         gestart << program;
+        if (rekenprogrammaEcht && QFileInfo(program).fileName() == programmaBestand("Herlei"))
+            return Launcher::run(program, arguments, map, wachten);
         return {};
     }
     bool startDetached(const QString &program, const QStringList &, const QString &) override
@@ -70,6 +81,21 @@ struct CommandsTest : ProgrammamapTest
     OpnemendeStarter starter;
     std::unique_ptr<TfmHoofd> venster;
     int sluitingen = 0;
+    // The folder the README's run command prepares, in place of the empty
+    // tables of an installation: the example club with its flight A02 flown
+    // and current, and the real calculator.
+    bool voorbeeldclub = false;
+
+    void vulMap() override
+    {
+        if (!voorbeeldclub) {
+            ProgrammamapTest::vulMap();
+            return;
+        }
+        ASSERT_EQ(QProcess::execute(QStringLiteral(KORVEL_PREPARE), {folder.path()}), 0);
+        ASSERT_TRUE(QFile::link(QStringLiteral(HERLEI_PROGRAMMA), folder.file(programmaBestand("Herlei"))));
+        starter.rekenprogrammaEcht = true;
+    }
 
     struct SluitTeller : QObject
     {
@@ -99,7 +125,8 @@ struct CommandsTest : ProgrammamapTest
         ctx->bestanden.ZetDialoog(ToonBestandsdialoog);
         // A start-up without a word: the calculator is there and the season's
         // marker too.
-        maakStandIn(folder.path(), "Herlei", "exit 0");
+        if (!voorbeeldclub)
+            maakStandIn(folder.path(), "Herlei", "exit 0");
         writeLines(QString("Ctrl%1").arg(QDate::currentDate().year()), {"x"});
         venster = std::make_unique<TfmHoofd>(*ctx);
         venster->bediening().setProgrammaBestandenMap(folder.file("elders"));
@@ -109,8 +136,12 @@ struct CommandsTest : ProgrammamapTest
         // The current flight, which the releases and the clock-file import
         // leave current when they close on it.
         dm->tbLossingen.open();
-        voegLossingToe(dm->tbLossingen, "A01", "02", "05", QString::number(QDate::currentDate().year()));
-        hoofd.SetVluchtcode("A01");
+        if (voorbeeldclub) {
+            hoofd.SetVluchtcode("A02");
+        } else {
+            voegLossingToe(dm->tbLossingen, "A01", "02", "05", QString::number(QDate::currentDate().year()));
+            hoofd.SetVluchtcode("A01");
+        }
         venster->installEventFilter(&sluitTeller);
         msg.allowAll();
     }
@@ -389,17 +420,16 @@ struct SchermTest : CommandsTest, ::testing::WithParamInterface<const char *>
     {
         eerder = QApplication::font();
         QApplication::setFont(QFont(QString::fromLatin1(GetParam()), 9));
+        voorbeeldclub = true;
         CommandsTest::SetUp();
         // Merged performance data, so that their printing opens its dialog;
-        // a member with a long name, whose dialogs open on him.
+        // the first member with a long name, whose dialogs open on him.
         dm->tbPrestaties.create();
         Table &leden = dm->tbLeden;
         leden.ensureOpen();
-        leden.insert();
-        leden.setValue("Vernr", "1234");
-        leden.setValue("Lidnr", "0001");
+        ASSERT_TRUE(leden.findKey({"1234", "0001"}));
+        leden.edit();
         leden.setValue("Naam", "Jan van der Heijden-Zwanenburg");
-        leden.setValue("Plaats", "Aalten");
         leden.post();
     }
     void TearDown() override
@@ -410,14 +440,16 @@ struct SchermTest : CommandsTest, ::testing::WithParamInterface<const char *>
     }
 };
 
-// On the screen of a small laptop (1366 by 768), every dialog a user reaches
-// from the main window: shows no label, button, list item, column header
-// (of a grid as it is in use, at the width the dialog opens at) or title
-// cut off, and no grid headed by field names; fits the screen, with every
-// control on it or in a part that scrolls to it; underlines a letter of
-// every button and menu item, no letter twice; opens centred over the
-// window that opened it the first time, and at the same size and place
-// each time after.
+// On the screen of a small laptop (1366 by 768), for the example club with
+// its flown flight current, so that the dialogs show its data: every dialog
+// a user reaches from the main window shows no label, button, list item,
+// column header (of a grid as it is in use, at the width the dialog opens
+// at) or title cut off, and no grid headed by field names; fits the screen,
+// maximised ones too, with every control on it or in a part that scrolls to
+// it and no part squeezed below what its controls need; underlines a letter
+// of every button and menu item, no letter twice among what it shows at
+// once; opens centred over the window that opened it the first time, and at
+// the same size and place each time after.
 TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
 {
     venster->show();
@@ -435,6 +467,17 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
         });
         QTest::mouseClick(dialoog->findChild<QPushButton *>("bbToevoegen"), Qt::LeftButton);
         ASSERT_NE(dialoog->findChild<QTableView *>("DBGrid1")->model(), nullptr);
+    };
+    // The flown flight is there: the basketing list of mode V opens on its
+    // participants, with the first pigeon's speed computed.
+    int inkorflijsten = 0;
+    wandeling.inGebruik["TfmInkorfLijst"] = [&](QWidget *dialoog) {
+        if (hoofd.GetGroep() != "V")
+            return;
+        ++inkorflijsten;
+        const auto &lijst = *static_cast<TfmInkorfLijst *>(dialoog);
+        EXPECT_EQ(lijst.DBGrid1->model()->rowCount(), 5);
+        EXPECT_FALSE(lijst.lbSnelheid->text().isEmpty());
     };
     for (const QStringList &gevonden :
          {schermcontrole::gebreken(venster.get()), schermcontrole::onbereikbaar(venster.get()),
@@ -454,7 +497,14 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
             for (QAction *a : items) {
                 if (verwachtingen().count(a->objectName()) && verwachtingen().at(a->objectName()).soort == Soort::Sluit)
                     continue;
+                // Taking over the national centre's flight opens no dialog; the
+                // flight its basketing list saved empty in the first round
+                // would replace the flown one.
+                if (a->objectName() == "toolbutUDPuitNIC")
+                    continue;
                 SCOPED_TRACE(a->objectName().toStdString());
+                // The releases leave the flight they closed on current.
+                hoofd.SetVluchtcode("A02");
                 std::unique_ptr<QTimer> wacht(wandeling.wachtOp(1));
                 a->trigger();
                 venster->show();
@@ -466,6 +516,7 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
         EXPECT_TRUE(lijst.isEmpty()) << klasse.toStdString() << ":\n  " << lijst.join("\n  ").toStdString();
     EXPECT_TRUE(wandeling.verschoven.isEmpty()) << wandeling.verschoven.join("\n").toStdString();
     EXPECT_TRUE(wandeling.nietGecentreerd.isEmpty()) << wandeling.nietGecentreerd.join("\n").toStdString();
+    EXPECT_GT(inkorflijsten, 0);
     // The walk reached the dialogs behind the dialogs and their menus.
     for (const char *klasse : {"TfmLedenOnderhoud", "TfmLidnummerWijzigingen", "TfmLossingOnd", "TfmLosplaatsenOnd",
                                "TfmPrinterInstellingen", "TfmPresOvAfdrukken", "TfmGroepSelectie", "TfmHoklijstSerie",
@@ -475,6 +526,54 @@ TEST_P(SchermTest, EveryDialogShowsItsTextsWholeAndOpensWhereItDidBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lettertypen, SchermTest, ::testing::Values("Liberation Sans", "DejaVu Sans"));
+
+// The walk's letter check finds a letter underlined twice among what a
+// window shows at once: a page's buttons with those beside its tab widget,
+// also on a page of a tab widget that lies on a page of another; two pages
+// of one tab widget never show together. The window is a tab widget with
+// the pages 1 and 2, page 2 a tab widget with the pages 3 and 4, and
+// "&Sluiten" beside it (page 0).
+TEST(Sneltoetsen, ALetterTwiceAmongWhatAWindowShowsAtOnceIsFound)
+{
+    const struct
+    {
+        const char *naam;
+        std::vector<std::pair<int, const char *>> knoppen;
+        bool dubbel;
+    } gevallen[] = {
+        {"beside the tabs", {{0, "&Samenvoegen"}}, true},
+        {"on the page shown", {{1, "&Stoppen"}}, true},
+        {"on a page not shown", {{2, "&Stoppen"}}, true},
+        {"on a page of the tab widget on a page", {{4, "&Stoppen"}}, true},
+        {"on two pages of one tab widget", {{1, "&Bewaren"}, {2, "&Berekenen"}}, false},
+        {"on two pages of the tab widget on a page", {{3, "&Bewaren"}, {4, "&Berekenen"}}, false},
+        {"a page and a page of the tab widget on it", {{2, "&Bewaren"}, {4, "&Berekenen"}}, true},
+        {"the two NPO forms", {{1, "&NPO"}, {1, "N&PO"}}, false},
+    };
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        QDialog venster;
+        QWidget *paginas[] = {&venster, new QWidget, new QWidget, new QWidget, new QWidget};
+        for (QWidget *pagina : paginas)
+            new QVBoxLayout(pagina);
+        auto *buiten = new QTabWidget;
+        auto *binnen = new QTabWidget;
+        buiten->addTab(paginas[1], "Een");
+        buiten->addTab(paginas[2], "Twee");
+        binnen->addTab(paginas[3], "Drie");
+        binnen->addTab(paginas[4], "Vier");
+        paginas[2]->layout()->addWidget(binnen);
+        venster.layout()->addWidget(buiten);
+        venster.layout()->addWidget(MaakKnop(&venster, "bbSluiten", "&Sluiten"));
+        for (const auto &[pagina, tekst] : geval.knoppen)
+            paginas[pagina]->layout()->addWidget(MaakKnop(paginas[pagina], {}, tekst));
+        venster.show();
+        const QStringList gevonden = schermcontrole::snelToetsGebreken(&venster);
+        EXPECT_EQ(!gevonden.isEmpty(), geval.dubbel) << gevonden.join("\n").toStdString();
+        EXPECT_EQ(buiten->currentIndex(), 0);
+        EXPECT_EQ(binnen->currentIndex(), 0);
+    }
+}
 
 TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)
 {

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +237,50 @@ TEST(Vensters, ADialogOpensCentredOverTheWindowThatOpenedIt)
     const QPoint verplaatst = midden(&klein);
     klein.hide();
     EXPECT_EQ(opent(klein), verplaatst);
+}
+
+// A dialog whose show handler fills a label inside a group box (a release's
+// coordinates): shown again on a row with more to show, it opens as wide as
+// it then asks to be, not only as wide as it must.
+struct VultGroep : QDialog
+{
+    QLabel *waarde;
+    QString tekst;
+    VultGroep()
+    {
+        setObjectName(QStringLiteral("dlgVultGroep"));
+        setWindowTitle(QStringLiteral("Groep"));
+        auto *layout = new QVBoxLayout(this);
+        auto *groep = new QGroupBox(QStringLiteral("Lossing"), this);
+        auto *rij = new QHBoxLayout(groep);
+        rij->addWidget(new QLineEdit(groep));
+        waarde = new QLabel(groep);
+        rij->addWidget(waarde);
+        layout->addWidget(groep);
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        waarde->setText(tekst);
+    }
+};
+
+TEST(Vensters, ADialogFilledInAGroupBoxOpensAtTheSizeItAsks)
+{
+    VerseVensters vensters;
+    VultGroep dialoog;
+    dialoog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialoog));
+    const QRect eerst = dialoog.geometry();
+    dialoog.hide();
+
+    dialoog.tekst = QStringLiteral("Latitude: +50:24:16,0   Longitude: +03:40:22,0   Quievrain, België");
+    dialoog.show();
+    // As the user sees it, once the layouts settled.
+    QApplication::processEvents();
+    EXPECT_EQ(dialoog.geometry().topLeft(), eerst.topLeft());
+    EXPECT_EQ(dialoog.width(), dialoog.sizeHint().width());
+    EXPECT_GT(dialoog.width(), eerst.width());
 }
 
 // A dialog with more to show than the screen has room for opens within the

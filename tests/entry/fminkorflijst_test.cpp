@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabBar>
@@ -773,15 +774,17 @@ TEST_F(DuifSchermTest, ThreeDigitsOfferTheLoftListRingsInThePicker)
     EXPECT_EQ(lijst->DBGrid2->model()->rowCount(), 1);
 }
 
-// At 1280 pixels the window shows its texts whole, captions over its grids,
-// and the pigeons' time, clock and ring without scrolling; the dialogs its
-// buttons open show their texts whole too.
+// Maximised on a laptop's screen the window shows its texts whole, captions
+// over its grids, and the pigeons' time, clock and ring without scrolling,
+// also beside the wide participant panel; the dialogs its buttons open show
+// their texts whole too.
 TEST_F(DuifSchermTest, TheWindowAndItsDialogsShowTheirTextsWhole)
 {
     deelnemerMetDuiven(2);
-    lijst->setWindowState(Qt::WindowNoState);
-    lijst->resize(1280, 960);
+    lijst->setWindowState(Qt::WindowMaximized);
+    QTest::mouseClick(lijst->bbVergrootScherm, Qt::LeftButton);
     QApplication::processEvents();
+    ASSERT_EQ(lijst->pnLeden->width(), 204);
     EXPECT_EQ(schermcontrole::gebreken(lijst.get()), QStringList{});
     QTableView *duiven = lijst->DBGrid2;
     for (int kolom : {1, 3, 6}) {
@@ -801,6 +804,49 @@ TEST_F(DuifSchermTest, TheWindowAndItsDialogsShowTheirTextsWhole)
         EXPECT_TRUE(fouten.isEmpty()) << klasse.toStdString() << ":\n  " << fouten.join("\n  ").toStdString();
     for (const char *klasse : {"TfmKlokkenOnd", "TfmDuifToevoegen", "TfmOndInko2"})
         EXPECT_TRUE(wandeling.fouten.count(klasse)) << klasse;
+}
+
+// The flown flight of the example club on a laptop's screen, maximised as
+// the main window opens it, with the rubber-ring fields shown: with the
+// narrow and the wide participant panel, on either page, nothing hangs below
+// the screen or is cut, the speed line shows the first pigeon's speed and
+// the pigeon grid all five of his pigeons.
+TEST_F(InkorfSchermTest, TheFlownFlightFitsALaptopScreen)
+{
+    // The options are read in their order up to the first one missing.
+    QSettings("Tordel", "Korvel").setValue("HoklijstControleBijInvoer", false);
+    QSettings("Tordel", "Korvel").setValue("GummiesInbrengen", true);
+    lijst->SetVluchtcode("A02");
+    lijst->setWindowState(Qt::WindowMaximized);
+    lijst->show();
+    wachtOpActivering(*lijst);
+    const QRect scherm = lijst->screen()->availableGeometry();
+    ASSERT_EQ(scherm.size(), QSize(1366, 768));
+    ASSERT_EQ(lijst->edLiefhebberNaam->text(), "Jansen, H.");
+    ASSERT_TRUE(lijst->chkGummiesInbrengen->isChecked());
+    const auto opHetScherm = [&](QWidget *w) { return scherm.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())); };
+    QTabBar *tabs = lijst->PageControl1->tabBar();
+    for (QToolButton *breedte : {lijst->bbVerkleinScherm, lijst->bbVergrootScherm}) {
+        SCOPED_TRACE(breedte->objectName().toStdString());
+        if (breedte->isVisible())
+            QTest::mouseClick(breedte, Qt::LeftButton);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QApplication::processEvents();
+        EXPECT_EQ(schermcontrole::onbereikbaar(lijst.get()), QStringList{});
+        EXPECT_EQ(schermcontrole::gebreken(lijst.get()), QStringList{});
+
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QApplication::processEvents();
+        ASSERT_EQ(lijst->PageControl1->currentWidget(), lijst->tbDuiven);
+        EXPECT_TRUE(lijst->dbeGummi2->isVisible());
+        EXPECT_EQ(schermcontrole::gebreken(lijst.get()), QStringList{});
+        EXPECT_FALSE(lijst->lbSnelheid->text().isEmpty());
+        EXPECT_TRUE(opHetScherm(lijst->lbSnelheid));
+        EXPECT_TRUE(opHetScherm(lijst->DBGrid2));
+        QTableView *duiven = lijst->DBGrid2;
+        ASSERT_EQ(duiven->model()->rowCount(), 5);
+        EXPECT_TRUE(duiven->viewport()->rect().contains(duiven->visualRect(duiven->model()->index(4, 0))));
+    }
 }
 
 TEST_F(DuifSchermTest, TheListIsPrintedOnceForEveryCopy)

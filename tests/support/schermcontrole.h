@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -233,19 +234,25 @@ inline QStringList afgekapteCellen(QTreeView *lijst)
     return uit;
 }
 
-// Runs kijk on a window as it is and once more for every other page of
-// each stack it shows (the pages of a tab widget, those a list chooses),
-// each stack back at its own page afterwards. The tabs are chosen as a
-// user clicks them, so that what a page does when it is shown runs.
-inline void perPagina(QWidget *venster, const std::function<void()> &kijk)
+// Runs kijk once more for every other page of each stack shown in gebied
+// (the pages of a tab widget, those a list chooses), and for the pages of
+// the stacks on each page in turn, each stack back at its own page
+// afterwards. The tabs are chosen as a user clicks them, so that what a page
+// does when it is shown runs.
+inline void perPaginaIn(QWidget *venster, QWidget *gebied, const std::function<void()> &kijk)
 {
     auto bijwerken = []() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
     };
-    kijk();
-    for (const QPointer<QStackedWidget> stapel : venster->findChildren<QStackedWidget *>()) {
+    for (const QPointer<QStackedWidget> stapel : gebied->findChildren<QStackedWidget *>()) {
         if (!stapel || stapel->window() != venster || !stapel->isVisibleTo(venster))
+            continue;
+        // A stack on a page of another is walked with that page.
+        bool binnenStapel = false;
+        for (QWidget *p = stapel->parentWidget(); p && p != gebied; p = p->parentWidget())
+            binnenStapel = binnenStapel || qobject_cast<QStackedWidget *>(p);
+        if (binnenStapel)
             continue;
         auto *tabs = qobject_cast<QTabWidget *>(stapel->parentWidget());
         auto kies = [&](int i) {
@@ -257,14 +264,26 @@ inline void perPagina(QWidget *venster, const std::function<void()> &kijk)
         };
         const int eigen = stapel->currentIndex();
         for (int i = 0; stapel && i < stapel->count(); ++i) {
-            if (i == eigen || (tabs && !tabs->isTabVisible(i)))
+            if (tabs && !tabs->isTabVisible(i))
                 continue;
-            kies(i);
-            kijk();
+            if (i != eigen) {
+                kies(i);
+                kijk();
+            }
+            if (stapel && stapel->widget(i))
+                perPaginaIn(venster, stapel->widget(i), kijk);
         }
         if (stapel)
             kies(eigen);
     }
+}
+
+// Runs kijk on a window as it is and once more for every other page it can
+// show (perPaginaIn).
+inline void perPagina(QWidget *venster, const std::function<void()> &kijk)
+{
+    kijk();
+    perPaginaIn(venster, venster, kijk);
 }
 
 // What keeps a user from the controls of a window on its screen: the
@@ -275,13 +294,35 @@ inline QStringList onbereikbaar(QWidget *venster)
 {
     QStringList uit;
     const QScreen *scherm = venster->screen();
-    if (!scherm || (venster->windowState() & Qt::WindowMaximized))
+    if (!scherm)
         return uit;
     const QRect vrij = scherm->availableGeometry();
-    if (!vrij.contains(venster->frameGeometry()))
-        uit << QStringLiteral("%1: frame %2 beyond the screen's %3")
-                   .arg(naam(venster), rechthoek(venster->frameGeometry()), rechthoek(vrij));
+    QRect buiten = venster->frameGeometry();
+    if (venster->windowState() & Qt::WindowMaximized) {
+        // A window manager puts a maximised window on the screen's free part,
+        // but never makes it smaller than its least size: the rest hangs
+        // beyond the screen, whatever the test's platform made of it.
+        const QSize rand = venster->frameGeometry().size() - venster->geometry().size();
+        const QSize minst = venster->minimumSize().expandedTo(venster->minimumSizeHint()) + rand;
+        buiten = QRect(vrij.topLeft(), vrij.size().expandedTo(minst));
+    }
+    if (!vrij.contains(buiten))
+        uit << QStringLiteral("%1: frame %2 beyond the screen's %3").arg(naam(venster), rechthoek(buiten), rechthoek(vrij));
     perPagina(venster, [&]() {
+        // A part given less room than its layout needs (a width set by hand,
+        // a window squeezed by the platform) squeezes or cuts its controls.
+        for (QWidget *deel : venster->findChildren<QWidget *>()) {
+            if (deel->window() != venster || !deel->isVisibleTo(venster) || !deel->layout())
+                continue;
+            const QSize nodig = deel->layout()->minimumSize();
+            if (deel->width() < nodig.width() || deel->height() < nodig.height())
+                uit << QStringLiteral("%1: %2x%3 where its controls need %4x%5")
+                           .arg(naam(deel))
+                           .arg(deel->width())
+                           .arg(deel->height())
+                           .arg(nodig.width())
+                           .arg(nodig.height());
+        }
         for (QWidget *w : venster->findChildren<QWidget *>()) {
             if (w->window() != venster || !w->isVisibleTo(venster) || !w->isEnabled() ||
                 w->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollArea *>(w))
@@ -337,8 +378,9 @@ inline QChar snelToets(const QString &tekst)
 // by a letter: a menu item or a push button with a letter in its caption
 // and none underlined, and a letter underlined twice within one menu or
 // among what the window shows at once (its buttons, the labels of its
-// fields, its tabs and group boxes, the titles of its menu bar). Every page
-// is looked at.
+// fields, its tabs and group boxes, the titles of its menu bar): those of
+// each page together with those beside its tab widget, for every page, the
+// pages of a tab widget on a page of another too.
 inline QStringList snelToetsGebreken(QWidget *venster)
 {
     QStringList uit;

@@ -103,6 +103,9 @@ bool Vensterbeheer::eventFilter(QObject *watched, QEvent *event)
         venster->setAttribute(Qt::WA_Moved);
         static_cast<QObject *>(venster)->event(event);
         gedaan = true;
+        // What the handler filled in a part (a group box) reaches the
+        // window's own layout only through the part's posted layout request.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (venster->layout())
             venster->layout()->activate();
         if (!venster->isVisible() ||

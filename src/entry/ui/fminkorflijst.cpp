@@ -290,7 +290,7 @@ void TfmInkorfLijst::bouwDeelnemers(QWidget *ouder)
     panel7->setObjectName(QStringLiteral("Panel7"));
     auto *knoppen = new QGridLayout(panel7);
     knoppen->setContentsMargins(0, 0, 0, 0);
-    knoppen->addWidget(new QLabel(QStringLiteral("Deelnemers"), panel7), 0, 0, 1, 6);
+    knoppen->addWidget(new QLabel(QStringLiteral("Deelnemers"), panel7), 0, 0, 1, 4);
     bbInkorflijstToevoegen = glyphKnop(panel7, "bbInkorflijstToevoegen", QStyle::SP_FileDialogNewFolder,
                                        "Deelnemer toevoegen aan deze vlucht");
     bbInkorflijstVerwijderen = glyphKnop(panel7, "bbInkorflijstVerwijderen", QStyle::SP_TrashIcon,
@@ -302,12 +302,15 @@ void TfmInkorfLijst::bouwDeelnemers(QWidget *ouder)
     bbVergrootScherm = glyphKnop(panel7, "bbVergrootScherm", QStyle::SP_ArrowRight,
                                  "Vergroot deelnemersscherm zodat namen zichtbaar worden");
     bbVerkleinScherm = glyphKnop(panel7, "bbVerkleinScherm", QStyle::SP_ArrowLeft, "Verklein deelnemersscherm");
+    // Three a row, so that the narrow panel holds them whole; one of the
+    // two width buttons shows at a time, in the same place.
     knoppen->addWidget(bbInkorflijstToevoegen, 1, 0);
     knoppen->addWidget(bbInkorflijstVerwijderen, 1, 1);
     knoppen->addWidget(bbInkorflijstBewerken, 1, 2);
-    knoppen->addWidget(bbZoekLidInVlucht, 1, 3);
-    knoppen->addWidget(bbVergrootScherm, 1, 4);
-    knoppen->addWidget(bbVerkleinScherm, 1, 5);
+    knoppen->addWidget(bbZoekLidInVlucht, 2, 0);
+    knoppen->addWidget(bbVergrootScherm, 2, 1);
+    knoppen->addWidget(bbVerkleinScherm, 2, 1);
+    knoppen->setColumnStretch(3, 1);
     kolom->addWidget(panel7);
     DBGrid1 = new QTableView(pnLeden);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -366,9 +369,15 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     // The pigeons take the room the options leave.
     onder->addWidget(pnDuiven, 1);
 
+    // The input options and the pigeon's fields stand side by side, so that
+    // the page fits a laptop's screen below the clocks.
     auto *panel4 = new QWidget(tbDuiven);
     panel4->setObjectName(QStringLiteral("Panel4"));
-    auto *opties = new QVBoxLayout(panel4);
+    auto *kolommen = new QHBoxLayout(panel4);
+    auto *opties = new QVBoxLayout;
+    auto *duif = new QVBoxLayout;
+    kolommen->addLayout(opties);
+    kolommen->addLayout(duif);
     const auto radiogroep = [&](const char *naam, const char *titel, std::initializer_list<const char *> items,
                                 bool naastElkaar) {
         auto *box = new QGroupBox(QString::fromUtf8(titel), panel4);
@@ -397,16 +406,17 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     chkGummiesInbrengen->setObjectName(QStringLiteral("chkGummiesInbrengen"));
     for (QCheckBox *c : {chkAankomstdagOverslaan, chkHoklijstControle, chkGummiesInbrengen})
         opties->addWidget(c);
+    opties->addStretch();
     GroupBox1 = new QGroupBox(QStringLiteral("Duifgegevens"), panel4);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     bouwDuifgegevens(GroupBox1);
-    opties->addWidget(GroupBox1);
+    duif->addWidget(GroupBox1);
     auto *duifKnoppen = new QHBoxLayout;
     bbDuifToevoegen = MaakKnop(panel4, QStringLiteral("bbDuifToevoegen"), QStringLiteral("D&uif toevoegen"));
     bbDuifVerwijderen = MaakKnop(panel4, QStringLiteral("bbDuifVerwijderen"), QStringLiteral("Duif ve&rwijderen"));
     duifKnoppen->addWidget(bbDuifToevoegen);
     duifKnoppen->addWidget(bbDuifVerwijderen);
-    opties->addLayout(duifKnoppen);
+    duif->addLayout(duifKnoppen);
     auto *afstand = new QGridLayout;
     lbAfstand = new QLabel(panel4);
     lbSnelheid = new QLabel(panel4);
@@ -416,8 +426,8 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     afstand->addWidget(lbAfstand, 0, 1);
     afstand->addWidget(new QLabel(QStringLiteral("Snelheid:"), panel4), 1, 0);
     afstand->addWidget(lbSnelheid, 1, 1);
-    opties->addLayout(afstand);
-    opties->addStretch();
+    duif->addLayout(afstand);
+    duif->addStretch();
     // Its edits would take room from the pigeons otherwise.
     panel4->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     onder->addWidget(panel4);

@@ -95,8 +95,12 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     bbVerkleinScherm->setToolTip(QStringLiteral("Verklein deelnemersscherm"));
     bbZoekLidInVlucht = MaakKnop(pnLeden, QStringLiteral("bbZoekLidInVlucht"), QStringLiteral("&Zoek"));
     bbZoekLidInVlucht->setToolTip(QStringLiteral("Zoek deelnemer op deze vlucht"));
-    for (QPushButton *k : {bbInkorflijstToevoegen, BitBtn2, bbVergrootScherm, bbVerkleinScherm})
+    // Signs, not words: they need no more room than a square each, so that
+    // the narrow panel holds the row.
+    for (QPushButton *k : {bbInkorflijstToevoegen, BitBtn2, bbVergrootScherm, bbVerkleinScherm}) {
+        k->setMinimumWidth(k->sizeHint().height());
         ledenKnoppen->addWidget(k);
+    }
     ledenLayout->addLayout(ledenKnoppen);
     // On a row of its own: the narrow panel leaves too little room for its
     // caption beside the others.
