@@ -55,26 +55,35 @@ QString VoorloopnullenWeg(const QString &tekst);
 // 32-bit signed integer.
 QString ZonderVoorloopnullen(const QString &tekst);
 
-// The text cut to width characters, then filled up to width with fill:
-// prefix + text + fill... (left-aligned). A width of 0 or less gives prefix.
+// Two families fill a text to a width. The Vul... helpers cut a longer text
+// to its first breedte characters, so a column never grows. LinksUitgelijnd,
+// VoegLinksUitgelijndToe and RechtsUitgelijnd keep a longer text whole, so
+// nothing of it is lost and what follows it moves right.
+
+// prefix + text + fill... up to breedte (left-aligned); a longer text is cut
+// to breedte characters. A width of 0 or less gives prefix.
 QString VulRechts(const QString &prefix, const QString &tekst, int breedte, const QString &vul);
-// As VulRechts, right-aligned: prefix + fill... + text.
+// prefix + fill... + text up to breedte (right-aligned); a longer text is cut
+// to its first breedte characters.
 QString VulLinks(const QString &prefix, const QString &tekst, int breedte, const QString &vul);
-// VulRechts without a prefix.
+// VulRechts without a prefix: a longer text is cut.
 QString VulRechtsAan(const QString &tekst, int breedte, const QString &vul = QStringLiteral(" "));
-// VulLinks without a prefix.
+// VulLinks without a prefix: a longer text is cut.
 QString VulLinksAan(const QString &tekst, int breedte, const QString &vul = QStringLiteral(" "));
 
 // VulRechtsAan and VulLinksAan with blanks, appended to regel without a text
-// of their own: the lists build their lines in place.
+// of their own (the lists build their lines in place): a longer text is cut.
 void VoegVulRechtsAanToe(QString &regel, QStringView tekst, int breedte);
 void VoegVulLinksAanToe(QString &regel, QStringView tekst, int breedte);
 
 // The text followed by blanks up to breedte characters (left-aligned); a
-// longer text stays whole.
+// longer text is kept whole.
 QString LinksUitgelijnd(const QString &tekst, int breedte);
+// The same, appended to regel without a text of its own: a longer text is
+// kept whole.
+void VoegLinksUitgelijndToe(QString &regel, QStringView tekst, int breedte);
 // The text preceded by blanks up to breedte characters (right-aligned); a
-// longer text stays whole.
+// longer text is kept whole.
 QString RechtsUitgelijnd(const QString &tekst, int breedte);
 
 // A count right-aligned in breedte characters, only blanks for 0; a wider

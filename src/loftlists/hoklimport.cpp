@@ -24,18 +24,28 @@ struct Kolommen
     const UdpLayout::Veld *geslacht;
     const UdpLayout::Veld *land;
     const UdpLayout::Veld *jaar;
-    int ring;                     // first column of the 10-character ring field: prefix and number
+    UdpLayout::Veld ring;         // the prefix and the number as one field
     const UdpLayout::Veld *datum; // nullptr when the version has no vaccination date
 };
 
+UdpLayout::Veld ringVeld(const UdpLayout::Record &r)
+{
+    const UdpLayout::Veld &voorloop = r.veld(u"RingVoorloop");
+    const UdpLayout::Veld &nummer = r.veld(u"RingNummer");
+    return {QStringLiteral("Ring"), voorloop.positie, nummer.einde() - voorloop.positie + 1, UdpLayout::Vulling::Tekst,
+            QString()};
+}
+
 Kolommen KolommenVan(const UdpLayout::Record &r)
 {
-    return {&r.veld(u"Lidnummer"),
-            &r.veld(u"Geslacht"),
-            &r.veld(u"Landcode"),
-            &r.veld(u"RingJaar"),
-            r.veld(u"RingVoorloop").positie,
-            r.heeftVeld(u"EntingsDatum") ? &r.veld(u"EntingsDatum") : nullptr};
+    return {&r.veld(u"Lidnummer"), &r.veld(u"Geslacht"),
+            &r.veld(u"Landcode"),  &r.veld(u"RingJaar"),
+            ringVeld(r),           r.heeftVeld(u"EntingsDatum") ? &r.veld(u"EntingsDatum") : nullptr};
+}
+
+QStringView Veld(const QString &regel, const UdpLayout::Veld *veld)
+{
+    return QStringView(regel).mid(veld->positie - 1, veld->breedte);
 }
 
 // The layout of a line, or nullptr for a version the import does not know.
@@ -51,16 +61,11 @@ const Kolommen *LayoutVan(const QString &regel)
                                       KolommenVan(*UdpLayout::LeesLayout(QLatin1Char('4'), u"07"))};
     if (regel.size() == kOudeRegelLengte)
         return &oud;
-    const QStringView versie = QStringView(regel).left(3);
-    if (versie.size() == 3 && versie.at(1) == QLatin1Char('0') && versie.at(2) >= QLatin1Char('1') &&
-        versie.at(2) <= QLatin1Char('7'))
-        return &nieuw[versie.at(2).unicode() - '1'];
+    const QStringView versie = Veld(regel, &UdpLayout::VersieVeld());
+    if (versie.size() == 2 && versie.at(0) == QLatin1Char('0') && versie.at(1) >= QLatin1Char('1') &&
+        versie.at(1) <= QLatin1Char('7'))
+        return &nieuw[versie.at(1).unicode() - '1'];
     return nullptr;
-}
-
-QStringView Veld(const QString &regel, const UdpLayout::Veld *veld)
-{
-    return QStringView(regel).mid(veld->positie - 1, veld->breedte);
 }
 
 } // namespace
@@ -124,7 +129,7 @@ int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &r
             const QStringView vernr = Lidnummer::VernrVan(lidnummer);
             const QStringView lidnr = Lidnummer::LidnrVan(lidnummer);
             const QString land = Veld(regel, k->land).toString().toUpper();
-            const Ringveld ring = SplitsRingveld(land, regel.mid(k->ring - 1, 10));
+            const Ringveld ring = SplitsRingveld(land, Veld(regel, &k->ring).toString());
             if (Hoklijst::ZonderSlotspaties(ring.nummer).isEmpty())
                 continue;
             // A member's pigeons follow each other: the members table is

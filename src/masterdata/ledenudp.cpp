@@ -47,14 +47,16 @@ struct LidRegel
 };
 
 // The layout of a line: the old 128-character format by its length, else
-// version 01 to 07 of record 1 by characters 1-3 (every field where version
-// 07 has it; a shorter line gives empty values). nullptr for another version.
+// version 01 to 07 of record 1 by its version field (every field where
+// version 07 has it; a shorter line gives empty values). nullptr for another
+// version.
 const Record *layoutVan(const QString &regel)
 {
     if (regel.size() == 128)
         return UdpLayout::LeesLayout(QLatin1Char('1'), u"00");
-    const QString kop = regel.left(3);
-    if (kop.size() == 3 && kop[1] == QLatin1Char('0') && kop[2] >= QLatin1Char('1') && kop[2] <= QLatin1Char('7'))
+    const QString versie = UdpLayout::Lees(UdpLayout::VersieVeld(), regel);
+    if (versie.size() == 2 && versie[0] == QLatin1Char('0') && versie[1] >= QLatin1Char('1') &&
+        versie[1] <= QLatin1Char('7'))
         return &UdpLayout::Record1();
     return nullptr;
 }

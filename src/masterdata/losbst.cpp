@@ -206,7 +206,8 @@ void Lossingenbeheer::ImporteerLossing(const QString &bestand, int variant)
         for (const QString &regel : std::as_const(regels)) {
             if (!regel.startsWith(QLatin1Char('0')))
                 continue;
-            const bool huidig = regel.mid(1, 2) == QLatin1String("00");
+            static const UdpLayout::Veld &formaatcode = UdpLayout::Record0().veld(u"Formaatcode");
+            const bool huidig = UdpLayout::Lees(formaatcode, regel) == formaatcode.vast;
             bool verder = true;
             if (variant == 1) {
                 const QString code = huidig ? GetBestandsnaam(bestand).mid(1, 3) : bestand.right(3);

@@ -26,16 +26,14 @@ const QString kOnaangewezen = QStringLiteral("Onaangewezen");
 const QString kAangewezen = QStringLiteral("Aangewezen");
 const QString kKeizer = QStringLiteral("Keizer");
 
-// A value of tenths in its 7 places of the points line. The grid keeps the
-// points below 99999.9, so a value that does not fit is a fault of ours.
-QString zevenCijfers(qint64 tienden)
+// Appends a value of tenths in its field of the points line. The grid keeps
+// the points below 99999.9, so a value that does not fit is a fault of ours.
+void voegPuntenToe(QString &regel, const Puntenregel::PuntenVeld &veld, qint64 tienden)
 {
-    QString tekst;
-    if (!Puntenregel::VoegWaardeToe(tekst, tienden))
+    if (!Puntenregel::VoegToe(regel, veld, tienden))
         throw KorvelError(QStringLiteral("De punten %1 passen niet in %2 posities.")
                               .arg(double(tienden) / 10, 0, 'f', 1)
-                              .arg(Puntenregel::WaardeBreedte));
-    return tekst;
+                              .arg(veld.breedte));
 }
 
 // The release row of the flight put in editing with its description (added
@@ -163,12 +161,13 @@ void HandmatigePunten::LaadPunten(const QString &vluchtcode, const QString &omsc
     const QString pad = findIgnoringCase(m_datamap, naam);
     if (!pad.isEmpty()) {
         auto getal = [](const QString &regel, Puntenregel::Waarde w) {
-            const QStringView deel = Puntenregel::Veld(regel, w);
+            const QStringView deel = Puntenregel::Lees(regel, Puntenregel::Waardeveld(w));
             return IsNumeriek(deel) ? deel.toInt() / 10.0 : 0.0;
         };
         TableTransaction tx{&t};
         for (const QString &regel : readLines(pad)) {
-            const QString lidnummer = regel.left(Puntenregel::SleutelBreedte);
+            const QString lidnummer =
+                Puntenregel::Lees(regel, Puntenregel::kLidregel[Puntenregel::Lidregel::Sleutel]).toString();
             // A member twice in a file keeps his first line.
             if (t.hasKey({lidnummer}))
                 continue;
@@ -288,7 +287,9 @@ int HandmatigePunten::TiendenGetal(double punten)
 
 QString HandmatigePunten::Tienden(double punten)
 {
-    return zevenCijfers(TiendenGetal(punten));
+    QString tekst;
+    voegPuntenToe(tekst, Puntenregel::Waardeveld(Puntenregel::Waarde::Onaangewezen), TiendenGetal(punten));
+    return tekst;
 }
 
 void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &omschrijving)
@@ -307,8 +308,14 @@ void HandmatigePunten::BewaarPunten(const QString &vluchtcode, const QString &om
                     continue;
                 const int onaangewezen = TiendenGetal(t.number(kOnaangewezen));
                 const int aangewezen = TiendenGetal(t.number(kAangewezen));
-                regels << lidnummer + zevenCijfers(onaangewezen) + zevenCijfers(aangewezen) +
-                              zevenCijfers(onaangewezen + aangewezen);
+                namespace L = Puntenregel::Lidregel;
+                using Puntenregel::kLidregel;
+                QString regel;
+                Puntenregel::VoegToe(regel, kLidregel[L::Sleutel], lidnummer);
+                voegPuntenToe(regel, kLidregel[L::Onaangewezen], onaangewezen);
+                voegPuntenToe(regel, kLidregel[L::Aangewezen], aangewezen);
+                voegPuntenToe(regel, kLidregel[L::Samen], onaangewezen + aangewezen);
+                regels << regel;
             }
             set.write(bestand(FileNames::LidPuntenPrefix, vluchtcode), regels);
         }

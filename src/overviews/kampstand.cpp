@@ -237,7 +237,7 @@ bool Kampioenschapsstanden::BerekenLeden(const Kampioenschap &k, Puntenregel::Wa
     const bool verder = leesVluchten(k, prefix, [&](const Puntregel &r) {
         const int punten = r.punten(Puntenregel::Begin(waarde));
         if (punten != 0)
-            invoer.push_back({pak(r.data, r.lengte, 8), punten, r.vlucht});
+            invoer.push_back({pak(r.data, r.lengte, Puntenregel::SleutelBreedte), punten, r.vlucht});
     });
     m_aantalTellend = std::max(1, m_aantalVluchten - m_vervallen);
     if (!verder)
@@ -396,7 +396,7 @@ bool Kampioenschapsstanden::BerekenDuiven(const Kampioenschap &k)
         return false;
 
     std::sort(invoer.begin(), invoer.end(), [](const Invoer &a, const Invoer &b) {
-        if (const int c = std::memcmp(a.sleutel.data(), b.sleutel.data(), 17))
+        if (const int c = std::memcmp(a.sleutel.data(), b.sleutel.data(), a.sleutel.size()))
             return c < 0;
         if (a.punten != b.punten)
             return a.punten > b.punten;
@@ -424,7 +424,7 @@ void Kampioenschapsstanden::sorteerDuiven()
     std::sort(m_duiven.begin(), m_duiven.end(), [](const DuifStand &a, const DuifStand &b) {
         if (a.totaal != b.totaal)
             return a.totaal > b.totaal;
-        return std::memcmp(a.sleutel.data(), b.sleutel.data(), 17) < 0;
+        return std::memcmp(a.sleutel.data(), b.sleutel.data(), a.sleutel.size()) < 0;
     });
 }
 
@@ -445,8 +445,12 @@ void Kampioenschapsstanden::MaakDuivenRapport(bool metTelregel)
         if (p > 1 && (p - 1) % 50 == 0)
             m_rapport << QString() << marker << paginakop;
         const DuifStand &s = m_duiven[size_t(p - 1)];
-        const QString lid = decodeCp1252(QByteArray(s.sleutel.data(), 8));
-        const QString ring = decodeCp1252(QByteArray(s.sleutel.data() + 8, 9));
+        using Puntenregel::kDuifregel;
+        namespace DK = Puntenregel::Duifregel;
+        const QString lid = decodeCp1252(
+            QByteArray(s.sleutel.data() + kDuifregel[DK::Sleutel].begin(), kDuifregel[DK::Sleutel].breedte));
+        const QString ring = decodeCp1252(
+            QByteArray(s.sleutel.data() + kDuifregel[DK::Ring].begin(), kDuifregel[DK::Ring].breedte));
         const QString teken = s.teken ? decodeCp1252(QByteArray(1, s.teken)) : QString();
         m_rapport << QString::number(p).rightJustified(5, QLatin1Char(' ')) + QLatin1Char(' ') +
                          naam(lid).leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + ring + QLatin1Char(' ') +
@@ -545,7 +549,7 @@ QStringList Kampioenschapsstanden::TourenDuiven(const QList<Kampioenschap> &tour
         if (BerekenDuiven(k))
             verzameld.insert(verzameld.end(), m_duiven.cbegin(), m_duiven.cend());
     std::sort(verzameld.begin(), verzameld.end(), [](const DuifStand &a, const DuifStand &b) {
-        return std::memcmp(a.sleutel.data(), b.sleutel.data(), 17) < 0;
+        return std::memcmp(a.sleutel.data(), b.sleutel.data(), a.sleutel.size()) < 0;
     });
     m_duiven.clear();
     for (size_t i = 0; i < verzameld.size();) {

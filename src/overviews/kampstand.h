@@ -122,7 +122,8 @@ public:
     // One pigeon in a pigeon standing, in ranking order.
     struct DuifStand
     {
-        std::array<char, 17> sleutel{}; // Lidnummer (8) and ring (9)
+        // The bird's line up to its points: the member's key and the ring.
+        std::array<char, Puntenregel::DuifPuntenBegin> sleutel{};
         int totaal = 0;
         int aantal = 0; // counted flights with points
         char teken = 0; // "V" for a hen, a blank, or 0 for none

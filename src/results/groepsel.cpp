@@ -8,6 +8,7 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "udp/udpbestand.h"
+#include "udp/udplayout.h"
 
 #include <QDir>
 #include <QHash>
@@ -65,6 +66,11 @@ bool GroepSelectie::SelecteerGroep()
         }
     }
 
+    // The member's field of the participant, level, clock and pigeon records.
+    const UdpLayout::Veld *lidveld[5] = {};
+    for (char soort = '1'; soort <= '4'; ++soort)
+        lidveld[soort - '0'] = &UdpLayout::RecordVoorSoort(QLatin1Char(soort))->veld(u"Lidnummer");
+
     // The lines are copied as bytes, so each keeps its own check field.
     const QByteArray inhoud = readBytes(bron);
     QByteArray kopie;
@@ -73,7 +79,7 @@ bool GroepSelectie::SelecteerGroep()
         qsizetype eind = inhoud.indexOf('\n', begin);
         if (eind < 0)
             eind = inhoud.size();
-        QByteArray regel = inhoud.mid(begin, eind - begin);
+        QByteArrayView regel = QByteArrayView(inhoud).sliced(begin, eind - begin);
         begin = eind + 1;
         if (regel.endsWith('\r'))
             regel.chop(1);
@@ -82,9 +88,11 @@ bool GroepSelectie::SelecteerGroep()
         const char soort = regel.at(0);
         bool houden = soort == '0';
         if (soort >= '1' && soort <= '4')
-            houden = inGroep.contains(regel.mid(7, 8));
-        if (houden)
-            kopie += regel + kCrLf;
+            houden = inGroep.contains(UdpLayout::LeesBytes(*lidveld[soort - '0'], regel).toByteArray());
+        if (houden) {
+            kopie.append(regel);
+            kopie.append(kCrLf);
+        }
     }
     const QString map = programma.filePath(Hoofd::Datamap(m_groep));
     QDir().mkpath(map);

@@ -1,35 +1,29 @@
 #include "results/puntenregel.h"
 
+#include "base/verutil2.h"
+
 namespace Puntenregel {
 
-bool VoegNullenToe(QString &regel, qint64 getal, int breedte)
+bool VoegToe(QString &regel, const PuntenVeld &veld, qint64 getal)
 {
-    if (getal < 0)
-        return false;
     char16_t cijfers[24];
     int n = 0;
-    do {
-        cijfers[n++] = char16_t(u'0' + getal % 10);
-        getal /= 10;
-    } while (getal);
-    if (n > breedte)
-        return false;
+    for (qint64 rest = getal; n == 0 || rest; rest /= 10)
+        cijfers[n++] = char16_t(u'0' + rest % 10);
+    const bool past = getal >= 0 && n <= veld.breedte;
     const qsizetype begin = regel.size();
-    regel.resize(begin + breedte);
-    char16_t *d = reinterpret_cast<char16_t *>(regel.data()) + begin;
-    for (int i = n; i < breedte; ++i)
-        *d++ = u'0';
-    while (n > 0)
-        *d++ = cijfers[--n];
-    return true;
+    regel.resize(begin + veld.breedte, QLatin1Char('0'));
+    if (past) {
+        char16_t *d = reinterpret_cast<char16_t *>(regel.data()) + begin + veld.breedte;
+        for (int i = 0; i < n; ++i)
+            *--d = cijfers[i];
+    }
+    return past;
 }
 
-bool VoegWaardeToe(QString &regel, qint64 tienden)
+void VoegToe(QString &regel, const PuntenVeld &veld, QStringView tekst)
 {
-    if (VoegNullenToe(regel, tienden, WaardeBreedte))
-        return true;
-    regel += QString(WaardeBreedte, QLatin1Char('0'));
-    return false;
+    VoegLinksUitgelijndToe(regel, tekst, veld.breedte);
 }
 
 } // namespace Puntenregel

@@ -11,6 +11,7 @@
 #include "frame/instellingen.h"
 #include "results/betaalstaat.h"
 #include "results/poules.h"
+#include "results/puntenregel.h"
 #include "results/udpuits.h"
 #include "results/uitslagpunten.h"
 #include "results/uitslagregel.h"
@@ -752,6 +753,8 @@ void UitslagBerekening::LaadGroepsplaatsen()
     t.open();
     m_groepsplaatsen.clear();
     m_groepDuiven.clear();
+    namespace P = Puntenregel;
+    namespace PL = Puntenregel::Plaatsregel;
     TableTransaction transactie{&t};
     for (const QString &letter : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}) {
         const QString groepsmap = inProgrammamap(Hoofd::Datamap(letter));
@@ -761,27 +764,31 @@ void UitslagBerekening::LaadGroepsplaatsen()
         if (pad.isEmpty())
             continue;
         for (const QString &regel : readLines(pad)) {
-            if (regel.startsWith(QLatin1Char('#'))) {
-                const QString duiven = regel.mid(6, 5);
+            if (regel.startsWith(P::kPlaatskopMerk)) {
+                const QString duiven = P::Lees(regel, P::kPlaatskop[P::Plaatskop::Duiven]).toString();
                 if (IsNumeriek(duiven) && duiven.toInt() > 0)
                     m_groepDuiven += letter + QLatin1Char(':') + QString::number(duiven.toInt()) + QLatin1Char(' ');
                 continue;
             }
             // The first group read and the first line in a file win.
-            const QString ring = regel.left(9);
+            const QString ring = P::Lees(regel, P::kPlaatsregel[PL::Ring]).toString();
             const QString sleutel = ring.trimmed();
             if (m_groepsplaatsen.contains(sleutel))
                 continue;
-            const QString plaats = regel.mid(10, 5);
-            const QString punten = regel.leftJustified(20, QLatin1Char('0')).mid(15, 5);
+            const QString groep = P::Lees(regel, P::kPlaatsregel[PL::Groep]).toString();
+            const QString plaats = P::Lees(regel, P::kPlaatsregel[PL::Plaats]).toString();
+            // Points missing at the end of a short line count as zeros.
+            const QString punten = P::Lees(regel.leftJustified(P::Lengte(P::kPlaatsregel), QLatin1Char('0')),
+                                           P::kPlaatsregel[PL::Punten])
+                                       .toString();
             t.insert();
             t.setValue(QStringLiteral("Ringnummer"), ring);
-            t.setValue(QStringLiteral("Groep"), regel.mid(9, 1));
+            t.setValue(QStringLiteral("Groep"), groep);
             t.setValue(QStringLiteral("Plaatscijfer"), plaats);
             t.setValue(QStringLiteral("Punten"), punten);
             t.post();
-            m_groepsplaatsen.insert(
-                sleutel, Groepsplaats{regel.mid(9, 1).trimmed(), TekstNaarGetal(plaats), TekstNaarGetal(punten)});
+            m_groepsplaatsen.insert(sleutel,
+                                    Groepsplaats{groep.trimmed(), TekstNaarGetal(plaats), TekstNaarGetal(punten)});
         }
     }
     transactie.commit();

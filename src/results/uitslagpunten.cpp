@@ -17,15 +17,6 @@
 
 namespace {
 
-// Appends the text with blanks after it up to the width, in place; a longer
-// text goes whole.
-void voegLinksUitgelijndToe(QString &regel, const QString &tekst, qsizetype breedte)
-{
-    regel += tekst;
-    for (qsizetype i = tekst.size(); i < breedte; ++i)
-        regel += QLatin1Char(' ');
-}
-
 // Points as tenths, a whole number.
 qint64 tienden(double punten)
 {
@@ -135,11 +126,12 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     m_fouten.clear();
     m_foutDK = m_foutPT = m_foutPH = m_foutPL = false;
 
-    // Appends a value with zeros in front to its column; one too wide for it
-    // is an error line of its file, which is then not written. Whose value
-    // it is (a text, or what makes it) is needed only then.
-    auto waarde = [this](QString &regel, qint64 w, int breedte, const QString &bestand, const auto &wie, bool &fout) {
-        if (Puntenregel::VoegNullenToe(regel, w, breedte))
+    // Appends a number to its field; one too wide for it is an error line of
+    // its file, which is then not written. Whose value it is (a text, or what
+    // makes it) is needed only then.
+    auto waarde = [this](QString &regel, const Puntenregel::PuntenVeld &veld, qint64 w, const QString &bestand,
+                         const auto &wie, bool &fout) {
+        if (Puntenregel::VoegToe(regel, veld, w))
             return;
         if (!fout)
             m_fouten.append(
@@ -147,17 +139,22 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
                     .arg(bestand, m_vluchtcode)
                     .arg(w)
                     .arg(naamVan(wie))
-                    .arg(breedte));
+                    .arg(veld.breedte));
         fout = true;
-        regel += QString(breedte, QLatin1Char('0'));
     };
+    using Puntenregel::kDuifregel, Puntenregel::kPlaatskop, Puntenregel::kPlaatsregel, Puntenregel::kWerkregel;
+    namespace DK = Puntenregel::Duifregel;
+    namespace PL = Puntenregel::Plaatsregel;
+    namespace Werk = Puntenregel::Werkregel;
 
     if (m_groepsmodus) {
-        QString kop(QLatin1Char('#'));
-        waarde(kop, invoer.aantalDeelnemers, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal deelnemers"),
-               m_foutPL);
-        waarde(kop, invoer.aantalDuiven, 5, FileNames::GroepPlaatsenPrefix, QStringLiteral("het aantal duiven"),
-               m_foutPL);
+        namespace Kop = Puntenregel::Plaatskop;
+        QString kop;
+        Puntenregel::VoegToe(kop, kPlaatskop[Kop::Merk], QStringView(&Puntenregel::kPlaatskopMerk, 1));
+        waarde(kop, kPlaatskop[Kop::Deelnemers], invoer.aantalDeelnemers, FileNames::GroepPlaatsenPrefix,
+               QStringLiteral("het aantal deelnemers"), m_foutPL);
+        waarde(kop, kPlaatskop[Kop::Duiven], invoer.aantalDuiven, FileNames::GroepPlaatsenPrefix,
+               QStringLiteral("het aantal duiven"), m_foutPL);
         appendLine(m_groepsPlaatsen, kop);
     }
 
@@ -186,9 +183,9 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     puntenRegels.reserve(qsizetype(rijen.size()));
     // The pigeon and group lines go into their files' bytes as they are
     // made, each built in one reused line.
-    m_duifPunten.reserve(qsizetype(rijen.size()) * 27);
+    m_duifPunten.reserve(qsizetype(rijen.size()) * (Puntenregel::Lengte(kDuifregel) + 2));
     if (m_groepsmodus)
-        m_groepsPlaatsen.reserve(qsizetype(rijen.size() + 1) * (invoer.groep.size() + 21));
+        m_groepsPlaatsen.reserve(qsizetype(rijen.size() + 1) * (Puntenregel::Lengte(kPlaatsregel) + 2));
     QString sleutel;
     QString dk;
     QString pl;
@@ -273,31 +270,34 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
             // values are written.
             bool intern = false;
             QString regel;
-            regel.reserve(sleutel.size() + 25);
-            regel += sleutel;
-            waarde(regel, rij.Plaatscijfer, 5, FileNames::LidPuntenPrefix, sleutel, intern);
-            waarde(regel, rij.Getekende, 3, FileNames::LidPuntenPrefix, sleutel, intern);
-            waarde(regel, rij.Mee, 3, FileNames::LidPuntenPrefix, sleutel, intern);
-            waarde(regel, tienden(rij.Punten), 7, FileNames::LidPuntenPrefix, sleutel, m_foutPT);
-            waarde(regel, tienden(rij.PuntenAang), 7, FileNames::LidPuntenPrefix, sleutel, m_foutPT);
+            regel.reserve(Puntenregel::Lengte(kWerkregel));
+            Puntenregel::VoegToe(regel, kWerkregel[Werk::Sleutel], sleutel);
+            const QString &pt = FileNames::LidPuntenPrefix;
+            waarde(regel, kWerkregel[Werk::Plaats], rij.Plaatscijfer, pt, sleutel, intern);
+            waarde(regel, kWerkregel[Werk::Getekende], rij.Getekende, pt, sleutel, intern);
+            waarde(regel, kWerkregel[Werk::Mee], rij.Mee, pt, sleutel, intern);
+            waarde(regel, kWerkregel[Werk::Punten], tienden(rij.Punten), pt, sleutel, m_foutPT);
+            waarde(regel, kWerkregel[Werk::PuntenAangewezen], tienden(rij.PuntenAang), pt, sleutel, m_foutPT);
             if (intern)
                 m_foutPT = true;
             puntenRegels.append(regel);
         }
         dk.resize(0);
-        dk += sleutel;
-        voegLinksUitgelijndToe(dk, rij.Ringnummer, Puntenregel::DuifRingBreedte);
+        Puntenregel::VoegToe(dk, kDuifregel[DK::Sleutel], sleutel);
+        Puntenregel::VoegToe(dk, kDuifregel[DK::Ring], rij.Ringnummer);
         waarde(
-            dk, tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten), Puntenregel::WaardeBreedte,
+            dk, kDuifregel[DK::Punten], tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten),
             FileNames::DuifPuntenPrefix, [&] { return sleutel + QLatin1Char(' ') + rij.Ringnummer; }, m_foutDK);
-        dk += rij.Geslacht == QLatin1String("V") ? QLatin1Char('V') : QLatin1Char(' ');
+        Puntenregel::VoegToe(dk, kDuifregel[DK::Teken], rij.Geslacht == QLatin1String("V") ? u"V" : u" ");
         appendLine(m_duifPunten, dk);
         if (m_groepsmodus) {
             pl.resize(0);
-            voegLinksUitgelijndToe(pl, rij.Ringnummer, 9);
-            pl += invoer.groep;
-            waarde(pl, rij.Plaatscijfer, 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
-            waarde(pl, tienden(rij.Punten), 5, FileNames::GroepPlaatsenPrefix, rij.Ringnummer, m_foutPL);
+            Puntenregel::VoegToe(pl, kPlaatsregel[PL::Ring], rij.Ringnummer);
+            Puntenregel::VoegToe(pl, kPlaatsregel[PL::Groep], invoer.groep);
+            waarde(pl, kPlaatsregel[PL::Plaats], rij.Plaatscijfer, FileNames::GroepPlaatsenPrefix, rij.Ringnummer,
+                   m_foutPL);
+            waarde(pl, kPlaatsregel[PL::Punten], tienden(rij.Punten), FileNames::GroepPlaatsenPrefix, rij.Ringnummer,
+                   m_foutPL);
             appendLine(m_groepsPlaatsen, pl);
         }
         rij.VolgendePlaatscijfer = invoer.volgendePlaatscijfer ? invoer.volgendePlaatscijfer(rij) : 0;
@@ -331,6 +331,9 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
     const int q = m_inst.rbOnaan1op4() ? 4 : m_inst.rbOnaan1op5() ? 5 : 10;
     const bool systeem5 = m_inst.rgPuntenaftrek == 5;
     const bool compensatie = m_inst.chkKampCompensatie && m_inst.rgPuntenaftrek == 0;
+    using Puntenregel::kLidregel, Puntenregel::kWerkregel;
+    namespace Lid = Puntenregel::Lidregel;
+    namespace Werk = Puntenregel::Werkregel;
 
     QStringView lid;
     int lidMee = 0;
@@ -346,19 +349,20 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
         if (m_inst.chkAangewGemiddeld && c != 0)
             aangewezen = qint64(std::floor(aangewezen / double(c) + 0.5));
         QString pt;
-        pt.reserve(lid.size() + 21);
-        pt += lid;
-        const bool on = Puntenregel::VoegWaardeToe(pt, onaangewezen);
-        const bool aa = Puntenregel::VoegWaardeToe(pt, aangewezen);
-        const bool som = Puntenregel::VoegWaardeToe(pt, onaangewezen + aangewezen);
+        pt.reserve(Puntenregel::Lengte(kLidregel));
+        Puntenregel::VoegToe(pt, kLidregel[Lid::Sleutel], lid);
+        const bool on = Puntenregel::VoegToe(pt, kLidregel[Lid::Onaangewezen], onaangewezen);
+        const bool aa = Puntenregel::VoegToe(pt, kLidregel[Lid::Aangewezen], aangewezen);
+        const bool som = Puntenregel::VoegToe(pt, kLidregel[Lid::Samen], onaangewezen + aangewezen);
         if (!on || !aa || !som) {
             if (!m_foutPT)
                 m_fouten.append(
                     QStringLiteral(
-                        "%1%2: de punten van %3 (%4 en %5) passen niet in 7 posities; het bestand is niet geschreven.")
+                        "%1%2: de punten van %3 (%4 en %5) passen niet in %6 posities; het bestand is niet geschreven.")
                         .arg(FileNames::LidPuntenPrefix, m_vluchtcode, lid)
                         .arg(onaangewezen)
-                        .arg(aangewezen));
+                        .arg(aangewezen)
+                        .arg(Puntenregel::WaardeBreedte));
             m_foutPT = true;
         }
         m_lidPuntenRegels.append(pt);
@@ -373,30 +377,31 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
         }
         const qint64 gemiddelde = deler == 0 ? 0 : qint64(std::floor(alle / double(deler) + 0.5));
         QString ph;
-        ph.reserve(lid.size() + 21);
-        ph += lid;
-        if (!Puntenregel::VoegWaardeToe(ph, gemiddelde)) {
+        ph.reserve(Puntenregel::Lengte(kLidregel));
+        Puntenregel::VoegToe(ph, kLidregel[Lid::Sleutel], lid);
+        if (!Puntenregel::VoegToe(ph, Puntenregel::Waardeveld(Puntenregel::HokGemiddelde), gemiddelde)) {
             if (!m_foutPH)
                 m_fouten.append(
                     QStringLiteral(
-                        "%1%2: het hokgemiddelde %3 van %4 past niet in 7 posities; het bestand is niet geschreven.")
+                        "%1%2: het hokgemiddelde %3 van %4 past niet in %5 posities; het bestand is niet geschreven.")
                         .arg(FileNames::HokPuntenPrefix, m_vluchtcode)
                         .arg(gemiddelde)
-                        .arg(lid));
+                        .arg(lid)
+                        .arg(Puntenregel::WaardeBreedte));
             m_foutPH = true;
         }
-        Puntenregel::VoegWaardeToe(ph, 0);
-        Puntenregel::VoegWaardeToe(ph, 0);
+        Puntenregel::VoegToe(ph, kLidregel[Lid::Aangewezen], 0);
+        Puntenregel::VoegToe(ph, kLidregel[Lid::Samen], 0);
         m_hokPuntenRegels.append(ph);
     };
 
     for (const QString *tekst : puntenRegels) {
         const QStringView regel(*tekst);
-        const QStringView sleutel = regel.left(8);
-        const int get = int(Puntengetal(regel.mid(13, 3)));
-        const int mee = int(Puntengetal(regel.mid(16, 3)));
-        const qint64 pts = Puntengetal(regel.mid(19, 7));
-        const qint64 apts = Puntengetal(regel.mid(26, 7));
+        const QStringView sleutel = Puntenregel::Lees(regel, kWerkregel[Werk::Sleutel]);
+        const int get = int(Puntengetal(Puntenregel::Lees(regel, kWerkregel[Werk::Getekende])));
+        const int mee = int(Puntengetal(Puntenregel::Lees(regel, kWerkregel[Werk::Mee])));
+        const qint64 pts = Puntengetal(Puntenregel::Lees(regel, kWerkregel[Werk::Punten]));
+        const qint64 apts = Puntengetal(Puntenregel::Lees(regel, kWerkregel[Werk::PuntenAangewezen]));
         if (sleutel != lid) {
             if (!lid.isEmpty())
                 sluitLid();

@@ -491,6 +491,14 @@ QString Lees(const Veld &veld, const QString &regel)
     return regel.mid(veld.positie - 1, veld.breedte);
 }
 
+QByteArrayView LeesBytes(const Veld &veld, QByteArrayView regel)
+{
+    const qsizetype begin = veld.positie - 1;
+    if (begin >= regel.size())
+        return {};
+    return regel.sliced(begin, std::min<qsizetype>(veld.breedte, regel.size() - begin));
+}
+
 namespace {
 
 Veld datumdeel(const Veld &datum, const char *deel, int vanaf)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -98,6 +99,8 @@ QString Vul(Vulling vulling, const QString &waarde, int breedte);
 // The characters of the field in the line; shorter or empty when the line
 // ends earlier. No trimming, no conversion.
 QString Lees(const Veld &veld, const QString &regel);
+// The same in place, on a line held as its Windows-1252 bytes.
+QByteArrayView LeesBytes(const Veld &veld, QByteArrayView regel);
 
 // The day, month and two-digit year of a date field written ddmmyy, as
 // fields of their own.

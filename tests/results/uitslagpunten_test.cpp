@@ -407,14 +407,17 @@ TEST(Puntenregel, EachValueInItsSevenPlacesOrZerosWhenItDoesNotFit)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.tienden);
         QString regel = QStringLiteral("01230045");
-        EXPECT_EQ(Puntenregel::VoegWaardeToe(regel, g.tienden), g.past);
+        EXPECT_EQ(Puntenregel::VoegToe(regel, Puntenregel::Waardeveld(Puntenregel::Waarde::Onaangewezen), g.tienden),
+                  g.past);
         EXPECT_EQ(regel, QStringLiteral("01230045") + QLatin1String(g.tekst));
     }
 
     // A line of the file as the standings and the manual points read it.
     const QString regel = QStringLiteral("01230045000012500003400000465");
-    EXPECT_EQ(Puntenregel::Veld(regel, Puntenregel::Waarde::Onaangewezen).toString(), "0000125");
-    EXPECT_EQ(Puntenregel::Veld(regel, Puntenregel::Waarde::Aangewezen).toString(), "0000340");
-    EXPECT_EQ(Puntenregel::Veld(regel, Puntenregel::Waarde::Samen).toString(), "0000465");
-    EXPECT_TRUE(Puntenregel::Veld(QStringLiteral("01230045"), Puntenregel::Waarde::Samen).isEmpty());
+    EXPECT_EQ(Puntenregel::Lees(regel, Puntenregel::Waardeveld(Puntenregel::Waarde::Onaangewezen)).toString(),
+              "0000125");
+    EXPECT_EQ(Puntenregel::Lees(regel, Puntenregel::Waardeveld(Puntenregel::Waarde::Aangewezen)).toString(), "0000340");
+    EXPECT_EQ(Puntenregel::Lees(regel, Puntenregel::Waardeveld(Puntenregel::Waarde::Samen)).toString(), "0000465");
+    EXPECT_TRUE(
+        Puntenregel::Lees(QStringLiteral("01230045"), Puntenregel::Waardeveld(Puntenregel::Waarde::Samen)).isEmpty());
 }

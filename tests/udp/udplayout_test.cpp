@@ -240,6 +240,8 @@ TEST(UdpLayout, ShortLinesGiveWhatExists)
 {
     EXPECT_EQ(Lees(Record1().veld(u"Lidnummer"), "1071234123"), "123");
     EXPECT_EQ(Lees(Record1().veld(u"Mee"), "107"), "");
+    EXPECT_EQ(LeesBytes(Record1().veld(u"Lidnummer"), "1071234123"), "123");
+    EXPECT_EQ(LeesBytes(Record1().veld(u"Mee"), "107"), "");
     EXPECT_EQ(Knip(Record3(), "")["Kloknummer"], "");
     EXPECT_EQ(Controleveld("ABCDEFGHIJ"), "CDEFGHIJ");
     EXPECT_EQ(Datadeel("ABCDEFGHIJ"), "AB");
