@@ -699,7 +699,6 @@ private:
     void bind(const QVariantList &start, const QVariantList &end);
 
     Table &m_table;
-    quint64 m_fields = ~quint64(0);    // the fields fetched
     QVarLengthArray<int, 64> m_column; // per data field its column, or -1
     QString m_sql;
     quint64 m_route = 0; // the way the table reached its file when the statement was made

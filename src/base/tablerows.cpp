@@ -6,6 +6,16 @@
 
 using namespace TableIntern;
 
+namespace {
+
+// The digits of a whole number as QString::number writes them, in room.
+QByteArrayView digitsOf(qint64 n, std::array<char, 24> &room)
+{
+    return QByteArrayView(room.data(), std::to_chars(room.data(), room.data() + room.size(), n).ptr);
+}
+
+} // namespace
+
 RowReader::RowReader(Table &table) : RowReader(table, ~quint64(0))
 {}
 
@@ -14,7 +24,7 @@ RowReader::RowReader(Table &table, quint64 fields) : RowReader(table, fields, {}
 
 RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, const QVariantList &end,
                      const QList<FilterCondition> &where)
-    : m_table(table), m_fields(fields)
+    : m_table(table)
 {
     table.requireOpen("de rijen te lezen");
     table.checkBrowseMode();
@@ -173,22 +183,13 @@ QStringView RowReader::text(int field) const
     if (storage == SQLITE_NULL)
         return {};
     if ((type == FieldType::SmallInt || type == FieldType::Integer) && storage == SQLITE_INTEGER) {
-        // The digits as QString::number writes them, made in place.
-        const qint64 n = sqlite3_column_int64(m_statement, c);
-        char digits[24];
-        int at = sizeof digits;
-        quint64 rest = n < 0 ? 0 - quint64(n) : quint64(n);
-        do {
-            digits[--at] = char('0' + rest % 10);
-            rest /= 10;
-        } while (rest);
-        if (n < 0)
-            digits[--at] = '-';
-        const int size = int(sizeof digits) - at;
-        room.resize(size);
+        // Made in place, without a string of their own.
+        std::array<char, 24> buffer;
+        const QByteArrayView digits = digitsOf(sqlite3_column_int64(m_statement, c), buffer);
+        room.resize(digits.size());
         QChar *to = room.data();
-        for (int i = 0; i < size; ++i)
-            to[i] = QLatin1Char(digits[at + i]);
+        for (qsizetype i = 0; i < digits.size(); ++i)
+            to[i] = QLatin1Char(digits[i]);
         return room;
     }
     room = textOfValue(type, value(field));
@@ -208,10 +209,7 @@ bool RowReader::asciiText(int field, QByteArrayView &bytes) const
     case SQLITE_INTEGER: {
         if (m_kinds[field] != Kind::WholeNumber)
             return false;
-        // The digits as QString::number writes them.
-        std::array<char, 24> &room = m_digits.data()[field];
-        const char *end = std::to_chars(room.data(), room.data() + room.size(), sqlite3_value_int64(value)).ptr;
-        bytes = QByteArrayView(room.data(), end);
+        bytes = digitsOf(sqlite3_value_int64(value), m_digits.data()[field]);
         return true;
     }
     case SQLITE_TEXT: {

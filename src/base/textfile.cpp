@@ -3,6 +3,7 @@
 #include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/paths.h"
+#include "base/staphaak.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,17 +239,7 @@ void appendLines(const QString &path, const QStringList &lines, const QByteArray
 
 namespace {
 
-std::function<void()> &stepHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-void step()
-{
-    if (stepHook())
-        stepHook()();
-}
+StapHaak step;
 
 QString inFolder(const QString &folder, const QString &name)
 {
@@ -406,5 +397,5 @@ void FileSet::complete(const QString &folder, const QString &setName, const QStr
 
 void FileSet::setStepHook(std::function<void()> hook)
 {
-    stepHook() = std::move(hook);
+    step.zet(std::move(hook));
 }

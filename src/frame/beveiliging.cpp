@@ -4,6 +4,7 @@
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "base/staphaak.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 #include "frame/datmod.h"
@@ -85,17 +86,7 @@ QStringList inhoud(const QString &map)
     return paden;
 }
 
-std::function<void()> &stapHaak()
-{
-    static std::function<void()> haak;
-    return haak;
-}
-
-void stap()
-{
-    if (stapHaak())
-        stapHaak()();
-}
+StapHaak stap;
 
 // The folder's files and folders again under doel. A file is linked where the
 // file system allows it (the restore replaces what it puts back by a new
@@ -642,5 +633,5 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
 
 void ZetTerugzetStapHaak(std::function<void()> haak)
 {
-    stapHaak() = std::move(haak);
+    stap.zet(std::move(haak));
 }

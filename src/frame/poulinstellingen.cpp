@@ -54,11 +54,6 @@ QString dataPad(const QString &naam)
     return resolveIgnoringCase(FileNames::DataFolder, naam);
 }
 
-QString opgevuld(const QString &regel, int breedte)
-{
-    return VulRechts(QString(), regel, std::max<int>(breedte, int(regel.size())), kSpatie);
-}
-
 QString tweeCijfers(int n)
 {
     return VulLinksAan(QString::number(n), 2, QStringLiteral("0"));
@@ -495,7 +490,7 @@ void Instellingen::SchrijfPoulOmCfg()
     try {
         controle.controleer();
         for (QString &r : regels)
-            r = opgevuld(r, RegelbreedtePoulOm);
+            r = LinksUitgelijnd(r, RegelbreedtePoulOm);
         writeLinesIfChanged(dataPad(FileNames::PoulOmCfg), regels);
     } catch (...) {
         m_dm.dsPoulNivs.setEnabled(nivsBron);
@@ -597,7 +592,7 @@ void Instellingen::SchrijfPoulUitkering()
     }
     controle.controleer();
     for (QString &r : regels)
-        r = opgevuld(r, RegelbreedtePoulUit);
+        r = LinksUitgelijnd(r, RegelbreedtePoulUit);
     writeLinesIfChanged(PoulUitkeringsbestand(), regels);
 }
 

@@ -2,8 +2,6 @@
 // recomputation of all flights on the screen (offscreen), opened from the
 // main window over the fixture flight B01.
 #include "app/ui/fmhoofd.h"
-#include "base/ui/printerpainter.h"
-#include "base/ui/sharedprinter.h"
 #include "frame/instellingen.h"
 #include "frame/ui/afdrukdiensten.h"
 #include "frame/ui/fmafdrukscherm.h"
@@ -14,6 +12,7 @@
 #include "../results/naberekening.h"
 #include "../results/vluchtfixture.h"
 #include "modaal.h"
+#include "pdfprinter.h"
 #include "pdftekst.h"
 
 #include <QAbstractButton>
@@ -22,7 +21,6 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -116,13 +114,7 @@ TEST_F(SchermTest, TeletextAndReportListInThePreview)
     writeLines("Data/VerAfd.cfg", {"1234 05"});
     inst->rgMeldingslijstLayout = 3;
     const QString pdf = folder.file("meldingslijst.pdf");
-    venster->afdrukdiensten().printer().setPainterMaker(
-        [&](const PrinterEntry &, QWidget *) -> std::unique_ptr<PagePainter> {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return std::make_unique<PrinterPainter>(std::move(printer));
-        });
+    DrukAfNaarPdf(venster->afdrukdiensten().printer(), pdf);
     bool gezien = false;
     naBerekening(venster.get(), [&](TfmUitslag &u) {
         gezien = true;

@@ -2,8 +2,6 @@
 #include "base/gebruikersinstellingen.h"
 #include "base/launcher.h"
 #include "base/textfile.h"
-#include "base/ui/printerpainter.h"
-#include "base/ui/sharedprinter.h"
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
@@ -15,6 +13,7 @@
 
 #include "../results/naberekening.h"
 #include "../results/vluchtfixture.h"
+#include "pdfprinter.h"
 #include "pdftekst.h"
 #include "recordingmessages.h"
 #include "tempfolder.h"
@@ -24,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -62,13 +60,7 @@ TEST(Voorbeeldvlucht, ComputedFromTheMainWindow)
     hoofd.SetVluchtcode(QStringLiteral("A02"));
     // Printed to a PDF file, whatever printers the machine has.
     const QString pdf = map.file("uitslag.pdf");
-    venster.afdrukdiensten().printer().setPainterMaker(
-        [&](const PrinterEntry &, QWidget *) -> std::unique_ptr<PagePainter> {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return std::make_unique<PrinterPainter>(std::move(printer));
-        });
+    DrukAfNaarPdf(venster.afdrukdiensten().printer(), pdf);
 
     bool gezien = false;
     naBerekening(&venster, [&](TfmUitslag &u) {

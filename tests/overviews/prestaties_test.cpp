@@ -1,15 +1,11 @@
 #include "overviews/prestaties.h"
 
-#include "base/gebruikersinstellingen.h"
-#include "base/silentmessages.h"
-
+#include "doodbijstap.h"
 #include "prestatiefixture.h"
 
-#include <QProcess>
-#include <QSettings>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -120,40 +116,6 @@ TEST_F(PrestatieTest, TheMergeStopsBetweenFlights)
     EXPECT_EQ(statussen.teksten.last(), "Samenvoegen vluchten is gestopt");
 }
 
-// The child of the kill test below: merges A05 and B05 in the program
-// folder it is given and dies at the status text of its step, as a crash or
-// a power cut would stop it there.
-TEST(SamenvoegenKind, DiesAtItsStep)
-{
-    const QByteArray map = qgetenv("KORVEL_KIND_MAP");
-    if (map.isEmpty())
-        GTEST_SKIP() << "run by the kill test only";
-    QDir::setCurrent(QString::fromLocal8Bit(map));
-    ZetInstellingenmap(QDir::current().filePath("instellingen"));
-    struct Doodsstap : ProgressSink
-    {
-        QString stap;
-        void status(const QString &tekst) override
-        {
-            if (tekst.startsWith(stap))
-                std::raise(SIGKILL);
-        }
-        void progress(qint64, qint64) override {}
-    } doodsstap;
-    doodsstap.stap = QString::fromUtf8(qgetenv("KORVEL_KIND_STAP"));
-    SilentMessages msg;
-    Hoofd hoofd;
-    hoofd.SetVereniging("1234", "De Zwaluw", "Aalten");
-    HoofdModus modus(hoofd);
-    TDM dm(msg);
-    Instellingen inst(dm, msg, modus);
-    Launcher launcher;
-    AppContext ctx{msg, dm, hoofd, inst, launcher};
-    PrestatieSamenvoeging(ctx).Samenvoegen(
-        {PrestatieTest::regel("A05", "14-06-2025"), PrestatieTest::regel("B05", "14-06-2025")}, &doodsstap);
-    ADD_FAILURE() << "the step was never reached";
-}
-
 // A merge killed before it is done leaves the table of the merge before it
 // whole; killed after it, its own. A merge after it ends clean.
 TEST_F(PrestatieTest, AMergeKilledAtAnyStepKeepsThePreviousTable)
@@ -175,16 +137,29 @@ TEST_F(PrestatieTest, AMergeKilledAtAnyStepKeepsThePreviousTable)
     };
     for (const auto &stap : stappen) {
         SCOPED_TRACE(stap.stap);
+        // The child opens the tables anew: no connection crosses the fork.
         for (Table *t : dm->allTables())
             t->close();
-        QProcess kind;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KORVEL_KIND_MAP", QDir::currentPath());
-        env.insert("KORVEL_KIND_STAP", stap.stap);
-        kind.setProcessEnvironment(env);
-        kind.start(QFile::symLinkTarget("/proc/self/exe"), {"--gtest_filter=SamenvoegenKind.*"});
-        ASSERT_TRUE(kind.waitForFinished(120000));
-        ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << kind.readAllStandardOutput().toStdString();
+        // The merge dies at the status text of its step.
+        struct Doodsstap : ProgressSink
+        {
+            QString stap;
+            std::function<void()> haak;
+            void status(const QString &tekst) override
+            {
+                if (tekst.startsWith(stap))
+                    haak();
+            }
+            void progress(qint64, qint64) override {}
+        } doodsstap;
+        doodsstap.stap = QString::fromUtf8(stap.stap);
+        const KindAfloop afloop = DoodBijStap(
+            0, [&doodsstap](std::function<void()> haak) { doodsstap.haak = std::move(haak); },
+            [this, &doodsstap] {
+                PrestatieSamenvoeging(*ctx).Samenvoegen({regel("A05", "14-06-2025"), regel("B05", "14-06-2025")},
+                                                        &doodsstap);
+            });
+        ASSERT_EQ(afloop, KindAfloop::Gedood);
         EXPECT_EQ(perVlucht(prestaties()), stap.klaar ? nieuwe : vorige);
     }
     samenvoeging.Samenvoegen({regel("D01", "21-06-2025")}, nullptr);

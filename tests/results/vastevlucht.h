@@ -13,6 +13,7 @@
 #include "udp/tudp.h"
 
 #include "contextfixture.h"
+#include "vluchtgegevens.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -43,28 +44,9 @@ struct VasteVlucht : ContextTest
             t->create(true);
             t->open();
         }
-        Table &l = d.tbLossingen;
-        l.insert();
-        for (const auto &[veld, waarde] :
-             std::initializer_list<std::pair<const char *, const char *>>{{"Vluchtcode", "A01"},
-                                                                          {"LosJaar", "2025"},
-                                                                          {"LosMaand", "05"},
-                                                                          {"LosDag", "02"},
-                                                                          {"LosUur", "09"},
-                                                                          {"LosMinuut", "30"},
-                                                                          {"Losplaats", "Quievrain"},
-                                                                          {"Weer", "Zonnig, wind NO"}})
-            l.setValue(QString::fromLatin1(veld), QString::fromLatin1(waarde));
-        l.setValue("Prijsverhouding", 4);
-        l.setValue("LossingsSoort", 1);
-        l.post();
-        Table &s = d.tbLosplaatsen;
-        s.insert();
-        s.setValue("Losplaats", "Quievrain");
-        s.setValue("Losplaatscode", "0101");
-        s.setValue("Latitude", "5024160");
-        s.setValue("Longitude", "0340220");
-        s.post();
+        voegLossingToe(d.tbLossingen, "A01", "02", "05", "2025",
+                       {{"LosUur", "09"}, {"Weer", "Zonnig, wind NO"}, {"Prijsverhouding", 4}, {"LossingsSoort", 1}});
+        voegQuievrainToe(d.tbLosplaatsen, "0101", "5024160", "0340220");
         Table &m = d.tbLeden;
         for (int n = 0; n < kDeelnemers; ++n) {
             m.insert();
