@@ -21,7 +21,7 @@ QString JTstring::Deel(int start, int aantal, MessageService &messages) const
 
 QString JTstring::VulLinks(int breedte) const
 {
-    return RechtsUitgelijnd(m_tekst, breedte);
+    return RechtsUitgelijndOngeknipt(m_tekst, breedte);
 }
 
 QString JTstring::ZonderVoorloopnullen() const

@@ -277,19 +277,19 @@ void VoegVulLinksAanToe(QString &regel, QStringView tekst, int breedte)
     regel += tekst;
 }
 
-QString LinksUitgelijnd(const QString &tekst, int breedte)
+QString LinksUitgelijndOngeknipt(const QString &tekst, int breedte)
 {
     return tekst.leftJustified(breedte, QLatin1Char(' '));
 }
 
-void VoegLinksUitgelijndToe(QString &regel, QStringView tekst, int breedte)
+void VoegLinksUitgelijndOngekniptToe(QString &regel, QStringView tekst, int breedte)
 {
     regel += tekst;
     if (tekst.size() < breedte)
         regel.resize(regel.size() + breedte - tekst.size(), QLatin1Char(' '));
 }
 
-QString RechtsUitgelijnd(const QString &tekst, int breedte)
+QString RechtsUitgelijndOngeknipt(const QString &tekst, int breedte)
 {
     return tekst.rightJustified(breedte, QLatin1Char(' '));
 }

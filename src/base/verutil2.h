@@ -56,8 +56,8 @@ QString VoorloopnullenWeg(const QString &tekst);
 QString ZonderVoorloopnullen(const QString &tekst);
 
 // Two families fill a text to a width. The Vul... helpers cut a longer text
-// to its first breedte characters, so a column never grows. LinksUitgelijnd,
-// VoegLinksUitgelijndToe and RechtsUitgelijnd keep a longer text whole, so
+// to its first breedte characters, so a column never grows. LinksUitgelijndOngeknipt,
+// VoegLinksUitgelijndOngekniptToe and RechtsUitgelijndOngeknipt keep a longer text whole, so
 // nothing of it is lost and what follows it moves right.
 
 // prefix + text + fill... up to breedte (left-aligned); a longer text is cut
@@ -78,13 +78,13 @@ void VoegVulLinksAanToe(QString &regel, QStringView tekst, int breedte);
 
 // The text followed by blanks up to breedte characters (left-aligned); a
 // longer text is kept whole.
-QString LinksUitgelijnd(const QString &tekst, int breedte);
+QString LinksUitgelijndOngeknipt(const QString &tekst, int breedte);
 // The same, appended to regel without a text of its own: a longer text is
 // kept whole.
-void VoegLinksUitgelijndToe(QString &regel, QStringView tekst, int breedte);
+void VoegLinksUitgelijndOngekniptToe(QString &regel, QStringView tekst, int breedte);
 // The text preceded by blanks up to breedte characters (right-aligned); a
 // longer text is kept whole.
-QString RechtsUitgelijnd(const QString &tekst, int breedte);
+QString RechtsUitgelijndOngeknipt(const QString &tekst, int breedte);
 
 // A count right-aligned in breedte characters, only blanks for 0; a wider
 // count stays whole.

@@ -490,7 +490,7 @@ void Instellingen::SchrijfPoulOmCfg()
     try {
         controle.controleer();
         for (QString &r : regels)
-            r = LinksUitgelijnd(r, RegelbreedtePoulOm);
+            r = LinksUitgelijndOngeknipt(r, RegelbreedtePoulOm);
         writeLinesIfChanged(dataPad(FileNames::PoulOmCfg), regels);
     } catch (...) {
         m_dm.dsPoulNivs.setEnabled(nivsBron);
@@ -592,7 +592,7 @@ void Instellingen::SchrijfPoulUitkering()
     }
     controle.controleer();
     for (QString &r : regels)
-        r = LinksUitgelijnd(r, RegelbreedtePoulUit);
+        r = LinksUitgelijndOngeknipt(r, RegelbreedtePoulUit);
     writeLinesIfChanged(PoulUitkeringsbestand(), regels);
 }
 

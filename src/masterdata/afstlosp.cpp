@@ -84,8 +84,9 @@ Afstandenkaart KaartVanLosplaats(TDM &dm, CalculatorClient &client, const QStrin
             naam = leden.str(QStringLiteral("Naam"));
             plaats = leden.str(QStringLiteral("Plaats"));
         }
-        kaart.regels << QStringLiteral(" ") + lid.Weergave() + QStringLiteral("  ") + LinksUitgelijnd(naam, 20) +
-                            QLatin1Char(' ') + LinksUitgelijnd(plaats, 22) + QStringLiteral("  ") + AfstandCel(antwoord);
+        kaart.regels << QStringLiteral(" ") + lid.Weergave() + QStringLiteral("  ") +
+                            LinksUitgelijndOngeknipt(naam, 20) + QLatin1Char(' ') +
+                            LinksUitgelijndOngeknipt(plaats, 22) + QStringLiteral("  ") + AfstandCel(antwoord);
         const int code = AntwoordCode(antwoord);
         if (code == 24 || code == 25 || code == 31 || code == 32) {
             kaart.stopCode = code;

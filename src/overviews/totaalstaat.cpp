@@ -307,7 +307,7 @@ QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
     QString huidigeClub;
     bool heeftClub = false;
     auto somregel = [](const QString &begin, const Som &s) {
-        QString regel = begin + RechtsUitgelijnd(QString::number(s.deelnemers), 3) +
+        QString regel = begin + RechtsUitgelijndOngeknipt(QString::number(s.deelnemers), 3) +
                         QStringLiteral(" deelnemers       ") + AantalOfLeeg(s.mee, 3) + QLatin1Char(' ') +
                         AantalOfLeeg(s.inv, 3);
         voegBedragenToe(regel, s.b);
@@ -472,9 +472,10 @@ QStringList TotaalStaat::StaatZLU() const
         }
         generaal += som[Totaal];
         const QString naam = m_niveaus.value(i - 1).rightJustified(6, QLatin1Char(' '));
-        QString regel = VulRechts(QString(), naam, 10, QStringLiteral(" ")) + RechtsUitgelijnd(QString::number(dln), 3) +
-                        QLatin1Char(' ') + RechtsUitgelijnd(QString::number(mee), 3) + QLatin1Char(' ') +
-                        RechtsUitgelijnd(QString::number(inv), 3);
+        QString regel = VulRechts(QString(), naam, 10, QStringLiteral(" ")) +
+                        RechtsUitgelijndOngeknipt(QString::number(dln), 3) + QLatin1Char(' ') +
+                        RechtsUitgelijndOngeknipt(QString::number(mee), 3) + QLatin1Char(' ') +
+                        RechtsUitgelijndOngeknipt(QString::number(inv), 3);
         voegBedragenToe(regel, som, 8);
         regels << regel;
     }

@@ -86,7 +86,7 @@ QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<P
             const QString omschrijving = invoer.heeftInlegRij[i] ? invoer.omschrijving[i] : QString();
             kolommen = QLatin1Char(' ') + QString::number(huidig).rightJustified(2, QLatin1Char('0')) +
                        QLatin1Char(' ') + omschrijving.leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       RechtsUitgelijnd(QString::number(invoer.pouleTotaal[i]), 4);
+                       RechtsUitgelijndOngeknipt(QString::number(invoer.pouleTotaal[i]), 4);
         }
         if (++telling > 10) {
             schrijfPlaatsen();
@@ -102,7 +102,7 @@ QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<P
                           PouleBerekening::CentenTekst(p.Bedrag);
             telling = 0;
         } else {
-            plaatsen += RechtsUitgelijnd(QString::number(p.Plaatscijfer), 4) + QLatin1Char(' ');
+            plaatsen += RechtsUitgelijndOngeknipt(QString::number(p.Plaatscijfer), 4) + QLatin1Char(' ');
         }
     }
     schrijfPlaatsen();
@@ -250,9 +250,9 @@ QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &koste
         regels << regel;
     }
 
-    QString som = QLatin1Char(' ') + QStringLiteral("Totaal     ") + RechtsUitgelijnd(QString::number(deelnemers), 3) +
-                  QStringLiteral(" deelnemers       ") + AantalOfLeeg(meeTotaal, 3) + QLatin1Char(' ') +
-                  AantalOfLeeg(invTotaal, 3);
+    QString som = QLatin1Char(' ') + QStringLiteral("Totaal     ") +
+                  RechtsUitgelijndOngeknipt(QString::number(deelnemers), 3) + QStringLiteral(" deelnemers       ") +
+                  AantalOfLeeg(meeTotaal, 3) + QLatin1Char(' ') + AantalOfLeeg(invTotaal, 3);
     for (int c = Inleg; c <= Totaal; ++c)
         som += QLatin1Char(' ') + BedragTekst(totaal[std::size_t(c)]);
     regels << QString() << som;

@@ -133,32 +133,32 @@ KrantUitslag MaakKrantUitslag(AppContext &context, const UitslagLijstInvoer &kop
                  << QStringLiteral(" Naam                 ( AP/Mee)    Plaatscijfers   ") << QString();
 
     QList<int> lijst;
-    LoopKrantLeden(dm, leden.fieldBits({QStringLiteral("Naam"), QStringLiteral("Mee")}),
-                   [&](const RowReader &lid, RowReader &plaatsen) {
-                       krant.kopregels = true;
-                       lijst.clear();
-                       while (plaatsen.next())
-                           lijst << plaatsen.integer(plaatscijfer);
-                       QString regel = QStringLiteral(" ") +
-                                       lid.text(naam).toString().leftJustified(20, QLatin1Char(' ')) +
-                                       QStringLiteral(" (") + RechtsUitgelijnd(QString::number(int(lijst.size())), 3) +
-                                       QLatin1Char('/') + RechtsUitgelijnd(QString::number(lid.integer(mee)), 3) +
-                                       QStringLiteral(") ");
-                       const QString vervolg(regel.size(), QLatin1Char(' '));
-                       int opRegel = 0;
-                       for (int i = 0; i < lijst.size() && i < limiet; ++i) {
-                           if (opRegel == kPlaatsenPerRegel) {
-                               krant.regels << regel;
-                               regel = vervolg;
-                               opRegel = 0;
-                           }
-                           regel += RechtsUitgelijnd(QString::number(lijst[i]), 5);
-                           ++opRegel;
-                       }
-                       if (opRegel > 0)
-                           krant.regels << regel;
-                       return true;
-                   });
+    LoopKrantLeden(
+        dm, leden.fieldBits({QStringLiteral("Naam"), QStringLiteral("Mee")}),
+        [&](const RowReader &lid, RowReader &plaatsen) {
+            krant.kopregels = true;
+            lijst.clear();
+            while (plaatsen.next())
+                lijst << plaatsen.integer(plaatscijfer);
+            QString regel = QStringLiteral(" ") + lid.text(naam).toString().leftJustified(20, QLatin1Char(' ')) +
+                            QStringLiteral(" (") + RechtsUitgelijndOngeknipt(QString::number(int(lijst.size())), 3) +
+                            QLatin1Char('/') + RechtsUitgelijndOngeknipt(QString::number(lid.integer(mee)), 3) +
+                            QStringLiteral(") ");
+            const QString vervolg(regel.size(), QLatin1Char(' '));
+            int opRegel = 0;
+            for (int i = 0; i < lijst.size() && i < limiet; ++i) {
+                if (opRegel == kPlaatsenPerRegel) {
+                    krant.regels << regel;
+                    regel = vervolg;
+                    opRegel = 0;
+                }
+                regel += RechtsUitgelijndOngeknipt(QString::number(lijst[i]), 5);
+                ++opRegel;
+            }
+            if (opRegel > 0)
+                krant.regels << regel;
+            return true;
+        });
 
     // An empty text still adds its empty line.
     if (!extraTekst.isEmpty() && QFileInfo::exists(extraTekst))

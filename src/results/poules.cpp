@@ -75,7 +75,7 @@ QString PouleBerekening::CentenTekst(qint64 centen)
     cijfers.insert(cijfers.size() - 2, QLatin1Char('.'));
     if (centen < 0)
         cijfers.prepend(QLatin1Char('-'));
-    return RechtsUitgelijnd(cijfers, 7);
+    return RechtsUitgelijndOngeknipt(cijfers, 7);
 }
 
 void PouleBerekening::Bereken(std::vector<UitslagRij> &rijen, const PouleInvoer &invoer)
@@ -320,16 +320,16 @@ void PouleBerekening::SchrijfPrijs(const PouleInvoer &invoer, int poule, const P
     if (invoer.heeftInlegRij[std::size_t(poule)])
         regel += invoer.omschrijving[std::size_t(poule)].leftJustified(6, QLatin1Char(' '));
     regel += QLatin1Char(' ') + invoer.namen.value(winnaar->Lidnummer).leftJustified(20, QLatin1Char(' '));
-    regel += QLatin1Char(' ') + RechtsUitgelijnd(QString::number(winnaar->SerieNr), 3);
+    regel += QLatin1Char(' ') + RechtsUitgelijndOngeknipt(QString::number(winnaar->SerieNr), 3);
     for (std::size_t k = 0; k < 4; ++k) {
         const int plaats = winnaar->Plaatscijfer[k];
         const int get = winnaar->Getekende[k];
         const float snelheid = winnaar->Snelheid[k];
         regel += QLatin1Char(' ') + AantalOfLeeg(plaats, 4);
         regel += QLatin1Char(' ') + AantalOfLeeg(get, 4);
-        regel += QLatin1Char(' ') + RechtsUitgelijnd(snelheid == 0 ? QString() : vast3(double(snelheid)), 8);
+        regel += QLatin1Char(' ') + RechtsUitgelijndOngeknipt(snelheid == 0 ? QString() : vast3(double(snelheid)), 8);
     }
-    regel += QLatin1Char(' ') + RechtsUitgelijnd(vast3(winnaar->TotaleSnelheid()), 8);
+    regel += QLatin1Char(' ') + RechtsUitgelijndOngeknipt(vast3(winnaar->TotaleSnelheid()), 8);
     regel += CentenTekst(bedrag);
     m_serieRegels << regel;
 }

@@ -23,7 +23,7 @@ bool VoegToe(QString &regel, const PuntenVeld &veld, qint64 getal)
 
 void VoegToe(QString &regel, const PuntenVeld &veld, QStringView tekst)
 {
-    VoegLinksUitgelijndToe(regel, tekst, veld.breedte);
+    VoegLinksUitgelijndOngekniptToe(regel, tekst, veld.breedte);
 }
 
 } // namespace Puntenregel

@@ -34,14 +34,15 @@ QString afstand(const QString &tekst, bool bestand)
 {
     QString a = JTstring(tekst).ZonderVoorloopnullen();
     if (a.size() <= 3)
-        return bestand ? RechtsUitgelijnd(a + QStringLiteral("   "), 8) : RechtsUitgelijnd(a, 5);
-    return RechtsUitgelijnd(a, 8);
+        return bestand ? RechtsUitgelijndOngeknipt(a + QStringLiteral("   "), 8) : RechtsUitgelijndOngeknipt(a, 5);
+    return RechtsUitgelijndOngeknipt(a, 8);
 }
 
 QString adAp(const UitslagLijstRij &r)
 {
-    return RechtsUitgelijnd(r.Mee, 3) + (r.AantalPrijs.isEmpty() ? QString(4, QLatin1Char(' '))
-                                                                 : LinksUitgelijnd(QLatin1Char('/') + r.AantalPrijs, 4));
+    return RechtsUitgelijndOngeknipt(r.Mee, 3) + (r.AantalPrijs.isEmpty()
+                                                      ? QString(4, QLatin1Char(' '))
+                                                      : LinksUitgelijndOngeknipt(QLatin1Char('/') + r.AantalPrijs, 4));
 }
 
 QString ring(const UitslagLijstRij &r)
@@ -88,17 +89,19 @@ std::vector<Kolom> kolommen(const UitslagLijstInvoer &in)
     const bool systeem5 = in.puntenaftrek == 5;
     const bool nzs = isVerenigingenModus(in.groep);
     auto punten = [](double UitslagLijstRij::*veld) {
-        return [veld](const UitslagLijstRij &r) { return RechtsUitgelijnd(UitslagLijst::Vast(r.*veld, 1), 6); };
+        return [veld](const UitslagLijstRij &r) { return RechtsUitgelijndOngeknipt(UitslagLijst::Vast(r.*veld, 1), 6); };
     };
     std::vector<Kolom> k;
     k.push_back({QStringLiteral("Plc"), 4,
-                 [](const UitslagLijstRij &r) { return RechtsUitgelijnd(plaats(r.Plaatscijfer), 3); }});
+                 [](const UitslagLijstRij &r) { return RechtsUitgelijndOngeknipt(plaats(r.Plaatscijfer), 3); }});
     if (groep)
-        k.push_back({QStringLiteral("Groep"), 5,
-                     [](const UitslagLijstRij &r) { return RechtsUitgelijnd(r.PlaatscijferGroep + r.Groep, 5); }});
+        k.push_back({QStringLiteral("Groep"), 5, [](const UitslagLijstRij &r) {
+                         return RechtsUitgelijndOngeknipt(r.PlaatscijferGroep + r.Groep, 5);
+                     }});
     else if (in.volgendePlaatscijferAfdrukken)
-        k.push_back({QStringLiteral("VlgP"), 4,
-                     [](const UitslagLijstRij &r) { return RechtsUitgelijnd(plaats(r.VolgendePlaatscijfer), 3); }});
+        k.push_back({QStringLiteral("VlgP"), 4, [](const UitslagLijstRij &r) {
+                         return RechtsUitgelijndOngeknipt(plaats(r.VolgendePlaatscijfer), 3);
+                     }});
     k.push_back({QStringLiteral("Naam"), 20, [](const UitslagLijstRij &r) { return r.Naam; }});
     if (layout == 1 && nzs)
         k.push_back({QStringLiteral("Plaats"), 10, [](const UitslagLijstRij &r) { return r.Plaats; }});
@@ -106,7 +109,8 @@ std::vector<Kolom> kolommen(const UitslagLijstInvoer &in)
         k.push_back({QStringLiteral("Ver"), 4, [](const UitslagLijstRij &r) { return r.Vernr; }});
     k.push_back({QStringLiteral(" Afstand"), 8, [](const UitslagLijstRij &r) { return afstand(r.Afstand, false); }});
     k.push_back({QStringLiteral(" AD/AP "), 7, adAp});
-    k.push_back({QStringLiteral("Get"), 3, [](const UitslagLijstRij &r) { return RechtsUitgelijnd(r.Getekende, 3); }});
+    k.push_back(
+        {QStringLiteral("Get"), 3, [](const UitslagLijstRij &r) { return RechtsUitgelijndOngeknipt(r.Getekende, 3); }});
     k.push_back({QStringLiteral("Ring"), 10, ring});
     k.push_back({QStringLiteral("Tijd"), 8, [](const UitslagLijstRij &r) { return r.Tijd; }});
     k.push_back({QStringLiteral("Snelheid"), 10, snelheid});
@@ -119,8 +123,9 @@ std::vector<Kolom> kolommen(const UitslagLijstInvoer &in)
             k.push_back({QStringLiteral(" Groep"), 6, punten(&UitslagLijstRij::PuntenGroep)});
     }
     if (kOpmaak[layout].bedrag) {
-        k.push_back({QStringLiteral(" Bedrag"), 7,
-                     [](const UitslagLijstRij &r) { return RechtsUitgelijnd(UitslagLijst::Vast(r.Bedrag, 2), 7); }});
+        k.push_back({QStringLiteral(" Bedrag"), 7, [](const UitslagLijstRij &r) {
+                         return RechtsUitgelijndOngeknipt(UitslagLijst::Vast(r.Bedrag, 2), 7);
+                     }});
         k.push_back({QStringLiteral("Poules"), 25, [](const UitslagLijstRij &r) { return r.Poules; }});
     }
     return k;
@@ -190,26 +195,26 @@ QStringList Tekstbestand(const UitslagLijstInvoer &in)
 
     QStringList regels{kop[0], kop[1], QString(), kop[2], kop[3], QString(), koppen, QString()};
     for (const UitslagLijstRij &r : in.rijen) {
-        QStringList stukken{QLatin1Char(' ') + RechtsUitgelijnd(plaats(r.Plaatscijfer), 3)};
+        QStringList stukken{QLatin1Char(' ') + RechtsUitgelijndOngeknipt(plaats(r.Plaatscijfer), 3)};
         if (groep)
-            stukken << RechtsUitgelijnd(r.PlaatscijferGroep + r.Groep, 5);
+            stukken << RechtsUitgelijndOngeknipt(r.PlaatscijferGroep + r.Groep, 5);
         else if (in.volgendePlaatscijferAfdrukken)
-            stukken << RechtsUitgelijnd(plaats(r.VolgendePlaatscijfer), 3);
-        stukken << LinksUitgelijnd(r.Naam, 20);
+            stukken << RechtsUitgelijndOngeknipt(plaats(r.VolgendePlaatscijfer), 3);
+        stukken << LinksUitgelijndOngeknipt(r.Naam, 20);
         if (nzs) {
             if (in.woonplaatsInBestand)
-                stukken << LinksUitgelijnd(r.Plaats.left(12), 12);
+                stukken << LinksUitgelijndOngeknipt(r.Plaats.left(12), 12);
             stukken << r.Vernr;
         }
-        stukken << afstand(r.Afstand, true) << adAp(r) << RechtsUitgelijnd(r.Getekende, 3)
-                << LinksUitgelijnd(ring(r), 10) << RechtsUitgelijnd(r.Tijd, 8) << RechtsUitgelijnd(snelheid(r), 10)
-                << RechtsUitgelijnd(Vast(r.Punten, 1), 6);
+        stukken << afstand(r.Afstand, true) << adAp(r) << RechtsUitgelijndOngeknipt(r.Getekende, 3)
+                << LinksUitgelijndOngeknipt(ring(r), 10) << RechtsUitgelijndOngeknipt(r.Tijd, 8)
+                << RechtsUitgelijndOngeknipt(snelheid(r), 10) << RechtsUitgelijndOngeknipt(Vast(r.Punten, 1), 6);
         if (systeem5)
-            stukken << RechtsUitgelijnd(Vast(r.PuntenAang, 1), 6);
+            stukken << RechtsUitgelijndOngeknipt(Vast(r.PuntenAang, 1), 6);
         else if (groep)
-            stukken << RechtsUitgelijnd(Vast(r.PuntenGroep, 1), 6);
+            stukken << RechtsUitgelijndOngeknipt(Vast(r.PuntenGroep, 1), 6);
         if (bedrag)
-            stukken << RechtsUitgelijnd(Vast(r.Bedrag, 2), 7) << r.Poules;
+            stukken << RechtsUitgelijndOngeknipt(Vast(r.Bedrag, 2), 7) << r.Poules;
         regels << stukken.join(QLatin1Char(' '));
     }
     if (!in.extraTekst.isEmpty())
