@@ -262,7 +262,7 @@ TEST_F(InkorfTest, AFailedWriteKeepsTheEdits)
     dm->tbLossingen.findKey({"A01"});
     dm->tbLossingen.del();
     msg.expect("Geen lossingsgegevens gevonden");
-    lijst->BewaarVlucht();
+    EXPECT_THROW(lijst->BewaarVlucht(), AbortError) << "the writer said why";
     EXPECT_EQ(rijen(dm->tbUDP1).size(), 1);
     EXPECT_FALSE(QFile::exists("Data/QXDNA01"));
 }
@@ -280,8 +280,9 @@ TEST_F(InkorfTest, AFlightTableInUseDuringTheSaveKeepsTheFlightOpen)
     ASSERT_EQ(sqlite3_open(folder.file("UDP2.db").toUtf8().constData(), &ander), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(ander, "BEGIN; SELECT COUNT(*) FROM UDP2;", nullptr, nullptr, nullptr), SQLITE_OK);
     msg.expect("het bestand UDP2.db is in gebruik door een ander programma");
-    lijst->BewaarVlucht();
+    EXPECT_FALSE(Probeer(msg, [&] { lijst->BewaarVlucht(); }));
     msg.verify();
+    ASSERT_EQ(msg.shown().size(), 1);
     EXPECT_FALSE(msg.texts().join("\n").contains("leegmaken"));
     EXPECT_TRUE(QFile::exists("Data/QXDNA01"));
     EXPECT_EQ(lijst->GetVluchtcode(), "A01");

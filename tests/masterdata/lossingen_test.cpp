@@ -309,7 +309,7 @@ TEST_F(LossingenTest, TheOldLayoutAndABadCodeFromTheClockFileImport)
     EXPECT_EQ(site("Quievrain"), "|123450|65432|||+|X");
 
     msg.expect("Vluchtcode moet uit 1 letter + 2 cijfers bestaan!");
-    beheer->ImporteerLossing(schrijfVoorbeeld("WX1A1234.UDP"), 1);
+    EXPECT_FALSE(Probeer(msg, [&] { beheer->ImporteerLossing(schrijfVoorbeeld("WX1A1234.UDP"), 1); }));
     EXPECT_EQ(codes(), QStringList({"A12"}));
 }
 
