@@ -307,12 +307,11 @@ void InkorfLijst::VulKloknummers()
     klokken.first();
 }
 
-std::optional<int> InkorfLijst::VoorstelKloknummer()
+int InkorfLijst::VoorstelKloknummer()
 {
-    if (GetLidnummer().isEmpty()) {
-        fout(m_ctx.msg, QStringLiteral("Eerst lidnummer inbrengen"), QStringLiteral("Geen lidnummer opgegeven"));
-        return std::nullopt;
-    }
+    if (GetLidnummer().isEmpty())
+        throw KorvelError(QStringLiteral("Eerst lidnummer inbrengen"), QStringLiteral("Geen lidnummer opgegeven"),
+                          MessageService::Kind::Error);
     Table &klokken = m_ctx.dm.tbUDP3;
     klokken.ensureOpen();
     klokken.last();

@@ -490,7 +490,8 @@ TEST_F(InkorfTest, ProposedNumbersForClocksAndPigeons)
 {
     open();
     msg.expect("Eerst lidnummer inbrengen");
-    EXPECT_FALSE(lijst->VoorstelKloknummer());
+    EXPECT_FALSE(Probeer(msg, [&] { lijst->VoorstelKloknummer(); })); // as the button shows it
+    EXPECT_EQ(msg.shown().last().title, "Geen lidnummer opgegeven");
     voegToe("12340001", "0");
     msg.expect("Aantal ingekorfde duiven is nul");
     EXPECT_FALSE(lijst->HeeftIngekorfd());

@@ -437,7 +437,7 @@ struct HoklijstUploadTest : UploadTest
     void upload()
     {
         HoklijstUpload upload(msg, poster);
-        upload.UploadHoklijsten(dm->tbHoklijsten, UploadAccount::Lees());
+        Probeer(msg, [&] { upload.UploadHoklijsten(dm->tbHoklijsten, UploadAccount::Lees()); });
     }
 };
 

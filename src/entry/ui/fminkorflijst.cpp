@@ -768,8 +768,8 @@ void TfmInkorfLijst::bbAfrekenstrookClick()
 
 void TfmInkorfLijst::bbKlokToevoegenClick()
 {
-    const std::optional<int> nummer = m_lijst.VoorstelKloknummer();
-    if (!nummer) {
+    std::optional<int> nummer;
+    if (!Probeer(m_ctx.msg, [&] { nummer = m_lijst.VoorstelKloknummer(); })) {
         bbInkorflijstToevoegen->setFocus();
     } else {
         TfmKlokkenOnd &klok = fmKlokkenOnd();

@@ -489,7 +489,9 @@ void TfmMeldingen::bbImportNPOClick()
     const QString pad = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::NpoImport,
                                                     .titel = QStringLiteral("Importeren NPO"),
                                                     .filter = QStringLiteral("*.* (*)")});
-    const bool log = m_meld.ImporteerNPO(pad.isEmpty() ? std::nullopt : std::optional<QString>(pad));
+    bool log = false;
+    Probeer(m_ctx.msg,
+            [&] { log = m_meld.ImporteerNPO(pad.isEmpty() ? std::nullopt : std::optional<QString>(pad)); });
     vernieuw();
     if (!log)
         return;
