@@ -235,8 +235,9 @@ void HoklijstUpload::UploadHoklijsten(const Table &register_, const UploadAccoun
                                                             "Controleer uw internetverbinding")
                                                  .arg(status),
                                              QStringLiteral("Upload error"), MessageService::Kind::Error)
-                               : KorvelError(QStringLiteral("Uploaden hoklijsten is mislukt!\n\nFout code: %1").arg(status),
-                                             QStringLiteral("Upload fout"), MessageService::Kind::Error);
+                               : KorvelError(
+                                     QStringLiteral("Uploaden hoklijsten is mislukt!\n\nFout code: %1").arg(status),
+                                     QStringLiteral("Upload fout"), MessageService::Kind::Error);
         fout.addFollowUp(kNietGelukt);
         throw fout;
     }

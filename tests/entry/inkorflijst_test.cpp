@@ -130,9 +130,36 @@ TEST_F(InkorfTest, AFileThatCannotBeReadStaysUntouched)
     const QByteArray voor = readBytes("Data/QXDNA01");
     msg.allowAll();
     open();
+    // The read's failure is shown once, in the error box, by the form.
+    ASSERT_EQ(msg.shown().size(), 1);
+    EXPECT_EQ(msg.shown()[0].title, "Fout!");
+    EXPECT_EQ(msg.shown()[0].kind, MessageService::Kind::Error);
+    EXPECT_EQ(msg.shown()[0].text, lijst->Udp().GetStatus());
     lijst->Sluit();
     EXPECT_EQ(lijst->GetVluchtTekst(), "");
     EXPECT_EQ(readBytes("Data/QXDNA01"), voor);
+}
+
+// A save that fails ends the change of flight: the chooser is not shown, so
+// that loading another flight cannot throw away what was not saved.
+TEST_F(InkorfTest, AFailedSaveKeepsTheFlightWhenAnotherIsChosen)
+{
+    open();
+    voegToe("12340001", "4");
+    int gevraagd = 0;
+    lijst->SetVluchtKiezer([&]() -> std::optional<VluchtKeuze> {
+        ++gevraagd;
+        return VluchtKeuze{"A01", "Quievrain", "02-05-" + jaar};
+    });
+    dm->tbLossingen.findKey({"A01"});
+    dm->tbLossingen.del();
+    msg.expect("Geen lossingsgegevens gevonden"); // the writer's own, once
+    EXPECT_FALSE(Probeer(msg, [&] { lijst->WisselVlucht(); }));
+    msg.verify();
+    EXPECT_EQ(msg.shown().size(), 1);
+    EXPECT_EQ(gevraagd, 0);
+    EXPECT_EQ(lijst->GetVluchtcode(), "A01");
+    EXPECT_EQ(rijen(dm->tbUDP1).size(), 1);
 }
 
 // A restored Lossing.db whose code field is wider than the program's holds

@@ -490,8 +490,7 @@ void TfmMeldingen::bbImportNPOClick()
                                                     .titel = QStringLiteral("Importeren NPO"),
                                                     .filter = QStringLiteral("*.* (*)")});
     bool log = false;
-    Probeer(m_ctx.msg,
-            [&] { log = m_meld.ImporteerNPO(pad.isEmpty() ? std::nullopt : std::optional<QString>(pad)); });
+    Probeer(m_ctx.msg, [&] { log = m_meld.ImporteerNPO(pad.isEmpty() ? std::nullopt : std::optional<QString>(pad)); });
     vernieuw();
     if (!log)
         return;
