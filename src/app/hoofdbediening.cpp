@@ -455,14 +455,13 @@ void HoofdBediening::StartTramon()
     const QString map = m_ctx.hoofd.GetTramonInstallatiemap();
     const QString naam = programmaBestand(FileNames::Tramon);
     const QString pad = map.isEmpty() ? QString() : vindProgramma(map, naam);
-    if (pad.isEmpty()) {
-        m_ctx.msg.showMessage(OntbrekendProgrammaTekst(naam, map));
-        return;
-    }
-    if (!m_ctx.launcher.startDetached(pad, {}, map))
-        m_ctx.msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(naam), QStringLiteral("Tramon fout"),
-                         MessageService::Kind::Error);
+    if (pad.isEmpty())
+        throw MeldingsFout(OntbrekendProgrammaTekst(naam, map));
+    const bool gestart = m_ctx.launcher.startDetached(pad, {}, map);
     m_ctx.hoofd.HerstelWerkmap();
+    if (!gestart)
+        throw KorvelError(QStringLiteral("Fout bij opstarten van %1").arg(naam), QStringLiteral("Tramon fout"),
+                          MessageService::Kind::Error);
 }
 
 bool HoofdBediening::StartNuwer()

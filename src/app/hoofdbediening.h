@@ -64,7 +64,7 @@ public:
     QString ZoekTramon();
     bool VindTramon();
     // Starts the clock read-out program from the folder it was found in;
-    // says so when it is not there or does not start.
+    // throws KorvelError when it is not there or does not start.
     void StartTramon();
     // The update check of every start; true when it asks the program to end.
     bool StartNuwer();

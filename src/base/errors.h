@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -30,8 +31,16 @@ public:
     bool isReported() const { return m_reported; }
     void setReported(bool reported = true) { m_reported = reported; }
 
+    // Plain messages that follow the box, each under the program's name:
+    // what the operation that ended here did not do ("Er is geen
+    // verzendbestand aangemaakt"). They are shown after a reported error
+    // too, since the code that told the user did not know how it would end.
+    const QStringList &followUps() const { return m_followUps; }
+    void addFollowUp(const QString &message) { m_followUps.append(message); }
+
 private:
     QString m_message;
+    QStringList m_followUps;
     QString m_title = QStringLiteral("Fout!");
     Berichtsoort m_kind = Berichtsoort::Error;
     bool m_reported = false;

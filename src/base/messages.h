@@ -52,15 +52,18 @@ inline void ToonFout(MessageService &messages, const QString &tekst)
     messages.inform(tekst, QStringLiteral("Fout!"), MessageService::Kind::Error);
 }
 
-// Shows an error the user has not been told of yet, in the box it names.
+// Shows an error the user has not been told of yet, in the box it names,
+// then the messages that follow it.
 inline void ToonFout(MessageService &messages, const KorvelError &error)
 {
-    if (error.isReported())
-        return;
-    if (error.kind() == MessageService::Kind::Plain && error.title().isEmpty())
-        messages.showMessage(error.message());
-    else
-        messages.inform(error.message(), error.title(), error.kind());
+    if (!error.isReported()) {
+        if (error.kind() == MessageService::Kind::Plain && error.title().isEmpty())
+            messages.showMessage(error.message());
+        else
+            messages.inform(error.message(), error.title(), error.kind());
+    }
+    for (const QString &vervolg : error.followUps())
+        messages.showMessage(vervolg);
 }
 
 // What a function says when it is asked for before this version holds it:

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -96,6 +97,9 @@ void GeopendeVlucht::OpenBijActiveren()
     }
     m_raster.Wis();
 
+    // A flight that does not open leaves the form on no flight, its grids
+    // following the empty tables.
+    const auto bronnenAan = qScopeGuard([this] { zetGegevensbronnen(true); });
     if (m_vluchtcode.isEmpty()) {
         WisselVlucht();
     } else {
@@ -104,7 +108,6 @@ void GeopendeVlucht::OpenBijActiveren()
                         l.str(QStringLiteral("Losdatum"));
         LaadVlucht();
     }
-    zetGegevensbronnen(true);
 }
 
 void GeopendeVlucht::WisselVlucht()
@@ -119,10 +122,15 @@ void GeopendeVlucht::WisselVlucht()
     m_vluchtTekst = keuze->vluchtcode + QLatin1Char(' ') + keuze->losplaats + QLatin1Char(' ') + keuze->losdatum;
     // A choice without a code opens nothing: there is no file to read or
     // write for it.
-    if (m_vluchtTekst.size() > 2 && !m_vluchtcode.isEmpty())
-        LaadVlucht();
-    else
-        sluitVlucht();
+    try {
+        if (m_vluchtTekst.size() > 2 && !m_vluchtcode.isEmpty())
+            LaadVlucht();
+        else
+            sluitVlucht();
+    } catch (...) {
+        ToonDeelnemer();
+        throw;
+    }
     ToonDeelnemer();
 }
 
@@ -147,10 +155,9 @@ void GeopendeVlucht::LaadVlucht()
     QString bestand;
     try {
         bestand = Vluchtbestand();
-    } catch (const InvalidStoredValue &e) {
-        ToonFout(m_ctx.msg, e);
+    } catch (const InvalidStoredValue &) {
         sluitVlucht();
-        return;
+        throw;
     }
     bezig(true);
     m_losdatumBekend = false;
@@ -181,10 +188,9 @@ void GeopendeVlucht::LaadVlucht()
         // A flight that could not be read stays closed, so that closing the
         // form cannot write the empty tables over its file.
         bezig(false);
-        ToonFout(m_ctx.msg, reden);
         sluitVlucht();
         m_gereed = true;
-        return;
+        throw KorvelError(reden);
     }
     zetGegevensbronnen(true);
     udp1().first();
@@ -197,7 +203,6 @@ void GeopendeVlucht::BewaarVlucht()
     if (m_vluchtTekst.isEmpty())
         return;
     VoorBewaren();
-    MessageService &msg = m_ctx.msg;
     const QString bestand = Vluchtbestand();
     const QString nietOpgeslagen = QStringLiteral("Het vluchtbestand kon niet worden opgeslagen.\n\n");
     Bulk bulk(*this);
@@ -207,14 +212,20 @@ void GeopendeVlucht::BewaarVlucht()
         bezig(false);
     };
     // The first write decides: when it fails the tables keep the edits.
+    bool geschreven = false;
     try {
-        if (!m_udp.MaakUDPW(bestand, m_vluchtcode) || !m_soort.terugLezen) {
-            klaar();
-            return;
-        }
+        geschreven = m_udp.MaakUDPW(bestand, m_vluchtcode);
     } catch (const KorvelError &e) {
         klaar();
-        ToonFout(msg, nietOpgeslagen + e.message());
+        throw KorvelError(nietOpgeslagen + e.message());
+    }
+    if (!geschreven) {
+        // The writer said why.
+        klaar();
+        throw AbortError();
+    }
+    if (!m_soort.terugLezen) {
+        klaar();
         return;
     }
     QString reden;
@@ -231,16 +242,17 @@ void GeopendeVlucht::BewaarVlucht()
         // (another program holding a flight table) is gone.
         udp1().first();
         klaar();
-        ToonFout(msg, QStringLiteral("Het vluchtbestand is opgeslagen, maar kon niet opnieuw worden ingelezen om de "
-                                     "niveaus aan te vullen:\n\n") +
+        throw KorvelError(QStringLiteral("Het vluchtbestand is opgeslagen, maar kon niet opnieuw worden ingelezen om "
+                                         "de niveaus aan te vullen:\n\n") +
                           reden + QStringLiteral("\n\nDe vlucht blijft geopend; sla haar later opnieuw op."));
-        return;
     }
     try {
         m_udp.NiveausAanvullen(bestand);
         m_udp.MaakUDPW(bestand, m_vluchtcode);
     } catch (const KorvelError &e) {
-        ToonFout(msg, nietOpgeslagen + e.message());
+        udp1().first();
+        klaar();
+        throw KorvelError(nietOpgeslagen + e.message());
     }
     udp1().first();
     klaar();

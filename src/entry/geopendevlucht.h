@@ -64,18 +64,21 @@ public:
     // ---- The flight.
 
     // Saves the open flight, then lets the user choose another; a cancelled
-    // choice keeps the open flight.
+    // choice keeps the open flight. A save that fails ends it there (the
+    // open flight keeps its edits); a load that fails ends it on no flight.
     void WisselVlucht();
     // Reads the release (its messages do not stop the opening), then the
     // flight's stored file into emptied tables; a flight without a file
-    // opens with no participants. A file that cannot be read closes the
-    // flight after the message.
+    // opens with no participants. A code that names no file or a file that
+    // cannot be read closes the flight and throws KorvelError.
     void LaadVlucht();
     // Writes the open flight to its stored file; nothing when no flight is
     // open. The basketing list then reads the file back, completes the
     // levels and writes it again: a write that fails leaves the tables as
     // they were, and so does a read-back that fails (a flight table locked
-    // by another program), after which the flight stays open.
+    // by another program), after which the flight stays open. Each failure
+    // throws KorvelError (AbortError when the writer refused with its own
+    // message).
     void BewaarVlucht();
 
     // ---- The current participant.
@@ -145,7 +148,8 @@ protected:
 
     // The opening part of the activation: mode and mode folder, empty flight
     // tables, then the flight of SetVluchtcode loaded, or the selector shown
-    // when there is none. The editor shows the participant afterwards.
+    // when there is none. The editor shows the participant afterwards. A
+    // load that fails is thrown, the form left on no flight.
     void OpenBijActiveren();
 
     Table &udp1();

@@ -8,6 +8,8 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString kLidnummer = QStringLiteral("Lidnummer");
@@ -27,7 +29,14 @@ void InkorfLijst::Activeer()
 {
     leesOpties();
     m_opties.AankomstdagOverslaan = false;
-    OpenBijActiveren();
+    try {
+        OpenBijActiveren();
+    } catch (...) {
+        // The form shows no flight; the year of a flight that did not open
+        // is not warned of.
+        ToonDeelnemer();
+        throw;
+    }
     if (!m_startLidnummer.isEmpty() && m_ctx.dm.tbUDP1.isOpen())
         m_ctx.dm.tbUDP1.findKey({m_startLidnummer});
     ToonDeelnemer();
@@ -92,10 +101,13 @@ void InkorfLijst::Sluit()
     if (hoklijst.isOpen())
         hoklijst.clearFilter();
     BewaarNiveauRaster();
+    // The form closes whether or not the flight could be saved.
+    const auto sluit = qScopeGuard([this] {
+        m_vluchtTekst.clear();
+        schrijfOpties();
+        m_startLidnummer.clear();
+    });
     BewaarVlucht();
-    m_vluchtTekst.clear();
-    schrijfOpties();
-    m_startLidnummer.clear();
 }
 
 void InkorfLijst::leesOpties()
@@ -295,12 +307,11 @@ void InkorfLijst::VulKloknummers()
     klokken.first();
 }
 
-std::optional<int> InkorfLijst::VoorstelKloknummer()
+int InkorfLijst::VoorstelKloknummer()
 {
-    if (GetLidnummer().isEmpty()) {
-        fout(m_ctx.msg, QStringLiteral("Eerst lidnummer inbrengen"), QStringLiteral("Geen lidnummer opgegeven"));
-        return std::nullopt;
-    }
+    if (GetLidnummer().isEmpty())
+        throw KorvelError(QStringLiteral("Eerst lidnummer inbrengen"), QStringLiteral("Geen lidnummer opgegeven"),
+                          MessageService::Kind::Error);
     Table &klokken = m_ctx.dm.tbUDP3;
     klokken.ensureOpen();
     klokken.last();

@@ -110,9 +110,9 @@ public:
     // The numbers of his clocks in key order.
     void VulKloknummers();
     const QList<int> &Kloknummers() const { return m_kloknummers; }
-    // The number a new clock gets (last clock + 1, or 1); nothing, after the
-    // message, without a participant.
-    std::optional<int> VoorstelKloknummer();
+    // The number a new clock gets (last clock + 1, or 1); throws KorvelError
+    // without a participant.
+    int VoorstelKloknummer();
     // True when the participant basketed pigeons; else the message.
     bool HeeftIngekorfd();
     // The first free pigeon number above the current pigeon's.

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -59,13 +60,11 @@ QString KlokDownload::programma(const QString &naam) const
     return vindProgramma(m_ctx.hoofd.GetProgrammamap(), programmaBestand(naam));
 }
 
-bool KlokDownload::geldigeSleutel(const QString &lidnummer, const QString &vluchtcode)
+void KlokDownload::eisSleutel(const QString &lidnummer, const QString &vluchtcode)
 {
-    if (!isLidnummer(lidnummer)) {
-        ToonFout(m_ctx.msg, QLatin1Char('"') + lidnummer + QStringLiteral("\" is geen geldig lidnummer!"));
-        return false;
-    }
-    return TUdp::ControleerVluchtcode(vluchtcode, m_ctx.msg);
+    if (!isLidnummer(lidnummer))
+        throw KorvelError(QLatin1Char('"') + lidnummer + QStringLiteral("\" is geen geldig lidnummer!"));
+    TUdp::EisVluchtcode(vluchtcode);
 }
 
 QStringList KlokDownload::TipesArgumenten(const QString &bestandsnaam, const QString &losjaar, const QString &vluchtcode)
@@ -106,8 +105,7 @@ void KlokDownload::LaadTipesVanServer()
     klokken.ensureOpen();
     const QString lidnummer = duiven.hasRow() ? duiven.str(kLidnummer) : QString();
     const QString code = m_lijst.GetVluchtcode();
-    if (!geldigeSleutel(lidnummer, code))
-        return;
+    eisSleutel(lidnummer, code);
 
     try {
         const QString programmamap = m_ctx.hoofd.GetProgrammamap();
@@ -126,6 +124,8 @@ void KlokDownload::LaadTipesVanServer()
 
         const QString exe = programma(FileNames::Tipes);
         const QString exeNaam = programmaBestand(FileNames::Tipes);
+        // A program that is missing or does not start is told of, and the
+        // download goes on to its end: the missing file ends it.
         if (exe.isEmpty())
             ToonFout(msg, QStringLiteral("Het programma %1 kon niet worden gevonden in de map %2!\n"
                                          "Download en installeer de laatste update van Korvel\n\n"
@@ -144,11 +144,9 @@ void KlokDownload::LaadTipesVanServer()
         if (pad.isEmpty()) {
             Table &deelnemers = dm.tbUDP1;
             deelnemers.ensureOpen();
-            ToonFout(msg,
-                     QStringLiteral("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer ") +
-                         (deelnemers.hasRow() ? deelnemers.str(kLidnummer) : QString()) +
-                         QStringLiteral("\nvoor vlucht ") + code);
-            return;
+            throw KorvelError(
+                QStringLiteral("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer ") +
+                (deelnemers.hasRow() ? deelnemers.str(kLidnummer) : QString()) + QStringLiteral("\nvoor vlucht ") + code);
         }
         const QStringList regels = readLines(pad);
 
@@ -195,13 +193,12 @@ void KlokDownload::LaadTipesVanServer()
         }
         transactie.commit();
         duiven.first();
-    } catch (const KorvelError &e) {
+    } catch (...) {
         if (klokken.state() != Table::State::Browse)
             klokken.cancel();
         if (duiven.state() != Table::State::Browse)
             duiven.cancel();
-        if (!e.isReported())
-            ToonFout(msg, e.message());
+        throw;
     }
 }
 
@@ -210,7 +207,6 @@ void KlokDownload::LaadTipesVanServer()
 bool KlokDownload::LaadBenzingVanServer()
 {
     TDM &dm = m_ctx.dm;
-    MessageService &msg = m_ctx.msg;
     const QString code = m_lijst.GetVluchtcode();
     Table &lossing = dm.tbLossingen;
     lossing.ensureOpen();
@@ -225,70 +221,57 @@ bool KlokDownload::LaadBenzingVanServer()
         melding = QStringLiteral("Er is geen lossingsdatum ingegeven voor deze vlucht!");
     } else {
         losdatum = Losdatum(dag, maand, jaar);
-        if (!losdatum) {
-            msg.showMessage(QStringLiteral("Ongeldige lossingsdatum"));
-            return false;
-        }
+        if (!losdatum)
+            throw MeldingsFout(QStringLiteral("Ongeldige lossingsdatum"));
     }
     const QString lidnummer = m_lijst.GetLidnummer();
     if (lidnummer.isEmpty())
         melding += QStringLiteral("Selecteer eerst een liefhebber!\n\n");
     if (!losdatum)
         melding += QStringLiteral("Geen datum bekend!");
-    if (!melding.isEmpty())
-        msg.showMessage(melding);
-    if (lidnummer.isEmpty() || !geldigeSleutel(lidnummer, code))
-        return false;
+    // Without a participant, or with a key that names no file, there is no
+    // old file to remove.
+    if (!melding.isEmpty() && (!isLidnummer(lidnummer) || !TUdp::IsGeldigeVluchtcode(code)))
+        throw MeldingsFout(melding);
+    eisSleutel(lidnummer, code);
 
     const QString programmamap = m_ctx.hoofd.GetProgrammamap();
     const QString tmp = QDir(programmamap).filePath(QStringLiteral("Tmp"));
-    try {
-        const QString naam = fileNameFrom({QStringLiteral("W"),
-                                           {StoredField::Vluchtcode, code},
-                                           {StoredField::Lidnummer, lidnummer},
-                                           QStringLiteral(".UDP")});
-        verwijder(findIgnoringCase(tmp, naam));
-        if (!melding.isEmpty())
-            return false;
-        const QString exe = programma(FileNames::HuisAfslag);
-        if (exe.isEmpty()) {
-            msg.showMessage(OntbrekendProgrammaTekst(programmaBestand(FileNames::HuisAfslag), programmamap));
-            return false;
-        }
-        QDir().mkpath(tmp);
-        const Launcher::Uitvoering resultaat = m_ctx.launcher.run(exe, BenzingArgumenten(lidnummer, *losdatum, code),
-                                                                  programmamap);
-        if (resultaat.afloop == Launcher::Afloop::NietGestart) {
-            msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(FileNames::HuisAfslag)),
-                       QStringLiteral("KRTHuisAfslag fout"), MessageService::Kind::Error);
-            return false;
-        }
-        const QString pad = findIgnoringCase(tmp, naam);
-        if (resultaat.afloop != Launcher::Afloop::Beeindigd || resultaat.exitCode != 0 || pad.isEmpty())
-            return false;
-
-        if (!BewerkBenzingBestand(pad, lidnummer, losdatum->toString(QStringLiteral("ddMMyy"))))
-            return false;
-        bool gelezen = false;
-        QString reden;
-        try {
-            gelezen = m_lijst.Udp().LeesUDP(pad);
-            reden = m_lijst.Udp().GetStatus();
-        } catch (const KorvelError &e) {
-            reden = e.message();
-        }
-        m_lijst.ToonDeelnemer();
-        if (!gelezen)
-            ToonFout(msg, reden);
-        return gelezen;
-    } catch (const KorvelError &e) {
-        if (!e.isReported())
-            ToonFout(msg, e.message());
+    const QString naam = fileNameFrom({QStringLiteral("W"),
+                                       {StoredField::Vluchtcode, code},
+                                       {StoredField::Lidnummer, lidnummer},
+                                       QStringLiteral(".UDP")});
+    // The file of an earlier download goes, also when nothing is started.
+    verwijder(findIgnoringCase(tmp, naam));
+    if (!melding.isEmpty())
+        throw MeldingsFout(melding);
+    const QString exe = programma(FileNames::HuisAfslag);
+    if (exe.isEmpty())
+        throw MeldingsFout(OntbrekendProgrammaTekst(programmaBestand(FileNames::HuisAfslag), programmamap));
+    QDir().mkpath(tmp);
+    const Launcher::Uitvoering resultaat = m_ctx.launcher.run(exe, BenzingArgumenten(lidnummer, *losdatum, code),
+                                                              programmamap);
+    if (resultaat.afloop == Launcher::Afloop::NietGestart)
+        throw KorvelError(QStringLiteral("Fout bij opstarten van %1").arg(programmaBestand(FileNames::HuisAfslag)),
+                          QStringLiteral("KRTHuisAfslag fout"), MessageService::Kind::Error);
+    const QString pad = findIgnoringCase(tmp, naam);
+    if (resultaat.afloop != Launcher::Afloop::Beeindigd || resultaat.exitCode != 0 || pad.isEmpty())
         return false;
+
+    BewerkBenzingBestand(pad, lidnummer, losdatum->toString(QStringLiteral("ddMMyy")));
+    bool gelezen = false;
+    {
+        // The panel shows the participant as the tables hold him, whatever
+        // the read did.
+        const auto toon = qScopeGuard([this] { m_lijst.ToonDeelnemer(); });
+        gelezen = m_lijst.Udp().LeesUDP(pad);
     }
+    if (!gelezen)
+        throw KorvelError(m_lijst.Udp().GetStatus());
+    return true;
 }
 
-bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnummer, const QString &losdatum)
+void KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnummer, const QString &losdatum)
 {
     MessageService &msg = m_ctx.msg;
     const QString origineel = pad.left(pad.size() - 4) + QStringLiteral("_ORG.UDP");
@@ -298,20 +281,16 @@ bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
 
     const QStringList regels = readLines(origineel);
     const QStringList fouten = ControleerUdpRegels(regels, msg);
-    if (!fouten.isEmpty()) {
-        ToonFout(msg, QStringLiteral("Het bestand van Benzing is niet correct en wordt niet ingelezen:\n\n") +
+    if (!fouten.isEmpty())
+        throw KorvelError(QStringLiteral("Het bestand van Benzing is niet correct en wordt niet ingelezen:\n\n") +
                           fouttekst(fouten));
-        return false;
-    }
     for (const QString &regel : regels) {
         if (!regel.startsWith(QLatin1Char('0')))
             continue;
         const QString datum = UdpLayout::Lees(UdpLayout::Record0().veld(u"Losdatum"), regel);
-        if (!losdatum.isEmpty() && !datum.trimmed().isEmpty() && datum != QLatin1String("000000") && datum != losdatum) {
-            ToonFout(msg, QStringLiteral("Het bestand van Benzing hoort niet bij deze vlucht: losdatum %1-%2-%3.")
-                              .arg(datum.left(2), datum.mid(2, 2), datum.mid(4, 2)));
-            return false;
-        }
+        if (!losdatum.isEmpty() && !datum.trimmed().isEmpty() && datum != QLatin1String("000000") && datum != losdatum)
+            throw KorvelError(QStringLiteral("Het bestand van Benzing hoort niet bij deze vlucht: losdatum %1-%2-%3.")
+                                  .arg(datum.left(2), datum.mid(2, 2), datum.mid(4, 2)));
         break;
     }
 
@@ -364,5 +343,4 @@ bool KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
     }
     m_lijst.Udp().HerberekenKopie(uit, m_lijst.GetVluchtcode());
     writeLines(pad, uit);
-    return true;
 }

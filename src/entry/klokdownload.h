@@ -25,11 +25,14 @@ class KlokDownload
 public:
     KlokDownload(AppContext &context, InkorfLijst &lijst);
 
-    // The Tipes download for the participant of the current pigeon row.
+    // The Tipes download for the participant of the current pigeon row. A
+    // program that is missing or does not start is told of on the way;
+    // what ends the download (a bad key, no file) is thrown as KorvelError.
     void LaadTipesVanServer();
     // The Benzing download for the current participant. True when the file
     // was merged into the flight tables (the participant panel is then shown
-    // again).
+    // again); false, silently, when the program ended without a file. What
+    // stops it otherwise is thrown as KorvelError.
     bool LaadBenzingVanServer();
 
     // Rewrites a returned Benzing W-file in place: the original is kept as
@@ -38,10 +41,10 @@ public:
     // get the own club as basketing centre, pigeon lines the brand
     // "BENZING"; lines of another member are left out. losdatum is the
     // flight's release date as record 0 writes it (ddmmyy): a file whose
-    // release record names another date belongs to another flight. False,
-    // after the message, when the original fails its check or belongs to
-    // another flight (the file is then not changed).
-    bool BewerkBenzingBestand(const QString &pad, const QString &lidnummer, const QString &losdatum);
+    // release record names another date belongs to another flight. Throws
+    // KorvelError, the file unchanged, when the original fails its check or
+    // belongs to another flight.
+    void BewerkBenzingBestand(const QString &pad, const QString &lidnummer, const QString &losdatum);
 
     // The argument lists of the two programs (without the program itself).
     static QStringList TipesArgumenten(const QString &bestandsnaam, const QString &losjaar, const QString &vluchtcode);
@@ -53,7 +56,8 @@ public:
     static std::optional<QDate> Losdatum(const QString &dag, const QString &maand, const QString &jaar);
 
 private:
-    bool geldigeSleutel(const QString &lidnummer, const QString &vluchtcode);
+    // Throws KorvelError unless both can name a file.
+    static void eisSleutel(const QString &lidnummer, const QString &vluchtcode);
     QString programma(const QString &naam) const;
 
     AppContext &m_ctx;

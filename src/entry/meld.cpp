@@ -8,6 +8,8 @@
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString kLidnummer = QStringLiteral("Lidnummer");
@@ -52,7 +54,12 @@ void Meldingen::Activeer()
     lezer.lees(kGrootLedenScherm, groot);
     m_grootLedenScherm = groot;
     m_lidLabel.clear();
-    OpenBijActiveren();
+    try {
+        OpenBijActiveren();
+    } catch (...) {
+        ToonDeelnemer();
+        throw;
+    }
     ToonDeelnemer();
 }
 
@@ -62,10 +69,13 @@ void Meldingen::Sluit()
     if (t.hasRow())
         m_raster.SetCel(NiveauRaster::RijGezet, 1, QString::number(t.integer(QStringLiteral("Mee"))));
     BewaarNiveauRaster();
+    // The form closes whether or not the flight could be saved.
+    const auto sluit = qScopeGuard([this] {
+        m_vluchtTekst.clear();
+        OptieSchrijver schrijver;
+        schrijver.schrijf(kGrootLedenScherm, m_grootLedenScherm);
+    });
     BewaarVlucht();
-    m_vluchtTekst.clear();
-    OptieSchrijver schrijver;
-    schrijver.schrijf(kGrootLedenScherm, m_grootLedenScherm);
 }
 
 // ---- The current participant ---------------------------------------------------------

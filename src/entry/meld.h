@@ -108,7 +108,8 @@ public:
     // Reads the NPO arrivals file (plain or zipped) into the open flight.
     // nothing: the file dialog was cancelled. True when the log
     // ("Foutlst.txt") is to be shown; false when the import ended with a
-    // message only.
+    // message only. Without an open flight, or with a file that cannot be
+    // read or unpacked, it throws KorvelError and writes no log.
     bool ImporteerNPO(const std::optional<QString> &pad);
     // The arrivals file "<archive name>.mld" out of an archive, written to
     // "Tmp" for the caller to read and remove; the archive's copy there is

@@ -92,10 +92,8 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
     const QString foutlst = QDir(programmamap).filePath(FileNames::Foutlst);
     // Without an open flight the arrivals would be merged into tables that
     // are never saved.
-    if (pad && m_vluchtTekst.isEmpty()) {
-        msg.showMessage(QStringLiteral("Er is geen vlucht geopend. Kies eerst een vlucht."));
-        return false;
-    }
+    if (pad && m_vluchtTekst.isEmpty())
+        throw MeldingsFout(QStringLiteral("Er is geen vlucht geopend. Kies eerst een vlucht."));
 
     dm.dsUDP4.setEnabled(false);
     m_npoBezig = true;
@@ -122,7 +120,7 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
     m_ctx.hoofd.HerstelWerkmap();
 
     QStringList regels;
-    try {
+    {
         const QString bestand = *pad;
         if (bestand.right(4).toUpper() == QLatin1String(".ZIP")) {
             const QString uitgepakt = PakNPOBestandUit(bestand);
@@ -136,9 +134,6 @@ bool Meldingen::ImporteerNPO(const std::optional<QString> &pad)
         } else {
             regels = readLines(bestand);
         }
-    } catch (const KorvelError &e) {
-        ToonFout(msg, e.message());
-        return false;
     }
 
     if (regels.isEmpty() || regels.first().size() != kRegelLengte) {

@@ -140,7 +140,14 @@ void Vrachtbrief::Activeer(ProgressSink *voortgang)
     LeesVrachtbrief();
     if (voortgang)
         voortgang->status(QStringLiteral("Laden vlucht..."));
-    LaadVlucht(voortgang);
+    try {
+        LaadVlucht(voortgang);
+    } catch (...) {
+        // The counts are those of the tables as the failed load left them:
+        // none.
+        TelDeelnemers();
+        throw;
+    }
     if (voortgang)
         voortgang->status(QStringLiteral("Laden vlucht gereed"));
     TelDeelnemers();
@@ -153,20 +160,15 @@ void Vrachtbrief::LaadVlucht(ProgressSink *voortgang)
                             .filePath(m_vluchtcode.isEmpty() ? FileNames::VluchtbestandPrefix
                                                              : VluchtbestandNaam(m_vluchtcode));
     m_udp.InitLezen();
-    if (m_vluchtcode.isEmpty() || !QFileInfo::exists(pad)) {
-        m_ctx.msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(pad) +
-                              QStringLiteral(" niet gevonden!"));
-        return;
-    }
+    if (m_vluchtcode.isEmpty() || !QFileInfo::exists(pad))
+        throw MeldingsFout(QStringLiteral("Bestand ") + QDir::toNativeSeparators(pad) + QStringLiteral(" niet gevonden!"));
     if (voortgang)
         voortgang->status(QStringLiteral("Laden vlucht ..."));
     // A read that was abandoned leaves the tables empty: writing them back
     // would empty the stored file.
-    if (!m_udp.LeesUDP(pad)) {
-        ToonFout(m_ctx.msg, QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
-                                QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus());
-        return;
-    }
+    if (!m_udp.LeesUDP(pad))
+        throw KorvelError(QStringLiteral("Het bestand ") + QDir::toNativeSeparators(pad) +
+                          QStringLiteral(" kon niet worden gelezen:\n\n") + m_udp.GetStatus());
     if (voortgang)
         voortgang->status(QStringLiteral("Vlucht opslaan..."));
     m_udp.MaakUDPW(pad, m_vluchtcode);

@@ -79,7 +79,9 @@ public:
 
     // The showing of the dialog: the note read from its file, the flight
     // loaded from its stored file (and written back), the counts of the
-    // flight in place of those of the file. Status texts go to the sink.
+    // flight in place of those of the file. Status texts go to the sink. A
+    // flight file that is missing or cannot be read throws KorvelError
+    // after the counts were taken from the emptied tables.
     void Activeer(ProgressSink *voortgang = nullptr);
 
     std::array<QString, AantalVelden> velden;

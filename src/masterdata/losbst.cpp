@@ -133,8 +133,7 @@ bool Lossingenbeheer::neemRecordOver(const QString &regel, const QString &vlucht
     const UdpLayout::Record &layout = oudFormaat ? *UdpLayout::LeesLayout(QLatin1Char('0'), u"00") : UdpLayout::Record0();
     auto lees = [&](const char *veld) { return UdpLayout::Lees(layout.veld(QString::fromLatin1(veld)), regel); };
 
-    if (!TUdp::ControleerVluchtcode(vluchtcode, m_msg))
-        return true;
+    TUdp::EisVluchtcode(vluchtcode);
 
     Table &t = m_dm.tbLossingen;
     if (t.findKey({vluchtcode})) {
@@ -191,15 +190,9 @@ void Lossingenbeheer::ImporteerLossing(const QString &bestand, int variant)
 {
     Table &t = m_dm.tbLossingen;
     Table &sites = m_dm.tbLosplaatsen;
-    QStringList regels;
-    try {
-        t.ensureOpen();
-        sites.ensureOpen();
-        regels = readLines(bestand);
-    } catch (const KorvelError &e) {
-        ToonFout(m_msg, e.message());
-        return;
-    }
+    t.ensureOpen();
+    sites.ensureOpen();
+    const QStringList regels = readLines(bestand);
 
     try {
         TableTransaction transactie{&t, &sites};
@@ -223,10 +216,11 @@ void Lossingenbeheer::ImporteerLossing(const QString &bestand, int variant)
                 break;
         }
         transactie.commit();
-    } catch (const KorvelError &e) {
-        ToonFout(m_msg, e);
+    } catch (...) {
         t.cancel();
         sites.cancel();
+        sites.first();
+        throw;
     }
     sites.first();
 }

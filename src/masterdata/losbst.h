@@ -45,7 +45,9 @@ public:
     // A release site that is not known is added with the record's
     // coordinates. Both variants upper-case the code and leave a release
     // without a release date ("000000") with a blank date. The import is
-    // stored whole or not at all.
+    // stored whole or not at all: a file that cannot be read, a code that
+    // is no flight code or a refused post throws KorvelError and stores
+    // nothing.
     void ImporteerLossing(const QString &bestand, int variant);
 
     // Looks a site up by name without regard to letter case and trailing

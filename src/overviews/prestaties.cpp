@@ -413,7 +413,8 @@ PrestatieSamenvoeging::Uitkomst PrestatieSamenvoeging::Samenvoegen(const QString
         }
         berekening.InitUitslagModule();
         berekening.SetVluchtcode(code);
-        berekening.HerberekenUitslag();
+        // A flight that stops is told of and left out, as one with remarks.
+        Probeer(m_ctx.msg, [&] { berekening.HerberekenUitslag(); });
         if (!berekening.GetFoutrapport().isEmpty()) {
             uitkomst.foutVluchten << code;
             continue;

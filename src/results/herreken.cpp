@@ -62,7 +62,9 @@ bool HerrekenVluchten::Herreken(const std::function<void(const QStringList &)> &
         }
         berekening.InitUitslagModule();
         berekening.SetVluchtcode(code);
-        berekening.HerberekenUitslag();
+        // A flight that stops is told of; its line in the report goes into
+        // the log, and the next flight is computed.
+        Probeer(m_ctx.msg, [&] { berekening.HerberekenUitslag(); });
         log(LogRegels(code, berekening.GetFoutrapport(), berekening.IsZonderGegevens()));
     }
     if (voortgang)

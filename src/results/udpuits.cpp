@@ -566,10 +566,9 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
     if (!decimaalteken(m_losLat) || !decimaalteken(m_losLon)) {
         const QString melding = QStringLiteral("Ongeldige coördinaten voor losplaats ") +
                                 m_losplaats.leftJustified(20, QLatin1Char(' '));
-        m_msg.showMessage(melding);
         m_fouten.append(melding);
         schrijfFouten();
-        return;
+        throw RangschikkingGestopt(melding, QString(), MessageService::Kind::Plain);
     }
 
     for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
@@ -609,10 +608,9 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
     } catch (const CalculatorError &e) {
         if (!duivinnen)
             schrijfDuivinnen();
-        ToonFout(m_msg, e.message());
         m_fouten.append(e.message());
         schrijfFouten();
-        return;
+        throw RangschikkingGestopt(e.message());
     } catch (...) {
         if (duivinnenMislukt) {
             // The hens' file failed: no requests or answers are left, as
@@ -1186,10 +1184,9 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
         // The lines of the fanciers read before, as they were added.
         for (const Regelstuk &r : m_regelstukken)
             m_uitslag.append(decodeCp1252(QByteArrayView(m_regels).sliced(r.begin, r.lengte)));
-        m_msg.showMessage(fout.melding);
         m_fouten.append(fout.rapportregel);
         schrijfFouten();
-        return;
+        throw RangschikkingGestopt(fout.melding, QString(), MessageService::Kind::Plain);
     }
 
     m_afgebroken = fataal;

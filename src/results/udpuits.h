@@ -50,6 +50,14 @@ struct Duifregel
 // line; lines compare as their Windows-1252 characters, not their bytes.
 void SorteerDuifregels(std::vector<Duifregel> &regels);
 
+// A stop of the ranking: its message, whose line already stands in the
+// report.
+class RangschikkingGestopt : public KorvelError
+{
+public:
+    using KorvelError::KorvelError;
+};
+
 // Turns one flight's stored clock file ("QXDN" + code) into its ranked
 // result: one calculator request per clocked pigeon, the calculator's
 // answers ranked by speed, each fancier's birds numbered, and the files
@@ -81,8 +89,10 @@ public:
     // Reads the file, writes the requests, runs the calculator (with the rule
     // set when given) and ranks its answers. Problems of single records and
     // answers become lines of the report; a stop (an invalid release site,
-    // the calculator failing, a net time that is no time) shows its message
-    // and ends with a report line, writing no "~uitslag".
+    // the calculator failing, a net time that is no time) ends with a report
+    // line, writes no "~uitslag" and throws RangschikkingGestopt with its
+    // message. A flight without a pigeon to compute is told of and gives an
+    // empty "~uitslag".
     // intussen, when given, runs while the calculator works (work of the
     // caller that does not need the answers).
     void BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode = std::nullopt,

@@ -58,8 +58,8 @@ QStringList GroepenVerwerking::VerwerkGroep(const QString &letter)
         UitslagBerekening berekening(m_ctx);
         berekening.InitUitslagModule();
         berekening.SetVluchtcode(m_vluchtcode);
-        berekening.HerberekenUitslag();
-        if (berekening.IsZonderGegevens())
+        // A stop is told of here; its line stands in the report.
+        if (Probeer(m_ctx.msg, [&] { berekening.HerberekenUitslag(); }) && berekening.IsZonderGegevens())
             redenen << UitslagBerekening::NietBerekendZonderGegevens();
         redenen += berekening.GetFoutrapport();
     } catch (const KorvelError &e) {

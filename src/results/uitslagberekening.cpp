@@ -82,6 +82,15 @@ qint64 cijfers(QStringView tekst)
     return waarde;
 }
 
+const QString kNietVoltooid = QStringLiteral("Het berekenen van de uitslag kon niet worden voltooid!");
+
+// A stop of the computation, whose line already stands in the report.
+class BerekeningGestopt : public KorvelError
+{
+public:
+    using KorvelError::KorvelError;
+};
+
 } // namespace
 
 UitslagBerekening::PlaatsSleutel::PlaatsSleutel(QStringView v, QStringView l, int s) : snelste(s)
@@ -113,14 +122,24 @@ void UitslagBerekening::status(const QString &tekst)
         m_voortgang->status(tekst);
 }
 
-void UitslagBerekening::stop(const QString &melding, const QString &titel)
+void UitslagBerekening::rapporteer(const QString &melding)
 {
-    if (titel.isEmpty())
-        m_ctx.msg.showMessage(melding);
-    else
-        m_ctx.msg.inform(melding, titel, MessageService::Kind::Error);
     m_eigenFouten.append(
         QString(melding).replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void UitslagBerekening::meld(const QString &melding)
+{
+    m_ctx.msg.showMessage(melding);
+    rapporteer(melding);
+}
+
+void UitslagBerekening::stop(const QString &melding, bool gemeld)
+{
+    rapporteer(melding);
+    BerekeningGestopt gestopt(melding, QString(), MessageService::Kind::Plain);
+    gestopt.setReported(gemeld);
+    throw gestopt;
 }
 
 // ----- preparing -------------------------------------------------------------------------
@@ -176,10 +195,14 @@ void UitslagBerekening::BerekenUitslag(bool toon)
         QFile::remove(inProgrammamap(naam));
 
     bool gelezen = false;
+    // What ended the computation, thrown once its report is written.
+    std::exception_ptr fout;
     try {
         pijplijn(gelezen);
+    } catch (const BerekeningGestopt &) {
+        fout = std::current_exception();
     } catch (const KorvelError &e) {
-        ToonFout(m_ctx.msg, e);
+        fout = std::current_exception();
         m_eigenFouten.append(QStringLiteral("Berekenen uitslag is afgebroken: ") + e.message());
         // Points files of this flight, of an earlier computation or written
         // before the stop, must not pass for this computation's. A code that
@@ -203,6 +226,8 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     // The problems of this computation's read of the flight file.
     if (gelezen)
         m_rapport += m_udp.GetFoutLijst();
+    if (fout)
+        std::rethrow_exception(fout);
 }
 
 void UitslagBerekening::pijplijn(bool &gelezen)
@@ -211,14 +236,12 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     lossingen.ensureOpen();
     if (m_vluchtcode.isEmpty() || !lossingen.findKey({m_vluchtcode})) {
         stop(QStringLiteral("Geen lossingsgegevens gevonden"));
-        return;
     }
     m_vluchtTekst = m_vluchtcode + QLatin1Char(' ') + lossingen.str(QStringLiteral("Losplaats")) + QLatin1Char(' ') +
                     lossingen.str(QStringLiteral("Losdatum"));
     for (const char *veld : {"LosJaar", "LosMaand", "LosDag", "LosUur", "LosMinuut"}) {
         if (lossingen.str(QString::fromLatin1(veld)).isEmpty()) {
             stop(QStringLiteral("Er is geen lossingsdatum of tijd ingegeven voor deze vlucht!"));
-            return;
         }
     }
 
@@ -232,7 +255,6 @@ void UitslagBerekening::pijplijn(bool &gelezen)
             m_groep == QLatin1String("D"))
             melding += QStringLiteral("\n\nVoer eerst de groepselectie van deze groep uit voor deze vlucht!");
         stop(melding);
-        return;
     }
 
     // The flight is loaded and written back, so that the ranking reads the
@@ -245,15 +267,13 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         // Writing back the half-read tables would lose the flight.
         stop(QStringLiteral("Het vluchtbestand %1 kon niet worden ingelezen; de uitslag is niet berekend.")
                  .arg(QDir::toNativeSeparators(m_udpBestand)));
-        return;
     }
     status(QStringLiteral("Opslaan vluchtgegevens ..."));
     for (DataSource *ds : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})
         ds->setEnabled(true);
-    if (!m_udp.MaakUDPW(bestand, m_vluchtcode)) {
-        stop(QStringLiteral("Geen lossingsgegevens gevonden"));
-        return;
-    }
+    // The writer says so itself when the release is gone.
+    if (!m_udp.MaakUDPW(bestand, m_vluchtcode))
+        stop(QStringLiteral("Geen lossingsgegevens gevonden"), true);
 
     status(QStringLiteral("Berekenen uitslag ..."));
     QFile::remove(inProgrammamap(FileNames::Uitslag));
@@ -283,8 +303,19 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     // The whole report goes to ~fouten at the end of the computation.
     rekenaar.SetFoutenSchrijven(false);
     rekenaar.SetBestand(bestand, m_niveau);
-    rekenaar.BerekenUdp(m_ctx.instellingen.rgUitslagDuifSelectie, m_ctx.instellingen.rgSorteringVakGet, methode,
-                        totaliseer);
+    try {
+        rekenaar.BerekenUdp(m_ctx.instellingen.rgUitslagDuifSelectie, m_ctx.instellingen.rgSorteringVakGet, methode,
+                            totaliseer);
+    } catch (const RangschikkingGestopt &e) {
+        // Nothing was ranked: the points files of an earlier computation
+        // must not pass for this one's.
+        m_engineFouten = rekenaar.GetFouten();
+        PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
+        rapporteer(kNietVoltooid);
+        BerekeningGestopt gestopt(e.message(), e.title(), e.kind());
+        gestopt.addFollowUp(kNietVoltooid);
+        throw gestopt;
+    }
     m_engineFouten = rekenaar.GetFouten();
     m_zonderGegevens = rekenaar.IsUitslagGeschreven() && rekenaar.GetAantalVerzoeken() == 0;
     if (!getotaliseerd)
@@ -394,12 +425,12 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
     Table &lossingen = m_ctx.dm.tbLossingen;
     int prijsverhouding = 0;
     if (!lossingen.findKey({m_vluchtcode})) {
-        stop(QStringLiteral("Geen lossingsgegevens gevonden"));
+        meld(QStringLiteral("Geen lossingsgegevens gevonden"));
         gestopt = true;
     } else {
         prijsverhouding = lossingen.integer(QStringLiteral("Prijsverhouding"));
         if (prijsverhouding == 0) {
-            stop(QStringLiteral("Geen prijsverhouding ingegeven voor deze vlucht in de lossingsgevens"));
+            meld(QStringLiteral("Geen prijsverhouding ingegeven voor deze vlucht in de lossingsgevens"));
             gestopt = true;
         }
     }
@@ -411,7 +442,7 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
     }
 
     if (!uitslagBerekend)
-        stop(QStringLiteral("Het berekenen van de uitslag kon niet worden voltooid!"));
+        meld(kNietVoltooid);
 
     // The lines taken, in ranking order.
     std::vector<const QString *> lijnen;
@@ -425,14 +456,13 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
             const qsizetype fout = KiesMeeVoorGetekend(regels, lijnen);
             if (fout >= 0) {
                 const QStringView get = uitslagveld(regels[fout], U::Getekende);
+                // The points files of an earlier computation would stand
+                // beside this computation's ~uitslag as if they were its own.
+                PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
                 stop(QStringLiteral("Ongeldige waarde voor %1 in bestand ~uitslag\n\nRegel %2 pos. %3")
                          .arg(IsNumeriek(get) ? QStringLiteral("Mee") : QStringLiteral("Get"))
                          .arg(fout + 1)
                          .arg(kUitslagVelden[IsNumeriek(get) ? U::Mee : U::Getekende].positie));
-                // The points files of an earlier computation would stand
-                // beside this computation's ~uitslag as if they were its own.
-                PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
-                return;
             }
         }
     }
@@ -559,14 +589,14 @@ void UitslagBerekening::BerekenPunten(std::vector<UitslagRij> &rijen, bool besta
         // the files of an earlier computation are removed, not left standing.
         const QString gemAfst = inProgrammamap(FileNames::GemAfst);
         if (!QFileInfo::exists(gemAfst)) {
-            stop(QStringLiteral("Bestand ~GemAfst niet gevonden"));
+            meld(QStringLiteral("Bestand ~GemAfst niet gevonden"));
             PuntenTelling::VerwijderBestanden(map, m_vluchtcode);
             return;
         }
         const QStringList regels = readLines(gemAfst);
         const std::optional<int> afstand = regels.isEmpty() ? std::nullopt : StriktGetal(regels.first());
         if (!afstand) {
-            stop(QStringLiteral("Ongeldige gemiddelde afstand in bestand ~GemAfst"));
+            meld(QStringLiteral("Ongeldige gemiddelde afstand in bestand ~GemAfst"));
             PuntenTelling::VerwijderBestanden(map, m_vluchtcode);
             return;
         }
@@ -837,6 +867,10 @@ QStringList ControleerUitslag(AppContext &context, const QString &vluchtcode)
     UitslagBerekening berekening(context);
     berekening.InitUitslagModule();
     berekening.SetVluchtcode(vluchtcode);
-    berekening.BerekenUitslag(false);
+    try {
+        berekening.BerekenUitslag(false);
+    } catch (const KorvelError &) {
+        // Its line stands in the report, which the caller shows.
+    }
     return berekening.GetFoutrapport();
 }

@@ -23,8 +23,9 @@ class ProgressSink;
 //
 // Every stop ends with a line in the error report, so a caller that
 // computes silently (the W export, the send) refuses the flight when the
-// report has lines. Messages are shown through the message service as the
-// window shows them, silent or not.
+// report has lines. A stop is thrown as KorvelError once the report is
+// written; the warnings after which the computation goes on are shown
+// through the message service, silent or not.
 class UitslagBerekening
 {
 public:
@@ -46,7 +47,9 @@ public:
     const QString &GetVluchtcode() const { return m_vluchtcode; }
 
     // The whole computation. The flag tells a shown computation from a silent
-    // check; both run the same steps.
+    // check; both run the same steps. A stop throws KorvelError after the
+    // report (and "~fouten") holds its line; the state getters below then
+    // tell what was done.
     void BerekenUitslag(bool toon);
     void HerberekenUitslag() { BerekenUitslag(true); }
 
@@ -142,7 +145,13 @@ private:
     // The poules, the prize distribution and the payment statement.
     void BerekenPoules(std::vector<UitslagRij> &rijen);
     void schrijfRijen(const std::vector<UitslagRij> &rijen);
-    void stop(const QString &melding, const QString &titel = QString());
+    // A line of the report for a message: its line breaks become blanks.
+    void rapporteer(const QString &melding);
+    // A message after which the computation goes on, with its report line.
+    void meld(const QString &melding);
+    // The end of the computation: the report line, then the message thrown
+    // (as told already when gemeld is set).
+    [[noreturn]] void stop(const QString &melding, bool gemeld = false);
     void status(const QString &tekst);
     QString inProgrammamap(const QString &naam) const;
     QString inDatamap(const QString &naam) const;
@@ -201,5 +210,6 @@ private:
 // The silent check before a flight leaves the program (the W export, the
 // send): computes the flight's result as the result window would and returns
 // its error report; an empty report means the flight computed without
-// remark.
+// remark. A stop is not shown here: its line is in the report, which the
+// caller shows.
 QStringList ControleerUitslag(AppContext &context, const QString &vluchtcode);

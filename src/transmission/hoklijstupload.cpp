@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kWachtNaVerwijderen = 500;
+// What follows every failure of the upload.
+const QString kNietGelukt = QStringLiteral("Uploaden niet gelukt!");
 
 // What a character becomes in a value for the service; none for the
 // characters that stay as they are.
@@ -217,26 +219,33 @@ void HoklijstUpload::PostHoklijsten(const Table &register_, const UploadAccount 
 
 void HoklijstUpload::UploadHoklijsten(const Table &register_, const UploadAccount &account)
 {
-    if (!account.IsCompleet(true)) {
-        m_msg.showMessage(GeenUploadAccountTekst());
-        return;
-    }
+    if (!account.IsCompleet(true))
+        throw MeldingsFout(GeenUploadAccountTekst());
     VerwijderBestand(QString(), FileNames::HokUploadAntwoord);
     VerwijderBestand(QString(), FileNames::HokUploadLog);
     m_mislukt = false;
     PostHoklijsten(register_, account);
     const int status = m_poster.StatusCode();
+    // The trace is kept whatever the verdict.
+    writeLines(FileNames::UploadStatusLog, m_log);
     if (status != 200) {
         m_mislukt = true;
-        if (status == 404)
-            m_msg.inform(QStringLiteral("Uploaden hoklijsten is mislukt!\n\nFoutcode: %1\n\nControleer uw "
-                                        "internetverbinding")
-                             .arg(status),
-                         QStringLiteral("Upload error"), MessageService::Kind::Error);
-        else
-            m_msg.inform(QStringLiteral("Uploaden hoklijsten is mislukt!\n\nFout code: %1").arg(status),
-                         QStringLiteral("Upload fout"), MessageService::Kind::Error);
+        KorvelError fout = status == 404
+                               ? KorvelError(QStringLiteral("Uploaden hoklijsten is mislukt!\n\nFoutcode: %1\n\n"
+                                                            "Controleer uw internetverbinding")
+                                                 .arg(status),
+                                             QStringLiteral("Upload error"), MessageService::Kind::Error)
+                               : KorvelError(
+                                     QStringLiteral("Uploaden hoklijsten is mislukt!\n\nFout code: %1").arg(status),
+                                     QStringLiteral("Upload fout"), MessageService::Kind::Error);
+        fout.addFollowUp(kNietGelukt);
+        throw fout;
     }
-    writeLines(FileNames::UploadStatusLog, m_log);
-    m_msg.showMessage(m_mislukt ? QStringLiteral("Uploaden niet gelukt!") : QStringLiteral("Uploaden voltooid"));
+    if (m_mislukt) {
+        // The post told why on its way.
+        AbortError fout;
+        fout.addFollowUp(kNietGelukt);
+        throw fout;
+    }
+    m_msg.showMessage(QStringLiteral("Uploaden voltooid"));
 }

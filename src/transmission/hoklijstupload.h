@@ -36,8 +36,11 @@ public:
     // ring year or ring number are left out. Returns the number of lines.
     static int SchrijfBody(QIODevice &body, const Table &register_, const QString &extra);
 
-    // The whole upload with its messages for the user and the trace saved.
-    // Throws KorvelError when the body cannot be made (no closing message).
+    // The whole upload with the trace saved, then the verdict: "Uploaden
+    // voltooid", or a KorvelError in its box followed by "Uploaden niet
+    // gelukt!" (an AbortError followed by it when the post told why on its
+    // way). Throws KorvelError when the body cannot be made (no closing
+    // message).
     void UploadHoklijsten(const Table &register_, const UploadAccount &account);
 
     bool UploadMislukt() const { return m_mislukt; }

@@ -22,7 +22,7 @@ constexpr int kWachtNaVerwijderen = 500;
 
 } // namespace
 
-bool UitslagUpload::WeigerVeld(MessageService &messages, const UitslagGegevens &g)
+void UitslagUpload::EisVelden(const UitslagGegevens &g)
 {
     const std::pair<const char *, const QString *> velden[] = {
         {"Vereniging", &g.vereniging},
@@ -35,13 +35,10 @@ bool UitslagUpload::WeigerVeld(MessageService &messages, const UitslagGegevens &
     };
     for (const auto &[naam, waarde] : velden) {
         const QString weigering = lineTextRefusal(QString::fromLatin1(naam), *waarde);
-        if (!weigering.isEmpty()) {
-            messages.inform(weigering + QStringLiteral("\n\nHet uploaden wordt niet uitgevoerd."),
-                            QStringLiteral("Upload fout"), MessageService::Kind::Error);
-            return true;
-        }
+        if (!weigering.isEmpty())
+            throw KorvelError(weigering + QStringLiteral("\n\nHet uploaden wordt niet uitgevoerd."),
+                              QStringLiteral("Upload fout"), MessageService::Kind::Error);
     }
-    return false;
 }
 
 int UitslagUpload::PostUitslagBestand(const UitslagGegevens &g, const UploadAccount &account)
@@ -49,13 +46,11 @@ int UitslagUpload::PostUitslagBestand(const UitslagGegevens &g, const UploadAcco
     if (!findIgnoringCase(QString(), FileNames::TstUdpBestand).isEmpty()) {
         const bool weg = VerwijderBestand(QString(), FileNames::TstUdpBestand);
         QThread::msleep(kWachtNaVerwijderen);
-        if (!weg || !findIgnoringCase(QString(), FileNames::TstUdpBestand).isEmpty()) {
-            m_msg.inform(QStringLiteral("Het tijdelijke bestand \"") + FileNames::TstUdpBestand +
-                             QStringLiteral("\" kon niet worden verwijderd!\nSluit Korvel af, verwijder het bestand "
-                                            "handmatig uit de Korvel-map en probeer het opnieuw."),
-                         QStringLiteral("Waarschuwing!"), MessageService::Kind::Error);
-            return 21;
-        }
+        if (!weg || !findIgnoringCase(QString(), FileNames::TstUdpBestand).isEmpty())
+            throw KorvelError(QStringLiteral("Het tijdelijke bestand \"") + FileNames::TstUdpBestand +
+                                  QStringLiteral("\" kon niet worden verwijderd!\nSluit Korvel af, verwijder het "
+                                                 "bestand handmatig uit de Korvel-map en probeer het opnieuw."),
+                              QStringLiteral("Waarschuwing!"), MessageService::Kind::Error);
     }
     Uploadbody body(FileNames::TstUdpBestand);
     m_log.clear();
@@ -118,15 +113,13 @@ int UitslagUpload::BeoordeelAntwoord(const QStringList &antwoord, QString &regel
 
 void UitslagUpload::UploadUitslag(const UitslagGegevens &g, const UploadAccount &account)
 {
-    if (!account.IsCompleet(false)) {
-        m_msg.showMessage(GeenUploadAccountTekst());
-        return;
-    }
-    if (WeigerVeld(m_msg, g))
-        return;
-    if (PostUitslagBestand(g, account) == 21)
-        return;
+    if (!account.IsCompleet(false))
+        throw MeldingsFout(GeenUploadAccountTekst());
+    EisVelden(g);
+    PostUitslagBestand(g, account);
     const int status = m_poster.StatusCode();
+    // The trace is kept whatever the verdict.
+    writeLines(FileNames::UploadStatusLog, m_log);
     if (status == 200) {
         QString regel;
         if (BeoordeelAntwoord(m_antwoord, regel) == 0) {
@@ -139,18 +132,17 @@ void UitslagUpload::UploadUitslag(const UitslagGegevens &g, const UploadAccount 
             tekst += QStringLiteral("\nControleer de informatie in deze mail zorgvuldig.");
             m_msg.inform(tekst, QStringLiteral("Uploaden voltooid!"), MessageService::Kind::Information);
         } else {
-            m_msg.inform(regel + QStringLiteral("\n\nIndien het uploaden niet lukt probeer dan te verzenden per email "
-                                                "of te uploaden via de website."),
-                         QStringLiteral("Uploaden mislukt!"), MessageService::Kind::Error);
+            throw KorvelError(regel + QStringLiteral("\n\nIndien het uploaden niet lukt probeer dan te verzenden per "
+                                                     "email of te uploaden via de website."),
+                              QStringLiteral("Uploaden mislukt!"), MessageService::Kind::Error);
         }
     } else if (status == 404) {
-        m_msg.inform(QStringLiteral("Uploaden udp-bestand is mislukt!\n\nFoutcode: %1\n\nControleer uw "
-                                    "internetverbinding")
-                         .arg(status),
-                     QStringLiteral("Upload error"), MessageService::Kind::Error);
+        throw KorvelError(QStringLiteral("Uploaden udp-bestand is mislukt!\n\nFoutcode: %1\n\nControleer uw "
+                                         "internetverbinding")
+                              .arg(status),
+                          QStringLiteral("Upload error"), MessageService::Kind::Error);
     } else {
-        m_msg.inform(QStringLiteral("Uploaden udp-bestand is mislukt!\n\nFout code: %1").arg(status),
-                     QStringLiteral("Upload fout"), MessageService::Kind::Error);
+        throw KorvelError(QStringLiteral("Uploaden udp-bestand is mislukt!\n\nFout code: %1").arg(status),
+                          QStringLiteral("Upload fout"), MessageService::Kind::Error);
     }
-    writeLines(FileNames::UploadStatusLog, m_log);
 }

@@ -34,18 +34,19 @@ public:
 
     UitslagUpload(MessageService &messages, UploadPoster &poster) : m_msg(messages), m_poster(poster) {}
 
-    // True, after a message naming the field, when a value cannot be sent
-    // as it is: each is one line of the body, in Windows-1252.
-    static bool WeigerVeld(MessageService &messages, const UitslagGegevens &gegevens);
+    // Throws KorvelError naming the field when a value cannot be sent as it
+    // is: each is one line of the body, in Windows-1252.
+    static void EisVelden(const UitslagGegevens &gegevens);
 
-    // The whole upload, with the verdict for the user and the trace saved
-    // afterwards. Throws KorvelError when the package cannot be read or no
-    // answer file arrived after an answered post (no verdict, no trace).
+    // The whole upload, with the trace saved, then the verdict: the success
+    // shown, a refusal or failure thrown as KorvelError in its box. Throws
+    // without a verdict or trace when the package cannot be read or no
+    // answer file arrived after an answered post.
     void UploadUitslag(const UitslagGegevens &gegevens, const UploadAccount &account);
 
     // Builds the body and posts it: 0 when the service answered below 400,
-    // -1 when the post failed, 21 when an old body file could not be removed
-    // (after its warning; nothing was sent).
+    // -1 when the post failed. Throws KorvelError, sending nothing, when an
+    // old body file cannot be removed.
     int PostUitslagBestand(const UitslagGegevens &gegevens, const UploadAccount &account);
 
     // Judges the answer lines: 0 when a line says the upload is complete

@@ -3,6 +3,7 @@
 
 #include "transmission/zenduitslag.h"
 
+#include "base/errors.h"
 #include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/textfile.h"
@@ -17,7 +18,7 @@
 
 namespace {} // namespace
 
-bool ZendUitslag::ControleerRingnummers()
+void ZendUitslag::ControleerRingnummers()
 {
     TDM &dm = m_ctx.dm;
     const bool trainingsvlucht = m_vluchtcode.left(1).toUpper() == QLatin1String("T");
@@ -48,15 +49,13 @@ bool ZendUitslag::ControleerRingnummers()
                              .arg(ontbrekend)
                              .arg(Lidnummer::Uit(lidnummer).Weergave());
     }
-    if (meldingen.isEmpty())
-        return true;
-    m_ctx.msg.inform(meldingen.join(QLatin1Char('\n')), QStringLiteral("Waarschuwing!"), MessageService::Kind::Error);
-    return false;
+    if (!meldingen.isEmpty())
+        throw KorvelError(meldingen.join(QLatin1Char('\n')), QStringLiteral("Waarschuwing!"),
+                          MessageService::Kind::Error);
 }
 
-bool ZendUitslag::ControleerUdpBestand(const QString &pad)
+void ZendUitslag::ControleerUdpBestand(const QString &pad)
 {
-    MessageService &msg = m_ctx.msg;
     QStringList regels = readLines(pad);
     TUDPRec::SorteerUDP(regels);
     const UdpLayout::Veld &naamVeld = UdpLayout::Record1().veld(u"Naam");
@@ -68,21 +67,21 @@ bool ZendUitslag::ControleerUdpBestand(const QString &pad)
     QString meeTekst;
     int mee = 0;
     int duifregels = 0;
-    bool goed = true;
+    // The faults of the line that stops the check, in the order found.
+    QStringList fouten;
     // The participant before: more pigeon lines than pigeons basketed.
     const auto controleerDuifregels = [&]() {
         if (duifregels <= mee)
             return;
-        msg.showMessage(QStringLiteral("UDP4-fout lidnummer %1\n\nEr zijn meer ringnummers aanwezig dan totaal aantal "
-                                       "ingekorfde duiven!\n\nIngekorfd: %2\n\nAantal duifregels: %3")
-                            .arg(lid)
-                            .arg(mee)
-                            .arg(duifregels));
-        goed = false;
+        fouten << (QStringLiteral("UDP4-fout lidnummer %1\n\nEr zijn meer ringnummers aanwezig dan totaal aantal "
+                                  "ingekorfde duiven!\n\nIngekorfd: %2\n\nAantal duifregels: %3")
+                       .arg(lid)
+                       .arg(mee)
+                       .arg(duifregels));
     };
 
     for (const QString &regel : std::as_const(regels)) {
-        if (!goed)
+        if (!fouten.isEmpty())
             break;
         const QChar soort = regel.isEmpty() ? QChar() : regel[0];
         if (soort == QLatin1Char('1')) {
@@ -93,8 +92,7 @@ bool ZendUitslag::ControleerUdpBestand(const QString &pad)
             mee = IsNumeriek(meeTekst) ? meeTekst.toInt() : 0;
             const QString lidnr = Lidnummer::Uit(lid).lidnr;
             if (lidnr == QLatin1String("0000") || lidnr == QLatin1String("8888")) {
-                msg.showMessage(QStringLiteral("UDP1-fout lidnummer %1\n\nDit lidnummer is niet toegestaan!").arg(lid));
-                goed = false;
+                fouten << QStringLiteral("UDP1-fout lidnummer %1\n\nDit lidnummer is niet toegestaan!").arg(lid);
             }
             if (r.HeeftInvliegduiven()) {
                 if (m_invliegregels.isEmpty())
@@ -112,34 +110,33 @@ bool ZendUitslag::ControleerUdpBestand(const QString &pad)
         } else if (soort == QLatin1Char('2')) {
             const TUDP2Rec r(regel);
             if (r.GetLidnummer() != lid) {
-                msg.showMessage(
-                    QStringLiteral("UDP2-fout lidnummer %1\n\nGeen UDP1-record gevonden voor dit lidnummer!")
-                        .arg(r.GetLidnummer()));
-                goed = false;
+                fouten << (QStringLiteral("UDP2-fout lidnummer %1\n\nGeen UDP1-record gevonden voor dit lidnummer!")
+                               .arg(r.GetLidnummer()));
             }
             if (r.GetMee() > meeTekst) {
-                msg.showMessage(QStringLiteral("UDP2-fout lidnummer %1\n\nAantal duiven op niveau %2 is groter dan het "
-                                               "totaal aantal ingekorfde duiven!")
-                                    .arg(r.GetLidnummer(), r.GetNiveau()));
-                goed = false;
+                fouten << (QStringLiteral("UDP2-fout lidnummer %1\n\nAantal duiven op niveau %2 is groter dan het "
+                                          "totaal aantal ingekorfde duiven!")
+                               .arg(r.GetLidnummer(), r.GetNiveau()));
             }
         } else if (soort == QLatin1Char('4')) {
             const TUDP4Rec r(regel);
             if (r.GetLidnummer() != lid) {
-                msg.showMessage(
-                    QStringLiteral("UDP4-fout lidnummer %1\n\nGeen UDP1-record gevonden voor dit lidnummer!")
-                        .arg(r.GetLidnummer()));
-                goed = false;
+                fouten << (QStringLiteral("UDP4-fout lidnummer %1\n\nGeen UDP1-record gevonden voor dit lidnummer!")
+                               .arg(r.GetLidnummer()));
             }
             if (r.GetGetekende() > meeTekst) {
-                msg.showMessage(QStringLiteral("UDP4-fout lidnummer %1 getekende %2\n\nGetekende is groter dan aantal "
-                                               "ingekorfde duiven!")
-                                    .arg(r.GetLidnummer(), r.GetGetekende()));
-                goed = false;
+                fouten << (QStringLiteral("UDP4-fout lidnummer %1 getekende %2\n\nGetekende is groter dan aantal "
+                                          "ingekorfde duiven!")
+                               .arg(r.GetLidnummer(), r.GetGetekende()));
             }
             ++duifregels;
         }
     }
     controleerDuifregels();
-    return goed;
+    if (fouten.isEmpty())
+        return;
+    KorvelError fout = MeldingsFout(fouten.takeFirst());
+    for (const QString &verder : std::as_const(fouten))
+        fout.addFollowUp(verder);
+    throw fout;
 }

@@ -118,47 +118,39 @@ void ZendUitslag::Herstel()
     m_inzending = Inzending::Geen;
 }
 
-ZendUitslag::Lading ZendUitslag::LaadVlucht()
+void ZendUitslag::LaadVlucht()
 {
-    MessageService &msg = m_ctx.msg;
     // The code names files from here on.
-    if (!TUdp::ControleerVluchtcode(m_vluchtcode, msg))
-        return Lading::Ontbreekt;
+    TUdp::EisVluchtcode(m_vluchtcode);
     const QString groep = modus();
     const QString naam = VluchtbestandNaam(m_vluchtcode);
     if (groep != kN && groep != kZ &&
         (!findIgnoringCase(Hoofd::Datamap(kN), naam).isEmpty() || !findIgnoringCase(Hoofd::Datamap(kZ), naam).isEmpty())) {
-        msg.inform(QStringLiteral("U probeert een verenigingsbestand in te zenden \n"
-                                  "terwijl er ook een NIC of ZLU-bestand \n"
-                                  "voor deze vlucht bestaat!\n"
-                                  "Dit is niet toegestaan! \n\n"
-                                  "U dient alle liefhebbers, zowel die van uw eigen vereniging \n"
-                                  "als de gastleden in te sturen vanuit de N-module \n"
-                                  "of de Z-module!  \n\n"
-                                  "Het scherm wordt daarom afgesloten."),
-                   QStringLiteral("Fout! Inzending vanuit V-module niet toegestaan voor deze vlucht!"),
-                   MessageService::Kind::Error);
-        return Lading::Geweigerd;
+        throw VluchtGeweigerd(QStringLiteral("U probeert een verenigingsbestand in te zenden \n"
+                                             "terwijl er ook een NIC of ZLU-bestand \n"
+                                             "voor deze vlucht bestaat!\n"
+                                             "Dit is niet toegestaan! \n\n"
+                                             "U dient alle liefhebbers, zowel die van uw eigen vereniging \n"
+                                             "als de gastleden in te sturen vanuit de N-module \n"
+                                             "of de Z-module!  \n\n"
+                                             "Het scherm wordt daarom afgesloten."),
+                              QStringLiteral("Fout! Inzending vanuit V-module niet toegestaan voor deze vlucht!"),
+                              MessageService::Kind::Error);
     }
     const QString pad = vluchtbestand();
-    if (!QFileInfo::exists(pad)) {
-        msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(QDir::cleanPath(pad)) +
-                        QStringLiteral(" niet gevonden!"));
-        return Lading::Ontbreekt;
-    }
+    if (!QFileInfo::exists(pad))
+        throw MeldingsFout(QStringLiteral("Bestand ") + QDir::toNativeSeparators(QDir::cleanPath(pad)) +
+                           QStringLiteral(" niet gevonden!"));
     m_udp.InitLezen();
     m_status.status(QStringLiteral("Laden vlucht ..."));
-    if (!m_udp.LeesUDP(pad)) {
-        // Nothing of a half-read flight is sent.
-        ToonFout(msg, KorvelError(m_udp.GetStatus()));
-        return Lading::Ontbreekt;
-    }
+    // Nothing of a half-read flight is sent.
+    if (!m_udp.LeesUDP(pad))
+        throw KorvelError(m_udp.GetStatus());
     m_status.status(QStringLiteral("Vlucht opslaan..."));
     for (DataSource *ds : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})
         ds->setEnabled(true);
     m_status.status(QStringLiteral("Vlucht geladen..."));
     m_vluchtGeladen = true;
-    return Lading::Geladen;
 }
 
 // ----- the package ---------------------------------------------------------------------------
@@ -183,11 +175,9 @@ QString ZendUitslag::Pakketpad() const
     return tmpPad(Pakketnaam());
 }
 
-bool ZendUitslag::MaakVerzendbestand()
+void ZendUitslag::MaakVerzendbestand()
 {
-    MessageService &msg = m_ctx.msg;
-    if (!TUdp::ControleerVluchtcode(m_vluchtcode, msg))
-        return false;
+    TUdp::EisVluchtcode(m_vluchtcode);
     if (modus() == kZ) {
         QString fout;
         if (!m_vluchtcode.startsWith(kZ))
@@ -195,50 +185,49 @@ bool ZendUitslag::MaakVerzendbestand()
         else if (!(m_vluchtcode >= QLatin1String("Z91") && m_vluchtcode <= QLatin1String("Z98")) &&
                  !(m_vluchtcode >= QLatin1String("Z24") && m_vluchtcode <= QLatin1String("Z31")))
             fout = m_vluchtcode + QStringLiteral(" is geen geldige ZLU-vluchtcode!");
-        if (!fout.isEmpty()) {
-            msg.inform(fout, QStringLiteral("Geen geldige vluchtcode"), MessageService::Kind::Error);
-            return false;
-        }
+        if (!fout.isEmpty())
+            throw KorvelError(fout, QStringLiteral("Geen geldige vluchtcode"), MessageService::Kind::Error);
     }
     // The club number names every file of the package.
     const QString vernr = m_ctx.hoofd.GetVerenigingsnummer();
-    if (!isValidStoredValue(StoredField::Vernr, vernr)) {
-        ToonFout(msg, InvalidStoredValue(StoredField::Vernr, vernr, FileNames::Installatie));
-        return false;
-    }
+    if (!isValidStoredValue(StoredField::Vernr, vernr))
+        throw InvalidStoredValue(StoredField::Vernr, vernr, FileNames::Installatie);
     m_bestandsVernr = UdpClubnummerInNaam(vernr, moduleLetter());
-    if (!ControleerRingnummers())
-        return false;
+    ControleerRingnummers();
     switch (m_inzending) {
     case Inzending::Deelname:
-        return maakDeelnamebestand();
+        maakDeelnamebestand();
+        return;
     case Inzending::Wedvlucht:
-        return maakWedvluchtbestand();
+        maakWedvluchtbestand();
+        return;
     case Inzending::Geen:
         break;
     }
-    return false;
+    throw AbortError();
 }
 
-bool ZendUitslag::schrijfUdp(const QString &pad, const QString &soort)
+void ZendUitslag::schrijfUdp(const QString &pad, const QString &soort)
 {
     // A file of an earlier send is never checked or packed for this one.
     if (!VerwijderBestand(FileNames::TmpFolder, QFileInfo(pad).fileName()))
         throw FileError(QStringLiteral("Het bestand %1 kon niet worden vervangen.").arg(pad));
-    return m_udp.MaakUDP(pad, m_vluchtcode, soort, moduleLetter());
+    // The writer said why it wrote nothing.
+    if (!m_udp.MaakUDP(pad, m_vluchtcode, soort, moduleLetter()))
+        throw AbortError();
 }
 
-bool ZendUitslag::zonderSchrijffouten(Zandloper &zandloper)
+void ZendUitslag::zonderSchrijffouten(Zandloper &zandloper)
 {
     const QStringList fouten = m_udp.GetFoutLijst2();
     if (fouten.isEmpty())
-        return true;
+        return;
     zandloper.uit();
     m_schermen.ToonFoutlijst(fouten);
-    return false;
+    throw AbortError();
 }
 
-bool ZendUitslag::pakIn(const QStringList &bestanden)
+void ZendUitslag::pakIn(const QStringList &bestanden)
 {
     const QString pakket = Pakketpad();
     try {
@@ -250,10 +239,8 @@ bool ZendUitslag::pakIn(const QStringList &bestanden)
             leden << ZipMember{QFileInfo(pad).fileName(), {}, pad};
         writeZip(pakket, leden);
     } catch (const FileError &) {
-        m_ctx.msg.showMessage(QStringLiteral("Bestanden konden niet worden ingepakt"));
-        return false;
+        throw MeldingsFout(QStringLiteral("Bestanden konden niet worden ingepakt"));
     }
-    return true;
 }
 
 void ZendUitslag::schrijfKostenbestand(const Kostenopgave &kosten)
@@ -261,22 +248,22 @@ void ZendUitslag::schrijfKostenbestand(const Kostenopgave &kosten)
     writeLines(tmpPad(kostenbestand()), {kosten.Regel()});
 }
 
-bool ZendUitslag::maakDeelnamebestand()
+void ZendUitslag::maakDeelnamebestand()
 {
     MessageService &msg = m_ctx.msg;
     const bool vrachtbrief = m_ctx.instellingen.chkVrachtbrieven;
     if (vrachtbrief && !m_schermen.ToonVrachtbrief(m_vluchtcode))
-        return false;
+        throw AbortError();
     Zandloper zandloper(m_schermen);
+    // The writer said why it wrote nothing.
     if (!m_udp.MaakUDP(vluchtbestand(), m_vluchtcode, QStringLiteral("D"), moduleLetter()))
-        return false;
+        throw AbortError();
     QDir().mkpath(FileNames::TmpFolder);
     const QString dBestand = tmpPad(
         UdpBestandsnaam(QStringLiteral("D"), m_vluchtcode, m_ctx.hoofd.GetVerenigingsnummer(), moduleLetter()));
-    if (!schrijfUdp(dBestand, QStringLiteral("D")) || !zonderSchrijffouten(zandloper))
-        return false;
-    if (!ControleerUdpBestand(dBestand))
-        return false;
+    schrijfUdp(dBestand, QStringLiteral("D"));
+    zonderSchrijffouten(zandloper);
+    ControleerUdpBestand(dBestand);
     QStringList bestanden{dBestand};
     // The note of this flight only when the settings ask for one: an old
     // note of the same code never goes along.
@@ -287,8 +274,7 @@ bool ZendUitslag::maakDeelnamebestand()
                           {StoredField::Vluchtcode, m_vluchtcode},
                           {StoredField::Vernr, m_ctx.hoofd.GetVerenigingsnummer(), FileNames::Installatie},
                           QStringLiteral(".CSV")}));
-    if (!pakIn(bestanden))
-        return false;
+    pakIn(bestanden);
     zandloper.uit();
     if (m_udp.GetAantalConstateringen() > 0 &&
         msg.ask(QStringLiteral("U zendt een Deelname-bestand in terwijl er al\n\n"
@@ -298,43 +284,38 @@ bool ZendUitslag::maakDeelnamebestand()
                                "Wilt u toch doorgaan?"),
                 QStringLiteral("Waarschuwing!"), MessageService::Kind::Error,
                 MessageService::Yes | MessageService::No) != MessageService::Yes)
-        return false;
+        throw AbortError();
     if (!m_invliegregels.isEmpty()) {
         const QString tekst = (m_invliegregels + QStringList{QStringLiteral("\nIs dit akkoord?")}).join(QLatin1Char('\n'));
         if (msg.ask(tekst, QStringLiteral("Controle invliegduiven"), MessageService::Kind::Warning,
                     MessageService::Yes | MessageService::No) != MessageService::Yes)
-            return false;
+            throw AbortError();
     }
-    return true;
 }
 
-bool ZendUitslag::maakWedvluchtbestand()
+void ZendUitslag::maakWedvluchtbestand()
 {
     MessageService &msg = m_ctx.msg;
     const std::optional<Kostenopgave> kosten = m_schermen.ToonControleGegevens(m_vluchtcode, m_losdatum);
     if (!kosten)
-        return false;
+        throw AbortError();
     Zandloper zandloper(m_schermen);
     QDir().mkpath(FileNames::TmpFolder);
     const QString wBestand = tmpPad(
         UdpBestandsnaam(QStringLiteral("W"), m_vluchtcode, m_ctx.hoofd.GetVerenigingsnummer(), moduleLetter()));
-    if (!schrijfUdp(wBestand, QStringLiteral("W")) || !zonderSchrijffouten(zandloper))
-        return false;
+    schrijfUdp(wBestand, QStringLiteral("W"));
+    zonderSchrijffouten(zandloper);
     const QStringList rapport = m_uitslagcontrole(m_vluchtcode);
     zandloper.uit();
     // A computation that was refused (no release time, no flight file) says
-    // so in its report as well: no race package without a clean result.
-    if (!rapport.isEmpty()) {
-        msg.inform(Vluchtexport::WFoutmelding(m_vluchtcode, rapport), QStringLiteral("Waarschuwing!"),
-                   MessageService::Kind::Error);
-        return false;
-    }
-    if (!ControleerUdpBestand(wBestand))
-        return false;
+    // so in its report: no race package without a clean result.
+    if (!rapport.isEmpty())
+        throw KorvelError(Vluchtexport::WFoutmelding(m_vluchtcode, rapport), QStringLiteral("Waarschuwing!"),
+                          MessageService::Kind::Error);
+    ControleerUdpBestand(wBestand);
     const QString ksBestand = tmpPad(kostenbestand());
     schrijfKostenbestand(*kosten);
-    if (!pakIn({wBestand, ksBestand}))
-        return false;
+    pakIn({wBestand, ksBestand});
     if (m_udp.GetAantalConstateringen() == 0 &&
         msg.ask(QStringLiteral("U zendt een Wedvlucht-bestand in terwijl er geen\n\n"
                                "enkele constatering is opgenomen in deze vlucht!!\n\n"
@@ -343,8 +324,7 @@ bool ZendUitslag::maakWedvluchtbestand()
                                "Wilt u toch doorgaan?"),
                 QStringLiteral("Waarschuwing!"), MessageService::Kind::Error,
                 MessageService::Yes | MessageService::No) != MessageService::Yes)
-        return false;
-    return true;
+        throw AbortError();
 }
 
 // ----- the buttons ---------------------------------------------------------------------------
@@ -352,10 +332,7 @@ bool ZendUitslag::maakWedvluchtbestand()
 void ZendUitslag::OpslaanNaar(const QString &map)
 {
     MessageService &msg = m_ctx.msg;
-    if (!MaakVerzendbestand()) {
-        msg.showMessage(QStringLiteral("Er is geen verzendbestand aangemaakt"));
-        return;
-    }
+    maakMetVervolg(QStringLiteral("Er is geen verzendbestand aangemaakt"));
     if (msg.ask(QStringLiteral("Bestanden schrijven naar map ") + QDir::toNativeSeparators(map) + QStringLiteral(" ?"),
                 QStringLiteral("Opslaan naar schijf"), MessageService::Kind::Plain,
                 MessageService::Ok | MessageService::Cancel, MessageService::Ok) != MessageService::Ok)
@@ -363,10 +340,10 @@ void ZendUitslag::OpslaanNaar(const QString &map)
     try {
         writeBytesAtomic(QDir(map).filePath(Pakketnaam()), readBytes(Pakketpad()));
     } catch (const FileError &) {
-        msg.inform(QStringLiteral("Er kon niet naar dit station worden geschreven"), QStringLiteral("Schrijffout!"),
-                   MessageService::Kind::Error);
-        msg.showMessage(QStringLiteral("Fout bij schrijven bestanden !!! "));
-        return;
+        KorvelError fout(QStringLiteral("Er kon niet naar dit station worden geschreven"),
+                         QStringLiteral("Schrijffout!"), MessageService::Kind::Error);
+        fout.addFollowUp(QStringLiteral("Fout bij schrijven bestanden !!! "));
+        throw fout;
     }
     msg.showMessage(QStringLiteral("Schrijven bestanden gereed "));
 }
@@ -391,10 +368,8 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
     }
 
     // What is sent must be settled before anything is built.
-    if (!account.IsCompleet(false)) {
-        msg.showMessage(GeenUploadAccountTekst());
-        return;
-    }
+    if (!account.IsCompleet(false))
+        throw MeldingsFout(GeenUploadAccountTekst());
     const Hoofd &hoofd = m_ctx.hoofd;
     UitslagGegevens gegevens{
         hoofd.GetVerenigingsnummer(),
@@ -404,17 +379,13 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
         {RechtsGetrimd(inst.edUplUdpReply1), RechtsGetrimd(inst.edUplUdpReply2), RechtsGetrimd(inst.edUplUdpReply3)},
         hoofd.GetVersie(),
         {}};
-    if (UitslagUpload::WeigerVeld(msg, gegevens))
-        return;
+    UitslagUpload::EisVelden(gegevens);
 
     VerwijderBestand(QString(), FileNames::UploadUdpAntwoord);
     VerwijderBestand(QString(), FileNames::UploadUdpKopie);
-    if (!MaakVerzendbestand()) {
-        msg.showMessage(QStringLiteral("Er is geen bestand geupload"));
-        return;
-    }
+    maakMetVervolg(QStringLiteral("Er is geen bestand geupload"));
     if (modus() == kN && m_aantalGastleden == 0) {
-        msg.inform(
+        throw KorvelError(
             QStringLiteral("Dit bestand bevat geen gastleden!\n\nU kunt alleen gebruik maken van de N-module als "
                            "er naast de eigen leden tevens gastleden zijn!\n\nHet uploaden wordt niet "
                            "uitgevoerd!\n\n") +
@@ -423,10 +394,19 @@ void ZendUitslag::Uploaden(const UploadAccount &account)
                 QStringLiteral("Verzend de vlucht daarna vanuit de V-module."),
             QStringLiteral("Fout! Inzending vanuit N-module niet toegestaan zonder gastleden!"),
             MessageService::Kind::Error);
-        return;
     }
     gegevens.pakket = Pakketpad();
     UitslagUpload(msg, m_poster).UploadUitslag(gegevens, account);
+}
+
+void ZendUitslag::maakMetVervolg(const QString &vervolg)
+{
+    try {
+        MaakVerzendbestand();
+    } catch (KorvelError &e) {
+        e.addFollowUp(vervolg);
+        throw;
+    }
 }
 
 void ZendUitslag::RuimOp()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/errors.h"
 #include "transmission/uploadposter.h"
 #include "udp/tudp.h"
 
@@ -22,6 +23,14 @@ struct Kostenopgave
     QString kostenLiefh; // euro cents per fancier
     QString aantalBoxen;
     QString Regel() const { return kostenDuif + kostenLiefh + aantalBoxen; }
+};
+
+// The refusal of a flight that the send may not take from this mode; the
+// dialog closes after its box.
+class VluchtGeweigerd : public KorvelError
+{
+public:
+    using KorvelError::KorvelError;
 };
 
 // What sending a flight asks of the screens around it.
@@ -55,7 +64,6 @@ class ZendUitslag
 {
 public:
     enum class Inzending { Geen = -1, Deelname = 0, Wedvlucht = 1 };
-    enum class Lading { Geladen, Ontbreekt, Geweigerd };
 
     ZendUitslag(AppContext &context, Verzendschermen &schermen, ProgressSink &status);
     ZendUitslag(const ZendUitslag &) = delete;
@@ -79,10 +87,11 @@ public:
     // Back to no flight loaded and no kind chosen.
     void Herstel();
     // Loads the stored flight file of the mode into the flight tables, not
-    // writing it back. Refused outside the modes N and Z when the national
-    // or ZLU basketing centre holds the flight too (after the box that says
-    // so; the dialog then closes).
-    Lading LaadVlucht();
+    // writing it back. Throws KorvelError when the code is no flight code or
+    // the file is missing or cannot be read, and VluchtGeweigerd outside the
+    // modes N and Z when the national or ZLU basketing centre holds the
+    // flight too.
+    void LaadVlucht();
     bool IsVluchtGeladen() const { return m_vluchtGeladen; }
     void SetInzending(Inzending inzending) { m_inzending = inzending; }
     Inzending GetInzending() const { return m_inzending; }
@@ -90,9 +99,11 @@ public:
     bool KnoppenAan() const { return m_vluchtGeladen && m_inzending != Inzending::Geen; }
 
     // ----- the package -----
-    // Builds the package of the chosen kind; true when it was made and every
-    // question was answered with going on.
-    bool MaakVerzendbestand();
+    // Builds the package of the chosen kind. A failed check or write throws
+    // KorvelError; a question answered with stopping, a cancelled screen or
+    // the writer's own message (its error list, a flight that is no
+    // release) throws AbortError.
+    void MaakVerzendbestand();
     // The club number in the send files' names: the own number, 5000 higher
     // in the modes N and Z when it is below 5000.
     QString GetBestandsVernr() const { return m_bestandsVernr; }
@@ -102,20 +113,25 @@ public:
 
     // ----- the checks -----
     // Every participant of the flight tables has a ring number for each
-    // pigeon he basketed (flights whose code begins with "T" excepted); one
-    // box lists those who lack some.
-    bool ControleerRingnummers();
-    // The written file's participant, level and pigeon records agree; stops
-    // at the first line that does not. Counts the guests and lists the
-    // fly-in participants on the way.
-    bool ControleerUdpBestand(const QString &pad);
+    // pigeon he basketed (flights whose code begins with "T" excepted); else
+    // one KorvelError lists those who lack some.
+    void ControleerRingnummers();
+    // The written file's participant, level and pigeon records agree; throws
+    // at the first line that does not, with its first fault as the message
+    // and any further fault of that line following it. Counts the guests
+    // and lists the fly-in participants on the way.
+    void ControleerUdpBestand(const QString &pad);
     int GetAantalGastleden() const { return m_aantalGastleden; }
     const QStringList &GetInvliegregels() const { return m_invliegregels; }
 
     // ----- the buttons -----
-    // "Opslaan naar": the package copied into the folder.
+    // "Opslaan naar": the package copied into the folder. A package that is
+    // not made ends it with "Er is geen verzendbestand aangemaakt" after
+    // the reason.
     void OpslaanNaar(const QString &map);
-    // "Uploaden naar Tordelserver": the package built and uploaded.
+    // "Uploaden naar Tordelserver": the package built and uploaded. A
+    // package that is not made ends it with "Er is geen bestand geupload"
+    // after the reason.
     void Uploaden(const UploadAccount &account);
     // The upload's files, removed when the dialog closes.
     static void RuimOp();
@@ -135,15 +151,18 @@ private:
     QString tmpPad(const QString &naam) const;
     // "KS" + club number in the names + "." + flight code.
     QString kostenbestand() const;
-    bool maakDeelnamebestand();
-    bool maakWedvluchtbestand();
+    void maakDeelnamebestand();
+    void maakWedvluchtbestand();
+    // MaakVerzendbestand; whatever ends it is followed by the message given.
+    void maakMetVervolg(const QString &vervolg);
     class Zandloper;
     // The D- or W-file of the package written by the clock-file engine;
-    // false when the flight is no release (the user has been told).
-    bool schrijfUdp(const QString &pad, const QString &soort);
-    // False, after the viewer showed them, when the last write found errors.
-    bool zonderSchrijffouten(Zandloper &zandloper);
-    bool pakIn(const QStringList &bestanden);
+    // AbortError when the flight is no release (the user has been told).
+    void schrijfUdp(const QString &pad, const QString &soort);
+    // AbortError, after the viewer showed them, when the last write found
+    // errors.
+    void zonderSchrijffouten(Zandloper &zandloper);
+    void pakIn(const QStringList &bestanden);
     void schrijfKostenbestand(const Kostenopgave &kosten);
 
     AppContext &m_ctx;

@@ -137,10 +137,10 @@ bool UdpImport::IsUitTramon() const
     return m_opties.UdpUitTramon && !m_backupmap.isEmpty();
 }
 
-QString UdpImport::Activeer()
+void UdpImport::Activeer()
 {
     m_bestand.clear();
-    m_automatisch = false;
+    m_automatischBestand.clear();
     m_startMogelijk = false;
     m_downloadVlucht.clear();
     LeesOpties();
@@ -149,7 +149,7 @@ QString UdpImport::Activeer()
     m_backupmap = m_ctx.hoofd.GetTramonBackupmap();
     m_opties.UdpUitTramon = m_ctx.instellingen.rgUDPImportMap == 0 && !m_backupmap.isEmpty();
     if (!m_ctx.instellingen.chkUDPActueleVluchtcode)
-        return QString();
+        return;
 
     MessageService &msg = m_ctx.msg;
     Table &lossing = m_ctx.dm.tbLossingen;
@@ -160,19 +160,18 @@ QString UdpImport::Activeer()
     if (code.isEmpty()) {
         msg.inform(QStringLiteral("Er is geen actieve vlucht in het hoofdscherm\n\n") + vervolg,
                    QStringLiteral("Geen actuele vlucht"), MessageService::Kind::Warning);
-        return QString();
+        return;
     }
     const QDate los = QDate::fromString(lossing.str(QStringLiteral("Losdatum")), QStringLiteral("dd-MM-yyyy"));
     const qint64 leeftijd = los.isValid() ? los.daysTo(vandaag()) : 0;
     if (leeftijd > 2) {
         msg.inform(QStringLiteral("De actieve vlucht in het hoofdscherm is geen actuele vlucht\n\n") + vervolg,
                    QStringLiteral("Geen actuele vlucht"), MessageService::Kind::Warning);
-        return QString();
+        return;
     }
     // The code comes from the releases table, the club number from the
     // installation: both are checked before they make a file name.
-    if (!TUdp::ControleerVluchtcode(code, msg))
-        return QString();
+    TUdp::EisVluchtcode(code);
     const QString map = GetStartmap();
     const QString club = m_ctx.hoofd.GetVerenigingsnummer();
     QString gekozen;
@@ -181,7 +180,7 @@ QString UdpImport::Activeer()
         try {
             naam = UdpBestandsnaam(soort, code, club, QStringLiteral("V"));
         } catch (const KorvelError &) {
-            return QString();
+            return;
         }
         const QString pad = findIgnoringCase(map, naam);
         if (!pad.isEmpty() && IsBestandVanDitJaar(pad)) {
@@ -190,23 +189,20 @@ QString UdpImport::Activeer()
         }
     }
     if (gekozen.isEmpty())
-        return QString();
-    m_automatisch = true;
-    if (ControleerBestand(gekozen)) {
-        m_bestand = gekozen;
-        m_startMogelijk = true;
-    }
-    return gekozen;
+        return;
+    m_automatischBestand = gekozen;
+    ControleerBestand(gekozen);
+    m_bestand = gekozen;
+    m_startMogelijk = true;
 }
 
-bool UdpImport::KiesBestand(const QString &pad)
+void UdpImport::KiesBestand(const QString &pad)
 {
-    m_startMogelijk = ControleerBestand(pad);
-    if (m_startMogelijk)
-        m_bestand = pad;
-    else
-        m_bestand.clear();
-    return m_startMogelijk;
+    m_startMogelijk = false;
+    m_bestand.clear();
+    ControleerBestand(pad);
+    m_bestand = pad;
+    m_startMogelijk = true;
 }
 
 bool UdpImport::IsBestandVanDitJaar(const QString &pad)
@@ -230,20 +226,12 @@ void UdpImport::oudFormaat()
                      MessageService::Kind::Warning);
 }
 
-bool UdpImport::ControleerBestand(const QString &pad)
+void UdpImport::ControleerBestand(const QString &pad)
 {
     MessageService &msg = m_ctx.msg;
-    QStringList regels;
-    try {
-        regels = UdpIntern::LeesRegels(pad);
-    } catch (const KorvelError &e) {
-        ToonFout(msg, e.message());
-        return false;
-    }
-    if (regels.isEmpty()) {
-        msg.showMessage(QStringLiteral("Het UDP-bestand is leeg en kan niet worden ingelezen."));
-        return false;
-    }
+    const QStringList regels = UdpIntern::LeesRegels(pad);
+    if (regels.isEmpty())
+        throw MeldingsFout(QStringLiteral("Het UDP-bestand is leeg en kan niet worden ingelezen."));
 
     const QString eerste = regels.first();
     const UdpLayout::Record &record0 = UdpLayout::Record0();
@@ -273,13 +261,12 @@ bool UdpImport::ControleerBestand(const QString &pad)
     else if (formaat == Formaat::Oud)
         code = pad.right(3);
     code = code.toUpper();
-    if (!TUdp::ControleerVluchtcode(code, msg))
-        return false;
+    TUdp::EisVluchtcode(code);
     m_udpLossing.vluchtcode = code;
 
     if (!heeftReleaseRecord(regels)) {
         msg.showMessage(QStringLiteral("Geen lossingsrecord gevonden in UDP-bestand"));
-        return true;
+        return;
     }
     const QString rec0 = releaseRecord(regels);
     const UdpLayout::Record &layout = formaat == Formaat::Oud ? *UdpLayout::LeesLayout(QLatin1Char('0'), u"00") : record0;
@@ -296,49 +283,35 @@ bool UdpImport::ControleerBestand(const QString &pad)
                         QStringLiteral("\n\nDoorgaan met inlezen?"),
                     QStringLiteral("UDP-bestand niet van dit jaar"), MessageService::Kind::Error,
                     MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
-            return false;
+            throw AbortError();
     }
 
     if (m_ctx.hoofd.GetGroep() == QLatin1String("Z")) {
-        if (!code.startsWith(QLatin1Char('Z'))) {
-            msg.inform(QStringLiteral("De Z-module kan alleen voor ZLU-vluchten worden gebruikt!"),
-                       QStringLiteral("Geen geldige vluchtcode"), MessageService::Kind::Error);
-            return false;
-        }
+        const QString titel = QStringLiteral("Geen geldige vluchtcode");
+        if (!code.startsWith(QLatin1Char('Z')))
+            throw KorvelError(QStringLiteral("De Z-module kan alleen voor ZLU-vluchten worden gebruikt!"), titel,
+                              MessageService::Kind::Error);
         const bool reeks1 = code >= QLatin1String("Z91") && code <= QLatin1String("Z98");
         const bool reeks2 = code >= QLatin1String("Z24") && code <= QLatin1String("Z31");
-        if (!reeks1 && !reeks2) {
-            msg.inform(code + QStringLiteral(" is geen geldige ZLU-vluchtcode!"),
-                       QStringLiteral("Geen geldige vluchtcode"), MessageService::Kind::Error);
-            return false;
-        }
+        if (!reeks1 && !reeks2)
+            throw KorvelError(code + QStringLiteral(" is geen geldige ZLU-vluchtcode!"), titel,
+                              MessageService::Kind::Error);
     }
 
-    if (m_opties.LossingenBijwerken && m_lossingImport) {
-        try {
-            m_lossingImport(pad);
-        } catch (const KorvelError &e) {
-            ToonFout(msg, e);
-            return false;
-        }
-    }
-    if (!ToonLossing(code))
-        return false;
-    if (m_verLossing.losdatum != m_udpLossing.losdatum) {
-        msg.showMessage(QStringLiteral("Losdatum UDP komt niet overeen met Lossingsgegevens in verenigingsprogramma"));
-        return false;
-    }
-    return true;
+    if (m_opties.LossingenBijwerken && m_lossingImport)
+        m_lossingImport(pad);
+    ToonLossing(code);
+    if (m_verLossing.losdatum != m_udpLossing.losdatum)
+        throw MeldingsFout(
+            QStringLiteral("Losdatum UDP komt niet overeen met Lossingsgegevens in verenigingsprogramma"));
 }
 
-bool UdpImport::ToonLossing(const QString &vluchtcode)
+void UdpImport::ToonLossing(const QString &vluchtcode)
 {
     Table &lossing = m_ctx.dm.tbLossingen;
     lossing.ensureOpen();
-    if (!lossing.findKey({vluchtcode})) {
-        m_ctx.msg.showMessage(QStringLiteral("Lossingsgegevens van deze vlucht zijn nog niet ingebracht!"));
-        return false;
-    }
+    if (!lossing.findKey({vluchtcode}))
+        throw MeldingsFout(QStringLiteral("Lossingsgegevens van deze vlucht zijn nog niet ingebracht!"));
     m_verLossing.vluchtcode = vluchtcode;
     m_verLossing.losplaats = lossing.str(QStringLiteral("Losplaats"));
     const QString dag = lossing.str(QStringLiteral("LosDag"));
@@ -347,27 +320,18 @@ bool UdpImport::ToonLossing(const QString &vluchtcode)
                                 lossing.str(QStringLiteral("LosJaar"));
     else
         m_verLossing.losdatum.clear();
-    return true;
 }
 
 // ---- The import ------------------------------------------------------------------
 
-bool UdpImport::StartToevoegen(const QString &pad)
+void UdpImport::StartToevoegen(const QString &pad)
 {
     MessageService &msg = m_ctx.msg;
     m_foutlijst.clear();
     const QString code = m_udpLossing.vluchtcode;
-    if (!TUdp::ControleerVluchtcode(code, msg))
-        return false;
+    TUdp::EisVluchtcode(code);
     bezig(true);
     status(QStringLiteral("Laden UDP-bestand ..."));
-    const auto stop = [&](const QString &reden) {
-        bezig(false);
-        status(QStringLiteral("Inlezen UDP-bestand afgebroken"));
-        if (!reden.isEmpty())
-            ToonFout(msg, reden);
-        return false;
-    };
     try {
         if (m_opties.LedenBijwerken && m_ledenImport)
             m_ledenImport(pad);
@@ -375,7 +339,8 @@ bool UdpImport::StartToevoegen(const QString &pad)
         m_udp.InitLezen();
         // A stored flight that cannot be read is not written over.
         if (QFileInfo::exists(opgeslagen) && !m_udp.LeesUDP(opgeslagen))
-            return stop(QStringLiteral("Het opgeslagen vluchtbestand kon niet worden gelezen:\n\n") + m_udp.GetStatus());
+            throw KorvelError(QStringLiteral("Het opgeslagen vluchtbestand kon niet worden gelezen:\n\n") +
+                              m_udp.GetStatus());
 
         if (m_ctx.hoofd.GetGroep() == QLatin1String("N")) {
             const QString club = m_ctx.hoofd.GetVerenigingsnummer();
@@ -391,11 +356,11 @@ bool UdpImport::StartToevoegen(const QString &pad)
                                        "inlezen?"),
                         QStringLiteral("UDP-bestand zonder gastleden"), MessageService::Kind::Error,
                         MessageService::Yes | MessageService::No, MessageService::No) != MessageService::Yes)
-                return stop(QString());
+                throw AbortError();
         }
 
         if (!m_udp.LeesUDP(pad))
-            return stop(QStringLiteral("Het UDP-bestand kon niet worden ingelezen:\n\n") + m_udp.GetStatus());
+            throw KorvelError(QStringLiteral("Het UDP-bestand kon niet worden ingelezen:\n\n") + m_udp.GetStatus());
         const QString leesStatus = m_udp.GetStatus();
         m_foutlijst = m_udp.GetFoutLijst();
         m_udp.NiveausAanvullen(pad);
@@ -406,10 +371,11 @@ bool UdpImport::StartToevoegen(const QString &pad)
         status(QString());
         if (m_opties.UDPControle)
             msg.showMessage(leesStatus);
-    } catch (const KorvelError &e) {
-        return stop(e.isReported() ? QString() : e.message());
+    } catch (...) {
+        bezig(false);
+        status(QStringLiteral("Inlezen UDP-bestand afgebroken"));
+        throw;
     }
-    return true;
 }
 
 // ---- The download -----------------------------------------------------------------
@@ -425,9 +391,8 @@ QStringList UdpImport::DownloadArgumenten(const QString &vluchtcode, const QStri
     return {QStringLiteral("Korvel"), QStringLiteral("Bricon"), vluchtcode, vernr, soort};
 }
 
-bool UdpImport::Download(const QString &soort)
+void UdpImport::Download(const QString &soort)
 {
-    MessageService &msg = m_ctx.msg;
     const Opties bewaard = m_opties;
     m_opties.LossingenBijwerken = false;
     struct Herstel
@@ -443,12 +408,9 @@ bool UdpImport::Download(const QString &soort)
 
     const QString code = m_downloadVlucht;
     const QString club = m_ctx.hoofd.GetVerenigingsnummer();
-    if (!TUdp::ControleerVluchtcode(code, msg))
-        return false;
-    if (!isValidStoredValue(StoredField::Vernr, club)) {
-        msg.showMessage(QStringLiteral("Ongeldig verenigingsnummer: \"%1\"").arg(club));
-        return false;
-    }
+    TUdp::EisVluchtcode(code);
+    if (!isValidStoredValue(StoredField::Vernr, club))
+        throw MeldingsFout(QStringLiteral("Ongeldig verenigingsnummer: \"%1\"").arg(club));
     const QString programmamap = m_ctx.hoofd.GetProgrammamap();
     const QString tmp = QDir(programmamap).filePath(QStringLiteral("Tmp"));
     const QString naam = UdpBestandsnaam(soort, code, club, QStringLiteral("V"));
@@ -460,24 +422,19 @@ bool UdpImport::Download(const QString &soort)
     }
     const QString exeNaam = programmaBestand(FileNames::HuisAfslag);
     const QString exe = vindProgramma(programmamap, exeNaam);
-    if (exe.isEmpty()) {
-        msg.showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(exeNaam));
-        return false;
-    }
+    if (exe.isEmpty())
+        throw MeldingsFout(QStringLiteral("Bestand %1 niet gevonden!").arg(exeNaam));
     QDir().mkpath(tmp);
     const Launcher::Afloop afloop = m_ctx.launcher.run(exe, DownloadArgumenten(code, club, soort), programmamap).afloop;
-    if (afloop == Launcher::Afloop::NietGestart) {
-        msg.inform(QStringLiteral("Fout bij opstarten van %1").arg(exeNaam), QStringLiteral("KRTHuisAfslag fout"),
-                   MessageService::Kind::Error);
-        return false;
-    }
+    if (afloop == Launcher::Afloop::NietGestart)
+        throw KorvelError(QStringLiteral("Fout bij opstarten van %1").arg(exeNaam),
+                          QStringLiteral("KRTHuisAfslag fout"), MessageService::Kind::Error);
     // A download that the user stopped may have left half a file.
     if (afloop != Launcher::Afloop::Beeindigd)
-        return false;
+        throw AbortError();
     const QString gevonden = findIgnoringCase(tmp, naam);
-    if (gevonden.isEmpty()) {
-        msg.showMessage(QStringLiteral("Bestand ") + QDir::toNativeSeparators(doel) + QStringLiteral("niet gevonden!"));
-        return false;
-    }
-    return ControleerBestand(gevonden) && StartToevoegen(gevonden);
+    if (gevonden.isEmpty())
+        throw MeldingsFout(QStringLiteral("Bestand ") + QDir::toNativeSeparators(doel) + QStringLiteral("niet gevonden!"));
+    ControleerBestand(gevonden);
+    StartToevoegen(gevonden);
 }

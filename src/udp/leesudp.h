@@ -69,11 +69,13 @@ public:
     // ---- The dialog.
 
     // The activation: options, import folder, and the automatic pick of the
-    // current flight's W- or D-file when the setting asks for it. Returns the
-    // file picked (empty: none); IsStartMogelijk says whether it passed its
-    // test.
-    QString Activeer();
-    bool IsAutomatisch() const { return m_automatisch; }
+    // current flight's W- or D-file when the setting asks for it, tested at
+    // once. A pick whose test fails throws that failure; the file picked
+    // stays known and IsStartMogelijk false.
+    void Activeer();
+    // The file picked by the last activation (empty: none).
+    QString GetAutomatischBestand() const { return m_automatischBestand; }
+    bool IsAutomatisch() const { return !m_automatischBestand.isEmpty(); }
     bool IsStartMogelijk() const { return m_startMogelijk; }
     // The file that "Start toevoegen" imports (the last one that passed).
     QString GetBestand() const { return m_bestand; }
@@ -81,21 +83,24 @@ public:
     // clock read-out program when the file is taken from it.
     QString GetStartmap() const;
     bool IsUitTramon() const;
-    // The hand choice of a file (after WisVelden): its test.
-    bool KiesBestand(const QString &pad);
+    // The hand choice of a file (after WisVelden): its test, whose failure
+    // is thrown with the start left impossible.
+    void KiesBestand(const QString &pad);
 
     // The release record of the file carries this year (its year at columns
     // 10-11, or for no release record: false).
     bool IsBestandVanDitJaar(const QString &pad);
-    // The file test, with its messages; true when the file may be imported.
-    bool ControleerBestand(const QString &pad);
-    // The program side of the release; false after the message when the
-    // flight is not in the releases table.
-    bool ToonLossing(const QString &vluchtcode);
+    // The file test: warnings on the way, and a KorvelError when the file
+    // may not be imported (AbortError when the user chose not to go on).
+    void ControleerBestand(const QString &pad);
+    // The program side of the release; throws KorvelError when the flight
+    // is not in the releases table.
+    void ToonLossing(const QString &vluchtcode);
 
-    // The import of a tested file. True when it ran to its end (the dialog
-    // then closes); false when it was stopped.
-    bool StartToevoegen(const QString &pad);
+    // The import of a tested file, run to its end (the dialog then closes).
+    // A failure is thrown after the status says the import was broken off;
+    // AbortError when the user chose not to go on.
+    void StartToevoegen(const QString &pad);
     // The error and change list of the last import; the dialog shows it in
     // the viewer when it has lines.
     QStringList GetFoutlijst() const { return m_foutlijst; }
@@ -105,8 +110,9 @@ public:
     QString SetDownloadVlucht(const QString &vluchtcode, const QString &losplaats, const QString &losdatum);
     bool IsDownloadMogelijk() const { return !m_downloadVlucht.isEmpty(); }
     // Fetches the D- ("D") or W-file ("W") of the download flight through
-    // the maker's program and imports it at once. True when imported.
-    bool Download(const QString &soort);
+    // the maker's program and imports it at once; what stops it is thrown
+    // (AbortError when the program was stopped).
+    void Download(const QString &soort);
     // The argument list of the download program (without the program).
     static QStringList DownloadArgumenten(const QString &vluchtcode, const QString &vernr, const QString &soort);
 
@@ -133,7 +139,7 @@ private:
     Opties m_opties;
     QString m_backupmap;
     QString m_bestand;
-    bool m_automatisch = false;
+    QString m_automatischBestand;
     bool m_startMogelijk = false;
     QString m_downloadVlucht;
     LossingTekst m_udpLossing;

@@ -130,6 +130,41 @@ TEST_F(ZendSchermTest, ARacePackageCheckedByKeysIsCopiedIntoTheChosenFolder)
     EXPECT_EQ(readBytes("Tmp/KS1234.A12"), QByteArray("000000250007\r\n"));
 }
 
+// A package that is refused: each button shows the refusal once, in its
+// own box, and after it once what was not done.
+TEST_F(ZendSchermTest, ARefusedPackageIsShownOnceAndFollowedByWhatWasNotDone)
+{
+    QDir().mkpath("stick");
+    ctx->bestanden.ZetDialoog(antwoord(folder.file("stick")));
+    inst->edUplUdpReply1 = "secretaris@example.nl";
+    venster->setUitslagcontrole([](const QString &) { return QStringList{"Duif zonder ring"}; });
+    const QString weigering = "Er zijn fouten geconstateerd in de uitslag van vlucht A12";
+    msg.expect(weigering).expect("Er is geen verzendbestand aangemaakt");
+    msg.expect(weigering).expect("Er is geen bestand geupload");
+    const auto bevestig = [] {
+        opModaal<TfmControleGegevens>([](TfmControleGegevens &c) { QTest::mouseClick(c.BitBtn1, Qt::LeftButton); });
+    };
+    opModaal<TfmZendUitslag>([&](TfmZendUitslag &d) {
+        QTest::mouseClick(d.rbWedvlucht, Qt::LeftButton);
+        QTest::mouseClick(d.bbKiesMap, Qt::LeftButton);
+        bevestig();
+        QTest::mouseClick(d.bbOpslaan, Qt::LeftButton);
+        bevestig();
+        QTest::mouseClick(d.bbUploaden, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    venster->actie("mnUitslagEmail")->trigger();
+    msg.verify();
+    ASSERT_EQ(msg.shown().size(), 4);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(msg.shown()[i].title, "Waarschuwing!");
+        EXPECT_EQ(msg.shown()[i].kind, MessageService::Kind::Error);
+        EXPECT_TRUE(msg.shown()[i].text.contains("Duif zonder ring"));
+    }
+    EXPECT_FALSE(QFile::exists("stick/WA121234.zip"));
+    EXPECT_TRUE(server->verzoeken().isEmpty());
+}
+
 TEST_F(ZendSchermTest, NothingCanBePressedOrClosedWhileTheUploadRuns)
 {
     inst->edUplUdpReply1 = "secretaris@example.nl";

@@ -345,7 +345,7 @@ TEST_F(FrameTest, ClockReadOutProgramFoundThroughItsRegisteredFolder)
 {
     EXPECT_FALSE(b->VindTramon());
     msg.expect("Het bestand \"" + programmaBestand("Tramon") + "\" ontbreekt!");
-    b->StartTramon();
+    EXPECT_FALSE(Probeer(msg, [&] { b->StartTramon(); })); // as the window's command shows it
     QDir().mkpath("tramon");
     schrijfStandIn("tramon/tramon", "touch ../tramon.gestart");
     {

@@ -214,12 +214,14 @@ TEST_F(HuidigeVluchtTest, AWFileOfAFlightWithResultErrorsIsRefused)
 
     // The window's own check is the result engine's silent computation: a
     // flight whose computation fails (here its stored file is missing) is
-    // refused with the computation's report.
+    // refused with the computation's report, which names the stop once.
     venster->setUitslagcontrole(nullptr);
-    msg.expect("Bestand Data/QXDNA12 niet gevonden!");
+    const qsizetype eerder = msg.shown().size();
     msg.expect("Herstel eerst onderstaande fouten:\n\nBestand Data/QXDNA12 niet gevonden!");
     kiesInSelector("A12");
     venster->actie("mnExporterenUDP_W")->trigger();
+    msg.verify();
+    EXPECT_EQ(msg.shown().size(), eerder + 1);
     EXPECT_EQ(msg.shown().last().title, "Waarschuwing!");
     EXPECT_EQ(aangeboden.size(), 1);
 }

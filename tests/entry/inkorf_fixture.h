@@ -77,11 +77,12 @@ struct InkorfTest : ProgrammamapTest
         t.post();
     }
 
-    // Opens the flight as the main window does.
+    // Opens the flight as the main window and the form do: a failure is
+    // shown once.
     void open(const QString &code = "A01")
     {
         lijst->SetVluchtcode(code);
-        lijst->Activeer();
+        Probeer(msg, [&] { lijst->Activeer(); });
     }
 
     // A participant added through the engine as the dialog hands it over.

@@ -130,9 +130,36 @@ TEST_F(InkorfTest, AFileThatCannotBeReadStaysUntouched)
     const QByteArray voor = readBytes("Data/QXDNA01");
     msg.allowAll();
     open();
+    // The read's failure is shown once, in the error box, by the form.
+    ASSERT_EQ(msg.shown().size(), 1);
+    EXPECT_EQ(msg.shown()[0].title, "Fout!");
+    EXPECT_EQ(msg.shown()[0].kind, MessageService::Kind::Error);
+    EXPECT_EQ(msg.shown()[0].text, lijst->Udp().GetStatus());
     lijst->Sluit();
     EXPECT_EQ(lijst->GetVluchtTekst(), "");
     EXPECT_EQ(readBytes("Data/QXDNA01"), voor);
+}
+
+// A save that fails ends the change of flight: the chooser is not shown, so
+// that loading another flight cannot throw away what was not saved.
+TEST_F(InkorfTest, AFailedSaveKeepsTheFlightWhenAnotherIsChosen)
+{
+    open();
+    voegToe("12340001", "4");
+    int gevraagd = 0;
+    lijst->SetVluchtKiezer([&]() -> std::optional<VluchtKeuze> {
+        ++gevraagd;
+        return VluchtKeuze{"A01", "Quievrain", "02-05-" + jaar};
+    });
+    dm->tbLossingen.findKey({"A01"});
+    dm->tbLossingen.del();
+    msg.expect("Geen lossingsgegevens gevonden"); // the writer's own, once
+    EXPECT_FALSE(Probeer(msg, [&] { lijst->WisselVlucht(); }));
+    msg.verify();
+    EXPECT_EQ(msg.shown().size(), 1);
+    EXPECT_EQ(gevraagd, 0);
+    EXPECT_EQ(lijst->GetVluchtcode(), "A01");
+    EXPECT_EQ(rijen(dm->tbUDP1).size(), 1);
 }
 
 // A restored Lossing.db whose code field is wider than the program's holds
@@ -262,7 +289,7 @@ TEST_F(InkorfTest, AFailedWriteKeepsTheEdits)
     dm->tbLossingen.findKey({"A01"});
     dm->tbLossingen.del();
     msg.expect("Geen lossingsgegevens gevonden");
-    lijst->BewaarVlucht();
+    EXPECT_THROW(lijst->BewaarVlucht(), AbortError) << "the writer said why";
     EXPECT_EQ(rijen(dm->tbUDP1).size(), 1);
     EXPECT_FALSE(QFile::exists("Data/QXDNA01"));
 }
@@ -280,8 +307,9 @@ TEST_F(InkorfTest, AFlightTableInUseDuringTheSaveKeepsTheFlightOpen)
     ASSERT_EQ(sqlite3_open(folder.file("UDP2.db").toUtf8().constData(), &ander), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(ander, "BEGIN; SELECT COUNT(*) FROM UDP2;", nullptr, nullptr, nullptr), SQLITE_OK);
     msg.expect("het bestand UDP2.db is in gebruik door een ander programma");
-    lijst->BewaarVlucht();
+    EXPECT_FALSE(Probeer(msg, [&] { lijst->BewaarVlucht(); }));
     msg.verify();
+    ASSERT_EQ(msg.shown().size(), 1);
     EXPECT_FALSE(msg.texts().join("\n").contains("leegmaken"));
     EXPECT_TRUE(QFile::exists("Data/QXDNA01"));
     EXPECT_EQ(lijst->GetVluchtcode(), "A01");
@@ -489,7 +517,8 @@ TEST_F(InkorfTest, ProposedNumbersForClocksAndPigeons)
 {
     open();
     msg.expect("Eerst lidnummer inbrengen");
-    EXPECT_FALSE(lijst->VoorstelKloknummer());
+    EXPECT_FALSE(Probeer(msg, [&] { lijst->VoorstelKloknummer(); })); // as the button shows it
+    EXPECT_EQ(msg.shown().last().title, "Geen lidnummer opgegeven");
     voegToe("12340001", "0");
     msg.expect("Aantal ingekorfde duiven is nul");
     EXPECT_FALSE(lijst->HeeftIngekorfd());

@@ -140,7 +140,7 @@ TEST_F(KlokDownloadTest, TipesFailures)
                "Controleer of het programma niet is verwijderd door een antivirus-programma")
         .expect("Het programma " + naam + " kon niet worden uitgevoerd!")
         .expect("Er kon geen Tipes-bestand worden gedownload \nvan de server voor lidnummer 12340001\nvoor vlucht A01");
-    download->LaadTipesVanServer();
+    EXPECT_FALSE(Probeer(msg, [&] { download->LaadTipesVanServer(); })); // as the button runs it
     msg.verify();
 
     // A participant without pigeons has no key: nothing is started.
@@ -150,7 +150,7 @@ TEST_F(KlokDownloadTest, TipesFailures)
     while (d.first(), d.hasRow())
         d.del();
     msg.expect("\"\" is geen geldig lidnummer!");
-    download->LaadTipesVanServer();
+    EXPECT_FALSE(Probeer(msg, [&] { download->LaadTipesVanServer(); }));
     EXPECT_EQ(argumenten(), QStringList{"<niet gestart>"});
 }
 
@@ -218,7 +218,7 @@ TEST_F(KlokDownloadTest, BenzingRefusals)
     // No program: it is named with the folder it was looked for in.
     msg.expect("Het bestand \"" + programmaBestand("KRTHuisAfslag") + "\" ontbreekt in de map \"" +
                QDir::toNativeSeparators(folder.path()) + "\"!");
-    EXPECT_FALSE(download->LaadBenzingVanServer());
+    EXPECT_FALSE(Probeer(msg, [&] { download->LaadBenzingVanServer(); }));
     msg.verify();
 
     const QString schrijf = R"(printf '%s\n' "$@" > argumenten.txt; cp antwoord.udp "Tmp/W$6$3.UDP"; exit %1)";
@@ -226,7 +226,7 @@ TEST_F(KlokDownloadTest, BenzingRefusals)
     writeLines("antwoord.udp", {"0000515062407300123Quievrain" + QString(8, '0'), "9040000"});
     maakStandIn(folder.path(), "KRTHuisAfslag", QString(schrijf).arg(0));
     msg.expect("Het bestand van Benzing is niet correct en wordt niet ingelezen:\n\nRegel 1: onjuiste CRC-code");
-    EXPECT_FALSE(download->LaadBenzingVanServer());
+    EXPECT_FALSE(Probeer(msg, [&] { download->LaadBenzingVanServer(); }));
     msg.verify();
     EXPECT_EQ(duif(1)["Aankomsttijd"].toString(), "");
 
@@ -245,7 +245,7 @@ TEST_F(KlokDownloadTest, BenzingRefusals)
     l.setValue("LosMaand", "02");
     l.post();
     msg.expect("Ongeldige lossingsdatum");
-    EXPECT_FALSE(download->LaadBenzingVanServer());
+    EXPECT_FALSE(Probeer(msg, [&] { download->LaadBenzingVanServer(); }));
     EXPECT_EQ(argumenten(), QStringList{"<niet gestart>"});
 
     // No release date and no participant: one message, nothing started.
@@ -258,7 +258,7 @@ TEST_F(KlokDownloadTest, BenzingRefusals)
     lijst->ToonDeelnemer();
     msg.expect(
         "Er is geen lossingsdatum ingegeven voor deze vlucht!Selecteer eerst een liefhebber!\n\nGeen datum bekend!");
-    EXPECT_FALSE(download->LaadBenzingVanServer());
+    EXPECT_FALSE(Probeer(msg, [&] { download->LaadBenzingVanServer(); }));
     EXPECT_EQ(argumenten(), QStringList{"<niet gestart>"});
 }
 

@@ -53,7 +53,7 @@ struct MeldTest : InkorfTest
     void openMeld(const QString &code = "A01")
     {
         meld->SetVluchtcode(code);
-        meld->Activeer();
+        Probeer(msg, [&] { meld->Activeer(); }); // as the form opens it
     }
 
     // A pigeon added for the member through the member-number dialog.

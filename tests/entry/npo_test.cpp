@@ -118,14 +118,14 @@ TEST_F(NpoTest, ArchivesGiveOnlyTheFileOfTheirOwnName)
     const QList<QVariantMap> voor = rijen(dm->tbUDP4);
     writeRawZip("x.zip", {{"../x.mld", (npo("12340002", "143000", "0205", "23", "1234567") + "\r\n").toLatin1()}});
     msg.expect("Geen geldig bestand gevonden in zip-bestand!");
-    EXPECT_FALSE(meld->ImporteerNPO(QString("x.zip")));
+    EXPECT_FALSE(Probeer(msg, [&] { meld->ImporteerNPO(QString("x.zip")); })); // as the button shows it
     EXPECT_FALSE(QFile::exists("x.mld"));
     EXPECT_EQ(rijen(dm->tbUDP4), voor);
     EXPECT_TRUE(tmpLeeg());
 
     writeBytesAtomic("kapot.zip", "geen archief");
     msg.expect("Fout bij uitpakken bestand");
-    EXPECT_FALSE(meld->ImporteerNPO(QString("kapot.zip")));
+    EXPECT_FALSE(Probeer(msg, [&] { meld->ImporteerNPO(QString("kapot.zip")); }));
     EXPECT_TRUE(tmpLeeg());
     EXPECT_TRUE(QFile::exists("kapot.zip"));
 
@@ -166,7 +166,7 @@ TEST_F(NpoTest, WithoutAnOpenFlightNothingIsRead)
     meld->Activeer();
     writeLines("npo.mld", {npo("12340001", "143000", "0205", "23", "1234567")});
     msg.expect("Er is geen vlucht geopend");
-    EXPECT_FALSE(meld->ImporteerNPO(QString("npo.mld")));
+    EXPECT_FALSE(Probeer(msg, [&] { meld->ImporteerNPO(QString("npo.mld")); }));
     EXPECT_TRUE(rijen(dm->tbUDP1).isEmpty());
 }
 

@@ -196,7 +196,7 @@ TEST_F(VrachtbriefTest, ShowingLoadsTheFlightAndTakesItsCounts)
 
     QFile::remove("Data/QXDNA01");
     msg.expect("Bestand Data/QXDNA01 niet gevonden!");
-    brief->Activeer();
+    EXPECT_FALSE(Probeer(msg, [&] { brief->Activeer(); })); // as the dialog shows it
     EXPECT_EQ(veld(V::Concoursduiven), "");
     EXPECT_EQ(brief->Verschil, "-9");
 

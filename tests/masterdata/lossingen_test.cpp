@@ -309,7 +309,13 @@ TEST_F(LossingenTest, TheOldLayoutAndABadCodeFromTheClockFileImport)
     EXPECT_EQ(site("Quievrain"), "|123450|65432|||+|X");
 
     msg.expect("Vluchtcode moet uit 1 letter + 2 cijfers bestaan!");
-    beheer->ImporteerLossing(schrijfVoorbeeld("WX1A1234.UDP"), 1);
+    EXPECT_FALSE(Probeer(msg, [&] { beheer->ImporteerLossing(schrijfVoorbeeld("WX1A1234.UDP"), 1); }));
+    EXPECT_EQ(codes(), QStringList({"A12"}));
+
+    // A file that cannot be read: its error once, by the dialog's command.
+    msg.expect("Kan bestand \"ontbreekt.UDP\" niet lezen");
+    EXPECT_FALSE(Probeer(msg, [&] { beheer->ImporteerLossing("ontbreekt.UDP", 0); }));
+    msg.verify();
     EXPECT_EQ(codes(), QStringList({"A12"}));
 }
 

@@ -64,7 +64,7 @@ TEST_F(BuitenpadVlucht, OneFlightStopsWithTheMessageThatNamesTheCode)
     berekening.InitUitslagModule();
     berekening.SetVluchtcode(code);
     msg.expect(melding);
-    berekening.BerekenUitslag(true);
+    EXPECT_FALSE(Probeer(msg, [&] { berekening.BerekenUitslag(true); })); // as the window shows it
     EXPECT_TRUE(berekening.GetFoutrapport().join('\n').contains(melding));
 
     EXPECT_THROW(ExtraTekst::Pad("Data", code), InvalidStoredValue);

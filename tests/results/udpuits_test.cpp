@@ -227,7 +227,17 @@ TEST_F(UdpNaarUitsTest, StopsEndInTheReport)
         msg.expect(QString::fromUtf8(g.melding));
         UdpNaarUits engine(msg, client, map.path());
         engine.SetBestand(map.file("QXDNB01"), 1);
-        engine.BerekenUdp(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer);
+        // Thrown as a stop and shown once, by whoever ran the ranking.
+        bool gestopt = false;
+        EXPECT_FALSE(Probeer(msg, [&] {
+            try {
+                engine.BerekenUdp(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer);
+            } catch (const RangschikkingGestopt &) {
+                gestopt = true;
+                throw;
+            }
+        }));
+        EXPECT_TRUE(gestopt);
         msg.verify();
         EXPECT_FALSE(engine.IsUitslagGeschreven());
         EXPECT_FALSE(QFileInfo::exists(FileNames::Uitslag));

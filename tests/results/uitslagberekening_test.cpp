@@ -69,11 +69,12 @@ struct UitslagTest : VluchtTest
         b = std::make_unique<UitslagBerekening>(*ctx);
     }
 
+    // As the result window computes: a stop is shown once.
     void bereken(const QString &code = "B01")
     {
         b->InitUitslagModule();
         b->SetVluchtcode(code);
-        b->BerekenUitslag(true);
+        Probeer(msg, [&] { b->BerekenUitslag(true); });
     }
 };
 
@@ -156,16 +157,21 @@ TEST_F(UitslagTest, RowsByPortionPrizesAndSelection)
     }
 }
 
-// Every stop says so in a message and in the report, and the silent check
-// refuses the flight for it.
+// Every stop says so once in a message and in the report, and the silent
+// check, which shows nothing itself, refuses the flight for it.
 struct StopTest : UitslagTest
 {
     void verwachtStop(const QString &melding, const QString &rapportregel)
     {
-        writeLines(FileNames::Uitslag, {"van een vorige berekening"});
         msg.expect(melding);
-        const QStringList rapport = ControleerUitslag(*ctx, "B01");
+        bereken();
         msg.verify();
+        EXPECT_EQ(msg.shown().size(), 1);
+        EXPECT_EQ(b->GetFoutrapport(), QStringList{rapportregel});
+
+        writeLines(FileNames::Uitslag, {"van een vorige berekening"});
+        const QStringList rapport = ControleerUitslag(*ctx, "B01");
+        EXPECT_EQ(msg.shown().size(), 1);
         EXPECT_EQ(rapport, QStringList{rapportregel});
         EXPECT_EQ(readLines(FileNames::Fouten), rapport);
         EXPECT_FALSE(QFileInfo::exists(FileNames::Uitslag));
@@ -235,7 +241,6 @@ TEST_F(UitslagTest, SilentCheckOfACleanFlightHasNoLines)
     EXPECT_EQ(ControleerUitslag(*ctx, "B01"), QStringList());
     EXPECT_EQ(readLines(FileNames::Uitslag).size(), 2);
     // A flight that is not in the releases is refused.
-    msg.expect("Geen lossingsgegevens gevonden");
     EXPECT_EQ(ControleerUitslag(*ctx, "Q99"), QStringList{"Geen lossingsgegevens gevonden"});
 }
 

@@ -116,10 +116,11 @@ struct UitslagUploadTest : UploadTest
         pakket.write(zip);
     }
 
+    // As the send's button runs it: a failure is shown once, in its box.
     void upload()
     {
         UitslagUpload upload(msg, poster);
-        upload.UploadUitslag(gegevens, UploadAccount::Lees());
+        Probeer(msg, [&] { upload.UploadUitslag(gegevens, UploadAccount::Lees()); });
     }
 };
 
@@ -436,7 +437,7 @@ struct HoklijstUploadTest : UploadTest
     void upload()
     {
         HoklijstUpload upload(msg, poster);
-        upload.UploadHoklijsten(dm->tbHoklijsten, UploadAccount::Lees());
+        Probeer(msg, [&] { upload.UploadHoklijsten(dm->tbHoklijsten, UploadAccount::Lees()); });
     }
 };
 

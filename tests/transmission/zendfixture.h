@@ -117,7 +117,30 @@ struct ZendTest : MetUpload<ProgrammamapTest>
     void laad(ZendUitslag::Inzending inzending)
     {
         zend->KiesVlucht("A12");
-        ASSERT_EQ(zend->LaadVlucht(), ZendUitslag::Lading::Geladen);
+        ASSERT_NO_THROW(zend->LaadVlucht());
         zend->SetInzending(inzending);
+    }
+
+    // The load as the dialog runs it, its failure shown: "geladen",
+    // "geweigerd" (the dialog then closes) or "fout".
+    std::string laadt()
+    {
+        bool geweigerd = false;
+        const bool geladen = Probeer(msg, [&] {
+            try {
+                zend->LaadVlucht();
+            } catch (const VluchtGeweigerd &) {
+                geweigerd = true;
+                throw;
+            }
+        });
+        return geladen ? "geladen" : geweigerd ? "geweigerd" : "fout";
+    }
+
+    // The package made as the buttons make it, its failure shown; true
+    // when it was made.
+    bool maak()
+    {
+        return Probeer(msg, [&] { zend->MaakVerzendbestand(); });
     }
 };

@@ -34,7 +34,7 @@ TEST_F(ZendTest, AParticipationPackageOfTheNationalCentreCarriesTheRaisedClubNum
     laad(Inzending::Deelname);
     server->antwoord(200, "OK", "Uploaden voltooid\r\n");
     msg.expect(kDeelnameVraag, MessageService::Yes).expect(kInvliegVraag, MessageService::Yes).expect("Uploaden voltooid.");
-    zend->Uploaden(UploadAccount::Lees());
+    Probeer(msg, [&] { zend->Uploaden(UploadAccount::Lees()); });
     EXPECT_EQ(schermen.vrachtbrieven, QStringList{"A12"});
     EXPECT_EQ(zend->GetBestandsVernr(), "5123");
     EXPECT_EQ(zend->Pakketpad(), "Tmp/DA125123.zip");
@@ -60,26 +60,26 @@ TEST_F(ZendTest, AnOldNoteOrArchiveNeverGoesAlong)
     writeLines("Tmp/DA121234.zip", {"oud archief"});
     laad(Inzending::Deelname);
     msg.expect(kDeelnameVraag, MessageService::Yes).expect(kInvliegVraag, MessageService::Yes);
-    ASSERT_TRUE(zend->MaakVerzendbestand());
+    ASSERT_TRUE(maak());
     EXPECT_TRUE(schermen.vrachtbrieven.isEmpty());
     EXPECT_EQ(zipMemberNames("Tmp/DA121234.zip"), QStringList{"DA121234.UDP"});
 
     // A question answered with No ends the send.
     msg.expect(kDeelnameVraag, MessageService::No);
-    EXPECT_FALSE(zend->MaakVerzendbestand());
+    EXPECT_FALSE(maak());
 
     // A note asked for but not there: the archive cannot be made.
     inst->chkVrachtbrieven = true;
     QFile::remove("Data/VrachtA121234.CSV");
     msg.expect("Bestanden konden niet worden ingepakt");
-    EXPECT_FALSE(zend->MaakVerzendbestand());
+    EXPECT_FALSE(maak());
     EXPECT_FALSE(QFile::exists("Tmp/DA121234.zip"));
     inst->chkVrachtbrieven = false;
 
     // An archive that cannot be replaced is no package at all.
     QDir().mkpath("Tmp/DA121234.zip/vast");
     msg.expect("Bestanden konden niet worden ingepakt");
-    EXPECT_FALSE(zend->MaakVerzendbestand());
+    EXPECT_FALSE(maak());
 }
 
 // The club number names every file of the package; it comes from
@@ -92,7 +92,7 @@ TEST_F(ZendTest, AClubNumberOfTheInstallationThatIsNotFourDigitsMakesNoPackage)
         writeLines("Data/Installatie.cfg", {"Verenigingsnummer=" + club});
         ASSERT_TRUE(hoofd.LeesInstallatie());
         msg.expect("Het verenigingsnummer \"" + club.left(40));
-        EXPECT_FALSE(zend->MaakVerzendbestand());
+        EXPECT_FALSE(maak());
         msg.verify();
         EXPECT_TRUE(msg.shown().last().text.endsWith(
             "\" in Installatie.cfg is ongeldig: een verenigingsnummer bestaat uit 4 cijfers."));
@@ -103,7 +103,7 @@ TEST_F(ZendTest, AClubNumberOfTheInstallationThatIsNotFourDigitsMakesNoPackage)
 TEST_F(ZendTest, ARacePackageHoldsTheWFileAndTheCostsLine)
 {
     laad(Inzending::Wedvlucht);
-    ASSERT_TRUE(zend->MaakVerzendbestand());
+    ASSERT_TRUE(maak());
     EXPECT_EQ(schermen.controles, QStringList{"A12 150624"});
     EXPECT_EQ(uitslagVoor, QStringList{"A12"});
     EXPECT_EQ(zipMemberNames("Tmp/WA121234.zip"), QStringList({"WA121234.UDP", "KS1234.A12"}));
@@ -111,7 +111,7 @@ TEST_F(ZendTest, ARacePackageHoldsTheWFileAndTheCostsLine)
 
     // A cancelled pre-send check makes nothing.
     schermen.kosten.reset();
-    EXPECT_FALSE(zend->MaakVerzendbestand());
+    EXPECT_FALSE(maak());
     EXPECT_EQ(uitslagVoor.size(), 1);
 }
 
@@ -124,7 +124,7 @@ TEST_F(ZendTest, ARaceFlightWhoseResultHasRemarksIsRefused)
         for (int i = 1; i <= aantal; ++i)
             rapport << QString("fout %1").arg(i);
         msg.expect("Er zijn fouten geconstateerd in de uitslag van vlucht A12");
-        EXPECT_FALSE(zend->MaakVerzendbestand());
+        EXPECT_FALSE(maak());
         msg.verify();
         const QString tekst = msg.shown().last().text;
         EXPECT_EQ(msg.shown().last().title, "Waarschuwing!");
@@ -145,9 +145,11 @@ TEST_F(ZendTest, AComputationThatWasRefusedStopsTheRacePackage)
     l.edit();
     l.setValue("LosUur", "");
     l.post();
-    msg.expect("Er is geen lossingsdatum of tijd ingegeven voor deze vlucht!")
-        .expect("Herstel eerst onderstaande fouten:\n\nEr is geen lossingsdatum of tijd ingegeven");
-    EXPECT_FALSE(zend->MaakVerzendbestand());
+    // The stop is named once, in the report that refuses the package.
+    msg.expect("Herstel eerst onderstaande fouten:\n\nEr is geen lossingsdatum of tijd ingegeven voor deze vlucht!");
+    EXPECT_FALSE(maak());
+    msg.verify();
+    EXPECT_EQ(msg.shown().size(), 1);
     EXPECT_FALSE(QFile::exists("Tmp/WA121234.zip"));
 }
 
@@ -161,7 +163,7 @@ TEST_F(ZendTest, WriterErrorsGoToTheViewerAndNothingIsPacked)
     duiven.setValue("RingJaar", "00");
     duiven.post();
     dm->dsUDP1.setEnabled(true);
-    EXPECT_FALSE(zend->MaakVerzendbestand());
+    EXPECT_FALSE(maak());
     ASSERT_EQ(schermen.foutlijsten.size(), 1);
     EXPECT_TRUE(schermen.foutlijsten[0].join('\n').contains("ongeldig ringjaar"));
     EXPECT_FALSE(QFile::exists("Tmp/DA121234.UDP"));
@@ -194,7 +196,7 @@ TEST_F(ZendTest, TheZluCentreSendsOnlyZluFlights)
         zend->SetVluchtcode(g.code);
         if (g.melding)
             msg.expect(g.melding);
-        EXPECT_FALSE(zend->MaakVerzendbestand());
+        EXPECT_FALSE(maak());
         msg.verify();
         if (g.melding) {
             EXPECT_EQ(msg.shown().last().title, "Geen geldige vluchtcode");
@@ -209,13 +211,13 @@ TEST_F(ZendTest, AClubFlightThatTheCentreAlsoHoldsIsRefused)
     QFile::copy("Data/QXDNA12", "Data/ZLU/qxdna12");
     zend->KiesVlucht("A12");
     msg.expect("U probeert een verenigingsbestand in te zenden \nterwijl er ook een NIC of ZLU-bestand");
-    EXPECT_EQ(zend->LaadVlucht(), ZendUitslag::Lading::Geweigerd);
+    EXPECT_EQ(laadt(), "geweigerd");
     EXPECT_EQ(msg.shown().last().title, "Fout! Inzending vanuit V-module niet toegestaan voor deze vlucht!");
     EXPECT_FALSE(zend->IsVluchtGeladen());
 
     // From the centre's own mode it is its flight.
     hoofd.SetGroep("Z");
-    EXPECT_EQ(zend->LaadVlucht(), ZendUitslag::Lading::Geladen);
+    EXPECT_EQ(laadt(), "geladen");
 
     // A flight that is no release; a code that cannot name a file.
     hoofd.SetGroep("V");
@@ -223,7 +225,7 @@ TEST_F(ZendTest, AClubFlightThatTheCentreAlsoHoldsIsRefused)
     EXPECT_EQ(zend->GetVluchtcode(), "");
     zend->SetVluchtcode("../");
     msg.expect("Vluchtcode moet uit 1 letter + 2 cijfers bestaan!");
-    EXPECT_EQ(zend->LaadVlucht(), ZendUitslag::Lading::Ontbreekt);
+    EXPECT_EQ(laadt(), "fout");
 }
 
 // ----- the checks ----------------------------------------------------------------------------
@@ -276,7 +278,7 @@ struct ControleTest : ZendTest
     bool controleer(const QStringList &regels)
     {
         writeLines("te_controleren.UDP", regels);
-        return zend->ControleerUdpBestand("te_controleren.UDP");
+        return Probeer(msg, [&] { zend->ControleerUdpBestand("te_controleren.UDP"); });
     }
 };
 
@@ -289,13 +291,13 @@ TEST_F(ControleTest, EveryBasketedPigeonNeedsARing)
     zend->SetVluchtcode("A05");
     msg.expect("Er ontbreken 1 ringnummers bij lidnummer 0123.0045!\nEr ontbreken 1 ringnummers bij lidnummer "
                "0123.0046!");
-    EXPECT_FALSE(zend->ControleerRingnummers());
+    EXPECT_FALSE(Probeer(msg, [&] { zend->ControleerRingnummers(); }));
     EXPECT_EQ(msg.shown().size(), 1);
     EXPECT_EQ(msg.shown()[0].title, "Waarschuwing!");
     // A training flight is never refused.
     for (const char *code : {"T05", "t05"}) {
         zend->SetVluchtcode(code);
-        EXPECT_TRUE(zend->ControleerRingnummers()) << code;
+        EXPECT_TRUE(Probeer(msg, [&] { zend->ControleerRingnummers(); })) << code;
     }
 }
 
@@ -379,19 +381,19 @@ TEST_F(ZendTest, TheCopyGoesIntoTheChosenFolder)
     QDir().mkpath("stick");
     msg.expect("Bestanden schrijven naar map " + QDir::toNativeSeparators(folder.file("stick")) + " ?")
         .expect("Schrijven bestanden gereed ");
-    zend->OpslaanNaar(folder.file("stick"));
+    Probeer(msg, [&] { zend->OpslaanNaar(folder.file("stick")); });
     EXPECT_EQ(msg.shown()[0].title, "Opslaan naar schijf");
     EXPECT_EQ(readBytes("stick/WA121234.zip"), readBytes("Tmp/WA121234.zip"));
 
     msg.expect("Bestanden schrijven naar map", MessageService::Ok)
         .expect("Er kon niet naar dit station worden geschreven")
         .expect("Fout bij schrijven bestanden !!! ");
-    zend->OpslaanNaar(folder.file("bestaat/niet"));
+    Probeer(msg, [&] { zend->OpslaanNaar(folder.file("bestaat/niet")); });
     EXPECT_EQ(msg.shown()[msg.shown().size() - 2].title, "Schrijffout!");
 
     schermen.kosten.reset();
     msg.expect("Er is geen verzendbestand aangemaakt");
-    zend->OpslaanNaar(folder.file("stick"));
+    Probeer(msg, [&] { zend->OpslaanNaar(folder.file("stick")); });
 }
 
 TEST_F(ZendTest, TheUploadGoesOnWithoutAReplyAddressAndSendsThePackage)
@@ -400,7 +402,7 @@ TEST_F(ZendTest, TheUploadGoesOnWithoutAReplyAddressAndSendsThePackage)
     server->antwoord(200, "OK", "Uploaden voltooid\r\n");
     msg.expect("Er is nog geen emailadres ingegeven voor ontvangstbevestiting", MessageService::No)
         .expect("Uploaden voltooid.");
-    zend->Uploaden(UploadAccount::Lees());
+    Probeer(msg, [&] { zend->Uploaden(UploadAccount::Lees()); });
     EXPECT_TRUE(schermen.instellingen.isEmpty());
     ASSERT_EQ(server->verzoeken().size(), 1);
     const QByteArray body = server->verzoeken()[0].body;
@@ -410,14 +412,14 @@ TEST_F(ZendTest, TheUploadGoesOnWithoutAReplyAddressAndSendsThePackage)
 
     // With Yes the settings open on their upload page: item 9 in mode V.
     msg.expect("Er is nog geen emailadres", MessageService::Yes).expect("Uploaden voltooid.");
-    zend->Uploaden(UploadAccount::Lees());
+    Probeer(msg, [&] { zend->Uploaden(UploadAccount::Lees()); });
     EXPECT_EQ(schermen.instellingen, QList<int>{9});
 
     // The reply address from the old installation's file.
     writeLines(FileNames::GavrentCfg, {"1", "2", "3", "secretaris@example.nl   "});
     msg.expect("Uploaden voltooid.\n\nEr wordt over enkele ogenblikken een ontvangstbevestiging en "
                "foutenrapportage verzonden naar:\n\nsecretaris@example.nl\n\nControleer");
-    zend->Uploaden(UploadAccount::Lees());
+    Probeer(msg, [&] { zend->Uploaden(UploadAccount::Lees()); });
     EXPECT_TRUE(server->verzoeken().last().body.contains("name=\"EmailReply1\"\r\n\r\nsecretaris@example.nl\r\n"));
 
     writeLines("_uplstatus.LOG", {"oud"}); // a spelling of another system
@@ -437,7 +439,7 @@ TEST_F(ZendTest, TheNationalCentreSendsOnlyWithGuests)
     msg.expect(kDeelnameVraag, MessageService::Yes)
         .expect(kInvliegVraag, MessageService::Yes)
         .expect("Dit bestand bevat geen gastleden!");
-    zend->Uploaden(UploadAccount::Lees());
+    Probeer(msg, [&] { zend->Uploaden(UploadAccount::Lees()); });
     EXPECT_EQ(msg.shown().last().title, "Fout! Inzending vanuit N-module niet toegestaan zonder gastleden!");
     EXPECT_TRUE(server->verzoeken().isEmpty());
 
@@ -445,7 +447,7 @@ TEST_F(ZendTest, TheNationalCentreSendsOnlyWithGuests)
     laad(Inzending::Wedvlucht);
     schermen.kosten.reset();
     msg.expect("Er is geen bestand geupload");
-    zend->Uploaden(UploadAccount::Lees());
+    Probeer(msg, [&] { zend->Uploaden(UploadAccount::Lees()); });
     EXPECT_TRUE(server->verzoeken().isEmpty());
 }
 

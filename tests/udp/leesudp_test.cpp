@@ -45,6 +45,30 @@ inst->rgUDPImportMap = 1;
 QDir().mkpath("import");
 } // namespace
 
+// The steps as the dialog runs them: a failure is shown once, and true
+// when the step went through.
+QString activeer()
+{
+    Probeer(msg, [&] { import->Activeer(); });
+    return import->GetAutomatischBestand();
+}
+bool kies(const QString &pad)
+{
+    return Probeer(msg, [&] { import->KiesBestand(pad); });
+}
+bool controleer(const QString &pad)
+{
+    return Probeer(msg, [&] { import->ControleerBestand(pad); });
+}
+bool start(const QString &pad)
+{
+    return Probeer(msg, [&] { import->StartToevoegen(pad); });
+}
+bool download(const QString &soort)
+{
+    return Probeer(msg, [&] { import->Download(soort); });
+}
+
 void lossing(const QString &code, const QString &dag, const QString &maand, const QString &jaar)
 {
     voegLossingToe(dm->tbLossingen, code, dag, maand, jaar);
@@ -91,7 +115,7 @@ TEST_F(LeesUdpTest, TheAutomaticPickByTheReleasesAge)
         import->ZoekVlucht("A12");
         if (g.melding)
             msg.expect(g.melding);
-        const QString pad = import->Activeer();
+        const QString pad = activeer();
         msg.verify();
         EXPECT_EQ(QFileInfo(pad).fileName(), g.gekozen);
         EXPECT_EQ(import->IsStartMogelijk(), QString(g.gekozen) != "");
@@ -99,7 +123,7 @@ TEST_F(LeesUdpTest, TheAutomaticPickByTheReleasesAge)
     }
     QFile::remove("import/WA121234.UDP");
     import->SetVandaag(QDate(2024, 6, 17));
-    EXPECT_EQ(QFileInfo(import->Activeer()).fileName(), "DA121234.UDP");
+    EXPECT_EQ(QFileInfo(activeer()).fileName(), "DA121234.UDP");
     EXPECT_EQ(import->UdpLossing().losdatum, "15-06-2024");
     EXPECT_EQ(import->VerLossing().losdatum, "15-06-2024");
 }
@@ -113,13 +137,13 @@ TEST_F(LeesUdpTest, LastYearsFileIsSkippedByThePickAndAskedForByHand)
     writeLines("import/DA131234.UDP", regels);
     import->SetVandaag(QDate(2025, 1, 1));
     import->ZoekVlucht("A13");
-    EXPECT_EQ(import->Activeer(), "");
+    EXPECT_EQ(activeer(), "");
 
     import->WisVelden();
     msg.expect("Dit UDP-bestand is niet van dit jaar!\n\nLosdatum: 31-12-2024\n\nDoorgaan met inlezen?", Msg::No);
-    EXPECT_FALSE(import->KiesBestand(folder.file("import/DA131234.UDP")));
+    EXPECT_FALSE(kies(folder.file("import/DA131234.UDP")));
     msg.expect("Doorgaan met inlezen?", Msg::Yes);
-    EXPECT_TRUE(import->KiesBestand(folder.file("import/DA131234.UDP")));
+    EXPECT_TRUE(kies(folder.file("import/DA131234.UDP")));
 }
 
 TEST_F(LeesUdpTest, VersionsAndTheCodeFromTheFileName)
@@ -140,7 +164,7 @@ TEST_F(LeesUdpTest, VersionsAndTheCodeFromTheFileName)
         SCOPED_TRACE(g.versie);
         for (const QString &m : g.meldingen)
             msg.expect(m);
-        EXPECT_TRUE(import->ControleerBestand(release("wa231234.udp", g.versie)));
+        EXPECT_TRUE(controleer(release("wa231234.udp", g.versie)));
         msg.verify();
         EXPECT_EQ(import->UdpLossing().vluchtcode, "A23");
     }
@@ -149,7 +173,7 @@ TEST_F(LeesUdpTest, VersionsAndTheCodeFromTheFileName)
 TEST_F(LeesUdpTest, TheOldFormatAndAFileWithoutReleaseRecord)
 {
     msg.expect("Dit is een verouderd UDP-formaat!");
-    EXPECT_TRUE(import->ControleerBestand(kopie("D1234.A12", "D1234.A12")));
+    EXPECT_TRUE(controleer(kopie("D1234.A12", "D1234.A12")));
     msg.verify();
     EXPECT_EQ(import->UdpLossing().vluchtcode, "A12");
     EXPECT_EQ(import->UdpLossing().losdatum, "15-06-2024");
@@ -157,15 +181,15 @@ TEST_F(LeesUdpTest, TheOldFormatAndAFileWithoutReleaseRecord)
 
     writeLines("D1234.B12", {"1" + QString(127, '0')});
     msg.expect("Dit is een verouderd UDP-formaat!").expect("Geen lossingsrecord gevonden in UDP-bestand");
-    EXPECT_TRUE(import->ControleerBestand("D1234.B12"));
+    EXPECT_TRUE(controleer("D1234.B12"));
     msg.verify();
 
     writeLines("WA121234.UDP", {"iets anders"});
     msg.expect("Onbekend formaat!").expect("Vluchtcode moet uit 1 letter + 2 cijfers bestaan!");
-    EXPECT_FALSE(import->ControleerBestand("WA121234.UDP"));
+    EXPECT_FALSE(controleer("WA121234.UDP"));
     writeBytesAtomic("WA121234.UDP", QByteArray());
     msg.expect("Het UDP-bestand is leeg");
-    EXPECT_FALSE(import->ControleerBestand("WA121234.UDP"));
+    EXPECT_FALSE(controleer("WA121234.UDP"));
 }
 
 TEST_F(LeesUdpTest, ModeZTakesZluCodesOnly)
@@ -192,7 +216,7 @@ TEST_F(LeesUdpTest, ModeZTakesZluCodesOnly)
             lossing(code, "", "", "");
         if (g.melding)
             msg.expect(g.melding);
-        EXPECT_EQ(import->ControleerBestand(release("W" + code + "1234.UDP", "05")), g.melding == nullptr);
+        EXPECT_EQ(controleer(release("W" + code + "1234.UDP", "05")), g.melding == nullptr);
         msg.verify();
     }
 }
@@ -201,7 +225,7 @@ TEST_F(LeesUdpTest, TheReleaseOfTheProgramIsCompared)
 {
     const QString pad = release("WB051234.UDP", "05", "150624");
     msg.expect("Lossingsgegevens van deze vlucht zijn nog niet ingebracht!");
-    EXPECT_FALSE(import->ControleerBestand(pad));
+    EXPECT_FALSE(controleer(pad));
     msg.verify();
     EXPECT_TRUE(lossingImports.isEmpty());
 
@@ -212,12 +236,12 @@ TEST_F(LeesUdpTest, TheReleaseOfTheProgramIsCompared)
         lossingImports << QFileInfo(b).fileName();
     lossing("B05", "15", "06", "2024");
 });
-EXPECT_TRUE(import->ControleerBestand(pad));
+EXPECT_TRUE(controleer(pad));
 EXPECT_EQ(lossingImports, QStringList{"WB051234.UDP"});
 
 import->GetOpties().LossingenBijwerken = false;
 msg.expect("Losdatum UDP komt niet overeen met Lossingsgegevens in verenigingsprogramma");
-EXPECT_FALSE(import->ControleerBestand(release("WB051234.UDP", "05", "160624")));
+EXPECT_FALSE(controleer(release("WB051234.UDP", "05", "160624")));
 }
 
 TEST_F(LeesUdpTest, ADFileThenAWFileIntoTheStoredFlight)
@@ -225,16 +249,16 @@ TEST_F(LeesUdpTest, ADFileThenAWFileIntoTheStoredFlight)
     import->GetOpties().LedenBijwerken = true;
     import->GetOpties().UDPControle = true;
     const QString d = kopie("DA121234.UDP", folder.file("import/DA121234.UDP"));
-    ASSERT_TRUE(import->ControleerBestand(d));
+    ASSERT_TRUE(controleer(d));
     msg.expect("Toevoegen gereed").expect("Bestand is correct");
-    ASSERT_TRUE(import->StartToevoegen(d));
+    ASSERT_TRUE(start(d));
     msg.verify();
     ASSERT_TRUE(QFile::exists("Data/QXDNA12"));
 
     const QString w = kopie("WA121234.UDP", folder.file("import/WA121234.UDP"));
-    ASSERT_TRUE(import->ControleerBestand(w));
+    ASSERT_TRUE(controleer(w));
     msg.expect("Toevoegen gereed").expect("Bestand is correct");
-    ASSERT_TRUE(import->StartToevoegen(w));
+    ASSERT_TRUE(start(w));
     msg.verify();
     EXPECT_EQ(ledenImports, (QStringList{"DA121234.UDP", "WA121234.UDP"}));
     // The W-file's pigeon 7 is not in the flight: listed, not added.
@@ -258,12 +282,12 @@ TEST_F(LeesUdpTest, ModeNAsksForAFileWithoutGuests)
     hoofd.SetInkorfVerenigingen({"1234"});
     QDir().mkpath("Data/Inkorf");
     const QString d = kopie("DA121234.UDP", folder.file("DA121234.UDP"));
-    ASSERT_TRUE(import->ControleerBestand(d));
+    ASSERT_TRUE(controleer(d));
     msg.expect("Wilt u toch doorgaan met inlezen?", Msg::No);
-    EXPECT_FALSE(import->StartToevoegen(d));
+    EXPECT_FALSE(start(d));
     EXPECT_FALSE(QFile::exists("Data/Inkorf/QXDNA12"));
     msg.expect("Wilt u toch doorgaan met inlezen?", Msg::Yes).expect("Toevoegen gereed");
-    EXPECT_TRUE(import->StartToevoegen(d));
+    EXPECT_TRUE(start(d));
     EXPECT_TRUE(QFile::exists("Data/Inkorf/QXDNA12"));
 }
 
@@ -272,17 +296,17 @@ TEST_F(LeesUdpTest, TheDownloadRunsTheMakersProgramAndImportsItsFile)
     import->GetOpties().LossingenBijwerken = true;
     import->SetDownloadVlucht("A12", "Quievrain", "15-06-2024");
     msg.expect("Bestand " + programmaBestand("KRTHuisAfslag") + " niet gevonden!");
-    EXPECT_FALSE(import->Download("W"));
+    EXPECT_FALSE(download("W"));
 
     maakStandIn(folder.path(), "KRTHuisAfslag", R"(printf '%s\n' "$@" > argumenten.txt)");
     msg.expect("Bestand " + QDir::toNativeSeparators(folder.file("Tmp/WA121234.UDP")) + "niet gevonden!");
-    EXPECT_FALSE(import->Download("W"));
+    EXPECT_FALSE(download("W"));
 
     kopie("WA121234.UDP", "antwoord.udp");
     maakStandIn(folder.path(), "KRTHuisAfslag",
                 R"(printf '%s\n' "$@" > argumenten.txt; cp antwoord.udp "Tmp/$5$3$4.UDP")");
     msg.expect("Toevoegen gereed");
-    EXPECT_TRUE(import->Download("W"));
+    EXPECT_TRUE(download("W"));
     EXPECT_EQ(readLines("argumenten.txt"), (QStringList{"Korvel", "Bricon", "A12", "1234", "W"}));
     // The downloaded file never changes the releases; the box is on again.
     EXPECT_TRUE(lossingImports.isEmpty());

@@ -207,11 +207,11 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
     connect(bbAfstandenKaart, &QPushButton::clicked, this, &TfmInkorfLijst::bbAfstandenKaartClick);
     // The clock makers' downloads of the current participant.
     const auto tipes = [this]() {
-        KlokDownload(m_ctx, m_lijst).LaadTipesVanServer();
+        Probeer(m_ctx.msg, [this] { KlokDownload(m_ctx, m_lijst).LaadTipesVanServer(); });
         vernieuw();
     };
     const auto benzing = [this]() {
-        KlokDownload(m_ctx, m_lijst).LaadBenzingVanServer();
+        Probeer(m_ctx.msg, [this] { KlokDownload(m_ctx, m_lijst).LaadBenzingVanServer(); });
         vernieuw();
     };
     connect(bbBenzing, &QPushButton::clicked, this, benzing);
@@ -489,7 +489,7 @@ void TfmInkorfLijst::FormActivate()
     if (m_geactiveerd || !isVisible())
         return;
     m_geactiveerd = true;
-    m_lijst.Activeer();
+    Probeer(m_ctx.msg, [this] { m_lijst.Activeer(); });
     const InkorfOpties &o = m_lijst.Opties();
     chkHoklijstControle->setChecked(o.HoklijstControleBijInvoer);
     chkGummiesInbrengen->setChecked(o.GummiesInbrengen);
@@ -677,7 +677,7 @@ void TfmInkorfLijst::done(int result)
         o.GrootLedenScherm = m_groot;
         o.VerkorteRingInvoer = rgVerkorteRingInvoer->checkedId();
         o.InvoerVelden = rgInvoerVelden->checkedId();
-        m_lijst.Sluit();
+        Probeer(m_ctx.msg, [this] { m_lijst.Sluit(); });
         ontkoppelRasters();
         edVlucht->clear();
         m_bewaren = false;
@@ -720,7 +720,7 @@ void TfmInkorfLijst::nogNiet(const QString &wat)
 
 void TfmInkorfLijst::WisselVlucht()
 {
-    m_lijst.WisselVlucht();
+    Probeer(m_ctx.msg, [this] { m_lijst.WisselVlucht(); });
     vernieuw();
 }
 
@@ -762,14 +762,14 @@ void TfmInkorfLijst::bbZoekLidInVluchtClick()
 
 void TfmInkorfLijst::bbAfrekenstrookClick()
 {
-    m_lijst.Afrekenstrook();
+    Probeer(m_ctx.msg, [this] { m_lijst.Afrekenstrook(); });
     vernieuw();
 }
 
 void TfmInkorfLijst::bbKlokToevoegenClick()
 {
-    const std::optional<int> nummer = m_lijst.VoorstelKloknummer();
-    if (!nummer) {
+    std::optional<int> nummer;
+    if (!Probeer(m_ctx.msg, [&] { nummer = m_lijst.VoorstelKloknummer(); })) {
         bbInkorflijstToevoegen->setFocus();
     } else {
         TfmKlokkenOnd &klok = fmKlokkenOnd();

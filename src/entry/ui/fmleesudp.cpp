@@ -188,7 +188,8 @@ void TfmLeesUDP::FormActivate()
     bbSelecteerUDP->setVisible(true);
     chkUdpUitTramon->setVisible(true);
     Vormgeving::Grijs(edUDPBestand, false);
-    const QString gekozen = m_import.Activeer();
+    Probeer(m_ctx.msg, [this] { m_import.Activeer(); });
+    const QString gekozen = m_import.GetAutomatischBestand();
     toonOpties();
     if (!gekozen.isEmpty()) {
         bbSelecteerUDP->setVisible(false);
@@ -216,9 +217,9 @@ void TfmLeesUDP::KiesBestand()
         return;
     }
     edUDPBestand->setText(QDir::toNativeSeparators(pad));
-    const bool goed = m_import.KiesBestand(pad);
+    Probeer(m_ctx.msg, [&] { m_import.KiesBestand(pad); });
     toonLossingen();
-    bbStartToevoegen->setEnabled(goed);
+    bbStartToevoegen->setEnabled(m_import.IsStartMogelijk());
 }
 
 void TfmLeesUDP::toonFoutlijst()
@@ -235,7 +236,7 @@ void TfmLeesUDP::StartToevoegen()
 {
     if (m_import.GetBestand().isEmpty())
         return;
-    if (!m_import.StartToevoegen(m_import.GetBestand()))
+    if (!Probeer(m_ctx.msg, [this] { m_import.StartToevoegen(m_import.GetBestand()); }))
         return;
     toonFoutlijst();
     accept();
@@ -254,7 +255,8 @@ void TfmLeesUDP::edVluchtClick()
 
 void TfmLeesUDP::bbBriconClick()
 {
-    const bool ingelezen = m_import.Download(rbW->isChecked() ? QStringLiteral("W") : QStringLiteral("D"));
+    const QString soort = rbW->isChecked() ? QStringLiteral("W") : QStringLiteral("D");
+    const bool ingelezen = Probeer(m_ctx.msg, [&] { m_import.Download(soort); });
     toonOpties();
     toonLossingen();
     if (!ingelezen)

@@ -225,7 +225,7 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbZoekVlucht, &QPushButton::clicked, this, [this]() {
         bewaarInvoer();
-        m_meld.WisselVlucht();
+        Probeer(m_ctx.msg, [this] { m_meld.WisselVlucht(); });
         vernieuw();
     });
     connect(bbImportNPO, &QPushButton::clicked, this, &TfmMeldingen::bbImportNPOClick);
@@ -256,7 +256,7 @@ void TfmMeldingen::showEvent(QShowEvent *event)
     lbLiefhebberNaam->clear();
     lbLidnummer->clear();
     edVlucht->setFocus();
-    m_meld.Activeer();
+    Probeer(m_ctx.msg, [this] { m_meld.Activeer(); });
     ZetLedenScherm(m_meld.IsGrootLedenScherm());
     vernieuw();
     bbDuifToevoegen->setFocus();
@@ -267,7 +267,7 @@ void TfmMeldingen::done(int resultaat)
     if (m_geactiveerd) {
         bewaarInvoer();
         m_meld.SetGrootLedenScherm(m_groot);
-        m_meld.Sluit();
+        Probeer(m_ctx.msg, [this] { m_meld.Sluit(); });
         ontkoppelRasters();
         edVlucht->clear();
         m_geactiveerd = false;
@@ -489,7 +489,8 @@ void TfmMeldingen::bbImportNPOClick()
     const QString pad = m_ctx.bestanden.Kies(this, {.doel = Bestandsdoel::NpoImport,
                                                     .titel = QStringLiteral("Importeren NPO"),
                                                     .filter = QStringLiteral("*.* (*)")});
-    const bool log = m_meld.ImporteerNPO(pad.isEmpty() ? std::nullopt : std::optional<QString>(pad));
+    bool log = false;
+    Probeer(m_ctx.msg, [&] { log = m_meld.ImporteerNPO(pad.isEmpty() ? std::nullopt : std::optional<QString>(pad)); });
     vernieuw();
     if (!log)
         return;

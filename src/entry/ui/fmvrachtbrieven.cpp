@@ -201,11 +201,7 @@ void TfmVrachtbrieven::FormActivate()
     repaint();
     pnVrachtbrief->setVisible(!m_brief.GetVluchtcode().isEmpty());
     edVlucht->setText(m_brief.VluchtTekst());
-    try {
-        m_brief.Activeer(this);
-    } catch (const KorvelError &e) {
-        ToonFout(m_ctx.msg, e);
-    }
+    Probeer(m_ctx.msg, [this] { m_brief.Activeer(this); });
     toonVelden();
 }
 

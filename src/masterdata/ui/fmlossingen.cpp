@@ -106,7 +106,7 @@ void TfmLossingen::mnImporterenUDPClick()
                .map = m_ctx.instellingen.edTramonDir,
                .filter = QStringLiteral("UDP (W*.UDP D*.UDP w*.udp d*.udp W*.udp D*.udp)")});
     if (!bestand.isEmpty())
-        m_beheer.ImporteerLossing(bestand, 0);
+        Probeer(m_ctx.msg, [&] { m_beheer.ImporteerLossing(bestand, 0); });
     m_ctx.hoofd.HerstelWerkmap();
     m_raster->herlaad();
 }

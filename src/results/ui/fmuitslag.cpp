@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
@@ -339,9 +340,12 @@ void TfmUitslag::SelecteerVlucht()
 void TfmUitslag::HerberekenUitslag()
 {
     m_raster->ontkoppel();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_berekening.HerberekenUitslag();
-    QApplication::restoreOverrideCursor();
+    Probeer(m_ctx.msg, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        m_berekening.HerberekenUitslag();
+    });
+    // A computation that stopped shows what it did, its report first.
     toonUitkomst();
 }
 

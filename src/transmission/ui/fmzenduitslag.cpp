@@ -176,9 +176,16 @@ void TfmZendUitslag::SelecteerVlucht()
 void TfmZendUitslag::LaadVlucht(const QString &gereed)
 {
     status(QStringLiteral("Laden vlucht..."));
-    ZendUitslag::Lading lading = ZendUitslag::Lading::Ontbreekt;
-    Probeer(m_ctx.msg, [&]() { lading = m_zend.LaadVlucht(); });
-    if (lading == ZendUitslag::Lading::Geweigerd) {
+    bool geweigerd = false;
+    Probeer(m_ctx.msg, [&]() {
+        try {
+            m_zend.LaadVlucht();
+        } catch (const VluchtGeweigerd &) {
+            geweigerd = true;
+            throw;
+        }
+    });
+    if (geweigerd) {
         QTimer::singleShot(10, this, [this]() { reject(); });
         return;
     }
