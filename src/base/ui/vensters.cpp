@@ -24,8 +24,8 @@ bool vasteStaat(const QWidget *venster)
 }
 
 // The window an event is about, when it is one that is placed here: a
-// window with a title bar (not a menu, tool tip or pop-up list) that sizes
-// itself to its own contents.
+// window with a title bar (not a menu, tool tip or pop-up list), not one of
+// Qt's message boxes, and not one whose size the window system gives.
 QWidget *beheerd(QObject *watched)
 {
     if (!watched->isWidgetType())
@@ -43,11 +43,12 @@ bool isDialoog(const QWidget *venster)
     return qobject_cast<const QDialog *>(venster) != nullptr;
 }
 
-// The kind of dialog a place is remembered for. Two dialogs of one class
-// without a name (the input boxes that Qt makes for every question) are
-// told apart by their titles, which are what the user knows them by, and
-// which are fixed texts of the program: the same in every run, as the
-// window that opened a dialog need not be.
+// The kind of dialog a place is remembered for. A named dialog is known by
+// its class and name alone: its title may carry what it shows (a member, a
+// flight). Two dialogs of one class without a name (the input boxes that Qt
+// makes for every question) are told apart by their titles, which are what
+// the user knows them by, and fixed texts of the program: the same in every
+// run, as the window that opened a dialog need not be.
 QString soort(const QWidget *dialoog)
 {
     QString sleutel = QString::fromLatin1(dialoog->metaObject()->className()) + QLatin1Char('/') + dialoog->objectName();
