@@ -1,5 +1,6 @@
 # Run with cmake -DKORVEL_SRC=<src folder> -DKORVEL_QT_GUI_HEADERS=<folders> -P:
-# fails, naming every file and include at fault, when a file of src
+# fails, naming every file and include at fault, when a C++ file of src (any
+# kind: .h, .hh, .hpp, .hxx, .inl, .ipp, .cpp, .cc, .cxx)
 #  - includes from a folder that does not stand below its own in KORVEL_STEPS,
 #  - outside a ui folder, includes anything of a ui folder,
 #  - includes by a relative or absolute path, or through a macro, or a file of
@@ -73,8 +74,9 @@ function(_korvel_include_fault rel path quoted out)
   endif()
 endfunction()
 
-file(GLOB_RECURSE files RELATIVE ${KORVEL_SRC} ${KORVEL_SRC}/*.h ${KORVEL_SRC}/*.hpp ${KORVEL_SRC}/*.cpp
-  ${KORVEL_SRC}/*.cc ${KORVEL_SRC}/*.cxx)
+set(kinds h hh hpp hxx inl ipp cpp cc cxx)
+list(TRANSFORM kinds PREPEND "${KORVEL_SRC}/*." OUTPUT_VARIABLE patterns)
+file(GLOB_RECURSE files RELATIVE ${KORVEL_SRC} ${patterns})
 list(SORT files)
 set(faults "")
 foreach(rel IN LISTS files)

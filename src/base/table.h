@@ -468,6 +468,18 @@ private:
     void requireKeySize(qsizetype size) const;
     // insertRow's work; with ifNew a row whose key exists gives false.
     bool insertRowAs(std::span<const RowValue> values, bool ifNew);
+    // The same through insert, the setters and post, for what the direct
+    // insert does not take as it stands; failed, the SQLite code of a direct
+    // insert that failed, is reported as a failed post.
+    bool insertRowByPost(std::span<const RowValue> values, bool ifNew, int failed = 0);
+    // The kept insert statement run with the row, texts as the fields keep
+    // them; its result code, or none for a line text that the post refuses
+    // (the statement is not run then).
+    std::optional<int> insertDirect(std::span<const RowValue> values, std::span<const QStringView> texts, qsizetype room);
+    // Whether the after-post rule has work for the row inserted directly.
+    bool afterPostHasWorkFor(std::span<const RowValue> values, std::span<const QStringView> texts);
+    // The row inserted directly as post leaves it current.
+    QVariantList postedRow(std::span<const RowValue> values, std::span<const QStringView> texts);
     // The key's values as the key statement binds them (see hasKey), at out;
     // false when a value does not go by position (the general way then).
     bool bindKey(sqlite3_stmt *statement, std::span<const RowValue> key, char *out) const;

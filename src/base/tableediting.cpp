@@ -336,75 +336,55 @@ bool Table::insertRowIfNew(std::span<const RowValue> values)
     return insertRowAs(values, true);
 }
 
-bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
-{
-    requireOpen("een rij toe te voegen");
-    checkBrowseMode();
-    syncMaster();
-    using Kind = RowValue::Kind;
-    // The way of insert, the setters and post, for whatever the fast way
-    // does not take as it stands; with rc, a failed write reported as post
-    // reports it.
-    const auto generalWay = [&](int rc = SQLITE_OK) {
-        if (ifNew && !m_primaryKey.isEmpty()) {
-            QVariantList key;
-            for (int p : std::as_const(m_primaryKeyPos))
-                key << (size_t(p) < values.size() ? keyValues(values.subspan(size_t(p), 1)).constFirst() : QVariant());
-            if (hasKey(key))
-                return false;
-        }
-        insert();
-        for (size_t i = 0; i < values.size(); ++i) {
-            const RowValue &v = values[i];
-            if (v.kind == Kind::Integer)
-                setFieldValue(int(i), v.integer);
-            else if (v.kind == Kind::Real)
-                setFieldValue(int(i), v.real);
-            else if (v.kind == Kind::Text)
-                setFieldText(int(i), v.text.toString());
-        }
-        if (rc == SQLITE_OK) {
-            post();
-            return true;
-        }
-        TableError error = sqlError(QStringLiteral("het opslaan van een rij"), rc);
-        reportPostError(error);
-        if (onPostError)
-            error.setReported();
-        throw error;
-    };
-    if (!m_checks.isEmpty() || (m_masterApplied && !isNoMasterRow(m_appliedMaster)) ||
-        values.size() > size_t(m_fields.size()))
-        return generalWay();
+namespace {
 
-    // Each text as the field keeps it: cut to the field's width with its
-    // characters whole, trailing blanks gone.
-    QVarLengthArray<QStringView, 64> texts(m_dataFieldCount);
-    qsizetype room = 0;
+using Kind = RowValue::Kind;
+using RowTexts = QVarLengthArray<QStringView, 64>;
+
+Kind kindAt(std::span<const RowValue> values, int i)
+{
+    return size_t(i) < values.size() ? values[size_t(i)].kind : Kind::None;
+}
+
+// A number as post stores it: a flag as 1 or 0.
+qlonglong integerAt(std::span<const RowValue> values, const QList<FieldDef> &fields, int i)
+{
+    const qlonglong v = values[size_t(i)].integer;
+    return fields.at(i).type == FieldType::Logical ? qlonglong(v != 0) : v;
+}
+
+// Each text of the row as its field keeps it (cut to the field's width with
+// its characters whole, trailing blanks gone) in texts, and the room their
+// bytes may take; false when a value is not one the direct insert binds as
+// it stands: of another kind than its field, a number beyond its field's
+// range, a value beyond the data fields.
+bool textsAsKept(std::span<const RowValue> values, const QList<FieldDef> &fields, int dataFieldCount, RowTexts &texts,
+                 qsizetype &room)
+{
     for (size_t i = 0; i < values.size(); ++i) {
         const RowValue &v = values[i];
         if (v.kind == Kind::None)
             continue;
-        if (int(i) >= m_dataFieldCount)
-            return generalWay();
-        const FieldDef &f = m_fields.at(int(i));
+        if (int(i) >= dataFieldCount)
+            return false;
+        const FieldDef &f = fields.at(int(i));
         if (v.kind == Kind::Integer) {
             if (f.type == FieldType::Logical)
                 continue; // stored as post stores a flag: 1 or 0
             const bool small = f.type == FieldType::SmallInt;
             if (!small && f.type != FieldType::Integer)
-                return generalWay();
+                return false;
             if (v.integer < (small ? -32768 : -2147483648LL) || v.integer > (small ? 32767 : 2147483647LL))
-                return generalWay();
+                return false;
             continue;
         }
         if (v.kind == Kind::Real) {
             if (f.type != FieldType::Float)
-                return generalWay();
+                return false;
             continue;
         }
         if (f.type != FieldType::Text)
-            return generalWay();
+            return false;
         QStringView t = v.text;
         if (f.size > 0 && t.size() > f.size)
             t.truncate(wholeCharsLength(t, f.size));
@@ -413,76 +393,30 @@ bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
         texts[int(i)] = t;
         room += 3 * t.size();
     }
+    return true;
+}
 
-    // Fields without a value are filled as post fills them.
-    Statements &st = statements();
-    const auto kindAt = [&](int i) { return size_t(i) < values.size() ? values[size_t(i)].kind : Kind::None; };
-    const auto integerAt = [&](int i) {
-        const qlonglong v = values[size_t(i)].integer;
-        return m_fields.at(i).type == FieldType::Logical ? qlonglong(v != 0) : v;
-    };
-    sqlite3 *db = m_conn->handle();
-    sqlite3_stmt *s = kept(st.insertStatement, st.insert);
-    int rc = SQLITE_OK;
-    // A line text is checked as it is converted; one the post would refuse
-    // leaves the statement unrun.
-    bool refused = false;
-    {
-        Run run(s);
-        char *out = textBuffer(room);
-        for (int i = 0; i < m_dataFieldCount && !refused; ++i) {
-            switch (kindAt(i)) {
-            case Kind::Integer:
-                sqlite3_bind_int64(s, i + 1, integerAt(i));
-                break;
-            case Kind::Real:
-                sqlite3_bind_double(s, i + 1, values[size_t(i)].real);
-                break;
-            case Kind::Text: {
-                char *end = m_lineTextOnly ? lineTextToUtf8(texts[i], out) : toUtf8(texts[i], out);
-                refused = end == nullptr;
-                if (!refused)
-                    sqlite3_bind_text(s, i + 1, out, int(end - out), SQLITE_STATIC);
-                out = end;
-                break;
-            }
-            case Kind::None:
-                if (isTextType(m_fields.at(i).type))
-                    sqlite3_bind_text(s, i + 1, "", 0, SQLITE_STATIC);
-                else if (st.keyOrIndex[i])
-                    sqlite3_bind_int64(s, i + 1, 0);
-                else
-                    sqlite3_bind_null(s, i + 1);
-                break;
-            }
-        }
-        if (!refused)
-            rc = run.step();
-    }
-    if (refused)
-        return generalWay(); // the post refuses it with its message
-    if (rc != SQLITE_DONE)
-        return generalWay(rc);
-    // Whether the after-post rule has work for the new row: a number field
-    // not given reads as 0, stored as 0 or as null.
-    const auto afterPostHasWork = [&] {
-        if (!afterPostNarrowed())
-            return true;
-        if (m_afterPostRange) {
-            const int f = fieldIndex(m_afterPostRange->field);
-            if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields.at(f).type))
-                return true;
-            const qlonglong v = kindAt(f) == Kind::Integer ? integerAt(f) : 0;
-            if (v < m_afterPostRange->min || v > m_afterPostRange->max)
-                return true;
-        }
-        for (int f : std::as_const(st.afterPostWhenEmpty))
-            if (f < 0 || f >= m_dataFieldCount || kindAt(f) != Kind::Text || texts[f].trimmed().isEmpty())
-                return true;
-        return false;
-    };
-    if (!m_primaryKey.isEmpty() && sqlite3_changes(db) == 0)
-        return ifNew ? false : generalWay(); // the post reports the duplicate key
+} // namespace
+
+bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
+{
+    requireOpen("een rij toe te voegen");
+    checkBrowseMode();
+    syncMaster();
+    if (!m_checks.isEmpty() || (m_masterApplied && !isNoMasterRow(m_appliedMaster)) ||
+        values.size() > size_t(m_fields.size()))
+        return insertRowByPost(values, ifNew);
+    RowTexts texts(m_dataFieldCount);
+    qsizetype room = 0;
+    if (!textsAsKept(values, m_fields, m_dataFieldCount, texts, room))
+        return insertRowByPost(values, ifNew);
+    const std::optional<int> rc = insertDirect(values, texts, room);
+    if (!rc)
+        return insertRowByPost(values, ifNew); // the post refuses it with its message
+    if (*rc != SQLITE_DONE)
+        return insertRowByPost(values, ifNew, *rc);
+    if (!m_primaryKey.isEmpty() && sqlite3_changes(m_conn->handle()) == 0)
+        return ifNew ? false : insertRowByPost(values, ifNew); // the post reports the duplicate key
 
     m_conn->generation++;
     ++m_rowSerial;
@@ -490,7 +424,7 @@ bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
     m_changed = 0;
     m_changedBeyond = false;
     m_ahead.clear();
-    if (!afterPost || !afterPostHasWork()) {
+    if (!afterPost || !afterPostHasWorkFor(values, texts)) {
         m_current.clear();
         m_hasRow = false;
         m_eof = true;
@@ -498,12 +432,112 @@ bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
         return true;
     }
     // The after-post rule looks at the row where post leaves it.
+    m_current = postedRow(values, texts);
+    m_currentGeneration = m_conn->generation;
+    m_hasRow = true;
+    m_eof = false;
+    m_bof = false;
+    afterPost(*this);
+    return true;
+}
+
+bool Table::insertRowByPost(std::span<const RowValue> values, bool ifNew, int failed)
+{
+    if (ifNew && !m_primaryKey.isEmpty()) {
+        QVariantList key;
+        for (int p : std::as_const(m_primaryKeyPos))
+            key << (size_t(p) < values.size() ? keyValues(values.subspan(size_t(p), 1)).constFirst() : QVariant());
+        if (hasKey(key))
+            return false;
+    }
+    insert();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const RowValue &v = values[i];
+        if (v.kind == Kind::Integer)
+            setFieldValue(int(i), v.integer);
+        else if (v.kind == Kind::Real)
+            setFieldValue(int(i), v.real);
+        else if (v.kind == Kind::Text)
+            setFieldText(int(i), v.text.toString());
+    }
+    if (failed == SQLITE_OK) {
+        post();
+        return true;
+    }
+    TableError error = sqlError(QStringLiteral("het opslaan van een rij"), failed);
+    reportPostError(error);
+    if (onPostError)
+        error.setReported();
+    throw error;
+}
+
+std::optional<int> Table::insertDirect(std::span<const RowValue> values, std::span<const QStringView> texts,
+                                       qsizetype room)
+{
+    // Fields without a value are filled as post fills them.
+    Statements &st = statements();
+    sqlite3_stmt *s = kept(st.insertStatement, st.insert);
+    Run run(s);
+    char *out = textBuffer(room);
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        switch (kindAt(values, i)) {
+        case Kind::Integer:
+            sqlite3_bind_int64(s, i + 1, integerAt(values, m_fields, i));
+            break;
+        case Kind::Real:
+            sqlite3_bind_double(s, i + 1, values[size_t(i)].real);
+            break;
+        case Kind::Text: {
+            // A line text is checked as it is converted; one the post would
+            // refuse leaves the statement unrun.
+            char *end = m_lineTextOnly ? lineTextToUtf8(texts[i], out) : toUtf8(texts[i], out);
+            if (!end)
+                return std::nullopt;
+            sqlite3_bind_text(s, i + 1, out, int(end - out), SQLITE_STATIC);
+            out = end;
+            break;
+        }
+        case Kind::None:
+            if (isTextType(m_fields.at(i).type))
+                sqlite3_bind_text(s, i + 1, "", 0, SQLITE_STATIC);
+            else if (st.keyOrIndex[i])
+                sqlite3_bind_int64(s, i + 1, 0);
+            else
+                sqlite3_bind_null(s, i + 1);
+            break;
+        }
+    }
+    return run.step();
+}
+
+bool Table::afterPostHasWorkFor(std::span<const RowValue> values, std::span<const QStringView> texts)
+{
+    if (!afterPostNarrowed())
+        return true;
+    // A number field not given reads as 0, stored as 0 or as null.
+    if (m_afterPostRange) {
+        const int f = fieldIndex(m_afterPostRange->field);
+        if (f < 0 || f >= m_dataFieldCount || isTextType(m_fields.at(f).type))
+            return true;
+        const qlonglong v = kindAt(values, f) == Kind::Integer ? integerAt(values, m_fields, f) : 0;
+        if (v < m_afterPostRange->min || v > m_afterPostRange->max)
+            return true;
+    }
+    for (int f : std::as_const(statements().afterPostWhenEmpty))
+        if (f < 0 || f >= m_dataFieldCount || kindAt(values, f) != Kind::Text || texts[f].trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+QVariantList Table::postedRow(std::span<const RowValue> values, std::span<const QStringView> texts)
+{
+    const Statements &st = statements();
     QVariantList row;
     row.reserve(m_dataFieldCount + 1);
     for (int i = 0; i < m_dataFieldCount; ++i) {
-        switch (kindAt(i)) {
+        switch (kindAt(values, i)) {
         case Kind::Integer:
-            row << QVariant(integerAt(i));
+            row << QVariant(integerAt(values, m_fields, i));
             break;
         case Kind::Real:
             row << QVariant(values[size_t(i)].real);
@@ -519,14 +553,8 @@ bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
         }
     }
     if (m_hasRowid)
-        row << QVariant(qlonglong(sqlite3_last_insert_rowid(db)));
-    m_current = std::move(row);
-    m_currentGeneration = m_conn->generation;
-    m_hasRow = true;
-    m_eof = false;
-    m_bof = false;
-    afterPost(*this);
-    return true;
+        row << QVariant(qlonglong(sqlite3_last_insert_rowid(m_conn->handle())));
+    return row;
 }
 
 void Table::setAfterPostOnlyOutside(const QString &field, qlonglong min, qlonglong max)

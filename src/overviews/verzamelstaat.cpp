@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -73,6 +74,124 @@ void Verzamelstaat::LaadVlucht(ProgressSink *voortgang)
     LaadStaatBestand(m_ctx, m_udp, VluchtBestand(), m_lossing.vluchtcode, voortgang);
 }
 
+namespace {
+
+// A row of the statement table by field position, with the fields it fills.
+class Staatrij
+{
+public:
+    explicit Staatrij(const Table &t) : m_waarden(std::size_t(t.fieldCount()))
+    {
+        const auto veld = [&](const QString &naam) -> RowValue & {
+            return m_waarden.at(std::size_t(t.fieldIndex(naam)));
+        };
+        lidnummer = &veld(QStringLiteral("Lidnummer"));
+        naam = &veld(QStringLiteral("Naam"));
+        invliegduiven = &veld(QStringLiteral("Invliegduiven"));
+        uitslagen = &veld(QStringLiteral("Uitslagen"));
+        mee = &veld(QStringLiteral("Mee"));
+        for (int i = 1; i <= Verzamelstaat::AantalPoules; ++i)
+            poule[std::size_t(i)] = &veld(QStringLiteral("P") + QString::number(i));
+    }
+    void leeg() { std::fill(m_waarden.begin(), m_waarden.end(), RowValue()); }
+    std::span<const RowValue> waarden() const { return m_waarden; }
+
+    RowValue *lidnummer, *naam, *invliegduiven, *uitslagen, *mee;
+    std::array<RowValue *, Verzamelstaat::AantalPoules + 1> poule{};
+
+private:
+    std::vector<RowValue> m_waarden;
+};
+
+// The fields of the flight tables that the statement reads, by position:
+// the participant's in UDP1, his level's in UDP2.
+struct Vluchtvelden
+{
+    explicit Vluchtvelden(const Table &udp1, const Table &udp2)
+        : lid(udp1.fieldIndex(QStringLiteral("Lidnummer"))), naam(udp1.fieldIndex(QStringLiteral("Naam"))),
+          mee(udp1.fieldIndex(QStringLiteral("Mee"))), invlieg(udp1.fieldIndex(QStringLiteral("Invliegduiven"))),
+          deelnemer(udp1.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Naam"), QStringLiteral("Mee"),
+                                    QStringLiteral("Invliegduiven")})),
+          niveauLid(udp2.fieldIndex(QStringLiteral("Lidnummer"))), niveauMee(udp2.fieldIndex(QStringLiteral("Mee"))),
+          niveauUitslagen(udp2.fieldIndex(QStringLiteral("Uitslagen")))
+    {
+        QStringList namen{QStringLiteral("Lidnummer"), QStringLiteral("Mee"), QStringLiteral("Uitslagen")};
+        for (int i = 1; i <= Verzamelstaat::AantalPoules; ++i) {
+            namen << QStringLiteral("P") + QString::number(i);
+            poule[std::size_t(i)] = udp2.fieldIndex(namen.last());
+        }
+        niveau = udp2.fieldBits(namen);
+    }
+
+    int lid, naam, mee, invlieg;
+    quint64 deelnemer;
+    int niveauLid, niveauMee, niveauUitslagen;
+    std::array<int, Verzamelstaat::AantalPoules + 1> poule{};
+    quint64 niveau = 0;
+};
+
+// What the totals row adds up.
+struct Totalen
+{
+    std::array<int, Verzamelstaat::AantalPoules + 1> poule{};
+    int uitslagen = 0;
+    int invlieg = 0;
+    int mee = 0;
+    int spelers = 0;
+};
+
+// The participant's row: a fly-in participant counts his pigeons as fly-ins
+// only; one who plays at the level (niveau, else none) his pigeons, result
+// lists and poule entries there, and as fly-ins what he entered beyond the
+// level.
+void vulDeelnemer(Staatrij &rij, const RowReader &deelnemer, const RowReader *niveau, const Vluchtvelden &v,
+                  bool invliegers, Totalen &totaal)
+{
+    rij.leeg();
+    *rij.lidnummer = RowValue::of(deelnemer.text(v.lid));
+    *rij.naam = RowValue::of(deelnemer.text(v.naam));
+    const int deelnemerMee = deelnemer.integer(v.mee);
+    if (deelnemer.text(v.invlieg) == QLatin1String("1")) {
+        if (invliegers)
+            *rij.invliegduiven = RowValue::number(deelnemerMee);
+        totaal.invlieg += deelnemerMee;
+        return;
+    }
+    if (!niveau)
+        return;
+    ++totaal.spelers;
+    const int niveauMee = niveau->integer(v.niveauMee);
+    const int inv = deelnemerMee > niveauMee ? deelnemerMee - niveauMee : 0;
+    totaal.invlieg += inv;
+    if (invliegers)
+        *rij.invliegduiven = RowValue::number(inv);
+    const int us = niveau->integer(v.niveauUitslagen);
+    *rij.uitslagen = RowValue::number(us);
+    totaal.uitslagen += us;
+    *rij.mee = RowValue::number(niveauMee);
+    totaal.mee += niveauMee;
+    for (int i = 1; i <= Verzamelstaat::AantalPoules; ++i) {
+        const int aantal = niveau->integer(v.poule[std::size_t(i)]);
+        *rij.poule[std::size_t(i)] = RowValue::number(aantal);
+        totaal.poule[std::size_t(i)] += aantal;
+    }
+}
+
+void vulTotaal(Staatrij &rij, const Totalen &totaal, bool invliegers, const QString &naam)
+{
+    rij.leeg();
+    *rij.lidnummer = RowValue::of(Verzamelstaat::TotaalLidnummer);
+    *rij.naam = RowValue::of(naam);
+    *rij.mee = RowValue::number(totaal.mee);
+    if (invliegers)
+        *rij.invliegduiven = RowValue::number(totaal.invlieg);
+    *rij.uitslagen = RowValue::number(totaal.uitslagen);
+    for (int i = 1; i <= Verzamelstaat::AantalPoules; ++i)
+        *rij.poule[std::size_t(i)] = RowValue::number(totaal.poule[std::size_t(i)]);
+}
+
+} // namespace
+
 void Verzamelstaat::MaakVerzamelstaat(int niveau, bool invliegers)
 {
     TDM &dm = m_ctx.dm;
@@ -82,96 +201,34 @@ void Verzamelstaat::MaakVerzamelstaat(int niveau, bool invliegers)
     udp2.ensureOpen();
     maakTabel();
     Table &t = dm.tbVerzamelstaat;
-    // The statement's rows by field position.
-    std::vector<RowValue> rij(std::size_t(t.fieldCount()));
-    const auto veld = [&](const QString &naam) -> RowValue & { return rij.at(std::size_t(t.fieldIndex(naam))); };
-    RowValue &lidnummer = veld(QStringLiteral("Lidnummer"));
-    RowValue &naam = veld(QStringLiteral("Naam"));
-    RowValue &invliegduiven = veld(QStringLiteral("Invliegduiven"));
-    RowValue &uitslagenV = veld(QStringLiteral("Uitslagen"));
-    RowValue &meeV = veld(QStringLiteral("Mee"));
-    std::array<RowValue *, AantalPoules + 1> p{};
-    for (int i = 1; i <= AantalPoules; ++i)
-        p[std::size_t(i)] = &veld(QStringLiteral("P") + QString::number(i));
-
-    const int lLid = udp1.fieldIndex(QStringLiteral("Lidnummer"));
-    const int lNaam = udp1.fieldIndex(QStringLiteral("Naam"));
-    const int lMee = udp1.fieldIndex(QStringLiteral("Mee"));
-    const int lInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
-    const int nLid = udp2.fieldIndex(QStringLiteral("Lidnummer"));
-    const int nMee = udp2.fieldIndex(QStringLiteral("Mee"));
-    const int nUitslagen = udp2.fieldIndex(QStringLiteral("Uitslagen"));
-    QStringList niveauVelden{QStringLiteral("Lidnummer"), QStringLiteral("Mee"), QStringLiteral("Uitslagen")};
-    std::array<int, AantalPoules + 1> pVeld{};
-    for (int i = 1; i <= AantalPoules; ++i) {
-        niveauVelden << QStringLiteral("P") + QString::number(i);
-        pVeld[std::size_t(i)] = udp2.fieldIndex(niveauVelden.last());
-    }
-
-    std::array<int, AantalPoules + 1> pouleTotaal{};
-    int uitslagen = 0;
-    int invlieg = 0;
-    int mee = 0;
-    int spelers = 0;
+    Staatrij rij(t);
+    const Vluchtvelden v(udp1, udp2);
+    Totalen totaal;
     {
         DataSourceStand uit({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);
-        RowReader deelnemers(udp1, udp1.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Naam"),
-                                                   QStringLiteral("Mee"), QStringLiteral("Invliegduiven")}));
+        RowReader deelnemers(udp1, v.deelnemer);
         // The participants' rows at the level, in the same order: only a
         // level of the statements has players.
         std::optional<RowReader> niveaus;
         if (niveau >= 1 && niveau <= kStaatNiveaus)
             niveaus.emplace(
-                udp2, udp2.fieldBits(niveauVelden), QVariantList(), QVariantList(),
+                udp2, v.niveau, QVariantList(), QVariantList(),
                 QList<FilterCondition>{FilterCondition{QStringLiteral("Niveau"), FilterCondition::Op::Equal, niveau}});
         bool opNiveau = niveaus && niveaus->next();
         TableTransaction tx{&t};
         while (deelnemers.next()) {
-            const QStringView lid = deelnemers.text(lLid);
-            while (opNiveau && niveaus->text(nLid) < lid)
+            const QStringView lid = deelnemers.text(v.lid);
+            while (opNiveau && niveaus->text(v.niveauLid) < lid)
                 opNiveau = niveaus->next(); // a level row without its participant
-            const bool speelt = opNiveau && niveaus->text(nLid) == lid;
-            std::fill(rij.begin(), rij.end(), RowValue());
-            lidnummer = RowValue::of(lid);
-            naam = RowValue::of(deelnemers.text(lNaam));
-            const int deelnemerMee = deelnemers.integer(lMee);
-            if (deelnemers.text(lInvlieg) == QLatin1String("1")) {
-                if (invliegers)
-                    invliegduiven = RowValue::number(deelnemerMee);
-                invlieg += deelnemerMee;
-            } else if (speelt) {
-                ++spelers;
-                const int niveauMee = niveaus->integer(nMee);
-                const int inv = deelnemerMee > niveauMee ? deelnemerMee - niveauMee : 0;
-                invlieg += inv;
-                if (invliegers)
-                    invliegduiven = RowValue::number(inv);
-                const int us = niveaus->integer(nUitslagen);
-                uitslagenV = RowValue::number(us);
-                uitslagen += us;
-                meeV = RowValue::number(niveauMee);
-                mee += niveauMee;
-                for (int i = 1; i <= AantalPoules; ++i) {
-                    const int aantal = niveaus->integer(pVeld[std::size_t(i)]);
-                    *p[std::size_t(i)] = RowValue::number(aantal);
-                    pouleTotaal[std::size_t(i)] += aantal;
-                }
-            }
-            t.insertRow(rij);
+            const bool speelt = opNiveau && niveaus->text(v.niveauLid) == lid;
+            vulDeelnemer(rij, deelnemers, speelt ? &*niveaus : nullptr, v, invliegers, totaal);
+            t.insertRow(rij.waarden());
             if (speelt)
                 opNiveau = niveaus->next();
         }
-        const QString totaalNaam = QStringLiteral("Totaal:   ") + QString::number(spelers) + QLatin1Char(' ');
-        std::fill(rij.begin(), rij.end(), RowValue());
-        lidnummer = RowValue::of(TotaalLidnummer);
-        naam = RowValue::of(totaalNaam);
-        meeV = RowValue::number(mee);
-        if (invliegers)
-            invliegduiven = RowValue::number(invlieg);
-        uitslagenV = RowValue::number(uitslagen);
-        for (int i = 1; i <= AantalPoules; ++i)
-            *p[std::size_t(i)] = RowValue::number(pouleTotaal[std::size_t(i)]);
-        t.insertRow(rij);
+        const QString totaalNaam = QStringLiteral("Totaal:   ") + QString::number(totaal.spelers) + QLatin1Char(' ');
+        vulTotaal(rij, totaal, invliegers, totaalNaam);
+        t.insertRow(rij.waarden());
         tx.commit();
     }
     t.first();

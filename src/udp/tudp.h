@@ -320,6 +320,8 @@ private:
     void voegRegelToe(qsizetype begin, double &controle);
     // The vaccination dates of the loft list during one write.
     class Entingen;
+    // The lines of the participants, records 1 to 4, of one write.
+    class Deelnemerregels;
     // The authenticity number of the own record 7; losdatum ddmmyy.
     QString Echtheidsgetal(const QString &vluchtcode, const QString &losdatum) const;
 

@@ -556,249 +556,372 @@ QStringView TUdp::Entingen::Datum(QStringView vernr, QStringView lidnr, QStringV
     return entingsDatum;
 }
 
+namespace {
+
+const UdpLayout::Veld *veldVan(const UdpLayout::Record &r, const char *naam)
+{
+    return &r.veld(QString::fromLatin1(naam));
+}
+
+int indexVan(const Table &t, const char *naam)
+{
+    return veldIndex(t, QString::fromLatin1(naam));
+}
+
+QByteArray leegVan(const UdpLayout::Record &r)
+{
+    return encodeCp1252(UdpLayout::Leeg(r));
+}
+
+// The fields of record 1 and the columns of the flight's participant and of
+// his row in the members table they are written from.
+struct Deelnemervelden
+{
+    Deelnemervelden(const Table &udp1, const Table &lid)
+        : lidnummer(indexVan(udp1, "Lidnummer")), inkorfcentrum(indexVan(udp1, "Inkorfcentrum")),
+          naam(indexVan(udp1, "Naam")), mee(indexVan(udp1, "Mee")),
+          uitVlucht(koppelUit(r, udp1, {"ZondagSpeler", "Mee", "Invliegduiven", "Spelsoort", "Telefoon", "Email"})),
+          uitLid({{veldVan(r, "XCoord"), indexVan(lid, "XCoord")},
+                  {veldVan(r, "YCoord"), indexVan(lid, "YCoord")},
+                  {veldVan(r, "Naam"), indexVan(lid, "Naam")},
+                  {veldVan(r, "Naam2"), indexVan(lid, "Naam")},
+                  {veldVan(r, "Adres"), indexVan(lid, "Adres")},
+                  {veldVan(r, "Postcode"), indexVan(lid, "Postcode")},
+                  {veldVan(r, "Woonplaats"), indexVan(lid, "Plaats")}}),
+          rollen(koppelUit(r, lid, {"Voorzitter", "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig"})),
+          latitude{veldVan(r, "Latitude"), indexVan(lid, "Latitude")}, longitude{veldVan(r, "Longitude"),
+                                                                                 indexVan(lid, "Longitude")},
+          spelerSoort{veldVan(r, "SpelerSoort"), indexVan(lid, "SpelerSoort")}, llNaam{veldVan(r, "LL_Naam"),
+                                                                                       indexVan(lid, "LL_Naam")},
+          vInkorfcentrum(veldVan(r, "Inkorfcentrum")), vLidnummer(veldVan(r, "Lidnummer")), leeg(leegVan(r))
+    {}
+    // The fields of the members table that are read (bits by position).
+    quint64 lidVelden() const
+    {
+        quint64 velden = 0;
+        for (const QList<Uitvoer> *lijst : {&uitLid, &rollen})
+            for (const Uitvoer &u : *lijst)
+                velden |= quint64(1) << u.tabelveld;
+        for (const Uitvoer *u : {&latitude, &longitude, &spelerSoort, &llNaam})
+            velden |= quint64(1) << u->tabelveld;
+        return velden;
+    }
+
+    const UdpLayout::Record &r = UdpLayout::Record1();
+    int lidnummer, inkorfcentrum, naam, mee;
+    QList<Uitvoer> uitVlucht, uitLid, rollen;
+    Uitvoer latitude, longitude, spelerSoort, llNaam;
+    const UdpLayout::Veld *vInkorfcentrum, *vLidnummer;
+    QByteArray leeg;
+};
+
+// The fields of record 2, one line per level of the participant.
+struct Niveauvelden
+{
+    explicit Niveauvelden(const Table &udp2)
+        : uit(koppelUit(r, udp2, {"Lidnummer", "Niveau", "Uitslagen", "Poulebedrag", "Spelverband"})),
+          lidnummer(indexVan(udp2, "Lidnummer")), mee(indexVan(udp2, "Mee")), niveau(indexVan(udp2, "Niveau")),
+          vMee(veldVan(r, "Mee")), vInkorfcentrum(veldVan(r, "Inkorfcentrum")), leeg(leegVan(r))
+    {
+        for (int i = 1; i <= 32; ++i) {
+            const QString p = QStringLiteral("P%1").arg(i);
+            uit.append({&r.veld(p), veldIndex(udp2, p)});
+        }
+    }
+
+    const UdpLayout::Record &r = UdpLayout::Record2();
+    QList<Uitvoer> uit;
+    int lidnummer, mee, niveau;
+    const UdpLayout::Veld *vMee, *vInkorfcentrum;
+    QByteArray leeg;
+};
+
+// The fields of record 3, one line per clock of the participant.
+struct Klokvelden
+{
+    explicit Klokvelden(const Table &udp3)
+        : uit(koppelUit(r, udp3,
+                        {"Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag", "LKAanslagtijd",
+                         "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag", "LKAfslagtijd", "Kloktype", "SerienummerKlok",
+                         "ControlegetalEC"})),
+          gewijzigd{veldVan(r, "GewijzigdSindsLezenEC"), indexVan(udp3, "GewijzigdSindsLezenEC")},
+          lidnummer(indexVan(udp3, "Lidnummer")), vInkorfcentrum(veldVan(r, "Inkorfcentrum")), leeg(leegVan(r))
+    {}
+
+    const UdpLayout::Record &r = UdpLayout::Record3();
+    QList<Uitvoer> uit;
+    Uitvoer gewijzigd;
+    int lidnummer;
+    const UdpLayout::Veld *vInkorfcentrum;
+    QByteArray leeg;
+};
+
+// The fields of record 4, one line per pigeon of the participant.
+struct Duifvelden
+{
+    explicit Duifvelden(const Table &udp4)
+        : uit(koppelUit(r, udp4,
+                        {"Lidnummer",
+                         "Geslacht",
+                         "Landcode",
+                         "RingJaar",
+                         "RingVoorloop",
+                         "RingNummer",
+                         "Getekende",
+                         "Gummi1",
+                         "Gummi2",
+                         "Kloknummer",
+                         "Vaknummer",
+                         "Aankomstdag",
+                         "Aankomsttijd",
+                         "Vleugelmerk",
+                         "Controletijd",
+                         "Controleklok",
+                         "GetekendeDuivin",
+                         "Chipring",
+                         "InkorfDag",
+                         "InkorfTijd",
+                         "KlokControle",
+                         "ControlegetalEC",
+                         "WCS_Code",
+                         "SerienrInkorfantenne",
+                         "MerkspecifiekeGegevens",
+                         "SerienrDatalogger",
+                         "SerienrAankomstantenne",
+                         "KlokHandmatig"})),
+          gewijzigd{veldVan(r, "GewijzigdSindsLezenEC"), indexVan(udp4, "GewijzigdSindsLezenEC")},
+          enting{veldVan(r, "EntingsDatum"), indexVan(udp4, "EntingsDatum")}, lidnummer(indexVan(udp4, "Lidnummer")),
+          getekende(indexVan(udp4, "Getekende")), ringJaar(indexVan(udp4, "RingJaar")),
+          ringNummer(indexVan(udp4, "RingNummer")), aankomsttijd(indexVan(udp4, "Aankomsttijd")),
+          vDag(veldVan(r, "Aankomstdag")), vTijd(veldVan(r, "Aankomsttijd")),
+          vInkorfcentrum(veldVan(r, "Inkorfcentrum")), leeg(leegVan(r))
+    {}
+
+    const UdpLayout::Record &r = UdpLayout::Record4();
+    QList<Uitvoer> uit;
+    Uitvoer gewijzigd, enting;
+    int lidnummer, getekende, ringJaar, ringNummer, aankomsttijd;
+    const UdpLayout::Veld *vDag, *vTijd, *vInkorfcentrum;
+    QByteArray leeg;
+};
+
+// Moves a detail walk past the rows before the participant; true while it
+// stands on one of his rows.
+bool bijDeelnemer(RowReader &rij, int sleutel, QStringView lidnummer)
+{
+    // The row's key against the number: below, equal or above zero.
+    const auto vergelijk = [&] {
+        QByteArrayView ascii;
+        return rij.asciiText(sleutel, ascii) ? -lidnummer.compare(QLatin1StringView(ascii))
+                                             : rij.text(sleutel).compare(lidnummer);
+    };
+    while (!rij.atEnd() && vergelijk() < 0)
+        rij.next();
+    return !rij.atEnd() && vergelijk() == 0;
+}
+
+} // namespace
+
+// The lines of records 1 to 4: each participant with his levels, clocks
+// and pigeons. One ordered pass over each flight table: the detail rows of
+// a participant follow each other in key order, so they are taken while
+// walking alongside the participants instead of searched per participant.
+// Rows of no participant are not written. The flight tables' rows are read
+// by position, in the order and selection their cursors walk, without a
+// value made per field.
+class TUdp::Deelnemerregels
+{
+public:
+    Deelnemerregels(TUdp &udp, const QString &vluchtcode)
+        : m_udp(udp), m_deelnemer(udp.m_dm.tbUDP1, udp.m_dm.tbLeden), m_niveau(udp.m_dm.tbUDP2),
+          m_klok(udp.m_dm.tbUDP3), m_duif(udp.m_dm.tbUDP4), m_eigen(udp.m_hoofd.GetVerenigingsnummer()),
+          m_grens(meeGrens(vluchtcode)), m_jongeDuiven(isJongeDuivenvlucht(vluchtcode)),
+          m_losjaar2(udp.m_dm.tbLossingen.str(QStringLiteral("LosJaar")).right(2)),
+          m_entingen(udp.m_dm.tbHoklijsten, m_eigen), m_leden(udp.m_dm, m_deelnemer.lidVelden()),
+          m_rij1(udp.m_dm.tbUDP1), m_rij2(udp.m_dm.tbUDP2), m_rij3(udp.m_dm.tbUDP3), m_rij4(udp.m_dm.tbUDP4)
+    {}
+
+    void schrijf()
+    {
+        m_rij2.next();
+        m_rij3.next();
+        m_rij4.next();
+        while (m_rij1.next()) {
+            const QString lidnummer = m_rij1.text(m_deelnemer.lidnummer).toString();
+            const Deelnemer d{lidnummer, Lidnummer::Uit(lidnummer),
+                              VasteTekst(m_rij1.text(m_deelnemer.inkorfcentrum).toString()),
+                              m_rij1.text(m_deelnemer.naam).toString(), m_rij1.integer(m_deelnemer.mee)};
+            deelnemerRegel(d);
+            for (; bijDeelnemer(m_rij2, m_niveau.lidnummer, d.lidnummer); m_rij2.next())
+                niveauRegel(d);
+            for (; bijDeelnemer(m_rij3, m_klok.lidnummer, d.lidnummer); m_rij3.next())
+                klokRegel(d);
+            for (; bijDeelnemer(m_rij4, m_duif.lidnummer, d.lidnummer); m_rij4.next())
+                duifRegel(d);
+        }
+    }
+
+private:
+    struct Deelnemer
+    {
+        QString lidnummer;
+        Lidnummer lid;
+        VasteTekst inkorfcentrum;
+        QString naam;
+        int mee;
+    };
+
+    // A line of a participant's level, clock or pigeon, begun: his entry
+    // centre and what is copied from the row as it stands.
+    template <class Velden>
+    Regel detailRegel(const Velden &v, const RowReader &rij, const Deelnemer &d)
+    {
+        Regel regel(m_udp.m_uit, v.leeg);
+        regel.zet(*v.vInkorfcentrum, d.inkorfcentrum);
+        kopieer(regel, rij, v.uit);
+        return regel;
+    }
+
+    // Record 1: the entry from the flight, the address from the members.
+    void deelnemerRegel(const Deelnemer &d)
+    {
+        const Deelnemervelden &v = m_deelnemer;
+        Regel regel(m_udp.m_uit, v.leeg);
+        regel.zet(*v.vInkorfcentrum, d.inkorfcentrum.tekst.isEmpty() ? m_eigen : d.inkorfcentrum.tekst);
+        regel.zet(*v.vLidnummer, d.lidnummer);
+        kopieer(regel, m_rij1, v.uitVlucht);
+        if (m_leden.zoek(d.lid.vernr, d.lid.lidnr)) {
+            kopieer(regel, m_leden, v.uitLid);
+            const QString lat = m_leden.tekst(v.latitude.tabelveld);
+            const QString lon = m_leden.tekst(v.longitude.tabelveld);
+            if (!lat.isEmpty())
+                regel.zet(*v.latitude.veld, coordinaat(QStringLiteral("+"), lat));
+            if (!lon.isEmpty())
+                regel.zet(*v.longitude.veld, coordinaat(QStringLiteral("+"), lon));
+            for (const Uitvoer &rol : v.rollen)
+                regel.zetAscii(*rol.veld, m_leden.waar(rol.tabelveld) ? "1" : "0");
+            const QString soort = m_leden.tekst(v.spelerSoort.tabelveld);
+            if (soort >= QLatin1String("1") && soort <= QLatin1String("3"))
+                regel.zet(*v.spelerSoort.veld, soort);
+            const QString ll = m_leden.tekst(v.llNaam.tabelveld);
+            if (!IsHexCode8(ZonderSlotspaties(ll)))
+                regel.zet(*v.llNaam.veld, ll);
+        } else {
+            m_udp.m_msg.showMessage(d.lidnummer +
+                                    QStringLiteral(": Lidnummer niet bekend in ledenbestand verenigingsprogramma"));
+        }
+        m_udp.voegRegelToe(regel.begin(), m_udp.m_controle[1]);
+    }
+
+    // Record 2, a level: its pigeons no more than the flight's category
+    // allows; more than the participant entered is warned of.
+    void niveauRegel(const Deelnemer &d)
+    {
+        const Niveauvelden &v = m_niveau;
+        Regel regel = detailRegel(v, m_rij2, d);
+        const QString meeTekst = m_rij2.text(v.mee).toString();
+        char mee[12];
+        regel.zetAscii(
+            *v.vMee, QByteArrayView(mee, std::snprintf(mee, sizeof mee, "%d", qMin(TekstNaarGetal(meeTekst), m_grens))));
+        if (m_rij2.integer(v.mee) > d.mee) {
+            m_udp.m_msg.ask(QStringLiteral("Lidnummer: ") + d.lidnummer +
+                                QStringLiteral("\n\nHet aantal gezette duiven voor niveau ") +
+                                m_rij2.text(v.niveau).toString() + QStringLiteral(" is: ") + meeTekst +
+                                QStringLiteral("\n\nHet aantal ingekorde duiven is echter maar: ") +
+                                QString::number(d.mee),
+                            QStringLiteral("Waarschuwing niveau-aantal"), MessageService::Kind::Warning,
+                            MessageService::Ok, MessageService::Ok);
+        }
+        m_udp.voegRegelToe(regel.begin(), m_udp.m_controle[2]);
+    }
+
+    // Record 3, a clock.
+    void klokRegel(const Deelnemer &d)
+    {
+        const Klokvelden &v = m_klok;
+        Regel regel = detailRegel(v, m_rij3, d);
+        zetCijferOfNul(regel, m_rij3, v.gewijzigd);
+        m_udp.voegRegelToe(regel.begin(), m_udp.m_controle[3]);
+    }
+
+    // Record 4, a pigeon.
+    void duifRegel(const Deelnemer &d)
+    {
+        const Duifvelden &v = m_duif;
+        Regel regel = detailRegel(v, m_rij4, d);
+        zetCijferOfNul(regel, m_rij4, v.gewijzigd);
+        // Read after the fields above, whose reading may make the field's
+        // text anew.
+        const QStringView ringJaar = m_rij4.text(v.ringJaar);
+        const QStringView ringNummer = m_rij4.text(v.ringNummer);
+        // An old pigeon's arrival does not count in a young pigeons' flight.
+        if (m_jongeDuiven && ringJaar != m_losjaar2) {
+            regel.zetAscii(*v.vDag, "0000");
+            regel.zetAscii(*v.vTijd, "000000");
+            m_udp.m_foutLijst2.append(d.lid.Weergave() + QStringLiteral("   ") + d.naam + QLatin1Char(' ') + getekende() +
+                                      QStringLiteral("e getekende constatering van oude duif verwijderd!"));
+        }
+        // Most dates stand as they are: written from their bytes.
+        QByteArrayView datum;
+        if (m_rij4.asciiText(v.enting.tabelveld, datum) &&
+            m_entingen.Ongewijzigd(d.lid.vernr, zonderSlotspaties(datum).size()))
+            regel.zetAscii(*v.enting.veld, datum);
+        else
+            regel.zet(*v.enting.veld,
+                      m_entingen.Datum(d.lid.vernr, d.lid.lidnr, m_rij4.text(v.enting.tabelveld), ringJaar, ringNummer));
+        m_udp.voegRegelToe(regel.begin(), m_udp.m_controle[4]);
+        m_udp.m_inkorfcontrole += Tekensom(
+            QByteArrayView(m_udp.m_uit).sliced(regel.begin(), UdpLayout::kInkorfcontroleLengte));
+        if (!m_rij4.isNull(v.aankomsttijd))
+            ++m_udp.m_aantalConstateringen;
+        meldOngeldigeRing(d, ringJaar, ringNummer);
+    }
+
+    QString getekende() { return m_rij4.text(m_duif.getekende).toString(); }
+
+    // A ring number or year that cannot be a pigeon's goes into the error
+    // list, which keeps the file from leaving the club.
+    void meldOngeldigeRing(const Deelnemer &d, QStringView ringJaar, QStringView ringNummer)
+    {
+        const bool ringFout = ringNummer == QLatin1String("0000000") || ringNummer.isEmpty();
+        if (!ringFout && ringJaar != QLatin1String("00"))
+            return;
+        QStringList &fouten = m_udp.m_foutLijst2;
+        if (fouten.isEmpty())
+            fouten << kKopFoutLst2 << QString();
+        if (ringFout)
+            fouten.append(d.lid.Weergave() + QStringLiteral("   ") + d.naam + QLatin1Char(' ') + getekende() +
+                          QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar.toString() + QLatin1Char('-') +
+                          ringNummer.toString());
+        else
+            fouten.append(d.lid.Weergave() + QLatin1Char(' ') + getekende() +
+                          QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar.toString() + QLatin1Char('-') +
+                          ringNummer.toString());
+    }
+
+    TUdp &m_udp;
+    const Deelnemervelden m_deelnemer;
+    const Niveauvelden m_niveau;
+    const Klokvelden m_klok;
+    const Duifvelden m_duif;
+    const QString m_eigen;
+    const int m_grens;
+    const bool m_jongeDuiven;
+    const QString m_losjaar2;
+    Entingen m_entingen;
+    LidZoeker m_leden;
+    RowReader m_rij1, m_rij2, m_rij3, m_rij4;
+};
+
 void TUdp::bouwDeelnemers(const QString &vluchtcode)
 {
     TDM &dm = m_dm;
-    Table &udp1 = dm.tbUDP1;
-    Table &udp2 = dm.tbUDP2;
-    Table &udp3 = dm.tbUDP3;
-    Table &udp4 = dm.tbUDP4;
-    Table &lid = dm.tbLeden;
-    // One ordered pass over each flight table: the detail rows of a
-    // participant follow each other in key order, so they are taken while
-    // walking alongside the participants instead of searched per
-    // participant. Rows of no participant are not written.
     for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
         ds->setEnabled(false);
-
-    const UdpLayout::Record &r1 = UdpLayout::Record1();
-    const UdpLayout::Record &r2 = UdpLayout::Record2();
-    const UdpLayout::Record &r3 = UdpLayout::Record3();
-    const UdpLayout::Record &r4 = UdpLayout::Record4();
-    const auto veld = [](const UdpLayout::Record &r, const char *naam) { return &r.veld(QString::fromLatin1(naam)); };
-    const auto index = [](const Table &t, const char *naam) { return veldIndex(t, QString::fromLatin1(naam)); };
-
-    const int u1Lidnummer = index(udp1, "Lidnummer"), u1Inkorfcentrum = index(udp1, "Inkorfcentrum"),
-              u1Naam = index(udp1, "Naam"), u1Mee = index(udp1, "Mee");
-    const QList<Uitvoer> uit1 = koppelUit(r1, udp1,
-                                          {"ZondagSpeler", "Mee", "Invliegduiven", "Spelsoort", "Telefoon", "Email"});
-    const QList<Uitvoer> uitLid = {
-        {veld(r1, "XCoord"), index(lid, "XCoord")},    {veld(r1, "YCoord"), index(lid, "YCoord")},
-        {veld(r1, "Naam"), index(lid, "Naam")},        {veld(r1, "Naam2"), index(lid, "Naam")},
-        {veld(r1, "Adres"), index(lid, "Adres")},      {veld(r1, "Postcode"), index(lid, "Postcode")},
-        {veld(r1, "Woonplaats"), index(lid, "Plaats")}};
-    const QList<Uitvoer> rollen = koppelUit(
-        r1, lid, {"Voorzitter", "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig"});
-    const Uitvoer latitude{veld(r1, "Latitude"), index(lid, "Latitude")};
-    const Uitvoer longitude{veld(r1, "Longitude"), index(lid, "Longitude")};
-    const Uitvoer spelerSoort{veld(r1, "SpelerSoort"), index(lid, "SpelerSoort")};
-    const Uitvoer llNaam{veld(r1, "LL_Naam"), index(lid, "LL_Naam")};
-
-    QList<Uitvoer> uit2 = koppelUit(r2, udp2, {"Lidnummer", "Niveau", "Uitslagen", "Poulebedrag", "Spelverband"});
-    for (int i = 1; i <= 32; ++i) {
-        const QString p = QStringLiteral("P%1").arg(i);
-        uit2.append({&r2.veld(p), veldIndex(udp2, p)});
-    }
-    const int u2Lidnummer = index(udp2, "Lidnummer"), u2Mee = index(udp2, "Mee"), u2Niveau = index(udp2, "Niveau");
-    const UdpLayout::Veld *v2Mee = veld(r2, "Mee");
-
-    const QList<Uitvoer> uit3 = koppelUit(r3, udp3,
-                                          {"Lidnummer", "Kloknummer", "MKAanslagdag", "MKAanslagtijd", "LKAanslagdag",
-                                           "LKAanslagtijd", "MKAfslagdag", "MKAfslagtijd", "LKAfslagdag",
-                                           "LKAfslagtijd", "Kloktype", "SerienummerKlok", "ControlegetalEC"});
-    const Uitvoer gewijzigd3{veld(r3, "GewijzigdSindsLezenEC"), index(udp3, "GewijzigdSindsLezenEC")};
-    const int u3Lidnummer = index(udp3, "Lidnummer");
-
-    const QList<Uitvoer> uit4 = koppelUit(r4, udp4,
-                                          {"Lidnummer",
-                                           "Geslacht",
-                                           "Landcode",
-                                           "RingJaar",
-                                           "RingVoorloop",
-                                           "RingNummer",
-                                           "Getekende",
-                                           "Gummi1",
-                                           "Gummi2",
-                                           "Kloknummer",
-                                           "Vaknummer",
-                                           "Aankomstdag",
-                                           "Aankomsttijd",
-                                           "Vleugelmerk",
-                                           "Controletijd",
-                                           "Controleklok",
-                                           "GetekendeDuivin",
-                                           "Chipring",
-                                           "InkorfDag",
-                                           "InkorfTijd",
-                                           "KlokControle",
-                                           "ControlegetalEC",
-                                           "WCS_Code",
-                                           "SerienrInkorfantenne",
-                                           "MerkspecifiekeGegevens",
-                                           "SerienrDatalogger",
-                                           "SerienrAankomstantenne",
-                                           "KlokHandmatig"});
-    const Uitvoer gewijzigd4{veld(r4, "GewijzigdSindsLezenEC"), index(udp4, "GewijzigdSindsLezenEC")};
-    const Uitvoer enting{veld(r4, "EntingsDatum"), index(udp4, "EntingsDatum")};
-    const int u4Lidnummer = index(udp4, "Lidnummer"), u4Getekende = index(udp4, "Getekende"),
-              u4RingJaar = index(udp4, "RingJaar"), u4RingNummer = index(udp4, "RingNummer"),
-              u4Aankomsttijd = index(udp4, "Aankomsttijd");
-    const UdpLayout::Veld *v4Dag = veld(r4, "Aankomstdag");
-    const UdpLayout::Veld *v4Tijd = veld(r4, "Aankomsttijd");
-    const UdpLayout::Veld *vInkorf1 = veld(r1, "Inkorfcentrum"), *vLid1 = veld(r1, "Lidnummer");
-    const UdpLayout::Veld *vInkorf2 = veld(r2, "Inkorfcentrum"), *vInkorf3 = veld(r3, "Inkorfcentrum"),
-                          *vInkorf4 = veld(r4, "Inkorfcentrum");
-    const QByteArray leeg1 = encodeCp1252(UdpLayout::Leeg(r1)), leeg2 = encodeCp1252(UdpLayout::Leeg(r2)),
-                     leeg3 = encodeCp1252(UdpLayout::Leeg(r3)), leeg4 = encodeCp1252(UdpLayout::Leeg(r4));
-
-    const QString eigen = m_hoofd.GetVerenigingsnummer();
-    const int grens = meeGrens(vluchtcode);
-    const bool jongeDuiven = isJongeDuivenvlucht(vluchtcode);
-    const QString losjaar2 = dm.tbLossingen.str(QStringLiteral("LosJaar")).right(2);
-    Entingen entingen(dm.tbHoklijsten, eigen);
-    quint64 lidVelden = 0;
-    for (const QList<Uitvoer> *lijst : {&uitLid, &rollen})
-        for (const Uitvoer &u : *lijst)
-            lidVelden |= quint64(1) << u.tabelveld;
-    for (const Uitvoer *u : {&latitude, &longitude, &spelerSoort, &llNaam})
-        lidVelden |= quint64(1) << u->tabelveld;
-    LidZoeker leden(dm, lidVelden);
-
-    // The flight tables' rows are read by position, in the order and
-    // selection their cursors walk, without a value made per field.
-    RowReader rij1(udp1), rij2(udp2), rij3(udp3), rij4(udp4);
-    rij2.next();
-    rij3.next();
-    rij4.next();
-    // Moves a detail walk past the rows before the participant; true while
-    // it stands on one of his rows.
-    const auto bijDeelnemer = [](RowReader &rij, int sleutel, QStringView lidnummer) {
-        // The row's key against the number: below, equal or above zero.
-        const auto vergelijk = [&] {
-            QByteArrayView ascii;
-            return rij.asciiText(sleutel, ascii) ? -lidnummer.compare(QLatin1StringView(ascii))
-                                                 : rij.text(sleutel).compare(lidnummer);
-        };
-        while (!rij.atEnd() && vergelijk() < 0)
-            rij.next();
-        return !rij.atEnd() && vergelijk() == 0;
-    };
-
-    while (rij1.next()) {
-        const QString lidnummer = rij1.text(u1Lidnummer).toString();
-        const Lidnummer lid = Lidnummer::Uit(lidnummer);
-        const QString &vernr = lid.vernr;
-        const QString &lidnr = lid.lidnr;
-        const VasteTekst inkorfcentrum(rij1.text(u1Inkorfcentrum).toString());
-        const QString naam = rij1.text(u1Naam).toString();
-        const int deelnemerMee = rij1.integer(u1Mee);
-
-        // Record 1: the entry from the flight, the address from the members.
-        Regel deelnemerRegel(m_uit, leeg1);
-        deelnemerRegel.zet(*vInkorf1, inkorfcentrum.tekst.isEmpty() ? eigen : inkorfcentrum.tekst);
-        deelnemerRegel.zet(*vLid1, lidnummer);
-        kopieer(deelnemerRegel, rij1, uit1);
-        if (leden.zoek(vernr, lidnr)) {
-            kopieer(deelnemerRegel, leden, uitLid);
-            const QString lat = leden.tekst(latitude.tabelveld);
-            const QString lon = leden.tekst(longitude.tabelveld);
-            if (!lat.isEmpty())
-                deelnemerRegel.zet(*latitude.veld, coordinaat(QStringLiteral("+"), lat));
-            if (!lon.isEmpty())
-                deelnemerRegel.zet(*longitude.veld, coordinaat(QStringLiteral("+"), lon));
-            for (const Uitvoer &rol : rollen)
-                deelnemerRegel.zetAscii(*rol.veld, leden.waar(rol.tabelveld) ? "1" : "0");
-            const QString soort = leden.tekst(spelerSoort.tabelveld);
-            if (soort >= QLatin1String("1") && soort <= QLatin1String("3"))
-                deelnemerRegel.zet(*spelerSoort.veld, soort);
-            const QString ll = leden.tekst(llNaam.tabelveld);
-            if (!IsHexCode8(ZonderSlotspaties(ll)))
-                deelnemerRegel.zet(*llNaam.veld, ll);
-        } else {
-            m_msg.showMessage(lidnummer +
-                              QStringLiteral(": Lidnummer niet bekend in ledenbestand verenigingsprogramma"));
-        }
-        voegRegelToe(deelnemerRegel.begin(), m_controle[1]);
-
-        // Record 2 per level.
-        for (; bijDeelnemer(rij2, u2Lidnummer, lidnummer); rij2.next()) {
-            Regel niveauRegel(m_uit, leeg2);
-            niveauRegel.zet(*vInkorf2, inkorfcentrum);
-            kopieer(niveauRegel, rij2, uit2);
-            const QString meeTekst = rij2.text(u2Mee).toString();
-            char mee[12];
-            niveauRegel.zetAscii(*v2Mee, QByteArrayView(mee, std::snprintf(mee, sizeof mee, "%d",
-                                                                           qMin(TekstNaarGetal(meeTekst), grens))));
-            if (rij2.integer(u2Mee) > deelnemerMee) {
-                m_msg.ask(QStringLiteral("Lidnummer: ") + lidnummer +
-                              QStringLiteral("\n\nHet aantal gezette duiven voor niveau ") +
-                              rij2.text(u2Niveau).toString() + QStringLiteral(" is: ") + meeTekst +
-                              QStringLiteral("\n\nHet aantal ingekorde duiven is echter maar: ") +
-                              QString::number(deelnemerMee),
-                          QStringLiteral("Waarschuwing niveau-aantal"), MessageService::Kind::Warning,
-                          MessageService::Ok, MessageService::Ok);
-            }
-            voegRegelToe(niveauRegel.begin(), m_controle[2]);
-        }
-
-        // Record 3 per clock.
-        for (; bijDeelnemer(rij3, u3Lidnummer, lidnummer); rij3.next()) {
-            Regel klokRegel(m_uit, leeg3);
-            klokRegel.zet(*vInkorf3, inkorfcentrum);
-            kopieer(klokRegel, rij3, uit3);
-            zetCijferOfNul(klokRegel, rij3, gewijzigd3);
-            voegRegelToe(klokRegel.begin(), m_controle[3]);
-        }
-
-        // Record 4 per pigeon.
-        for (; bijDeelnemer(rij4, u4Lidnummer, lidnummer); rij4.next()) {
-            Regel duifRegel(m_uit, leeg4);
-            duifRegel.zet(*vInkorf4, inkorfcentrum);
-            kopieer(duifRegel, rij4, uit4);
-            zetCijferOfNul(duifRegel, rij4, gewijzigd4);
-            // Read after the fields above, whose reading may make the
-            // field's text anew.
-            const QStringView ringJaar = rij4.text(u4RingJaar);
-            const QStringView ringNummer = rij4.text(u4RingNummer);
-            const auto getekende = [&] { return rij4.text(u4Getekende).toString(); };
-            // An old pigeon's arrival does not count in a young pigeons' flight.
-            if (jongeDuiven && ringJaar != losjaar2) {
-                duifRegel.zetAscii(*v4Dag, "0000");
-                duifRegel.zetAscii(*v4Tijd, "000000");
-                m_foutLijst2.append(lid.Weergave() + QStringLiteral("   ") + naam + QLatin1Char(' ') + getekende() +
-                                    QStringLiteral("e getekende constatering van oude duif verwijderd!"));
-            }
-            // Most dates stand as they are: written from their bytes.
-            QByteArrayView datum;
-            if (rij4.asciiText(enting.tabelveld, datum) && entingen.Ongewijzigd(vernr, zonderSlotspaties(datum).size()))
-                duifRegel.zetAscii(*enting.veld, datum);
-            else
-                duifRegel.zet(*enting.veld,
-                              entingen.Datum(vernr, lidnr, rij4.text(enting.tabelveld), ringJaar, ringNummer));
-            voegRegelToe(duifRegel.begin(), m_controle[4]);
-            m_inkorfcontrole += Tekensom(
-                QByteArrayView(m_uit).sliced(duifRegel.begin(), UdpLayout::kInkorfcontroleLengte));
-            if (!rij4.isNull(u4Aankomsttijd))
-                ++m_aantalConstateringen;
-
-            const bool ringFout = ringNummer == QLatin1String("0000000") || ringNummer.isEmpty();
-            if (ringFout || ringJaar == QLatin1String("00")) {
-                if (m_foutLijst2.isEmpty())
-                    m_foutLijst2 << kKopFoutLst2 << QString();
-                if (ringFout)
-                    m_foutLijst2.append(lid.Weergave() + QStringLiteral("   ") + naam + QLatin1Char(' ') + getekende() +
-                                        QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar.toString() +
-                                        QLatin1Char('-') + ringNummer.toString());
-                else
-                    m_foutLijst2.append(lid.Weergave() + QLatin1Char(' ') + getekende() +
-                                        QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar.toString() +
-                                        QLatin1Char('-') + ringNummer.toString());
-            }
-        }
-    }
+    Deelnemerregels(*this, vluchtcode).schrijf();
     for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
         ds->setEnabled(true);
-    udp1.first();
+    dm.tbUDP1.first();
 }
 
 // ---- Rest lines, own record 7 and record 9 ---------------------------------------

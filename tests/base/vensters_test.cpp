@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -237,6 +238,76 @@ TEST(Vensters, ADialogOpensCentredOverTheWindowThatOpenedIt)
     const QPoint verplaatst = midden(&klein);
     klein.hide();
     EXPECT_EQ(opent(klein), verplaatst);
+}
+
+// Counts the Show events a dialog's own filter sees, as a dialog's part
+// that follows its window's showing would.
+struct ToonTeller : QObject
+{
+    int keren = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++keren;
+        return false;
+    }
+};
+
+struct TeltVullen : VultZich
+{
+    using VultZich::VultZich;
+    int gevuld = 0;
+    void showEvent(QShowEvent *event) override
+    {
+        VultZich::showEvent(event);
+        ++gevuld;
+    }
+};
+
+// The window handling places a dialog after its show handler filled it,
+// and takes the Show from no one: the dialog's own filter sees it, and the
+// handler runs once a showing.
+TEST(Vensters, ADialogsOwnFilterSeesItsShow)
+{
+    VerseVensters vensters;
+    TeltVullen dialoog(QStringLiteral("Teller"));
+    ToonTeller teller;
+    dialoog.installEventFilter(&teller);
+    for (int keer = 1; keer <= 2; ++keer) {
+        SCOPED_TRACE(keer);
+        dialoog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialoog));
+        EXPECT_EQ(teller.keren, keer);
+        EXPECT_EQ(dialoog.gevuld, keer);
+        EXPECT_EQ(dialoog.width(), dialoog.sizeHint().width());
+        dialoog.hide();
+    }
+}
+
+// Dialogs of one class without a name (the input boxes Qt makes for each
+// question) each keep their own place, told apart by their titles; one made
+// anew under a title shown before opens where that one closed.
+TEST(Vensters, UnnamedDialogsOfOneClassKeepTheirOwnPlaces)
+{
+    VerseVensters vensters;
+    const QString titels[] = {QStringLiteral("Vluchtcode"), QStringLiteral("Wachtwoord")};
+    QRect gezet[2];
+    for (int i = 0; i < 2; ++i) {
+        QInputDialog vraag;
+        vraag.setWindowTitle(titels[i]);
+        vraag.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&vraag));
+        gezet[i] = QRect(vraag.pos() + QPoint(-150 + 300 * i, 100 - 200 * i), vraag.size() + QSize(40 * i, 0));
+        vraag.setGeometry(gezet[i]);
+        vraag.hide();
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(titels[i].toStdString());
+        QInputDialog vraag;
+        vraag.setWindowTitle(titels[i]);
+        vraag.show();
+        EXPECT_EQ(vraag.geometry(), gezet[i]);
+    }
 }
 
 // A dialog whose show handler fills a label inside a group box (a release's

@@ -31,6 +31,36 @@
 
 namespace {
 
+// The opening sentence of what the start says about a restore it found
+// broken off.
+const QString afgebroken = QStringLiteral(
+    "Het terugzetten van een beveiliging is afgebroken voordat het klaar was.\n\n");
+
+// The data folder, or one of the restore's folders beside it, as the
+// messages name it.
+QString getoondeMap(const char *achter = "")
+{
+    return QDir::toNativeSeparators(QDir("Data").absolutePath() + QLatin1String(achter));
+}
+
+// What the start and a restore say of the one name of the restore's own
+// folders that something else holds, after the line that names it.
+QString eenNaamBezet(const QString &regel)
+{
+    return regel + QStringLiteral("\n\nKorvel gebruikt deze naam zelf bij het terugzetten van een beveiliging en "
+                                  "heeft er niets aan veranderd. Verwijder het zelf (bij een koppeling alleen de "
+                                  "koppeling, niet waar die naar verwijst); zolang het er staat, kan geen "
+                                  "beveiliging worden teruggezet.");
+}
+
+// A restore's refusal of an archive with these names in it.
+QString namenBuitenData(const QString &archief, const QString &namen)
+{
+    return QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: het bevat namen die buiten de map Data "
+                          "vallen of naar elders verwijzen:\n\n%2\n\nDe gegevens zijn niet gewijzigd.")
+        .arg(QDir::toNativeSeparators(archief), namen);
+}
+
 // What a maintenance step reports as its progress.
 struct Statusregels : ProgressSink
 {
@@ -137,6 +167,23 @@ QByteArray naSql(const QByteArray &tabel, const char *opdracht)
     sql(db, opdracht);
     sqlite3_close(db);
     return readBytes(pad);
+}
+
+// What SQLite's own check of a table file's bytes says first.
+QString sqliteRapport(const QByteArray &tabel)
+{
+    QTemporaryDir werk;
+    const QString pad = werk.filePath("t.db");
+    writeBytesAtomic(pad, tabel);
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(pad).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    QString rapport;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        rapport = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rapport;
 }
 
 // The table file again with a small table of another name made before its
@@ -346,7 +393,7 @@ TEST_F(OnderhoudTest, RestoreRefusesWhatCannotBeRestoredAndLeavesDataAlone)
         ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang);
         ADD_FAILURE() << "no error";
     } catch (const KorvelError &e) {
-        EXPECT_TRUE(e.message().contains("../x")) << e.message().toStdString();
+        EXPECT_EQ(e.message(), namenBuitenData(BeveiligingsArchief("reserve"), "../x"));
     }
     EXPECT_FALSE(QFileInfo::exists("x"));
 
@@ -638,7 +685,7 @@ TEST_F(OnderhoudTest, AnArchiveHoldingASymbolicLinkIsRefused)
         ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang);
         ADD_FAILURE() << "no error";
     } catch (const KorvelError &e) {
-        EXPECT_TRUE(e.message().contains("\n\nlink\n\n")) << e.message().toStdString();
+        EXPECT_EQ(e.message(), namenBuitenData(BeveiligingsArchief("reserve"), "link"));
     }
     EXPECT_TRUE(inhoud("Data") == voor);
     for (const char *rest : {"Data.~terug", "Data.~oud", "Data.~uitpak"})
@@ -682,12 +729,14 @@ TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
          "het bestand bevat naast de tabel \"Leden\" ook een trigger (\"leeg\")"},
         {"a trigger that rewrites the release time", "Lossing.db",
          naSql(lossing, "CREATE TRIGGER tijd AFTER UPDATE ON Lossing BEGIN UPDATE Lossing SET LosUur = '05'; END"),
-         "ook een trigger (\"tijd\")"},
+         "het bestand bevat naast de tabel \"Lossing\" ook een trigger (\"tijd\")"},
         {"a view in a mode's members table", "Inkorf/Leden.db",
-         naSql(leden, "CREATE VIEW lijst AS SELECT Naam FROM Leden"), "ook een view (\"lijst\")"},
-        {"a small table before the members", "Leden.db", metTabelVooraf(leden, "Leden"), "ook nog een tabel (\"Klein\")"},
+         naSql(leden, "CREATE VIEW lijst AS SELECT Naam FROM Leden"),
+         "het bestand bevat naast de tabel \"Leden\" ook een view (\"lijst\")"},
+        {"a small table before the members", "Leden.db", metTabelVooraf(leden, "Leden"),
+         "het bestand bevat naast de tabel \"Leden\" ook nog een tabel (\"Klein\")"},
         {"a unique index of its own", "Leden.db", naSql(leden, "CREATE UNIQUE INDEX \"OpNaam\" ON \"Leden\" (\"Naam\")"),
-         "de tabel \"Leden\" is anders opgebouwd"},
+         "de tabel \"Leden\" is anders opgebouwd dan dit programma zijn tabellen maakt"},
         {"a widened field", "Lossing.db",
          tabelMet("Lossing.db", breder(TableDefs::lossingen(), "Vluchtcode", 40), "Vluchtcode", "A/../../brief.txt"),
          "de opbouw van de tabel wijkt af van die van Korvel: het veld \"Vluchtcode\" is tekst van 40 tekens in "
@@ -695,11 +744,16 @@ TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
         {"an older layout with a widened field", "Lossing.db",
          tabelMet("Lossing.db", breder(zonder(TableDefs::lossingen(), {"ZLU_KortsteAfstand"}), "Vluchtcode", 40),
                   "Vluchtcode", "A/../../brief.txt"),
-         "het veld \"Vluchtcode\" is tekst van 40 tekens"},
+         "de opbouw van de tabel wijkt af van die van Korvel: het veld \"Vluchtcode\" is tekst van 40 tekens in "
+         "plaats van tekst van 3 tekens; het veld \"ZLU_KortsteAfstand\" ontbreekt"},
         {"random bytes", "Hoklijst.db", willekeurig, "het bestand is geen geldige tabel of is beschadigd"},
-        {"a truncated file", "Leden.db", leden.left(leden.size() / 2), "beschadigd"},
-        {"a corrupted page", "Leden.db", kapotteBladzijde, "beschadigd"},
-        {"written in WAL mode", "Leden.db", wal, "WAL-modus"},
+        {"a truncated file", "Leden.db", leden.left(leden.size() / 2),
+         "het bestand is geen geldige tabel of is beschadigd"},
+        // What SQLite's own check says of the page is passed on in brackets.
+        {"a corrupted page", "Leden.db", kapotteBladzijde,
+         "het bestand is beschadigd (" + sqliteRapport(kapotteBladzijde) + ")"},
+        {"written in WAL mode", "Leden.db", wal,
+         "het bestand staat in WAL-modus; zo schrijft dit programma zijn tabellen niet"},
     };
     const QMap<QString, QByteArray> voor = inhoud("Data");
     const QString archief = BeveiligingsArchief("reserve");
@@ -710,10 +764,11 @@ TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
             ZetBeveiligingTerug(archief, voortgang);
             ADD_FAILURE() << "restored";
         } catch (const KorvelError &e) {
-            const QString regel = QDir::toNativeSeparators("Data/" + g.lid) + ": ";
-            EXPECT_TRUE(e.message().contains(regel)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(g.waarom)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().endsWith("De gegevens zijn niet gewijzigd.")) << e.message().toStdString();
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin "
+                                     "zijn beschadigd of niet zoals Korvel ze maakt:\n\n%2: %3\n\nDe "
+                                     "gegevens zijn niet gewijzigd.")
+                          .arg(QDir::toNativeSeparators(archief), QDir::toNativeSeparators("Data/" + g.lid), g.waarom));
         }
         EXPECT_TRUE(inhoud("Data") == voor);
         for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
@@ -799,15 +854,23 @@ TEST_F(OnderhoudTest, ADecidedRestoreWaitsForItsNameToBeFreed)
     schrijf("Data.~oud", "in de weg");
     for (int start = 1; start <= 2; ++start) {
         const QString melding = HerstelOnderbrokenTerugzetting();
-        EXPECT_TRUE(melding.contains("het terugzetten kan pas worden afgemaakt als " +
-                                     QDir::toNativeSeparators(QFileInfo("Data.~oud").absoluteFilePath()) + " weg is"))
-            << melding.toStdString();
+        EXPECT_EQ(melding, afgebroken +
+                               QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt, maar het terugzetten "
+                                              "kan pas worden afgemaakt als %1 weg is. In gebruik zijn nog de gegevens "
+                                              "van vóór het terugzetten (map %2); de teruggezette gegevens staan klaar "
+                                              "(map %3).\n\n")
+                                   .arg(getoondeMap(".~oud"), getoondeMap(), getoondeMap(".~terug")) +
+                               eenNaamBezet(getoondeMap(".~oud") + " is een bestand."));
         EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), "oud");
         EXPECT_EQ(readBytes("Data.~terug/Sub/Inhoud.txt"), "nieuw");
         EXPECT_EQ(readBytes("Data.~oud"), "in de weg");
     }
     ASSERT_TRUE(QFile::remove("Data.~oud"));
-    EXPECT_TRUE(HerstelOnderbrokenTerugzetting().contains("het terugzetten is nu afgemaakt"));
+    EXPECT_EQ(HerstelOnderbrokenTerugzetting(),
+              afgebroken + QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu "
+                                          "afgemaakt. In gebruik zijn nu de teruggezette gegevens uit de beveiliging "
+                                          "(map %1).\nDe gegevens van vóór het terugzetten (map %2) zijn verwijderd.")
+                               .arg(getoondeMap(), getoondeMap(".~oud")));
     EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), "nieuw");
     for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
         EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
@@ -849,15 +912,15 @@ TEST_F(OnderhoudTest, ARestoreFolderNameHeldByALinkOrAFileIsLeftAloneAndNamed)
                                     (soort == Soort::Bestand ? " is een bestand." : " is een koppeling naar elders.");
             for (int start = 1; start <= 2; ++start) {
                 const QString melding = HerstelOnderbrokenTerugzetting();
-                EXPECT_TRUE(melding.contains(getoond)) << melding.toStdString();
-                EXPECT_TRUE(melding.contains("Verwijder het zelf")) << melding.toStdString();
-                EXPECT_FALSE(melding.contains("verwijderd")) << melding.toStdString();
+                EXPECT_EQ(melding, eenNaamBezet(getoond));
             }
             try {
                 ZetBeveiligingTerug(archief, voortgang);
                 ADD_FAILURE() << "restored";
             } catch (const KorvelError &e) {
-                EXPECT_TRUE(e.message().contains(getoond)) << e.message().toStdString();
+                EXPECT_EQ(e.message(), QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n")
+                                               .arg(QDir::toNativeSeparators(archief)) +
+                                           eenNaamBezet(getoond) + "\n\nDe gegevens zijn niet gewijzigd.");
             }
             EXPECT_TRUE(inhoud("Data") == voor);
             EXPECT_EQ(readBytes(elders + "/Wachter.txt"), "wachter");
@@ -883,8 +946,11 @@ TEST_F(OnderhoudTest, RemovingARestoreFolderNeverFollowsALinkInIt)
         ASSERT_TRUE(QFile::link(elders, QString(map) + "/Elders"));
     }
     const QString melding = HerstelOnderbrokenTerugzetting();
-    EXPECT_TRUE(melding.contains("De half uitgepakte kopie")) << melding.toStdString();
-    EXPECT_TRUE(melding.contains("zijn verwijderd")) << melding.toStdString();
+    EXPECT_EQ(melding, afgebroken + QStringLiteral("Het terugzetten was op het opruimen na klaar. In gebruik zijn nu "
+                                                   "de teruggezette gegevens uit de beveiliging (map %1).\nDe half "
+                                                   "uitgepakte kopie (map %2) is verwijderd.\nDe gegevens van vóór "
+                                                   "het terugzetten (map %3) zijn verwijderd.")
+                                        .arg(getoondeMap(), getoondeMap(".~uitpak"), getoondeMap(".~oud")));
     for (const char *map : {"Data.~uitpak", "Data.~oud"})
         EXPECT_FALSE(QFileInfo::exists(map) || QFileInfo(map).isSymLink()) << map;
     EXPECT_EQ(readBytes(elders + "/Wachter.txt"), "wachter");
@@ -903,15 +969,29 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
         const char *naam;
         const char *data, *uitpak, *terug, *oud; // what each folder holds, if it exists
         InGebruik inGebruik;
+        // What follows the opening sentence, %1 standing for the data
+        // folder; none when nothing was left.
+        QString melding;
     };
+    const QString afgemaakt = QStringLiteral(
+        "Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu afgemaakt. In "
+        "gebruik zijn nu de teruggezette gegevens uit de beveiliging (map %1).");
+    const QString oudWeg = QStringLiteral("\nDe gegevens van vóór het terugzetten (map %1.~oud) zijn verwijderd.");
     const Geval gevallen[] = {
-        {"killed while unpacking", "oud", "half", nullptr, nullptr, InGebruik::Oud},
-        {"killed once unpacked whole", "oud", nullptr, "nieuw", nullptr, InGebruik::Nieuw},
-        {"killed with the data folder aside", nullptr, nullptr, "nieuw", "oud", InGebruik::Nieuw},
-        {"killed while clearing up", "nieuw", nullptr, nullptr, "oud", InGebruik::Nieuw},
-        {"a restore into no data folder, unpacked whole", nullptr, nullptr, "nieuw", nullptr, InGebruik::Nieuw},
-        {"only the data of before", nullptr, nullptr, nullptr, "oud", InGebruik::Oud},
-        {"nothing left", "oud", nullptr, nullptr, nullptr, InGebruik::Niets},
+        {"killed while unpacking", "oud", "half", nullptr, nullptr, InGebruik::Oud,
+         QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets teruggezet. In gebruik "
+                        "zijn nu de gegevens van vóór het terugzetten (map %1).\nDe half uitgepakte kopie (map "
+                        "%1.~uitpak) is verwijderd.")},
+        {"killed once unpacked whole", "oud", nullptr, "nieuw", nullptr, InGebruik::Nieuw, afgemaakt + oudWeg},
+        {"killed with the data folder aside", nullptr, nullptr, "nieuw", "oud", InGebruik::Nieuw, afgemaakt + oudWeg},
+        {"killed while clearing up", "nieuw", nullptr, nullptr, "oud", InGebruik::Nieuw,
+         QStringLiteral("Het terugzetten was op het opruimen na klaar. In gebruik zijn nu de teruggezette gegevens "
+                        "uit de beveiliging (map %1).") +
+             oudWeg},
+        {"a restore into no data folder, unpacked whole", nullptr, nullptr, "nieuw", nullptr, InGebruik::Nieuw, afgemaakt},
+        {"only the data of before", nullptr, nullptr, nullptr, "oud", InGebruik::Oud,
+         QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten (map %1).")},
+        {"nothing left", "oud", nullptr, nullptr, nullptr, InGebruik::Niets, QString()},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -931,25 +1011,7 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
         for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
             EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
         EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), g.inGebruik == InGebruik::Nieuw ? "nieuw" : "oud");
-        switch (g.inGebruik) {
-        case InGebruik::Niets:
-            EXPECT_EQ(melding, QString());
-            break;
-        case InGebruik::Oud:
-            EXPECT_TRUE(melding.contains("In gebruik zijn nu weer de gegevens van vóór het terugzetten") ||
-                        melding.contains("er is niets teruggezet. In gebruik zijn nu de gegevens van vóór het "
-                                         "terugzetten"))
-                << melding.toStdString();
-            break;
-        case InGebruik::Nieuw:
-            EXPECT_TRUE(melding.contains("In gebruik zijn nu de teruggezette gegevens uit de beveiliging (map " +
-                                         QDir("Data").absolutePath() + ")"))
-                << melding.toStdString();
-            break;
-        }
-        if (g.uitpak) {
-            EXPECT_TRUE(melding.contains("De half uitgepakte kopie")) << melding.toStdString();
-        }
+        EXPECT_EQ(melding, g.melding.isEmpty() ? QString() : afgebroken + g.melding.arg(getoondeMap()));
         // Once dealt with, nothing more is done.
         EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
     }

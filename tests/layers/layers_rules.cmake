@@ -70,6 +70,12 @@ set(cases
   udp/tudp.h "#include KORVEL_KOP" "includes through a macro"
   nieuw/lijst.h "#include \"base/tekst.h\"" "nieuw has no place"
 )
+# A file of each other kind that C++ is written in is read as well: one
+# that keeps the floors passes, a fault planted in it is refused.
+foreach(kind cpp cc cxx hh hpp hxx inl ipp)
+  list(APPEND tree udp/udpdeel.${kind} "#include \"udp/tudp.h\"\n")
+  list(APPEND cases udp/udpdeel.${kind} "#include \"overviews/kampstand.h\"" "overviews stands above udp")
+endforeach()
 
 function(write_tree)
   file(REMOVE_RECURSE ${WORK}/src)

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
+
+class QWidget;
 
 // How the windows of a program open, for every dialog alike (those added
 // later too), installed on the application object by each program:
@@ -15,10 +20,12 @@
 //   closed in this run, also when it is made anew for each showing or its
 //   contents changed in between (larger only where they want more room, and
 //   back to its own size once they want less); a maximised one stays
-//   maximised;
+//   maximised; each kind of dialog keeps its own: its class and name, and
+//   for one without a name its title as well;
 // - a dialog is never larger than the screen it opens on, frame included,
 //   as far as its least size allows, and lies on that screen whole.
-// Qt's message boxes size themselves to their text and are left alone.
+// Qt's message boxes size themselves to their text and are left alone. No
+// event is kept from the window or from other filters.
 class Vensterbeheer : public QObject
 {
     Q_OBJECT
@@ -29,5 +36,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A dialog whose own show handler is still to fill it, with the place
+    // it had before that handler ran.
+    struct Wachtend
+    {
+        QPointer<QWidget> dialoog;
+        QPoint plaats;
+    };
+
+    void wachtOpVullen(QWidget *dialoog);
+    void naHetVullen(const QObject *systeemvenster);
+    void vergeetWachtend(const QObject *dialoog);
+    void plaats(QWidget *venster);
+    void onthoud(const QWidget *dialoog);
+
     QHash<QString, QRect> m_plaatsen;
+    QList<Wachtend> m_wachtend;
 };
