@@ -5,16 +5,19 @@
 // same run:
 //
 // - the statements: per level (level 1), all levels, per member (every
-//   strip) and ZLU, each as the form builds it: the tariffs, the flight
-//   tables read into memory and the text made;
+//   strip, as the screen shows them) and ZLU, each as the form builds it:
+//   the tariffs and the flight tables read into memory, then the lines;
 // - the collection statement of level 1: "~TmpVerz.DB" made anew and
 //   filled;
-// - the limit of a statement: one ordered read of UDP1, UDP2 and UDP3
-//   through SQLite's C interface summing the same fields into the same
-//   totals; of the collection statement the same read plus the same rows
-//   written into a table file made the same way, in one transaction.
+// - the limit of a statement: the tariffs and one ordered read of UDP1,
+//   UDP2 and UDP3 through SQLite's C interface, opened as the table layer
+//   opens its files and kept open from round to round as it keeps its own,
+//   then the same lines built as plain bytes; of the collection statement
+//   the same read plus the same rows written into a table file made the
+//   same way, in one transaction.
 //
-// Both sides' totals must be equal. Prints min and median and their ratios
+// Both sides' outputs must be equal, every line of a statement and every
+// row of the collection statement. Prints min and median and their ratios
 // over five rounds beside the target, in wall-clock and in processor time.
 #include "benchrun.h"
 #include "grens.h"
@@ -26,17 +29,16 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
-#include <ctime>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -145,17 +147,9 @@ void maakVerschillen(TDM &dm, const BenchVlucht &vlucht)
 // ----- the limit, through SQLite's C interface -----
 
 using Grens::check;
-using Grens::prepare;
 
-void attach(sqlite3 *db, const char *path, const char *schema)
-{
-    check(sqlite3_exec(db,
-                       (QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(QLatin1String(path), QLatin1String(schema)))
-                           .toUtf8()
-                           .constData(),
-                       nullptr, nullptr, nullptr),
-          db, "attach");
-}
+// The lines of a statement, as plain bytes.
+using Regels = std::vector<std::string>;
 
 struct Niveau
 {
@@ -165,311 +159,566 @@ struct Niveau
 };
 struct Deelnemer
 {
-    QByteArray lid;
+    std::string lid, naam;
     int mee = 0;
     bool invlieg = false;
     int klokken = 0;
     std::array<Niveau, kNiveaus + 1> niveaus{};
 };
 
-// The totals the statements end with.
-struct Totalen
-{
-    // Per level (level 1): participants, Mee, Inv and the eight money columns.
-    int dln = 0, mee = 0, inv = 0;
-    std::array<qint64, 8> niveau1{};
-    // All levels: the column totals and their sum.
-    std::array<qint64, kNiveaus + 1> kolom{};
-    qint64 alle = 0;
-    // The strips: the sum of the participants' grand totals.
-    qint64 stroken = 0;
-    // ZLU: the grand total of levels 11, 13 and 14.
-    qint64 zlu = 0;
-    bool operator==(const Totalen &) const = default;
-};
+// The money columns of a line, in their order.
+enum Kolom { Inleg, Uitslag, Klok, Vracht, Rekenen, Onkost, Poules, Totaal, AantalKolommen };
+using Bedragen = std::array<qint64, AantalKolommen>;
 
-// One ordered read of the flight tables, the participants merged with their
-// level rows and clocks.
-std::vector<Deelnemer> leesVlucht(sqlite3 *db)
-{
-    QString p;
-    for (int i = 1; i <= kPoules; ++i)
-        p += QStringLiteral(", P%1").arg(i);
-    sqlite3_stmt *s1 = prepare(db, "SELECT Lidnummer, Mee, Invliegduiven FROM main.UDP1 ORDER BY Lidnummer");
-    sqlite3_stmt *s2 = prepare(db, "SELECT Lidnummer, Niveau, Mee, Uitslagen" + p +
-                                       " FROM u2.UDP2 ORDER BY Lidnummer, Niveau");
-    sqlite3_stmt *s3 = prepare(db, "SELECT Lidnummer FROM u3.UDP3 ORDER BY Lidnummer, Kloknummer");
-    const auto tekst = [](sqlite3_stmt *s, int c) {
-        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
-    };
-    // The key of a detail row against the participant's, without a copy.
-    const auto van = [](sqlite3_stmt *s, const QByteArray &lid) {
-        const void *k = sqlite3_column_text(s, 0);
-        return sqlite3_column_bytes(s, 0) == lid.size() && std::memcmp(k, lid.constData(), size_t(lid.size())) == 0;
-    };
-    std::vector<Deelnemer> vlucht;
-    vlucht.reserve(4096);
-    bool meer2 = sqlite3_step(s2) == SQLITE_ROW;
-    bool meer3 = sqlite3_step(s3) == SQLITE_ROW;
-    while (sqlite3_step(s1) == SQLITE_ROW) {
-        Deelnemer &d = vlucht.emplace_back();
-        d.lid = tekst(s1, 0);
-        d.mee = sqlite3_column_int(s1, 1);
-        d.invlieg = sqlite3_column_bytes(s1, 2) == 1 && sqlite3_column_text(s1, 2)[0] == '1';
-        for (; meer2 && van(s2, d.lid); meer2 = sqlite3_step(s2) == SQLITE_ROW) {
-            const int n = sqlite3_column_int(s2, 1);
-            if (n < 1 || n > kNiveaus)
-                continue;
-            Niveau &niv = d.niveaus[std::size_t(n)];
-            niv.aanwezig = true;
-            niv.mee = sqlite3_column_int(s2, 2);
-            niv.uitslagen = sqlite3_column_int(s2, 3);
-            for (int i = 1; i <= kPoules; ++i)
-                niv.p[std::size_t(i)] = sqlite3_column_int(s2, 3 + i);
-        }
-        for (; meer3 && van(s3, d.lid); meer3 = sqlite3_step(s3) == SQLITE_ROW)
-            ++d.klokken;
-    }
-    for (sqlite3_stmt *s : {s1, s2, s3})
-        sqlite3_finalize(s);
-    return vlucht;
-}
-
-sqlite3 *openVlucht()
-{
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2("UDP1.db", &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-    check(sqlite3_exec(db, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr), db, "cache");
-    attach(db, "UDP2.db", "u2");
-    attach(db, "UDP3.db", "u3");
-    return db;
-}
-
-// The charges of an ordinary participant's level row: Inleg, Uitslag, Klok,
-// Rekenen, Onkost, Poules; clocks and poules also without pigeons unless
+// The charges of an ordinary participant's level row beside the freight,
+// with their total; clocks and poules also without pigeons unless
 // alleenMetDuiven (the strip).
-std::array<qint64, 6> heffing(const Tarief &t, const Niveau &n, int klokken, bool alleenMetDuiven)
+Bedragen heffing(const Tarief &t, const Niveau &n, int klokken, bool alleenMetDuiven, qint64 vracht)
 {
-    std::array<qint64, 6> b{};
+    Bedragen b{};
     if (n.mee > 0) {
-        b[0] = t.inlegLiefh + qint64(t.inlegDuif) * n.mee;
-        b[4] = t.onkostLiefh + qint64(t.onkostDuif) * n.mee;
+        b[Inleg] = t.inlegLiefh + qint64(t.inlegDuif) * n.mee;
+        b[Onkost] = t.onkostLiefh + qint64(t.onkostDuif) * n.mee;
     }
-    b[1] = qint64(t.uitslag) * n.uitslagen;
-    b[3] = qint64(t.rekenen) * n.mee;
+    b[Uitslag] = qint64(t.uitslag) * n.uitslagen;
+    b[Rekenen] = qint64(t.rekenen) * n.mee;
     if (n.mee > 0 || !alleenMetDuiven) {
-        b[2] = qint64(t.klok) * klokken;
+        b[Klok] = qint64(t.klok) * klokken;
         for (int i = 1; i <= kPoules; ++i)
-            b[5] += qint64(n.p[std::size_t(i)]) * t.poule[std::size_t(i)];
+            b[Poules] += qint64(n.p[std::size_t(i)]) * t.poule[std::size_t(i)];
     }
+    b[Vracht] = vracht;
+    for (int k = Inleg; k < Totaal; ++k)
+        b[Totaal] += b[std::size_t(k)];
     return b;
 }
 
-Totalen tel(const std::vector<Deelnemer> &vlucht)
+void spaties(std::string &r, qsizetype n)
 {
-    const auto t = tarieven();
-    Totalen s;
-    for (const Deelnemer &d : vlucht) {
-        const qint64 vracht = qint64(kVrachtgeld) * d.mee; // the freight lies on level 1
-        // Per level, level 1.
-        s.niveau1[3] += vracht;
-        qint64 totaal1 = vracht;
-        if (d.invlieg) {
-            s.inv += d.mee;
-        } else if (d.niveaus[1].aanwezig) {
-            const Niveau &n = d.niveaus[1];
-            const auto b = heffing(t[1], n, d.klokken, false);
-            const int kolom[6] = {0, 1, 2, 4, 5, 6};
-            for (int i = 0; i < 6; ++i) {
-                s.niveau1[std::size_t(kolom[i])] += b[std::size_t(i)];
-                totaal1 += b[std::size_t(i)];
-            }
-            s.mee += n.mee;
-            s.dln += n.mee > 0 ? 1 : 0;
-            s.inv += d.mee > n.mee ? d.mee - n.mee : 0;
-        }
-        s.niveau1[7] += totaal1;
-        // All levels and the strip.
-        s.kolom[1] += vracht;
-        s.alle += vracht;
-        s.stroken += vracht;
-        if (d.invlieg)
-            continue;
-        for (int l = 1; l <= kNiveaus; ++l) {
-            const Niveau &n = d.niveaus[std::size_t(l)];
-            if (!n.aanwezig)
-                continue;
-            qint64 som = 0;
-            for (qint64 w : heffing(t[std::size_t(l)], n, d.klokken, false))
-                som += w;
-            s.kolom[std::size_t(l)] += som;
-            s.alle += som;
-            if (l == 11 || l == 13 || l == 14)
-                s.zlu += som;
-            for (qint64 w : heffing(t[std::size_t(l)], n, d.klokken, true))
-                s.stroken += w;
-        }
-    }
-    return s;
+    if (n > 0)
+        r.append(std::size_t(n), ' ');
 }
 
-Totalen grens()
+// A whole number right-aligned in breedte, a longer one whole; blank for 0
+// when leegBijNul.
+void getal(std::string &r, qint64 n, int breedte, bool leegBijNul)
 {
-    sqlite3 *db = openVlucht();
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    const Totalen s = tel(leesVlucht(db));
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-    sqlite3_close(db);
-    return s;
+    char b[24];
+    const qsizetype lengte = leegBijNul && n == 0 ? 0 : std::to_chars(b, b + sizeof b, n).ptr - b;
+    spaties(r, breedte - lengte);
+    r.append(b, std::size_t(lengte));
+}
+
+// Cents as "1234.56", right-aligned in 7 (a longer one whole), then to
+// breedte; a negative amount takes its sign behind; blank for 0.
+void bedrag(std::string &r, qint64 centen, int breedte = 7)
+{
+    if (centen == 0)
+        return spaties(r, breedte);
+    const quint64 a = centen < 0 ? 0 - quint64(centen) : quint64(centen);
+    char b[32];
+    char *p = std::to_chars(b, b + 24, a / 100).ptr;
+    *p++ = '.';
+    *p++ = char('0' + a % 100 / 10);
+    *p++ = char('0' + a % 10);
+    const qsizetype lengte = p - b;
+    spaties(r, qMax<qsizetype>(0, 7 - lengte) + qMax<qsizetype>(0, breedte - qMax<qsizetype>(7, lengte) - (centen < 0)));
+    r.append(b, std::size_t(lengte));
+    if (centen < 0)
+        r += '-';
+}
+
+// The member number shown as "NNNN.NNNN", then the name left-aligned in 20
+// characters as a QString counts them (UTF-16 units), a longer one whole.
+void lidEnNaam(std::string &r, const Deelnemer &d)
+{
+    r.append(d.lid, 0, 4);
+    r += '.';
+    r.append(d.lid, qMin<std::size_t>(4, d.lid.size()), 4);
+    r += "  ";
+    r += d.naam;
+    qsizetype eenheden = 0;
+    for (const char c : d.naam)
+        eenheden += (c & 0xC0) == 0x80 ? 0 : (static_cast<unsigned char>(c) >= 0xF0 ? 2 : 1);
+    spaties(r, 20 - eenheden);
+}
+
+void bedragen(std::string &r, const Bedragen &b, int breedte = 7)
+{
+    for (qint64 w : b) {
+        r += ' ';
+        bedrag(r, w, breedte);
+    }
+}
+
+// The limit's side of the financial statements. Its connection and
+// statements are made once, before the rounds, as the table layer keeps its
+// own; each round reads the tariffs and the flight anew in one transaction
+// (lees) and then builds a statement's lines from them.
+class Grensstaat
+{
+public:
+    Grensstaat()
+        : m_db(QStringLiteral("UDP1.db"), {{QStringLiteral("UDP2.db"), "u2"},
+                                           {QStringLiteral("UDP3.db"), "u3"},
+                                           {QStringLiteral("~TmpKost.db"), "k"},
+                                           {QStringLiteral("~PoulInl.DB"), "i"}})
+    {
+        QString p;
+        for (int i = 1; i <= kPoules; ++i)
+            p += QStringLiteral(", P%1").arg(i);
+        m_kosten = m_db.prepare(QStringLiteral("SELECT Niveau, InlegDuif, InlegLiefh, Uitslag, Klok, Rekenen, "
+                                               "OnkostDuif, OnkostLiefh FROM k.\"~TmpKost\""));
+        m_inleg = m_db.prepare(QStringLiteral("SELECT Niveau, Poule, Inleg FROM i.\"~PoulInl\""));
+        m_deelnemers = m_db.prepare(
+            QStringLiteral("SELECT Lidnummer, Naam, Mee, Invliegduiven FROM main.UDP1 ORDER BY Lidnummer"));
+        m_niveaus = m_db.prepare(QStringLiteral("SELECT Lidnummer, Niveau, Mee, Uitslagen") + p +
+                                 QStringLiteral(" FROM u2.UDP2 ORDER BY Lidnummer, Niveau"));
+        m_klokken = m_db.prepare(QStringLiteral("SELECT Lidnummer FROM u3.UDP3 ORDER BY Lidnummer, Kloknummer"));
+        for (int l = 1; l <= kNiveaus; ++l)
+            m_namen[std::size_t(l)] = "Niveau " + std::to_string(l);
+        const std::string jaar = std::to_string(QDate::currentDate().year());
+        m_club = "1234   Bench Ede";
+        m_vlucht = "A12 Quievrain 15-06-" + jaar;
+    }
+    ~Grensstaat()
+    {
+        for (sqlite3_stmt *s : {m_kosten, m_inleg, m_deelnemers, m_niveaus, m_klokken})
+            sqlite3_finalize(s);
+    }
+    Grensstaat(const Grensstaat &) = delete;
+    Grensstaat &operator=(const Grensstaat &) = delete;
+
+    // The tariffs (the freight on level 1, at the release's freight per
+    // pigeon) and the participants merged with their level rows and clocks,
+    // each table read once in key order.
+    void lees()
+    {
+        Grens::exec(m_db, "BEGIN");
+        std::array<std::array<int, kPoules + 1>, kNiveaus + 1> inleg{};
+        for (sqlite3_reset(m_inleg); stap(m_inleg);) {
+            const int n = sqlite3_column_int(m_inleg, 0), p = sqlite3_column_int(m_inleg, 1);
+            if (n >= 1 && n <= kNiveaus && p >= 1 && p <= kPoules)
+                inleg[std::size_t(n)][std::size_t(p)] = sqlite3_column_int(m_inleg, 2);
+        }
+        m_tarief = {};
+        for (sqlite3_reset(m_kosten); stap(m_kosten);) {
+            const int n = sqlite3_column_int(m_kosten, 0);
+            if (n < 1 || n > kNiveaus)
+                continue;
+            const auto veld = [this](int c) { return sqlite3_column_int(m_kosten, c); };
+            m_tarief[std::size_t(n)] = {veld(1), veld(2), veld(3), veld(4),
+                                        veld(5), veld(6), veld(7), inleg[std::size_t(n)]};
+        }
+
+        const auto tekst = [](sqlite3_stmt *s, int c) {
+            return std::string(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                               std::size_t(sqlite3_column_bytes(s, c)));
+        };
+        // The key of a detail row against the participant's, without a copy.
+        const auto van = [](sqlite3_stmt *s, const std::string &lid) {
+            return std::size_t(sqlite3_column_bytes(s, 0)) == lid.size() &&
+                   std::memcmp(sqlite3_column_text(s, 0), lid.data(), lid.size()) == 0;
+        };
+        m_deelnemersGelezen.clear();
+        for (sqlite3_stmt *s : {m_deelnemers, m_niveaus, m_klokken})
+            sqlite3_reset(s);
+        bool meer2 = stap(m_niveaus);
+        bool meer3 = stap(m_klokken);
+        while (stap(m_deelnemers)) {
+            Deelnemer &d = m_deelnemersGelezen.emplace_back();
+            d.lid = tekst(m_deelnemers, 0);
+            d.naam = tekst(m_deelnemers, 1);
+            d.mee = sqlite3_column_int(m_deelnemers, 2);
+            d.invlieg = sqlite3_column_bytes(m_deelnemers, 3) == 1 && sqlite3_column_text(m_deelnemers, 3)[0] == '1';
+            for (; meer2 && van(m_niveaus, d.lid); meer2 = stap(m_niveaus)) {
+                const int n = sqlite3_column_int(m_niveaus, 1);
+                if (n < 1 || n > kNiveaus)
+                    continue;
+                Niveau &niv = d.niveaus[std::size_t(n)];
+                niv.aanwezig = true;
+                niv.mee = sqlite3_column_int(m_niveaus, 2);
+                niv.uitslagen = sqlite3_column_int(m_niveaus, 3);
+                for (int i = 1; i <= kPoules; ++i)
+                    niv.p[std::size_t(i)] = sqlite3_column_int(m_niveaus, 3 + i);
+            }
+            for (; meer3 && van(m_klokken, d.lid); meer3 = stap(m_klokken))
+                ++d.klokken;
+        }
+        Grens::exec(m_db, "COMMIT");
+    }
+
+    // Level 1, the freight level.
+    Regels perNiveau() const
+    {
+        Regels r{" Totaalstaat   spelsoort: " + m_namen[1],
+                 ' ' + m_club,
+                 {},
+                 ' ' + m_vlucht,
+                 {},
+                 " Lidnummer  Naam                 Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  "
+                 "Totaal",
+                 {}};
+        r.reserve(m_deelnemersGelezen.size() + 9);
+        int dln = 0, meeTotaal = 0, invTotaal = 0;
+        Bedragen totaal{};
+        for (const Deelnemer &d : m_deelnemersGelezen) {
+            const qint64 vracht = qint64(kVrachtgeld) * d.mee;
+            const Niveau &n = d.niveaus[1];
+            Bedragen b{};
+            b[Vracht] = b[Totaal] = vracht;
+            int mee = 0, inv = 0;
+            if (d.invlieg) {
+                inv = d.mee;
+            } else if (n.aanwezig) {
+                b = heffing(m_tarief[1], n, d.klokken, false, vracht);
+                mee = n.mee;
+                dln += mee > 0;
+                inv = d.mee > mee ? d.mee - mee : 0;
+            }
+            meeTotaal += mee;
+            invTotaal += inv;
+            for (std::size_t k = 0; k < b.size(); ++k)
+                totaal[k] += b[k];
+            std::string &regel = r.emplace_back();
+            regel.reserve(110);
+            regel += ' ';
+            lidEnNaam(regel, d);
+            regel += ' ';
+            getal(regel, mee, 3, true);
+            regel += ' ';
+            getal(regel, inv, 3, true);
+            bedragen(regel, b);
+        }
+        r.emplace_back();
+        std::string &som = r.emplace_back(" Totaal     ");
+        getal(som, dln, 3, false);
+        som += " deelnemers       ";
+        getal(som, meeTotaal, 3, true);
+        som += ' ';
+        getal(som, invTotaal, 3, true);
+        bedragen(som, totaal);
+        return r;
+    }
+
+    Regels alleNiveaus() const
+    {
+        std::string koppen = "Lidnummer  Naam                ";
+        for (int l = 1; l <= kNiveaus; ++l) {
+            const std::string kort = m_namen[std::size_t(l)].substr(0, 6);
+            koppen += ' ';
+            spaties(koppen, 6 - qsizetype(kort.size()));
+            koppen += kort;
+        }
+        koppen += " Totaal";
+        Regels r{"Totaalstaat alle niveau's   ", m_club, {}, m_vlucht, {}, koppen, {}};
+        r.reserve(m_deelnemersGelezen.size() + 9);
+        std::array<qint64, kNiveaus + 1> kolom{};
+        for (const Deelnemer &d : m_deelnemersGelezen) {
+            std::array<qint64, kNiveaus + 1> perNiveau{};
+            perNiveau[1] = qint64(kVrachtgeld) * d.mee;
+            for (int l = 1; l <= kNiveaus && !d.invlieg; ++l) {
+                const Niveau &n = d.niveaus[std::size_t(l)];
+                if (n.aanwezig)
+                    perNiveau[std::size_t(l)] += heffing(m_tarief[std::size_t(l)], n, d.klokken, false, 0)[Totaal];
+            }
+            std::string &regel = r.emplace_back();
+            regel.reserve(140);
+            lidEnNaam(regel, d);
+            qint64 som = 0;
+            for (int l = 1; l <= kNiveaus; ++l) {
+                bedrag(regel, perNiveau[std::size_t(l)]);
+                som += perNiveau[std::size_t(l)];
+                kolom[std::size_t(l)] += perNiveau[std::size_t(l)];
+            }
+            bedrag(regel, som);
+            kolom[0] += som;
+        }
+        r.emplace_back();
+        std::string &som = r.emplace_back("Totaal");
+        spaties(som, 25);
+        for (int l = 1; l <= kNiveaus; ++l)
+            bedrag(som, kolom[std::size_t(l)]);
+        bedrag(som, kolom[0]);
+        return r;
+    }
+
+    // Every participant's strip, each led by its separator as the screen
+    // shows them.
+    Regels stroken() const
+    {
+        const std::string scheiding(90, '=');
+        const std::string kop1 = " Totaalstaat    ", kop3 = ' ' + m_club, kop5 = ' ' + m_vlucht;
+        const std::string kolommen =
+            " Niveau     Mee Inv   Inleg Uitslag    Klok  Vracht Rek.gld. Onkost  Poules  Totaal";
+        std::array<std::string, kNiveaus + 1> namen;
+        for (int l = 1; l <= kNiveaus; ++l) {
+            std::string &n = namen[std::size_t(l)];
+            n = ' ' + m_namen[std::size_t(l)];
+            spaties(n, 11 - qsizetype(n.size()));
+            n += ' ';
+        }
+        Regels r;
+        r.reserve(m_deelnemersGelezen.size() * 26);
+        for (const Deelnemer &d : m_deelnemersGelezen) {
+            r.push_back(scheiding);
+            r.push_back(kop1);
+            r.push_back(kop3);
+            r.emplace_back();
+            r.push_back(kop5);
+            r.emplace_back();
+            std::string &lid = r.emplace_back(" ");
+            lidEnNaam(lid, d);
+            r.emplace_back();
+            r.push_back(kolommen);
+            r.emplace_back();
+            Bedragen som{};
+            for (int l = 1; l <= kNiveaus; ++l) {
+                const Niveau &n = d.niveaus[std::size_t(l)];
+                const qint64 vracht = l == 1 ? qint64(kVrachtgeld) * d.mee : 0;
+                Bedragen b{};
+                b[Vracht] = b[Totaal] = vracht;
+                int mee = 0, inv = 0;
+                if (d.invlieg) {
+                    inv = l == 1 ? d.mee : 0;
+                } else if (n.aanwezig) {
+                    b = heffing(m_tarief[std::size_t(l)], n, d.klokken, true, vracht);
+                    mee = n.mee;
+                    inv = l == 1 && d.mee > mee ? d.mee - mee : 0;
+                }
+                for (std::size_t k = 0; k < b.size(); ++k)
+                    som[k] += b[k];
+                std::string &regel = r.emplace_back(namen[std::size_t(l)]);
+                regel.reserve(90);
+                getal(regel, mee, 3, true);
+                regel += ' ';
+                getal(regel, inv, 3, true);
+                bedragen(regel, b);
+            }
+            r.emplace_back();
+            std::string &totaal = r.emplace_back(" Totaal");
+            spaties(totaal, 12);
+            bedragen(totaal, som);
+        }
+        return r;
+    }
+
+    // The levels 11, 13 and 14, none of them the freight level.
+    Regels zlu() const
+    {
+        Regels r{"Totaalstaat ZLU  ",
+                 "Inkorfcentrum " + m_club,
+                 {},
+                 m_vlucht,
+                 {},
+                 "Verband   Dln Mee Inv    Inleg  Uitslag     Klok   Vracht  Rek.gld.  Onkost   Poules   Totaal",
+                 {}};
+        qint64 generaal = 0;
+        for (int l : {11, 13, 14}) {
+            int dln = 0, mee = 0, inv = 0;
+            Bedragen som{};
+            for (const Deelnemer &d : m_deelnemersGelezen) {
+                const Niveau &n = d.niveaus[std::size_t(l)];
+                if (d.invlieg) {
+                    inv += d.mee;
+                } else if (n.aanwezig) {
+                    const Bedragen b = heffing(m_tarief[std::size_t(l)], n, d.klokken, false, 0);
+                    for (std::size_t k = 0; k < b.size(); ++k)
+                        som[k] += b[k];
+                    dln += n.mee > 0;
+                    mee += n.mee;
+                }
+            }
+            generaal += som[Totaal];
+            std::string &regel = r.emplace_back();
+            spaties(regel, 6 - qsizetype(m_namen[std::size_t(l)].size()));
+            regel += m_namen[std::size_t(l)];
+            regel.resize(10, ' ');
+            getal(regel, dln, 3, false);
+            regel += ' ';
+            getal(regel, mee, 3, false);
+            regel += ' ';
+            getal(regel, inv, 3, false);
+            bedragen(regel, som, 8);
+        }
+        r.emplace_back();
+        std::string &totaal = r.emplace_back("Totaal");
+        spaties(totaal, 79);
+        bedrag(totaal, generaal, 8);
+        return r;
+    }
+
+private:
+    // The next row; false after the last, a failure thrown.
+    bool stap(sqlite3_stmt *s)
+    {
+        const int rc = sqlite3_step(s);
+        check(rc, m_db, "read");
+        return rc == SQLITE_ROW;
+    }
+
+    Grens::Db m_db;
+    sqlite3_stmt *m_kosten = nullptr, *m_inleg = nullptr;
+    sqlite3_stmt *m_deelnemers = nullptr, *m_niveaus = nullptr, *m_klokken = nullptr;
+    std::array<std::string, kNiveaus + 1> m_namen; // as "~PoulNiv.DB" holds none
+    std::string m_club, m_vlucht;                  // the lines of the club and the release
+    std::array<Tarief, kNiveaus + 1> m_tarief{};
+    std::vector<Deelnemer> m_deelnemersGelezen;
+};
+
+// The project's lines against the limit's: empty when equal, else the
+// first line that differs.
+QString verschil(const QStringList &project, const Regels &grens)
+{
+    const qsizetype n = qMax(project.size(), qsizetype(grens.size()));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString g = i < qsizetype(grens.size()) ? QString::fromStdString(grens[std::size_t(i)]) : QString();
+        if (i >= project.size() || i >= qsizetype(grens.size()) || project[i] != g)
+            return QStringLiteral("line %1 of %2 (the limit's %3): \"%4\", the limit \"%5\"")
+                .arg(i + 1)
+                .arg(project.size())
+                .arg(grens.size())
+                .arg(project.value(i), g);
+    }
+    return {};
 }
 
 // The collection statement's limit: what the statement needs of the flight
 // tables read in key order (the participants' number, name, pigeons and
 // fly-in mark, their rows at level 1 with pigeons, result lists and poules
-// 1 to 25), the same rows written into a table file made new (beside the
-// old one and renamed, as the table layer makes one) from the statement
-// table's own structure, in one transaction; returns the totals row's
-// pigeons entered.
-int verzamelGrens(const QString &pad, const QByteArray &structuur)
+// 1 to 25) over a connection kept from round to round, the same rows
+// written into a table file made new (beside the old one and renamed, as
+// the table layer makes one) from the statement table's own structure, in
+// one transaction; returns the totals row's pigeons entered.
+class Verzamelgrens
 {
-    struct Rij
+public:
+    Verzamelgrens(const QString &pad, const QByteArray &structuur)
+        : m_pad(pad), m_structuur(structuur), m_db(QStringLiteral("UDP1.db"), {{QStringLiteral("UDP2.db"), "u2"}})
     {
-        QByteArray lid, naam;
-        int invlieg = -1; // none shown
-        bool speler = false;
-        int mee = 0, uitslagen = 0;
-        std::array<int, 26> p{};
-    };
-    std::vector<Rij> rijen;
-    rijen.reserve(4096);
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2("UDP1.db", &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-    check(sqlite3_exec(db, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr), db, "cache");
-    attach(db, "UDP2.db", "u2");
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    QString p;
-    for (int i = 1; i <= 25; ++i)
-        p += QStringLiteral(", P%1").arg(i);
-    sqlite3_stmt *s1 = prepare(db, "SELECT Lidnummer, Naam, Mee, Invliegduiven FROM main.UDP1 ORDER BY Lidnummer");
-    sqlite3_stmt *s2 = prepare(db, "SELECT Lidnummer, Mee, Uitslagen" + p +
-                                       " FROM u2.UDP2 WHERE Niveau = 1 ORDER BY Lidnummer, Niveau");
-    const auto tekst = [](sqlite3_stmt *s, int c) {
-        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
-    };
-    const auto van = [](sqlite3_stmt *s, const QByteArray &lid) {
-        return sqlite3_column_bytes(s, 0) == lid.size() &&
-               std::memcmp(sqlite3_column_text(s, 0), lid.constData(), size_t(lid.size())) == 0;
-    };
-    Rij totaal;
-    totaal.lid = "99999999";
-    totaal.speler = true;
-    totaal.invlieg = 0;
-    int spelers = 0;
-    bool meer2 = sqlite3_step(s2) == SQLITE_ROW;
-    while (sqlite3_step(s1) == SQLITE_ROW) {
-        Rij &r = rijen.emplace_back();
-        r.lid = tekst(s1, 0);
-        r.naam = tekst(s1, 1);
-        const int mee = sqlite3_column_int(s1, 2);
-        const bool invlieg = sqlite3_column_bytes(s1, 3) == 1 && sqlite3_column_text(s1, 3)[0] == '1';
-        for (; meer2 && van(s2, r.lid); meer2 = sqlite3_step(s2) == SQLITE_ROW) {
-            if (invlieg)
-                continue;
-            ++spelers;
-            r.speler = true;
-            r.mee = sqlite3_column_int(s2, 1);
-            r.uitslagen = sqlite3_column_int(s2, 2);
-            r.invlieg = mee > r.mee ? mee - r.mee : 0;
-            totaal.invlieg += r.invlieg;
-            totaal.mee += r.mee;
-            totaal.uitslagen += r.uitslagen;
-            for (int i = 1; i <= 25; ++i) {
-                r.p[std::size_t(i)] = sqlite3_column_int(s2, 2 + i);
-                totaal.p[std::size_t(i)] += r.p[std::size_t(i)];
+        QString p;
+        for (int i = 1; i <= 25; ++i)
+            p += QStringLiteral(", P%1").arg(i);
+        m_deelnemers = m_db.prepare(
+            QStringLiteral("SELECT Lidnummer, Naam, Mee, Invliegduiven FROM main.UDP1 ORDER BY Lidnummer"));
+        m_niveau = m_db.prepare(QStringLiteral("SELECT Lidnummer, Mee, Uitslagen") + p +
+                                QStringLiteral(" FROM u2.UDP2 WHERE Niveau = 1 ORDER BY Lidnummer, Niveau"));
+    }
+    ~Verzamelgrens()
+    {
+        sqlite3_finalize(m_deelnemers);
+        sqlite3_finalize(m_niveau);
+    }
+    Verzamelgrens(const Verzamelgrens &) = delete;
+    Verzamelgrens &operator=(const Verzamelgrens &) = delete;
+
+    int maak()
+    {
+        struct Rij
+        {
+            QByteArray lid, naam;
+            int invlieg = -1; // none shown
+            bool speler = false;
+            int mee = 0, uitslagen = 0;
+            std::array<int, 26> p{};
+        };
+        std::vector<Rij> rijen;
+        rijen.reserve(4096);
+        const auto stap = [this](sqlite3_stmt *s) {
+            const int rc = sqlite3_step(s);
+            check(rc, m_db, "read");
+            return rc == SQLITE_ROW;
+        };
+        const auto tekst = [](sqlite3_stmt *s, int c) {
+            return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+        };
+        const auto van = [](sqlite3_stmt *s, const QByteArray &lid) {
+            return sqlite3_column_bytes(s, 0) == lid.size() &&
+                   std::memcmp(sqlite3_column_text(s, 0), lid.constData(), size_t(lid.size())) == 0;
+        };
+        Grens::exec(m_db, "BEGIN");
+        sqlite3_reset(m_deelnemers);
+        sqlite3_reset(m_niveau);
+        Rij totaal;
+        totaal.lid = "99999999";
+        totaal.speler = true;
+        totaal.invlieg = 0;
+        int spelers = 0;
+        bool meer2 = stap(m_niveau);
+        while (stap(m_deelnemers)) {
+            Rij &r = rijen.emplace_back();
+            r.lid = tekst(m_deelnemers, 0);
+            r.naam = tekst(m_deelnemers, 1);
+            const int mee = sqlite3_column_int(m_deelnemers, 2);
+            const bool invlieg = sqlite3_column_bytes(m_deelnemers, 3) == 1 &&
+                                 sqlite3_column_text(m_deelnemers, 3)[0] == '1';
+            for (; meer2 && van(m_niveau, r.lid); meer2 = stap(m_niveau)) {
+                if (invlieg)
+                    continue;
+                ++spelers;
+                r.speler = true;
+                r.mee = sqlite3_column_int(m_niveau, 1);
+                r.uitslagen = sqlite3_column_int(m_niveau, 2);
+                r.invlieg = mee > r.mee ? mee - r.mee : 0;
+                totaal.invlieg += r.invlieg;
+                totaal.mee += r.mee;
+                totaal.uitslagen += r.uitslagen;
+                for (int i = 1; i <= 25; ++i) {
+                    r.p[std::size_t(i)] = sqlite3_column_int(m_niveau, 2 + i);
+                    totaal.p[std::size_t(i)] += r.p[std::size_t(i)];
+                }
+            }
+            if (invlieg) {
+                r.invlieg = mee;
+                totaal.invlieg += mee;
             }
         }
-        if (invlieg) {
-            r.invlieg = mee;
-            totaal.invlieg += mee;
+        totaal.naam = "Totaal:   " + QByteArray::number(spelers);
+        rijen.push_back(totaal);
+        Grens::exec(m_db, "COMMIT");
+
+        const QString nieuwPad = m_pad + QStringLiteral(".new~");
+        QFile::remove(nieuwPad);
+        {
+            Grens::Db nieuw(nieuwPad, true);
+            Grens::exec(nieuw, m_structuur);
         }
-    }
-    totaal.naam = "Totaal:   " + QByteArray::number(spelers);
-    rijen.push_back(totaal);
-    for (sqlite3_stmt *st : {s1, s2})
-        sqlite3_finalize(st);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-    sqlite3_close(db);
+        QFile::remove(m_pad);
+        QFile::rename(nieuwPad, m_pad);
 
-    const QByteArray nieuwPad = QFile::encodeName(pad + QStringLiteral(".new~"));
-    QFile::remove(QFile::decodeName(nieuwPad));
-    sqlite3 *nieuw = nullptr;
-    check(sqlite3_open_v2(nieuwPad.constData(), &nieuw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), nieuw,
-          "create");
-    check(sqlite3_exec(nieuw, structuur.constData(), nullptr, nullptr, nullptr), nieuw, "create table");
-    sqlite3_close(nieuw);
-    QFile::remove(pad);
-    QFile::rename(QFile::decodeName(nieuwPad), pad);
-
-    check(sqlite3_open_v2(QFile::encodeName(pad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-    check(sqlite3_exec(db, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr), db, "cache");
-    QString vragen = QStringLiteral("?");
-    for (int c = 2; c <= 30; ++c)
-        vragen += QStringLiteral(", ?");
-    sqlite3_stmt *in = prepare(db, "INSERT INTO \"~TmpVerz\" VALUES (" + vragen + ")");
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    for (const Rij &r : rijen) {
-        sqlite3_bind_text(in, 1, r.lid.constData(), int(r.lid.size()), SQLITE_STATIC);
-        sqlite3_bind_text(in, 2, r.naam.constData(), int(r.naam.size()), SQLITE_STATIC);
-        for (int c = 3; c <= 30; ++c)
-            sqlite3_bind_null(in, c);
-        if (r.invlieg >= 0)
-            sqlite3_bind_int(in, 3, r.invlieg);
-        if (r.speler) {
-            sqlite3_bind_int(in, 4, r.uitslagen);
-            sqlite3_bind_int(in, 5, r.mee);
-            for (int i = 1; i <= 25; ++i)
-                sqlite3_bind_int(in, 5 + i, r.p[std::size_t(i)]);
+        Grens::Db db(m_pad, false);
+        QString vragen = QStringLiteral("?");
+        for (int c = 2; c <= 30; ++c)
+            vragen += QStringLiteral(", ?");
+        sqlite3_stmt *in = db.prepare(QStringLiteral("INSERT INTO \"~TmpVerz\" VALUES (") + vragen + QLatin1Char(')'));
+        Grens::exec(db, "BEGIN");
+        for (const Rij &r : rijen) {
+            sqlite3_bind_text(in, 1, r.lid.constData(), int(r.lid.size()), SQLITE_STATIC);
+            sqlite3_bind_text(in, 2, r.naam.constData(), int(r.naam.size()), SQLITE_STATIC);
+            for (int c = 3; c <= 30; ++c)
+                sqlite3_bind_null(in, c);
+            if (r.invlieg >= 0)
+                sqlite3_bind_int(in, 3, r.invlieg);
+            if (r.speler) {
+                sqlite3_bind_int(in, 4, r.uitslagen);
+                sqlite3_bind_int(in, 5, r.mee);
+                for (int i = 1; i <= 25; ++i)
+                    sqlite3_bind_int(in, 5 + i, r.p[std::size_t(i)]);
+            }
+            check(sqlite3_step(in), db, "insert");
+            sqlite3_reset(in);
         }
-        check(sqlite3_step(in), db, "insert");
-        sqlite3_reset(in);
+        Grens::exec(db, "COMMIT");
+        sqlite3_finalize(in);
+        return totaal.mee;
     }
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-    sqlite3_finalize(in);
-    sqlite3_close(db);
-    return totaal.mee;
-}
 
-// ----- the engine's totals, read from its text -----
-
-// An amount as the statements show it ("12345.67", blank for 0).
-qint64 bedrag(const QString &tekst)
-{
-    QString t = tekst.trimmed();
-    return t.isEmpty() ? 0 : qint64(t.remove(QLatin1Char('.')).toLongLong());
-}
-
-// Amounts written side by side, each right-aligned in 7 unless it is
-// wider ("12345.67" takes 8 and touches the next).
-std::vector<qint64> bedragenAaneen(QStringView tekst)
-{
-    std::vector<qint64> uit;
-    qsizetype i = 0;
-    while (i < tekst.size()) {
-        qsizetype j = i;
-        while (j < tekst.size() && j - i < 7 && tekst[j] == QLatin1Char(' '))
-            ++j;
-        if (j - i == 7) {
-            uit.push_back(0);
-            i = j;
-            continue;
-        }
-        const qsizetype punt = tekst.indexOf(QLatin1Char('.'), j);
-        const qsizetype einde = qMin(tekst.size(), qMax(i + 7, punt + 3));
-        uit.push_back(bedrag(tekst.mid(i, einde - i).toString()));
-        i = einde;
-    }
-    return uit;
-}
+private:
+    QString m_pad;
+    QByteArray m_structuur;
+    Grens::Db m_db;
+    sqlite3_stmt *m_deelnemers = nullptr, *m_niveau = nullptr;
+};
 
 } // namespace
 
@@ -499,88 +748,59 @@ int main(int argc, char **argv)
     QDir().mkpath(QStringLiteral("Grens"));
     QByteArray verzamelStructuur;
     {
-        sqlite3 *db = nullptr;
-        check(sqlite3_open_v2(QFile::encodeName(verzamelPad).constData(), &db, SQLITE_OPEN_READONLY, nullptr), db,
-              "open");
-        sqlite3_stmt *s = prepare(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table'"));
+        Grens::Db db(verzamelPad, false);
+        sqlite3_stmt *s = db.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table'"));
         check(sqlite3_step(s), db, "structure");
         verzamelStructuur = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
         sqlite3_finalize(s);
-        sqlite3_close(db);
     }
+    Grensstaat grens;
+    Verzamelgrens verzamelGrens(verzamelGrensPad, verzamelStructuur);
 
     QTextStream out(stdout);
     Grens::Bank bank(out);
     out << "statements of " << vlucht.deelnemers << " participants, " << vlucht.deelnemers * vlucht.duivenPerDeelnemer
         << " pigeons\n";
+    // A statement's row: the form's reading and its lines against the
+    // limit's, compared line by line.
+    const auto statement = [&](Grens::Rij &rij, int ronde, const std::function<QStringList()> &project,
+                               const std::function<Regels()> &limiet) {
+        QStringList regels;
+        Regels grensRegels;
+        if (bank.ronde(
+                rij, ronde,
+                [&] {
+                    staat.LeesTarieven();
+                    staat.LeesVlucht();
+                    regels = project();
+                },
+                [&] {
+                    grens.lees();
+                    grensRegels = limiet();
+                })) {
+            const QString anders = verschil(regels, grensRegels);
+            bank.vergelijk(rij, anders.isEmpty(), QStringLiteral("the lines differ at ") + anders);
+        }
+    };
     Grens::Rij &perNiveauRij = bank.rij(QStringLiteral("per level"));
     Grens::Rij &alleRij = bank.rij(QStringLiteral("all levels"));
     Grens::Rij &strokenRij = bank.rij(QStringLiteral("per member"));
     Grens::Rij &zluRij = bank.rij(QStringLiteral("ZLU"));
     Grens::Rij &verzamelRij = bank.rij(QStringLiteral("collection"));
     for (int ronde = 0; ronde < kRondes; ++ronde) {
-        QStringList perNiveau, alle, zlu, stroken;
-        const auto bereid = [&]() {
-            staat.LeesTarieven();
-            staat.LeesVlucht();
-        };
-        Totalen verwacht;
-        const auto limiet = [&] { verwacht = grens(); };
-        if (bank.ronde(
-                perNiveauRij, ronde,
-                [&] {
-                    bereid();
-                    perNiveau = staat.StaatPerNiveau(1, false);
-                },
-                limiet)) {
-            // Every amount of the level-1 total is set, so the line's parts
-            // are all there.
-            const QStringList delen = perNiveau.last().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            bool gelijk = delen.size() == 13 && delen[1].toInt() == verwacht.dln && delen[3].toInt() == verwacht.mee &&
-                          delen[4].toInt() == verwacht.inv;
-            for (int k = 0; gelijk && k < 8; ++k)
-                gelijk = bedrag(delen[5 + k]) == verwacht.niveau1[std::size_t(k)];
-            bank.vergelijk(perNiveauRij, gelijk, QStringLiteral("the total line of level 1: ") + perNiveau.last());
-        }
-        if (bank.ronde(
-                alleRij, ronde,
-                [&] {
-                    bereid();
-                    alle = staat.StaatAlleNiveaus();
-                },
-                limiet)) {
-            const std::vector<qint64> kolommen = bedragenAaneen(QStringView(alle.last()).mid(31));
-            bool gelijk = kolommen.size() == kNiveaus + 1 && kolommen.back() == verwacht.alle;
-            for (int l = 1; gelijk && l <= kNiveaus; ++l)
-                gelijk = kolommen[std::size_t(l - 1)] == verwacht.kolom[std::size_t(l)];
-            bank.vergelijk(alleRij, gelijk, QStringLiteral("the total line of all levels: ") + alle.last());
-        }
-        if (bank.ronde(
-                strokenRij, ronde,
-                [&] {
-                    bereid();
-                    stroken = TotaalStaat::StrokenOpScherm(staat.Afrekenstroken(QString(), QString()));
-                },
-                limiet)) {
-            qint64 som = 0;
-            for (qsizetype i = 25; i < stroken.size(); i += 26)
-                som += bedrag(stroken[i].split(QLatin1Char(' '), Qt::SkipEmptyParts).last());
-            bank.vergelijk(strokenRij, som == verwacht.stroken,
-                           QStringLiteral("the strips add up to %1, the limit to %2").arg(som).arg(verwacht.stroken));
-        }
-        if (bank.ronde(
-                zluRij, ronde,
-                [&] {
-                    bereid();
-                    zlu = staat.StaatZLU();
-                },
-                limiet))
-            bank.vergelijk(zluRij, bedrag(zlu.last().mid(85)) == verwacht.zlu,
-                           QStringLiteral("the ZLU total line: ") + zlu.last());
+        statement(
+            perNiveauRij, ronde, [&] { return staat.StaatPerNiveau(1, false); }, [&] { return grens.perNiveau(); });
+        statement(
+            alleRij, ronde, [&] { return staat.StaatAlleNiveaus(); }, [&] { return grens.alleNiveaus(); });
+        statement(
+            strokenRij, ronde, [&] { return TotaalStaat::StrokenOpScherm(staat.Afrekenstroken(QString(), QString())); },
+            [&] { return grens.stroken(); });
+        statement(
+            zluRij, ronde, [&] { return staat.StaatZLU(); }, [&] { return grens.zlu(); });
         int grensMee = 0;
         if (bank.ronde(
                 verzamelRij, ronde, [&] { verzamel.MaakVerzamelstaat(1, true); },
-                [&] { grensMee = verzamelGrens(verzamelGrensPad, verzamelStructuur); })) {
+                [&] { grensMee = verzamelGrens.maak(); })) {
             Table &t = run.dm.tbVerzamelstaat;
             t.last();
             bank.vergelijk(verzamelRij,
