@@ -18,5 +18,12 @@ struct Lidnummer
     static QStringView LidnrVan(QStringView sleutel) { return sleutel.mid(4, 4); }
     QString Sleutel() const { return vernr + lidnr; }
     QString Weergave() const { return vernr + QLatin1Char('.') + lidnr; }
+    // Uit(sleutel).Weergave() appended to regel without a text of its own.
+    static void VoegWeergaveToe(QString &regel, QStringView sleutel)
+    {
+        regel += VernrVan(sleutel);
+        regel += QLatin1Char('.');
+        regel += LidnrVan(sleutel);
+    }
     bool operator==(const Lidnummer &) const = default;
 };

@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -294,9 +296,9 @@ QString RechtsUitgelijndOngeknipt(const QString &tekst, int breedte)
     return tekst.rightJustified(breedte, QLatin1Char(' '));
 }
 
-void VoegAantalOfLeegToe(QString &regel, int aantal, int breedte)
+char *SchrijfAantalOfLeeg(char *uit, int aantal, int breedte)
 {
-    // Written backwards into a buffer: the statements append thousands of
+    // Written backwards into a buffer: the statements write thousands of
     // these per list.
     char buffer[16];
     char *const einde = buffer + sizeof buffer;
@@ -310,9 +312,17 @@ void VoegAantalOfLeegToe(QString &regel, int aantal, int breedte)
         if (aantal < 0)
             *--p = '-';
     }
-    for (qsizetype n = einde - p; n < breedte; ++n)
-        regel += QLatin1Char(' ');
-    regel.append(QLatin1StringView(p, einde - p));
+    const qsizetype lengte = einde - p;
+    for (qsizetype n = lengte; n < breedte; ++n)
+        *uit++ = ' ';
+    std::memcpy(uit, p, std::size_t(lengte));
+    return uit + lengte;
+}
+
+void VoegAantalOfLeegToe(QString &regel, int aantal, int breedte)
+{
+    QVarLengthArray<char, 32> tekst(qMax(breedte, 0) + kAantalRuimte);
+    regel.append(QLatin1StringView(tekst.data(), SchrijfAantalOfLeeg(tekst.data(), aantal, breedte) - tekst.data()));
 }
 
 QString AantalOfLeeg(int aantal, int breedte)

@@ -91,6 +91,10 @@ QString RechtsUitgelijndOngeknipt(const QString &tekst, int breedte);
 QString AantalOfLeeg(int aantal, int breedte);
 // The same, appended to regel without a text of its own.
 void VoegAantalOfLeegToe(QString &regel, int aantal, int breedte);
+// The same written as bytes at uit, which has room for qMax(breedte, 0)
+// plus kAantalRuimte; returns the end.
+inline constexpr int kAantalRuimte = 11;
+char *SchrijfAantalOfLeeg(char *uit, int aantal, int breedte);
 
 // Writes deel over tekst from the 1-based position: the text before it, deel,
 // then what follows the overwritten stretch. The result grows when deel runs

@@ -10,10 +10,14 @@
 #include "frame/instellingen.h"
 #include "udp/udpbestand.h"
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
+
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -66,19 +70,125 @@ void voegBedragenToe(QString &regel, const Bedragen &b, int breedte = 7)
     }
 }
 
+// The figures of a line (counts and amounts) gathered as bytes and added to
+// it at once: the statements write tens of thousands of lines of a dozen
+// figures each, and every piece appended to a string costs more than the
+// piece itself.
+class Cijfers
+{
+public:
+    void tekst(QLatin1StringView t)
+    {
+        std::memcpy(m_eind, t.data(), std::size_t(t.size()));
+        m_eind += t.size();
+    }
+    void spaties(int n)
+    {
+        std::memset(m_eind, ' ', std::size_t(n));
+        m_eind += n;
+    }
+    // A count right-aligned in 3, blank for 0.
+    void aantal(int a) { m_eind = SchrijfAantalOfLeeg(m_eind, a, 3); }
+    void bedrag(qint64 centen) { m_eind = SchrijfBedrag(m_eind, centen); }
+    // " " before each amount, as voegBedragenToe.
+    void bedragen(const Bedragen &b)
+    {
+        for (qint64 waarde : b) {
+            *m_eind++ = ' ';
+            bedrag(waarde);
+        }
+    }
+    void voegToeAan(QString &regel) const { regel.append(QLatin1StringView(m_begin, m_eind - m_begin)); }
+    QString regel() const { return QString::fromLatin1(m_begin, m_eind - m_begin); }
+
+private:
+    // The longest line holds fifteen amounts (all levels and the total) or
+    // two counts and eight amounts behind a short text, each amount within
+    // kBedragRuimte and its width.
+    char m_begin[16 * (kBedragRuimte + 8) + 2 * (kAantalRuimte + 3) + 32];
+    char *m_eind = m_begin;
+};
+
+// The member number as "NNNN.NNNN", two blanks and the name left-aligned in
+// 20 (a longer one whole), as every statement starts a participant's line.
+void voegLidEnNaamToe(QString &regel, const StaatDeelnemer &d)
+{
+    Lidnummer::VoegWeergaveToe(regel, d.lidnummer);
+    regel += QLatin1String("  ");
+    VoegLinksUitgelijndOngekniptToe(regel, d.naam, 20);
+}
+
+// A text field of a flight table row: plain ASCII without the detour of
+// text(), which makes a string of its own first.
+QString tekstVan(const RowReader &rij, int veld)
+{
+    QByteArrayView ascii;
+    return rij.asciiText(veld, ascii) ? QString::fromLatin1(ascii) : rij.text(veld).toString();
+}
+
+// The participant of a detail row of the flight tables. The rows of one
+// participant follow each other and the participants come in the order of
+// UDP1, so the one found last and the few after it are tried before a
+// look-up by number, whose index is built only when it is needed.
+class Deelnemerzoeker
+{
+public:
+    explicit Deelnemerzoeker(StaatVlucht &vlucht) : m_vlucht(vlucht) {}
+
+    // The participant whose number the row's field holds, or none.
+    StaatDeelnemer *zoek(const RowReader &rij, int veld)
+    {
+        QByteArrayView ascii;
+        if (rij.asciiText(veld, ascii))
+            return zoek(QLatin1StringView(ascii));
+        return zoek(rij.text(veld));
+    }
+
+private:
+    template <typename Tekst>
+    StaatDeelnemer *zoek(Tekst lid)
+    {
+        const std::size_t tot = qMin(m_vlucht.size(), m_plaats + 4);
+        for (std::size_t i = m_plaats; i < tot; ++i) {
+            if (m_vlucht[i].lidnummer == lid) {
+                m_plaats = i;
+                return &m_vlucht[i];
+            }
+        }
+        if (m_index.isEmpty()) {
+            m_index.reserve(qsizetype(m_vlucht.size()));
+            for (std::size_t i = 0; i < m_vlucht.size(); ++i)
+                m_index.insert(m_vlucht[i].lidnummer, i);
+        }
+        QString sleutel;
+        if constexpr (std::is_same_v<Tekst, QStringView>)
+            sleutel = lid.toString();
+        else
+            sleutel = QString(lid);
+        const auto it = m_index.constFind(sleutel);
+        if (it == m_index.cend())
+            return nullptr;
+        m_plaats = *it;
+        return &m_vlucht[*it];
+    }
+
+    StaatVlucht &m_vlucht;
+    std::size_t m_plaats = 0;
+    QHash<QString, std::size_t> m_index;
+};
+
 } // namespace
 
-StaatVlucht LeesStaatVlucht(TDM &dm)
+void LeesStaatVlucht(TDM &dm, StaatVlucht &vlucht)
 {
     Table &udp1 = dm.tbUDP1;
     Table &udp2 = dm.tbUDP2;
     Table &udp3 = dm.tbUDP3;
     for (Table *t : {&udp1, &udp2, &udp3})
         t->ensureOpen();
-    StaatVlucht vlucht;
+    vlucht.clear();
     {
         DataSourceStand uit({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);
-        QHash<QString, std::size_t> plaats;
         const int lLid = udp1.fieldIndex(QStringLiteral("Lidnummer"));
         const int lNaam = udp1.fieldIndex(QStringLiteral("Naam"));
         const int lMee = udp1.fieldIndex(QStringLiteral("Mee"));
@@ -86,13 +196,12 @@ StaatVlucht LeesStaatVlucht(TDM &dm)
         for (RowReader rij(udp1, udp1.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Naam"),
                                                  QStringLiteral("Mee"), QStringLiteral("Invliegduiven")}));
              rij.next();) {
-            StaatDeelnemer d;
-            d.lidnummer = rij.text(lLid).toString();
-            d.naam = rij.text(lNaam).toString();
+            StaatDeelnemer &d = vlucht.emplace_back();
+            d.lidnummer = tekstVan(rij, lLid);
+            d.naam = tekstVan(rij, lNaam);
             d.mee = rij.integer(lMee);
-            d.invlieg = rij.text(lInvlieg) == QLatin1String("1");
-            plaats.insert(d.lidnummer, vlucht.size());
-            vlucht.push_back(std::move(d));
+            QByteArrayView invlieg;
+            d.invlieg = rij.asciiText(lInvlieg, invlieg) ? invlieg == "1" : rij.text(lInvlieg) == QLatin1String("1");
         }
 
         const int nLid = udp2.fieldIndex(QStringLiteral("Lidnummer"));
@@ -106,25 +215,12 @@ StaatVlucht LeesStaatVlucht(TDM &dm)
             niveauVelden << QStringLiteral("P") + QString::number(i);
             pVeld[std::size_t(i)] = udp2.fieldIndex(niveauVelden.last());
         }
-        // The rows of one participant follow each other: his place is looked
-        // up once for them all.
-        QString vorige;
-        bool gezocht = false;
-        StaatDeelnemer *huidig = nullptr;
-        auto deelnemer = [&](QStringView lid) {
-            if (!gezocht || lid != vorige) {
-                gezocht = true;
-                vorige = lid.toString();
-                const auto it = plaats.constFind(vorige);
-                huidig = it == plaats.cend() ? nullptr : &vlucht[*it];
-            }
-            return huidig;
-        };
+        Deelnemerzoeker zoeker(vlucht);
         for (RowReader rij(udp2, udp2.fieldBits(niveauVelden)); rij.next();) {
             const int niveau = rij.integer(nNiveau);
             if (niveau < 1 || niveau > kStaatNiveaus)
                 continue;
-            StaatDeelnemer *d = deelnemer(rij.text(nLid));
+            StaatDeelnemer *d = zoeker.zoek(rij, nLid);
             if (!d)
                 continue;
             StaatNiveau &n = d->niveaus[std::size_t(niveau)];
@@ -137,11 +233,10 @@ StaatVlucht LeesStaatVlucht(TDM &dm)
 
         const int kLid = udp3.fieldIndex(QStringLiteral("Lidnummer"));
         for (RowReader rij(udp3, udp3.fieldBits({QStringLiteral("Lidnummer")})); rij.next();)
-            if (StaatDeelnemer *d = deelnemer(rij.text(kLid)))
+            if (StaatDeelnemer *d = zoeker.zoek(rij, kLid))
                 ++d->klokken;
     }
     udp1.first();
-    return vlucht;
 }
 
 QStringList NiveauNamen(TDM &dm)
@@ -257,7 +352,7 @@ void TotaalStaat::LeesVlucht()
     if (m_geenVlucht)
         m_vlucht.clear();
     else
-        m_vlucht = LeesStaatVlucht(m_ctx.dm);
+        LeesStaatVlucht(m_ctx.dm, m_vlucht);
 }
 
 QString TotaalStaat::clubregel() const
@@ -320,11 +415,11 @@ QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
     };
 
     for (const StaatDeelnemer &d : m_vlucht) {
-        const QString lidClub = Lidnummer::Uit(d.lidnummer).vernr;
+        const QStringView lidClub = Lidnummer::VernrVan(d.lidnummer);
         if (!heeftClub || lidClub != huidigeClub) {
             if (heeftClub && perVereniging)
                 sluitClub();
-            huidigeClub = lidClub;
+            huidigeClub = lidClub.toString();
             heeftClub = true;
             club = Som{};
         }
@@ -358,10 +453,15 @@ QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
         }
         QString regel;
         regel.reserve(110);
-        regel += QLatin1Char(' ') + Lidnummer::Uit(d.lidnummer).Weergave() + QStringLiteral("  ") +
-                 d.naam.leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') + AantalOfLeeg(mee, 3) +
-                 QLatin1Char(' ') + AantalOfLeeg(inv, 3);
-        voegBedragenToe(regel, b);
+        regel += QLatin1Char(' ');
+        voegLidEnNaamToe(regel, d);
+        Cijfers cijfers;
+        cijfers.spaties(1);
+        cijfers.aantal(mee);
+        cijfers.spaties(1);
+        cijfers.aantal(inv);
+        cijfers.bedragen(b);
+        cijfers.voegToeAan(regel);
         regels << regel;
     }
     if (heeftClub && perVereniging)
@@ -406,16 +506,17 @@ QStringList TotaalStaat::StaatAlleNiveaus() const
         }
         QString regel;
         regel.reserve(140);
-        regel += Lidnummer::Uit(d.lidnummer).Weergave() + QStringLiteral("  ") +
-                 d.naam.leftJustified(20, QLatin1Char(' '));
+        voegLidEnNaamToe(regel, d);
+        Cijfers cijfers;
         qint64 deelnemerTotaal = 0;
         for (int l = 1; l <= kStaatNiveaus; ++l) {
             const qint64 w = perNiveau[std::size_t(l)];
-            VoegBedragToe(regel, w);
+            cijfers.bedrag(w);
             deelnemerTotaal += w;
             kolomTotaal[std::size_t(l)] += w;
         }
-        VoegBedragToe(regel, deelnemerTotaal);
+        cijfers.bedrag(deelnemerTotaal);
+        cijfers.voegToeAan(regel);
         generaal += deelnemerTotaal;
         regels << regel;
     }
@@ -487,8 +588,7 @@ QStringList TotaalStaat::StaatZLU() const
 
 QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QString &lidnr) const
 {
-    const int f = m_tarieven.vrachtNiveau;
-    const qint64 vrachtPerDuif = m_tarieven.Van(f).vracht;
+    const qint64 vrachtPerDuif = m_tarieven.Van(m_tarieven.vrachtNiveau).vracht;
     const bool iedereen = lidnr.isEmpty();
     const QString kop1 = QStringLiteral(" Totaalstaat    ");
     const QString kop3 = QLatin1Char(' ') + clubregel();
@@ -501,10 +601,29 @@ QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QStri
     for (int l = 1; l <= kStaatNiveaus; ++l)
         namen[std::size_t(l)] = QLatin1Char(' ') + m_niveaus.value(l - 1).leftJustified(10, QLatin1Char(' ')) +
                                 QLatin1Char(' ');
+    const auto niveauregel = [&namen](std::size_t i, int mee, int inv, const Bedragen &b) {
+        QString regel;
+        regel.reserve(namen[i].size() + 80);
+        regel += namen[i];
+        Cijfers cijfers;
+        cijfers.aantal(mee);
+        cijfers.spaties(1);
+        cijfers.aantal(inv);
+        cijfers.bedragen(b);
+        cijfers.voegToeAan(regel);
+        return regel;
+    };
+    const int f = m_tarieven.vrachtNiveau;
+    // The line of a level where the participant has no row (or sends fly-in
+    // pigeons only) and that carries no freight: the same in every strip,
+    // made once.
+    std::array<QString, kStaatNiveaus + 1> leeg;
+    for (int l = 1; l <= kStaatNiveaus; ++l)
+        leeg[std::size_t(l)] = niveauregel(std::size_t(l), 0, 0, {});
     QList<QStringList> stroken;
     stroken.reserve(qsizetype(m_vlucht.size()));
     for (const StaatDeelnemer &d : m_vlucht) {
-        if (!iedereen && Lidnummer::Uit(d.lidnummer) != Lidnummer{vernr, lidnr})
+        if (!iedereen && (Lidnummer::VernrVan(d.lidnummer) != vernr || Lidnummer::LidnrVan(d.lidnummer) != lidnr))
             continue;
         std::array<int, kStaatNiveaus + 1> mee{};
         std::array<int, kStaatNiveaus + 1> inv{};
@@ -533,34 +652,29 @@ QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QStri
                 }
             }
         }
-        QStringList strook{QString(),
-                           kop1,
-                           kop3,
-                           QString(),
-                           kop5,
-                           QString(),
-                           QLatin1Char(' ') + Lidnummer::Uit(d.lidnummer).Weergave() + QStringLiteral("  ") +
-                               d.naam.leftJustified(20, QLatin1Char(' ')),
-                           QString(),
-                           kolommen,
-                           QString()};
+        QString lid;
+        lid.reserve(32);
+        lid += QLatin1Char(' ');
+        voegLidEnNaamToe(lid, d);
+        QStringList strook;
+        strook.reserve(26);
+        strook << QString() << kop1 << kop3 << QString() << kop5 << QString() << lid << QString() << kolommen
+               << QString();
         Bedragen som{};
         for (int l = 1; l <= kStaatNiveaus; ++l) {
             const std::size_t i = std::size_t(l);
-            QString regel;
-            regel.reserve(90);
-            regel += namen[i];
-            VoegAantalOfLeegToe(regel, mee[i], 3);
-            regel += QLatin1Char(' ');
-            VoegAantalOfLeegToe(regel, inv[i], 3);
-            voegBedragenToe(regel, b[i]);
+            if (l != f && (d.invlieg || !d.niveaus[i].aanwezig)) {
+                strook << leeg[i];
+                continue;
+            }
+            strook << niveauregel(i, mee[i], inv[i], b[i]);
             telOp(som, b[i]);
-            strook << regel;
         }
-        QString totaal = QStringLiteral(" Totaal    ") + QLatin1Char(' ') + QStringLiteral("   ") + QLatin1Char(' ') +
-                         QStringLiteral("   ");
-        voegBedragenToe(totaal, som);
-        strook << QString() << totaal;
+        Cijfers totaal;
+        totaal.tekst(QLatin1StringView(" Totaal"));
+        totaal.spaties(12);
+        totaal.bedragen(som);
+        strook << QString() << totaal.regel();
         stroken << strook;
     }
     return stroken;
@@ -569,10 +683,17 @@ QList<QStringList> TotaalStaat::Afrekenstroken(const QString &vernr, const QStri
 QStringList TotaalStaat::StrokenOpScherm(const QList<QStringList> &stroken)
 {
     const QString scheiding(90, QLatin1Char('='));
+    qsizetype aantal = 0;
+    for (const QStringList &strook : stroken)
+        aantal += qMax<qsizetype>(1, strook.size());
     QStringList regels;
+    regels.reserve(aantal);
     for (const QStringList &strook : stroken) {
-        regels << scheiding + strook.value(0);
-        regels += strook.mid(1);
+        // The separator takes the strip's first line, which is empty.
+        const QString eerste = strook.value(0);
+        regels << (eerste.isEmpty() ? scheiding : scheiding + eerste);
+        for (qsizetype i = 1; i < strook.size(); ++i)
+            regels << strook[i];
     }
     return regels;
 }

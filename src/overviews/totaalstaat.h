@@ -51,9 +51,10 @@ using StaatVlucht = std::vector<StaatDeelnemer>;
 
 // The participants of the flight tables in Lidnummer order, each of
 // UDP1.db, UDP2.db and UDP3.db read once in key order (a level outside
-// 1..14 is left out). The detail links of the flight tables are off while
-// it reads and as before afterwards; tbUDP1 stands on its first row.
-StaatVlucht LeesStaatVlucht(TDM &dm);
+// 1..14 is left out), into vlucht, whose storage serves again. The detail
+// links of the flight tables are off while it reads and as before
+// afterwards; tbUDP1 stands on its first row.
+void LeesStaatVlucht(TDM &dm, StaatVlucht &vlucht);
 
 // The 14 level names: a level's Omschrijving in "~PoulNiv.DB", else "Niveau "
 // and its number.

@@ -6,8 +6,10 @@
 #include "frame/instellingen.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 QString BedragTekst(qint64 centen)
 {
@@ -16,7 +18,7 @@ QString BedragTekst(qint64 centen)
     return tekst;
 }
 
-void VoegBedragToe(QString &regel, qint64 centen, int breedte)
+char *SchrijfBedrag(char *uit, qint64 centen, int breedte)
 {
     // The digits of the absolute value, at least three, the point before
     // the last two; written from the right.
@@ -38,12 +40,19 @@ void VoegBedragToe(QString &regel, qint64 centen, int breedte)
     const qsizetype lengte = einde - p;
     const qsizetype kern = qMax<qsizetype>(7, lengte) + (negatief ? 1 : 0);
     const qsizetype blanco = qMax<qsizetype>(0, 7 - lengte) + qMax<qsizetype>(0, breedte - kern);
-    static const char blancos[] = "                                ";
-    for (qsizetype rest = blanco; rest > 0; rest -= qsizetype(sizeof blancos) - 1)
-        regel.append(QLatin1StringView(blancos, qMin(rest, qsizetype(sizeof blancos) - 1)));
-    regel.append(QLatin1StringView(p, lengte));
+    std::memset(uit, ' ', std::size_t(blanco));
+    uit += blanco;
+    std::memcpy(uit, p, std::size_t(lengte));
+    uit += lengte;
     if (negatief)
-        regel.append(QLatin1Char('-'));
+        *uit++ = '-';
+    return uit;
+}
+
+void VoegBedragToe(QString &regel, qint64 centen, int breedte)
+{
+    QVarLengthArray<char, 64> tekst(qMax(breedte, 0) + kBedragRuimte);
+    regel.append(QLatin1StringView(tekst.data(), SchrijfBedrag(tekst.data(), centen, breedte) - tekst.data()));
 }
 
 QStringList MaakPrijsverdeling(const PrijsverdelingInvoer &invoer, std::vector<PoulePrijs> prijzen)

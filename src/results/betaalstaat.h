@@ -24,6 +24,11 @@ QString BedragTekst(qint64 centen);
 // ZLU statement), without a text of its own: statements append hundreds of
 // thousands of amounts.
 void VoegBedragToe(QString &regel, qint64 centen, int breedte = 7);
+// The same written as bytes at uit, which has room for qMax(breedte, 0)
+// plus kBedragRuimte; returns the end: for a line whose figures are gathered
+// before they become text.
+inline constexpr int kBedragRuimte = 24;
+char *SchrijfBedrag(char *uit, qint64 centen, int breedte = 7);
 
 // What the heading lines of both reports show.
 struct RapportKop
