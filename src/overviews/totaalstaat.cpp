@@ -128,44 +128,63 @@ QString tekstVan(const RowReader &rij, int veld)
 
 // The participant of a detail row of the flight tables. The rows of one
 // participant follow each other and the participants come in the order of
-// UDP1, so the one found last and the few after it are tried before a
-// look-up by number, whose index is built only when it is needed.
+// UDP1, so the one found last and the few after it are tried first, by the
+// bytes of their numbers; else a look-up by number, whose index is built
+// only when it is needed.
 class Deelnemerzoeker
 {
 public:
     explicit Deelnemerzoeker(StaatVlucht &vlucht) : m_vlucht(vlucht) {}
 
+    // The number of the participant read last from UDP1 (into the flight's
+    // last place), and its bytes when it is plain ASCII.
+    void voegToe(const RowReader &rij, int veld)
+    {
+        QByteArrayView ascii;
+        const bool gewoon = rij.asciiText(veld, ascii);
+        m_vlucht.back().lidnummer = gewoon ? QString::fromLatin1(ascii) : rij.text(veld).toString();
+        m_sleutels.push_back({qsizetype(m_tekens.size()), gewoon ? ascii.size() : -1});
+        if (gewoon)
+            m_tekens.append(ascii.data(), std::size_t(ascii.size()));
+    }
+    // A walk over another table starts at the first participant again.
+    void vanVoren() { m_plaats = 0; }
+
     // The participant whose number the row's field holds, or none.
     StaatDeelnemer *zoek(const RowReader &rij, int veld)
     {
         QByteArrayView ascii;
-        if (rij.asciiText(veld, ascii))
-            return zoek(QLatin1StringView(ascii));
-        return zoek(rij.text(veld));
-    }
-
-private:
-    template <typename Tekst>
-    StaatDeelnemer *zoek(Tekst lid)
-    {
+        if (!rij.asciiText(veld, ascii))
+            return opzoeken(rij.text(veld).toString());
         const std::size_t tot = qMin(m_vlucht.size(), m_plaats + 4);
         for (std::size_t i = m_plaats; i < tot; ++i) {
-            if (m_vlucht[i].lidnummer == lid) {
+            const Sleutel &k = m_sleutels[i];
+            if (k.lengte == ascii.size() &&
+                std::memcmp(m_tekens.data() + k.begin, ascii.data(), std::size_t(k.lengte)) == 0) {
                 m_plaats = i;
                 return &m_vlucht[i];
             }
         }
+        return opzoeken(QString::fromLatin1(ascii));
+    }
+
+private:
+    // Where a participant's number lies in m_tekens; no length when it is
+    // not plain ASCII.
+    struct Sleutel
+    {
+        qsizetype begin = 0;
+        qsizetype lengte = -1;
+    };
+
+    StaatDeelnemer *opzoeken(const QString &lid)
+    {
         if (m_index.isEmpty()) {
             m_index.reserve(qsizetype(m_vlucht.size()));
             for (std::size_t i = 0; i < m_vlucht.size(); ++i)
                 m_index.insert(m_vlucht[i].lidnummer, i);
         }
-        QString sleutel;
-        if constexpr (std::is_same_v<Tekst, QStringView>)
-            sleutel = lid.toString();
-        else
-            sleutel = QString(lid);
-        const auto it = m_index.constFind(sleutel);
+        const auto it = m_index.constFind(lid);
         if (it == m_index.cend())
             return nullptr;
         m_plaats = *it;
@@ -173,6 +192,8 @@ private:
     }
 
     StaatVlucht &m_vlucht;
+    std::string m_tekens; // the ASCII numbers one after the other
+    std::vector<Sleutel> m_sleutels;
     std::size_t m_plaats = 0;
     QHash<QString, std::size_t> m_index;
 };
@@ -193,11 +214,12 @@ void LeesStaatVlucht(TDM &dm, StaatVlucht &vlucht)
         const int lNaam = udp1.fieldIndex(QStringLiteral("Naam"));
         const int lMee = udp1.fieldIndex(QStringLiteral("Mee"));
         const int lInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
+        Deelnemerzoeker zoeker(vlucht);
         for (RowReader rij(udp1, udp1.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Naam"),
                                                  QStringLiteral("Mee"), QStringLiteral("Invliegduiven")}));
              rij.next();) {
             StaatDeelnemer &d = vlucht.emplace_back();
-            d.lidnummer = tekstVan(rij, lLid);
+            zoeker.voegToe(rij, lLid);
             d.naam = tekstVan(rij, lNaam);
             d.mee = rij.integer(lMee);
             QByteArrayView invlieg;
@@ -215,7 +237,6 @@ void LeesStaatVlucht(TDM &dm, StaatVlucht &vlucht)
             niveauVelden << QStringLiteral("P") + QString::number(i);
             pVeld[std::size_t(i)] = udp2.fieldIndex(niveauVelden.last());
         }
-        Deelnemerzoeker zoeker(vlucht);
         for (RowReader rij(udp2, udp2.fieldBits(niveauVelden)); rij.next();) {
             const int niveau = rij.integer(nNiveau);
             if (niveau < 1 || niveau > kStaatNiveaus)
@@ -232,6 +253,7 @@ void LeesStaatVlucht(TDM &dm, StaatVlucht &vlucht)
         }
 
         const int kLid = udp3.fieldIndex(QStringLiteral("Lidnummer"));
+        zoeker.vanVoren();
         for (RowReader rij(udp3, udp3.fieldBits({QStringLiteral("Lidnummer")})); rij.next();)
             if (StaatDeelnemer *d = zoeker.zoek(rij, kLid))
                 ++d->klokken;

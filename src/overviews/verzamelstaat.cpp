@@ -144,11 +144,11 @@ struct Totalen
 // only; one who plays at the level (niveau, else none) his pigeons, result
 // lists and poule entries there, and as fly-ins what he entered beyond the
 // level.
-void vulDeelnemer(Staatrij &rij, const RowReader &deelnemer, const RowReader *niveau, const Vluchtvelden &v,
-                  bool invliegers, Totalen &totaal)
+void vulDeelnemer(Staatrij &rij, QStringView lid, const RowReader &deelnemer, const RowReader *niveau,
+                  const Vluchtvelden &v, bool invliegers, Totalen &totaal)
 {
     rij.leeg();
-    *rij.lidnummer = RowValue::of(deelnemer.text(v.lid));
+    *rij.lidnummer = RowValue::of(lid);
     *rij.naam = RowValue::of(deelnemer.text(v.naam));
     const int deelnemerMee = deelnemer.integer(v.mee);
     if (deelnemer.text(v.invlieg) == QLatin1String("1")) {
@@ -217,11 +217,16 @@ void Verzamelstaat::MaakVerzamelstaat(int niveau, bool invliegers)
         bool opNiveau = niveaus && niveaus->next();
         TableTransaction tx{&t};
         while (deelnemers.next()) {
+            // Each key read once a row: a text read stays valid until the
+            // walk moves on.
             const QStringView lid = deelnemers.text(v.lid);
-            while (opNiveau && niveaus->text(v.niveauLid) < lid)
+            QStringView niveauLid = opNiveau ? niveaus->text(v.niveauLid) : QStringView();
+            while (opNiveau && niveauLid < lid) {
                 opNiveau = niveaus->next(); // a level row without its participant
-            const bool speelt = opNiveau && niveaus->text(v.niveauLid) == lid;
-            vulDeelnemer(rij, deelnemers, speelt ? &*niveaus : nullptr, v, invliegers, totaal);
+                niveauLid = opNiveau ? niveaus->text(v.niveauLid) : QStringView();
+            }
+            const bool speelt = opNiveau && niveauLid == lid;
+            vulDeelnemer(rij, lid, deelnemers, speelt ? &*niveaus : nullptr, v, invliegers, totaal);
             t.insertRow(rij.waarden());
             if (speelt)
                 opNiveau = niveaus->next();
