@@ -136,16 +136,17 @@ class Deelnemerzoeker
 public:
     explicit Deelnemerzoeker(StaatVlucht &vlucht) : m_vlucht(vlucht) {}
 
-    // The number of the participant read last from UDP1 (into the flight's
-    // last place), and its bytes when it is plain ASCII.
-    void voegToe(const RowReader &rij, int veld)
+    // The number of the participant that UDP1's row adds to the flight, as
+    // text; its bytes are kept when it is plain ASCII.
+    QString neemOp(const RowReader &rij, int veld)
     {
         QByteArrayView ascii;
         const bool gewoon = rij.asciiText(veld, ascii);
-        m_vlucht.back().lidnummer = gewoon ? QString::fromLatin1(ascii) : rij.text(veld).toString();
         m_sleutels.push_back({qsizetype(m_tekens.size()), gewoon ? ascii.size() : -1});
-        if (gewoon)
-            m_tekens.append(ascii.data(), std::size_t(ascii.size()));
+        if (!gewoon)
+            return rij.text(veld).toString();
+        m_tekens.append(ascii.data(), std::size_t(ascii.size()));
+        return QString::fromLatin1(ascii);
     }
     // A walk over another table starts at the first participant again.
     void vanVoren() { m_plaats = 0; }
@@ -219,7 +220,7 @@ void LeesStaatVlucht(TDM &dm, StaatVlucht &vlucht)
                                                  QStringLiteral("Mee"), QStringLiteral("Invliegduiven")}));
              rij.next();) {
             StaatDeelnemer &d = vlucht.emplace_back();
-            zoeker.voegToe(rij, lLid);
+            d.lidnummer = zoeker.neemOp(rij, lLid);
             d.naam = tekstVan(rij, lNaam);
             d.mee = rij.integer(lMee);
             QByteArrayView invlieg;
@@ -411,6 +412,7 @@ QStringList TotaalStaat::StaatPerNiveau(int niveau, bool perVereniging) const
                        "Poules  Totaal"),
         QString()};
     QStringList regels = kop;
+    regels.reserve(kop.size() + qsizetype(m_vlucht.size()) + 3);
 
     struct Som
     {
@@ -509,6 +511,7 @@ QStringList TotaalStaat::StaatAlleNiveaus() const
                        QString(),
                        koppen,
                        QString()};
+    regels.reserve(regels.size() + qsizetype(m_vlucht.size()) + 2);
 
     std::array<qint64, kStaatNiveaus + 1> kolomTotaal{};
     qint64 generaal = 0;
