@@ -118,12 +118,16 @@ void voegLidEnNaamToe(QString &regel, const StaatDeelnemer &d)
     VoegLinksUitgelijndOngekniptToe(regel, d.naam, 20);
 }
 
-// A text field of a flight table row: plain ASCII without the detour of
-// text(), which makes a string of its own first.
-QString tekstVan(const RowReader &rij, int veld)
+// A text field of a flight table row into doel, whose room serves again:
+// plain ASCII without the detour of text(), which makes a string of its own
+// first.
+void leesTekst(const RowReader &rij, int veld, QString &doel)
 {
     QByteArrayView ascii;
-    return rij.asciiText(veld, ascii) ? QString::fromLatin1(ascii) : rij.text(veld).toString();
+    if (rij.asciiText(veld, ascii))
+        doel = QLatin1StringView(ascii);
+    else
+        doel = rij.text(veld).toString();
 }
 
 // The participant of a detail row of the flight tables. The rows of one
@@ -136,17 +140,19 @@ class Deelnemerzoeker
 public:
     explicit Deelnemerzoeker(StaatVlucht &vlucht) : m_vlucht(vlucht) {}
 
-    // The number of the participant that UDP1's row adds to the flight, as
-    // text; its bytes are kept when it is plain ASCII.
-    QString neemOp(const RowReader &rij, int veld)
+    // The number of the participant that UDP1's row adds to the flight, into
+    // lid; its bytes are kept when it is plain ASCII.
+    void neemOp(const RowReader &rij, int veld, QString &lid)
     {
         QByteArrayView ascii;
         const bool gewoon = rij.asciiText(veld, ascii);
         m_sleutels.push_back({qsizetype(m_tekens.size()), gewoon ? ascii.size() : -1});
-        if (!gewoon)
-            return rij.text(veld).toString();
+        if (!gewoon) {
+            lid = rij.text(veld).toString();
+            return;
+        }
         m_tekens.append(ascii.data(), std::size_t(ascii.size()));
-        return QString::fromLatin1(ascii);
+        lid = QLatin1StringView(ascii);
     }
     // A walk over another table starts at the first participant again.
     void vanVoren() { m_plaats = 0; }
@@ -208,7 +214,6 @@ void LeesStaatVlucht(TDM &dm, StaatVlucht &vlucht)
     Table &udp3 = dm.tbUDP3;
     for (Table *t : {&udp1, &udp2, &udp3})
         t->ensureOpen();
-    vlucht.clear();
     {
         DataSourceStand uit({&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4}, false);
         const int lLid = udp1.fieldIndex(QStringLiteral("Lidnummer"));
@@ -216,16 +221,24 @@ void LeesStaatVlucht(TDM &dm, StaatVlucht &vlucht)
         const int lMee = udp1.fieldIndex(QStringLiteral("Mee"));
         const int lInvlieg = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
         Deelnemerzoeker zoeker(vlucht);
+        // The participants of an earlier read give their places, and the room
+        // of their texts, to the new ones.
+        std::size_t aantal = 0;
         for (RowReader rij(udp1, udp1.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Naam"),
                                                  QStringLiteral("Mee"), QStringLiteral("Invliegduiven")}));
              rij.next();) {
-            StaatDeelnemer &d = vlucht.emplace_back();
-            d.lidnummer = zoeker.neemOp(rij, lLid);
-            d.naam = tekstVan(rij, lNaam);
+            if (aantal == vlucht.size())
+                vlucht.emplace_back();
+            StaatDeelnemer &d = vlucht[aantal++];
+            d.klokken = 0;
+            d.niveaus = {};
+            zoeker.neemOp(rij, lLid, d.lidnummer);
+            leesTekst(rij, lNaam, d.naam);
             d.mee = rij.integer(lMee);
             QByteArrayView invlieg;
             d.invlieg = rij.asciiText(lInvlieg, invlieg) ? invlieg == "1" : rij.text(lInvlieg) == QLatin1String("1");
         }
+        vlucht.resize(aantal);
 
         const int nLid = udp2.fieldIndex(QStringLiteral("Lidnummer"));
         const int nNiveau = udp2.fieldIndex(QStringLiteral("Niveau"));
