@@ -1,7 +1,8 @@
 #pragma once
 
 // What the benchmarks' limits share: SQLite opened as the table layer opens
-// it (rollback journal, synchronous FULL, the same page cache), a file
+// it (rollback journal, synchronous FULL, the same page cache, the same
+// defences against a file from elsewhere), a file
 // written as the program writes its data files (synced and renamed), the
 // contents of a table file for comparing two sides, and the run of a bench
 // (Bank): each row's two sides in turn, their outputs checked, min and
@@ -69,6 +70,19 @@ inline sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
     return prepare(db, sql.toUtf8());
 }
 
+// SQLite set up as the table layer sets it up before its first file: no
+// count of memory, no page cache taken at the opening. Whichever side opens
+// first, both then run on the same set-up.
+inline void bereidSqliteVoor()
+{
+    static const bool klaar = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    Q_UNUSED(klaar);
+}
+
 inline void pragmas(sqlite3 *db, const QByteArray &schema)
 {
     exec(db, "PRAGMA " + schema + ".cache_size = " + kCache);
@@ -124,9 +138,13 @@ struct Db
 private:
     void open(const QString &pad, bool maak)
     {
+        bereidSqliteVoor();
         check(sqlite3_open_v2(QFile::encodeName(pad).constData(), &db,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (maak ? SQLITE_OPEN_CREATE : 0), nullptr),
               db, "open");
+        // The defences the table layer gives every handle.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         pragmas(db, "main");
     }
 };

@@ -19,8 +19,13 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,15 @@ constexpr int kRows = kMembers * kPigeons;
 QString memberNumber(int m)
 {
     return QStringLiteral("1234%1").arg(m, 4, 10, QLatin1Char('0'));
+}
+
+// The same as the limit keeps it: its bytes, in place.
+QByteArrayView memberBytes(int m, std::array<char, 8> &room)
+{
+    std::memcpy(room.data(), "1234", 4);
+    for (int i = 7; i >= 4; --i, m /= 10)
+        room[size_t(i)] = char('0' + m % 10);
+    return QByteArrayView(room.data(), qsizetype(room.size()));
 }
 
 // The rows both sides store: member, pigeon, and five fields of the pigeon.
@@ -54,9 +68,11 @@ constexpr int kRondes = 5;
 
 using Grens::check;
 
-void bindText(sqlite3_stmt *s, int i, const QString &text)
+// A text as a program that keeps its data as UTF-8 binds it: as it stands,
+// without a copy or a conversion by SQLite.
+void bindText(sqlite3_stmt *s, int i, QByteArrayView text)
 {
-    sqlite3_bind_text16(s, i, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+    sqlite3_bind_text(s, i, text.data(), int(text.size()), SQLITE_STATIC);
 }
 
 // Reads every column of the current result row as a program would use it.
@@ -146,47 +162,49 @@ Times cInterface(const QString &path, Grens::Bank &bank, const Rows &rows)
         columns += (columns.isEmpty() ? "\"" : ", \"") + f.name + "\"";
         marks += marks.isEmpty() ? "?" : ", ?";
     }
-    const auto prepare = [&db](const QString &sql) {
-        sqlite3_stmt *s = nullptr;
-        check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr), db, "prepare");
-        return s;
-    };
-    sqlite3_stmt *insert = prepare("INSERT INTO UDP4 (" + columns + ") VALUES (" + marks + ")");
-    sqlite3_stmt *find = prepare("SELECT " + columns + " FROM UDP4 WHERE Lidnummer = ? AND Getekende = ?");
-    sqlite3_stmt *walk = prepare("SELECT " + columns + " FROM UDP4 ORDER BY Lidnummer, Getekende");
-    const QString empty = QStringLiteral("");
+    sqlite3_stmt *insert = db.prepare("INSERT INTO UDP4 (" + columns + ") VALUES (" + marks + ")");
+    sqlite3_stmt *find = db.prepare("SELECT " + columns + " FROM UDP4 WHERE Lidnummer = ? AND Getekende = ?");
+    sqlite3_stmt *walk = db.prepare("SELECT " + columns + " FROM UDP4 ORDER BY Lidnummer, Getekende");
+    // The fields a row leaves unset hold what the table layer stores for
+    // them: an empty text, and no value in a number outside the key.
+    std::vector<std::pair<int, bool>> unset;
+    for (int c = 0; c < fields.size(); ++c)
+        if (!QList<int>{1, 2, 5, 6, 8, 13, 14}.contains(c + 1))
+            unset.push_back({c + 1, fields[c].type == FieldType::Text});
 
     bank.meet(rows.post, kant, [&] {
-        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+        Grens::exec(db, "BEGIN");
         for (int m = 0; m < kMembers; ++m) {
-            const QString nummer = memberNumber(m);
+            std::array<char, 8> room;
+            const QByteArrayView nummer = memberBytes(m, room);
             for (int g = 1; g <= kPigeons; ++g) {
-                const QString ring = QString::number(1000000 + m * kPigeons + g);
-                for (int c = 0; c < fields.size(); ++c) {
-                    if (fields[c].type == FieldType::Text)
-                        bindText(insert, c + 1, empty);
+                char ring[16];
+                const auto [einde, fout] = std::to_chars(ring, ring + sizeof ring, 1000000 + m * kPigeons + g);
+                for (const auto &[c, tekst] : unset) {
+                    if (tekst)
+                        sqlite3_bind_text(insert, c, "", 0, SQLITE_STATIC);
                     else
-                        sqlite3_bind_null(insert, c + 1);
+                        sqlite3_bind_null(insert, c);
                 }
                 bindText(insert, 1, nummer);
                 sqlite3_bind_int(insert, 2, g);
-                bindText(insert, 5, QStringLiteral("NL"));
-                bindText(insert, 6, QStringLiteral("24"));
-                bindText(insert, 8, ring);
-                bindText(insert, 13, QStringLiteral("0506"));
-                bindText(insert, 14, QStringLiteral("123456"));
+                bindText(insert, 5, "NL");
+                bindText(insert, 6, "24");
+                bindText(insert, 8, QByteArrayView(ring, einde - ring));
+                bindText(insert, 13, "0506");
+                bindText(insert, 14, "123456");
                 check(sqlite3_step(insert), db, "insert");
                 sqlite3_reset(insert);
             }
         }
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+        Grens::exec(db, "COMMIT");
     });
 
     qint64 sum = 0;
     bank.meet(rows.find, kant, [&] {
         for (int i = 0; i < kRows; ++i) {
-            const QString nummer = memberNumber(searchedMember(i));
-            bindText(find, 1, nummer);
+            std::array<char, 8> room;
+            bindText(find, 1, memberBytes(searchedMember(i), room));
             sqlite3_bind_int(find, 2, searchedPigeon(i));
             if (sqlite3_step(find) == SQLITE_ROW) {
                 sum += readColumns(find);
@@ -257,7 +275,11 @@ int main(int argc, char *argv[])
         }
         const QString found = QStringLiteral("found %1 and %2 of %3 keys").arg(layer.found).arg(c.found).arg(kRows);
         const QString walked = QStringLiteral("walked %1 and %2 of %3 rows").arg(layer.walked).arg(c.walked).arg(kRows);
-        bank.vergelijk(rows.post, layer.walked == kRows && c.walked == kRows, walked);
+        // Both files must hold the same rows, field by field.
+        bank.vergelijk(rows.post,
+                       layer.walked == kRows && c.walked == kRows &&
+                           Grens::inhoud(t.filePath()) == Grens::inhoud(limitTable.filePath()),
+                       walked + QStringLiteral(", and the rows of the two files"));
         bank.vergelijk(rows.find, layer.found == kRows && c.found == kRows, found);
         bank.vergelijk(rows.walk, layer.walked == kRows && c.walked == kRows, walked);
     }
