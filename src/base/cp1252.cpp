@@ -121,7 +121,7 @@ qsizetype firstOutsideCp1252(QStringView text)
     return -1;
 }
 
-QString lineTextRefusal(const QString &field, QStringView text)
+QString lineTextRefusalOutsideAscii(const QString &field, QStringView text)
 {
     qsizetype i = 0;
     for (; i < text.size(); ++i) {

@@ -38,7 +38,15 @@ constexpr bool isControlCharacter(char16_t u)
 // line break or another control character, or a character Windows-1252
 // cannot hold; the Dutch message names the field and the character. Empty
 // when it can.
-QString lineTextRefusal(const QString &field, QStringView text);
+QString lineTextRefusalOutsideAscii(const QString &field, QStringView text);
+inline QString lineTextRefusal(const QString &field, QStringView text)
+{
+    // Printable ASCII, what nearly every text holds, needs no table.
+    for (const QChar c : text)
+        if (char16_t(c.unicode() - 0x20) >= 0x5F)
+            return lineTextRefusalOutsideAscii(field, text);
+    return {};
+}
 
 // How much of the text is kept when it is cut to at most size units: a
 // character made of two units (a surrogate pair) is kept whole or not at all.

@@ -21,6 +21,16 @@ QString withExtension(const QString &fileName)
     return fileName;
 }
 
+// A whole number for a field of a whole-number type: refused outside the
+// type's range.
+void requireInRange(const FieldDef &f, qlonglong v)
+{
+    const qlonglong lo = f.type == FieldType::SmallInt ? -32768 : -2147483648LL;
+    const qlonglong hi = f.type == FieldType::SmallInt ? 32767 : 2147483647LL;
+    if (v < lo || v > hi)
+        throw TableError(QStringLiteral("Waarde %1 valt buiten het bereik van veld %2.").arg(QString::number(v), f.name));
+}
+
 } // namespace
 
 Table::Table() = default;
@@ -187,7 +197,7 @@ QVariant Table::fieldValue(int index) const
     if (m_state == State::Edit)
         return editValue(index);
     if (m_state == State::Insert)
-        return m_editRow.value(index);
+        return isStale(index) ? blankValue(index) : m_editRow.value(index);
     if (!m_hasRow)
         return {};
     return m_current.value(index);
@@ -230,6 +240,8 @@ void Table::putValue(int index, QVariant &&value)
 {
     if (m_state == State::Insert) {
         m_editRow[index] = std::move(value);
+        if (index < 64)
+            m_staleFields &= ~(quint64(1) << index);
     } else {
         // An edit keeps the row as read and lays the fields set over it.
         bool found = false;
@@ -245,6 +257,27 @@ void Table::putValue(int index, QVariant &&value)
         if (!found)
             m_edits.append({index, std::move(value)});
     }
+    markChanged(index);
+    ++m_rowSerial;
+}
+
+template <typename T>
+void Table::putValueAs(int index, const T &value)
+{
+    // In an insert the field's value object is kept and given the value when
+    // it holds one of the type already (the row before's, or the blank
+    // text): bulk work sets the same fields row after row.
+    if (m_state != State::Insert) {
+        putValue(index, QVariant::fromValue(value));
+        return;
+    }
+    QVariant &slot = m_editRow[index];
+    if (slot.typeId() == qMetaTypeId<T>())
+        *static_cast<T *>(slot.data()) = value;
+    else
+        slot = QVariant::fromValue(value);
+    if (index < 64)
+        m_staleFields &= ~(quint64(1) << index);
     markChanged(index);
     ++m_rowSerial;
 }
@@ -269,7 +302,26 @@ void Table::setFieldText(int index, const QString &text)
         if (!refusal.isEmpty())
             throw TableError(refusal);
     }
-    putValue(index, QVariant(v.isEmpty() ? emptyText() : v.size() == text.size() ? text : v.toString()));
+    if (v.isEmpty())
+        putValueAs(index, emptyText());
+    else if (v.size() == text.size())
+        putValueAs(index, text);
+    else
+        putValueAs(index, v.toString());
+}
+
+void Table::setFieldInteger(int index, qlonglong value)
+{
+    // A whole number into a whole-number field, the common case of bulk
+    // work, without the general conversion.
+    const FieldDef &f = m_fields.at(index);
+    if ((f.type != FieldType::SmallInt && f.type != FieldType::Integer) || index >= m_dataFieldCount ||
+        !m_checks.isEmpty() || (m_state != State::Edit && m_state != State::Insert)) {
+        setFieldValue(index, value);
+        return;
+    }
+    requireInRange(f, value);
+    putValueAs(index, value);
 }
 
 QVariant Table::value(const QString &name) const
@@ -354,11 +406,7 @@ QVariant Table::normalizeValue(int index, const QVariant &value) const
             if (!ok)
                 throw bad(value.toString());
         }
-        const qlonglong lo = f.type == FieldType::SmallInt ? -32768 : -2147483648LL;
-        const qlonglong hi = f.type == FieldType::SmallInt ? 32767 : 2147483647LL;
-        if (v < lo || v > hi)
-            throw TableError(
-                QStringLiteral("Waarde %1 valt buiten het bereik van veld %2.").arg(QString::number(v), f.name));
+        requireInRange(f, v);
         return v;
     }
     case FieldType::Float: {
@@ -468,6 +516,9 @@ QString TableIntern::textOfValue(FieldType type, const QVariant &v)
 
 int TableIntern::integerOfValue(FieldType type, const QString &name, const QVariant &v)
 {
+    // A whole number as it is stored, the common case.
+    if (v.typeId() == QMetaType::LongLong && type != FieldType::Float && !isTextType(type))
+        return int(*static_cast<const qlonglong *>(v.constData()));
     if (v.isNull())
         return 0;
     switch (type) {
@@ -555,7 +606,7 @@ void Field::setAsString(const QString &text)
 }
 void Field::setAsInteger(int value)
 {
-    m_table->setFieldValue(m_index, qlonglong(value));
+    m_table->setFieldInteger(m_index, value);
 }
 void Field::setAsFloat(double value)
 {
@@ -648,6 +699,10 @@ Table::Statements &Table::statements()
         for (const IndexDef &idx : m_indexes)
             keyOrIndex = keyOrIndex || idx.fields.contains(m_fields[i].name, Qt::CaseInsensitive);
         st->keyOrIndex << keyOrIndex;
+        st->blank << (isTextType(m_fields[i].type) ? Blank::EmptyText : keyOrIndex ? Blank::Zero : Blank::Null);
+        // A date or time is kept as its ISO text.
+        if (isTextType(m_fields[i].type) || m_fields[i].type == FieldType::Date || m_fields[i].type == FieldType::Time)
+            st->textRoom += 3 * qMax(m_fields[i].size, 10);
     }
     if (m_primaryKey.isEmpty())
         conds << QStringLiteral("rowid = ?");

@@ -498,9 +498,23 @@ private:
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant &value);
     void setFieldText(int index, const QString &text);
+    void setFieldInteger(int index, qlonglong value);
     // The value of a field in the row being edited, and putting one there.
     const QVariant &editValue(int index) const;
+    // Makes m_editRow the blank row an insert starts from.
+    void blankEditRow();
+    // What a field of a new row holds until it is set.
+    QVariant blankValue(int index) const;
+    bool isStale(int index) const { return index < 64 && (m_staleFields & (quint64(1) << index)); }
+    // Blanks the fields of m_editRow that still hold the row before's values.
+    void clearStaleFields();
+    // After an insert is posted: the new row becomes current, and the list
+    // of the row it replaces is kept for the next insert (filled: the bits
+    // of the fields the post filled in).
+    void keepPostedRow(quint64 filled);
     void putValue(int index, QVariant &&value);
+    template <typename T>
+    void putValueAs(int index, const T &value);
     void markChanged(int index)
     {
         m_modified = true;
@@ -515,6 +529,18 @@ private:
     QVariantList primaryKeyValues(const QVariantList &row) const;
     bool keyExists(const QVariantList &pkValues);
     void reportPostError(const TableError &error);
+    // A failed post: the post-error rule runs, then the error is thrown.
+    [[noreturn]] void failPost(int code);
+    [[noreturn]] void refuseDuplicateKey();
+    // post's two kinds of work; they leave the row written and current.
+    void postInsert();
+    void postEdit();
+    // Binds the row being inserted by position, filling in each field that
+    // has no value as the row is kept (their positions are appended).
+    void bindInsertRow(sqlite3_stmt *statement, const Statements &st, QVarLengthArray<int, 8> &filled);
+    // What a field without a value is stored as; invalid for a field that
+    // stays null.
+    QVariant fillValue(int index, const Statements &st) const;
     // The kept update of these fields (bits by field position) of a row
     // found by its key; onlyChanged: only where one of them differs from the
     // value bound for it (sqlite3_changes tells).
@@ -618,6 +644,16 @@ private:
     // Cursor.
     QVariantList m_current; // the current row as stored (data fields, rowid last)
     QVariantList m_editRow; // the row being inserted
+    // The row posted last by an insert, sharing the list with m_current while
+    // that holds it, and the bits of its fields that differ from a blank row.
+    QVariantList m_lastPosted;
+    quint64 m_lastPostedDirty = 0;
+    // m_editRow, outside an insert, is a blank row but for these fields.
+    bool m_spareKnown = false;
+    quint64 m_spareDirty = 0;
+    // In an insert, the fields of m_editRow not set yet that still hold the
+    // row before's values: they read as blank.
+    quint64 m_staleFields = 0;
     // The fields set in the row being edited, over m_current; a post writes
     // them into it, a cancel forgets them.
     QVarLengthArray<std::pair<int, QVariant>, 16> m_edits;

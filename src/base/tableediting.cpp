@@ -6,6 +6,9 @@
 
 #include <QVarLengthArray>
 
+#include <bit>
+#include <utility>
+
 using namespace TableIntern;
 
 namespace {
@@ -36,15 +39,10 @@ void Table::insert()
     requireOpen("een rij toe te voegen");
     checkBrowseMode();
     syncMaster();
-    m_editRow.clear();
     m_edits.clear();
     m_changed = 0;
     m_changedBeyond = false;
-    m_editRow.reserve(m_dataFieldCount + 1);
-    for (int i = 0; i < m_dataFieldCount; ++i)
-        m_editRow << (isTextType(m_fields[i].type) ? QVariant(emptyText()) : QVariant());
-    if (m_hasRowid)
-        m_editRow << QVariant();
+    blankEditRow();
     m_state = State::Insert;
     ++m_rowSerial;
     m_modified = false;
@@ -52,6 +50,56 @@ void Table::insert()
         for (int i = 0; i < m_detailFields.size(); ++i)
             setFieldValue(fieldIndex(m_detailFields[i]), m_appliedMaster.value(i));
     m_modified = false;
+}
+
+void Table::blankEditRow()
+{
+    const qsizetype width = m_dataFieldCount + (m_hasRowid ? 1 : 0);
+    if (std::exchange(m_spareKnown, false) && m_editRow.size() == width && m_editRow.isDetached()) {
+        // The fields the row before set are cleared only when the new row
+        // leaves them unset: bulk work sets the same fields row after row.
+        m_staleFields = m_spareDirty;
+        return;
+    }
+    m_staleFields = 0;
+    m_editRow.clear();
+    m_editRow.reserve(width);
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        m_editRow << (isTextType(m_fields[i].type) ? QVariant(emptyText()) : QVariant());
+    if (m_hasRowid)
+        m_editRow << QVariant();
+}
+
+QVariant Table::blankValue(int index) const
+{
+    return index < m_dataFieldCount && isTextType(m_fields[index].type) ? QVariant(emptyText()) : QVariant();
+}
+
+void Table::clearStaleFields()
+{
+    QVariant *v = m_editRow.data();
+    for (quint64 bits = std::exchange(m_staleFields, 0); bits; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
+        v[i] = blankValue(i);
+    }
+}
+
+void Table::keepPostedRow(quint64 filled)
+{
+    // The list of the row that the posted one replaces serves the next
+    // insert: when it is the row posted before, unchanged since (it still
+    // shares its data with m_lastPosted, so nothing wrote to it), only the
+    // fields set in it differ from a blank row.
+    const bool known = !m_lastPosted.isEmpty() && m_current.constData() == m_lastPosted.constData();
+    m_lastPosted = QVariantList();
+    m_current.swap(m_editRow);
+    m_spareKnown = known;
+    m_spareDirty = m_lastPostedDirty;
+    const qsizetype width = m_current.size();
+    if (m_changedBeyond || width > 64)
+        return;
+    m_lastPosted = m_current;
+    m_lastPostedDirty = m_changed | filled | (m_hasRowid ? quint64(1) << m_dataFieldCount : 0);
 }
 
 void Table::edit()
@@ -78,12 +126,6 @@ QVariantList Table::primaryKeyValues(const QVariantList &row) const
     for (int p : m_primaryKeyPos)
         values << row.value(p);
     return values;
-}
-
-void Table::reportPostError(const TableError &error)
-{
-    if (onPostError)
-        onPostError(*this, error);
 }
 
 char *Table::textBuffer(qsizetype room)
@@ -120,30 +162,168 @@ sqlite3_stmt *Table::updateOf(quint64 fields, bool onlyChanged)
     return s;
 }
 
+void Table::reportPostError(const TableError &error)
+{
+    if (onPostError)
+        onPostError(*this, error);
+}
+
+void Table::failPost(int code)
+{
+    TableError error = sqlError(QStringLiteral("het opslaan van een rij"), code);
+    reportPostError(error);
+    if (onPostError)
+        error.setReported();
+    throw error;
+}
+
+void Table::refuseDuplicateKey()
+{
+    DuplicateKeyError error(QStringLiteral("De sleutel bestaat al in tabel \"%1\".").arg(m_fileName));
+    reportPostError(error);
+    if (onPostError)
+        error.setReported();
+    throw error;
+}
+
+QVariant Table::fillValue(int index, const Statements &st) const
+{
+    switch (st.blank[index]) {
+    case Blank::EmptyText:
+        return emptyText();
+    case Blank::Zero:
+        return qlonglong(0);
+    case Blank::Null:
+        break;
+    }
+    return {};
+}
+
 void Table::post()
 {
     requireOpen("een rij op te slaan");
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (m_state == State::Insert)
+        postInsert();
+    else if (m_state == State::Edit)
+        postEdit();
+    else
         return;
+    m_state = State::Browse;
+    m_modified = false;
+    m_changed = 0;
+    m_changedBeyond = false;
+    m_hasRow = true;
+    ++m_rowSerial;
+    m_eof = false;
+    m_bof = false;
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Table::bindInsertRow(sqlite3_stmt *statement, const Statements &st, QVarLengthArray<int, 8> &filled)
+{
+    // Room for the texts of a row of the table's widths; a longer text (a
+    // memo) is copied by SQLite instead.
+    char *out = textBuffer(st.textRoom);
+    const char *const end = out + st.textRoom;
+    QVariant *row = m_editRow.data();
+    // A field not set holds its blank value (blankEditRow), bound as it is
+    // kept without a look at the value.
+    const quint64 unset = m_changedBeyond || m_dataFieldCount > 64 ? 0 : ~m_changed;
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const int position = i + 1;
+        const bool isUnset = unset & (quint64(1) << i);
+        if (!isUnset) {
+            QVariant &v = row[i];
+            const int type = v.typeId();
+            if (type == QMetaType::QString) {
+                const QString &text = *static_cast<const QString *>(v.constData());
+                if (!text.isNull()) {
+                    if (text.isEmpty()) {
+                        sqlite3_bind_text(statement, position, "", 0, SQLITE_STATIC);
+                    } else if (3 * text.size() <= end - out) {
+                        char *next = toUtf8(text, out);
+                        sqlite3_bind_text(statement, position, out, int(next - out), SQLITE_STATIC);
+                        out = next;
+                    } else {
+                        QVarLengthArray<char, 256> own(3 * text.size());
+                        const char *next = toUtf8(text, own.data());
+                        sqlite3_bind_text(statement, position, own.data(), int(next - own.data()), SQLITE_TRANSIENT);
+                    }
+                    continue;
+                }
+            } else if (type == QMetaType::LongLong) {
+                sqlite3_bind_int64(statement, position, *static_cast<const qlonglong *>(v.constData()));
+                continue;
+            } else if (type != QMetaType::UnknownType && !v.isNull()) {
+                bindValue(statement, position, v, type, out); // no text: nothing is written at out
+                continue;
+            }
+        }
+        // No value: stored as a field without one is, and kept so in the row.
+        const Blank blank = st.blank[i];
+        bindBlank(statement, position, blank);
+        if (blank == Blank::Zero || (!isUnset && blank == Blank::EmptyText)) {
+            row[i] = fillValue(i, st);
+            filled.append(i);
+        }
+    }
+}
+
+void Table::postInsert()
+{
+    Statements &st = statements();
+    sqlite3_stmt *s = kept(st.insertStatement, st.insert);
+    // A post that fails gives the fields back as they were typed.
+    clearStaleFields();
+    QVarLengthArray<int, 8> filled;
+    const auto giveBack = [&] {
+        for (int i : filled)
+            m_editRow[i] = QVariant();
+    };
+    int rc = SQLITE_OK;
+    {
+        Run run(s);
+        bindInsertRow(s, st, filled);
+        rc = run.step();
+    }
+    if (rc != SQLITE_DONE) {
+        giveBack();
+        failPost(rc);
+    }
+    sqlite3 *db = m_conn->handle();
+    if (!m_primaryKey.isEmpty() && sqlite3_changes(db) == 0) {
+        giveBack();
+        refuseDuplicateKey();
+    }
+    if (m_hasRowid)
+        m_editRow[m_dataFieldCount] = qlonglong(sqlite3_last_insert_rowid(db));
+    m_conn->generation++;
+    m_currentGeneration = m_conn->generation;
+    quint64 filledBits = 0;
+    for (int i : filled)
+        filledBits |= i < 64 ? quint64(1) << i : 0;
+    keepPostedRow(filledBits);
+    m_ahead.clear();
+}
+
+void Table::postEdit()
+{
     Statements &st = statements();
 
     // Key fields and text fields never hold null, so that key order and
     // comparisons stay total. A missing value is filled in where the row is
     // kept; a post that fails gives the fields back as they were typed. The
     // type of each value is looked up once, for filling, sizing and binding.
-    const bool inserting = m_state == State::Insert;
-    QVariantList &row = m_editRow;
-    const auto at = [&](int i) -> const QVariant & { return inserting ? row.at(i) : editValue(i); };
     QVarLengthArray<int, 64> types(m_dataFieldCount);
-    QVarLengthArray<int, 8> filled;
     const qsizetype editsBefore = m_edits.size();
     const quint64 changedBefore = m_changed;
     const bool beyondBefore = m_changedBeyond;
     // An edit that keeps the key writes only the fields that were set; the
     // others stay as they are in the file and need no look.
-    bool keyKept = !inserting && !m_primaryKey.isEmpty();
+    bool keyKept = !m_primaryKey.isEmpty();
     for (int p : m_primaryKeyPos)
-        keyKept = keyKept && p < m_current.size() && at(p) == m_current.at(p);
+        keyKept = keyKept && p < m_current.size() && editValue(p) == m_current.at(p);
     const bool some = keyKept && !m_changedBeyond && m_dataFieldCount <= 64;
     // The row as read may have been changed since through another table
     // object on the file, or rolled back: then every field set is written.
@@ -158,7 +338,7 @@ void Table::post()
             types[i] = QMetaType::UnknownType;
             continue;
         }
-        const QVariant &v = at(i);
+        const QVariant &v = editValue(i);
         if (some && fresh && i < m_current.size() && sameStoredValue(v, m_current.at(i))) {
             types[i] = QMetaType::UnknownType;
             toWrite &= ~(quint64(1) << i);
@@ -178,152 +358,91 @@ void Table::post()
             continue;
         }
         // No value.
-        QVariant fill;
-        if (isTextType(m_fields[i].type)) {
-            fill = emptyText();
-            types[i] = QMetaType::QString;
-        } else if (st.keyOrIndex[i]) {
-            fill = qlonglong(0);
-            types[i] = QMetaType::LongLong;
-        } else {
+        QVariant fill = fillValue(i, st);
+        if (!fill.isValid()) {
             types[i] = QMetaType::UnknownType;
             continue;
         }
-        if (inserting)
-            row[i] = std::move(fill);
-        else
-            putValue(i, std::move(fill));
-        filled.append(i);
+        types[i] = fill.typeId();
+        putValue(i, std::move(fill));
     }
     const auto giveBack = [&] {
-        if (inserting) {
-            for (int i : filled)
-                row[i] = QVariant();
-        } else {
-            m_edits.resize(editsBefore);
-            m_changed = changedBefore;
-            m_changedBeyond = beyondBefore;
-        }
-    };
-
-    auto fail = [&](int code) {
-        giveBack();
-        TableError error = sqlError(QStringLiteral("het opslaan van een rij"), code);
-        reportPostError(error);
-        if (onPostError)
-            error.setReported();
-        throw error;
-    };
-    auto duplicate = [&]() {
-        giveBack();
-        DuplicateKeyError error(QStringLiteral("De sleutel bestaat al in tabel \"%1\".").arg(m_fileName));
-        reportPostError(error);
-        if (onPostError)
-            error.setReported();
-        throw error;
+        m_edits.resize(editsBefore);
+        m_changed = changedBefore;
+        m_changedBeyond = beyondBefore;
     };
 
     // An edit that leaves the row's place alone keeps the rows fetched ahead.
-    bool keepAhead = !inserting && m_bufferGeneration == m_conn->generation;
+    bool keepAhead = m_bufferGeneration == m_conn->generation;
     if (keepAhead) {
         for (int p : currentOrder().positions)
-            keepAhead = keepAhead && p < m_current.size() && at(p) == m_current.at(p);
+            keepAhead = keepAhead && p < m_current.size() && editValue(p) == m_current.at(p);
     }
-    sqlite3 *db = m_conn->handle();
-    if (inserting) {
-        sqlite3_stmt *s = kept(st.insertStatement, st.insert);
+    // The row is found by its old key (or row id) in m_current.
+    QVarLengthArray<int, 8> oldKey;
+    if (m_primaryKey.isEmpty())
+        oldKey.append(m_dataFieldCount);
+    else
+        oldKey.append(m_primaryKeyPos.constData(), m_primaryKeyPos.size());
+    if (!m_primaryKey.isEmpty() && !keyKept) {
+        QVariantList newKey;
+        for (int p : m_primaryKeyPos)
+            newKey << editValue(p);
+        if (keyExists(newKey)) {
+            giveBack();
+            refuseDuplicateKey();
+        }
+    }
+    for (int p : oldKey)
+        room += textRoom(m_current.value(p));
+    // SQLite would move a row whose key columns were set, even to the
+    // same values.
+    const quint64 changed = toWrite & ~st.keyFields;
+    if (!(some && changed == 0)) {
+        sqlite3_stmt *s = nullptr;
+        if (some)
+            s = updateOf(changed);
+        else if (keyKept && !st.updateInPlace.isEmpty())
+            s = kept(st.updateInPlaceStatement, st.updateInPlace);
+        else
+            s = kept(st.updateStatement, st.update);
         int rc = SQLITE_OK;
         {
             Run run(s);
             char *out = textBuffer(room);
-            for (int i = 0; i < m_dataFieldCount; ++i)
-                out = bindValue(s, i + 1, row[i], types[i], out);
+            int b = 1;
+            if (some) {
+                for (int i = 0; i < m_dataFieldCount; ++i)
+                    if (changed & (quint64(1) << i))
+                        out = bindValue(s, b++, editValue(i), types[i], out);
+            } else if (keyKept && !st.updateInPlace.isEmpty()) {
+                for (int i : st.inPlaceFields)
+                    out = bindValue(s, b++, editValue(i), types[i], out);
+            } else {
+                for (int i = 0; i < m_dataFieldCount; ++i)
+                    out = bindValue(s, b++, editValue(i), types[i], out);
+            }
+            for (int p : oldKey)
+                out = bindValue(s, b++, m_current.at(p), out);
             rc = run.step();
         }
-        if (rc != SQLITE_DONE)
-            fail(rc);
-        if (!m_primaryKey.isEmpty() && sqlite3_changes(db) == 0)
-            duplicate();
-        if (m_hasRowid)
-            row[m_dataFieldCount] = qlonglong(sqlite3_last_insert_rowid(db));
-    } else {
-        // The row is found by its old key (or row id) in m_current.
-        QVarLengthArray<int, 8> oldKey;
-        if (m_primaryKey.isEmpty())
-            oldKey.append(m_dataFieldCount);
-        else
-            oldKey.append(m_primaryKeyPos.constData(), m_primaryKeyPos.size());
-        if (!m_primaryKey.isEmpty() && !keyKept) {
-            QVariantList newKey;
-            for (int p : m_primaryKeyPos)
-                newKey << at(p);
-            if (keyExists(newKey))
-                duplicate();
-        }
-        for (int p : oldKey)
-            room += textRoom(m_current.value(p));
-        // SQLite would move a row whose key columns were set, even to the
-        // same values.
-        const quint64 changed = toWrite & ~st.keyFields;
-        if (!(some && changed == 0)) {
-            sqlite3_stmt *s = nullptr;
-            if (some)
-                s = updateOf(changed);
-            else if (keyKept && !st.updateInPlace.isEmpty())
-                s = kept(st.updateInPlaceStatement, st.updateInPlace);
-            else
-                s = kept(st.updateStatement, st.update);
-            int rc = SQLITE_OK;
-            {
-                Run run(s);
-                char *out = textBuffer(room);
-                int b = 1;
-                if (some) {
-                    for (int i = 0; i < m_dataFieldCount; ++i)
-                        if (changed & (quint64(1) << i))
-                            out = bindValue(s, b++, at(i), types[i], out);
-                } else if (keyKept && !st.updateInPlace.isEmpty()) {
-                    for (int i : st.inPlaceFields)
-                        out = bindValue(s, b++, at(i), types[i], out);
-                } else {
-                    for (int i = 0; i < m_dataFieldCount; ++i)
-                        out = bindValue(s, b++, at(i), types[i], out);
-                }
-                for (int p : oldKey)
-                    out = bindValue(s, b++, m_current.at(p), out);
-                rc = run.step();
-            }
-            if (rc != SQLITE_DONE)
-                fail(rc);
+        if (rc != SQLITE_DONE) {
+            giveBack();
+            failPost(rc);
         }
     }
     m_conn->generation++;
     // The fields not written keep what was read: the row is what the file
     // holds only when it was before.
-    if (inserting || fresh)
+    if (fresh)
         m_currentGeneration = m_conn->generation;
-    if (inserting) {
-        m_current = std::move(m_editRow);
-        m_editRow = QVariantList();
-    } else {
-        for (auto &edit : m_edits)
-            m_current[edit.first] = std::move(edit.second);
-        m_edits.clear();
-    }
-    m_state = State::Browse;
-    m_modified = false;
-    m_changed = 0;
-    m_changedBeyond = false;
-    m_hasRow = true;
-    ++m_rowSerial;
+    for (auto &edit : m_edits)
+        m_current[edit.first] = std::move(edit.second);
+    m_edits.clear();
     if (keepAhead)
         m_bufferGeneration = m_conn->generation;
     else
         m_ahead.clear();
-    m_eof = false;
-    m_bof = false;
-    if (afterPost)
-        afterPost(*this);
 }
 
 void Table::insertRow(std::span<const RowValue> values)
@@ -464,11 +583,7 @@ bool Table::insertRowByPost(std::span<const RowValue> values, bool ifNew, int fa
         post();
         return true;
     }
-    TableError error = sqlError(QStringLiteral("het opslaan van een rij"), failed);
-    reportPostError(error);
-    if (onPostError)
-        error.setReported();
-    throw error;
+    failPost(failed);
 }
 
 std::optional<int> Table::insertDirect(std::span<const RowValue> values, std::span<const QStringView> texts,
@@ -498,12 +613,7 @@ std::optional<int> Table::insertDirect(std::span<const RowValue> values, std::sp
             break;
         }
         case Kind::None:
-            if (isTextType(m_fields.at(i).type))
-                sqlite3_bind_text(s, i + 1, "", 0, SQLITE_STATIC);
-            else if (st.keyOrIndex[i])
-                sqlite3_bind_int64(s, i + 1, 0);
-            else
-                sqlite3_bind_null(s, i + 1);
+            bindBlank(s, i + 1, st.blank[i]);
             break;
         }
     }
@@ -546,9 +656,7 @@ QVariantList Table::postedRow(std::span<const RowValue> values, std::span<const 
             row << QVariant(texts[i].isEmpty() ? emptyText() : texts[i].toString());
             break;
         case Kind::None:
-            row << (isTextType(m_fields[i].type) ? QVariant(emptyText())
-                    : st.keyOrIndex[i]           ? QVariant(qlonglong(0))
-                                                 : QVariant());
+            row << fillValue(i, st);
             break;
         }
     }
@@ -578,6 +686,7 @@ void Table::cancel()
     m_changed = 0;
     m_changedBeyond = false;
     m_editRow.clear();
+    m_staleFields = 0;
     m_edits.clear();
 }
 

@@ -232,6 +232,7 @@ void Table::setForAll(const QString &field, const QVariant &value)
     // The value as setValue would store it, checks included.
     m_state = State::Insert;
     m_editRow = QVariantList(m_fields.size());
+    m_staleFields = 0;
     QVariant normalized;
     try {
         setFieldValue(index, value);
@@ -734,6 +735,9 @@ void Table::close()
         return;
     m_state = State::Browse;
     clearCurrent();
+    m_lastPosted = QVariantList();
+    m_spareKnown = false;
+    m_staleFields = 0;
     clearPrepared();
     if (m_conn && m_conn->txDepth > 0 && m_conn.use_count() == 1) {
         // The last user of the file closes inside a transaction: keep nothing half done.

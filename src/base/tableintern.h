@@ -77,6 +77,25 @@ char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, in
 // is shared when the text is the same and replaced when not.
 QVariant columnValue(sqlite3_stmt *statement, int column, QString *last = nullptr);
 
+// What a field without a value is stored as: key fields and text fields
+// never hold null, so that key order and comparisons stay total.
+enum class Blank : quint8 { EmptyText, Zero, Null };
+
+inline void bindBlank(sqlite3_stmt *statement, int position, Blank blank)
+{
+    switch (blank) {
+    case Blank::EmptyText:
+        sqlite3_bind_text(statement, position, "", 0, SQLITE_STATIC);
+        break;
+    case Blank::Zero:
+        sqlite3_bind_int64(statement, position, 0);
+        break;
+    case Blank::Null:
+        sqlite3_bind_null(statement, position);
+        break;
+    }
+}
+
 // The master values of a detail whose master has no row: it shows no rows.
 inline const QString &noMasterRow()
 {
@@ -195,8 +214,10 @@ struct Table::Statements
     QHash<quint64, sqlite3_stmt *> updateSomeChanged;
     QString remove;
     QString keyExists;
-    QList<bool> keyOrIndex;        // per data field: part of the key or an index
-    QList<int> afterPostWhenEmpty; // the positions of setAfterPostOnlyWhenEmpty's fields
+    QList<bool> keyOrIndex;          // per data field: part of the key or an index
+    QList<TableIntern::Blank> blank; // per data field
+    QList<int> afterPostWhenEmpty;   // the positions of setAfterPostOnlyWhenEmpty's fields
+    qsizetype textRoom = 0;          // the UTF-8 bytes of the texts of a row of the fields' widths
 
     sqlite3_stmt *insertStatement = nullptr;
     sqlite3_stmt *updateStatement = nullptr;

@@ -72,6 +72,89 @@ TEST_F(TableTest, TextIsCutToSizeAndTrailingBlanksDropped)
     EXPECT_EQ(t.str("Naam"), "  Piet");
 }
 
+// Rows inserted one after the other hold only what each was given: a field
+// a row leaves unset reads empty while the row is made and is stored empty,
+// whatever the rows before held and whatever came between them.
+TEST_F(TableTest, EachInsertedRowHoldsOnlyWhatItWasGiven)
+{
+    struct Between
+    {
+        const char *name;
+        std::function<void(Table &)> run;
+    };
+    const Between cases[] = {{"nothing", [](Table &) {}},
+                             {"a refused duplicate",
+                              [](Table &t) {
+                                  t.insert();
+                                  t["Vernr"].setAsString("1234");
+                                  t["Lidnr"].setAsString("0001");
+                                  t["Bedrag"].setAsFloat(9);
+                                  EXPECT_THROW(t.post(), DuplicateKeyError);
+                                  t.cancel();
+                              }},
+                             {"a cancelled insert",
+                              [](Table &t) {
+                                  t.insert();
+                                  t["Naam"].setAsString("weg");
+                                  t["Aantal"].setAsInteger(9);
+                                  t.cancel();
+                              }},
+                             {"an edit of the row just posted",
+                              [](Table &t) {
+                                  t.edit();
+                                  t["Naam"].setAsString(t.str("Naam"));
+                                  t.post();
+                              }},
+                             {"a move to the first row", [](Table &t) { t.first(); }}};
+    struct Row
+    {
+        std::function<void(Table &)> set;
+        const char *stored; // Naam|Aantal|Bedrag|Actief
+    };
+    const Row rows[] = {
+        {[](Table &t) {
+             t["Naam"].setAsString("een");
+             t["Aantal"].setAsInteger(1);
+             t["Bedrag"].setAsFloat(1.5);
+             t["Actief"].setAsBoolean(true);
+         },
+         "een|1|1,5|True"},
+        {[](Table &t) { t["Naam"].setAsString("twee"); }, "twee|||"},
+        {[](Table &t) { t["Aantal"].setAsInteger(3); }, "|3||"},
+        {[](Table &) {}, "|||"},
+        {[](Table &t) {
+             t["Bedrag"].setAsFloat(5.25);
+             t["Actief"].setAsBoolean(false);
+         },
+         "||5,25|False"},
+        {[](Table &t) { t["Naam"].setAsString("zes"); }, "zes|||"},
+    };
+    const auto shown = [](Table &t) {
+        return QStringList{t.str("Naam"), t.str("Aantal"), t.str("Bedrag"), t.str("Actief")}.join('|');
+    };
+    for (const Between &between : cases) {
+        SCOPED_TRACE(between.name);
+        t.emptyTable();
+        int n = 0;
+        for (const Row &row : rows) {
+            const QString lidnr = QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0'));
+            t.insert();
+            EXPECT_EQ(shown(t), "|||") << "row " << n << " before its fields are set";
+            t["Vernr"].setAsString("1234");
+            t["Lidnr"].setAsString(lidnr);
+            row.set(t);
+            t.post();
+            EXPECT_EQ(shown(t), row.stored) << "row " << n << " as posted";
+            between.run(t);
+        }
+        n = 0;
+        for (const Row &row : rows) {
+            ASSERT_TRUE(t.findKey({"1234", QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0'))}));
+            EXPECT_EQ(shown(t), row.stored) << "row " << n << " as stored";
+        }
+    }
+}
+
 // One value for a field of every row: stored as a value set by hand (cut,
 // trimmed), and under a range only in the range's rows.
 TEST_F(TableTest, SetForAllStoresAsAnEditDoesWithinTheSelection)
