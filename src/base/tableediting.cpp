@@ -242,7 +242,7 @@ void Table::bindInsertRow(sqlite3_stmt *statement, const Statements &st, QVarLen
                     if (text.isEmpty()) {
                         sqlite3_bind_text(statement, position, "", 0, SQLITE_STATIC);
                     } else if (3 * text.size() <= end - out) {
-                        char *next = toUtf8(text, out);
+                        char *next = textToUtf8(text, out, false);
                         sqlite3_bind_text(statement, position, out, int(next - out), SQLITE_STATIC);
                         out = next;
                     } else {
@@ -605,7 +605,7 @@ std::optional<int> Table::insertDirect(std::span<const RowValue> values, std::sp
         case Kind::Text: {
             // A line text is checked as it is converted; one the post would
             // refuse leaves the statement unrun.
-            char *end = m_lineTextOnly ? lineTextToUtf8(texts[i], out) : toUtf8(texts[i], out);
+            char *end = textToUtf8(texts[i], out, m_lineTextOnly);
             if (!end)
                 return std::nullopt;
             sqlite3_bind_text(s, i + 1, out, int(end - out), SQLITE_STATIC);

@@ -70,6 +70,19 @@ char *toUtf8(QStringView text, char *out);
 // holds a control character or a character Windows-1252 lacks (lineTextRefusal
 // names it).
 char *lineTextToUtf8(QStringView text, char *out);
+// toUtf8, or lineTextToUtf8 for a line text, with printable ASCII (nearly
+// every text) copied in place without a call.
+inline char *textToUtf8(QStringView text, char *out, bool lineText)
+{
+    char *p = out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (char16_t(u - 0x20) >= 0x5F)
+            return lineText ? lineTextToUtf8(text, out) : toUtf8(text, out);
+        *p++ = char(u);
+    }
+    return p;
+}
 // The same for a value whose type the caller has looked up already.
 char *bindValue(sqlite3_stmt *statement, int position, const QVariant &value, int typeId, char *out);
 // A column of the current result row: integer, float, text, blob or null.

@@ -147,13 +147,13 @@ QVariant RowReader::value(int field) const
 
 bool RowReader::isNull(int field) const
 {
-    const int c = column(field);
     // As Field has it: an empty text is null too.
-    const int storage = sqlite3_column_type(m_statement, c);
+    sqlite3_value *stored = sqlite3_column_value(m_statement, column(field));
+    const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL)
         return true;
     return isTextType(m_table.m_fields[field].type) && (storage == SQLITE_TEXT || storage == SQLITE_BLOB) &&
-           sqlite3_column_bytes(m_statement, c) == 0;
+           sqlite3_value_bytes(stored) == 0;
 }
 
 QStringView RowReader::text(int field) const
@@ -164,10 +164,11 @@ QStringView RowReader::text(int field) const
     if (isTextType(type)) {
         // A text field holds text or null: its bytes are read straight, plain
         // ASCII unit by unit while they are copied.
-        const auto *bytes = sqlite3_column_text(m_statement, c);
+        sqlite3_value *stored = sqlite3_column_value(m_statement, c);
+        const auto *bytes = sqlite3_value_text(stored);
         if (!bytes)
             return {};
-        const int size = sqlite3_column_bytes(m_statement, c);
+        const int size = sqlite3_value_bytes(stored);
         room.resize(size);
         QChar *to = room.data();
         for (int i = 0; i < size; ++i) {
@@ -241,11 +242,13 @@ int RowReader::integer(int field) const
 {
     const int c = column(field);
     const FieldType type = m_table.m_fields[field].type;
-    const int storage = sqlite3_column_type(m_statement, c);
+    // The column's value once, read directly, as asciiText reads it.
+    sqlite3_value *stored = sqlite3_column_value(m_statement, c);
+    const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL)
         return 0;
     if (isNumberType(type) && type != FieldType::Float && storage == SQLITE_INTEGER)
-        return int(sqlite3_column_int64(m_statement, c));
+        return int(sqlite3_value_int64(stored));
     return integerOfValue(type, m_table.m_fields[field].name, value(field));
 }
 

@@ -11,9 +11,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <array>
 #include <bitset>
+#include <vector>
 
 namespace {
 
@@ -119,51 +121,55 @@ void TUdp::BerekenTotalen(int niveau)
 
     Table &udp1 = dm.tbUDP1;
     Table &udp2 = dm.tbUDP2;
-    // The fields by position, found once: a name lookup per poule per row
-    // costs more than the rest of the walk.
+    // The fields by position, found once, and only they read: a name lookup
+    // or a value object per field per row costs more than the rest.
     const VeldPosities uit2(udp2), uitTotalen(totalen);
-    const int invliegduiven = udp1.fieldIndex(QStringLiteral("Invliegduiven"));
+    const int lidnummer1 = veldPositie(udp1, QStringLiteral("Lidnummer"));
+    const int invliegduiven = veldPositie(udp1, QStringLiteral("Invliegduiven"));
+    // Fly-in participants do not compete: the others, from one walk.
+    QSet<QString> meedoend;
+    for (RowReader lid(udp1, udp1.fieldBits({QStringLiteral("Lidnummer"), QStringLiteral("Invliegduiven")})); lid.next();)
+        if (lid.text(invliegduiven) == QLatin1String("0"))
+            meedoend.insert(lid.text(lidnummer1).toString());
+    QStringList namen2{QStringLiteral("Lidnummer"), QStringLiteral("Niveau"), QStringLiteral("Mee"),
+                       QStringLiteral("Uitslagen")};
+    for (int i = 1; i <= kPoules; ++i)
+        namen2 << poule(i);
+    const quint64 velden2 = udp2.fieldBits(namen2);
+
     TableTransaction transactie{&totalen};
     totalen.emptyTable();
-    // A participant's level rows follow each other: his fly-in answer is
-    // asked once.
-    QString vorigLid;
-    bool vorigMeedoen = false;
-    for (udp2.first(); !udp2.eof(); udp2.next()) {
-        if (udp2.fieldAt(uit2.niveau).asInteger() != niveau)
+    std::vector<RowValue> rij(std::size_t(totalen.fieldCount()));
+    const auto zet = [&rij](int veld, RowValue waarde) { rij[std::size_t(veld)] = waarde; };
+    QString lidnummer;
+    for (RowReader niveaurij(udp2, velden2); niveaurij.next();) {
+        if (niveaurij.integer(uit2.niveau) != niveau)
             continue;
-        // Fly-in participants do not compete.
-        const QString lidnummer = udp2.fieldAt(uit2.lidnummer).asString();
-        if (vorigLid.isNull() || lidnummer != vorigLid) {
-            vorigLid = lidnummer;
-            vorigMeedoen = udp1.findKey({lidnummer}) && udp1.fieldAt(invliegduiven).asString() == QLatin1String("0");
-        }
-        if (!vorigMeedoen)
+        lidnummer = niveaurij.text(uit2.lidnummer).toString();
+        if (!meedoend.contains(lidnummer))
             continue;
-        const int mee = udp2.fieldAt(uit2.mee).asInteger();
-        const int uitslagen = udp2.fieldAt(uit2.uitslagen).asInteger();
-        totalen.insert();
-        totalen.fieldAt(uitTotalen.lidnummer).setValue(lidnummer);
-        totalen.fieldAt(uitTotalen.mee).setValue(mee);
-        totalen.fieldAt(uitTotalen.uitslagen).setValue(uitslagen);
+        const int mee = niveaurij.integer(uit2.mee);
+        const int uitslagen = niveaurij.integer(uit2.uitslagen);
+        zet(uitTotalen.lidnummer, RowValue::of(lidnummer));
+        zet(uitTotalen.mee, RowValue::number(mee));
+        zet(uitTotalen.uitslagen, RowValue::number(uitslagen));
         for (int i = 1; i <= kPoules; ++i) {
-            const int aantal = udp2.fieldAt(uit2.poule[i]).asInteger();
-            totalen.fieldAt(uitTotalen.poule[i]).setValue(aantal);
+            const int aantal = niveaurij.integer(uit2.poule[i]);
+            zet(uitTotalen.poule[i], RowValue::number(aantal));
             m_pouleTotaal[i] += aantal;
         }
-        totalen.post();
+        totalen.insertRow(rij);
         m_totaalMee += mee;
         m_totaalUitslagen += uitslagen;
         if (mee > 0)
             ++m_aantalDeelnemers;
     }
-    totalen.insert();
-    totalen.fieldAt(uitTotalen.lidnummer).setValue(kTotaalregel);
-    totalen.fieldAt(uitTotalen.mee).setValue(m_totaalMee);
-    totalen.fieldAt(uitTotalen.uitslagen).setValue(m_totaalUitslagen);
+    zet(uitTotalen.lidnummer, RowValue::of(kTotaalregel));
+    zet(uitTotalen.mee, RowValue::number(m_totaalMee));
+    zet(uitTotalen.uitslagen, RowValue::number(m_totaalUitslagen));
     for (int i = 1; i <= kPoules; ++i)
-        totalen.fieldAt(uitTotalen.poule[i]).setValue(m_pouleTotaal[i]);
-    totalen.post();
+        zet(uitTotalen.poule[i], RowValue::number(m_pouleTotaal[i]));
+    totalen.insertRow(rij);
     transactie.commit();
 
     for (DataSource *ds : {&dm.dsUDP1, &dm.dsUDP2, &dm.dsUDP3, &dm.dsUDP4})
