@@ -34,11 +34,12 @@ constexpr bool isControlCharacter(char16_t u)
     return u < 0x20 || u == 0x7F;
 }
 
+// lineTextRefusal's look at a text that holds more than printable ASCII.
+QString lineTextRefusalOutsideAscii(const QString &field, QStringView text);
 // Why the text cannot go into a field of a line of the program's files: a
 // line break or another control character, or a character Windows-1252
 // cannot hold; the Dutch message names the field and the character. Empty
 // when it can.
-QString lineTextRefusalOutsideAscii(const QString &field, QStringView text);
 inline QString lineTextRefusal(const QString &field, QStringView text)
 {
     // Printable ASCII, what nearly every text holds, needs no table.

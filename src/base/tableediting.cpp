@@ -274,8 +274,8 @@ void Table::postInsert()
 {
     Statements &st = statements();
     sqlite3_stmt *s = kept(st.insertStatement, st.insert);
-    // A post that fails gives the fields back as they were typed.
     clearStaleFields();
+    // A post that fails gives the fields back as they were typed.
     QVarLengthArray<int, 8> filled;
     const auto giveBack = [&] {
         for (int i : filled)
