@@ -121,27 +121,28 @@ void zet(char *regel, U::Veld veld, QByteArrayView tekst, char vul = ' ')
 // number of the smallest unit.
 void zetKomma(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
 {
-    // The characters from the last one.
-    char omgekeerd[32];
-    int n = 0;
+    // The text made from its last character backwards, at the end of a room
+    // of its own.
+    char tekst[32];
+    char *const eind = tekst + sizeof tekst;
+    char *p = eind;
     const bool negatief = eenheden < 0;
     quint64 v = negatief ? quint64(-eenheden) : quint64(eenheden);
     for (int i = 0; i < decimalen; ++i, v /= 10)
-        omgekeerd[n++] = char('0' + v % 10);
-    omgekeerd[n++] = ',';
+        *--p = char('0' + v % 10);
+    *--p = ',';
     do {
-        omgekeerd[n++] = char('0' + v % 10);
+        *--p = char('0' + v % 10);
         v /= 10;
     } while (v);
     if (negatief)
-        omgekeerd[n++] = '-';
+        *--p = '-';
     // Blanks in front, then the text's first characters that fit.
-    const int breedte = kUitslagVelden[veld].breedte;
-    char *p = regel + kUitslagVelden[veld].positie - 1;
-    const int blanks = qMax(breedte - n, 0);
-    p = std::fill_n(p, blanks, ' ');
-    for (int i = 0; i < qMin(n, breedte); ++i)
-        *p++ = omgekeerd[n - 1 - i];
+    const qsizetype n = eind - p;
+    const qsizetype breedte = kUitslagVelden[veld].breedte;
+    char *uit = regel + kUitslagVelden[veld].positie - 1;
+    uit = std::fill_n(uit, qMax<qsizetype>(breedte - n, 0), ' ');
+    std::copy_n(p, qMin(n, breedte), uit);
 }
 
 // A request written straight into the bytes of "~RekIn": each value cut to its width and filled behind, encoded in
@@ -396,12 +397,24 @@ qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
 qint64 getalVeld(QByteArrayView antwoord, RekUit::Veld v, int regelnummer)
 {
     const QByteArrayView veld = antwoordveld(antwoord, v);
-    const QByteArrayView geheel = veld.first(qMin<qsizetype>(4, veld.size()));
-    const QByteArrayView decimalen = deel(veld, 6, 6);
-    // Mostly plain digits, whose value is at hand; anything else as text.
-    if (cijfers(geheel) && cijfers(decimalen) && decimalen.size() == 6)
-        return waardeVan(geheel) * 1000000 + waardeVan(decimalen);
-    return miljoensten(decodeCp1252(geheel), decodeCp1252(decimalen), regelnummer);
+    // Mostly four digits, the decimal comma and six digits, read in one
+    // pass; anything else as text.
+    constexpr qsizetype kKomma = 4, kLengte = 11;
+    if (veld.size() == kLengte) {
+        qint64 waarde = 0;
+        bool cijfersAlleen = true;
+        for (qsizetype i = 0; i < kLengte; ++i) {
+            if (i == kKomma)
+                continue;
+            const unsigned cijfer = unsigned(veld[i] - '0');
+            cijfersAlleen &= cijfer <= 9;
+            waarde = waarde * 10 + cijfer;
+        }
+        if (cijfersAlleen)
+            return waarde;
+    }
+    const QByteArrayView geheel = veld.first(qMin<qsizetype>(kKomma, veld.size()));
+    return miljoensten(decodeCp1252(geheel), decodeCp1252(deel(veld, kKomma + 2, 6)), regelnummer);
 }
 
 } // namespace
