@@ -202,9 +202,9 @@ qint64 opDuizendsten(qint64 miljoensten)
     return t >= 0 ? t / 1000 : -((-t + 999) / 1000);
 }
 
-// The character of a byte of Windows-1252, as a number that orders the
-// bytes as their characters order.
-char16_t tekenVan(char c)
+// The characters of all bytes of Windows-1252, each as a number that
+// orders the bytes as their characters order.
+const std::array<char16_t, 256> &tekens()
 {
     static const std::array<char16_t, 256> tabel = [] {
         std::array<char16_t, 256> t{};
@@ -216,7 +216,15 @@ char16_t tekenVan(char c)
             t[std::size_t(i)] = tekens[i].unicode();
         return t;
     }();
-    return tabel[static_cast<unsigned char>(c)];
+    return tabel;
+}
+
+// The character of a byte. A byte below 128, nearly every byte of the
+// flight's lines, is its own character: it needs no look in the table.
+inline char16_t tekenVan(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 ? char16_t(byte) : tekens()[byte];
 }
 
 // A short field's characters, decoded into a room of its own.
