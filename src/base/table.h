@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 struct sqlite3_stmt;
 class Table;
@@ -729,6 +730,9 @@ public:
     // (a byte above 7F, a fraction, a value stored as another kind): read
     // it by text().
     bool asciiText(int field, QByteArrayView &bytes) const;
+    // The same without looking at the bytes: what text() reads as its UTF-8
+    // bytes, for a caller that looks at them while it copies them.
+    bool utf8Text(int field, QByteArrayView &bytes) const;
     int integer(int field) const;
     double number(int field) const;
 
@@ -753,11 +757,14 @@ private:
     sqlite3_stmt *m_statement = nullptr;
     QVariantList m_selection; // the values of the table's own selection
     qsizetype m_startCount = 0, m_endCount = 0;
-    QByteArray m_bound;                           // the texts bound to the statement
-    mutable QList<QString> m_texts;               // per field, the room its text is made in
-    mutable QList<std::array<char, 24>> m_digits; // per field, the room of a number's digits
-    enum class Kind : quint8 { Text, WholeNumber, Other };
-    QList<Kind> m_kinds; // per field, what asciiText can hand out
+    QByteArray m_bound;                                 // the texts bound to the statement
+    mutable QList<QString> m_texts;                     // per field, the room its text is made in
+    mutable std::vector<std::array<char, 24>> m_digits; // per field, the room of a number's digits
+    // Per field, what a read can take straight from the stored value: the
+    // bytes of a text, the digits of a whole number, the number of either
+    // kind of whole number.
+    enum class Kind : quint8 { Text, WholeNumber, Logical, Other };
+    QList<Kind> m_kinds;
     bool m_atEnd = false;
     bool m_onRow = false;
 };

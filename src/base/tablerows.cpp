@@ -69,6 +69,7 @@ RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, co
         const FieldType type = table.m_fields[i].type;
         m_kinds[i] = isTextType(type)                                            ? Kind::Text
                      : type == FieldType::SmallInt || type == FieldType::Integer ? Kind::WholeNumber
+                     : type == FieldType::Logical                                ? Kind::Logical
                                                                                  : Kind::Other;
     }
     try {
@@ -152,16 +153,18 @@ bool RowReader::isNull(int field) const
     const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL)
         return true;
-    return isTextType(m_table.m_fields[field].type) && (storage == SQLITE_TEXT || storage == SQLITE_BLOB) &&
+    return m_kinds[field] == Kind::Text && (storage == SQLITE_TEXT || storage == SQLITE_BLOB) &&
            sqlite3_value_bytes(stored) == 0;
 }
 
 QStringView RowReader::text(int field) const
 {
     const int c = column(field);
-    const FieldType type = m_table.m_fields[field].type;
     QString &room = m_texts[field];
-    if (isTextType(type)) {
+    // The field's kind from the reader's own list: the table's field list
+    // is not const here, and each look into it would check for sharing.
+    const Kind kind = m_kinds[field];
+    if (kind == Kind::Text) {
         // A text field holds text or null: its bytes are read straight, plain
         // ASCII unit by unit while they are copied.
         sqlite3_value *stored = sqlite3_column_value(m_statement, c);
@@ -180,82 +183,85 @@ QStringView RowReader::text(int field) const
         }
         return room;
     }
-    const int storage = sqlite3_column_type(m_statement, c);
+    sqlite3_value *stored = sqlite3_column_value(m_statement, c);
+    const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL)
         return {};
-    if ((type == FieldType::SmallInt || type == FieldType::Integer) && storage == SQLITE_INTEGER) {
+    if (kind == Kind::WholeNumber && storage == SQLITE_INTEGER) {
         // Made in place, without a string of their own.
         std::array<char, 24> buffer;
-        const QByteArrayView digits = digitsOf(sqlite3_column_int64(m_statement, c), buffer);
+        const QByteArrayView digits = digitsOf(sqlite3_value_int64(stored), buffer);
         room.resize(digits.size());
         QChar *to = room.data();
         for (qsizetype i = 0; i < digits.size(); ++i)
             to[i] = QLatin1Char(digits[i]);
         return room;
     }
-    room = textOfValue(type, value(field));
+    room = textOfValue(std::as_const(m_table.m_fields)[field].type, value(field));
     return room;
 }
 
-bool RowReader::asciiText(int field, QByteArrayView &bytes) const
+bool RowReader::utf8Text(int field, QByteArrayView &bytes) const
 {
-    const int c = column(field);
     // One call for the column, then its value read directly: the walk is
     // on this connection's thread alone, as every use of the connection is.
-    sqlite3_value *value = sqlite3_column_value(m_statement, c);
+    sqlite3_value *value = sqlite3_column_value(m_statement, column(field));
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         bytes = {};
         return true;
-    case SQLITE_INTEGER: {
+    case SQLITE_INTEGER:
         if (m_kinds[field] != Kind::WholeNumber)
             return false;
-        bytes = digitsOf(sqlite3_value_int64(value), m_digits.data()[field]);
+        bytes = digitsOf(sqlite3_value_int64(value), m_digits[field]);
         return true;
-    }
-    case SQLITE_TEXT: {
+    case SQLITE_TEXT:
         if (m_kinds[field] != Kind::Text)
             return false;
-        const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
-        const int size = sqlite3_value_bytes(value);
-        // Eight bytes at a time, all bits above 7F gathered.
-        quint64 all = 0;
-        int i = 0;
-        for (; size - i >= 8; i += 8) {
-            quint64 eight;
-            std::memcpy(&eight, data + i, sizeof eight);
-            all |= eight;
-        }
-        for (; i < size; ++i)
-            all |= static_cast<unsigned char>(data[i]);
-        if (all & 0x8080808080808080ull)
-            return false;
-        bytes = QByteArrayView(data, size);
+        bytes = QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
         return true;
-    }
     default:
         return false;
     }
 }
 
+bool RowReader::asciiText(int field, QByteArrayView &bytes) const
+{
+    if (!utf8Text(field, bytes))
+        return false;
+    // Eight bytes at a time, all bits above 7F gathered.
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    quint64 all = 0;
+    qsizetype i = 0;
+    for (; size - i >= 8; i += 8) {
+        quint64 eight;
+        std::memcpy(&eight, data + i, sizeof eight);
+        all |= eight;
+    }
+    for (; i < size; ++i)
+        all |= static_cast<unsigned char>(data[i]);
+    return !(all & 0x8080808080808080ull);
+}
+
 int RowReader::integer(int field) const
 {
-    const int c = column(field);
-    const FieldType type = m_table.m_fields[field].type;
-    // The column's value once, read directly, as asciiText reads it.
-    sqlite3_value *stored = sqlite3_column_value(m_statement, c);
+    // The column's value once, read directly, as utf8Text reads it.
+    sqlite3_value *stored = sqlite3_column_value(m_statement, column(field));
     const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL)
         return 0;
-    if (isNumberType(type) && type != FieldType::Float && storage == SQLITE_INTEGER)
+    const Kind kind = m_kinds[field];
+    if (storage == SQLITE_INTEGER && (kind == Kind::WholeNumber || kind == Kind::Logical))
         return int(sqlite3_value_int64(stored));
-    return integerOfValue(type, m_table.m_fields[field].name, value(field));
+    const FieldDef &def = std::as_const(m_table.m_fields)[field];
+    return integerOfValue(def.type, def.name, value(field));
 }
 
 double RowReader::number(int field) const
 {
     const int c = column(field);
-    const FieldType type = m_table.m_fields[field].type;
+    const FieldType type = std::as_const(m_table.m_fields)[field].type;
     const int storage = sqlite3_column_type(m_statement, c);
     if (storage == SQLITE_NULL)
         return 0;

@@ -565,19 +565,32 @@ QString Leeg(const Record &record)
 namespace {
 
 // Puts n characters into the field's columns, filled or cut as Vul does;
-// kopieer writes them at the place it is given.
+// kopieer writes them at the place it is given, line breaks made spaces.
 template <typename Teken, typename Kopieer>
 void zetVeld(Teken *regel, const Veld &veld, qsizetype n, Kopieer kopieer)
 {
     Teken *uit = regel + veld.positie - 1;
     const qsizetype vul = veld.breedte - n;
-    Teken *waarde = veld.vulling == Vulling::Getal ? uit + vul : uit;
-    if (veld.vulling == Vulling::Getal)
+    if (veld.vulling == Vulling::Getal) {
         std::fill_n(uit, vul, Teken('0'));
-    kopieer(waarde);
-    zonderRegelovergang(waarde, n);
-    if (veld.vulling != Vulling::Getal)
+        kopieer(uit + vul);
+    } else {
+        kopieer(uit);
         std::fill_n(uit + n, vul, Teken(veld.vulling == Vulling::Tekst ? ' ' : '0'));
+    }
+}
+
+// Copies n bytes with line breaks made spaces, in one pass; returns the
+// bits of all of them together, which tell whether a byte above 7F went in.
+unsigned char kopieerRegelbytes(const char *van, qsizetype n, char *naar)
+{
+    unsigned char alle = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = van[i];
+        alle |= static_cast<unsigned char>(c);
+        naar[i] = c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return alle;
 }
 
 [[noreturn]] void teKort(const Veld &veld)
@@ -597,7 +610,10 @@ void Zet(QString &regel, const Veld &veld, QStringView waarde)
 {
     controleerVeld(regel.size(), veld);
     const qsizetype n = wholeCharsLength(waarde, veld.breedte);
-    zetVeld(regel.data(), veld, n, [&](QChar *naar) { std::copy_n(waarde.data(), n, naar); });
+    zetVeld(regel.data(), veld, n, [&](QChar *naar) {
+        std::copy_n(waarde.data(), n, naar);
+        zonderRegelovergang(naar, n);
+    });
 }
 
 void Zet(QString &regel, const Veld &veld, QLatin1StringView waarde)
@@ -608,6 +624,7 @@ void Zet(QString &regel, const Veld &veld, QLatin1StringView waarde)
     zetVeld(regel.data(), veld, n, [&](QChar *naar) {
         for (qsizetype i = 0; i < n; ++i)
             naar[i] = QLatin1Char(waarde[i]);
+        zonderRegelovergang(naar, n);
     });
 }
 
@@ -615,14 +632,26 @@ void Zet(char *regel, qsizetype lengte, const Veld &veld, QStringView waarde)
 {
     controleerVeld(lengte, veld);
     const qsizetype n = wholeCharsLength(waarde, veld.breedte);
-    zetVeld(regel, veld, n, [&](char *naar) { encodeCp1252To(waarde.first(n), naar); });
+    zetVeld(regel, veld, n, [&](char *naar) {
+        encodeCp1252To(waarde.first(n), naar);
+        zonderRegelovergang(naar, n);
+    });
 }
 
 void Zet(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView ascii)
 {
+    ZetUtf8(regel, lengte, veld, ascii);
+}
+
+bool ZetUtf8(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView utf8)
+{
     controleerVeld(lengte, veld);
-    const qsizetype n = std::min<qsizetype>(ascii.size(), veld.breedte);
-    zetVeld(regel, veld, n, [&](char *naar) { std::copy_n(ascii.data(), n, naar); });
+    // Only the bytes that go in are looked at: when they are ASCII, they are
+    // the first characters of the decoded text, all that Zet would put in.
+    const qsizetype n = std::min<qsizetype>(utf8.size(), veld.breedte);
+    unsigned char alle = 0;
+    zetVeld(regel, veld, n, [&](char *naar) { alle = kopieerRegelbytes(utf8.data(), n, naar); });
+    return alle < 0x80;
 }
 
 QString Controleveld(const QString &regel)

@@ -139,6 +139,10 @@ void Zet(QString &regel, const Veld &veld, QLatin1StringView waarde);
 void Zet(char *regel, qsizetype lengte, const Veld &veld, QStringView waarde);
 // The same for a text of ASCII bytes.
 void Zet(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView ascii);
+// The same for a text's UTF-8 bytes, when those that go into the field are
+// ASCII; false when one of them is not, the field's columns then undefined:
+// the caller puts the decoded text in with Zet.
+bool ZetUtf8(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView utf8);
 
 // The last 8 characters of a line, and what stands before them; a line of 8
 // characters or fewer has an empty data part.

@@ -307,6 +307,10 @@ public:
     {
         UdpLayout::Zet(m_uit.data() + m_begin, m_uit.size() - m_begin, veld, ascii);
     }
+    bool zetUtf8(const UdpLayout::Veld &veld, QByteArrayView utf8)
+    {
+        return UdpLayout::ZetUtf8(m_uit.data() + m_begin, m_uit.size() - m_begin, veld, utf8);
+    }
     void zet(const UdpLayout::Veld &veld, const VasteTekst &waarde)
     {
         if (waarde.ascii)
@@ -375,13 +379,11 @@ void zetCijferOfNul(Regel &regel, const RowReader &rij, const Uitvoer &u)
 
 void kopieer(Regel &regel, const RowReader &rij, const QList<Uitvoer> &velden)
 {
-    // Plain ASCII goes from the stored bytes into the line; any other text
-    // is decoded as text() does.
-    QByteArrayView ascii;
+    // Plain ASCII goes from the stored bytes into the line, looked at while
+    // it is copied; any other text is decoded as text() does.
+    QByteArrayView utf8;
     for (const Uitvoer &u : velden) {
-        if (rij.asciiText(u.tabelveld, ascii))
-            regel.zetAscii(*u.veld, ascii);
-        else
+        if (!rij.utf8Text(u.tabelveld, utf8) || !regel.zetUtf8(*u.veld, utf8))
             regel.zet(*u.veld, rij.text(u.tabelveld));
     }
 }

@@ -669,6 +669,13 @@ TEST_F(TableTest, RowReaderWalksTheCursorsRowsAndReadsFieldsAsFieldDoes)
         ASSERT_TRUE(rij.asciiText(aantal, bytes));
         EXPECT_EQ(QString::fromLatin1(bytes), v.aantal);
         EXPECT_EQ(rij.asciiText(bedrag, bytes), v.bedrag.isEmpty());
+        // Without the look at the bytes every text is handed out, in UTF-8.
+        ASSERT_TRUE(rij.utf8Text(naam, bytes));
+        EXPECT_EQ(QString::fromUtf8(bytes), v.naam);
+        ASSERT_TRUE(rij.utf8Text(aantal, bytes));
+        EXPECT_EQ(QString::fromLatin1(bytes), v.aantal);
+        EXPECT_EQ(rij.utf8Text(bedrag, bytes), v.bedrag.isEmpty());
+        EXPECT_EQ(rij.integer(actief), v.actief == "True" ? 1 : 0);
     }
     EXPECT_FALSE(rij.next());
     EXPECT_TRUE(rij.atEnd());

@@ -6,7 +6,10 @@
 #include "udpfixture.h"
 
 #include <QSet>
+
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -189,6 +192,24 @@ TEST(UdpLayout, ZetFromBytesFillsAsFromAString)
     QString kort = QStringLiteral("xxxx");
     EXPECT_THROW(Zet(kort, Veld{QStringLiteral("V"), 3, 6, Vulling::Tekst, QString()}, QLatin1StringView("a")),
                  KorvelError);
+}
+
+// UTF-8 bytes go in as their text does when the part that goes into the
+// field is ASCII, whatever follows beyond it; otherwise the caller is told.
+TEST(UdpLayout, ZetUtf8FillsAsTheTextOrRefuses)
+{
+    for (const Vulling vulling : {Vulling::Tekst, Vulling::Getal, Vulling::NullenAchter})
+        for (const char *waarde : {"", "12", "abcdef", "abcdefgé", "abcdé", "é", "a\r\nb"}) {
+            SCOPED_TRACE(std::string(waarde) + ' ' + std::to_string(int(vulling)));
+            const Veld veld{QStringLiteral("V"), 3, 6, vulling, QString()};
+            QByteArray alsTekst(10, 'x'), alsBytes = alsTekst;
+            Zet(alsTekst.data(), alsTekst.size(), veld, QString::fromUtf8(waarde));
+            const bool ascii = std::string_view(waarde).substr(0, 6).find('\xC3') == std::string_view::npos;
+            EXPECT_EQ(ZetUtf8(alsBytes.data(), alsBytes.size(), veld, QByteArrayView(waarde)), ascii);
+            if (ascii) {
+                EXPECT_EQ(alsBytes, alsTekst);
+            }
+        }
 }
 
 TEST(UdpLayout, MaakFillsEachFieldByItsRule)
