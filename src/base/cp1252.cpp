@@ -27,39 +27,42 @@ int byteFor(char16_t u)
 
 } // namespace
 
+bool isAscii(QByteArrayView bytes)
+{
+    const char *b = bytes.data();
+    const qsizetype n = bytes.size();
+    quint64 all = 0;
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        quint64 eight;
+        std::memcpy(&eight, b + i, sizeof eight);
+        all |= eight;
+    }
+    for (; i < n; ++i)
+        all |= static_cast<unsigned char>(b[i]);
+    return !(all & 0x8080808080808080ull);
+}
+
 QString decodeCp1252(QByteArrayView bytes)
 {
-    // Latin-1 but for 0x80..0x9F: Qt widens the bytes at speed, then the few
-    // bytes where Windows-1252 differs are put right.
-    QString out = QString::fromLatin1(bytes);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t u = d[i].unicode();
-        if (u >= 0x80 && u < 0xA0 && kHigh[u - 0x80])
-            d[i] = QChar(kHigh[u - 0x80]);
-    }
+    QString out;
+    decodeCp1252Into(bytes, out);
     return out;
 }
 
 void decodeCp1252Into(QByteArrayView bytes, QString &out)
 {
-    out.resize(bytes.size());
+    // Qt widens the bytes as Latin-1 into the room out has; the bytes where
+    // Windows-1252 differs are looked for only in a text that has a byte
+    // beyond ASCII at all, which most lines have not.
+    out = QLatin1StringView(bytes.data(), bytes.size());
+    if (isAscii(bytes))
+        return;
     QChar *d = out.data();
-    const char *b = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    // Eight plain ASCII bytes at a time widen as they are.
-    for (; n - i >= 8; i += 8) {
-        quint64 acht;
-        std::memcpy(&acht, b + i, sizeof acht);
-        if (acht & 0x8080808080808080ull)
-            break;
-        for (int k = 0; k < 8; ++k)
-            d[i + k] = QChar(char16_t(static_cast<unsigned char>(b[i + k])));
-    }
-    for (; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(b[i]);
-        d[i] = QChar(c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] ? kHigh[c - 0x80] : char16_t(c));
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t u = d[i].unicode();
+        if (u >= 0x80 && u < 0xA0 && kHigh[u - 0x80])
+            d[i] = QChar(kHigh[u - 0x80]);
     }
 }
 
@@ -79,10 +82,10 @@ char *encodeCp1252To(QStringView text, char *out)
     constexpr qsizetype kBlok = 16;
     qsizetype i = 0;
     for (; i + kBlok <= n; i += kBlok, out += kBlok) {
-        char16_t samen = 0;
+        char16_t all = 0;
         for (qsizetype k = 0; k < kBlok; ++k)
-            samen |= s[i + k];
-        if (samen < 0x80) {
+            all |= s[i + k];
+        if (all < 0x80) {
             // Narrowed apart from out, which may lie anywhere: then it goes
             // at once.
             char blok[kBlok];

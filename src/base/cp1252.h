@@ -8,6 +8,10 @@
 // read and encoded when it is written; in between every character of such a
 // file is exactly one QChar, so fixed-width positions stay as they are.
 
+// True when no byte of the text lies beyond ASCII (looked at eight at a
+// time): such bytes read the same in every encoding the program meets.
+bool isAscii(QByteArrayView bytes);
+
 QString decodeCp1252(QByteArrayView bytes);
 // The same into out, which keeps its room: for decoding many lines one by one.
 void decodeCp1252Into(QByteArrayView bytes, QString &out);

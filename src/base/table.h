@@ -474,13 +474,15 @@ private:
     // insert that failed, is reported as a failed post.
     bool insertRowByPost(std::span<const RowValue> values, bool ifNew, int failed = 0);
     // The kept insert statement run with the row, texts as the fields keep
-    // them; its result code, or none for a line text that the post refuses
-    // (the statement is not run then).
-    std::optional<int> insertDirect(std::span<const RowValue> values, std::span<const QStringView> texts, qsizetype room);
+    // them; its result code, or none for a value it does not bind as it
+    // stands (of another kind than its field, a number beyond its field's
+    // range, a value beyond the data fields) or a line text that the post
+    // refuses: the statement is not run then.
+    std::optional<int> insertDirect(std::span<const RowValue> values);
     // Whether the after-post rule has work for the row inserted directly.
-    bool afterPostHasWorkFor(std::span<const RowValue> values, std::span<const QStringView> texts);
+    bool afterPostHasWorkFor(std::span<const RowValue> values);
     // The row inserted directly as post leaves it current.
-    QVariantList postedRow(std::span<const RowValue> values, std::span<const QStringView> texts);
+    QVariantList postedRow(std::span<const RowValue> values);
     // The key's values as the key statement binds them (see hasKey), at out;
     // false when a value does not go by position (the general way then).
     bool bindKey(sqlite3_stmt *statement, std::span<const RowValue> key, char *out) const;

@@ -458,7 +458,6 @@ bool Table::insertRowIfNew(std::span<const RowValue> values)
 namespace {
 
 using Kind = RowValue::Kind;
-using RowTexts = QVarLengthArray<QStringView, 64>;
 
 Kind kindAt(std::span<const RowValue> values, int i)
 {
@@ -472,47 +471,21 @@ qlonglong integerAt(std::span<const RowValue> values, const QList<FieldDef> &fie
     return fields.at(i).type == FieldType::Logical ? qlonglong(v != 0) : v;
 }
 
-// Each text of the row as its field keeps it (cut to the field's width with
-// its characters whole, trailing blanks gone) in texts, and the room their
-// bytes may take; false when a value is not one the direct insert binds as
-// it stands: of another kind than its field, a number beyond its field's
-// range, a value beyond the data fields.
-bool textsAsKept(std::span<const RowValue> values, const QList<FieldDef> &fields, int dataFieldCount, RowTexts &texts,
-                 qsizetype &room)
+// The text at i as its field keeps it.
+QStringView keptTextAt(std::span<const RowValue> values, const QList<FieldDef> &fields, int i)
 {
-    for (size_t i = 0; i < values.size(); ++i) {
-        const RowValue &v = values[i];
-        if (v.kind == Kind::None)
-            continue;
-        if (int(i) >= dataFieldCount)
-            return false;
-        const FieldDef &f = fields.at(int(i));
-        if (v.kind == Kind::Integer) {
-            if (f.type == FieldType::Logical)
-                continue; // stored as post stores a flag: 1 or 0
-            const bool small = f.type == FieldType::SmallInt;
-            if (!small && f.type != FieldType::Integer)
-                return false;
-            if (v.integer < (small ? -32768 : -2147483648LL) || v.integer > (small ? 32767 : 2147483647LL))
-                return false;
-            continue;
-        }
-        if (v.kind == Kind::Real) {
-            if (f.type != FieldType::Float)
-                return false;
-            continue;
-        }
-        if (f.type != FieldType::Text)
-            return false;
-        QStringView t = v.text;
-        if (f.size > 0 && t.size() > f.size)
-            t.truncate(wholeCharsLength(t, f.size));
-        while (!t.isEmpty() && t.back() == QLatin1Char(' '))
-            t.chop(1);
-        texts[int(i)] = t;
-        room += 3 * t.size();
-    }
-    return true;
+    return keptText(values[size_t(i)].text, fields.at(i).size);
+}
+
+// True when the number fits the field as the direct insert binds it: a flag
+// takes any number (stored as 1 or 0), the integer fields their range.
+bool numberFits(const FieldDef &f, qlonglong v)
+{
+    if (f.type == FieldType::Logical)
+        return true;
+    if (f.type == FieldType::SmallInt)
+        return v >= -32768 && v <= 32767;
+    return f.type == FieldType::Integer && v >= -2147483648LL && v <= 2147483647LL;
 }
 
 } // namespace
@@ -525,13 +498,9 @@ bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
     if (!m_checks.isEmpty() || (m_masterApplied && !isNoMasterRow(m_appliedMaster)) ||
         values.size() > size_t(m_fields.size()))
         return insertRowByPost(values, ifNew);
-    RowTexts texts(m_dataFieldCount);
-    qsizetype room = 0;
-    if (!textsAsKept(values, m_fields, m_dataFieldCount, texts, room))
-        return insertRowByPost(values, ifNew);
-    const std::optional<int> rc = insertDirect(values, texts, room);
+    const std::optional<int> rc = insertDirect(values);
     if (!rc)
-        return insertRowByPost(values, ifNew); // the post refuses it with its message
+        return insertRowByPost(values, ifNew); // the post takes it, or refuses it with its message
     if (*rc != SQLITE_DONE)
         return insertRowByPost(values, ifNew, *rc);
     if (!m_primaryKey.isEmpty() && sqlite3_changes(m_conn->handle()) == 0)
@@ -543,7 +512,7 @@ bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
     m_changed = 0;
     m_changedBeyond = false;
     m_ahead.clear();
-    if (!afterPost || !afterPostHasWorkFor(values, texts)) {
+    if (!afterPost || !afterPostHasWorkFor(values)) {
         m_current.clear();
         m_hasRow = false;
         m_eof = true;
@@ -551,7 +520,7 @@ bool Table::insertRowAs(std::span<const RowValue> values, bool ifNew)
         return true;
     }
     // The after-post rule looks at the row where post leaves it.
-    m_current = postedRow(values, texts);
+    m_current = postedRow(values);
     m_currentGeneration = m_conn->generation;
     m_hasRow = true;
     m_eof = false;
@@ -586,30 +555,48 @@ bool Table::insertRowByPost(std::span<const RowValue> values, bool ifNew, int fa
     failPost(failed);
 }
 
-std::optional<int> Table::insertDirect(std::span<const RowValue> values, std::span<const QStringView> texts,
-                                       qsizetype room)
+std::optional<int> Table::insertDirect(std::span<const RowValue> values)
 {
-    // Fields without a value are filled as post fills them.
+    // A value beyond the data fields is the post's to refuse.
+    for (size_t i = size_t(m_dataFieldCount); i < values.size(); ++i)
+        if (values[i].kind != Kind::None)
+            return std::nullopt;
+    // Fields without a value are filled as post fills them. The values are
+    // bound as they are looked at: one the direct insert does not bind as it
+    // stands leaves the statement unrun, and every field is bound anew by
+    // the next run.
     Statements &st = statements();
     sqlite3_stmt *s = kept(st.insertStatement, st.insert);
     Run run(s);
-    char *out = textBuffer(room);
+    char *out = textBuffer(st.textRoom);
+    const char *const end = out + st.textRoom;
     for (int i = 0; i < m_dataFieldCount; ++i) {
+        const FieldDef &f = m_fields.at(i);
         switch (kindAt(values, i)) {
-        case Kind::Integer:
-            sqlite3_bind_int64(s, i + 1, integerAt(values, m_fields, i));
+        case Kind::Integer: {
+            const qlonglong v = values[size_t(i)].integer;
+            if (!numberFits(f, v))
+                return std::nullopt;
+            sqlite3_bind_int64(s, i + 1, f.type == FieldType::Logical ? qlonglong(v != 0) : v);
             break;
+        }
         case Kind::Real:
+            if (f.type != FieldType::Float)
+                return std::nullopt;
             sqlite3_bind_double(s, i + 1, values[size_t(i)].real);
             break;
         case Kind::Text: {
-            // A line text is checked as it is converted; one the post would
-            // refuse leaves the statement unrun.
-            char *end = textToUtf8(texts[i], out, m_lineTextOnly);
-            if (!end)
+            const QStringView text = keptTextAt(values, m_fields, i);
+            // A line text is checked as it is converted: one the post would
+            // refuse goes there. A text longer than the room a row of the
+            // fields' widths has (a text field without a width) goes too.
+            char *next = f.type == FieldType::Text && 3 * text.size() <= end - out
+                             ? textToUtf8(text, out, m_lineTextOnly)
+                             : nullptr;
+            if (!next)
                 return std::nullopt;
-            sqlite3_bind_text(s, i + 1, out, int(end - out), SQLITE_STATIC);
-            out = end;
+            sqlite3_bind_text(s, i + 1, out, int(next - out), SQLITE_STATIC);
+            out = next;
             break;
         }
         case Kind::None:
@@ -620,7 +607,7 @@ std::optional<int> Table::insertDirect(std::span<const RowValue> values, std::sp
     return run.step();
 }
 
-bool Table::afterPostHasWorkFor(std::span<const RowValue> values, std::span<const QStringView> texts)
+bool Table::afterPostHasWorkFor(std::span<const RowValue> values)
 {
     if (!afterPostNarrowed())
         return true;
@@ -634,12 +621,13 @@ bool Table::afterPostHasWorkFor(std::span<const RowValue> values, std::span<cons
             return true;
     }
     for (int f : std::as_const(statements().afterPostWhenEmpty))
-        if (f < 0 || f >= m_dataFieldCount || kindAt(values, f) != Kind::Text || texts[f].trimmed().isEmpty())
+        if (f < 0 || f >= m_dataFieldCount || kindAt(values, f) != Kind::Text ||
+            keptTextAt(values, m_fields, f).trimmed().isEmpty())
             return true;
     return false;
 }
 
-QVariantList Table::postedRow(std::span<const RowValue> values, std::span<const QStringView> texts)
+QVariantList Table::postedRow(std::span<const RowValue> values)
 {
     const Statements &st = statements();
     QVariantList row;
@@ -652,9 +640,11 @@ QVariantList Table::postedRow(std::span<const RowValue> values, std::span<const 
         case Kind::Real:
             row << QVariant(values[size_t(i)].real);
             break;
-        case Kind::Text:
-            row << QVariant(texts[i].isEmpty() ? emptyText() : texts[i].toString());
+        case Kind::Text: {
+            const QStringView text = keptTextAt(values, m_fields, i);
+            row << QVariant(text.isEmpty() ? emptyText() : text.toString());
             break;
+        }
         case Kind::None:
             row << fillValue(i, st);
             break;

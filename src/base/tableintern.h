@@ -3,6 +3,7 @@
 // What the parts of the table layer (table*.cpp) share: SQLite's handles,
 // value conversions and the open files. Not for use outside the table layer.
 
+#include "base/cp1252.h"
 #include "base/table.h"
 
 #include <sqlite3.h>
@@ -11,6 +12,8 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <QVariant>
+
+#include <cstring>
 
 namespace TableIntern {
 
@@ -24,6 +27,32 @@ inline QString emptyText()
 }
 
 QString trimTrailingBlanks(const QString &s);
+
+// The text without its trailing blanks. The fields of fixed-width lines
+// often end in runs of blanks, so four of them are looked at a step.
+inline QStringView withoutTrailingBlanks(QStringView text)
+{
+    const char16_t *d = text.utf16();
+    qsizetype n = text.size();
+    constexpr quint64 fourBlanks = 0x0020002000200020ull;
+    for (quint64 four; n >= 4; n -= 4) {
+        std::memcpy(&four, d + n - 4, sizeof four);
+        if (four != fourBlanks)
+            break;
+    }
+    while (n > 0 && d[n - 1] == u' ')
+        --n;
+    return text.first(n);
+}
+
+// A text as a text field of the size keeps it: cut to the size with its
+// characters whole, trailing blanks gone.
+inline QStringView keptText(QStringView text, int size)
+{
+    if (size > 0 && text.size() > size)
+        text.truncate(wholeCharsLength(text, size));
+    return withoutTrailingBlanks(text);
+}
 
 inline bool isNumberType(FieldType t)
 {

@@ -467,6 +467,16 @@ struct TUdp::Leesplannen
     QHash<const Record *, Plan2> plannen2;
     QHash<const Record *, Plan3> plannen3;
     QHash<const Record *, Plan4> plannen4;
+    // Record 4's version as its last line had it, with its layout and plan:
+    // a file's pigeons nearly always share one version, looked up once.
+    struct Versie4
+    {
+        QString versie;
+        const Record *layout = nullptr;
+        Plan4 plan;
+        bool controleveld = false;
+    };
+    Versie4 laatste4;
     // The rows a W-file changes, found by key.
     KeyedRow bestaand[5] = {KeyedRow(dm.tbUDP1), KeyedRow(dm.tbUDP1), KeyedRow(dm.tbUDP2), KeyedRow(dm.tbUDP3),
                             KeyedRow(dm.tbUDP4)};
@@ -1131,13 +1141,17 @@ void TUdp::DuifToevoegen(QStringView regel, int n)
     const QStringView lidnummer = deel(pl.lidnummer[oud][4], regel);
     const int getekende = StriktGetal(deel(pl.getekende[oud], regel), 0);
     onthoudVersie(m_versie4, versieVan(regel));
-    const Record *layout = leesLayout(QLatin1Char('4'), m_versie4, n);
-    if (!layout)
-        return;
-    const Plan4 &plan = pl.plan4(*layout);
+    Leesplannen::Versie4 &versie = pl.laatste4;
+    if (!versie.layout || versie.versie != m_versie4) {
+        const Record *layout = leesLayout(QLatin1Char('4'), m_versie4, n);
+        if (!layout)
+            return;
+        versie = {m_versie4, layout, pl.plan4(*layout), m_versie4 >= QLatin1String("02")};
+    }
+    const Plan4 &plan = versie.plan;
     // Without the check field a field that reaches past the data reads short
     // instead of taking check characters.
-    const QStringView data = m_versie4 >= QLatin1String("02")
+    const QStringView data = versie.controleveld
                                  ? regel.chopped(qMin<qsizetype>(regel.size(), UdpLayout::kControleveldBreedte))
                                  : regel;
 

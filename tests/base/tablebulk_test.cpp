@@ -218,4 +218,20 @@ TEST_F(TableBulkTest, LeavesTheCursorOnNoRowWithoutAnAfterPostRule)
     EXPECT_EQ(bulk.recordCount(), 1);
 }
 
+TEST_F(TableBulkTest, TrimsRunsOfTrailingBlanksOfEveryLengthAsPostDoes)
+{
+    // Blanks before the end, inside the text, and up to and beyond the
+    // field's width; a text cut to its width within a run of blanks.
+    const QStringList namen = {"Jan",          "Jan ",      "Jan  ",        "Jan    ",  "Jan     ",
+                               "        ",     "         ", "a b     ",     " a",       "Jansen  xyz",
+                               "Jan\u00e9   ", "",          "abcdefgh    ", "     a   "};
+    std::vector<std::vector<RowValue>> rows;
+    for (int i = 0; i < namen.size(); ++i)
+        rows.push_back({tekst(u"0001"), getal(i + 1), RowValue::of(namen[i]), RowValue(), RowValue(), RowValue(),
+                        RowValue::of(namen[i])});
+    both(rows);
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")), stored(folder.file("hand/Duiven.db")));
+    EXPECT_EQ(stored(folder.file("bulk/Duiven.db")).size(), namen.size());
+}
+
 } // namespace
