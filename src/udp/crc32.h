@@ -43,3 +43,9 @@ quint32 BerekenCRC32(QByteArrayView bytes);
 // sum of the bytes as signed 8-bit numbers added to tekensom: a whole line
 // checked and counted in one pass.
 quint32 UpdateCRC32(quint32 crc, QByteArrayView bytes, qint64 &tekensom);
+// The same, and whether a byte below 32 (a control character) stands among
+// the bytes: a line to be written is checked, summed and covered at once.
+quint32 UpdateCRC32(quint32 crc, QByteArrayView bytes, qint64 &tekensom, bool &stuurteken);
+
+// The sum of the bytes as signed 8-bit numbers, eight at a step.
+qint64 Bytesom(QByteArrayView bytes);

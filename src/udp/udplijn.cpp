@@ -51,10 +51,7 @@ double TUdp::Tekensom(QStringView regel)
 
 double TUdp::Tekensom(QByteArrayView regel)
 {
-    qint64 som = 0;
-    for (char c : regel)
-        som += static_cast<signed char>(c);
-    return double(som);
+    return double(Bytesom(regel));
 }
 
 double TUdp::NumeriekeWaarde(const QString &tekst, const QString &veldnaam)
@@ -130,8 +127,7 @@ bool TUdp::CrcKlopt(QByteArrayView regel, MessageService &messages, qint64 &teke
             deel = deel.first(static_cast<const char *>(nul) - deel.data());
     }
     quint32 crc = ~UpdateCRC32(0xFFFFFFFFu, deel, tekensom);
-    for (char c : regel.sliced(deel.size()))
-        tekensom += qint8(c);
+    tekensom += Bytesom(regel.sliced(deel.size()));
     const QByteArrayView veld = regel.sliced(data);
     if (veld.size() != UdpLayout::kControleveldBreedte)
         return false;
@@ -168,43 +164,21 @@ void TUdp::MaakRegelAf(QString &regel, int recordnummer, double &som, MessageSer
     som += double(tekens);
 }
 
-namespace {
-
-// Whether a byte below 32 stands in the line, eight bytes at a time: a byte
-// below 32 is one that borrows when 32 is taken from it while its own top
-// bit was clear.
-bool heeftStuurteken(QByteArrayView regel)
-{
-    constexpr quint64 k32 = 0x2020202020202020ull, kTop = 0x8080808080808080ull;
-    const char *p = regel.data();
-    qsizetype i = 0;
-    for (; regel.size() - i >= 8; i += 8) {
-        quint64 acht;
-        std::memcpy(&acht, p + i, sizeof acht);
-        if ((acht - k32) & ~acht & kTop)
-            return true;
-    }
-    for (; i < regel.size(); ++i)
-        if (static_cast<unsigned char>(p[i]) < 32)
-            return true;
-    return false;
-}
-
-} // namespace
-
 bool TUdp::MaakRegelAf(QByteArray &uit, qsizetype begin, double &som)
 {
     const QByteArrayView regel = QByteArrayView(uit).sliced(begin);
-    if (regel.size() > kMaxCrcLengte || heeftStuurteken(regel))
+    if (regel.size() > kMaxCrcLengte)
         return false;
     qint64 tekens = 0;
-    const quint32 crc = ~UpdateCRC32(0xFFFFFFFFu, regel, tekens);
+    bool stuurteken = false;
+    const quint32 crc = ~UpdateCRC32(0xFFFFFFFFu, regel, tekens, stuurteken);
+    if (stuurteken)
+        return false;
     const qsizetype einde = uit.size();
     uit.resize(einde + UdpLayout::kControleveldBreedte + 2);
     char *veld = uit.data() + einde;
     alsHex(crc, veld);
-    for (int i = 0; i < UdpLayout::kControleveldBreedte; ++i)
-        tekens += veld[i];
+    tekens += Bytesom(QByteArrayView(veld, UdpLayout::kControleveldBreedte));
     veld[UdpLayout::kControleveldBreedte] = '\r';
     veld[UdpLayout::kControleveldBreedte + 1] = '\n';
     som += double(tekens);

@@ -35,6 +35,51 @@ TEST(Crc32, KnownValues)
     }
 }
 
+// The eight-byte pass against the byte-by-byte CRC and sum: lengths around
+// the steps and around the 1024 bytes after which the lanes of the sum are
+// folded, bytes of FF (the largest a lane takes), and a control character
+// at the first, a middle and the last place.
+TEST(Crc32, OnePassAgreesWithByteByByte)
+{
+    QList<QByteArray> reeksen;
+    for (const int n : {0, 1, 7, 8, 9, 15, 16, 17, 1023, 1024, 1025, 1031, 2048, 2049, 3001}) {
+        reeksen << QByteArray(n, '\xff') << QByteArray(n, '\x80') << QByteArray(n, ' ');
+        QByteArray gemengd(n, Qt::Uninitialized);
+        for (int i = 0; i < n; ++i)
+            gemengd[i] = char(i % 3 == 0 ? 0x80 + (i * 37) % 128 : 0x20 + (i * 11) % 95);
+        reeksen << gemengd;
+        for (const int plaats : {0, n / 2, n - 1}) {
+            if (n == 0)
+                continue;
+            for (const char teken : {'\0', '\x1f'}) {
+                QByteArray metTeken = gemengd;
+                metTeken[plaats] = teken;
+                reeksen << metTeken;
+            }
+        }
+    }
+    for (const QByteArray &bytes : reeksen) {
+        SCOPED_TRACE(bytes.size());
+        quint32 crc = 0xFFFFFFFFu;
+        qint64 som = 0;
+        bool stuur = false;
+        for (char b : bytes) {
+            crc = UpdateCRC32(crc, quint8(b));
+            som += qint8(b);
+            stuur = stuur || quint8(b) < 32;
+        }
+        qint64 tekensom = 3;
+        EXPECT_EQ(UpdateCRC32(0xFFFFFFFFu, bytes, tekensom), crc);
+        EXPECT_EQ(tekensom, som + 3);
+        tekensom = 3;
+        bool stuurteken = !stuur;
+        EXPECT_EQ(UpdateCRC32(0xFFFFFFFFu, bytes, tekensom, stuurteken), crc);
+        EXPECT_EQ(tekensom, som + 3);
+        EXPECT_EQ(stuurteken, stuur);
+        EXPECT_EQ(Bytesom(bytes), som);
+    }
+}
+
 TEST(TUdpLijn, BerekenCRCWritesEightUpperCaseDigits)
 {
     RecordingMessages messages;
