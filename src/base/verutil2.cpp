@@ -23,13 +23,16 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The value of a text of digits (IsNumeriek holds), or no value when it is
-// above limit.
+// The value of a text of digits, or no value when it is above limit or a
+// character is no digit: the digits are checked as they are added up.
 std::optional<qint64> digitsValue(QStringView digits, qint64 limit)
 {
     qint64 value = 0;
     for (QChar c : digits) {
-        value = value * 10 + (c.unicode() - '0');
+        const unsigned digit = unsigned(c.unicode()) - u'0';
+        if (digit > 9)
+            return std::nullopt;
+        value = value * 10 + digit;
         if (value > limit)
             return std::nullopt;
     }
@@ -140,8 +143,8 @@ std::optional<int> StriktGetal(QStringView tekst)
         negative = tekst[i] == QLatin1Char('-');
         ++i;
     }
-    const QStringView digits = tekst.mid(i);
-    if (!IsNumeriek(digits))
+    const QStringView digits = tekst.sliced(i);
+    if (digits.isEmpty())
         return std::nullopt;
     const std::optional<qint64> value = digitsValue(digits, negative ? kMaxInt + 1 : kMaxInt);
     if (!value)

@@ -97,6 +97,14 @@ TEST(Verutil2, StriktGetalAllowsBlanksAndSignBeforeTheDigitsOnly)
         {"letter", "1a", std::nullopt},
         {"smallest", "-2147483648", std::numeric_limits<int>::min()},
         {"too large", "2147483648", std::nullopt},
+        {"too small", "-2147483649", std::nullopt},
+        {"too large, then a letter", "99999999999x", std::nullopt},
+        {"many leading zeros", "000000000000000000000012", 12},
+        {"blank after the sign", "- 3", std::nullopt},
+        {"two signs", "+-3", std::nullopt},
+        {"a digit of another script", QStringLiteral("1\u0663"), std::nullopt},
+        {"a character just below the digits", "1/", std::nullopt},
+        {"a character just above the digits", "1:", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
