@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -987,10 +988,20 @@ void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
     std::vector<Sleutel> sleutels;
     sleutels.reserve(regels.size());
     for (const Regelstuk &regel : regels) {
+        const char *begin = bytes + regel.begin;
         quint64 getal[2] = {0, 0};
-        for (qsizetype k = 0; k < 16; ++k) {
-            const quint8 c = k < regel.lengte ? rang[static_cast<unsigned char>(bytes[regel.begin + k])] : 0;
-            getal[k / 8] = getal[k / 8] << 8 | c;
+        if (regel.lengte >= 16) {
+            getal[0] = qFromBigEndian<quint64>(begin);
+            getal[1] = qFromBigEndian<quint64>(begin + 8);
+        }
+        // A byte below 128, the whole start of nearly every line, has its
+        // own value as its place (the characters of all other bytes lie
+        // above it): the numbers are the bytes as they stand.
+        if (regel.lengte < 16 || ((getal[0] | getal[1]) & 0x8080808080808080ULL) != 0) {
+            for (qsizetype k = 0; k < 16; ++k) {
+                const quint8 c = k < regel.lengte ? rang[static_cast<unsigned char>(begin[k])] : 0;
+                getal[k / 8] = getal[k / 8] << 8 | c;
+            }
         }
         sleutels.push_back({getal[0], getal[1], regel});
     }

@@ -103,8 +103,17 @@ UitslagBerekening::PlaatsSleutel::PlaatsSleutel(QStringView v, QStringView l, in
     lengtes = int(v.size() << 8 | l.size());
 }
 
+struct UitslagBerekening::PouleBronnen
+{
+    std::vector<BetaalDeelnemer> deelnemers;
+    PouleInvoer invoer; // the stakes, the entries and the names
+    Kosten kosten;
+};
+
 UitslagBerekening::UitslagBerekening(AppContext &context) : m_ctx(context), m_udp(context)
 {}
+
+UitslagBerekening::~UitslagBerekening() = default;
 
 QString UitslagBerekening::inProgrammamap(const QString &naam) const
 {
@@ -197,6 +206,7 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     bool gelezen = false;
     // What ended the computation, thrown once its report is written.
     std::exception_ptr fout;
+    m_pouleBronnen.reset();
     try {
         pijplijn(gelezen);
     } catch (const BerekeningGestopt &) {
@@ -216,6 +226,8 @@ void UitslagBerekening::BerekenUitslag(bool toon)
         }
     }
     status(QString());
+    // Read for this computation only.
+    m_pouleBronnen.reset();
 
     m_rapport = m_engineFouten + m_eigenFouten;
     try {
@@ -289,13 +301,23 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     const CalculatorClient::Methode methode{lossingen.integer(QStringLiteral("LossingsSoort")),
                                             lossingen.str(QStringLiteral("ZLU_KortsteAfstand"))};
 
-    // The level's totals and the empty work tables need no answer of the
-    // calculator: they are made while it works.
+    // The level's totals, the empty work tables and what the poules read of
+    // the tables need no answer of the calculator: they are made while it
+    // works, off the time the computation takes.
     bool getotaliseerd = false;
     auto totaliseer = [this, &getotaliseerd]() {
         status(QStringLiteral("Totaliseren aantallen ..."));
         m_udp.BerekenTotalen(m_niveau);
         maakWerktabellen();
+        if (HeeftPoules()) {
+            try {
+                m_pouleBronnen = leesPouleBronnen();
+            } catch (const KorvelError &) {
+                // Read again where the poules are computed, which stops
+                // there as it always did.
+                m_pouleBronnen.reset();
+            }
+        }
         getotaliseerd = true;
     };
     CalculatorClient client(m_ctx.launcher, m_ctx.hoofd.GetProgrammamap(), m_programmaBestanden);
@@ -633,19 +655,16 @@ void UitslagBerekening::BerekenPoules(std::vector<UitslagRij> &rijen)
     kop.losplaats = los ? lossingen.str(QStringLiteral("Losplaats")) : QString();
     kop.losdatum = los ? lossingen.str(QStringLiteral("Losdatum")) : QString();
 
-    const std::vector<BetaalDeelnemer> deelnemers = LeesDeelnemers(dm, m_niveau);
-    PouleInvoer invoer;
+    std::unique_ptr<PouleBronnen> bronnen = std::move(m_pouleBronnen);
+    if (!bronnen)
+        bronnen = leesPouleBronnen();
+    PouleInvoer &invoer = bronnen->invoer;
     invoer.vluchtcode = kop.vluchtcode;
     invoer.losplaats = kop.losplaats;
     invoer.losdatum = kop.losdatum;
     invoer.clubKop = kop.clubKop;
     for (int i = 1; i <= kAantalPoules; ++i)
         invoer.pouleTotaal[std::size_t(i)] = m_udp.GetPouleTotaal(i);
-    LeesPouleInleg(dm, m_niveau, invoer);
-    for (const BetaalDeelnemer &d : deelnemers)
-        if (d.heeftNiveau)
-            invoer.deelnames.insert(d.Lidnummer, d.p);
-    invoer.namen = LeesLedennamen(dm);
 
     status(QStringLiteral("Berekenen prijzen ..."));
     PouleBerekening poules(m_ctx.instellingen, m_ctx.msg);
@@ -664,12 +683,27 @@ void UitslagBerekening::BerekenPoules(std::vector<UitslagRij> &rijen)
     m_prijsverdelingRegels = MaakPrijsverdeling(verdeling, poules.Prijzen());
 
     status(QStringLiteral("Maken betaalstaat ..."));
-    const Kosten kosten = LaadKosten(dm, m_ctx.instellingen, los ? lossingen.integer(QStringLiteral("Vrachtgeld")) : 0);
     BetaalstaatInvoer staat;
     staat.kop = kop;
     staat.niveau = m_niveau;
-    staat.deelnemers = deelnemers;
-    m_betaalstaatRegels = MaakBetaalstaat(staat, kosten, poules.Prijzen());
+    staat.deelnemers = std::move(bronnen->deelnemers);
+    m_betaalstaatRegels = MaakBetaalstaat(staat, bronnen->kosten, poules.Prijzen());
+}
+
+std::unique_ptr<UitslagBerekening::PouleBronnen> UitslagBerekening::leesPouleBronnen()
+{
+    TDM &dm = m_ctx.dm;
+    auto bronnen = std::make_unique<PouleBronnen>();
+    bronnen->deelnemers = LeesDeelnemers(dm, m_niveau);
+    LeesPouleInleg(dm, m_niveau, bronnen->invoer);
+    for (const BetaalDeelnemer &d : bronnen->deelnemers)
+        if (d.heeftNiveau)
+            bronnen->invoer.deelnames.insert(d.Lidnummer, d.p);
+    bronnen->invoer.namen = LeesLedennamen(dm);
+    Table &lossingen = dm.tbLossingen;
+    const bool los = !m_vluchtcode.isEmpty() && lossingen.findKey({m_vluchtcode});
+    bronnen->kosten = LaadKosten(dm, m_ctx.instellingen, los ? lossingen.integer(QStringLiteral("Vrachtgeld")) : 0);
+    return bronnen;
 }
 
 void UitslagBerekening::schrijfRijen(const std::vector<UitslagRij> &rijen)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 struct AppContext;
@@ -30,6 +31,7 @@ class UitslagBerekening
 {
 public:
     explicit UitslagBerekening(AppContext &context);
+    ~UitslagBerekening();
     UitslagBerekening(const UitslagBerekening &) = delete;
     UitslagBerekening &operator=(const UitslagBerekening &) = delete;
 
@@ -144,6 +146,10 @@ private:
     void BerekenPunten(std::vector<UitslagRij> &rijen, bool bestanden);
     // The poules, the prize distribution and the payment statement.
     void BerekenPoules(std::vector<UitslagRij> &rijen);
+    // What the poules and the payment statement read of the tables: the
+    // flight's participants, the stakes, the members' names and the costs.
+    struct PouleBronnen;
+    std::unique_ptr<PouleBronnen> leesPouleBronnen();
     void schrijfRijen(const std::vector<UitslagRij> &rijen);
     // A line of the report for a message: its line breaks become blanks.
     void rapporteer(const QString &melding);
@@ -198,6 +204,9 @@ private:
     };
     QHash<PlaatsSleutel, int> m_plaatsCijfers;
     QHash<QString, int> m_prijzenPerLid;
+    // The poules' tables, read while the calculator worked; none when not
+    // read then or when used.
+    std::unique_ptr<PouleBronnen> m_pouleBronnen;
 
     QStringList m_engineFouten; // the ranking's own report lines
     QStringList m_eigenFouten;  // the lines of the steps around it
