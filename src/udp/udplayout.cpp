@@ -580,16 +580,22 @@ void zetVeld(Teken *regel, const Veld &veld, qsizetype n, Kopieer kopieer)
     }
 }
 
-// Copies n bytes with line breaks made spaces, in one pass; returns the
-// bits of all of them together, which tell whether a byte above 7F went in.
+// Copies n bytes with line breaks made spaces; returns the bits of all of
+// them together, which tell whether a byte above 7F went in.
 unsigned char kopieerRegelbytes(const char *van, qsizetype n, char *naar)
 {
-    unsigned char alle = 0;
+    // The bytes go as they are, without a test each: c + 60h keeps its top
+    // bit for every byte from 20h to 7Fh, so the bits gathered by and tell
+    // whether a byte below 20h (a line break among them) needs a second look.
+    unsigned char alle = 0, vanaf20 = 0x80;
     for (qsizetype i = 0; i < n; ++i) {
-        const char c = van[i];
-        alle |= static_cast<unsigned char>(c);
-        naar[i] = c == '\r' || c == '\n' ? ' ' : c;
+        const auto c = static_cast<unsigned char>(van[i]);
+        alle |= c;
+        vanaf20 &= static_cast<unsigned char>(c + 0x60);
+        naar[i] = static_cast<char>(c);
     }
+    if (!vanaf20)
+        zonderRegelovergang(naar, n);
     return alle;
 }
 
