@@ -7,19 +7,11 @@
 
 namespace UdpLayout {
 
+using namespace Intern;
+
 namespace {
 
 using V = Vulling;
-
-// A line break inside a field would split the record in two: it becomes a
-// blank.
-template <typename Teken>
-void zonderRegelovergang(Teken *tekst, qsizetype n)
-{
-    for (qsizetype i = 0; i < n; ++i)
-        if (tekst[i] == Teken('\r') || tekst[i] == Teken('\n'))
-            tekst[i] = Teken(' ');
-}
 
 // Appends fields one after the other, so that every field starts where the
 // previous one ended and the table holds widths only.
@@ -562,55 +554,10 @@ QString Leeg(const Record &record)
     return Maak(record, {});
 }
 
-namespace {
-
-// Puts n characters into the field's columns, filled or cut as Vul does;
-// kopieer writes them at the place it is given, line breaks made spaces.
-template <typename Teken, typename Kopieer>
-void zetVeld(Teken *regel, const Veld &veld, qsizetype n, Kopieer kopieer)
-{
-    Teken *uit = regel + veld.positie - 1;
-    const qsizetype vul = veld.breedte - n;
-    if (veld.vulling == Vulling::Getal) {
-        std::fill_n(uit, vul, Teken('0'));
-        kopieer(uit + vul);
-    } else {
-        kopieer(uit);
-        std::fill_n(uit + n, vul, Teken(veld.vulling == Vulling::Tekst ? ' ' : '0'));
-    }
-}
-
-// Copies n bytes with line breaks made spaces; returns the bits of all of
-// them together, which tell whether a byte above 7F went in.
-unsigned char kopieerRegelbytes(const char *van, qsizetype n, char *naar)
-{
-    // The bytes go as they are, without a test each: c + 60h keeps its top
-    // bit for every byte from 20h to 7Fh, so the bits gathered by and tell
-    // whether a byte below 20h (a line break among them) needs a second look.
-    unsigned char alle = 0, vanaf20 = 0x80;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(van[i]);
-        alle |= c;
-        vanaf20 &= static_cast<unsigned char>(c + 0x60);
-        naar[i] = static_cast<char>(c);
-    }
-    if (!vanaf20)
-        zonderRegelovergang(naar, n);
-    return alle;
-}
-
-[[noreturn]] void teKort(const Veld &veld)
+[[noreturn]] void Intern::teKort(const Veld &veld)
 {
     throw KorvelError(QStringLiteral("Programmafout: regel te kort voor veld %1").arg(veld.naam));
 }
-
-inline void controleerVeld(qsizetype lengte, const Veld &veld)
-{
-    if (veld.breedte <= 0 || lengte < veld.einde()) [[unlikely]]
-        teKort(veld);
-}
-
-} // namespace
 
 void Zet(QString &regel, const Veld &veld, QStringView waarde)
 {
@@ -647,17 +594,6 @@ void Zet(char *regel, qsizetype lengte, const Veld &veld, QStringView waarde)
 void Zet(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView ascii)
 {
     ZetUtf8(regel, lengte, veld, ascii);
-}
-
-bool ZetUtf8(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView utf8)
-{
-    controleerVeld(lengte, veld);
-    // Only the bytes that go in are looked at: when they are ASCII, they are
-    // the first characters of the decoded text, all that Zet would put in.
-    const qsizetype n = std::min<qsizetype>(utf8.size(), veld.breedte);
-    unsigned char alle = 0;
-    zetVeld(regel, veld, n, [&](char *naar) { alle = kopieerRegelbytes(utf8.data(), n, naar); });
-    return alle < 0x80;
 }
 
 QString Controleveld(const QString &regel)
