@@ -739,21 +739,35 @@ public:
     double number(int field) const;
 
 private:
-    // The column of a fetched field in the statement's rows; throws for one
-    // that is not fetched or when the walk stands on no row. Every read of a
-    // field passes here: the check is inline, the error not.
-    int column(int field) const
+    // Per field, what a read can take straight from the stored value: the
+    // bytes of a text, the digits of a whole number, the number of either
+    // kind of whole number.
+    enum class Kind : quint8 { Text, WholeNumber, Logical, Other };
+    static Kind kindOf(FieldType type);
+    // A data field's column in the statement's rows (-1 when it is not
+    // fetched) and its kind, side by side: a read looks up both at once.
+    struct Fetched
     {
-        if (!m_onRow || field < 0 || field >= m_column.size() || m_column[field] < 0)
+        int column;
+        Kind kind;
+    };
+    // The column and kind of a fetched field; throws for one that is not
+    // fetched or when the walk stands on no row. Every read of a field
+    // passes here: the check is inline, the error not.
+    Fetched fetched(int field) const
+    {
+        // One unsigned comparison stands for field < 0 and field >= size.
+        if (!m_onRow || size_t(field) >= size_t(m_fetched.size()) || m_fetched[field].column < 0) [[unlikely]]
             refuseField(field);
-        return m_column[field];
+        return m_fetched[field];
     }
+    int column(int field) const { return fetched(field).column; }
     [[noreturn]] void refuseField(int field) const;
     QVariant value(int field) const;
     void bind(const QVariantList &start, const QVariantList &end);
 
     Table &m_table;
-    QVarLengthArray<int, 64> m_column; // per data field its column, or -1
+    QVarLengthArray<Fetched, 64> m_fetched; // per data field
     QString m_sql;
     quint64 m_route = 0; // the way the table reached its file when the statement was made
     sqlite3_stmt *m_statement = nullptr;
@@ -762,11 +776,6 @@ private:
     QByteArray m_bound;                                 // the texts bound to the statement
     mutable QList<QString> m_texts;                     // per field, the room its text is made in
     mutable std::vector<std::array<char, 24>> m_digits; // per field, the room of a number's digits
-    // Per field, what a read can take straight from the stored value: the
-    // bytes of a text, the digits of a whole number, the number of either
-    // kind of whole number.
-    enum class Kind : quint8 { Text, WholeNumber, Logical, Other };
-    QList<Kind> m_kinds;
     bool m_atEnd = false;
     bool m_onRow = false;
 };

@@ -1,8 +1,9 @@
 // Walking the rows of a table by position, without a row of values.
 #include "base/tableintern.h"
 
+#include "base/cp1252.h"
+
 #include <charconv>
-#include <cstring>
 
 using namespace TableIntern;
 
@@ -15,6 +16,15 @@ QByteArrayView digitsOf(qint64 n, std::array<char, 24> &room)
 }
 
 } // namespace
+
+RowReader::Kind RowReader::kindOf(FieldType type)
+{
+    if (isTextType(type))
+        return Kind::Text;
+    if (type == FieldType::SmallInt || type == FieldType::Integer)
+        return Kind::WholeNumber;
+    return type == FieldType::Logical ? Kind::Logical : Kind::Other;
+}
 
 RowReader::RowReader(Table &table) : RowReader(table, ~quint64(0))
 {}
@@ -47,12 +57,12 @@ RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, co
     m_startCount = start.size();
     m_endCount = end.size();
     // Only the fields asked for are fetched, each in a column of its own.
-    m_column.resize(table.m_dataFieldCount);
+    m_fetched.resize(table.m_dataFieldCount);
     QString columns;
     int n = 0;
     for (int i = 0; i < table.m_dataFieldCount; ++i) {
         const bool asked = fields == ~quint64(0) || (i < 64 && (fields >> i) & 1);
-        m_column[i] = asked ? n++ : -1;
+        m_fetched[i] = {asked ? n++ : -1, kindOf(table.m_fields[i].type)};
         if (asked)
             columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + quoted(table.m_fields[i].name);
     }
@@ -64,14 +74,6 @@ RowReader::RowReader(Table &table, quint64 fields, const QVariantList &start, co
     m_route = table.m_route;
     m_texts.resize(table.m_dataFieldCount);
     m_digits.resize(table.m_dataFieldCount);
-    m_kinds.resize(table.m_dataFieldCount);
-    for (int i = 0; i < table.m_dataFieldCount; ++i) {
-        const FieldType type = table.m_fields[i].type;
-        m_kinds[i] = isTextType(type)                                            ? Kind::Text
-                     : type == FieldType::SmallInt || type == FieldType::Integer ? Kind::WholeNumber
-                     : type == FieldType::Logical                                ? Kind::Logical
-                                                                                 : Kind::Other;
-    }
     try {
         bind(start, end);
     } catch (...) {
@@ -149,21 +151,20 @@ QVariant RowReader::value(int field) const
 bool RowReader::isNull(int field) const
 {
     // As Field has it: an empty text is null too.
-    sqlite3_value *stored = sqlite3_column_value(m_statement, column(field));
+    const Fetched f = fetched(field);
+    sqlite3_value *stored = sqlite3_column_value(m_statement, f.column);
     const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL)
         return true;
-    return m_kinds[field] == Kind::Text && (storage == SQLITE_TEXT || storage == SQLITE_BLOB) &&
-           sqlite3_value_bytes(stored) == 0;
+    return f.kind == Kind::Text && (storage == SQLITE_TEXT || storage == SQLITE_BLOB) && sqlite3_value_bytes(stored) == 0;
 }
 
 QStringView RowReader::text(int field) const
 {
-    const int c = column(field);
-    QString &room = m_texts[field];
     // The field's kind from the reader's own list: the table's field list
     // is not const here, and each look into it would check for sharing.
-    const Kind kind = m_kinds[field];
+    const auto [c, kind] = fetched(field);
+    QString &room = m_texts[field];
     if (kind == Kind::Text) {
         // A text field holds text or null: its bytes are read straight, plain
         // ASCII unit by unit while they are copied.
@@ -205,18 +206,19 @@ bool RowReader::utf8Text(int field, QByteArrayView &bytes) const
 {
     // One call for the column, then its value read directly: the walk is
     // on this connection's thread alone, as every use of the connection is.
-    sqlite3_value *value = sqlite3_column_value(m_statement, column(field));
+    const Fetched f = fetched(field);
+    sqlite3_value *value = sqlite3_column_value(m_statement, f.column);
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         bytes = {};
         return true;
     case SQLITE_INTEGER:
-        if (m_kinds[field] != Kind::WholeNumber)
+        if (f.kind != Kind::WholeNumber)
             return false;
         bytes = digitsOf(sqlite3_value_int64(value), m_digits[field]);
         return true;
     case SQLITE_TEXT:
-        if (m_kinds[field] != Kind::Text)
+        if (f.kind != Kind::Text)
             return false;
         bytes = QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
         return true;
@@ -227,31 +229,17 @@ bool RowReader::utf8Text(int field, QByteArrayView &bytes) const
 
 bool RowReader::asciiText(int field, QByteArrayView &bytes) const
 {
-    if (!utf8Text(field, bytes))
-        return false;
-    // Eight bytes at a time, all bits above 7F gathered.
-    const char *data = bytes.data();
-    const qsizetype size = bytes.size();
-    quint64 all = 0;
-    qsizetype i = 0;
-    for (; size - i >= 8; i += 8) {
-        quint64 eight;
-        std::memcpy(&eight, data + i, sizeof eight);
-        all |= eight;
-    }
-    for (; i < size; ++i)
-        all |= static_cast<unsigned char>(data[i]);
-    return !(all & 0x8080808080808080ull);
+    return utf8Text(field, bytes) && isAscii(bytes);
 }
 
 int RowReader::integer(int field) const
 {
     // The column's value once, read directly, as utf8Text reads it.
-    sqlite3_value *stored = sqlite3_column_value(m_statement, column(field));
+    const auto [c, kind] = fetched(field);
+    sqlite3_value *stored = sqlite3_column_value(m_statement, c);
     const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL)
         return 0;
-    const Kind kind = m_kinds[field];
     if (storage == SQLITE_INTEGER && (kind == Kind::WholeNumber || kind == Kind::Logical))
         return int(sqlite3_value_int64(stored));
     const FieldDef &def = std::as_const(m_table.m_fields)[field];

@@ -7,19 +7,11 @@
 
 namespace UdpLayout {
 
+using namespace Intern;
+
 namespace {
 
 using V = Vulling;
-
-// A line break inside a field would split the record in two: it becomes a
-// blank.
-template <typename Teken>
-void zonderRegelovergang(Teken *tekst, qsizetype n)
-{
-    for (qsizetype i = 0; i < n; ++i)
-        if (tekst[i] == Teken('\r') || tekst[i] == Teken('\n'))
-            tekst[i] = Teken(' ');
-}
 
 // Appends fields one after the other, so that every field starts where the
 // previous one ended and the table holds widths only.
@@ -562,49 +554,10 @@ QString Leeg(const Record &record)
     return Maak(record, {});
 }
 
-namespace {
-
-// Puts n characters into the field's columns, filled or cut as Vul does;
-// kopieer writes them at the place it is given, line breaks made spaces.
-template <typename Teken, typename Kopieer>
-void zetVeld(Teken *regel, const Veld &veld, qsizetype n, Kopieer kopieer)
-{
-    Teken *uit = regel + veld.positie - 1;
-    const qsizetype vul = veld.breedte - n;
-    if (veld.vulling == Vulling::Getal) {
-        std::fill_n(uit, vul, Teken('0'));
-        kopieer(uit + vul);
-    } else {
-        kopieer(uit);
-        std::fill_n(uit + n, vul, Teken(veld.vulling == Vulling::Tekst ? ' ' : '0'));
-    }
-}
-
-// Copies n bytes with line breaks made spaces, in one pass; returns the
-// bits of all of them together, which tell whether a byte above 7F went in.
-unsigned char kopieerRegelbytes(const char *van, qsizetype n, char *naar)
-{
-    unsigned char alle = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = van[i];
-        alle |= static_cast<unsigned char>(c);
-        naar[i] = c == '\r' || c == '\n' ? ' ' : c;
-    }
-    return alle;
-}
-
-[[noreturn]] void teKort(const Veld &veld)
+[[noreturn]] void Intern::teKort(const Veld &veld)
 {
     throw KorvelError(QStringLiteral("Programmafout: regel te kort voor veld %1").arg(veld.naam));
 }
-
-inline void controleerVeld(qsizetype lengte, const Veld &veld)
-{
-    if (veld.breedte <= 0 || lengte < veld.einde()) [[unlikely]]
-        teKort(veld);
-}
-
-} // namespace
 
 void Zet(QString &regel, const Veld &veld, QStringView waarde)
 {
@@ -641,17 +594,6 @@ void Zet(char *regel, qsizetype lengte, const Veld &veld, QStringView waarde)
 void Zet(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView ascii)
 {
     ZetUtf8(regel, lengte, veld, ascii);
-}
-
-bool ZetUtf8(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView utf8)
-{
-    controleerVeld(lengte, veld);
-    // Only the bytes that go in are looked at: when they are ASCII, they are
-    // the first characters of the decoded text, all that Zet would put in.
-    const qsizetype n = std::min<qsizetype>(utf8.size(), veld.breedte);
-    unsigned char alle = 0;
-    zetVeld(regel, veld, n, [&](char *naar) { alle = kopieerRegelbytes(utf8.data(), n, naar); });
-    return alle < 0x80;
 }
 
 QString Controleveld(const QString &regel)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+
 // The record layouts of the UDP clock-data files as this program writes them,
 // each written once as a table of fields. Knip cuts a line by a table, Maak
 // builds the data part of a line from values, each padded or cut to its
@@ -141,12 +143,84 @@ void Zet(char *regel, qsizetype lengte, const Veld &veld, QStringView waarde);
 void Zet(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView ascii);
 // The same for a text's UTF-8 bytes, when those that go into the field are
 // ASCII; false when one of them is not, the field's columns then undefined:
-// the caller puts the decoded text in with Zet.
-bool ZetUtf8(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView utf8);
+// the caller puts the decoded text in with Zet. Inline (below): the flight
+// file's writer puts nearly every field of every line through it.
+inline bool ZetUtf8(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView utf8);
 
 // The last 8 characters of a line, and what stands before them; a line of 8
 // characters or fewer has an empty data part.
 QString Controleveld(const QString &regel);
 QString Datadeel(const QString &regel);
+
+// ---- What the setters share; not for other code.
+namespace Intern {
+
+// A line break inside a field would split the record in two: it becomes a
+// blank.
+template <typename Teken>
+void zonderRegelovergang(Teken *tekst, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (tekst[i] == Teken('\r') || tekst[i] == Teken('\n'))
+            tekst[i] = Teken(' ');
+}
+
+// Puts n characters into the field's columns, filled or cut as Vul does;
+// kopieer writes them at the place it is given, line breaks made spaces.
+template <typename Teken, typename Kopieer>
+void zetVeld(Teken *regel, const Veld &veld, qsizetype n, Kopieer kopieer)
+{
+    Teken *uit = regel + veld.positie - 1;
+    const qsizetype vul = veld.breedte - n;
+    if (veld.vulling == Vulling::Getal) {
+        std::fill_n(uit, vul, Teken('0'));
+        kopieer(uit + vul);
+    } else {
+        kopieer(uit);
+        std::fill_n(uit + n, vul, Teken(veld.vulling == Vulling::Tekst ? ' ' : '0'));
+    }
+}
+
+// Copies n bytes with line breaks made spaces; returns the bits of all of
+// them together, which tell whether a byte above 7F went in.
+inline unsigned char kopieerRegelbytes(const char *van, qsizetype n, char *naar)
+{
+    // The bytes go as they are, without a test each: c + 60h keeps its top
+    // bit for every byte from 20h to 7Fh, so the bits gathered by and tell
+    // whether a byte below 20h (a line break among them) needs a second look.
+    unsigned char alle = 0, vanaf20 = 0x80;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(van[i]);
+        alle |= c;
+        vanaf20 &= static_cast<unsigned char>(c + 0x60);
+        naar[i] = static_cast<char>(c);
+    }
+    if (!vanaf20)
+        zonderRegelovergang(naar, n);
+    return alle;
+}
+
+// Throws KorvelError: the field does not lie within the line (a fault in
+// the calling code).
+[[noreturn]] void teKort(const Veld &veld);
+
+inline void controleerVeld(qsizetype lengte, const Veld &veld)
+{
+    if (veld.breedte <= 0 || lengte < veld.einde()) [[unlikely]]
+        teKort(veld);
+}
+
+} // namespace Intern
+
+inline bool ZetUtf8(char *regel, qsizetype lengte, const Veld &veld, QByteArrayView utf8)
+{
+    Intern::controleerVeld(lengte, veld);
+    // Only the bytes that go in are looked at: when they are ASCII, they are
+    // the first characters of the decoded text, all that Zet would put in.
+    const qsizetype n = std::min<qsizetype>(utf8.size(), veld.breedte);
+    unsigned char alle = 0;
+    Intern::zetVeld(regel, veld, n, [&](char *naar) { alle = Intern::kopieerRegelbytes(utf8.data(), n, naar); });
+    return alle < 0x80;
+}
 
 } // namespace UdpLayout

@@ -377,6 +377,24 @@ void zetCijferOfNul(Regel &regel, const RowReader &rij, const Uitvoer &u)
     regel.zetAscii(*u.veld, getal ? ascii : QByteArrayView("0"));
 }
 
+// True when the text is exactly that many zeros; compared in place, as it
+// is for every pigeon.
+bool alleenNullen(QByteArrayView tekst, qsizetype aantal)
+{
+    return tekst.size() == aantal && std::all_of(tekst.begin(), tekst.end(), [](char c) { return c == '0'; });
+}
+
+// A field of the row as UTF-8 bytes: as stored, or made in room from its
+// text where the row holds it as another kind.
+QByteArrayView utf8Van(const RowReader &rij, int veld, QByteArray &room)
+{
+    QByteArrayView utf8;
+    if (rij.utf8Text(veld, utf8))
+        return utf8;
+    room = rij.text(veld).toUtf8();
+    return room;
+}
+
 void kopieer(Regel &regel, const RowReader &rij, const QList<Uitvoer> &velden)
 {
     // Plain ASCII goes from the stored bytes into the line, looked at while
@@ -709,17 +727,20 @@ struct Duifvelden
 
 // Moves a detail walk past the rows before the participant; true while it
 // stands on one of his rows.
-bool bijDeelnemer(RowReader &rij, int sleutel, QStringView lidnummer)
+bool bijDeelnemer(RowReader &rij, int sleutel, const VasteTekst &lidnummer)
 {
-    // The row's key against the number: below, equal or above zero.
+    // The row's key against the number: below, equal or above zero. Against
+    // a number of plain ASCII the key's UTF-8 bytes order as its UTF-16 units
+    // do (a byte or unit beyond ASCII is above every ASCII one).
     const auto vergelijk = [&] {
-        QByteArrayView ascii;
-        return rij.asciiText(sleutel, ascii) ? -lidnummer.compare(QLatin1StringView(ascii))
-                                             : rij.text(sleutel).compare(lidnummer);
+        QByteArrayView utf8;
+        return lidnummer.ascii && rij.utf8Text(sleutel, utf8) ? utf8.compare(*lidnummer.ascii)
+                                                              : rij.text(sleutel).compare(lidnummer.tekst);
     };
-    while (!rij.atEnd() && vergelijk() < 0)
+    int verschil = 0;
+    while (!rij.atEnd() && (verschil = vergelijk()) < 0)
         rij.next();
-    return !rij.atEnd() && vergelijk() == 0;
+    return !rij.atEnd() && verschil == 0;
 }
 
 } // namespace
@@ -738,7 +759,7 @@ public:
         : m_udp(udp), m_deelnemer(udp.m_dm.tbUDP1, udp.m_dm.tbLeden), m_niveau(udp.m_dm.tbUDP2),
           m_klok(udp.m_dm.tbUDP3), m_duif(udp.m_dm.tbUDP4), m_eigen(udp.m_hoofd.GetVerenigingsnummer()),
           m_grens(meeGrens(vluchtcode)), m_jongeDuiven(isJongeDuivenvlucht(vluchtcode)),
-          m_losjaar2(udp.m_dm.tbLossingen.str(QStringLiteral("LosJaar")).right(2)),
+          m_losjaar2(udp.m_dm.tbLossingen.str(QStringLiteral("LosJaar")).right(2).toUtf8()),
           m_entingen(udp.m_dm.tbHoklijsten, m_eigen), m_leden(udp.m_dm, m_deelnemer.lidVelden()),
           m_rij1(udp.m_dm.tbUDP1), m_rij2(udp.m_dm.tbUDP2), m_rij3(udp.m_dm.tbUDP3), m_rij4(udp.m_dm.tbUDP4)
     {}
@@ -750,7 +771,7 @@ public:
         m_rij4.next();
         while (m_rij1.next()) {
             const QString lidnummer = m_rij1.text(m_deelnemer.lidnummer).toString();
-            const Deelnemer d{lidnummer, Lidnummer::Uit(lidnummer),
+            const Deelnemer d{VasteTekst(lidnummer), Lidnummer::Uit(lidnummer),
                               VasteTekst(m_rij1.text(m_deelnemer.inkorfcentrum).toString()),
                               m_rij1.text(m_deelnemer.naam).toString(), m_rij1.integer(m_deelnemer.mee)};
             deelnemerRegel(d);
@@ -766,7 +787,7 @@ public:
 private:
     struct Deelnemer
     {
-        QString lidnummer;
+        VasteTekst lidnummer;
         Lidnummer lid;
         VasteTekst inkorfcentrum;
         QString naam;
@@ -809,7 +830,7 @@ private:
             if (!IsHexCode8(ZonderSlotspaties(ll)))
                 regel.zet(*v.llNaam.veld, ll);
         } else {
-            m_udp.m_msg.showMessage(d.lidnummer +
+            m_udp.m_msg.showMessage(d.lidnummer.tekst +
                                     QStringLiteral(": Lidnummer niet bekend in ledenbestand verenigingsprogramma"));
         }
         m_udp.voegRegelToe(regel.begin(), m_udp.m_controle[1]);
@@ -826,7 +847,7 @@ private:
         regel.zetAscii(
             *v.vMee, QByteArrayView(mee, std::snprintf(mee, sizeof mee, "%d", qMin(TekstNaarGetal(meeTekst), m_grens))));
         if (m_rij2.integer(v.mee) > d.mee) {
-            m_udp.m_msg.ask(QStringLiteral("Lidnummer: ") + d.lidnummer +
+            m_udp.m_msg.ask(QStringLiteral("Lidnummer: ") + d.lidnummer.tekst +
                                 QStringLiteral("\n\nHet aantal gezette duiven voor niveau ") +
                                 m_rij2.text(v.niveau).toString() + QStringLiteral(" is: ") + meeTekst +
                                 QStringLiteral("\n\nHet aantal ingekorde duiven is echter maar: ") +
@@ -852,10 +873,11 @@ private:
         const Duifvelden &v = m_duif;
         Regel regel = detailRegel(v, m_rij4, d);
         zetCijferOfNul(regel, m_rij4, v.gewijzigd);
-        // Read after the fields above, whose reading may make the field's
-        // text anew.
-        const QStringView ringJaar = m_rij4.text(v.ringJaar);
-        const QStringView ringNummer = m_rij4.text(v.ringNummer);
+        // Only compared, so taken as bytes; made text where a line or a
+        // message needs them.
+        QByteArray ruimteJaar, ruimteNummer;
+        const QByteArrayView ringJaar = utf8Van(m_rij4, v.ringJaar, ruimteJaar);
+        const QByteArrayView ringNummer = utf8Van(m_rij4, v.ringNummer, ruimteNummer);
         // An old pigeon's arrival does not count in a young pigeons' flight.
         if (m_jongeDuiven && ringJaar != m_losjaar2) {
             regel.zetAscii(*v.vDag, "0000");
@@ -869,8 +891,8 @@ private:
             m_entingen.Ongewijzigd(d.lid.vernr, zonderSlotspaties(datum).size()))
             regel.zetAscii(*v.enting.veld, datum);
         else
-            regel.zet(*v.enting.veld,
-                      m_entingen.Datum(d.lid.vernr, d.lid.lidnr, m_rij4.text(v.enting.tabelveld), ringJaar, ringNummer));
+            regel.zet(*v.enting.veld, m_entingen.Datum(d.lid.vernr, d.lid.lidnr, m_rij4.text(v.enting.tabelveld),
+                                                       m_rij4.text(v.ringJaar), m_rij4.text(v.ringNummer)));
         m_udp.voegRegelToe(regel.begin(), m_udp.m_controle[4]);
         m_udp.m_inkorfcontrole += Tekensom(
             QByteArrayView(m_udp.m_uit).sliced(regel.begin(), UdpLayout::kInkorfcontroleLengte));
@@ -883,22 +905,21 @@ private:
 
     // A ring number or year that cannot be a pigeon's goes into the error
     // list, which keeps the file from leaving the club.
-    void meldOngeldigeRing(const Deelnemer &d, QStringView ringJaar, QStringView ringNummer)
+    void meldOngeldigeRing(const Deelnemer &d, QByteArrayView ringJaarUtf8, QByteArrayView ringNummerUtf8)
     {
-        const bool ringFout = ringNummer == QLatin1String("0000000") || ringNummer.isEmpty();
-        if (!ringFout && ringJaar != QLatin1String("00"))
+        const bool ringFout = ringNummerUtf8.isEmpty() || alleenNullen(ringNummerUtf8, 7);
+        if (!ringFout && !alleenNullen(ringJaarUtf8, 2))
             return;
+        const QString ringJaar = QString::fromUtf8(ringJaarUtf8), ringNummer = QString::fromUtf8(ringNummerUtf8);
         QStringList &fouten = m_udp.m_foutLijst2;
         if (fouten.isEmpty())
             fouten << kKopFoutLst2 << QString();
         if (ringFout)
             fouten.append(d.lid.Weergave() + QStringLiteral("   ") + d.naam + QLatin1Char(' ') + getekende() +
-                          QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar.toString() + QLatin1Char('-') +
-                          ringNummer.toString());
+                          QStringLiteral("e getekende ongeldig ringnummer: ") + ringJaar + QLatin1Char('-') + ringNummer);
         else
             fouten.append(d.lid.Weergave() + QLatin1Char(' ') + getekende() +
-                          QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar.toString() + QLatin1Char('-') +
-                          ringNummer.toString());
+                          QStringLiteral("e getekende ongeldig ringjaar: ") + ringJaar + QLatin1Char('-') + ringNummer);
     }
 
     TUdp &m_udp;
@@ -909,7 +930,7 @@ private:
     const QString m_eigen;
     const int m_grens;
     const bool m_jongeDuiven;
-    const QString m_losjaar2;
+    const QByteArray m_losjaar2; // as UTF-8, as ring years are compared
     Entingen m_entingen;
     LidZoeker m_leden;
     RowReader m_rij1, m_rij2, m_rij3, m_rij4;

@@ -199,7 +199,7 @@ TEST(UdpLayout, ZetFromBytesFillsAsFromAString)
 TEST(UdpLayout, ZetUtf8FillsAsTheTextOrRefuses)
 {
     for (const Vulling vulling : {Vulling::Tekst, Vulling::Getal, Vulling::NullenAchter})
-        for (const char *waarde : {"", "12", "abcdef", "abcdefgé", "abcdé", "é", "a\r\nb"}) {
+        for (const char *waarde : {"", "12", "abcdef", "abcdefgé", "abcdé", "é", "a\r\nb", "a\tb\x1f", "\n~"}) {
             SCOPED_TRACE(std::string(waarde) + ' ' + std::to_string(int(vulling)));
             const Veld veld{QStringLiteral("V"), 3, 6, vulling, QString()};
             QByteArray alsTekst(10, 'x'), alsBytes = alsTekst;
