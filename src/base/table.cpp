@@ -25,9 +25,7 @@ QString withExtension(const QString &fileName)
 // type's range.
 void requireInRange(const FieldDef &f, qlonglong v)
 {
-    const qlonglong lo = f.type == FieldType::SmallInt ? -32768 : -2147483648LL;
-    const qlonglong hi = f.type == FieldType::SmallInt ? 32767 : 2147483647LL;
-    if (v < lo || v > hi)
+    if (!inWholeNumberRange(f.type, v))
         throw TableError(QStringLiteral("Waarde %1 valt buiten het bereik van veld %2.").arg(QString::number(v), f.name));
 }
 
@@ -292,11 +290,7 @@ void Table::setFieldText(int index, const QString &text)
         setFieldValue(index, text);
         return;
     }
-    QStringView v(text);
-    if (f.size > 0 && v.size() > f.size)
-        v.truncate(wholeCharsLength(v, f.size));
-    while (!v.isEmpty() && v.back() == QLatin1Char(' '))
-        v.chop(1);
+    const QStringView v = keptText(text, f.size);
     if (m_lineTextOnly) {
         const QString refusal = lineTextRefusal(f.name, v);
         if (!refusal.isEmpty())

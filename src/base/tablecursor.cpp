@@ -565,12 +565,8 @@ bool Table::bindKey(sqlite3_stmt *statement, std::span<const RowValue> key, char
             }
             if (v.kind != Kind::Text)
                 return false;
-            // As the field keeps it: cut to its size, trailing blanks gone.
-            QStringView t = v.text;
-            if (f.type == FieldType::Text && f.size > 0 && t.size() > f.size)
-                t.truncate(wholeCharsLength(t, f.size));
-            while (!t.isEmpty() && t.back() == QLatin1Char(' '))
-                t.chop(1);
+            // As the field keeps it: a memo's size does not cut it.
+            const QStringView t = keptText(v.text, f.type == FieldType::Text ? f.size : 0);
             char *end = toUtf8(t, out);
             sqlite3_bind_text(statement, position, out, int(end - out), SQLITE_STATIC);
             out = end;

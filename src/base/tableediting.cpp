@@ -481,11 +481,7 @@ QStringView keptTextAt(std::span<const RowValue> values, const QList<FieldDef> &
 // takes any number (stored as 1 or 0), the integer fields their range.
 bool numberFits(const FieldDef &f, qlonglong v)
 {
-    if (f.type == FieldType::Logical)
-        return true;
-    if (f.type == FieldType::SmallInt)
-        return v >= -32768 && v <= 32767;
-    return f.type == FieldType::Integer && v >= -2147483648LL && v <= 2147483647LL;
+    return f.type == FieldType::Logical || inWholeNumberRange(f.type, v);
 }
 
 } // namespace

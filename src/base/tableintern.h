@@ -54,6 +54,15 @@ inline QStringView keptText(QStringView text, int size)
     return withoutTrailingBlanks(text);
 }
 
+// Whether a whole number lies within the range of a whole-number field
+// (SmallInt or Integer); false for a field of another type.
+inline bool inWholeNumberRange(FieldType t, qlonglong v)
+{
+    if (t == FieldType::SmallInt)
+        return v >= -32768 && v <= 32767;
+    return t == FieldType::Integer && v >= -2147483648LL && v <= 2147483647LL;
+}
+
 inline bool isNumberType(FieldType t)
 {
     return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::Float || t == FieldType::Logical;

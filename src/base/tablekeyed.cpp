@@ -174,17 +174,12 @@ int KeyedRow::fastKey(std::span<const RowValue> key)
         const RowValue &v = key[size_t(i)];
         const FieldDef &f = t.m_fields[t.m_primaryKeyPos[i]];
         if (f.type == FieldType::Text && v.kind == Kind::Text) {
-            QStringView w = v.text;
-            if (f.size > 0 && w.size() > f.size)
-                w.truncate(wholeCharsLength(w, f.size));
-            while (!w.isEmpty() && w.back() == QLatin1Char(' '))
-                w.chop(1);
+            const QStringView w = keptText(v.text, f.size);
             QByteArray &b = m_keyBytes[i];
             b.resize(3 * w.size());
             b.resize(toUtf8(w, b.data()) - b.data());
         } else if ((f.type == FieldType::SmallInt || f.type == FieldType::Integer) && v.kind == Kind::Integer) {
-            const bool small = f.type == FieldType::SmallInt;
-            if (v.integer < (small ? -32768 : -2147483648LL) || v.integer > (small ? 32767 : 2147483647LL))
+            if (!inWholeNumberRange(f.type, v.integer))
                 return -1;
         } else {
             return 0;
@@ -424,10 +419,7 @@ bool KeyedRow::settable(int field, const RowValue &value, QStringView &text) con
     case Kind::Integer: {
         if (f.type == FieldType::Logical)
             return true; // stored as post stores a flag: 1 or 0
-        const bool small = f.type == FieldType::SmallInt;
-        if (!small && f.type != FieldType::Integer)
-            return false;
-        return value.integer >= (small ? -32768 : -2147483648LL) && value.integer <= (small ? 32767 : 2147483647LL);
+        return inWholeNumberRange(f.type, value.integer);
     }
     case Kind::Real:
         return false; // the general way converts it
@@ -436,11 +428,7 @@ bool KeyedRow::settable(int field, const RowValue &value, QStringView &text) con
     }
     if (f.type != FieldType::Text)
         return false;
-    text = value.text;
-    if (f.size > 0 && text.size() > f.size)
-        text.truncate(wholeCharsLength(text, f.size));
-    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
-        text.chop(1);
+    text = keptText(value.text, f.size);
     return !t.m_lineTextOnly || lineTextRefusal(f.name, text).isEmpty();
 }
 
