@@ -14,53 +14,23 @@
 #include <cstring>
 #include <filesystem>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-// From this size on a buffer is worth large memory pages.
-constexpr qsizetype kLargeBuffer = qsizetype(4) << 20;
-
-} // namespace
-
 QByteArray readBytes(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet lezen: %2").arg(path, f.errorString()));
-    const qint64 size = f.size();
-    if (size < kLargeBuffer)
-        return f.readAll();
-    // Read into room made once; what the file grew by since is added.
-    QByteArray bytes;
-    reserveLarge(bytes, size);
-    bytes.resize(size);
-    const qint64 read = f.read(bytes.data(), size);
+    // Read into room made once for the size the file has; what it grew by
+    // since is added. Large buffers get no advice for large memory pages:
+    // where the system defragments for them on request, a fault can wait
+    // many times longer than the faults the pages would save.
+    QByteArray bytes(f.size(), Qt::Uninitialized);
+    const qint64 read = f.read(bytes.data(), bytes.size());
     if (read < 0)
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet lezen: %2").arg(path, f.errorString()));
     bytes.resize(read);
     if (!f.atEnd())
         bytes += f.readAll();
     return bytes;
-}
-
-void reserveLarge(QByteArray &buffer, qsizetype n)
-{
-    buffer.reserve(n);
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    if (n < kLargeBuffer)
-        return;
-    // The whole pages inside the buffer; advice only, a refusal changes
-    // nothing.
-    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
-    const quintptr begin = (quintptr(buffer.data()) + page - 1) & ~(page - 1);
-    const quintptr end = (quintptr(buffer.data()) + quintptr(buffer.capacity())) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#endif
 }
 
 QStringList splitLines(const QByteArray &bytes)

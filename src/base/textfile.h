@@ -51,11 +51,6 @@ private:
 // The whole file decoded, or throws FileError.
 QByteArray readBytes(const QString &path);
 
-// Room for at least n bytes in the buffer (as reserve). A buffer of many
-// megabytes asks the system for large memory pages where it has them:
-// filling it then costs a few page faults instead of one per 4 KB.
-void reserveLarge(QByteArray &buffer, qsizetype n);
-
 // Writes the bytes whole or not at all; throws FileError naming the file.
 void writeBytesAtomic(const QString &path, const QByteArray &bytes);
 

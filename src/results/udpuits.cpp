@@ -1024,7 +1024,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     m_regels.clear();
     m_regelstukken.clear();
     m_liefhebber.clear();
-    reserveLarge(m_regels, antwoorden.size() * kUitslagregelLengte);
+    m_regels.reserve(antwoorden.size() * kUitslagregelLengte);
     m_regelstukken.reserve(std::size_t(antwoorden.size()));
 
     QString vroegste = QStringLiteral("0000000000");

@@ -107,7 +107,7 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     Bulk bulk(*this);
     // Room for the file once: a rewrite is about as long as the file was.
     m_uit.clear();
-    reserveLarge(m_uit, QFileInfo(pad).size() + (64 << 10));
+    m_uit.reserve(QFileInfo(pad).size() + (64 << 10));
 
     TDM &dm = m_dm;
     for (Table *t : {&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbHoklijsten, &dm.tbUDP1, &dm.tbUDP2,

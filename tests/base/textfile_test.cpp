@@ -143,8 +143,7 @@ TEST(TextFile, ALargeFileIsWrittenWhole)
     EXPECT_TRUE(readBytes("regels.txt").isEmpty());
 }
 
-// Files around the size from which the read makes its room itself come
-// back byte for byte; a buffer with large room grows past it as any other.
+// Files of some megabytes come back byte for byte.
 TEST(TextFile, ALargeFileIsReadWhole)
 {
     TempProgramFolder folder;
@@ -159,14 +158,6 @@ TEST(TextFile, ALargeFileIsReadWhole)
         f.close();
         EXPECT_EQ(readBytes("groot.bin"), bytes);
     }
-    QByteArray buffer("begin");
-    reserveLarge(buffer, 5 << 20);
-    EXPECT_GE(buffer.capacity(), 5 << 20);
-    const QByteArray blok(1 << 20, 'x');
-    for (int i = 0; i < 6; ++i)
-        buffer += blok;
-    EXPECT_EQ(buffer.size(), 5 + 6 * (1 << 20));
-    EXPECT_TRUE(buffer.startsWith("begin") && buffer.endsWith("xxx"));
 }
 
 // Lines held as bytes are written as writeLines writes their text: a line
