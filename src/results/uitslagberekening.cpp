@@ -301,14 +301,19 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     const CalculatorClient::Methode methode{lossingen.integer(QStringLiteral("LossingsSoort")),
                                             lossingen.str(QStringLiteral("ZLU_KortsteAfstand"))};
 
-    // The level's totals, the empty work tables and what the poules read of
-    // the tables need no answer of the calculator: they are made while it
-    // works, off the time the computation takes.
+    CalculatorClient client(m_ctx.launcher, m_ctx.hoofd.GetProgrammamap(), m_programmaBestanden);
+    UdpNaarUits rekenaar(m_ctx.msg, client, m_ctx.hoofd.GetProgrammamap());
+    // The level's totals, the empty work tables, the hens (whose list is made
+    // before the calculator starts) and what the poules read of the tables
+    // need no answer of the calculator: they are made while it works, off
+    // the time the computation takes.
     bool getotaliseerd = false;
-    auto totaliseer = [this, &getotaliseerd]() {
+    Hennen hennen;
+    auto totaliseer = [this, &getotaliseerd, &hennen, &rekenaar]() {
         status(QStringLiteral("Totaliseren aantallen ..."));
         m_udp.BerekenTotalen(m_niveau);
         maakWerktabellen();
+        hennen = HennenVan(rekenaar.GetDuivinnen());
         if (HeeftPoules()) {
             try {
                 m_pouleBronnen = leesPouleBronnen();
@@ -320,8 +325,6 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         }
         getotaliseerd = true;
     };
-    CalculatorClient client(m_ctx.launcher, m_ctx.hoofd.GetProgrammamap(), m_programmaBestanden);
-    UdpNaarUits rekenaar(m_ctx.msg, client, m_ctx.hoofd.GetProgrammamap());
     // The whole report goes to ~fouten at the end of the computation.
     rekenaar.SetFoutenSchrijven(false);
     rekenaar.SetBestand(bestand, m_niveau);
@@ -344,7 +347,7 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         totaliseer();
 
     status(QStringLiteral("Laden uitslag ..."));
-    LaadUitslag(rekenaar.GetUitslag(), rekenaar.IsUitslagGeschreven(), rekenaar.IsAfgebroken(), rekenaar.GetDuivinnen());
+    laadUitslag(rekenaar.GetUitslag(), rekenaar.IsUitslagGeschreven(), rekenaar.IsAfgebroken(), hennen);
 }
 
 // ----- loading the ranked lines -----------------------------------------------------------
@@ -426,15 +429,24 @@ void UitslagBerekening::maakWerktabellen()
     m_plaatsCijfers.clear();
 }
 
-void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken,
-                                    const QStringList &duivinnen)
+UitslagBerekening::Hennen UitslagBerekening::HennenVan(const QStringList &duivinnen)
 {
-    const Instellingen &inst = m_ctx.instellingen;
-    // Views into the hens' lines, which outlive the load.
-    QSet<QStringView> hennen;
+    Hennen hennen;
     hennen.reserve(duivinnen.size());
     for (const QString &hen : duivinnen)
         hennen.insert(hen);
+    return hennen;
+}
+
+void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken,
+                                    const QStringList &duivinnen)
+{
+    laadUitslag(regels, uitslagBerekend, afgebroken, HennenVan(duivinnen));
+}
+
+void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const Hennen &hennen)
+{
+    const Instellingen &inst = m_ctx.instellingen;
     m_groepsplaatsenOvernemen = false;
     m_groepDuiven.clear();
     m_groepsplaatsen.clear();

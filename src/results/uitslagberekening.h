@@ -131,6 +131,11 @@ public:
     void LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const QStringList &duivinnen);
 
 private:
+    // The hens by member and ring as the hens' list has them: views into
+    // that list, which outlives the load.
+    using Hennen = QSet<QStringView>;
+    static Hennen HennenVan(const QStringList &duivinnen);
+    void laadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const Hennen &hennen);
     struct Groepsplaats
     {
         QString groep;
