@@ -82,6 +82,38 @@ qint64 cijfers(QStringView tekst)
     return waarde;
 }
 
+// The texts of the rows of one load, put together in large blocks rather
+// than each in a string of its own: a row then costs no allocation, and the
+// later passes over the rows read their texts in ranking order rather than
+// from lines that lie all over memory. A block never grows past what it
+// reserved, so a text stays where it is for as long as the store lives.
+class Tekstvoorraad
+{
+public:
+    QString plak(std::initializer_list<QStringView> delen)
+    {
+        qsizetype lengte = 0;
+        for (QStringView deel : delen)
+            lengte += deel.size();
+        if (m_vrij < lengte) {
+            m_vrij = std::max(kBlok, lengte);
+            m_blokken.push_back(std::make_unique_for_overwrite<char16_t[]>(std::size_t(m_vrij)));
+            m_plek = m_blokken.back().get();
+        }
+        const char16_t *begin = m_plek;
+        for (QStringView deel : delen)
+            m_plek = std::copy_n(deel.utf16(), deel.size(), m_plek);
+        m_vrij -= lengte;
+        return QString::fromRawData(reinterpret_cast<const QChar *>(begin), lengte);
+    }
+
+private:
+    static constexpr qsizetype kBlok = 32 * 1024;
+    std::vector<std::unique_ptr<char16_t[]>> m_blokken;
+    char16_t *m_plek = nullptr;
+    qsizetype m_vrij = 0;
+};
+
 const QString kNietVoltooid = QStringLiteral("Het berekenen van de uitslag kon niet worden voltooid!");
 
 // A stop of the computation, whose line already stands in the report.
@@ -501,6 +533,8 @@ void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerek
         }
     }
 
+    // The rows' own texts, kept until the rows go.
+    Tekstvoorraad teksten;
     std::vector<UitslagRij> rijen;
     m_plaatsCijfers.clear();
     if (!gestopt) {
@@ -519,20 +553,16 @@ void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerek
             UitslagRij &r = rijen.emplace_back();
             const QStringView vereniging = uitslagveld(regel, U::Vereniging);
             const QStringView lid = uitslagveld(regel, U::Lid);
-            const QStringView sortering = uitslagveld(regel, U::Sortering);
-            r.Sleutel.reserve(sortering.size() + vereniging.size() + lid.size());
-            r.Sleutel += sortering;
-            r.Sleutel += vereniging;
-            r.Sleutel += lid;
+            r.Sleutel = teksten.plak({uitslagveld(regel, U::Sortering), vereniging, lid});
             r.Plaatscijfer = plaats;
-            r.Vernr = vereniging.toString();
-            r.Lidnr = lid.toString();
+            r.Vernr = teksten.plak({vereniging});
+            r.Lidnr = teksten.plak({lid});
             r.Naam = uitslagveld(regel, U::Naam);
             r.Plaats = uitslagveld(regel, U::Woonplaats);
             r.Getekende = StriktGetal(uitslagveld(regel, U::Getekende), 0);
             r.Mee = StriktGetal(uitslagveld(regel, U::Mee), 0);
             const QStringView ring = uitslagveld(regel, U::Ringnummer);
-            r.Ringnummer = ring.toString();
+            r.Ringnummer = teksten.plak({ring});
             r.Tijd = uitslagveld(regel, U::Tijd);
             r.Snelheid = uitslagveld(regel, U::Snelheid);
             const QStringView volgorde = uitslagveld(regel, U::Volgorde);
@@ -545,7 +575,7 @@ void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerek
             r.Snelste = StriktGetal(volgorde, 0);
             r.Inkorfcentrum = uitslagveld(regel, U::Inkorfcentrum);
             r.NeutralisatieFaktor = uitslagveld(regel, U::NFVlag);
-            r.SnelheidWerkelijk = tekstveld(regel, U::SnelheidWerkelijk);
+            r.SnelheidWerkelijk = teksten.plak({uitslagveld(regel, U::SnelheidWerkelijk)});
             henSleutel.resize(0);
             henSleutel += vereniging;
             henSleutel += lid;

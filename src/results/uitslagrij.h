@@ -7,7 +7,10 @@
 // builds it: taken from a result line, given its place, group place and
 // points, and written to the table once, in ranking order. The fields that
 // are only written to the table are views into the ranked line they come
-// from: a row is used while its lines are, and no copy of it outlives them.
+// from; the texts the computation gives the others own no characters
+// either, they point into the load's store of row texts: a row is used
+// while its lines and that store are, and no copy of it or of its texts
+// outlives them.
 struct UitslagRij
 {
     QString Sleutel;
