@@ -106,10 +106,16 @@ const Velden &velden()
 }
 
 // A value put into its field of a ranked line of Windows-1252 bytes: cut
-// to the field's width, then filled behind.
-void zet(char *regel, U::Veld veld, QByteArrayView tekst, char vul = ' ')
+// to the field's width, then filled behind. Always in the caller's code, so
+// that a field named there is copied in its known width.
+Q_ALWAYS_INLINE void zet(char *regel, U::Veld veld, QByteArrayView tekst, char vul = ' ')
 {
     const RecordVeld &v = kUitslagVelden[veld];
+    // Mostly the value fills the field: a copy of the field's own width.
+    if (tekst.size() == v.breedte) {
+        std::memcpy(regel + v.positie - 1, tekst.data(), std::size_t(v.breedte));
+        return;
+    }
     const qsizetype n = qMin<qsizetype>(tekst.size(), v.breedte);
     char *p = regel + v.positie - 1;
     std::copy_n(tekst.data(), n, p);
@@ -120,7 +126,7 @@ void zet(char *regel, U::Veld veld, QByteArrayView tekst, char vul = ' ')
 // fixed-decimal text with the decimal comma, right-aligned with blanks and
 // cut to the width as every field is. Exact: the value is already a whole
 // number of the smallest unit.
-void zetKomma(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
+void zetKommaTekst(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
 {
     // The text made from its last character backwards, at the end of a room
     // of its own.
@@ -144,6 +150,59 @@ void zetKomma(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
     char *uit = regel + kUitslagVelden[veld].positie - 1;
     uit = std::fill_n(uit, qMax<qsizetype>(breedte - n, 0), ' ');
     std::copy_n(p, qMin(n, breedte), uit);
+}
+
+// The two digits of each number below 100, one after the other.
+constexpr std::array<char, 200> kCijferparen = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[std::size_t(2 * i)] = char('0' + i / 10);
+        t[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return t;
+}();
+
+// The powers of ten that a whole part of a field can reach.
+constexpr std::array<quint64, 12> kMachten = [] {
+    std::array<quint64, 12> t{};
+    quint64 m = 1;
+    for (quint64 &macht : t) {
+        macht = m;
+        m *= 10;
+    }
+    return t;
+}();
+
+// zetKommaTekst, for the four numbers of every ranked line. Mostly the value
+// is not negative and its text fits the field: then the text is written in
+// its place from its last character backwards (the decimals two digits a
+// step), in code made for the field and the number of decimals.
+template <U::Veld veld, int decimalen>
+inline void zetKomma(char *regel, qint64 eenheden)
+{
+    constexpr RecordVeld f = kUitslagVelden[veld];
+    constexpr int ruimte = f.breedte - 1 - decimalen; // for the whole part
+    static_assert(ruimte >= 1 && ruimte < int(kMachten.size()), "a whole part fits the field");
+    constexpr quint64 deler = kMachten[decimalen];
+    if (eenheden < 0 || quint64(eenheden) / deler >= kMachten[ruimte]) {
+        zetKommaTekst(regel, veld, eenheden, decimalen);
+        return;
+    }
+    char *p = regel + f.positie - 1 + f.breedte;
+    const auto paar = [&p](quint64 waarde) {
+        p -= 2;
+        std::memcpy(p, kCijferparen.data() + 2 * waarde, 2);
+    };
+    quint64 fractie = quint64(eenheden) % deler;
+    for (int i = 0; i + 2 <= decimalen; i += 2, fractie /= 100)
+        paar(fractie % 100);
+    if constexpr (decimalen % 2 == 1)
+        *--p = char('0' + fractie);
+    *--p = ',';
+    // The whole part right-aligned in its room, blanks in front.
+    quint64 geheel = quint64(eenheden) / deler;
+    for (int i = 0; i < ruimte; ++i, geheel /= 10)
+        *--p = i == 0 || geheel != 0 ? char('0' + geheel % 10) : ' ';
 }
 
 // A request written straight into the bytes of "~RekIn": each value cut to its width and filled behind, encoded in
@@ -260,7 +319,7 @@ bool boven(QStringView a, QStringView b)
 }
 
 // The bytes of a field in a line, fewer when the line ends earlier.
-QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
+inline QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
 {
     const qsizetype begin = positie - 1;
     if (begin >= regel.size())
@@ -271,6 +330,20 @@ QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
 QByteArrayView deel(QByteArrayView regel, const Veld &veld)
 {
     return deel(regel, veld.positie, veld.breedte);
+}
+
+// Whether two pieces of bytes are the same, here in the code: the views'
+// own comparison is a call for each, and a literal's length is counted
+// anew each time.
+bool gelijk(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size())) == 0;
+}
+
+template <std::size_t N>
+bool gelijk(QByteArrayView a, const char (&tekst)[N])
+{
+    return a.size() == qsizetype(N - 1) && std::memcmp(a.data(), tekst, N - 1) == 0;
 }
 
 // Two lines of bytes compared as their characters compare.
@@ -366,11 +439,12 @@ enum class Klasse { Goed, Waarschuwing, Fataal, Afgewezen };
 
 Klasse klasse(QByteArrayView code)
 {
-    if (code == "000")
+    if (gelijk(code, "000"))
         return Klasse::Goed;
-    if (code == "015" || code == "016" || code == "018")
+    if (gelijk(code, "015") || gelijk(code, "016") || gelijk(code, "018"))
         return Klasse::Waarschuwing;
-    if (code == "019" || code == "020" || code == "024" || code == "025" || code == "031" || code == "032")
+    if (gelijk(code, "019") || gelijk(code, "020") || gelijk(code, "024") || gelijk(code, "025") ||
+        gelijk(code, "031") || gelijk(code, "032"))
         return Klasse::Fataal;
     return Klasse::Afgewezen;
 }
@@ -403,27 +477,49 @@ qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
     return qint64(*g) * 1000000 + fractie;
 }
 
-qint64 getalVeld(QByteArrayView antwoord, RekUit::Veld v, int regelnummer)
+// Whether each of eight bytes, the first the lowest, is a digit: its high
+// half 3, and 3 still after adding 6.
+bool achtCijfers(quint64 acht)
 {
-    const QByteArrayView veld = antwoordveld(antwoord, v);
-    // Mostly four digits, the decimal comma and six digits, read in one
-    // pass; anything else as text.
-    constexpr qsizetype kKomma = 4, kLengte = 11;
-    if (veld.size() == kLengte) {
-        qint64 waarde = 0;
-        bool cijfersAlleen = true;
-        for (qsizetype i = 0; i < kLengte; ++i) {
-            if (i == kKomma)
-                continue;
-            const unsigned cijfer = unsigned(veld[i] - '0');
-            cijfersAlleen &= cijfer <= 9;
-            waarde = waarde * 10 + cijfer;
-        }
-        if (cijfersAlleen)
-            return waarde;
-    }
+    constexpr quint64 kHoog = 0xF0F0F0F0F0F0F0F0ULL;
+    return ((acht & kHoog) | (((acht + 0x0606060606060606ULL) & kHoog) >> 4)) == 0x3333333333333333ULL;
+}
+
+// The value of eight digits, the first the lowest byte: the digits joined
+// in pairs, the pairs in fours, the fours into one, each a multiplication.
+quint64 waardeVanAcht(quint64 acht)
+{
+    acht -= 0x3030303030303030ULL;
+    acht = acht * 10 + (acht >> 8);
+    constexpr quint64 kMasker = 0x000000FF000000FFULL;
+    constexpr quint64 kHonderd = 100 + (1000000ULL << 32);
+    constexpr quint64 kEen = 1 + (10000ULL << 32);
+    return (((acht & kMasker) * kHonderd) + (((acht >> 16) & kMasker) * kEen)) >> 32;
+}
+
+// A number of the answer as millionths, read as text. Apart, so that the
+// common path of getalVeld holds none of its work.
+Q_NEVER_INLINE qint64 getalTekst(QByteArrayView veld, int regelnummer)
+{
+    constexpr qsizetype kKomma = 4;
     const QByteArrayView geheel = veld.first(qMin<qsizetype>(kKomma, veld.size()));
     return miljoensten(decodeCp1252(geheel), decodeCp1252(deel(veld, kKomma + 2, 6)), regelnummer);
+}
+
+inline qint64 getalVeld(QByteArrayView antwoord, RekUit::Veld v, int regelnummer)
+{
+    const QByteArrayView veld = antwoordveld(antwoord, v);
+    // Mostly four digits, the decimal comma and six digits: the four and the
+    // six are each read as eight digits with zeros in front, all eight at
+    // once. The comma is not looked at, as a number read as text does not.
+    constexpr qsizetype kLengte = 11;
+    if (veld.size() == kLengte) {
+        const quint64 voor = quint64(qFromLittleEndian<quint32>(veld.data())) << 32 | 0x30303030U;
+        const quint64 na = (qFromLittleEndian<quint64>(veld.data() + kLengte - 8) & ~quint64(0xFFFF)) | 0x3030U;
+        if (achtCijfers(voor) && achtCijfers(na))
+            return qint64(waardeVanAcht(voor) * 1000000 + waardeVanAcht(na));
+    }
+    return getalTekst(veld, regelnummer);
 }
 
 } // namespace
@@ -1063,7 +1159,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             const QByteArrayView antwoord = antwoorden.at(a);
             ++regelnummer;
             const QByteArrayView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
-            if (lidnummer != vorigLid) {
+            if (!gelijk(lidnummer, vorigLid)) {
                 if (!vorigLid.isEmpty())
                     VoegLiefhebberToe();
                 m_liefhebber.clear();
@@ -1103,9 +1199,9 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             const QByteArrayView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
             QByteArrayView code = antwoordveld(antwoord, RekUit::Foutcode);
             // An arrival before the earliest allowed one (month, day, time).
-            if (code == "000") {
+            if (gelijk(code, "000")) {
                 const QByteArrayView maand = deel(antwoord, aankomst.positie + 2, 2);
-                if (maand != vorigeMaand) {
+                if (!gelijk(maand, vorigeMaand)) {
                     vorigeMaand = maand;
                     vorigJaar = jaarVan(decodeCp1252(maand));
                 }
@@ -1113,7 +1209,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 if (jaar != vroegsteJaar
                         ? jaar < vroegsteJaar
                         : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd}, vroegste) < 0)
-                    code = "018";
+                    code = QByteArrayView("018", 3);
             }
 
             const Klasse k = klasse(code);
@@ -1142,7 +1238,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 // 99 minus hours, minutes and seconds, a point and 999999
                 // minus the millionths: thirteen characters.
                 char tiebreak[13];
-                const bool verschillend = netto1 != netto2;
+                const bool verschillend = !gelijk(netto1, netto2);
                 if (verschillend) {
                     const QByteArrayView delen[3] = {uur, minuut, seconde};
                     for (int i = 0; i < 3; ++i) {
@@ -1183,7 +1279,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 m_liefhebber.push_back({begin, kVoorVolgorde});
                 char *const regel = m_regels.data() + begin;
                 std::copy_n(sjabloon, kVoorVolgorde, regel);
-                zetKomma(regel, U::Snelheidscomplement, qint64(9999) * 1000000 - snelheid1, 6);
+                zetKomma<U::Snelheidscomplement, 6>(regel, qint64(9999) * 1000000 - snelheid1);
                 zet(regel, U::Tiebreak, verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), '0');
                 zet(regel, U::EersteVolgnummer, sortering == Vaknummer ? vak : getekende);
                 zet(regel, U::TweedeVolgnummer, sortering == Vaknummer ? getekende : vak);
@@ -1197,10 +1293,10 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 if (verschillend)
                     zet(regel, U::Snelheid, {});
                 else
-                    zetKomma(regel, U::Snelheid, opDuizendsten(snelheid1), 3);
-                zetKomma(regel, U::Afstand, opDuizendsten(afstand), 3);
+                    zetKomma<U::Snelheid, 3>(regel, opDuizendsten(snelheid1));
+                zetKomma<U::Afstand, 3>(regel, opDuizendsten(afstand));
                 zet(regel, U::NFVlag, antwoordveld(antwoord, RekUit::NFVlag));
-                zetKomma(regel, U::SnelheidWerkelijk, opDuizendsten(snelheid2), 3);
+                zetKomma<U::SnelheidWerkelijk, 3>(regel, opDuizendsten(snelheid2));
                 if (eerste) {
                     afstandSom += opDuizendsten(afstand);
                     ++eersteDuiven;
