@@ -327,7 +327,7 @@ inline QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
     return regel.sliced(begin, qMin<qsizetype>(breedte, regel.size() - begin));
 }
 
-QByteArrayView deel(QByteArrayView regel, const Veld &veld)
+inline QByteArrayView deel(QByteArrayView regel, const Veld &veld)
 {
     return deel(regel, veld.positie, veld.breedte);
 }
@@ -791,7 +791,10 @@ void UdpNaarUits::MaakRekIn(int selectie)
     m_uitslag.clear();
     m_verzoeken.clear();
     m_aantalVerzoeken = 0;
-    m_verzoeken.reserve(qsizetype(m_duiven.size()) * (CalculatorClient::kVerzoekLengte + 2));
+    // Room for a request of every pigeon, taken as they are written: the
+    // bytes are cut to the requests written at the end.
+    m_verzoeken.resize(qsizetype(m_duiven.size()) * (CalculatorClient::kVerzoekLengte + 2));
+    qsizetype geschreven = 0;
 
     const QString jaar = QStringLiteral("20") + m_losdatum.mid(4, 2);
     const QString lossing = m_losdatum.left(4) + m_lostijd + QStringLiteral("00");
@@ -801,6 +804,7 @@ void UdpNaarUits::MaakRekIn(int selectie)
     QString deelnemer;
     QString mee;
     QString klokSleutel;
+    QByteArrayView vorigeKlok;             // the clock of klokSleutel
     const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
     const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
     // Where a pigeon's own fields stand in its request.
@@ -834,14 +838,15 @@ void UdpNaarUits::MaakRekIn(int selectie)
     for (const Duifregel &duif : m_duiven) {
         const QByteArrayView bytes = inStart ? duif.start() : duif.regel;
         const QByteArrayView lid = deel(bytes, v.lid4);
-        const Kort klok(deel(bytes, v.klok4));
+        const QByteArrayView klokBytes = deel(bytes, v.klok4);
+        const Kort klok(klokBytes);
         const Kort getekende(deel(bytes, v.getekende));
         const auto ring = [&] { return Ringnummer(Kort(deel(bytes, v.landcode)).tekst(), Kort(ringVan(bytes)).tekst()); };
         const QByteArrayView aankomstdag = deel(bytes, v.aankomstdag);
         const QByteArrayView aankomsttijd = deel(bytes, v.aankomsttijd);
 
         // Each member is judged once, at his first pigeon.
-        if (lid != vorigLid) {
+        if (!gelijk(lid, vorigLid)) {
             vorigLid = lid;
             sjabloonVan = nullptr;
             decodeCp1252Into(lid, lidnummer);
@@ -869,20 +874,22 @@ void UdpNaarUits::MaakRekIn(int selectie)
         }
         if (overslaan)
             continue;
-        if (aankomstdag == "0000" || aankomstdag == "    " || aankomsttijd == "      ")
+        if (gelijk(aankomstdag, "0000") || gelijk(aankomstdag, "    ") || gelijk(aankomsttijd, "      "))
             continue;
         if (klok.tekst().trimmed().isEmpty()) {
             m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" kloknummer ontbreekt"));
             continue;
         }
-        if (klok.tekst() == u"00") {
+        if (gelijk(klokBytes, "00")) {
             m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
                                  QLatin1String(" ongeldig kloknummer \"0\"")));
             continue;
         }
         // The clock is looked up for every pigeon; the member's pigeons come
-        // by clock, so the last lookup mostly answers.
-        if (klokSleutel.isEmpty() || QStringView(klokSleutel).mid(8) != klok.tekst()) {
+        // by clock, so the last lookup mostly answers. A byte is one
+        // character: the clock's bytes compare as its text.
+        if (klokSleutel.isEmpty() || !gelijk(vorigeKlok, klokBytes)) {
+            vorigeKlok = klokBytes;
             klokSleutel = plak(lidnummer, klok.tekst());
             const auto k = m_klokken.constFind(klokSleutel);
             klokregelVan = k == m_klokken.constEnd() ? nullptr : &*k;
@@ -938,8 +945,10 @@ void UdpNaarUits::MaakRekIn(int selectie)
         }
         // The pigeon's fields go in as the file holds them: one byte a
         // character either way.
-        const qsizetype begin = m_verzoeken.size();
-        m_verzoeken.resize(begin + sjabloon.size());
+        const qsizetype begin = geschreven;
+        geschreven += sjabloon.size();
+        if (geschreven > m_verzoeken.size())
+            m_verzoeken.resize(geschreven);
         char *verzoek = m_verzoeken.data() + begin;
         std::memcpy(verzoek, sjabloon.constData(), std::size_t(sjabloon.size()));
         const auto zet = [verzoek](const Kamer &kamer, QByteArrayView waarde) {
@@ -960,13 +969,18 @@ void UdpNaarUits::MaakRekIn(int selectie)
         zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
         zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
         // A line break among the pigeon's bytes becomes a blank, as in every
-        // written line; the rest of the request holds none.
-        char *const eind = verzoek + sjabloon.size() - 2;
-        for (const char c : {'\r', '\n'})
-            for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
-                *p = ' ';
+        // written line; the rest of the request holds none. A line of the
+        // file, split at its line feeds, can hold only a carriage return:
+        // the request is searched only where the line has one.
+        if (std::memchr(bytes.data(), '\r', std::size_t(bytes.size()))) {
+            char *const eind = verzoek + sjabloon.size() - 2;
+            for (const char c : {'\r', '\n'})
+                for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
+                    *p = ' ';
+        }
         ++m_aantalVerzoeken;
     }
+    m_verzoeken.truncate(geschreven);
 }
 
 void SorteerDuifregels(std::vector<Duifregel> &regels)
