@@ -175,8 +175,8 @@ constexpr std::array<quint64, 12> kMachten = [] {
 
 // zetKommaTekst, for the four numbers of every ranked line. Mostly the value
 // is not negative and its text fits the field: then the text is written in
-// its place from its last character backwards (the decimals two digits a
-// step), in code made for the field and the number of decimals.
+// its place from its last character backwards, two digits a step, in code
+// made for the field and the number of decimals.
 template <U::Veld veld, int decimalen>
 inline void zetKomma(char *regel, qint64 eenheden)
 {
@@ -189,20 +189,22 @@ inline void zetKomma(char *regel, qint64 eenheden)
         return;
     }
     char *p = regel + f.positie - 1 + f.breedte;
-    const auto paar = [&p](quint64 waarde) {
-        p -= 2;
-        std::memcpy(p, kCijferparen.data() + 2 * waarde, 2);
+    // A number's digits up to a count, zeros in front, two a step from the
+    // last.
+    const auto cijfers = [&p](quint64 waarde, int aantal) {
+        for (; aantal >= 2; aantal -= 2, waarde /= 100) {
+            p -= 2;
+            std::memcpy(p, kCijferparen.data() + 2 * (waarde % 100), 2);
+        }
+        if (aantal == 1)
+            *--p = char('0' + waarde % 10);
     };
-    quint64 fractie = quint64(eenheden) % deler;
-    for (int i = 0; i + 2 <= decimalen; i += 2, fractie /= 100)
-        paar(fractie % 100);
-    if constexpr (decimalen % 2 == 1)
-        *--p = char('0' + fractie);
+    cijfers(quint64(eenheden) % deler, decimalen);
     *--p = ',';
-    // The whole part right-aligned in its room, blanks in front.
-    quint64 geheel = quint64(eenheden) / deler;
-    for (int i = 0; i < ruimte; ++i, geheel /= 10)
-        *--p = i == 0 || geheel != 0 ? char('0' + geheel % 10) : ' ';
+    cijfers(quint64(eenheden) / deler, ruimte);
+    // The zeros in front of the whole part's first digit become blanks.
+    for (const char *const laatste = p + ruimte - 1; p < laatste && *p == '0'; ++p)
+        *p = ' ';
 }
 
 // A request written straight into the bytes of "~RekIn": each value cut to its width and filled behind, encoded in
