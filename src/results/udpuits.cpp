@@ -106,10 +106,16 @@ const Velden &velden()
 }
 
 // A value put into its field of a ranked line of Windows-1252 bytes: cut
-// to the field's width, then filled behind.
-void zet(char *regel, U::Veld veld, QByteArrayView tekst, char vul = ' ')
+// to the field's width, then filled behind. Always in the caller's code, so
+// that a field named there is copied in its known width.
+Q_ALWAYS_INLINE void zet(char *regel, U::Veld veld, QByteArrayView tekst, char vul = ' ')
 {
     const RecordVeld &v = kUitslagVelden[veld];
+    // Mostly the value fills the field: a copy of the field's own width.
+    if (tekst.size() == v.breedte) {
+        std::memcpy(regel + v.positie - 1, tekst.data(), std::size_t(v.breedte));
+        return;
+    }
     const qsizetype n = qMin<qsizetype>(tekst.size(), v.breedte);
     char *p = regel + v.positie - 1;
     std::copy_n(tekst.data(), n, p);
@@ -120,7 +126,7 @@ void zet(char *regel, U::Veld veld, QByteArrayView tekst, char vul = ' ')
 // fixed-decimal text with the decimal comma, right-aligned with blanks and
 // cut to the width as every field is. Exact: the value is already a whole
 // number of the smallest unit.
-void zetKomma(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
+void zetKommaTekst(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
 {
     // The text made from its last character backwards, at the end of a room
     // of its own.
@@ -144,6 +150,61 @@ void zetKomma(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
     char *uit = regel + kUitslagVelden[veld].positie - 1;
     uit = std::fill_n(uit, qMax<qsizetype>(breedte - n, 0), ' ');
     std::copy_n(p, qMin(n, breedte), uit);
+}
+
+// The two digits of each number below 100, one after the other.
+constexpr std::array<char, 200> kCijferparen = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[std::size_t(2 * i)] = char('0' + i / 10);
+        t[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return t;
+}();
+
+// The powers of ten that a whole part of a field can reach.
+constexpr std::array<quint64, 12> kMachten = [] {
+    std::array<quint64, 12> t{};
+    quint64 m = 1;
+    for (quint64 &macht : t) {
+        macht = m;
+        m *= 10;
+    }
+    return t;
+}();
+
+// zetKommaTekst, for the four numbers of every ranked line. Mostly the value
+// is not negative and its text fits the field: then the text is written in
+// its place from its last character backwards, two digits a step, in code
+// made for the field and the number of decimals.
+template <U::Veld veld, int decimalen>
+inline void zetKomma(char *regel, qint64 eenheden)
+{
+    constexpr RecordVeld f = kUitslagVelden[veld];
+    constexpr int ruimte = f.breedte - 1 - decimalen; // for the whole part
+    static_assert(ruimte >= 1 && ruimte < int(kMachten.size()), "a whole part fits the field");
+    constexpr quint64 deler = kMachten[decimalen];
+    if (eenheden < 0 || quint64(eenheden) / deler >= kMachten[ruimte]) {
+        zetKommaTekst(regel, veld, eenheden, decimalen);
+        return;
+    }
+    char *p = regel + f.positie - 1 + f.breedte;
+    // A number's digits up to a count, zeros in front, two a step from the
+    // last.
+    const auto cijfers = [&p](quint64 waarde, int aantal) {
+        for (; aantal >= 2; aantal -= 2, waarde /= 100) {
+            p -= 2;
+            std::memcpy(p, kCijferparen.data() + 2 * (waarde % 100), 2);
+        }
+        if (aantal == 1)
+            *--p = char('0' + waarde % 10);
+    };
+    cijfers(quint64(eenheden) % deler, decimalen);
+    *--p = ',';
+    cijfers(quint64(eenheden) / deler, ruimte);
+    // The zeros in front of the whole part's first digit become blanks.
+    for (const char *const laatste = p + ruimte - 1; p < laatste && *p == '0'; ++p)
+        *p = ' ';
 }
 
 // A request written straight into the bytes of "~RekIn": each value cut to its width and filled behind, encoded in
@@ -260,7 +321,7 @@ bool boven(QStringView a, QStringView b)
 }
 
 // The bytes of a field in a line, fewer when the line ends earlier.
-QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
+inline QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
 {
     const qsizetype begin = positie - 1;
     if (begin >= regel.size())
@@ -268,9 +329,23 @@ QByteArrayView deel(QByteArrayView regel, int positie, int breedte)
     return regel.sliced(begin, qMin<qsizetype>(breedte, regel.size() - begin));
 }
 
-QByteArrayView deel(QByteArrayView regel, const Veld &veld)
+inline QByteArrayView deel(QByteArrayView regel, const Veld &veld)
 {
     return deel(regel, veld.positie, veld.breedte);
+}
+
+// Whether two pieces of bytes are the same, here in the code: the views'
+// own comparison is a call for each, and a literal's length is counted
+// anew each time.
+bool gelijk(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size())) == 0;
+}
+
+template <std::size_t N>
+bool gelijk(QByteArrayView a, const char (&tekst)[N])
+{
+    return a.size() == qsizetype(N - 1) && std::memcmp(a.data(), tekst, N - 1) == 0;
 }
 
 // Two lines of bytes compared as their characters compare.
@@ -366,11 +441,12 @@ enum class Klasse { Goed, Waarschuwing, Fataal, Afgewezen };
 
 Klasse klasse(QByteArrayView code)
 {
-    if (code == "000")
+    if (gelijk(code, "000"))
         return Klasse::Goed;
-    if (code == "015" || code == "016" || code == "018")
+    if (gelijk(code, "015") || gelijk(code, "016") || gelijk(code, "018"))
         return Klasse::Waarschuwing;
-    if (code == "019" || code == "020" || code == "024" || code == "025" || code == "031" || code == "032")
+    if (gelijk(code, "019") || gelijk(code, "020") || gelijk(code, "024") || gelijk(code, "025") ||
+        gelijk(code, "031") || gelijk(code, "032"))
         return Klasse::Fataal;
     return Klasse::Afgewezen;
 }
@@ -403,27 +479,49 @@ qint64 miljoensten(QStringView geheel, QStringView decimalen, int regelnummer)
     return qint64(*g) * 1000000 + fractie;
 }
 
-qint64 getalVeld(QByteArrayView antwoord, RekUit::Veld v, int regelnummer)
+// Whether each of eight bytes, the first the lowest, is a digit: its high
+// half 3, and 3 still after adding 6.
+bool achtCijfers(quint64 acht)
 {
-    const QByteArrayView veld = antwoordveld(antwoord, v);
-    // Mostly four digits, the decimal comma and six digits, read in one
-    // pass; anything else as text.
-    constexpr qsizetype kKomma = 4, kLengte = 11;
-    if (veld.size() == kLengte) {
-        qint64 waarde = 0;
-        bool cijfersAlleen = true;
-        for (qsizetype i = 0; i < kLengte; ++i) {
-            if (i == kKomma)
-                continue;
-            const unsigned cijfer = unsigned(veld[i] - '0');
-            cijfersAlleen &= cijfer <= 9;
-            waarde = waarde * 10 + cijfer;
-        }
-        if (cijfersAlleen)
-            return waarde;
-    }
+    constexpr quint64 kHoog = 0xF0F0F0F0F0F0F0F0ULL;
+    return ((acht & kHoog) | (((acht + 0x0606060606060606ULL) & kHoog) >> 4)) == 0x3333333333333333ULL;
+}
+
+// The value of eight digits, the first the lowest byte: the digits joined
+// in pairs, the pairs in fours, the fours into one, each a multiplication.
+quint64 waardeVanAcht(quint64 acht)
+{
+    acht -= 0x3030303030303030ULL;
+    acht = acht * 10 + (acht >> 8);
+    constexpr quint64 kMasker = 0x000000FF000000FFULL;
+    constexpr quint64 kHonderd = 100 + (1000000ULL << 32);
+    constexpr quint64 kEen = 1 + (10000ULL << 32);
+    return (((acht & kMasker) * kHonderd) + (((acht >> 16) & kMasker) * kEen)) >> 32;
+}
+
+// A number of the answer as millionths, read as text. Apart, so that the
+// common path of getalVeld holds none of its work.
+Q_NEVER_INLINE qint64 getalTekst(QByteArrayView veld, int regelnummer)
+{
+    constexpr qsizetype kKomma = 4;
     const QByteArrayView geheel = veld.first(qMin<qsizetype>(kKomma, veld.size()));
     return miljoensten(decodeCp1252(geheel), decodeCp1252(deel(veld, kKomma + 2, 6)), regelnummer);
+}
+
+inline qint64 getalVeld(QByteArrayView antwoord, RekUit::Veld v, int regelnummer)
+{
+    const QByteArrayView veld = antwoordveld(antwoord, v);
+    // Mostly four digits, the decimal comma and six digits: the four and the
+    // six are each read as eight digits with zeros in front, all eight at
+    // once. The comma is not looked at, as a number read as text does not.
+    constexpr qsizetype kLengte = 11;
+    if (veld.size() == kLengte) {
+        const quint64 voor = quint64(qFromLittleEndian<quint32>(veld.data())) << 32 | 0x30303030U;
+        const quint64 na = (qFromLittleEndian<quint64>(veld.data() + kLengte - 8) & ~quint64(0xFFFF)) | 0x3030U;
+        if (achtCijfers(voor) && achtCijfers(na))
+            return qint64(waardeVanAcht(voor) * 1000000 + waardeVanAcht(na));
+    }
+    return getalTekst(veld, regelnummer);
 }
 
 } // namespace
@@ -695,7 +793,10 @@ void UdpNaarUits::MaakRekIn(int selectie)
     m_uitslag.clear();
     m_verzoeken.clear();
     m_aantalVerzoeken = 0;
-    m_verzoeken.reserve(qsizetype(m_duiven.size()) * (CalculatorClient::kVerzoekLengte + 2));
+    // Room for a request of every pigeon, taken as they are written: the
+    // bytes are cut to the requests written at the end.
+    m_verzoeken.resize(qsizetype(m_duiven.size()) * (CalculatorClient::kVerzoekLengte + 2));
+    qsizetype geschreven = 0;
 
     const QString jaar = QStringLiteral("20") + m_losdatum.mid(4, 2);
     const QString lossing = m_losdatum.left(4) + m_lostijd + QStringLiteral("00");
@@ -705,6 +806,7 @@ void UdpNaarUits::MaakRekIn(int selectie)
     QString deelnemer;
     QString mee;
     QString klokSleutel;
+    QByteArrayView vorigeKlok;             // the clock of klokSleutel
     const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
     const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
     // Where a pigeon's own fields stand in its request.
@@ -738,14 +840,15 @@ void UdpNaarUits::MaakRekIn(int selectie)
     for (const Duifregel &duif : m_duiven) {
         const QByteArrayView bytes = inStart ? duif.start() : duif.regel;
         const QByteArrayView lid = deel(bytes, v.lid4);
-        const Kort klok(deel(bytes, v.klok4));
+        const QByteArrayView klokBytes = deel(bytes, v.klok4);
+        const Kort klok(klokBytes);
         const Kort getekende(deel(bytes, v.getekende));
         const auto ring = [&] { return Ringnummer(Kort(deel(bytes, v.landcode)).tekst(), Kort(ringVan(bytes)).tekst()); };
         const QByteArrayView aankomstdag = deel(bytes, v.aankomstdag);
         const QByteArrayView aankomsttijd = deel(bytes, v.aankomsttijd);
 
         // Each member is judged once, at his first pigeon.
-        if (lid != vorigLid) {
+        if (!gelijk(lid, vorigLid)) {
             vorigLid = lid;
             sjabloonVan = nullptr;
             decodeCp1252Into(lid, lidnummer);
@@ -773,20 +876,22 @@ void UdpNaarUits::MaakRekIn(int selectie)
         }
         if (overslaan)
             continue;
-        if (aankomstdag == "0000" || aankomstdag == "    " || aankomsttijd == "      ")
+        if (gelijk(aankomstdag, "0000") || gelijk(aankomstdag, "    ") || gelijk(aankomsttijd, "      "))
             continue;
         if (klok.tekst().trimmed().isEmpty()) {
             m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" kloknummer ontbreekt"));
             continue;
         }
-        if (klok.tekst() == u"00") {
+        if (gelijk(klokBytes, "00")) {
             m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
                                  QLatin1String(" ongeldig kloknummer \"0\"")));
             continue;
         }
         // The clock is looked up for every pigeon; the member's pigeons come
-        // by clock, so the last lookup mostly answers.
-        if (klokSleutel.isEmpty() || QStringView(klokSleutel).mid(8) != klok.tekst()) {
+        // by clock, so the last lookup mostly answers. A byte is one
+        // character: the clock's bytes compare as its text.
+        if (klokSleutel.isEmpty() || !gelijk(vorigeKlok, klokBytes)) {
+            vorigeKlok = klokBytes;
             klokSleutel = plak(lidnummer, klok.tekst());
             const auto k = m_klokken.constFind(klokSleutel);
             klokregelVan = k == m_klokken.constEnd() ? nullptr : &*k;
@@ -842,8 +947,10 @@ void UdpNaarUits::MaakRekIn(int selectie)
         }
         // The pigeon's fields go in as the file holds them: one byte a
         // character either way.
-        const qsizetype begin = m_verzoeken.size();
-        m_verzoeken.resize(begin + sjabloon.size());
+        const qsizetype begin = geschreven;
+        geschreven += sjabloon.size();
+        if (geschreven > m_verzoeken.size())
+            m_verzoeken.resize(geschreven);
         char *verzoek = m_verzoeken.data() + begin;
         std::memcpy(verzoek, sjabloon.constData(), std::size_t(sjabloon.size()));
         const auto zet = [verzoek](const Kamer &kamer, QByteArrayView waarde) {
@@ -864,13 +971,18 @@ void UdpNaarUits::MaakRekIn(int selectie)
         zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
         zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
         // A line break among the pigeon's bytes becomes a blank, as in every
-        // written line; the rest of the request holds none.
-        char *const eind = verzoek + sjabloon.size() - 2;
-        for (const char c : {'\r', '\n'})
-            for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
-                *p = ' ';
+        // written line; the rest of the request holds none. A line of the
+        // file, split at its line feeds, can hold only a carriage return:
+        // the request is searched only where the line has one.
+        if (std::memchr(bytes.data(), '\r', std::size_t(bytes.size()))) {
+            char *const eind = verzoek + sjabloon.size() - 2;
+            for (const char c : {'\r', '\n'})
+                for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
+                    *p = ' ';
+        }
         ++m_aantalVerzoeken;
     }
+    m_verzoeken.truncate(geschreven);
 }
 
 void SorteerDuifregels(std::vector<Duifregel> &regels)
@@ -1063,7 +1175,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             const QByteArrayView antwoord = antwoorden.at(a);
             ++regelnummer;
             const QByteArrayView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
-            if (lidnummer != vorigLid) {
+            if (!gelijk(lidnummer, vorigLid)) {
                 if (!vorigLid.isEmpty())
                     VoegLiefhebberToe();
                 m_liefhebber.clear();
@@ -1103,9 +1215,9 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             const QByteArrayView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
             QByteArrayView code = antwoordveld(antwoord, RekUit::Foutcode);
             // An arrival before the earliest allowed one (month, day, time).
-            if (code == "000") {
+            if (gelijk(code, "000")) {
                 const QByteArrayView maand = deel(antwoord, aankomst.positie + 2, 2);
-                if (maand != vorigeMaand) {
+                if (!gelijk(maand, vorigeMaand)) {
                     vorigeMaand = maand;
                     vorigJaar = jaarVan(decodeCp1252(maand));
                 }
@@ -1113,7 +1225,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 if (jaar != vroegsteJaar
                         ? jaar < vroegsteJaar
                         : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd}, vroegste) < 0)
-                    code = "018";
+                    code = QByteArrayView("018", 3);
             }
 
             const Klasse k = klasse(code);
@@ -1142,7 +1254,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 // 99 minus hours, minutes and seconds, a point and 999999
                 // minus the millionths: thirteen characters.
                 char tiebreak[13];
-                const bool verschillend = netto1 != netto2;
+                const bool verschillend = !gelijk(netto1, netto2);
                 if (verschillend) {
                     const QByteArrayView delen[3] = {uur, minuut, seconde};
                     for (int i = 0; i < 3; ++i) {
@@ -1183,7 +1295,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 m_liefhebber.push_back({begin, kVoorVolgorde});
                 char *const regel = m_regels.data() + begin;
                 std::copy_n(sjabloon, kVoorVolgorde, regel);
-                zetKomma(regel, U::Snelheidscomplement, qint64(9999) * 1000000 - snelheid1, 6);
+                zetKomma<U::Snelheidscomplement, 6>(regel, qint64(9999) * 1000000 - snelheid1);
                 zet(regel, U::Tiebreak, verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), '0');
                 zet(regel, U::EersteVolgnummer, sortering == Vaknummer ? vak : getekende);
                 zet(regel, U::TweedeVolgnummer, sortering == Vaknummer ? getekende : vak);
@@ -1197,10 +1309,10 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
                 if (verschillend)
                     zet(regel, U::Snelheid, {});
                 else
-                    zetKomma(regel, U::Snelheid, opDuizendsten(snelheid1), 3);
-                zetKomma(regel, U::Afstand, opDuizendsten(afstand), 3);
+                    zetKomma<U::Snelheid, 3>(regel, opDuizendsten(snelheid1));
+                zetKomma<U::Afstand, 3>(regel, opDuizendsten(afstand));
                 zet(regel, U::NFVlag, antwoordveld(antwoord, RekUit::NFVlag));
-                zetKomma(regel, U::SnelheidWerkelijk, opDuizendsten(snelheid2), 3);
+                zetKomma<U::SnelheidWerkelijk, 3>(regel, opDuizendsten(snelheid2));
                 if (eerste) {
                     afstandSom += opDuizendsten(afstand);
                     ++eersteDuiven;

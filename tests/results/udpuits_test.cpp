@@ -109,6 +109,36 @@ TEST_F(UdpNaarUitsTest, AnswerNumbersWithBlanksInFront)
     EXPECT_FILE(FileNames::GemAfst, "verwacht_gemafst");
 }
 
+// The numbers of an answer at the edges of their fields: a speed above 9999
+// gives a complement below zero, a value of five whole places is cut to its
+// field's width, a small one stands behind blanks, each rounded half up to
+// thousandths. The lines worked by hand from the layout.
+TEST_F(UdpNaarUitsTest, NumbersAtTheEdgesOfTheirFields)
+{
+    const struct
+    {
+        const char *naam;
+        QString sleutel;
+        QString antwoord;
+        QString regel;
+    } gevallen[] = {
+        {"above 9999 and five whole places", QStringLiteral("12340001001"),
+         QStringLiteral("9999,9996009999,9999991406103015.0000000000000,0004001406103015.000000 "),
+         QStringLiteral("<  -0,9999990000000000000001001> 1234.0001 Jansen, H.           Aalten                 001 "
+                        "25-1234567 10.30.15 10000,00 10000,00 005 1234      0,000   1")},
+        {"below 1000 and one whole place", QStringLiteral("12340002001"),
+         QStringLiteral("0001,0005000999,9994991406103015.5000000000000,0005001406103015.500000 "),
+         QStringLiteral("<8999,0005010000000000000002001> 1234.0002 Bakker, G.           Aalten                 001 "
+                        "25-2304567 10.30.15  999,999    1,001 003 1234      0,001   2")},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        vervangAntwoord(g.sleutel, g.antwoord);
+        const UdpNaarUits engine = bereken();
+        EXPECT_TRUE(engine.GetUitslag().contains(g.regel)) << engine.GetUitslag().join(u'\n').toStdString();
+    }
+}
+
 TEST_F(UdpNaarUitsTest, ArrivalListAndMarkingOrder)
 {
     bereken(UdpNaarUits::Meldingslijst, UdpNaarUits::Getekende);
