@@ -241,21 +241,21 @@ QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &koste
         regel += Lidnummer::LidnrVan(lid);
         regel += QLatin1String("  ");
         regel += d.Naam;
-        for (qsizetype n = d.Naam.size(); n < 20; ++n)
-            regel += QLatin1Char(' ');
-        regel += QLatin1Char(' ');
-        VoegAantalOfLeegToe(regel, mee, 3);
-        regel += QLatin1Char(' ');
-        VoegAantalOfLeegToe(regel, inv, 3);
-        for (int c = Inleg; c <= Gewonnen; ++c) {
-            regel += QLatin1Char(' ');
-            VoegBedragToe(regel, b[std::size_t(c)]);
+        // The name's blanks and the figures gathered as bytes and appended
+        // at once: a piece appended to the line costs more than the piece
+        // itself.
+        char cijfers[20 + 2 * (kAantalRuimte + 4) + Kolommen * (kBedragRuimte + 8)];
+        char *c = std::fill_n(cijfers, std::max<qsizetype>(20 - d.Naam.size(), 0), ' ');
+        for (int aantal : {mee, inv}) {
+            *c++ = ' ';
+            c = SchrijfAantalOfLeeg(c, aantal, 3);
         }
-        regel += QLatin1Char(' ');
-        if (b[Totaal] == 0)
-            regel += QLatin1String("   0.00");
-        else
-            VoegBedragToe(regel, b[Totaal]);
+        for (int kolom = Inleg; kolom <= Totaal; ++kolom) {
+            *c++ = ' ';
+            const qint64 bedrag = b[std::size_t(kolom)];
+            c = kolom == Totaal && bedrag == 0 ? std::copy_n("   0.00", 7, c) : SchrijfBedrag(c, bedrag);
+        }
+        regel.append(QLatin1StringView(cijfers, c - cijfers));
         regels << regel;
     }
 

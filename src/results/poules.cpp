@@ -128,14 +128,19 @@ void PouleBerekening::MaakSeries(const std::vector<UitslagRij> &rijen, const Pou
             s.grootte = 4;
         s.factor = m_inst.GetSerieInlegPer(i) == 1 ? s.grootte : 1;
     }
+    // The highest marking number that plays in any poule of any member: a
+    // bird above it needs no lookup of its member.
+    int hoogste = 0;
+    for (const std::array<int, kAantalPoules + 1> &deelname : invoer.deelnames)
+        for (int i = 1; i <= kAantalPoules; ++i)
+            hoogste = std::max(hoogste, deelname[std::size_t(i)] * soorten[std::size_t(i)].factor);
     QString lid; // the lookup key, made in one room for every row
     for (const UitslagRij &rij : rijen) {
         // A bird without a place plays in no poule.
-        if (rij.Plaatscijfer <= 0)
+        if (rij.Plaatscijfer <= 0 || rij.Getekende > hoogste)
             continue;
-        lid.resize(0);
-        lid += rij.Vernr;
-        lid += rij.Lidnr;
+        lid.resize(rij.Vernr.size() + rij.Lidnr.size());
+        std::copy(rij.Lidnr.cbegin(), rij.Lidnr.cend(), std::copy(rij.Vernr.cbegin(), rij.Vernr.cend(), lid.begin()));
         const auto deelname = invoer.deelnames.constFind(lid);
         if (deelname == invoer.deelnames.cend())
             continue;

@@ -1,29 +1,20 @@
 #include "results/puntenregel.h"
 
-#include "base/verutil2.h"
-
 namespace Puntenregel {
 
 bool VoegToe(QString &regel, const PuntenVeld &veld, qint64 getal)
 {
-    char16_t cijfers[24];
-    int n = 0;
-    for (qint64 rest = getal; n == 0 || rest; rest /= 10)
-        cijfers[n++] = char16_t(u'0' + rest % 10);
-    const bool past = getal >= 0 && n <= veld.breedte;
     const qsizetype begin = regel.size();
-    regel.resize(begin + veld.breedte, QLatin1Char('0'));
-    if (past) {
-        char16_t *d = reinterpret_cast<char16_t *>(regel.data()) + begin + veld.breedte;
-        for (int i = 0; i < n; ++i)
-            *--d = cijfers[i];
-    }
-    return past;
+    regel.resize(begin + veld.breedte);
+    Zet(reinterpret_cast<char16_t *>(regel.data()) + begin, veld, getal);
+    return Past(veld, getal);
 }
 
 void VoegToe(QString &regel, const PuntenVeld &veld, QStringView tekst)
 {
-    VoegLinksUitgelijndOngekniptToe(regel, tekst, veld.breedte);
+    const qsizetype begin = regel.size();
+    regel.resize(begin + Ruimte(veld, tekst));
+    Zet(reinterpret_cast<char16_t *>(regel.data()) + begin, veld, tekst);
 }
 
 } // namespace Puntenregel

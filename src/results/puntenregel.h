@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 // The fixed-width lines of a flight's points files, and the work line the
@@ -30,13 +32,23 @@ struct PuntenVeld
     constexpr int einde() const { return positie + breedte - 1; }
 };
 
-// A table's fields follow each other from column 1 without a gap.
+// The powers of ten from 1 to the greatest that a qint64 holds.
+inline constexpr std::array<qint64, 19> kTienmacht = [] {
+    std::array<qint64, 19> macht{1};
+    for (std::size_t i = 1; i < macht.size(); ++i)
+        macht[i] = macht[i - 1] * 10;
+    return macht;
+}();
+inline constexpr int kMaxBreedte = int(kTienmacht.size()) - 1;
+
+// A table's fields follow each other from column 1 without a gap, each at
+// most kMaxBreedte wide.
 template <std::size_t N>
 constexpr bool Aaneengesloten(const PuntenVeld (&velden)[N])
 {
     int volgende = 1;
     for (const PuntenVeld &v : velden) {
-        if (v.positie != volgende || v.breedte < 1)
+        if (v.positie != volgende || v.breedte < 1 || v.breedte > kMaxBreedte)
             return false;
         volgende = v.einde() + 1;
     }
@@ -148,6 +160,38 @@ static_assert(kLidregel[Lidregel::Aangewezen].breedte == WaardeBreedte &&
 inline QStringView Lees(QStringView regel, const PuntenVeld &veld)
 {
     return regel.mid(veld.begin(), veld.breedte);
+}
+
+// Whether the number can stand in its field: from 0 and no more digits than
+// the field is wide.
+constexpr bool Past(const PuntenVeld &veld, qint64 getal)
+{
+    return getal >= 0 && getal < kTienmacht[std::size_t(veld.breedte)];
+}
+
+// The field written at uit, which has room for it: the number with zeros in
+// front, or the field's width in zeros where it does not fit; the text with
+// blanks after it, or whole where it is longer. Each returns the end of what
+// it wrote. The result builds thousands of lines in place with these.
+inline char16_t *Zet(char16_t *uit, const PuntenVeld &veld, qint64 getal)
+{
+    quint64 rest = Past(veld, getal) ? quint64(getal) : 0;
+    char16_t *const einde = uit + veld.breedte;
+    for (char16_t *p = einde; p != uit; rest /= 10)
+        *--p = char16_t(u'0' + rest % 10);
+    return einde;
+}
+inline char16_t *Zet(char16_t *uit, const PuntenVeld &veld, QStringView tekst)
+{
+    uit = std::copy(tekst.utf16(), tekst.utf16() + tekst.size(), uit);
+    for (qsizetype i = tekst.size(); i < veld.breedte; ++i)
+        *uit++ = u' ';
+    return uit;
+}
+// The room Zet takes for the text: the field's width, or the longer text.
+inline qsizetype Ruimte(const PuntenVeld &veld, QStringView tekst)
+{
+    return std::max<qsizetype>(veld.breedte, tekst.size());
 }
 
 // Appends the number to the line in its field, zeros in front. One below 0

@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <type_traits>
@@ -41,7 +43,7 @@ QString naamVan(const Naam &naam)
 
 double snelheid(const QString &tekst)
 {
-    return tekst.trimmed().isEmpty() ? 0.0 : TekstNaarDouble(tekst);
+    return QStringView(tekst).trimmed().isEmpty() ? 0.0 : TekstNaarDouble(tekst);
 }
 
 } // namespace
@@ -61,22 +63,31 @@ qint64 Puntengetal(QStringView veld)
 
 namespace {
 
+// The first 4 * N characters of a text as N numbers that compare as the
+// characters do, vul standing for those after its end.
+template <std::size_t N>
+std::array<quint64, N> alsGetallen(QStringView tekst, char16_t vul)
+{
+    std::array<quint64, N> w{};
+    const qsizetype n = std::min<qsizetype>(tekst.size(), 4 * N);
+    for (qsizetype i = 0; i < n; ++i)
+        w[std::size_t(i / 4)] |= quint64(tekst[i].unicode()) << (48 - 16 * (i % 4));
+    for (qsizetype i = n; i < qsizetype(4 * N); ++i)
+        w[std::size_t(i / 4)] |= quint64(vul) << (48 - 16 * (i % 4));
+    return w;
+}
+
 // The first 16 characters of a line as four numbers that compare as the
 // characters do (zeros after its end; a tie is told by the whole lines).
 struct Voorstuk
 {
-    quint64 w[4] = {};
+    std::array<quint64, 4> w{};
     const QString *regel = nullptr;
 };
 
 Voorstuk voorstukVan(const QString &regel)
 {
-    Voorstuk v;
-    v.regel = &regel;
-    const qsizetype n = std::min<qsizetype>(regel.size(), 16);
-    for (qsizetype i = 0; i < n; ++i)
-        v.w[i / 4] |= quint64(regel[i].unicode()) << (48 - 16 * (i % 4));
-    return v;
+    return {alsGetallen<4>(regel, 0), &regel};
 }
 
 bool voor(const Voorstuk &a, const Voorstuk &b)
@@ -114,25 +125,116 @@ int PuntenTelling::leesAantal(QString &instelling)
     return TekstNaarGetal(instelling);
 }
 
+namespace {
+
+namespace Werk = Puntenregel::Werkregel;
+
+// Where a work line's value from Plaats on stands among the numbers it is
+// sorted by (see Werkregel): which number, the bit it starts at and its bits.
+struct Plek
+{
+    std::size_t getal;
+    int schuif, bits;
+};
+constexpr Plek kWerkplek[] = {{2, 42, 21}, {2, 21, 21}, {2, 0, 21}, {3, 32, 32}, {3, 0, 32}};
+
+constexpr const Plek &werkplek(Werk::Veld veld)
+{
+    return kWerkplek[std::size_t(veld - Werk::Plaats)];
+}
+
+constexpr bool werkwaardenPassen()
+{
+    for (int v = Werk::Plaats; v <= Werk::PuntenAangewezen; ++v)
+        if (Puntenregel::kTienmacht[std::size_t(Puntenregel::kWerkregel[v].breedte)] >
+            (qint64(1) << werkplek(Werk::Veld(v)).bits))
+            return false;
+    return std::size(kWerkplek) == Werk::PuntenAangewezen - Werk::Plaats + 1;
+}
+static_assert(werkwaardenPassen(), "every value of a work line has the bits for its digits");
+
+constexpr int kSleutelBreedte = Puntenregel::kWerkregel[Werk::Sleutel].breedte;
+static_assert(kSleutelBreedte == 8 && Puntenregel::SleutelBreedte == 8, "a work line's key is two numbers");
+
+} // namespace
+
+// A work line as its values, which are those the line holds (0 where one
+// does not fit), and as four numbers that compare as its text does while
+// every key fits its field: the member's key in its eight places (blanks
+// after a shorter key), four characters a number; then the place, the
+// marking number and the pigeons basketed; then the points and the
+// designated points. Lines of one text have equal numbers. The computation
+// sorts thousands of these and makes no text of them.
+struct PuntenTelling::Werkregel
+{
+    std::array<quint64, 4> orde{};
+    std::array<qint64, 5> waarden{}; // from Plaats on
+    const UitslagRij *rij = nullptr;
+
+    void zetSleutel(QStringView sleutel)
+    {
+        const std::array<quint64, 2> tekens = alsGetallen<2>(sleutel, u' ');
+        orde[0] = tekens[0];
+        orde[1] = tekens[1];
+    }
+    bool zelfdeSleutel(const Werkregel &b) const { return orde[0] == b.orde[0] && orde[1] == b.orde[1]; }
+    void sleutelNaar(char16_t (&uit)[kSleutelBreedte]) const
+    {
+        for (int i = 0; i < kSleutelBreedte; ++i)
+            uit[i] = char16_t(orde[std::size_t(i / 4)] >> (48 - 16 * (i % 4)));
+    }
+    // A value that fits its field.
+    void zet(Werk::Veld veld, qint64 waarde)
+    {
+        waarden[std::size_t(veld - Werk::Plaats)] = waarde;
+        orde[werkplek(veld).getal] |= quint64(waarde) << werkplek(veld).schuif;
+    }
+    qint64 waarde(Werk::Veld veld) const { return waarden[std::size_t(veld - Werk::Plaats)]; }
+    bool operator<(const Werkregel &b) const
+    {
+        for (std::size_t i = 0; i < orde.size(); ++i)
+            if (orde[i] != b.orde[i])
+                return orde[i] < b.orde[i];
+        return false;
+    }
+    bool operator==(const Werkregel &b) const { return orde == b.orde; }
+};
+
+namespace {
+
+// Builds a line of at most n characters in place, in room that serves every
+// line, and appends it to the file's bytes; velden writes the fields from
+// where it is given and returns their end.
+template <typename Velden>
+void voegRegelToe(QByteArray &bestand, QString &ruimte, qsizetype n, Velden velden)
+{
+    if (ruimte.size() < n)
+        ruimte.resize(n);
+    char16_t *const begin = reinterpret_cast<char16_t *>(ruimte.data());
+    appendLine(bestand, QStringView(begin, velden(begin)));
+}
+
+} // namespace
+
 void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenInvoer &invoer)
 {
     m_vluchtcode = invoer.vluchtcode;
     m_groepsmodus = invoer.groep == QLatin1String("A") || invoer.groep == QLatin1String("B") ||
                     invoer.groep == QLatin1String("C") || invoer.groep == QLatin1String("D");
     m_duifPunten.clear();
-    m_lidPuntenRegels.clear();
-    m_hokPuntenRegels.clear();
+    m_lidPunten.clear();
+    m_hokPunten.clear();
     m_groepsPlaatsen.clear();
     m_fouten.clear();
     m_foutDK = m_foutPT = m_foutPH = m_foutPL = false;
 
-    // Appends a number to its field; one too wide for it is an error line of
-    // its file, which is then not written. Whose value it is (a text, or what
-    // makes it) is needed only then.
-    auto waarde = [this](QString &regel, const Puntenregel::PuntenVeld &veld, qint64 w, const QString &bestand,
-                         const auto &wie, bool &fout) {
-        if (Puntenregel::VoegToe(regel, veld, w))
-            return;
+    // The value as its field holds it: one too wide for the field is written
+    // as zeros and is an error line of its file, which is then not written.
+    // Whose value it is (a text, or what makes it) is needed only then.
+    auto waarde = [this](const Puntenregel::PuntenVeld &veld, qint64 w, const QString &bestand, const auto &wie,
+                         bool &fout) -> qint64 {
+        if (Puntenregel::Past(veld, w))
+            return w;
         if (!fout)
             m_fouten.append(
                 QStringLiteral("%1%2: de waarde %3 van %4 past niet in %5 posities; het bestand is niet geschreven.")
@@ -141,21 +243,27 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
                     .arg(naamVan(wie))
                     .arg(veld.breedte));
         fout = true;
+        return 0;
     };
-    using Puntenregel::kDuifregel, Puntenregel::kPlaatskop, Puntenregel::kPlaatsregel, Puntenregel::kWerkregel;
+    using Puntenregel::kDuifregel, Puntenregel::kPlaatskop, Puntenregel::kPlaatsregel, Puntenregel::kWerkregel,
+        Puntenregel::Zet, Puntenregel::Lengte;
     namespace DK = Puntenregel::Duifregel;
     namespace PL = Puntenregel::Plaatsregel;
-    namespace Werk = Puntenregel::Werkregel;
+    // The pigeon and group lines go into their files' bytes as they are
+    // made, each built in this room.
+    QString ruimte;
 
     if (m_groepsmodus) {
         namespace Kop = Puntenregel::Plaatskop;
-        QString kop;
-        Puntenregel::VoegToe(kop, kPlaatskop[Kop::Merk], QStringView(&Puntenregel::kPlaatskopMerk, 1));
-        waarde(kop, kPlaatskop[Kop::Deelnemers], invoer.aantalDeelnemers, FileNames::GroepPlaatsenPrefix,
-               QStringLiteral("het aantal deelnemers"), m_foutPL);
-        waarde(kop, kPlaatskop[Kop::Duiven], invoer.aantalDuiven, FileNames::GroepPlaatsenPrefix,
-               QStringLiteral("het aantal duiven"), m_foutPL);
-        appendLine(m_groepsPlaatsen, kop);
+        voegRegelToe(m_groepsPlaatsen, ruimte, Lengte(kPlaatskop), [&](char16_t *uit) {
+            uit = Zet(uit, kPlaatskop[Kop::Merk], QStringView(&Puntenregel::kPlaatskopMerk, 1));
+            uit = Zet(uit, kPlaatskop[Kop::Deelnemers],
+                      waarde(kPlaatskop[Kop::Deelnemers], invoer.aantalDeelnemers, FileNames::GroepPlaatsenPrefix,
+                             QStringLiteral("het aantal deelnemers"), m_foutPL));
+            return Zet(uit, kPlaatskop[Kop::Duiven],
+                       waarde(kPlaatskop[Kop::Duiven], invoer.aantalDuiven, FileNames::GroepPlaatsenPrefix,
+                              QStringLiteral("het aantal duiven"), m_foutPL));
+        });
     }
 
     const int systeem = m_inst.rgPuntenaftrek;
@@ -178,25 +286,26 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
     float d = float(S);
     double W = 0;
     double factor = 0;
-    std::set<QString> aangewezen;
-    QStringList puntenRegels;
-    puntenRegels.reserve(qsizetype(rijen.size()));
-    // The pigeon and group lines go into their files' bytes as they are
-    // made, each built in one reused line.
-    m_duifPunten.reserve(qsizetype(rijen.size()) * (Puntenregel::Lengte(kDuifregel) + 2));
+    std::set<QString, std::less<>> aangewezen;
+    std::vector<Werkregel> werk;
+    werk.reserve(rijen.size());
+    bool langeSleutel = false;
+    m_duifPunten.reserve(qsizetype(rijen.size()) * (Lengte(kDuifregel) + 2));
     if (m_groepsmodus)
-        m_groepsPlaatsen.reserve(qsizetype(rijen.size() + 1) * (Puntenregel::Lengte(kPlaatsregel) + 2));
-    QString sleutel;
-    QString dk;
-    QString pl;
+        m_groepsPlaatsen.reserve(qsizetype(rijen.size() + 1) * (Lengte(kPlaatsregel) + 2));
+    // The member's key, club and member number, made in this room for
+    // every row.
+    QVarLengthArray<char16_t, 16> sleuteltekens;
 
     for (UitslagRij &rij : rijen) {
         if (rij.Plaatscijfer <= 0)
             continue;
         rij.MetPunten = true;
-        sleutel.resize(0);
-        sleutel += rij.Vernr;
-        sleutel += rij.Lidnr;
+        sleuteltekens.clear();
+        sleuteltekens.append(QStringView(rij.Vernr).utf16(), rij.Vernr.size());
+        sleuteltekens.append(QStringView(rij.Lidnr).utf16(), rij.Lidnr.size());
+        const QStringView sleutel(sleuteltekens.constData(), sleuteltekens.size());
+        const auto sleutelTekst = [sleutel] { return sleutel.toString(); };
         const double v = snelheid(rij.SnelheidWerkelijk);
         if (rij.Plaatscijfer == 1)
             W = v;
@@ -247,12 +356,12 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
             if (a < 0)
                 a = 0;
             if (rij.Getekende <= aangewMax) {
-                if (aangewezen.count(sleutel)) {
+                if (aangewezen.find(sleutel) != aangewezen.end()) {
                     puntenAang = 0;
                 } else {
                     puntenAang = a;
                     a = a - 1;
-                    aangewezen.insert(sleutel);
+                    aangewezen.insert(sleutel.toString());
                 }
             }
             break;
@@ -269,44 +378,82 @@ void PuntenTelling::BerekenPunten(std::vector<UitslagRij> &rijen, const PuntenIn
             // The work line is internal: its widths are checked where its
             // values are written.
             bool intern = false;
-            QString regel;
-            regel.reserve(Puntenregel::Lengte(kWerkregel));
-            Puntenregel::VoegToe(regel, kWerkregel[Werk::Sleutel], sleutel);
             const QString &pt = FileNames::LidPuntenPrefix;
-            waarde(regel, kWerkregel[Werk::Plaats], rij.Plaatscijfer, pt, sleutel, intern);
-            waarde(regel, kWerkregel[Werk::Getekende], rij.Getekende, pt, sleutel, intern);
-            waarde(regel, kWerkregel[Werk::Mee], rij.Mee, pt, sleutel, intern);
-            waarde(regel, kWerkregel[Werk::Punten], tienden(rij.Punten), pt, sleutel, m_foutPT);
-            waarde(regel, kWerkregel[Werk::PuntenAangewezen], tienden(rij.PuntenAang), pt, sleutel, m_foutPT);
+            Werkregel &w = werk.emplace_back();
+            w.zetSleutel(sleutel);
+            w.rij = &rij;
+            langeSleutel = langeSleutel || sleutel.size() > kSleutelBreedte;
+            w.zet(Werk::Plaats, waarde(kWerkregel[Werk::Plaats], rij.Plaatscijfer, pt, sleutelTekst, intern));
+            w.zet(Werk::Getekende, waarde(kWerkregel[Werk::Getekende], rij.Getekende, pt, sleutelTekst, intern));
+            w.zet(Werk::Mee, waarde(kWerkregel[Werk::Mee], rij.Mee, pt, sleutelTekst, intern));
+            w.zet(Werk::Punten, waarde(kWerkregel[Werk::Punten], tienden(rij.Punten), pt, sleutelTekst, m_foutPT));
+            w.zet(Werk::PuntenAangewezen,
+                  waarde(kWerkregel[Werk::PuntenAangewezen], tienden(rij.PuntenAang), pt, sleutelTekst, m_foutPT));
             if (intern)
                 m_foutPT = true;
-            puntenRegels.append(regel);
         }
-        dk.resize(0);
-        Puntenregel::VoegToe(dk, kDuifregel[DK::Sleutel], sleutel);
-        Puntenregel::VoegToe(dk, kDuifregel[DK::Ring], rij.Ringnummer);
-        waarde(
-            dk, kDuifregel[DK::Punten], tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten),
-            FileNames::DuifPuntenPrefix, [&] { return sleutel + QLatin1Char(' ') + rij.Ringnummer; }, m_foutDK);
-        Puntenregel::VoegToe(dk, kDuifregel[DK::Teken], rij.Geslacht == QLatin1String("V") ? u"V" : u" ");
-        appendLine(m_duifPunten, dk);
+        const qsizetype dkLengte = Lengte(kDuifregel) + sleutel.size() + rij.Ringnummer.size();
+        voegRegelToe(m_duifPunten, ruimte, dkLengte, [&](char16_t *uit) {
+            uit = Zet(uit, kDuifregel[DK::Sleutel], sleutel);
+            uit = Zet(uit, kDuifregel[DK::Ring], rij.Ringnummer);
+            uit = Zet(uit, kDuifregel[DK::Punten],
+                      waarde(
+                          kDuifregel[DK::Punten], tienden(systeem == 5 ? rij.PuntenDuif : rij.Punten),
+                          FileNames::DuifPuntenPrefix,
+                          [&] { return sleutel.toString() + QLatin1Char(' ') + rij.Ringnummer; }, m_foutDK));
+            return Zet(uit, kDuifregel[DK::Teken], rij.Geslacht == QLatin1String("V") ? u"V" : u" ");
+        });
         if (m_groepsmodus) {
-            pl.resize(0);
-            Puntenregel::VoegToe(pl, kPlaatsregel[PL::Ring], rij.Ringnummer);
-            Puntenregel::VoegToe(pl, kPlaatsregel[PL::Groep], invoer.groep);
-            waarde(pl, kPlaatsregel[PL::Plaats], rij.Plaatscijfer, FileNames::GroepPlaatsenPrefix, rij.Ringnummer,
-                   m_foutPL);
-            waarde(pl, kPlaatsregel[PL::Punten], tienden(rij.Punten), FileNames::GroepPlaatsenPrefix, rij.Ringnummer,
-                   m_foutPL);
-            appendLine(m_groepsPlaatsen, pl);
+            const qsizetype plLengte = Lengte(kPlaatsregel) + rij.Ringnummer.size() + invoer.groep.size();
+            voegRegelToe(m_groepsPlaatsen, ruimte, plLengte, [&](char16_t *uit) {
+                uit = Zet(uit, kPlaatsregel[PL::Ring], rij.Ringnummer);
+                uit = Zet(uit, kPlaatsregel[PL::Groep], invoer.groep);
+                uit = Zet(uit, kPlaatsregel[PL::Plaats],
+                          waarde(kPlaatsregel[PL::Plaats], rij.Plaatscijfer, FileNames::GroepPlaatsenPrefix,
+                                 rij.Ringnummer, m_foutPL));
+                return Zet(uit, kPlaatsregel[PL::Punten],
+                           waarde(kPlaatsregel[PL::Punten], tienden(rij.Punten), FileNames::GroepPlaatsenPrefix,
+                                  rij.Ringnummer, m_foutPL));
+            });
         }
         rij.VolgendePlaatscijfer = invoer.volgendePlaatscijfer ? invoer.volgendePlaatscijfer(rij) : 0;
     }
 
-    SchrijfPuntenbestanden(GesorteerdEenmaal(puntenRegels));
+    if (langeSleutel) {
+        SchrijfPuntenbestanden(GesorteerdAlsTekst(werk));
+    } else {
+        std::sort(werk.begin(), werk.end());
+        werk.erase(std::unique(werk.begin(), werk.end()), werk.end());
+        SchrijfPuntenbestanden(werk);
+    }
 }
 
-void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &puntenRegels)
+// A key longer than its field shifts the fields after it in the work line
+// (see Vulling::Tekst): then the lines are made, ordered as their texts and
+// read back from their columns, where a value need not fit its field.
+std::vector<PuntenTelling::Werkregel> PuntenTelling::GesorteerdAlsTekst(const std::vector<Werkregel> &werk)
+{
+    using Puntenregel::kWerkregel;
+    QStringList regels;
+    regels.reserve(qsizetype(werk.size()));
+    for (const Werkregel &w : werk) {
+        QString regel;
+        Puntenregel::VoegToe(regel, kWerkregel[Werk::Sleutel], w.rij->Lidnummer());
+        for (int v = Werk::Plaats; v <= Werk::PuntenAangewezen; ++v)
+            Puntenregel::VoegToe(regel, kWerkregel[v], w.waarde(Werk::Veld(v)));
+        regels.append(regel);
+    }
+    std::vector<Werkregel> uit;
+    for (const QString *regel : GesorteerdEenmaal(regels)) {
+        Werkregel &w = uit.emplace_back();
+        w.zetSleutel(Puntenregel::Lees(*regel, kWerkregel[Werk::Sleutel]));
+        for (int v = Werk::Plaats; v <= Werk::PuntenAangewezen; ++v)
+            w.waarden[std::size_t(v - Werk::Plaats)] = Puntengetal(Puntenregel::Lees(*regel, kWerkregel[v]));
+    }
+    return uit;
+}
+
+void PuntenTelling::SchrijfPuntenbestanden(const std::vector<Werkregel> &werk)
 {
     enum class Soort { Onaan1, Onaan2, EenOpN };
     const Soort soort = m_inst.rbOnaan1() ? Soort::Onaan1 : m_inst.rbOnaan2() ? Soort::Onaan2 : Soort::EenOpN;
@@ -331,11 +478,13 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
     const int q = m_inst.rbOnaan1op4() ? 4 : m_inst.rbOnaan1op5() ? 5 : 10;
     const bool systeem5 = m_inst.rgPuntenaftrek == 5;
     const bool compensatie = m_inst.chkKampCompensatie && m_inst.rgPuntenaftrek == 0;
-    using Puntenregel::kLidregel, Puntenregel::kWerkregel;
+    using Puntenregel::kLidregel, Puntenregel::Zet, Puntenregel::Past;
     namespace Lid = Puntenregel::Lidregel;
-    namespace Werk = Puntenregel::Werkregel;
 
-    QStringView lid;
+    const Werkregel *lidRegel = nullptr; // the member's first line
+    char16_t lidTekens[kSleutelBreedte];
+    const QStringView lid(lidTekens, kSleutelBreedte);
+    QString ruimte;
     int lidMee = 0;
     int i = 0, j = 0, k = 0, r = 0;
     qint64 onaangewezen = 0, aangewezen = 0, alle = 0;
@@ -348,13 +497,8 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
             onaangewezen = aantal == 0 ? 0 : qint64(std::floor(onaangewezen / double(aantal) + 0.5));
         if (m_inst.chkAangewGemiddeld && c != 0)
             aangewezen = qint64(std::floor(aangewezen / double(c) + 0.5));
-        QString pt;
-        pt.reserve(Puntenregel::Lengte(kLidregel));
-        Puntenregel::VoegToe(pt, kLidregel[Lid::Sleutel], lid);
-        const bool on = Puntenregel::VoegToe(pt, kLidregel[Lid::Onaangewezen], onaangewezen);
-        const bool aa = Puntenregel::VoegToe(pt, kLidregel[Lid::Aangewezen], aangewezen);
-        const bool som = Puntenregel::VoegToe(pt, kLidregel[Lid::Samen], onaangewezen + aangewezen);
-        if (!on || !aa || !som) {
+        if (!Past(kLidregel[Lid::Onaangewezen], onaangewezen) || !Past(kLidregel[Lid::Aangewezen], aangewezen) ||
+            !Past(kLidregel[Lid::Samen], onaangewezen + aangewezen)) {
             if (!m_foutPT)
                 m_fouten.append(
                     QStringLiteral(
@@ -365,7 +509,12 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
                         .arg(Puntenregel::WaardeBreedte));
             m_foutPT = true;
         }
-        m_lidPuntenRegels.append(pt);
+        voegRegelToe(m_lidPunten, ruimte, Puntenregel::Lengte(kLidregel), [&](char16_t *uit) {
+            uit = Zet(uit, kLidregel[Lid::Sleutel], lid);
+            uit = Zet(uit, kLidregel[Lid::Onaangewezen], onaangewezen);
+            uit = Zet(uit, kLidregel[Lid::Aangewezen], aangewezen);
+            return Zet(uit, kLidregel[Lid::Samen], onaangewezen + aangewezen);
+        });
 
         int deler = lidMee;
         if (m_inst.rgHokGemiddeldeMinimum == 0) {
@@ -376,10 +525,7 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
                 deler = 8;
         }
         const qint64 gemiddelde = deler == 0 ? 0 : qint64(std::floor(alle / double(deler) + 0.5));
-        QString ph;
-        ph.reserve(Puntenregel::Lengte(kLidregel));
-        Puntenregel::VoegToe(ph, kLidregel[Lid::Sleutel], lid);
-        if (!Puntenregel::VoegToe(ph, Puntenregel::Waardeveld(Puntenregel::HokGemiddelde), gemiddelde)) {
+        if (!Past(Puntenregel::Waardeveld(Puntenregel::HokGemiddelde), gemiddelde)) {
             if (!m_foutPH)
                 m_fouten.append(
                     QStringLiteral(
@@ -390,24 +536,26 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
                         .arg(Puntenregel::WaardeBreedte));
             m_foutPH = true;
         }
-        Puntenregel::VoegToe(ph, kLidregel[Lid::Aangewezen], 0);
-        Puntenregel::VoegToe(ph, kLidregel[Lid::Samen], 0);
-        m_hokPuntenRegels.append(ph);
+        voegRegelToe(m_hokPunten, ruimte, Puntenregel::Lengte(kLidregel), [&](char16_t *uit) {
+            uit = Zet(uit, kLidregel[Lid::Sleutel], lid);
+            uit = Zet(uit, Puntenregel::Waardeveld(Puntenregel::HokGemiddelde), gemiddelde);
+            uit = Zet(uit, kLidregel[Lid::Aangewezen], 0);
+            return Zet(uit, kLidregel[Lid::Samen], 0);
+        });
     };
 
-    for (const QString *tekst : puntenRegels) {
-        const QStringView regel(*tekst);
-        const QStringView sleutel = Puntenregel::Lees(regel, kWerkregel[Werk::Sleutel]);
-        const int get = int(Puntengetal(Puntenregel::Lees(regel, kWerkregel[Werk::Getekende])));
-        const int mee = int(Puntengetal(Puntenregel::Lees(regel, kWerkregel[Werk::Mee])));
-        const qint64 pts = Puntengetal(Puntenregel::Lees(regel, kWerkregel[Werk::Punten]));
-        const qint64 apts = Puntengetal(Puntenregel::Lees(regel, kWerkregel[Werk::PuntenAangewezen]));
-        if (sleutel != lid) {
-            if (!lid.isEmpty())
+    for (const Werkregel &w : werk) {
+        const int get = int(w.waarde(Werk::Getekende));
+        const int mee = int(w.waarde(Werk::Mee));
+        const qint64 pts = w.waarde(Werk::Punten);
+        const qint64 apts = w.waarde(Werk::PuntenAangewezen);
+        if (!lidRegel || !w.zelfdeSleutel(*lidRegel)) {
+            if (lidRegel)
                 sluitLid();
+            lidRegel = &w;
             i = j = k = r = 0;
             onaangewezen = aangewezen = alle = 0;
-            lid = sleutel;
+            w.sleutelNaar(lidTekens);
             lidMee = mee;
             if (soort == Soort::EenOpN) {
                 aantal = float(double(mee) / q);
@@ -460,7 +608,7 @@ void PuntenTelling::SchrijfPuntenbestanden(const std::vector<const QString *> &p
             aangewezen += pts;
         }
     }
-    if (!lid.isEmpty())
+    if (lidRegel)
         sluitLid();
 }
 
@@ -488,8 +636,8 @@ void PuntenTelling::SchrijfBestanden(const QString &map) const
         else
             set.writeBytes(naam, bytes);
     };
-    schrijf(FileNames::LidPuntenPrefix, encodeLines(m_lidPuntenRegels), m_foutPT);
-    schrijf(FileNames::HokPuntenPrefix, encodeLines(m_hokPuntenRegels), m_foutPH);
+    schrijf(FileNames::LidPuntenPrefix, m_lidPunten, m_foutPT);
+    schrijf(FileNames::HokPuntenPrefix, m_hokPunten, m_foutPH);
     schrijf(FileNames::DuifPuntenPrefix, m_duifPunten, m_foutDK);
     if (m_groepsmodus)
         schrijf(FileNames::GroepPlaatsenPrefix, m_groepsPlaatsen, m_foutPL);

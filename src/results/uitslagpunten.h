@@ -62,8 +62,8 @@ public:
 
     // The lines of the files as they are written.
     QStringList DuifPuntenRegels() const { return splitLines(m_duifPunten); }
-    const QStringList &LidPuntenRegels() const { return m_lidPuntenRegels; }
-    const QStringList &HokPuntenRegels() const { return m_hokPuntenRegels; }
+    QStringList LidPuntenRegels() const { return splitLines(m_lidPunten); }
+    QStringList HokPuntenRegels() const { return splitLines(m_hokPunten); }
     QStringList GroepsPlaatsRegels() const { return splitLines(m_groepsPlaatsen); }
     bool IsGroepsmodus() const { return m_groepsmodus; }
 
@@ -95,16 +95,18 @@ public:
     static void MaakBestandenHeel(const QString &map, const QString &vluchtcode);
 
 private:
-    void SchrijfPuntenbestanden(const std::vector<const QString *> &puntenRegels);
+    struct Werkregel;
+    static std::vector<Werkregel> GesorteerdAlsTekst(const std::vector<Werkregel> &werk);
+    void SchrijfPuntenbestanden(const std::vector<Werkregel> &werk);
     int leesAantal(QString &instelling);
 
     Instellingen &m_inst;
     QString m_vluchtcode;
     bool m_groepsmodus = false;
     float m_puntenStap = 0;
-    QByteArray m_duifPunten; // the file's bytes
-    QStringList m_lidPuntenRegels;
-    QStringList m_hokPuntenRegels;
+    QByteArray m_duifPunten;     // the file's bytes
+    QByteArray m_lidPunten;      // the file's bytes
+    QByteArray m_hokPunten;      // the file's bytes
     QByteArray m_groepsPlaatsen; // the file's bytes
     QStringList m_fouten;
     // Files that got a value too wide for them.

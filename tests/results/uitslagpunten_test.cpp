@@ -377,6 +377,22 @@ TEST_F(PuntenTest, AKillWhileTheFilesAreWrittenLeavesAllOldOrAllNew)
     EXPECT_GT(nieuwNaKill, 0);
 }
 
+// A member key longer than its eight places shifts the work line's fields,
+// and the member's lines read them where the fields stand: key "12345000",
+// marking number "100" (the place's last digit and two zeros), basketed
+// "100" and 3001000 points.
+TEST_F(PuntenTest, AKeyLongerThanItsPlacesShiftsTheWorkLine)
+{
+    inst->rgHokGemiddeldeMinimum = 1;
+    UitslagRij r = rij(1, "12340001", 1, 3, 1, "5-1234567");
+    r.Vernr = "12345";
+    rijen = {r};
+    const PuntenTelling t = bereken();
+    EXPECT_EQ(t.LidPuntenRegels(), QStringList{"12345000300100000000003001000"});
+    EXPECT_EQ(t.HokPuntenRegels(), QStringList{"12345000003001000000000000000"});
+    EXPECT_EQ(t.DuifPuntenRegels(), QStringList{"1234500015-12345670010000 "});
+}
+
 TEST_F(PuntenTest, CountSettingsThatAreNoNumberBecomeZero)
 {
     inst->edOnaan1Aant = "x";
