@@ -544,6 +544,7 @@ void UdpNaarUits::schrijfFouten()
 void UdpNaarUits::SetBestand(const QString &pad, int niveau)
 {
     m_bestand = pad;
+    m_inhoud.clear();
     m_niveau = niveau;
     m_vluchtcode = pad.right(3);
     m_losdatum.clear();
@@ -599,7 +600,7 @@ void UdpNaarUits::LeesUdp()
     // The file is read on its bytes: one byte a character, a line decoded
     // only where it is kept as text.
     m_duiven.clear();
-    m_udpBytes = readBytes(m_bestand);
+    m_udpBytes = m_inhoud.isNull() ? readBytes(m_bestand) : std::exchange(m_inhoud, QByteArray());
     auto bewaar = [](QHash<QString, QString> &lijst, const QString &sleutel, const QString &regel) {
         auto it = lijst.find(sleutel);
         if (it == lijst.end())

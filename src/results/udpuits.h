@@ -85,6 +85,9 @@ public:
     // the requests and fills the Mee column. Clears everything of an earlier
     // run.
     void SetBestand(const QString &pad, int niveau);
+    // The file's bytes, where the caller has them as they were just written:
+    // then the computation does not read the file.
+    void SetInhoud(QByteArray bytes) { m_inhoud = std::move(bytes); }
 
     // Reads the file, writes the requests, runs the calculator (with the rule
     // set when given) and ranks its answers. Problems of single records and
@@ -153,6 +156,7 @@ private:
     // The flight file's bytes, and its pigeon lines in them in the order of
     // their walk: member, clock, line.
     QByteArray m_udpBytes;
+    QByteArray m_inhoud; // the file's bytes for the next read, given by SetInhoud
     std::vector<Duifregel> m_duiven;
 
     // The bytes of "~RekIn": the requests and their line ends.

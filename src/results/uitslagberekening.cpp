@@ -316,7 +316,8 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     for (DataSource *ds : {&m_ctx.dm.dsUDP1, &m_ctx.dm.dsUDP2, &m_ctx.dm.dsUDP3, &m_ctx.dm.dsUDP4})
         ds->setEnabled(true);
     // The writer says so itself when the release is gone.
-    if (!m_udp.MaakUDPW(bestand, m_vluchtcode))
+    QByteArray geschreven;
+    if (!m_udp.MaakUDPW(bestand, m_vluchtcode, &geschreven))
         stop(QStringLiteral("Geen lossingsgegevens gevonden"), true);
 
     status(QStringLiteral("Berekenen uitslag ..."));
@@ -360,6 +361,7 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     // The whole report goes to ~fouten at the end of the computation.
     rekenaar.SetFoutenSchrijven(false);
     rekenaar.SetBestand(bestand, m_niveau);
+    rekenaar.SetInhoud(std::move(geschreven));
     try {
         rekenaar.BerekenUdp(m_ctx.instellingen.rgUitslagDuifSelectie, m_ctx.instellingen.rgSorteringVakGet, methode,
                             totaliseer);

@@ -169,10 +169,15 @@ public:
     // was. Flight tables that no longer hold the flight that was read into
     // them (another run of the program made them anew) are never written:
     // a KorvelError says so and the file is as it was.
-    bool MaakUDP(const QString &pad, const QString &vluchtcode, const QString &soort, const QString &module);
+    //
+    // Where geschreven is given, it receives the bytes of the file put in
+    // place (none when no file was), so that a reader that follows at once
+    // need not read the file back.
+    bool MaakUDP(const QString &pad, const QString &vluchtcode, const QString &soort, const QString &module,
+                 QByteArray *geschreven = nullptr);
     // MaakUDP with kind letter "W" and module letter "V": the write-back of
     // the stored flight file.
-    bool MaakUDPW(const QString &pad, const QString &vluchtcode);
+    bool MaakUDPW(const QString &pad, const QString &vluchtcode, QByteArray *geschreven = nullptr);
 
     // Pigeons with an arrival time in the last file written.
     int GetAantalConstateringen() const { return m_aantalConstateringen; }

@@ -93,13 +93,16 @@ QString alsJJMMDD(const QString &ddmmjj)
 
 } // namespace
 
-bool TUdp::MaakUDPW(const QString &pad, const QString &vluchtcode)
+bool TUdp::MaakUDPW(const QString &pad, const QString &vluchtcode, QByteArray *geschreven)
 {
-    return MaakUDP(pad, vluchtcode, QStringLiteral("W"), QStringLiteral("V"));
+    return MaakUDP(pad, vluchtcode, QStringLiteral("W"), QStringLiteral("V"), geschreven);
 }
 
-bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString &soort, const QString &module)
+bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString &soort, const QString &module,
+                   QByteArray *geschreven)
 {
+    if (geschreven)
+        *geschreven = QByteArray();
     m_foutLijst2.clear();
     m_schrijfSoort = soort;
     m_schrijfModule = module;
@@ -142,10 +145,13 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     std::optional<PendingFile> bestand;
     if (vluchtbestand || m_foutLijst2.isEmpty())
         bestand.emplace(pad, m_uit);
-    m_uit = QByteArray();
+    QByteArray bytes = std::exchange(m_uit, QByteArray());
     transactie.commit();
-    if (bestand)
+    if (bestand) {
         bestand->commit();
+        if (geschreven)
+            *geschreven = std::move(bytes);
+    }
     return true;
 }
 

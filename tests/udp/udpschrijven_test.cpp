@@ -140,7 +140,10 @@ TEST_F(UdpSchrijvenTest, StoredFlightReadWrittenAndReadAgainIsTheSame)
 {
     const QString pad = leesVlucht("Data/QXDNA12");
     const Vlucht voor = vlucht();
-    ASSERT_TRUE(udp->MaakUDPW(pad, "A12"));
+    QByteArray geschreven("van een eerdere keer");
+    ASSERT_TRUE(udp->MaakUDPW(pad, "A12", &geschreven));
+    // What the writer hands over is the file as it was put in place.
+    EXPECT_EQ(geschreven, readBytes(pad));
     udp->InitLezen();
     ASSERT_TRUE(udp->LeesUDP(pad));
     EXPECT_EQ(udp->GetStatus(), "Bestand is correct");
@@ -149,12 +152,12 @@ TEST_F(UdpSchrijvenTest, StoredFlightReadWrittenAndReadAgainIsTheSame)
 
     // Rest lines: a version below 02 is raised and keeps its end, any other
     // loses its old check field; the own record 7 stands among them.
-    const QStringList geschreven = readLines(pad);
-    EXPECT_EQ(geschreven.mid(geschreven.size() - 5, 4),
+    const QStringList inhoud = readLines(pad);
+    EXPECT_EQ(inhoud.mid(inhoud.size() - 5, 4),
               (QStringList{"502Iets van een ander programma01BA6AC8", "602Oude versie van een ander9A59F42AB1DA3F41",
                            kRecord7A12, "705ANDERPROGRAMMAF48BEFA4"}));
     // Club 9999 was not read in mode V and is not written back.
-    EXPECT_FALSE(geschreven.join('\n').contains("99990001"));
+    EXPECT_FALSE(inhoud.join('\n').contains("99990001"));
 }
 
 TEST_F(UdpSchrijvenTest, DFileWrittenAndReadBackGivesWhatWasWritten)
