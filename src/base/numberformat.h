@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 // Number texts as the clubs' lists have always shown them, with the Dutch
 // decimal comma and never through the process locale.
 
@@ -17,3 +19,12 @@ QString roundedDigits(double value, int decimals);
 // negative or zero section uses the positive one (negatives then get a
 // leading '-'). "###" shows 0 as the empty text.
 QString FormatFloat(const QString &picture, double value);
+
+// The powers of ten from 1 to the largest a qint64 holds: for code that
+// writes or checks a number's digits by the width of its field.
+inline constexpr std::array<qint64, 19> kTienmachten = [] {
+    std::array<qint64, 19> macht{1};
+    for (std::size_t i = 1; i < macht.size(); ++i)
+        macht[i] = macht[i - 1] * 10;
+    return macht;
+}();

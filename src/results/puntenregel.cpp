@@ -1,5 +1,7 @@
 #include "results/puntenregel.h"
 
+#include "base/verutil2.h"
+
 namespace Puntenregel {
 
 bool VoegToe(QString &regel, const PuntenVeld &veld, qint64 getal)
@@ -12,9 +14,7 @@ bool VoegToe(QString &regel, const PuntenVeld &veld, qint64 getal)
 
 void VoegToe(QString &regel, const PuntenVeld &veld, QStringView tekst)
 {
-    const qsizetype begin = regel.size();
-    regel.resize(begin + Ruimte(veld, tekst));
-    Zet(reinterpret_cast<char16_t *>(regel.data()) + begin, veld, tekst);
+    VoegLinksUitgelijndOngekniptToe(regel, tekst, veld.breedte);
 }
 
 } // namespace Puntenregel

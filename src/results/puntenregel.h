@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/numberformat.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 // The fixed-width lines of a flight's points files, and the work line the
@@ -32,14 +33,7 @@ struct PuntenVeld
     constexpr int einde() const { return positie + breedte - 1; }
 };
 
-// The powers of ten from 1 to the greatest that a qint64 holds.
-inline constexpr std::array<qint64, 19> kTienmacht = [] {
-    std::array<qint64, 19> macht{1};
-    for (std::size_t i = 1; i < macht.size(); ++i)
-        macht[i] = macht[i - 1] * 10;
-    return macht;
-}();
-inline constexpr int kMaxBreedte = int(kTienmacht.size()) - 1;
+inline constexpr int kMaxBreedte = int(kTienmachten.size()) - 1;
 
 // A table's fields follow each other from column 1 without a gap, each at
 // most kMaxBreedte wide.
@@ -166,7 +160,7 @@ inline QStringView Lees(QStringView regel, const PuntenVeld &veld)
 // the field is wide.
 constexpr bool Past(const PuntenVeld &veld, qint64 getal)
 {
-    return getal >= 0 && getal < kTienmacht[std::size_t(veld.breedte)];
+    return getal >= 0 && getal < kTienmachten[std::size_t(veld.breedte)];
 }
 
 // The field written at uit, which has room for it: the number with zeros in
@@ -187,11 +181,6 @@ inline char16_t *Zet(char16_t *uit, const PuntenVeld &veld, QStringView tekst)
     for (qsizetype i = tekst.size(); i < veld.breedte; ++i)
         *uit++ = u' ';
     return uit;
-}
-// The room Zet takes for the text: the field's width, or the longer text.
-inline qsizetype Ruimte(const PuntenVeld &veld, QStringView tekst)
-{
-    return std::max<qsizetype>(veld.breedte, tekst.size());
 }
 
 // Appends the number to the line in its field, zeros in front. One below 0

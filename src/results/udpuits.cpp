@@ -4,6 +4,7 @@
 #include "base/filenames.h"
 #include "base/jaarwissel.h"
 #include "base/messages.h"
+#include "base/numberformat.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "calculator/rekrecords.h"
@@ -162,17 +163,6 @@ constexpr std::array<char, 200> kCijferparen = [] {
     return t;
 }();
 
-// The powers of ten that a whole part of a field can reach.
-constexpr std::array<quint64, 12> kMachten = [] {
-    std::array<quint64, 12> t{};
-    quint64 m = 1;
-    for (quint64 &macht : t) {
-        macht = m;
-        m *= 10;
-    }
-    return t;
-}();
-
 // zetKommaTekst, for the four numbers of every ranked line. Mostly the value
 // is not negative and its text fits the field: then the text is written in
 // its place from its last character backwards, two digits a step, in code
@@ -182,9 +172,9 @@ inline void zetKomma(char *regel, qint64 eenheden)
 {
     constexpr RecordVeld f = kUitslagVelden[veld];
     constexpr int ruimte = f.breedte - 1 - decimalen; // for the whole part
-    static_assert(ruimte >= 1 && ruimte < int(kMachten.size()), "a whole part fits the field");
-    constexpr quint64 deler = kMachten[decimalen];
-    if (eenheden < 0 || quint64(eenheden) / deler >= kMachten[ruimte]) {
+    static_assert(ruimte >= 1 && ruimte < int(kTienmachten.size()), "a whole part fits the field");
+    constexpr quint64 deler = quint64(kTienmachten[decimalen]);
+    if (eenheden < 0 || quint64(eenheden) / deler >= quint64(kTienmachten[ruimte])) {
         zetKommaTekst(regel, veld, eenheden, decimalen);
         return;
     }

@@ -146,8 +146,7 @@ constexpr const Plek &werkplek(Werk::Veld veld)
 constexpr bool werkwaardenPassen()
 {
     for (int v = Werk::Plaats; v <= Werk::PuntenAangewezen; ++v)
-        if (Puntenregel::kTienmacht[std::size_t(Puntenregel::kWerkregel[v].breedte)] >
-            (qint64(1) << werkplek(Werk::Veld(v)).bits))
+        if (kTienmachten[std::size_t(Puntenregel::kWerkregel[v].breedte)] > (qint64(1) << werkplek(Werk::Veld(v)).bits))
             return false;
     return std::size(kWerkplek) == Werk::PuntenAangewezen - Werk::Plaats + 1;
 }
