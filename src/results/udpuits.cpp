@@ -20,7 +20,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <future>
 
 using UdpLayout::Veld;
 namespace U = Uitslagregel;
@@ -549,7 +548,9 @@ void UdpNaarUits::SetBestand(const QString &pad, int niveau)
     m_verzoeken.clear();
     m_aantalVerzoeken = 0;
     m_duivinnen.clear();
-    m_uitslag.clear();
+    m_duivinstukken.clear();
+    m_regels.clear();
+    m_regelstukken.clear();
     m_liefhebber.clear();
     m_fouten.clear();
     m_uitslagGeschreven = false;
@@ -694,7 +695,8 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
         duivinnen = true;
         try {
             MaakDuivinnen();
-            writeLines(pad(FileNames::Duivinnen), m_duivinnen);
+            const Regelreeks hennen = GetDuivinregels();
+            writeByteLines(pad(FileNames::Duivinnen), hennen.size(), [&hennen](qsizetype i) { return hennen.at(i); });
         } catch (...) {
             duivinnenMislukt = true;
             throw;
@@ -742,10 +744,10 @@ void UdpNaarUits::MaakDuivinnen()
 {
     const Velden &v = velden();
     m_duivinnen.clear();
+    m_duivinstukken.clear();
     // A hen is listed whatever the requests' checks decide of her: her
     // member, the second digit of her ring's year, a dash and her ring.
-    QByteArrayView vorigLid;
-    QString lidnummer;
+    // One byte a character, as the line has it.
     for (const Duifregel &duif : m_duiven) {
         const QByteArrayView bytes = v.geslacht.positie <= Duifregel::kKop ? duif.start() : duif.regel;
         const char geslacht = v.geslacht.positie <= bytes.size() ? bytes[v.geslacht.positie - 1] : ' ';
@@ -753,35 +755,29 @@ void UdpNaarUits::MaakDuivinnen()
             continue;
         // The fields up to the ring lie in the start of a line as far as the
         // line goes.
-        const QByteArrayView lid = deel(bytes, v.lid4);
-        if (lid != vorigLid || lidnummer.isNull()) {
-            vorigLid = lid;
-            decodeCp1252Into(lid, lidnummer);
-        }
+        const qsizetype begin = m_duivinnen.size();
+        m_duivinnen.append(deel(bytes, v.lid4));
         const qsizetype jaarcijfer = v.ringjaar.positie; // 0-based place of the year's second digit
-        const QChar cijfer = jaarcijfer < bytes.size() ? QChar(tekenVan(bytes[jaarcijfer])) : QLatin1Char(' ');
+        m_duivinnen.append(jaarcijfer < bytes.size() ? bytes[jaarcijfer] : ' ');
+        m_duivinnen.append('-');
         const QByteArrayView landcode = deel(bytes, v.landcode);
         const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
         if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
-            m_duivinnen.append(
-                plak(lidnummer, cijfer, QLatin1Char('-'), Ringnummer(Kort(landcode).tekst(), Kort(tien).tekst())));
+            m_duivinnen.append(encodeCp1252(Ringnummer(Kort(landcode).tekst(), Kort(tien).tekst())));
         } else {
             // The ring's places 4 to 10, blanks past the line's end.
-            QString hen(lidnummer.size() + 9, Qt::Uninitialized);
-            QChar *p = std::copy_n(lidnummer.constData(), lidnummer.size(), hen.data());
-            *p++ = cijfer;
-            *p++ = QLatin1Char('-');
             for (qsizetype i = 3; i < 10; ++i)
-                *p++ = i < tien.size() ? QChar(tekenVan(tien[i])) : QLatin1Char(' ');
-            m_duivinnen.append(std::move(hen));
+                m_duivinnen.append(i < tien.size() ? tien[i] : ' ');
         }
+        m_duivinstukken.push_back({begin, m_duivinnen.size() - begin});
     }
 }
 
 void UdpNaarUits::MaakRekIn(int selectie)
 {
     const Velden &v = velden();
-    m_uitslag.clear();
+    m_regels.clear();
+    m_regelstukken.clear();
     m_verzoeken.clear();
     m_aantalVerzoeken = 0;
     // Room for a request of every pigeon, taken as they are written: the
@@ -976,6 +972,24 @@ void UdpNaarUits::MaakRekIn(int selectie)
     m_verzoeken.truncate(geschreven);
 }
 
+QStringList Regelreeks::tekst() const
+{
+    QStringList regels;
+    regels.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        regels.append(decodeCp1252(at(i)));
+    return regels;
+}
+
+Regelbuffer::Regelbuffer(const QStringList &regels)
+{
+    stukken.reserve(std::size_t(regels.size()));
+    for (const QString &regel : regels) {
+        stukken.push_back({bytes.size(), regel.size()});
+        bytes.append(encodeCp1252(regel));
+    }
+}
+
 void SorteerDuifregels(std::vector<Duifregel> &regels)
 {
     const Velden &v = velden();
@@ -1123,7 +1137,6 @@ void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
 void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden)
 {
     const Velden &v = velden();
-    m_uitslag.clear();
     m_regels.clear();
     m_regelstukken.clear();
     m_liefhebber.clear();
@@ -1316,9 +1329,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
             }
         }
     } catch (const Omzetfout &fout) {
-        // The lines of the fanciers read before, as they were added.
-        for (const Regelstuk &r : m_regelstukken)
-            m_uitslag.append(decodeCp1252(QByteArrayView(m_regels).sliced(r.begin, r.lengte)));
+        // The lines of the fanciers read before stay as they were added.
         m_fouten.append(fout.rapportregel);
         schrijfFouten();
         throw RangschikkingGestopt(fout.melding, QString(), MessageService::Kind::Plain);
@@ -1334,26 +1345,9 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     SorteerRegels(m_regels.constData(), m_regelstukken);
 
     // The file from the lines' bytes, a line break inside a line written as
-    // a blank. The lines as text for the caller, as they are, are decoded
-    // meanwhile: the two only read the lines.
-    const char *const bytes = m_regels.constData();
-    auto tekst = std::async(std::launch::async, [this, bytes] {
-        QStringList regels;
-        regels.reserve(qsizetype(m_regelstukken.size()));
-        for (const Regelstuk &r : m_regelstukken)
-            regels.append(decodeCp1252(QByteArrayView(bytes + r.begin, r.lengte)));
-        return regels;
-    });
-    try {
-        writeByteLines(pad(FileNames::Uitslag), qsizetype(m_regelstukken.size()), [&](qsizetype i) {
-            const Regelstuk &r = m_regelstukken[std::size_t(i)];
-            return QByteArrayView(bytes + r.begin, r.lengte);
-        });
-    } catch (...) {
-        m_uitslag = tekst.get();
-        throw;
-    }
-    m_uitslag = tekst.get();
+    // a blank. The lines stay as they are: the caller decodes what it keeps.
+    const Regelreeks regels = GetUitslagregels();
+    writeByteLines(pad(FileNames::Uitslag), regels.size(), [&regels](qsizetype i) { return regels.at(i); });
     m_uitslagGeschreven = true;
     schrijfFouten();
     const qint64 gemiddelde = eersteDuiven == 0 ? 0

@@ -22,6 +22,37 @@ struct Regelstuk
     qsizetype lengte = 0;
 };
 
+// Lines of Windows-1252 bytes, one byte a character, where a buffer of
+// lines holds them: a view, valid while the buffer and its places are.
+class Regelreeks
+{
+public:
+    Regelreeks() = default;
+    Regelreeks(const char *bytes, const std::vector<Regelstuk> &stukken) : m_bytes(bytes), m_stukken(&stukken) {}
+    qsizetype size() const { return m_stukken ? qsizetype(m_stukken->size()) : 0; }
+    QByteArrayView at(qsizetype i) const
+    {
+        const Regelstuk &r = (*m_stukken)[std::size_t(i)];
+        return {m_bytes + r.begin, r.lengte};
+    }
+    // The lines decoded.
+    QStringList tekst() const;
+
+private:
+    const char *m_bytes = nullptr;
+    const std::vector<Regelstuk> *m_stukken = nullptr;
+};
+
+// Lines given as text, held as Windows-1252 bytes.
+struct Regelbuffer
+{
+    explicit Regelbuffer(const QStringList &regels);
+    Regelreeks reeks() const { return {bytes.constData(), stukken}; }
+
+    QByteArray bytes;
+    std::vector<Regelstuk> stukken;
+};
+
 // Puts the lines of the bytes in the order of their texts as QString orders
 // them (by UTF-16 code units, so "\u00e9" before the euro sign though its
 // byte is the higher), the many lines of a ranking quicker: on numbers
@@ -106,11 +137,16 @@ public:
     // True when a fatal answer stopped the reading: "~uitslag" then holds
     // only the fanciers read before it.
     bool IsAfgebroken() const { return m_afgebroken; }
-    // The lines of "~uitslag" in ranking order, of "~fouten" and of
-    // "~Duivinnen", as written.
-    const QStringList &GetUitslag() const { return m_uitslag; }
+    // The lines of "~uitslag" in ranking order and of "~Duivinnen", as
+    // written: their bytes, valid until the next run, and as text. After a
+    // stop the lines of "~uitslag" are those of the fanciers read before
+    // it, as they were read.
+    Regelreeks GetUitslagregels() const { return {m_regels.constData(), m_regelstukken}; }
+    QStringList GetUitslag() const { return GetUitslagregels().tekst(); }
+    Regelreeks GetDuivinregels() const { return {m_duivinnen.constData(), m_duivinstukken}; }
+    QStringList GetDuivinnen() const { return GetDuivinregels().tekst(); }
+    // The lines of "~fouten" as written.
     const QStringList &GetFouten() const { return m_fouten; }
-    const QStringList &GetDuivinnen() const { return m_duivinnen; }
     // Whether a run writes "~fouten" (so by default). A caller that writes
     // its whole report there itself at the end turns it off: the file is
     // then written once.
@@ -162,8 +198,9 @@ private:
     // The bytes of "~RekIn": the requests and their line ends.
     QByteArray m_verzoeken;
     qsizetype m_aantalVerzoeken = 0;
-    QStringList m_duivinnen;
-    QStringList m_uitslag;
+    // The hens' lines as Windows-1252 bytes, and where each stands.
+    QByteArray m_duivinnen;
+    std::vector<Regelstuk> m_duivinstukken;
     // The ranked lines as Windows-1252 bytes, one after the other, and
     // where each stands; the lines of the fancier being read, up to his
     // birds' order.

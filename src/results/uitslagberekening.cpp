@@ -1,5 +1,6 @@
 #include "results/uitslagberekening.h"
 
+#include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
@@ -56,29 +57,36 @@ QString plakKolommen(const QString &regel)
     return lid;
 }
 
+// A text of a part of a text in the store, which keeps it.
+QString vast(QStringView deel)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(deel.utf16()), deel.size());
+}
+
 // The ranked lines lie in memory in the order they were made, not in
 // ranking order: a walk over all of them asks for the fields of the line
 // this many ahead.
 constexpr qsizetype kVooruit = 8;
 
-// IsNumeriek, answered at once for the plain digits 0-9 that a ranked
-// line's number fields hold.
-bool numeriek(QStringView tekst)
+// IsNumeriek on a field of a line's bytes (one byte a character),
+// answered at once for the plain digits 0-9 that a ranked line's number
+// fields hold.
+bool numeriek(QByteArrayView bytes)
 {
-    if (tekst.isEmpty())
+    if (bytes.isEmpty())
         return false;
-    for (QChar c : tekst)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return IsNumeriek(tekst);
+    for (char c : bytes)
+        if (c < '0' || c > '9')
+            return IsNumeriek(decodeCp1252(bytes));
     return true;
 }
 
 // The value of a field of digits only (IsNumeriek holds).
-qint64 cijfers(QStringView tekst)
+qint64 cijfers(QByteArrayView bytes)
 {
     qint64 waarde = 0;
-    for (QChar c : tekst)
-        waarde = waarde * 10 + (c.unicode() - u'0');
+    for (char c : bytes)
+        waarde = waarde * 10 + (c - '0');
     return waarde;
 }
 
@@ -346,7 +354,7 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         status(QStringLiteral("Totaliseren aantallen ..."));
         m_udp.BerekenTotalen(m_niveau);
         maakWerktabellen();
-        hennen = HennenVan(rekenaar.GetDuivinnen());
+        hennen = HennenVan(rekenaar.GetDuivinregels());
         if (HeeftPoules()) {
             try {
                 m_pouleBronnen = leesPouleBronnen();
@@ -381,7 +389,7 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         totaliseer();
 
     status(QStringLiteral("Laden uitslag ..."));
-    laadUitslag(rekenaar.GetUitslag(), rekenaar.IsUitslagGeschreven(), rekenaar.IsAfgebroken(), hennen);
+    laadUitslag(rekenaar.GetUitslagregels(), rekenaar.IsUitslagGeschreven(), rekenaar.IsAfgebroken(), hennen);
 }
 
 // ----- loading the ranked lines -----------------------------------------------------------
@@ -396,24 +404,24 @@ int UitslagBerekening::BerekenAantalPrijzen(int duiven, int prijsverhouding, int
     return int(std::floor(double(duiven) / prijsverhouding + a));
 }
 
-qsizetype UitslagBerekening::KiesMeeVoorGetekend(const QStringList &regels, std::vector<const QString *> &gekozen)
+qsizetype UitslagBerekening::KiesMeeVoorGetekend(const Regelreeks &regels, std::vector<qsizetype> &gekozen)
 {
     // Forward through the lines, fetching ahead; the error names the last
     // line in error.
     qsizetype fout = -1;
     for (qsizetype i = 0; i < regels.size(); ++i) {
         if (i + kVooruit < regels.size()) {
-            const QChar *later = regels[i + kVooruit].constData();
+            const char *later = regels.at(i + kVooruit).data();
             __builtin_prefetch(later + kUitslagVelden[U::Getekende].positie);
             __builtin_prefetch(later + kUitslagVelden[U::Mee].positie);
         }
-        const QString &regel = regels[i];
-        const QStringView get = uitslagveld(regel, U::Getekende);
-        const QStringView mee = uitslagveld(regel, U::Mee);
+        const QByteArrayView regel = regels.at(i);
+        const QByteArrayView get = uitslagveld(regel, U::Getekende);
+        const QByteArrayView mee = uitslagveld(regel, U::Mee);
         if (!numeriek(get) || !numeriek(mee))
             fout = i;
         else if (fout < 0 && cijfers(mee) >= cijfers(get))
-            gekozen.push_back(&regel);
+            gekozen.push_back(i);
     }
     if (fout >= 0)
         gekozen.clear();
@@ -463,22 +471,24 @@ void UitslagBerekening::maakWerktabellen()
     m_plaatsCijfers.clear();
 }
 
-UitslagBerekening::Hennen UitslagBerekening::HennenVan(const QStringList &duivinnen)
+UitslagBerekening::Hennen UitslagBerekening::HennenVan(const Regelreeks &duivinnen)
 {
     Hennen hennen;
     hennen.reserve(duivinnen.size());
-    for (const QString &hen : duivinnen)
-        hennen.insert(hen);
+    for (qsizetype i = 0; i < duivinnen.size(); ++i)
+        hennen.insert(duivinnen.at(i));
     return hennen;
 }
 
 void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken,
                                     const QStringList &duivinnen)
 {
-    laadUitslag(regels, uitslagBerekend, afgebroken, HennenVan(duivinnen));
+    const Regelbuffer lijnen(regels);
+    const Regelbuffer hennen(duivinnen);
+    laadUitslag(lijnen.reeks(), uitslagBerekend, afgebroken, HennenVan(hennen.reeks()));
 }
 
-void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const Hennen &hennen)
+void UitslagBerekening::laadUitslag(const Regelreeks &regels, bool uitslagBerekend, bool afgebroken, const Hennen &hennen)
 {
     const Instellingen &inst = m_ctx.instellingen;
     m_groepsplaatsenOvernemen = false;
@@ -513,17 +523,18 @@ void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerek
         meld(kNietVoltooid);
 
     // The lines taken, in ranking order.
-    std::vector<const QString *> lijnen;
+    std::vector<qsizetype> lijnen;
     const bool meldingslijst = inst.rgUitslagDuifSelectie == UdpNaarUits::Meldingslijst;
     if (uitslagBerekend) {
         lijnen.reserve(std::size_t(regels.size()));
         if (meldingslijst) {
-            for (const QString &regel : regels)
-                lijnen.push_back(&regel);
+            for (qsizetype i = 0; i < regels.size(); ++i)
+                lijnen.push_back(i);
         } else {
             const qsizetype fout = KiesMeeVoorGetekend(regels, lijnen);
             if (fout >= 0) {
-                const QStringView get = uitslagveld(regels[fout], U::Getekende);
+                const QString regel = decodeCp1252(regels.at(fout));
+                const QStringView get = uitslagveld(regel, U::Getekende);
                 // The points files of an earlier computation would stand
                 // beside this computation's ~uitslag as if they were its own.
                 PuntenTelling::VerwijderBestanden(inProgrammamap(m_datamap), m_vluchtcode);
@@ -535,7 +546,8 @@ void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerek
         }
     }
 
-    // The rows' own texts, kept until the rows go.
+    // The rows' own texts, kept until the rows go: the lines that become
+    // rows, decoded.
     Tekstvoorraad teksten;
     std::vector<UitslagRij> rijen;
     m_plaatsCijfers.clear();
@@ -548,23 +560,26 @@ void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerek
         const QString eigen = m_ctx.hoofd.GetVerenigingsnummer();
         int telling = 0;
         bool prijzenKlaar = false;
-        const QString *laatstePrijs = nullptr;
+        qsizetype laatstePrijs = -1;
 
-        QString henSleutel;
-        auto voegToe = [&](const QString &regel, int plaats, const Groepsplaats &gp) {
+        // The hen's key: club, member and ring, as the hens' list has them.
+        char henSleutel[kUitslagVelden[U::Vereniging].breedte + kUitslagVelden[U::Lid].breedte +
+                        kUitslagVelden[U::Ringnummer].breedte];
+        auto voegToe = [&](QByteArrayView bytes, const QString &gelezen, int plaats, const Groepsplaats &gp) {
+            const QString regel = teksten.plak({gelezen});
             UitslagRij &r = rijen.emplace_back();
             const QStringView vereniging = uitslagveld(regel, U::Vereniging);
             const QStringView lid = uitslagveld(regel, U::Lid);
             r.Sleutel = teksten.plak({uitslagveld(regel, U::Sortering), vereniging, lid});
             r.Plaatscijfer = plaats;
-            r.Vernr = teksten.plak({vereniging});
-            r.Lidnr = teksten.plak({lid});
+            r.Vernr = vast(vereniging);
+            r.Lidnr = vast(lid);
             r.Naam = uitslagveld(regel, U::Naam);
             r.Plaats = uitslagveld(regel, U::Woonplaats);
             r.Getekende = StriktGetal(uitslagveld(regel, U::Getekende), 0);
             r.Mee = StriktGetal(uitslagveld(regel, U::Mee), 0);
             const QStringView ring = uitslagveld(regel, U::Ringnummer);
-            r.Ringnummer = teksten.plak({ring});
+            r.Ringnummer = vast(ring);
             r.Tijd = uitslagveld(regel, U::Tijd);
             r.Snelheid = uitslagveld(regel, U::Snelheid);
             const QStringView volgorde = uitslagveld(regel, U::Volgorde);
@@ -577,12 +592,13 @@ void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerek
             r.Snelste = StriktGetal(volgorde, 0);
             r.Inkorfcentrum = uitslagveld(regel, U::Inkorfcentrum);
             r.NeutralisatieFaktor = uitslagveld(regel, U::NFVlag);
-            r.SnelheidWerkelijk = teksten.plak({uitslagveld(regel, U::SnelheidWerkelijk)});
-            henSleutel.resize(0);
-            henSleutel += vereniging;
-            henSleutel += lid;
-            henSleutel += ring;
-            if (hennen.contains(henSleutel))
+            r.SnelheidWerkelijk = vast(uitslagveld(regel, U::SnelheidWerkelijk));
+            char *eind = henSleutel;
+            for (const U::Veld veld : {U::Vereniging, U::Lid, U::Ringnummer}) {
+                const QByteArrayView deel = uitslagveld(bytes, veld);
+                eind = std::copy_n(deel.data(), deel.size(), eind);
+            }
+            if (hennen.contains(QByteArrayView(henSleutel, eind - henSleutel)))
                 r.Geslacht = QStringLiteral("V");
             r.Groep = gp.groep;
             r.PlaatscijferGroep = gp.plaats > 0 ? gp.plaats : 0;
@@ -591,37 +607,41 @@ void UitslagBerekening::laadUitslag(const QStringList &regels, bool uitslagBerek
                 m_plaatsCijfers.insert({vereniging, lid, r.Snelste}, plaats);
         };
 
-        // The rows point into these lines: nothing changes them from here on.
-        for (const QString *regel : lijnen) {
+        // Each line looked at is decoded here; one that becomes a row is
+        // kept in the store, into which its row points.
+        QString regel;
+        for (const qsizetype i : lijnen) {
+            const QByteArrayView bytes = regels.at(i);
+            decodeCp1252Into(bytes, regel);
             bool binnen = true;
             if (portie) {
-                const QString lidnummer = plakKolommen(*regel);
+                const QString lidnummer = plakKolommen(regel);
                 if (PortieGeldtVoor(eigen, lidnummer))
-                    binnen = BinnenPortie(StriktGetal(uitslagveld(*regel, U::Volgorde), 0),
-                                          StriktGetal(uitslagveld(*regel, U::Mee), 0));
+                    binnen = BinnenPortie(StriktGetal(uitslagveld(regel, U::Volgorde), 0),
+                                          StriktGetal(uitslagveld(regel, U::Mee), 0));
             }
             const int plaats = binnen ? ++telling : 0;
 
             Groepsplaats gp;
             if (m_groepsplaatsenOvernemen)
-                gp = m_groepsplaatsen.value(uitslagveld(*regel, U::Ringnummer).trimmed().toString());
+                gp = m_groepsplaatsen.value(uitslagveld(regel, U::Ringnummer).trimmed().toString());
 
             if (meldingslijst) {
-                voegToe(*regel, plaats, gp);
+                voegToe(bytes, regel, plaats, gp);
             } else if (telling <= m_aantalPrijzen && !prijzenKlaar) {
                 if (telling == m_aantalPrijzen)
                     prijzenKlaar = true;
                 if (!(onderdrukken && plaats == 0))
-                    voegToe(*regel, plaats, gp);
-                laatstePrijs = regel;
+                    voegToe(bytes, regel, plaats, gp);
+                laatstePrijs = i;
             } else if (m_groepsplaatsenOvernemen && gp.plaats > 0) {
-                voegToe(*regel, 0, gp);
+                voegToe(bytes, regel, 0, gp);
             } else if (!m_groepsplaatsenOvernemen) {
                 break; // after the prizes only a group place could still add a row
             }
         }
-        if (laatstePrijs)
-            m_snelheidLaatstePrijs = tekstveld(*laatstePrijs, U::SnelheidWerkelijk);
+        if (laatstePrijs >= 0)
+            m_snelheidLaatstePrijs = tekstveld(decodeCp1252(regels.at(laatstePrijs)), U::SnelheidWerkelijk);
     }
 
     // Without a ranking there is nothing to give points for: empty points

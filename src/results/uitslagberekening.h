@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/calculatorclient.h"
+#include "results/udpuits.h"
 #include "results/uitslagrij.h"
 #include "udp/tudp.h"
 
@@ -100,10 +101,10 @@ public:
     static int BerekenAantalPrijzen(int duiven, int prijsverhouding, int afronding);
     // The ranked lines of the birds that count in the selection by marking:
     // those whose marking number ("Get") is at most the member's number
-    // basketed ("Mee"), in their order, into gekozen. Returns -1, or the
-    // index of the last line whose Get or Mee is no number (gekozen then
+    // basketed ("Mee"), their indexes in order into gekozen. Returns -1, or
+    // the index of the last line whose Get or Mee is no number (gekozen then
     // empty).
-    static qsizetype KiesMeeVoorGetekend(const QStringList &regels, std::vector<const QString *> &gekozen);
+    static qsizetype KiesMeeVoorGetekend(const Regelreeks &regels, std::vector<qsizetype> &gekozen);
     // The portion: a bird is within it when its order among its fancier's
     // birds is at most floor(percentage * Mee / 100 + 0.9) + extra birds,
     // and at least the minimum.
@@ -132,10 +133,10 @@ public:
 
 private:
     // The hens by member and ring as the hens' list has them: views into
-    // that list, which outlives the load.
-    using Hennen = QSet<QStringView>;
-    static Hennen HennenVan(const QStringList &duivinnen);
-    void laadUitslag(const QStringList &regels, bool uitslagBerekend, bool afgebroken, const Hennen &hennen);
+    // that list's bytes, which outlive the load.
+    using Hennen = QSet<QByteArrayView>;
+    static Hennen HennenVan(const Regelreeks &duivinnen);
+    void laadUitslag(const Regelreeks &regels, bool uitslagBerekend, bool afgebroken, const Hennen &hennen);
     struct Groepsplaats
     {
         QString groep;

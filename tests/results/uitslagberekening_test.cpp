@@ -404,9 +404,9 @@ TEST(Getekendselectie, KeepsMarkedWithinTheBasketedAndNamesTheLastLineInError)
     const QStringList regels{gerangschikt("Zoë Müller €", "001", "003"), gerangschikt("", "004", "003"),
                              gerangschikt("Jansen", "003", "003"), gerangschikt("Œuvre", "010", "012"),
                              gerangschikt("", "000", "000")};
-    std::vector<const QString *> gekozen;
-    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(regels, gekozen), -1);
-    EXPECT_EQ(gekozen, (std::vector<const QString *>{&regels[0], &regels[2], &regels[3], &regels[4]}));
+    std::vector<qsizetype> gekozen;
+    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(Regelbuffer(regels).reeks(), gekozen), -1);
+    EXPECT_EQ(gekozen, (std::vector<qsizetype>{0, 2, 3, 4}));
 
     // Get or Mee that is no number (a letter, blanks, a line cut short
     // before it): the last such line is named, nothing is kept.
@@ -414,14 +414,14 @@ TEST(Getekendselectie, KeepsMarkedWithinTheBasketedAndNamesTheLastLineInError)
     fout[1] = gerangschikt("", "0x1", "003");
     fout[3] = gerangschikt("", "002", "   ");
     gekozen.clear();
-    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(fout, gekozen), 3);
+    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(Regelbuffer(fout).reeks(), gekozen), 3);
     EXPECT_TRUE(gekozen.empty());
     fout.append(gerangschikt("", "001", "001").left(120));
     fout.append(gerangschikt("", "001", "001"));
-    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(fout, gekozen), 5);
+    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(Regelbuffer(fout).reeks(), gekozen), 5);
     EXPECT_TRUE(gekozen.empty());
 
-    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend({}, gekozen), -1);
+    EXPECT_EQ(UitslagBerekening::KiesMeeVoorGetekend(Regelreeks(), gekozen), -1);
     EXPECT_TRUE(gekozen.empty());
 }
 
