@@ -1344,15 +1344,55 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     }
     SorteerRegels(m_regels.constData(), m_regelstukken);
 
-    // The file from the lines' bytes, a line break inside a line written as
-    // a blank. The lines stay as they are: the caller decodes what it keeps.
-    const Regelreeks regels = GetUitslagregels();
-    writeByteLines(pad(FileNames::Uitslag), regels.size(), [&regels](qsizetype i) { return regels.at(i); });
+    // The lines put in their order, each followed by its line end: the
+    // passes after this one read them one after the other. Where no line
+    // holds a line break these are the file's bytes; otherwise the file has
+    // a blank for each, and the lines stay as they are: the caller decodes
+    // what it keeps.
+    const bool breuk = ZetOpVolgorde();
+    if (breuk) {
+        const Regelreeks regels = GetUitslagregels();
+        writeByteLines(pad(FileNames::Uitslag), regels.size(), [&regels](qsizetype i) { return regels.at(i); });
+    } else {
+        writeBytesAtomic(pad(FileNames::Uitslag), m_regels);
+    }
     m_uitslagGeschreven = true;
     schrijfFouten();
     const qint64 gemiddelde = eersteDuiven == 0 ? 0
                                                 : qint64(std::floor(double(afstandSom) / 1000.0 / eersteDuiven + 0.5));
     writeLines(pad(FileNames::GemAfst), {QString::number(gemiddelde)});
+}
+
+bool UdpNaarUits::ZetOpVolgorde()
+{
+    const std::size_t aantal = m_regelstukken.size();
+    qsizetype grootte = 0;
+    for (const Regelstuk &r : m_regelstukken)
+        grootte += r.lengte + 2;
+    QByteArray gesorteerd(grootte, Qt::Uninitialized);
+    const char *const van = m_regels.constData();
+    char *const begin = gesorteerd.data();
+    char *uit = begin;
+    bool breuk = false;
+    // The lines lie where they were made: the one this many ahead is
+    // fetched while this one is copied.
+    constexpr std::size_t kVooruit = 8;
+    for (std::size_t k = 0; k < aantal; ++k) {
+        if (k + kVooruit < aantal) {
+            const Regelstuk &later = m_regelstukken[k + kVooruit];
+            for (qsizetype b = 0; b < later.lengte; b += 64)
+                __builtin_prefetch(van + later.begin + b);
+        }
+        Regelstuk &r = m_regelstukken[k];
+        std::memcpy(uit, van + r.begin, std::size_t(r.lengte));
+        breuk = breuk || std::memchr(uit, '\n', std::size_t(r.lengte)) || std::memchr(uit, '\r', std::size_t(r.lengte));
+        r.begin = uit - begin;
+        uit += r.lengte;
+        *uit++ = '\r';
+        *uit++ = '\n';
+    }
+    m_regels = std::move(gesorteerd);
+    return breuk;
 }
 
 void UdpNaarUits::VoegLiefhebberToe()

@@ -168,6 +168,9 @@ private:
     void MaakDuivinnen();
     void LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden);
     void VoegLiefhebberToe();
+    // Puts the ranked lines' bytes in their order, each followed by CR LF;
+    // true when a line holds a line break.
+    bool ZetOpVolgorde();
     void schrijfFouten();
     QString pad(const QString &naam) const;
 
@@ -201,9 +204,9 @@ private:
     // The hens' lines as Windows-1252 bytes, and where each stands.
     QByteArray m_duivinnen;
     std::vector<Regelstuk> m_duivinstukken;
-    // The ranked lines as Windows-1252 bytes, one after the other, and
-    // where each stands; the lines of the fancier being read, up to his
-    // birds' order.
+    // The ranked lines as Windows-1252 bytes, one after the other (once
+    // ranked, in their order, each followed by CR LF), and where each
+    // stands; the lines of the fancier being read, up to his birds' order.
     QByteArray m_regels;
     std::vector<Regelstuk> m_regelstukken;
     std::vector<Regelstuk> m_liefhebber;
