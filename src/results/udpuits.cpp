@@ -605,6 +605,9 @@ void UdpNaarUits::LeesUdp()
     const qsizetype grootte = m_udpBytes.size();
     // Room for a file of pigeon lines of 128 bytes; more grows as needed.
     m_duiven.reserve(std::size_t(grootte / 128));
+    // The lines of records 1 to 3, by their kind: their lists are made once
+    // their number is known, at their size.
+    std::array<std::vector<QByteArrayView>, 3> sleutelregels;
     // Lines end in LF or CR LF; a last line without a line end counts.
     for (qsizetype start = 0; start < grootte;) {
         const char *lf = static_cast<const char *>(std::memchr(b + start, '\n', std::size_t(grootte - start)));
@@ -624,16 +627,9 @@ void UdpNaarUits::LeesUdp()
             LeesKopregel(regel);
             break;
         case '1':
-            decodeCp1252Into(bytes, regel);
-            bewaar(m_deelnemers, deel(regel, v.lid1).toString(), regel);
-            break;
         case '2':
-            decodeCp1252Into(bytes, regel);
-            bewaar(m_niveaus, plak(deel(regel, v.lid2), deel(regel, v.niveau)), regel);
-            break;
         case '3':
-            decodeCp1252Into(bytes, regel);
-            bewaar(m_klokken, plak(deel(regel, v.lid3), deel(regel, v.klok3)), regel);
+            sleutelregels[std::size_t(soort - '1')].push_back(bytes);
             break;
         case '4':
             m_duiven.emplace_back(bytes);
@@ -655,6 +651,16 @@ void UdpNaarUits::LeesUdp()
         }
         }
     }
+    const auto vul = [&](QHash<QString, QString> &lijst, const std::vector<QByteArrayView> &regels, auto sleutel) {
+        lijst.reserve(qsizetype(regels.size()));
+        for (const QByteArrayView bytes : regels) {
+            decodeCp1252Into(bytes, regel);
+            bewaar(lijst, sleutel(regel), regel);
+        }
+    };
+    vul(m_deelnemers, sleutelregels[0], [&v](const QString &r) { return deel(r, v.lid1).toString(); });
+    vul(m_niveaus, sleutelregels[1], [&v](const QString &r) { return plak(deel(r, v.lid2), deel(r, v.niveau)); });
+    vul(m_klokken, sleutelregels[2], [&v](const QString &r) { return plak(deel(r, v.lid3), deel(r, v.klok3)); });
     SorteerDuifregels(m_duiven);
 }
 
