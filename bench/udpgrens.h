@@ -34,7 +34,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <sys/mman.h>
 
 namespace UdpGrens {
 
@@ -415,15 +414,6 @@ private:
             throw std::bad_alloc();
         m_buffer = nieuw;
         m_ruimte = ruimte;
-#if defined(MADV_HUGEPAGE)
-        // Large pages where the system has them, as the program's buffer of
-        // the file asks: a few page faults instead of one per 4 KB.
-        const uintptr_t pagina = uintptr_t(sysconf(_SC_PAGESIZE));
-        const uintptr_t begin = (uintptr_t(m_buffer) + pagina - 1) & ~(pagina - 1);
-        const uintptr_t eind = (uintptr_t(m_buffer) + ruimte) & ~(pagina - 1);
-        if (eind > begin)
-            madvise(reinterpret_cast<void *>(begin), eind - begin, MADV_HUGEPAGE);
-#endif
     }
 
     char *m_buffer = nullptr;
