@@ -1140,7 +1140,7 @@ void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
         regels[i] = sleutels[i].regel;
 }
 
-void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden)
+void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoorden)
 {
     const Velden &v = velden();
     m_regels.clear();
@@ -1355,7 +1355,7 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     // holds a line break these are the file's bytes; otherwise the file has
     // a blank for each, and the lines stay as they are: the caller decodes
     // what it keeps.
-    const bool breuk = ZetOpVolgorde();
+    const bool breuk = ZetOpVolgorde(std::exchange(antwoorden.bytes, QByteArray()));
     if (breuk) {
         const Regelreeks regels = GetUitslagregels();
         writeByteLines(pad(FileNames::Uitslag), regels.size(), [&regels](qsizetype i) { return regels.at(i); });
@@ -1369,13 +1369,19 @@ void UdpNaarUits::LeesRekUit(int sortering, const CalculatorClient::Antwoorden &
     writeLines(pad(FileNames::GemAfst), {QString::number(gemiddelde)});
 }
 
-bool UdpNaarUits::ZetOpVolgorde()
+bool UdpNaarUits::ZetOpVolgorde(QByteArray ruimte)
 {
     const std::size_t aantal = m_regelstukken.size();
     qsizetype grootte = 0;
     for (const Regelstuk &r : m_regelstukken)
         grootte += r.lengte + 2;
-    QByteArray gesorteerd(grootte, Qt::Uninitialized);
+    // Memory the process has written to before costs no page faults, which
+    // for many megabytes take longer than the copy.
+    QByteArray gesorteerd = std::move(ruimte);
+    if (gesorteerd.isDetached() && gesorteerd.capacity() >= grootte)
+        gesorteerd.resize(grootte);
+    else
+        gesorteerd = QByteArray(grootte, Qt::Uninitialized);
     const char *const van = m_regels.constData();
     char *const begin = gesorteerd.data();
     char *uit = begin;

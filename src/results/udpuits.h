@@ -166,11 +166,13 @@ private:
                      const std::function<void()> &intussen);
     void MaakRekIn(int selectie);
     void MaakDuivinnen();
-    void LeesRekUit(int sortering, const CalculatorClient::Antwoorden &antwoorden);
+    // Ranks the answers; their bytes are taken as room for the ranked lines.
+    void LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoorden);
     void VoegLiefhebberToe();
-    // Puts the ranked lines' bytes in their order, each followed by CR LF;
+    // Puts the ranked lines' bytes in their order, each followed by CR LF,
+    // in ruimte's memory where it is large enough and no longer shared;
     // true when a line holds a line break.
-    bool ZetOpVolgorde();
+    bool ZetOpVolgorde(QByteArray ruimte);
     void schrijfFouten();
     QString pad(const QString &naam) const;
 
