@@ -111,7 +111,8 @@ bool recordsOpHunPlaats(const QByteArray &bytes, qsizetype aantal, qsizetype len
 
 CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verzoeken, qsizetype aantal,
                                                           const std::optional<Methode> &methode,
-                                                          const std::function<void()> &intussen)
+                                                          const std::function<void()> &intussen,
+                                                          const std::function<QByteArray()> &ruimte)
 {
     if (aantal == 0)
         return {};
@@ -191,7 +192,7 @@ CalculatorClient::Antwoorden CalculatorClient::RekenBytes(const QByteArray &verz
     // page fault for every few pages of it, which on some machines takes
     // longer than the read.
     Antwoorden antwoorden;
-    antwoorden.bytes = readBytes(rekUit);
+    antwoorden.bytes = readBytes(rekUit, ruimte ? ruimte() : QByteArray());
     antwoorden.begin.reserve(std::size_t(aantal));
     // The lines as readLines splits them; only whole records count, and a
     // cut last record is no answer.

@@ -101,9 +101,11 @@ public:
     // Reken for requests that are already the bytes of "~RekIn": aantal
     // records of kVerzoekLengte Windows-1252 bytes, each followed by CR LF.
     // Checks and throws as Reken does.
+    // ruimte, when given, is asked once the calculator has ended well for
+    // memory whose bytes are done with, to read the answers into.
     Antwoorden RekenBytes(const QByteArray &verzoeken, qsizetype aantal,
                           const std::optional<Methode> &methode = std::nullopt,
-                          const std::function<void()> &intussen = {});
+                          const std::function<void()> &intussen = {}, const std::function<QByteArray()> &ruimte = {});
 
     // Writes the calculator's method file "RekIn.cfg" in map (the current
     // folder, which is the program folder, when map is empty): one line "OL"

@@ -16,6 +16,11 @@
 
 QByteArray readBytes(const QString &path)
 {
+    return readBytes(path, QByteArray());
+}
+
+QByteArray readBytes(const QString &path, QByteArray room)
+{
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet lezen: %2").arg(path, f.errorString()));
@@ -23,7 +28,11 @@ QByteArray readBytes(const QString &path)
     // since is added. Large buffers get no advice for large memory pages:
     // where the system defragments for them on request, a fault can wait
     // many times longer than the faults the pages would save.
-    QByteArray bytes(f.size(), Qt::Uninitialized);
+    QByteArray bytes = std::move(room);
+    if (bytes.isDetached() && bytes.capacity() >= f.size())
+        bytes.resize(f.size());
+    else
+        bytes = QByteArray(f.size(), Qt::Uninitialized);
     const qint64 read = f.read(bytes.data(), bytes.size());
     if (read < 0)
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet lezen: %2").arg(path, f.errorString()));

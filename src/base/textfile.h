@@ -50,6 +50,10 @@ private:
 
 // The whole file decoded, or throws FileError.
 QByteArray readBytes(const QString &path);
+// The same in room's memory where it is large enough and not shared: memory
+// the process has written to before costs no page faults, which for many
+// megabytes take longer than the read.
+QByteArray readBytes(const QString &path, QByteArray room);
 
 // Writes the bytes whole or not at all; throws FileError naming the file.
 void writeBytesAtomic(const QString &path, const QByteArray &bytes);

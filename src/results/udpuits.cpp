@@ -719,11 +719,21 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
 
     CalculatorClient::Antwoorden antwoorden;
     try {
-        antwoorden = m_client.RekenBytes(m_verzoeken, m_aantalVerzoeken, methode, [&] {
-            schrijfDuivinnen();
-            if (intussen)
-                intussen();
-        });
+        antwoorden = m_client.RekenBytes(
+            m_verzoeken, m_aantalVerzoeken, methode,
+            [&] {
+                schrijfDuivinnen();
+                if (intussen)
+                    intussen();
+            },
+            // Once the hens' list is made the flight file's bytes are done
+            // with: the answers are read into their memory.
+            [&] {
+                if (!duivinnen)
+                    return QByteArray();
+                m_duiven.clear();
+                return std::exchange(m_udpBytes, QByteArray());
+            });
     } catch (const CalculatorError &e) {
         if (!duivinnen)
             schrijfDuivinnen();

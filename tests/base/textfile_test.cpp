@@ -160,6 +160,29 @@ TEST(TextFile, ALargeFileIsReadWhole)
     }
 }
 
+// A file read into the room of a buffer comes back the same whatever the
+// room: too small, larger, or shared with a copy that must keep its bytes.
+TEST(TextFile, AFileReadIntoRoomIsTheFileAndLeavesASharedCopyAlone)
+{
+    TempProgramFolder folder;
+    const QByteArray inhoud("een\r\ntwee\r\n");
+    writeBytesAtomic("f.txt", inhoud);
+
+    EXPECT_EQ(readBytes("f.txt", QByteArray()), inhoud);
+    EXPECT_EQ(readBytes("f.txt", QByteArray("kort")), inhoud);
+
+    QByteArray groot(1000, 'x');
+    const char *plek = groot.constData();
+    const QByteArray gelezen = readBytes("f.txt", std::move(groot));
+    EXPECT_EQ(gelezen, inhoud);
+    EXPECT_EQ(gelezen.constData(), plek) << "the room's memory is used";
+
+    QByteArray gedeeld(1000, 'y');
+    const QByteArray kopie = gedeeld;
+    EXPECT_EQ(readBytes("f.txt", std::move(gedeeld)), inhoud);
+    EXPECT_EQ(kopie, QByteArray(1000, 'y'));
+}
+
 // Lines held as bytes are written as writeLines writes their text: a line
 // break inside a line as a blank, empty lines kept, bytes above 127 as they
 // are, across the pieces of a large file; and an error names the file.
