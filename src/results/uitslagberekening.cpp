@@ -63,11 +63,6 @@ QString vast(QStringView deel)
     return QString::fromRawData(reinterpret_cast<const QChar *>(deel.utf16()), deel.size());
 }
 
-// The ranked lines lie in memory in the order they were made, not in
-// ranking order: a walk over all of them asks for the fields of the line
-// this many ahead.
-constexpr qsizetype kVooruit = 8;
-
 // IsNumeriek on a field of a line's bytes (one byte a character),
 // answered at once for the plain digits 0-9 that a ranked line's number
 // fields hold.
@@ -406,15 +401,9 @@ int UitslagBerekening::BerekenAantalPrijzen(int duiven, int prijsverhouding, int
 
 qsizetype UitslagBerekening::KiesMeeVoorGetekend(const Regelreeks &regels, std::vector<qsizetype> &gekozen)
 {
-    // Forward through the lines, fetching ahead; the error names the last
-    // line in error.
+    // Forward through the lines; the error names the last line in error.
     qsizetype fout = -1;
     for (qsizetype i = 0; i < regels.size(); ++i) {
-        if (i + kVooruit < regels.size()) {
-            const char *later = regels.at(i + kVooruit).data();
-            __builtin_prefetch(later + kUitslagVelden[U::Getekende].positie);
-            __builtin_prefetch(later + kUitslagVelden[U::Mee].positie);
-        }
         const QByteArrayView regel = regels.at(i);
         const QByteArrayView get = uitslagveld(regel, U::Getekende);
         const QByteArrayView mee = uitslagveld(regel, U::Mee);
