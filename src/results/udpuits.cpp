@@ -1153,7 +1153,11 @@ void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
 void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoorden)
 {
     const Velden &v = velden();
-    m_regels.clear();
+    // The lines are made in the room of the requests, which are done with
+    // once answered: memory the process has written to costs no page faults,
+    // and the room grows to the lines' size.
+    m_regels = std::exchange(m_verzoeken, QByteArray());
+    m_regels.resize(0);
     m_regelstukken.clear();
     m_liefhebber.clear();
     m_regels.reserve(antwoorden.size() * kUitslagregelLengte);

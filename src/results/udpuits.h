@@ -195,12 +195,14 @@ private:
     QHash<QString, QString> m_niveaus;
     QHash<QString, QString> m_klokken;
     // The flight file's bytes, and its pigeon lines in them in the order of
-    // their walk: member, clock, line.
+    // their walk: member, clock, line. Once the hens' list is made, their
+    // room holds the answers.
     QByteArray m_udpBytes;
     QByteArray m_inhoud; // the file's bytes for the next read, given by SetInhoud
     std::vector<Duifregel> m_duiven;
 
-    // The bytes of "~RekIn": the requests and their line ends.
+    // The bytes of "~RekIn": the requests and their line ends. Once
+    // answered, their room holds the ranked lines.
     QByteArray m_verzoeken;
     qsizetype m_aantalVerzoeken = 0;
     // The hens' lines as Windows-1252 bytes, and where each stands.
