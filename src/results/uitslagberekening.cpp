@@ -308,7 +308,9 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     // program's own clean form of it.
     m_udp.InitLezen();
     status(QStringLiteral("Laden vlucht ..."));
-    const bool ingelezen = m_udp.LeesUDP(bestand);
+    // The bytes read serve as room for the write-back.
+    QByteArray ruimte;
+    const bool ingelezen = m_udp.LeesUDP(bestand, &ruimte);
     gelezen = true;
     if (!ingelezen) {
         // Writing back the half-read tables would lose the flight.
@@ -320,7 +322,7 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         ds->setEnabled(true);
     // The writer says so itself when the release is gone.
     QByteArray geschreven;
-    if (!m_udp.MaakUDPW(bestand, m_vluchtcode, &geschreven))
+    if (!m_udp.MaakUDPW(bestand, m_vluchtcode, &geschreven, std::move(ruimte)))
         stop(QStringLiteral("Geen lossingsgegevens gevonden"), true);
 
     status(QStringLiteral("Berekenen uitslag ..."));

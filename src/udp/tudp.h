@@ -120,8 +120,10 @@ public:
     // flight table locked by another program, a full disk) throws TableError
     // and leaves the tables, the rest list and the CRC log as before the
     // call; "Foutlst.txt" and the status say why. The data sources of the
-    // flight tables are off while it runs and as before afterwards.
-    bool LeesUDP(const QString &pad);
+    // flight tables are off while it runs and as before afterwards. Where
+    // gelezen is given, it receives the file's bytes once they are read,
+    // however the read goes on: room for a write that follows at once.
+    bool LeesUDP(const QString &pad, QByteArray *gelezen = nullptr);
 
     // Reads the flight's file afresh into the flight tables: InitLezen and
     // LeesUDP as one whole. When the read is abandoned (false) or its commit
@@ -172,12 +174,15 @@ public:
     //
     // Where geschreven is given, it receives the bytes of the file put in
     // place (none when no file was), so that a reader that follows at once
-    // need not read the file back.
+    // need not read the file back. ruimte, when given, is memory whose bytes
+    // are done with, such as the file's bytes as just read: the file is made
+    // in it where it is large enough.
     bool MaakUDP(const QString &pad, const QString &vluchtcode, const QString &soort, const QString &module,
-                 QByteArray *geschreven = nullptr);
+                 QByteArray *geschreven = nullptr, QByteArray ruimte = QByteArray());
     // MaakUDP with kind letter "W" and module letter "V": the write-back of
     // the stored flight file.
-    bool MaakUDPW(const QString &pad, const QString &vluchtcode, QByteArray *geschreven = nullptr);
+    bool MaakUDPW(const QString &pad, const QString &vluchtcode, QByteArray *geschreven = nullptr,
+                  QByteArray ruimte = QByteArray());
 
     // Pigeons with an arrival time in the last file written.
     int GetAantalConstateringen() const { return m_aantalConstateringen; }

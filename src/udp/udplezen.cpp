@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -647,7 +648,7 @@ QStringView deel(const Veld *veld, QStringView regel)
 
 // ---- LeesUDP ---------------------------------------------------------------------
 
-bool TUdp::LeesUDP(const QString &pad)
+bool TUdp::LeesUDP(const QString &pad, QByteArray *gelezen)
 {
     Bulk bulk(*this);
     m_foutLijst.clear();
@@ -673,7 +674,11 @@ bool TUdp::LeesUDP(const QString &pad)
 
     // The file stays bytes: each line is checked and summed as it stands
     // and decoded into one buffer that keeps its room from line to line.
-    const QByteArray bestand = readBytes(pad);
+    QByteArray bestand = readBytes(pad);
+    const auto geef = qScopeGuard([&] {
+        if (gelezen)
+            *gelezen = std::move(bestand);
+    });
     UdpIntern::Regels regels(bestand);
 
     TDM &dm = m_dm;

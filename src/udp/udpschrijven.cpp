@@ -93,13 +93,13 @@ QString alsJJMMDD(const QString &ddmmjj)
 
 } // namespace
 
-bool TUdp::MaakUDPW(const QString &pad, const QString &vluchtcode, QByteArray *geschreven)
+bool TUdp::MaakUDPW(const QString &pad, const QString &vluchtcode, QByteArray *geschreven, QByteArray ruimte)
 {
-    return MaakUDP(pad, vluchtcode, QStringLiteral("W"), QStringLiteral("V"), geschreven);
+    return MaakUDP(pad, vluchtcode, QStringLiteral("W"), QStringLiteral("V"), geschreven, std::move(ruimte));
 }
 
 bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString &soort, const QString &module,
-                   QByteArray *geschreven)
+                   QByteArray *geschreven, QByteArray ruimte)
 {
     if (geschreven)
         *geschreven = QByteArray();
@@ -109,8 +109,16 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     m_aantalConstateringen = 0;
     Bulk bulk(*this);
     // Room for the file once: a rewrite is about as long as the file was.
-    m_uit.clear();
-    m_uit.reserve(QFileInfo(pad).size() + (64 << 10));
+    // Memory the process has written to before costs no page faults, which
+    // for many megabytes take longer than the write: the room given serves
+    // where it holds the file as it stands.
+    const qsizetype grootte = QFileInfo(pad).size();
+    m_uit = std::move(ruimte);
+    m_uit.resize(0);
+    if (m_uit.capacity() < grootte) {
+        m_uit = QByteArray();
+        m_uit.reserve(grootte + (64 << 10));
+    }
 
     TDM &dm = m_dm;
     for (Table *t : {&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbHoklijsten, &dm.tbUDP1, &dm.tbUDP2,

@@ -144,6 +144,18 @@ TEST_F(UdpSchrijvenTest, StoredFlightReadWrittenAndReadAgainIsTheSame)
     ASSERT_TRUE(udp->MaakUDPW(pad, "A12", &geschreven));
     // What the writer hands over is the file as it was put in place.
     EXPECT_EQ(geschreven, readBytes(pad));
+    // The reader hands over the bytes it read, and a write in their room
+    // makes the same file there.
+    udp->InitLezen();
+    QByteArray gelezen;
+    ASSERT_TRUE(udp->LeesUDP(pad, &gelezen));
+    EXPECT_EQ(gelezen, geschreven);
+    const char *plek = gelezen.constData();
+    QByteArray opnieuw;
+    ASSERT_TRUE(udp->MaakUDPW(pad, "A12", &opnieuw, std::move(gelezen)));
+    EXPECT_EQ(opnieuw, geschreven);
+    EXPECT_EQ(readBytes(pad), geschreven);
+    EXPECT_EQ(opnieuw.constData(), plek) << "the file is made in the room given";
     udp->InitLezen();
     ASSERT_TRUE(udp->LeesUDP(pad));
     EXPECT_EQ(udp->GetStatus(), "Bestand is correct");
