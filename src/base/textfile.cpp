@@ -28,17 +28,25 @@ QByteArray readBytes(const QString &path, QByteArray room)
     // since is added. Large buffers get no advice for large memory pages:
     // where the system defragments for them on request, a fault can wait
     // many times longer than the faults the pages would save.
-    QByteArray bytes = std::move(room);
-    if (bytes.isDetached() && bytes.capacity() >= f.size())
-        bytes.resize(f.size());
-    else
-        bytes = QByteArray(f.size(), Qt::Uninitialized);
+    QByteArray bytes = bufferIn(std::move(room), f.size());
     const qint64 read = f.read(bytes.data(), bytes.size());
     if (read < 0)
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet lezen: %2").arg(path, f.errorString()));
     bytes.resize(read);
     if (!f.atEnd())
         bytes += f.readAll();
+    return bytes;
+}
+
+QByteArray bufferIn(QByteArray room, qsizetype size, qsizetype spare)
+{
+    if (room.isDetached() && room.capacity() >= size) {
+        room.resize(size);
+        return room;
+    }
+    QByteArray bytes;
+    bytes.reserve(size + spare);
+    bytes.resize(size);
     return bytes;
 }
 

@@ -50,10 +50,14 @@ private:
 
 // The whole file decoded, or throws FileError.
 QByteArray readBytes(const QString &path);
-// The same in room's memory where it is large enough and not shared: memory
-// the process has written to before costs no page faults, which for many
-// megabytes take longer than the read.
+// The same in room's memory where it is large enough (see bufferIn).
 QByteArray readBytes(const QString &path, QByteArray room);
+
+// A buffer of size bytes, not yet filled: in room's memory where room holds
+// that many and is not shared, else in new memory with spare bytes of room
+// behind them. Memory the process has written to before costs no page
+// faults, which for many megabytes take longer than the work that fills it.
+QByteArray bufferIn(QByteArray room, qsizetype size, qsizetype spare = 0);
 
 // Writes the bytes whole or not at all; throws FileError naming the file.
 void writeBytesAtomic(const QString &path, const QByteArray &bytes);

@@ -1389,13 +1389,7 @@ bool UdpNaarUits::ZetOpVolgorde(QByteArray ruimte)
     qsizetype grootte = 0;
     for (const Regelstuk &r : m_regelstukken)
         grootte += r.lengte + 2;
-    // Memory the process has written to before costs no page faults, which
-    // for many megabytes take longer than the copy.
-    QByteArray gesorteerd = std::move(ruimte);
-    if (gesorteerd.isDetached() && gesorteerd.capacity() >= grootte)
-        gesorteerd.resize(grootte);
-    else
-        gesorteerd = QByteArray(grootte, Qt::Uninitialized);
+    QByteArray gesorteerd = bufferIn(std::move(ruimte), grootte);
     const char *const van = m_regels.constData();
     char *const begin = gesorteerd.data();
     char *uit = begin;

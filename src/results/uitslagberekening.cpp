@@ -87,9 +87,9 @@ qint64 cijfers(QByteArrayView bytes)
 
 // The texts of the rows of one load, put together in large blocks rather
 // than each in a string of its own: a row then costs no allocation, and the
-// later passes over the rows read their texts in ranking order rather than
-// from lines that lie all over memory. A block never grows past what it
-// reserved, so a text stays where it is for as long as the store lives.
+// later passes over the rows read their texts one after the other, in
+// ranking order. A block never grows past what it reserved, so a text
+// stays where it is for as long as the store lives.
 class Tekstvoorraad
 {
 public:

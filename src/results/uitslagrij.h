@@ -5,12 +5,12 @@
 
 // One row of the result work table "TmpUitsl.db" while the computation
 // builds it: taken from a result line, given its place, group place and
-// points, and written to the table once, in ranking order. The fields that
-// are only written to the table are views into the ranked line they come
-// from; the texts the computation gives the others own no characters
-// either, they point into the load's store of row texts: a row is used
-// while its lines and that store are, and no copy of it or of its texts
-// outlives them.
+// points, and written to the table once, in ranking order. Its texts own
+// no characters: the fields that are only written to the table are views,
+// and the texts the computation gives the others point the same way, into
+// the load's store of row texts, which holds the ranked line each row comes
+// from. A row is used while that store is, and no copy of it or of its
+// texts outlives it.
 struct UitslagRij
 {
     QString Sleutel;

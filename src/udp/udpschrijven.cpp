@@ -109,16 +109,8 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     m_aantalConstateringen = 0;
     Bulk bulk(*this);
     // Room for the file once: a rewrite is about as long as the file was.
-    // Memory the process has written to before costs no page faults, which
-    // for many megabytes take longer than the write: the room given serves
-    // where it holds the file as it stands.
-    const qsizetype grootte = QFileInfo(pad).size();
-    m_uit = std::move(ruimte);
+    m_uit = bufferIn(std::move(ruimte), QFileInfo(pad).size(), 64 << 10);
     m_uit.resize(0);
-    if (m_uit.capacity() < grootte) {
-        m_uit = QByteArray();
-        m_uit.reserve(grootte + (64 << 10));
-    }
 
     TDM &dm = m_dm;
     for (Table *t : {&dm.tbLossingen, &dm.tbLosplaatsen, &dm.tbLeden, &dm.tbHoklijsten, &dm.tbUDP1, &dm.tbUDP2,
