@@ -20,6 +20,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 
 using UdpLayout::Veld;
 namespace U = Uitslagregel;
@@ -796,194 +798,246 @@ void UdpNaarUits::MaakRekIn(int selectie)
     m_regelstukken.clear();
     m_verzoeken.clear();
     m_aantalVerzoeken = 0;
-    // Room for a request of every pigeon, taken as they are written: the
-    // bytes are cut to the requests written at the end.
-    m_verzoeken.resize(qsizetype(m_duiven.size()) * (CalculatorClient::kVerzoekLengte + 2));
-    qsizetype geschreven = 0;
+    // Room for a request of every pigeon: each part of the pigeons writes
+    // its requests in its own pigeons' room, and the parts' requests are
+    // moved together at the end.
+    constexpr qsizetype kPlek = CalculatorClient::kVerzoekLengte + 2;
+    const qsizetype aantalDuiven = qsizetype(m_duiven.size());
+    m_verzoeken.resize(aantalDuiven * kPlek);
+    char *const ruimte = m_verzoeken.data();
 
     const QString jaar = QStringLiteral("20") + m_losdatum.mid(4, 2);
     const QString lossing = m_losdatum.left(4) + m_lostijd + QStringLiteral("00");
 
-    QString lidnummer;
-    bool overslaan = false;
-    QString deelnemer;
-    QString mee;
-    QString klokSleutel;
-    QByteArrayView vorigeKlok;             // the clock of klokSleutel
-    const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
-    const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
-    // Where a pigeon's own fields stand in its request.
-    struct Kamer
-    {
-        qsizetype begin = 0;
-        qsizetype breedte = 0;
-    };
-    struct
-    {
-        Kamer getekende, vak, ringjaar, ring, aankomstdag, aankomsttijd;
-    } kamers;
-    QByteArray sjabloon;
-    const QString *sjabloonVan = nullptr; // the clock line of the request in sjabloon
-    // A pigeon line is read on its bytes; its short fields are decoded on
-    // the stack where they are compared as text, its member number only
-    // when the member changes.
-    QByteArrayView vorigLid;
-    const auto ringVan = [&v](QByteArrayView bytes) {
-        return deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
-    };
-    const auto duits = [](QByteArrayView landcode) {
-        return !landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd');
-    };
     // Every field read lies in the copied start of a line.
     qsizetype gebruikt = 0;
     for (const Veld *veld : {&v.lid4, &v.klok4, &v.ringjaar, &v.getekende, &v.landcode, &v.ringvoorloop, &v.ringnummer,
                              &v.vak, &v.aankomstdag, &v.aankomsttijd, &v.geslacht})
         gebruikt = qMax<qsizetype>(gebruikt, veld->positie - 1 + veld->breedte);
     const bool inStart = gebruikt <= Duifregel::kKop;
-    for (const Duifregel &duif : m_duiven) {
-        const QByteArrayView bytes = inStart ? duif.start() : duif.regel;
-        const QByteArrayView lid = deel(bytes, v.lid4);
-        const QByteArrayView klokBytes = deel(bytes, v.klok4);
-        const Kort klok(klokBytes);
-        const Kort getekende(deel(bytes, v.getekende));
-        const auto ring = [&] { return Ringnummer(Kort(deel(bytes, v.landcode)).tekst(), Kort(ringVan(bytes)).tekst()); };
-        const QByteArrayView aankomstdag = deel(bytes, v.aankomstdag);
-        const QByteArrayView aankomsttijd = deel(bytes, v.aankomsttijd);
+    const auto lidVan = [&](qsizetype i) {
+        const Duifregel &duif = m_duiven[std::size_t(i)];
+        return deel(inStart ? duif.start() : duif.regel, v.lid4);
+    };
 
-        // Each member is judged once, at his first pigeon.
-        if (!gelijk(lid, vorigLid)) {
-            vorigLid = lid;
-            sjabloonVan = nullptr;
-            decodeCp1252Into(lid, lidnummer);
-            overslaan = false;
-            mee.clear();
-            klokSleutel.clear();
-            const auto it = m_deelnemers.constFind(lidnummer);
-            if (it == m_deelnemers.constEnd()) {
-                m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen lidgegevens gevonden"));
-                overslaan = true;
-            } else {
-                deelnemer = *it;
-                if (deel(deelnemer, v.invlieg) != u"0") {
-                    overslaan = true;
-                } else if (deel(deelnemer, v.lat).left(9).trimmed().isEmpty() ||
-                           deel(deelnemer, v.lon).left(9).trimmed().isEmpty()) {
-                    m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen geldige coördinaten"));
+    // A part of the pigeons, from a member's first pigeon on: its requests
+    // and its errors, in the pigeons' order. Parts share only what they
+    // read.
+    struct Deel
+    {
+        qsizetype van = 0, tot = 0, bytes = 0, aantal = 0;
+        QStringList fouten;
+    };
+    const auto maak = [&](Deel &werk) {
+        QStringList &fouten = werk.fouten;
+        QString lidnummer;
+        bool overslaan = false;
+        QString deelnemer;
+        QString mee;
+        QString klokSleutel;
+        QByteArrayView vorigeKlok;             // the clock of klokSleutel
+        const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
+        const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
+        // Where a pigeon's own fields stand in its request.
+        struct Kamer
+        {
+            qsizetype begin = 0;
+            qsizetype breedte = 0;
+        };
+        struct
+        {
+            Kamer getekende, vak, ringjaar, ring, aankomstdag, aankomsttijd;
+        } kamers;
+        QByteArray sjabloon;
+        const QString *sjabloonVan = nullptr; // the clock line of the request in sjabloon
+        // A pigeon line is read on its bytes; its short fields are decoded on
+        // the stack where they are compared as text, its member number only
+        // when the member changes. A part after the first starts at a new
+        // member, judged as the pigeons in one run would judge him.
+        QByteArrayView vorigLid = werk.van > 0 ? lidVan(werk.van - 1) : QByteArrayView();
+        const auto ringVan = [&v](QByteArrayView bytes) {
+            return deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
+        };
+        const auto duits = [](QByteArrayView landcode) {
+            return !landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd');
+        };
+        char *const uit = ruimte + werk.van * kPlek;
+        qsizetype geschreven = 0;
+        for (qsizetype d = werk.van; d < werk.tot; ++d) {
+            const Duifregel &duif = m_duiven[std::size_t(d)];
+            const QByteArrayView bytes = inStart ? duif.start() : duif.regel;
+            const QByteArrayView lid = deel(bytes, v.lid4);
+            const QByteArrayView klokBytes = deel(bytes, v.klok4);
+            const Kort klok(klokBytes);
+            const Kort getekende(deel(bytes, v.getekende));
+            const auto ring = [&] {
+                return Ringnummer(Kort(deel(bytes, v.landcode)).tekst(), Kort(ringVan(bytes)).tekst());
+            };
+            const QByteArrayView aankomstdag = deel(bytes, v.aankomstdag);
+            const QByteArrayView aankomsttijd = deel(bytes, v.aankomsttijd);
+
+            // Each member is judged once, at his first pigeon.
+            if (!gelijk(lid, vorigLid)) {
+                vorigLid = lid;
+                sjabloonVan = nullptr;
+                decodeCp1252Into(lid, lidnummer);
+                overslaan = false;
+                mee.clear();
+                klokSleutel.clear();
+                const auto it = m_deelnemers.constFind(lidnummer);
+                if (it == m_deelnemers.constEnd()) {
+                    fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen lidgegevens gevonden"));
                     overslaan = true;
                 } else {
-                    const auto niv = m_niveaus.constFind(lidnummer + niveauTekst);
-                    if (niv != m_niveaus.constEnd())
-                        mee = deel(*niv, v.mee).toString();
+                    deelnemer = *it;
+                    if (deel(deelnemer, v.invlieg) != u"0") {
+                        overslaan = true;
+                    } else if (deel(deelnemer, v.lat).left(9).trimmed().isEmpty() ||
+                               deel(deelnemer, v.lon).left(9).trimmed().isEmpty()) {
+                        fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen geldige coördinaten"));
+                        overslaan = true;
+                    } else {
+                        const auto niv = m_niveaus.constFind(lidnummer + niveauTekst);
+                        if (niv != m_niveaus.constEnd())
+                            mee = deel(*niv, v.mee).toString();
+                    }
                 }
             }
-        }
-        if (overslaan)
-            continue;
-        if (gelijk(aankomstdag, "0000") || gelijk(aankomstdag, "    ") || gelijk(aankomsttijd, "      "))
-            continue;
-        if (klok.tekst().trimmed().isEmpty()) {
-            m_fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" kloknummer ontbreekt"));
-            continue;
-        }
-        if (gelijk(klokBytes, "00")) {
-            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
-                                 QLatin1String(" ongeldig kloknummer \"0\"")));
-            continue;
-        }
-        // The clock is looked up for every pigeon; the member's pigeons come
-        // by clock, so the last lookup mostly answers. A byte is one
-        // character: the clock's bytes compare as its text.
-        if (klokSleutel.isEmpty() || !gelijk(vorigeKlok, klokBytes)) {
-            vorigeKlok = klokBytes;
-            klokSleutel = plak(lidnummer, klok.tekst());
-            const auto k = m_klokken.constFind(klokSleutel);
-            klokregelVan = k == m_klokken.constEnd() ? nullptr : &*k;
-        }
-        if (!klokregelVan) {
-            m_fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
-                                 QLatin1String(" geen aan/afslaggegevens gevonden")));
-            continue;
-        }
-        const QString &klokregel = *klokregelVan;
+            if (overslaan)
+                continue;
+            if (gelijk(aankomstdag, "0000") || gelijk(aankomstdag, "    ") || gelijk(aankomsttijd, "      "))
+                continue;
+            if (klok.tekst().trimmed().isEmpty()) {
+                fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" kloknummer ontbreekt"));
+                continue;
+            }
+            if (gelijk(klokBytes, "00")) {
+                fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
+                                   QLatin1String(" ongeldig kloknummer \"0\"")));
+                continue;
+            }
+            // The clock is looked up for every pigeon; the member's pigeons come
+            // by clock, so the last lookup mostly answers. A byte is one
+            // character: the clock's bytes compare as its text.
+            if (klokSleutel.isEmpty() || !gelijk(vorigeKlok, klokBytes)) {
+                vorigeKlok = klokBytes;
+                klokSleutel = plak(lidnummer, klok.tekst());
+                const auto k = m_klokken.constFind(klokSleutel);
+                klokregelVan = k == m_klokken.constEnd() ? nullptr : &*k;
+            }
+            if (!klokregelVan) {
+                fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
+                                   QLatin1String(" geen aan/afslaggegevens gevonden")));
+                continue;
+            }
+            const QString &klokregel = *klokregelVan;
 
-        // Under the standard selection a pigeon marked above the member's number
-        // basketed in the level gets no request; the numbers compare as text.
-        if (selectie != Meldingslijst &&
-            (getekende.tekst().size() == 3 ? boven(getekende.tekst(), mee)
-                                           : getekende.tekst().toString().leftJustified(3, QLatin1Char(' ')) > mee))
-            continue;
-        // The request of a member's clock, its pigeon's fields left blank,
-        // made once; the rooms of the pigeon's fields are noted.
-        if (sjabloonVan != klokregelVan) {
-            sjabloon.clear();
-            Verzoekbouwer r(sjabloon, CalculatorClient::kVerzoekLengte);
-            // The request's fields follow each other in the layout's order.
-            auto veld = [&r](RekIn::Veld veld, QStringView waarde) { r.veld(waarde, kRekInVelden[veld].breedte); };
-            auto duifveld = [&r](Kamer &kamer, qsizetype breedte) {
-                kamer.begin = r.plek();
-                r.veld({}, breedte);
-                kamer.breedte = r.plek() - kamer.begin;
+            // Under the standard selection a pigeon marked above the member's number
+            // basketed in the level gets no request; the numbers compare as text.
+            if (selectie != Meldingslijst &&
+                (getekende.tekst().size() == 3 ? boven(getekende.tekst(), mee)
+                                               : getekende.tekst().toString().leftJustified(3, QLatin1Char(' ')) > mee))
+                continue;
+            // The request of a member's clock, its pigeon's fields left blank,
+            // made once; the rooms of the pigeon's fields are noted.
+            if (sjabloonVan != klokregelVan) {
+                sjabloon.clear();
+                Verzoekbouwer r(sjabloon, CalculatorClient::kVerzoekLengte);
+                // The request's fields follow each other in the layout's order.
+                auto veld = [&r](RekIn::Veld veld, QStringView waarde) { r.veld(waarde, kRekInVelden[veld].breedte); };
+                auto duifveld = [&r](Kamer &kamer, qsizetype breedte) {
+                    kamer.begin = r.plek();
+                    r.veld({}, breedte);
+                    kamer.breedte = r.plek() - kamer.begin;
+                };
+                veld(RekIn::Soort, u"0");
+                veld(RekIn::Lidnummer, lidnummer);
+                duifveld(kamers.getekende, kRekInVelden[RekIn::Kenmerk1].breedte);
+                duifveld(kamers.vak, kRekInVelden[RekIn::Kenmerk2].breedte);
+                duifveld(kamers.ringjaar, 2);
+                duifveld(kamers.ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
+                veld(RekIn::Jaar, jaar);
+                veld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
+                veld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
+                veld(RekIn::LatLosplaats, m_losLat);
+                veld(RekIn::LonLosplaats, m_losLon);
+                veld(RekIn::Lossing, lossing);
+                r.veld(deel(klokregel, v.mkAanslagdag), 4);
+                r.veld(deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
+                r.veld(deel(klokregel, v.mkAfslagdag), 4);
+                r.veld(deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
+                r.veld(deel(klokregel, v.lkAfslagdag), 4);
+                r.veld(deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
+                duifveld(kamers.aankomstdag, 4);
+                duifveld(kamers.aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
+                veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
+                r.klaar();
+                sjabloonVan = klokregelVan;
+            }
+            // The pigeon's fields go in as the file holds them: one byte a
+            // character either way.
+            char *verzoek = uit + geschreven;
+            geschreven += sjabloon.size();
+            std::memcpy(verzoek, sjabloon.constData(), std::size_t(sjabloon.size()));
+            const auto zet = [verzoek](const Kamer &kamer, QByteArrayView waarde) {
+                std::memcpy(verzoek + kamer.begin, waarde.data(), std::size_t(qMin(waarde.size(), kamer.breedte)));
             };
-            veld(RekIn::Soort, u"0");
-            veld(RekIn::Lidnummer, lidnummer);
-            duifveld(kamers.getekende, kRekInVelden[RekIn::Kenmerk1].breedte);
-            duifveld(kamers.vak, kRekInVelden[RekIn::Kenmerk2].breedte);
-            duifveld(kamers.ringjaar, 2);
-            duifveld(kamers.ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
-            veld(RekIn::Jaar, jaar);
-            veld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
-            veld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
-            veld(RekIn::LatLosplaats, m_losLat);
-            veld(RekIn::LonLosplaats, m_losLon);
-            veld(RekIn::Lossing, lossing);
-            r.veld(deel(klokregel, v.mkAanslagdag), 4);
-            r.veld(deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
-            r.veld(deel(klokregel, v.mkAfslagdag), 4);
-            r.veld(deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
-            r.veld(deel(klokregel, v.lkAfslagdag), 4);
-            r.veld(deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
-            duifveld(kamers.aankomstdag, 4);
-            duifveld(kamers.aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
-            veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
-            r.klaar();
-            sjabloonVan = klokregelVan;
+            zet(kamers.getekende, deel(bytes, v.getekende));
+            zet(kamers.vak, deel(bytes, v.vak));
+            zet(kamers.ringjaar, deel(bytes, v.ringjaar));
+            if (duits(deel(bytes, v.landcode))) {
+                // A German ring is shortened as Ringnummer says.
+                const QString kort = ring();
+                zet(kamers.ring, encodeCp1252(kort.first(qMin(kort.size(), kamers.ring.breedte))));
+            } else {
+                // Else the ring is the prefix's last digits and the number.
+                const QByteArrayView tien = ringVan(bytes);
+                zet(kamers.ring, tien.size() > 3 ? tien.sliced(3) : QByteArrayView());
+            }
+            zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
+            zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
+            // A line break among the pigeon's bytes becomes a blank, as in every
+            // written line; the rest of the request holds none. A line of the
+            // file, split at its line feeds, can hold only a carriage return:
+            // the request is searched only where the line has one.
+            if (std::memchr(bytes.data(), '\r', std::size_t(bytes.size()))) {
+                char *const eind = verzoek + sjabloon.size() - 2;
+                for (const char c : {'\r', '\n'})
+                    for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
+                        *p = ' ';
+            }
+            ++werk.aantal;
         }
-        // The pigeon's fields go in as the file holds them: one byte a
-        // character either way.
-        const qsizetype begin = geschreven;
-        geschreven += sjabloon.size();
-        if (geschreven > m_verzoeken.size())
-            m_verzoeken.resize(geschreven);
-        char *verzoek = m_verzoeken.data() + begin;
-        std::memcpy(verzoek, sjabloon.constData(), std::size_t(sjabloon.size()));
-        const auto zet = [verzoek](const Kamer &kamer, QByteArrayView waarde) {
-            std::memcpy(verzoek + kamer.begin, waarde.data(), std::size_t(qMin(waarde.size(), kamer.breedte)));
-        };
-        zet(kamers.getekende, deel(bytes, v.getekende));
-        zet(kamers.vak, deel(bytes, v.vak));
-        zet(kamers.ringjaar, deel(bytes, v.ringjaar));
-        if (duits(deel(bytes, v.landcode))) {
-            // A German ring is shortened as Ringnummer says.
-            const QString kort = ring();
-            zet(kamers.ring, encodeCp1252(kort.first(qMin(kort.size(), kamers.ring.breedte))));
-        } else {
-            // Else the ring is the prefix's last digits and the number.
-            const QByteArrayView tien = ringVan(bytes);
-            zet(kamers.ring, tien.size() > 3 ? tien.sliced(3) : QByteArrayView());
-        }
-        zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
-        zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
-        // A line break among the pigeon's bytes becomes a blank, as in every
-        // written line; the rest of the request holds none. A line of the
-        // file, split at its line feeds, can hold only a carriage return:
-        // the request is searched only where the line has one.
-        if (std::memchr(bytes.data(), '\r', std::size_t(bytes.size()))) {
-            char *const eind = verzoek + sjabloon.size() - 2;
-            for (const char c : {'\r', '\n'})
-                for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
-                    *p = ' ';
-        }
-        ++m_aantalVerzoeken;
+        werk.bytes = geschreven;
+    };
+
+    // Large flights are cut into parts made side by side, each part ending
+    // where a member ends.
+    constexpr qsizetype kDeelMinstens = 2048;
+    const qsizetype aantalDelen = qBound(
+        qsizetype(1), qMin(aantalDuiven / kDeelMinstens, qsizetype(std::thread::hardware_concurrency())), qsizetype(4));
+    std::vector<Deel> delen(static_cast<std::size_t>(aantalDelen));
+    qsizetype grens = 0;
+    for (qsizetype i = 0; i < aantalDelen; ++i) {
+        Deel &deel = delen[std::size_t(i)];
+        deel.van = grens;
+        grens = qMax(grens, (i + 1) * aantalDuiven / aantalDelen);
+        while (grens > 0 && grens < aantalDuiven && gelijk(lidVan(grens), lidVan(grens - 1)))
+            ++grens;
+        deel.tot = grens;
+    }
+    std::vector<std::future<void>> naast; // each waits for its part when it goes
+    for (std::size_t i = 1; i < delen.size(); ++i)
+        naast.push_back(std::async(std::launch::async, maak, std::ref(delen[i])));
+    maak(delen.front());
+    for (std::future<void> &f : naast)
+        f.get();
+    qsizetype geschreven = 0;
+    for (const Deel &deel : delen) {
+        std::memmove(ruimte + geschreven, ruimte + deel.van * kPlek, std::size_t(deel.bytes));
+        geschreven += deel.bytes;
+        m_aantalVerzoeken += deel.aantal;
+        m_fouten += deel.fouten;
     }
     m_verzoeken.truncate(geschreven);
 }

@@ -370,6 +370,47 @@ TEST_F(UdpNaarUitsTest, PigeonLinesInAnyOrderWalkAlike)
     }
 }
 
+// A large flight is made in parts, each ending where a member ends: every
+// pigeon of the fixture flight entered many times over gives its request as
+// many times in its place, and each member is judged once, with the errors
+// in the pigeons' order.
+TEST_F(UdpNaarUitsTest, AFlightOfThousandsOfPigeonsGivesEveryRequestInItsPlace)
+{
+    constexpr int kKeer = 520;
+    const QString pad = vlucht([](QStringList &regels) {
+        QStringList meer;
+        for (const QString &r : std::as_const(regels))
+            for (int i = 0; i < (r.startsWith('4') ? kKeer : 1); ++i)
+                meer << r;
+        regels = meer;
+    });
+    const UdpNaarUits engine = bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, pad);
+    // Thousands of lines: a difference is shown by its first line.
+    const auto verschil = [](const QStringList &uit, const QStringList &verwacht) -> std::string {
+        for (qsizetype i = 0; i < qMin(uit.size(), verwacht.size()); ++i)
+            if (uit[i] != verwacht[i])
+                return "line " + std::to_string(i) + ": " + uit[i].toStdString() + " instead of " +
+                       verwacht[i].toStdString();
+        if (uit.size() != verwacht.size())
+            return std::to_string(uit.size()) + " lines instead of " + std::to_string(verwacht.size());
+        return {};
+    };
+    QStringList verwacht;
+    for (const QString &r : readLines(kData + "verwacht_rekin"))
+        for (int i = 0; i < kKeer; ++i)
+            verwacht << r;
+    EXPECT_EQ(verschil(readLines(FileNames::RekIn), verwacht), "");
+
+    QStringList fouten;
+    for (const char *perDuif :
+         {"12340005.003     ongeldig kloknummer \"0\"", "12340005.004     geen aan/afslaggegevens gevonden"})
+        for (int i = 0; i < kKeer; ++i)
+            fouten << QString::fromLatin1(perDuif);
+    fouten << QString::fromUtf8("12340006     geen geldige coördinaten")
+           << QStringLiteral("12349999     geen lidgegevens gevonden");
+    EXPECT_EQ(verschil(engine.GetFouten().mid(0, fouten.size()), fouten), "");
+}
+
 // Each request carries its own pigeon's clock, also where a member's
 // pigeons come on two clocks, and a ring of country "d" is shortened as one
 // of "D".

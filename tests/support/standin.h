@@ -70,15 +70,13 @@ inline QString antwoordStaart(const QString &afstand, const QString &code)
 // lacks gets no answer fields, which the client counts as a missing answer.
 inline void standInRekenaar(const QString &programmamap, const QString &antwoordtabel)
 {
-    // Bytes as bytes: an answer may hold characters above 127.
+    // Bytes as bytes: an answer may hold characters above 127. One process
+    // for all requests, so that a flight of thousands is answered at once.
     maakStandIn(programmamap, QStringLiteral("Herlei"),
                 QStringLiteral("export LC_ALL=C\n"
-                               "while IFS= read -r r; do\n"
-                               "  r=${r%?}\n"
-                               "  k=$(printf '%s\\n' \"$r\" | cut -c2-12)\n"
-                               "  s=$(grep \"^$k\" '%1' | cut -c12-)\n"
-                               "  printf '%s%s\\r\\n' \"$r\" \"$s\"\n"
-                               "done < '~RekIn' > '~RekUit'")
+                               "awk 'NR==FNR{a[substr($0,1,11)]=substr($0,12);next}"
+                               "{sub(/\\r$/,\"\");printf \"%s%s\\r\\n\",$0,a[substr($0,2,11)]}' "
+                               "'%1' '~RekIn' > '~RekUit'")
                     .arg(antwoordtabel));
 }
 
