@@ -1019,12 +1019,12 @@ void UdpNaarUits::MaakRekIn(int selectie)
     std::vector<Deel> delen(static_cast<std::size_t>(aantalDelen));
     qsizetype grens = 0;
     for (qsizetype i = 0; i < aantalDelen; ++i) {
-        Deel &deel = delen[std::size_t(i)];
-        deel.van = grens;
+        Deel &stuk = delen[std::size_t(i)];
+        stuk.van = grens;
         grens = qMax(grens, (i + 1) * aantalDuiven / aantalDelen);
         while (grens > 0 && grens < aantalDuiven && gelijk(lidVan(grens), lidVan(grens - 1)))
             ++grens;
-        deel.tot = grens;
+        stuk.tot = grens;
     }
     std::vector<std::future<void>> naast; // each waits for its part when it goes
     for (std::size_t i = 1; i < delen.size(); ++i)
@@ -1033,11 +1033,11 @@ void UdpNaarUits::MaakRekIn(int selectie)
     for (std::future<void> &f : naast)
         f.get();
     qsizetype geschreven = 0;
-    for (const Deel &deel : delen) {
-        std::memmove(ruimte + geschreven, ruimte + deel.van * kPlek, std::size_t(deel.bytes));
-        geschreven += deel.bytes;
-        m_aantalVerzoeken += deel.aantal;
-        m_fouten += deel.fouten;
+    for (const Deel &stuk : delen) {
+        std::memmove(ruimte + geschreven, ruimte + stuk.van * kPlek, std::size_t(stuk.bytes));
+        geschreven += stuk.bytes;
+        m_aantalVerzoeken += stuk.aantal;
+        m_fouten += stuk.fouten;
     }
     m_verzoeken.truncate(geschreven);
 }
