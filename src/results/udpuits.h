@@ -137,12 +137,10 @@ public:
     // True when a fatal answer stopped the reading: "~uitslag" then holds
     // only the fanciers read before it.
     bool IsAfgebroken() const { return m_afgebroken; }
-    // The lines of "~uitslag" in ranking order, as bytes valid until the
-    // next run and as text, and of "~Duivinnen" as bytes, as written. After
-    // a stop the lines of "~uitslag" are those of the fanciers read before
-    // it, as they were read.
+    // The lines of "~uitslag" in ranking order and of "~Duivinnen", as
+    // bytes valid until the next run, as written. After a stop the lines of
+    // "~uitslag" are those of the fanciers read before it, as they were read.
     Regelreeks GetUitslagregels() const { return {m_regels.constData(), m_regelstukken}; }
-    QStringList GetUitslag() const { return GetUitslagregels().tekst(); }
     Regelreeks GetDuivinregels() const { return {m_duivinnen.constData(), m_duivinstukken}; }
     // The lines of "~fouten" as written.
     const QStringList &GetFouten() const { return m_fouten; }

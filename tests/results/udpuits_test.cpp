@@ -80,7 +80,7 @@ TEST_F(UdpNaarUitsTest, FixtureFlightAsWorkedByHand)
     EXPECT_FILE(FileNames::GemAfst, "verwacht_gemafst");
     EXPECT_FILE(FileNames::Duivinnen, "verwacht_duivinnen");
     EXPECT_TRUE(engine.IsUitslagGeschreven());
-    EXPECT_EQ(engine.GetUitslag(), readLines(kData + "verwacht_uitslag"));
+    EXPECT_EQ(engine.GetUitslagregels().tekst(), readLines(kData + "verwacht_uitslag"));
 }
 
 // A caller that writes the report itself gets the same lines and every other
@@ -135,7 +135,8 @@ TEST_F(UdpNaarUitsTest, NumbersAtTheEdgesOfTheirFields)
         SCOPED_TRACE(g.naam);
         vervangAntwoord(g.sleutel, g.antwoord);
         const UdpNaarUits engine = bereken();
-        EXPECT_TRUE(engine.GetUitslag().contains(g.regel)) << engine.GetUitslag().join(u'\n').toStdString();
+        EXPECT_TRUE(engine.GetUitslagregels().tekst().contains(g.regel))
+            << engine.GetUitslagregels().tekst().join(u'\n').toStdString();
     }
 }
 
@@ -658,7 +659,7 @@ TEST_F(UdpNaarUitsTest, RanksUnusualTextsAndAnswersAsBefore)
         EXPECT_FILE(FileNames::GemAfst, verwacht + "gemafst");
         // The lines as ranked keep the carriage return that the file holds
         // as a blank.
-        QStringList regels = engine.GetUitslag();
+        QStringList regels = engine.GetUitslagregels().tekst();
         EXPECT_EQ(regels.filter(QStringLiteral("Wol\rters, A.")).size(), 13);
         for (QString &r : regels)
             r.replace(QLatin1Char('\r'), QLatin1Char(' '));
