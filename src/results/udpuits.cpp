@@ -255,31 +255,6 @@ qint64 opDuizendsten(qint64 miljoensten)
     return t >= 0 ? t / 1000 : -((-t + 999) / 1000);
 }
 
-// The characters of all bytes of Windows-1252, each as a number that
-// orders the bytes as their characters order.
-const std::array<char16_t, 256> &tekens()
-{
-    static const std::array<char16_t, 256> tabel = [] {
-        std::array<char16_t, 256> t{};
-        QByteArray alle(256, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i)
-            alle[i] = char(i);
-        const QString tekens = decodeCp1252(alle);
-        for (int i = 0; i < 256; ++i)
-            t[std::size_t(i)] = tekens[i].unicode();
-        return t;
-    }();
-    return tabel;
-}
-
-// The character of a byte. A byte below 128, nearly every byte of the
-// flight's lines, is its own character: it needs no look in the table.
-inline char16_t tekenVan(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 ? char16_t(byte) : tekens()[byte];
-}
-
 // A short field's characters, decoded into a room of its own.
 class Kort
 {
@@ -339,18 +314,6 @@ bool gelijk(QByteArrayView a, const char (&tekst)[N])
     return a.size() == qsizetype(N - 1) && std::memcmp(a.data(), tekst, N - 1) == 0;
 }
 
-// Two lines of bytes compared as their characters compare.
-int vergelijkTekens(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype n = qMin(a.size(), b.size());
-    // Mostly the bytes are equal: memcmp says so at once.
-    if (n > 0 && std::memcmp(a.data(), b.data(), std::size_t(n)) != 0) {
-        const auto [x, y] = std::mismatch(a.begin(), a.begin() + n, b.begin());
-        return tekenVan(*x) < tekenVan(*y) ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 // Compares two fields as their texts filled behind with blanks to the width
 // (the fields are never wider).
 int vergelijkGevuld(QByteArrayView a, QByteArrayView b, qsizetype breedte)
@@ -365,23 +328,6 @@ int vergelijkGevuld(QByteArrayView a, QByteArrayView b, qsizetype breedte)
             return tekenVan(x) < tekenVan(y) ? -1 : 1;
     }
     return 0;
-}
-
-// The place of each byte's character among the characters of all 256
-// bytes: two bytes compare as their characters by their places.
-const std::array<quint8, 256> &rangen()
-{
-    static const std::array<quint8, 256> tabel = [] {
-        std::array<int, 256> bytes{};
-        for (int i = 0; i < 256; ++i)
-            bytes[std::size_t(i)] = i;
-        std::sort(bytes.begin(), bytes.end(), [](int a, int b) { return tekenVan(char(a)) < tekenVan(char(b)); });
-        std::array<quint8, 256> t{};
-        for (int plaats = 0; plaats < 256; ++plaats)
-            t[std::size_t(bytes[std::size_t(plaats)])] = quint8(plaats);
-        return t;
-    }();
-    return tabel;
 }
 
 // Compares the pieces of bytes, taken as one text, with a text as their
@@ -580,7 +526,11 @@ QString UdpNaarUits::Ringnummer(QStringView landcode, QStringView voorloopEnNumm
 void UdpNaarUits::BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
                              const std::function<void()> &intussen)
 {
-    // Nothing of an earlier computation may pass for this one's.
+    // Nothing of an earlier computation may pass for this one's, nor be
+    // written after its start.
+    if (m_uitslagSchrijven.valid())
+        m_uitslagSchrijven.wait();
+    m_uitslagSchrijven = {};
     for (const QString &naam : {FileNames::Uitslag, FileNames::Fouten, FileNames::GemAfst, FileNames::Duivinnen})
         QFile::remove(pad(naam));
     LeesUdp();
@@ -653,16 +603,25 @@ void UdpNaarUits::LeesUdp()
         }
         }
     }
-    const auto vul = [&](QHash<QString, QString> &lijst, const std::vector<QByteArrayView> &regels, auto sleutel) {
+    const auto vul = [&bewaar](QHash<QString, QString> &lijst, const std::vector<QByteArrayView> &regels, auto sleutel) {
+        QString tekst;
         lijst.reserve(qsizetype(regels.size()));
         for (const QByteArrayView bytes : regels) {
-            decodeCp1252Into(bytes, regel);
-            bewaar(lijst, sleutel(regel), regel);
+            decodeCp1252Into(bytes, tekst);
+            bewaar(lijst, sleutel(tekst), tekst);
         }
     };
+    // The three lists share nothing: a large flight's are made side by side.
+    const auto launch = sleutelregels[0].size() >= 256 ? std::launch::async : std::launch::deferred;
+    auto niveaus = std::async(launch, [&] {
+        vul(m_niveaus, sleutelregels[1], [&v](const QString &r) { return plak(deel(r, v.lid2), deel(r, v.niveau)); });
+    });
+    auto klokken = std::async(launch, [&] {
+        vul(m_klokken, sleutelregels[2], [&v](const QString &r) { return plak(deel(r, v.lid3), deel(r, v.klok3)); });
+    });
     vul(m_deelnemers, sleutelregels[0], [&v](const QString &r) { return deel(r, v.lid1).toString(); });
-    vul(m_niveaus, sleutelregels[1], [&v](const QString &r) { return plak(deel(r, v.lid2), deel(r, v.niveau)); });
-    vul(m_klokken, sleutelregels[2], [&v](const QString &r) { return plak(deel(r, v.lid3), deel(r, v.klok3)); });
+    niveaus.get();
+    klokken.get();
     SorteerDuifregels(m_duiven);
 }
 
@@ -1042,24 +1001,6 @@ void UdpNaarUits::MaakRekIn(int selectie)
     m_verzoeken.truncate(geschreven);
 }
 
-QStringList Regelreeks::tekst() const
-{
-    QStringList regels;
-    regels.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        regels.append(decodeCp1252(at(i)));
-    return regels;
-}
-
-Regelbuffer::Regelbuffer(const QStringList &regels)
-{
-    stukken.reserve(std::size_t(regels.size()));
-    for (const QString &regel : regels) {
-        stukken.push_back({bytes.size(), regel.size()});
-        bytes.append(encodeCp1252(regel));
-    }
-}
-
 void SorteerDuifregels(std::vector<Duifregel> &regels)
 {
     const Velden &v = velden();
@@ -1158,50 +1099,6 @@ void SorteerDuifregels(std::vector<Duifregel> &regels)
         }
     }
     sorteerLid(van, regels.size());
-}
-
-void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
-{
-    const std::array<quint8, 256> &rang = rangen();
-    // The first sixteen characters as two numbers, a byte each by its
-    // place. Past a line's end stands 0, so a line that is the start of
-    // another comes first or ties with it; a tie goes on to the whole lines.
-    struct Sleutel
-    {
-        quint64 hoog;
-        quint64 laag;
-        Regelstuk regel;
-    };
-    std::vector<Sleutel> sleutels;
-    sleutels.reserve(regels.size());
-    for (const Regelstuk &regel : regels) {
-        const char *begin = bytes + regel.begin;
-        quint64 getal[2] = {0, 0};
-        if (regel.lengte >= 16) {
-            getal[0] = qFromBigEndian<quint64>(begin);
-            getal[1] = qFromBigEndian<quint64>(begin + 8);
-        }
-        // A byte below 128, the whole start of nearly every line, has its
-        // own value as its place (the characters of all other bytes lie
-        // above it): the numbers are the bytes as they stand.
-        if (regel.lengte < 16 || ((getal[0] | getal[1]) & 0x8080808080808080ULL) != 0) {
-            for (qsizetype k = 0; k < 16; ++k) {
-                const quint8 c = k < regel.lengte ? rang[static_cast<unsigned char>(begin[k])] : 0;
-                getal[k / 8] = getal[k / 8] << 8 | c;
-            }
-        }
-        sleutels.push_back({getal[0], getal[1], regel});
-    }
-    std::sort(sleutels.begin(), sleutels.end(), [bytes](const Sleutel &a, const Sleutel &b) {
-        if (a.hoog != b.hoog)
-            return a.hoog < b.hoog;
-        if (a.laag != b.laag)
-            return a.laag < b.laag;
-        return vergelijkTekens(QByteArrayView(bytes + a.regel.begin, a.regel.lengte),
-                               QByteArrayView(bytes + b.regel.begin, b.regel.lengte)) < 0;
-    });
-    for (std::size_t i = 0; i < sleutels.size(); ++i)
-        regels[i] = sleutels[i].regel;
 }
 
 void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoorden)
@@ -1427,6 +1324,10 @@ void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoo
     if (breuk) {
         const Regelreeks regels = GetUitslagregels();
         writeByteLines(pad(FileNames::Uitslag), regels.size(), [&regels](qsizetype i) { return regels.at(i); });
+    } else if (m_uitslagNaast) {
+        m_uitslagSchrijven = std::async(std::launch::async, [bestand = pad(FileNames::Uitslag), bytes = m_regels] {
+            writeBytesAtomic(bestand, bytes);
+        });
     } else {
         writeBytesAtomic(pad(FileNames::Uitslag), m_regels);
     }
@@ -1435,6 +1336,20 @@ void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoo
     const qint64 gemiddelde = eersteDuiven == 0 ? 0
                                                 : qint64(std::floor(double(afstandSom) / 1000.0 / eersteDuiven + 0.5));
     writeLines(pad(FileNames::GemAfst), {QString::number(gemiddelde)});
+}
+
+void UdpNaarUits::WachtOpUitslag()
+{
+    if (!m_uitslagSchrijven.valid())
+        return;
+    try {
+        m_uitslagSchrijven.get();
+    } catch (...) {
+        // As where the file is written before the run ends.
+        m_uitslagGeschreven = false;
+        QFile::remove(pad(FileNames::GemAfst));
+        throw;
+    }
 }
 
 bool UdpNaarUits::ZetOpVolgorde(QByteArray ruimte)

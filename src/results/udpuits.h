@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/calculatorclient.h"
+#include "results/regelreeks.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -10,55 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
 class MessageService;
-
-// A line of Windows-1252 bytes within a buffer of lines.
-struct Regelstuk
-{
-    qsizetype begin = 0;
-    qsizetype lengte = 0;
-};
-
-// Lines of Windows-1252 bytes, one byte a character, where a buffer of
-// lines holds them: a view, valid while the buffer and its places are.
-class Regelreeks
-{
-public:
-    Regelreeks() = default;
-    Regelreeks(const char *bytes, const std::vector<Regelstuk> &stukken) : m_bytes(bytes), m_stukken(&stukken) {}
-    qsizetype size() const { return m_stukken ? qsizetype(m_stukken->size()) : 0; }
-    QByteArrayView at(qsizetype i) const
-    {
-        const Regelstuk &r = (*m_stukken)[std::size_t(i)];
-        return {m_bytes + r.begin, r.lengte};
-    }
-    // The lines decoded.
-    QStringList tekst() const;
-
-private:
-    const char *m_bytes = nullptr;
-    const std::vector<Regelstuk> *m_stukken = nullptr;
-};
-
-// Lines given as text, held as Windows-1252 bytes.
-struct Regelbuffer
-{
-    explicit Regelbuffer(const QStringList &regels);
-    Regelreeks reeks() const { return {bytes.constData(), stukken}; }
-
-    QByteArray bytes;
-    std::vector<Regelstuk> stukken;
-};
-
-// Puts the lines of the bytes in the order of their texts as QString orders
-// them (by UTF-16 code units, so "\u00e9" before the euro sign though its
-// byte is the higher), the many lines of a ranking quicker: on numbers
-// taken from the first sixteen characters, the whole lines compared only
-// where those are equal.
-void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels);
 
 // A pigeon line of a flight file and a copy of its start, which holds every
 // field that the walk and the requests read. The copies lie together: a
@@ -148,6 +105,13 @@ public:
     // its whole report there itself at the end turns it off: the file is
     // then written once.
     void SetFoutenSchrijven(bool schrijven) { m_foutenSchrijven = schrijven; }
+    // Whether a run leaves "~uitslag" being written beside the caller's
+    // work (not so by default); the caller then calls WachtOpUitslag before
+    // it writes anything of the run's own.
+    void SetUitslagNaast(bool naast) { m_uitslagNaast = naast; }
+    // Waits for "~uitslag" being written. A write that failed leaves
+    // neither it nor "~GemAfst", and throws its error here.
+    void WachtOpUitslag();
     // The number of requests written by the last run.
     int GetAantalVerzoeken() const { return int(m_aantalVerzoeken); }
 
@@ -215,4 +179,6 @@ private:
     bool m_uitslagGeschreven = false;
     bool m_afgebroken = false;
     bool m_foutenSchrijven = true;
+    bool m_uitslagNaast = false;
+    std::future<void> m_uitslagSchrijven; // "~uitslag" being written beside
 };

@@ -363,8 +363,10 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         }
         getotaliseerd = true;
     };
-    // The whole report goes to ~fouten at the end of the computation.
+    // The whole report goes to ~fouten at the end of the computation;
+    // ~uitslag is written while its lines become rows.
     rekenaar.SetFoutenSchrijven(false);
+    rekenaar.SetUitslagNaast(true);
     rekenaar.SetBestand(bestand, m_niveau);
     rekenaar.SetInhoud(std::move(geschreven));
     try {
@@ -386,7 +388,8 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         totaliseer();
 
     status(QStringLiteral("Laden uitslag ..."));
-    laadUitslag(rekenaar.GetUitslagregels(), rekenaar.IsUitslagGeschreven(), rekenaar.IsAfgebroken(), hennen);
+    laadUitslag(rekenaar.GetUitslagregels(), rekenaar.IsUitslagGeschreven(), rekenaar.IsAfgebroken(), hennen,
+                [&rekenaar] { rekenaar.WachtOpUitslag(); });
 }
 
 // ----- loading the ranked lines -----------------------------------------------------------
@@ -479,7 +482,8 @@ void UitslagBerekening::LaadUitslag(const QStringList &regels, bool uitslagBerek
     laadUitslag(lijnen.reeks(), uitslagBerekend, afgebroken, HennenVan(hennen.reeks()));
 }
 
-void UitslagBerekening::laadUitslag(const Regelreeks &regels, bool uitslagBerekend, bool afgebroken, const Hennen &hennen)
+void UitslagBerekening::laadUitslag(const Regelreeks &regels, bool uitslagBerekend, bool afgebroken,
+                                    const Hennen &hennen, const std::function<void()> &voorPunten)
 {
     const Instellingen &inst = m_ctx.instellingen;
     m_groepsplaatsenOvernemen = false;
@@ -635,6 +639,8 @@ void UitslagBerekening::laadUitslag(const Regelreeks &regels, bool uitslagBereke
             m_snelheidLaatstePrijs = tekstveld(decodeCp1252(regels.at(laatstePrijs)), U::SnelheidWerkelijk);
     }
 
+    if (voorPunten)
+        voorPunten();
     // Without a ranking there is nothing to give points for: empty points
     // files would pass for a flight in which nobody scored. A ranking that
     // was cut off by a fatal answer is shown with its points, but its files

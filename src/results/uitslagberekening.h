@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -136,7 +137,10 @@ private:
     // that list's bytes, which outlive the load.
     using Hennen = QSet<QByteArrayView>;
     static Hennen HennenVan(const Regelreeks &duivinnen);
-    void laadUitslag(const Regelreeks &regels, bool uitslagBerekend, bool afgebroken, const Hennen &hennen);
+    // voorPunten, when given, runs once the rows are made, before anything
+    // is written.
+    void laadUitslag(const Regelreeks &regels, bool uitslagBerekend, bool afgebroken, const Hennen &hennen,
+                     const std::function<void()> &voorPunten = {});
     struct Groepsplaats
     {
         QString groep;

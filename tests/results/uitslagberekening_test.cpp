@@ -218,6 +218,30 @@ TEST_F(StopTest, FlightFileThatCannotBeReadIsNotOverwritten)
     EXPECT_EQ(readBytes("Data/QXDNB01"), voor);
 }
 
+// ~uitslag is written while its lines become rows: a write that fails
+// stops the computation before anything else of it is stored.
+TEST_F(UitslagTest, AResultFileThatCannotBeWrittenStopsBeforeAnythingIsStored)
+{
+    bereken();
+    ASSERT_EQ(dm->tbUitslag.recordCount(), 7);
+    QFile::remove(FileNames::Uitslag);
+    ASSERT_TRUE(QDir().mkdir(FileNames::Uitslag));
+    for (const char *punten : {"Data/QXDKB01", "Data/QXPTB01", "Data/QXPHB01"})
+        QFile::remove(punten);
+    msg.allowAll();
+    bereken();
+    ASSERT_FALSE(b->GetFoutrapport().isEmpty());
+    const QString stop = b->GetFoutrapport().last();
+    EXPECT_TRUE(stop.startsWith("Berekenen uitslag is afgebroken: Kan bestand ")) << stop.toStdString();
+    EXPECT_TRUE(stop.contains(FileNames::Uitslag)) << stop.toStdString();
+    EXPECT_EQ(msg.shown().size(), 1);
+    EXPECT_TRUE(QFileInfo(FileNames::Uitslag).isDir());
+    EXPECT_FALSE(QFileInfo::exists(FileNames::GemAfst));
+    for (const char *punten : {"Data/QXDKB01", "Data/QXPTB01", "Data/QXPHB01"})
+        EXPECT_FALSE(QFileInfo::exists(punten)) << punten;
+    EXPECT_TRUE(dm->tbUitslag.isEmpty());
+}
+
 TEST_F(UitslagTest, NoPrizeRatioStillGivesPointsFiles)
 {
     zetPrijsverhouding(0);
