@@ -4,6 +4,11 @@
 
 #include <QtEndian>
 
+#include <cmath>
+#include <functional>
+#include <future>
+#include <thread>
+
 namespace {
 
 // The characters of all bytes of Windows-1252, each as a number that
@@ -95,14 +100,46 @@ void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
         }
         sleutels.push_back({getal[0], getal[1], regel});
     }
-    std::sort(sleutels.begin(), sleutels.end(), [bytes](const Sleutel &a, const Sleutel &b) {
+    const auto kleiner = [bytes](const Sleutel &a, const Sleutel &b) {
         if (a.hoog != b.hoog)
             return a.hoog < b.hoog;
         if (a.laag != b.laag)
             return a.laag < b.laag;
         return vergelijkTekens(QByteArrayView(bytes + a.regel.begin, a.regel.lengte),
                                QByteArrayView(bytes + b.regel.begin, b.regel.lengte)) < 0;
-    });
+    };
+    // Many lines are sorted in parts side by side, which are then merged
+    // two by two, also side by side.
+    const std::size_t aantal = sleutels.size();
+    const std::size_t delen = aantal < 32768
+                                  ? 1
+                                  : std::size_t(1)
+                                        << qMin(2, int(std::log2(qMax(1u, std::thread::hardware_concurrency()))));
+    std::vector<std::size_t> grenzen;
+    for (std::size_t d = 0; d <= delen; ++d)
+        grenzen.push_back(aantal * d / delen);
+    const auto naast = [](std::vector<std::function<void()>> werk) {
+        std::vector<std::future<void>> bezig;
+        for (std::size_t i = 1; i < werk.size(); ++i)
+            bezig.push_back(std::async(std::launch::async, std::move(werk[i])));
+        werk.front()();
+        for (std::future<void> &f : bezig)
+            f.get();
+    };
+    const auto it = [&sleutels](std::size_t plek) { return sleutels.begin() + qsizetype(plek); };
+    std::vector<std::function<void()>> werk;
+    for (std::size_t d = 0; d < delen; ++d)
+        werk.push_back([&, d] { std::sort(it(grenzen[d]), it(grenzen[d + 1]), kleiner); });
+    naast(std::move(werk));
+    for (std::size_t stap = 1; stap < delen; stap *= 2) {
+        werk.clear();
+        for (std::size_t d = 0; d + stap < delen; d += 2 * stap)
+            werk.push_back([&, d, stap] {
+                std::inplace_merge(it(grenzen[d]), it(grenzen[d + stap]), it(grenzen[qMin(d + 2 * stap, delen)]),
+                                   kleiner);
+            });
+        naast(std::move(werk));
+    }
     for (std::size_t i = 0; i < sleutels.size(); ++i)
         regels[i] = sleutels[i].regel;
 }

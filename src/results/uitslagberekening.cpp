@@ -234,9 +234,17 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     m_aantalDuiven = m_aantalDeelnemers = m_aantalPrijzen = 0;
     m_snelheidLaatstePrijs.clear();
     m_zonderGegevens = false;
-    // The files of an earlier computation never pass for this one's.
+    // The files of an earlier computation never pass for this one's. A
+    // large one takes long to remove: they go while the flight is read, and
+    // are gone before any of them is written anew.
+    QStringList oud;
     for (const QString &naam : {FileNames::Fouten, FileNames::Uitslag, FileNames::Duivinnen, FileNames::GemAfst})
-        QFile::remove(inProgrammamap(naam));
+        oud << inProgrammamap(naam);
+    wachtOpOpruimen();
+    m_opruimen = std::async(std::launch::async, [oud] {
+        for (const QString &pad : oud)
+            QFile::remove(pad);
+    });
 
     bool gelezen = false;
     // What ended the computation, thrown once its report is written.
@@ -263,6 +271,7 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     status(QString());
     // Read for this computation only.
     m_pouleBronnen.reset();
+    wachtOpOpruimen();
 
     m_rapport = m_engineFouten + m_eigenFouten;
     try {
@@ -275,6 +284,12 @@ void UitslagBerekening::BerekenUitslag(bool toon)
         m_rapport += m_udp.GetFoutLijst();
     if (fout)
         std::rethrow_exception(fout);
+}
+
+void UitslagBerekening::wachtOpOpruimen()
+{
+    if (m_opruimen.valid())
+        m_opruimen.get();
 }
 
 void UitslagBerekening::pijplijn(bool &gelezen)
@@ -326,6 +341,7 @@ void UitslagBerekening::pijplijn(bool &gelezen)
         stop(QStringLiteral("Geen lossingsgegevens gevonden"), true);
 
     status(QStringLiteral("Berekenen uitslag ..."));
+    wachtOpOpruimen();
     QFile::remove(inProgrammamap(FileNames::Uitslag));
     QFile::remove(inProgrammamap(FileNames::Vroegste));
     lossingen.findKey({m_vluchtcode});

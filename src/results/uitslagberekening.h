@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -149,6 +150,8 @@ private:
     };
 
     void pijplijn(bool &gelezen);
+    // Waits until the files of an earlier computation are gone.
+    void wachtOpOpruimen();
     // "TmpUitsl.db" emptied and "~PlaatsCijfers.db" made anew.
     void maakWerktabellen();
     // The points of the rows; the flight's points files are written, or
@@ -217,6 +220,8 @@ private:
     // The poules' tables, read while the calculator worked; none when not
     // read then or when used.
     std::unique_ptr<PouleBronnen> m_pouleBronnen;
+    // The files of an earlier computation being removed.
+    std::future<void> m_opruimen;
 
     QStringList m_engineFouten; // the ranking's own report lines
     QStringList m_eigenFouten;  // the lines of the steps around it

@@ -718,25 +718,29 @@ TEST(SorteerRegels, GivesTheOrderOfTheTextItself)
                                 "<8765,431",
                                 "<1234,000000",
                                 ">0000"};
-    // Many lines in a scrambled order, with repeats.
-    QByteArray bytes;
-    std::vector<Regelstuk> regels;
-    const auto voegToe = [&](const QByteArray &regel) {
-        regels.push_back({bytes.size(), regel.size()});
-        bytes += regel;
-    };
-    for (int i = 0; i < 400; ++i)
-        voegToe(basis[(i * 7) % std::size(basis)] + QByteArray::number(i % 13));
-    for (const QByteArray &regel : basis)
-        voegToe(regel);
+    // Many lines in a scrambled order, with repeats; a ranking's many
+    // lines are sorted in parts that are merged.
+    for (const int aantal : {400, 40000}) {
+        SCOPED_TRACE(aantal);
+        QByteArray bytes;
+        std::vector<Regelstuk> regels;
+        const auto voegToe = [&](const QByteArray &regel) {
+            regels.push_back({bytes.size(), regel.size()});
+            bytes += regel;
+        };
+        for (int i = 0; i < aantal; ++i)
+            voegToe(basis[(i * 7) % std::size(basis)] + QByteArray::number(i * 7919 % 1009));
+        for (const QByteArray &regel : basis)
+            voegToe(regel);
 
-    QStringList verwacht;
-    for (const Regelstuk &r : regels)
-        verwacht << decodeCp1252(bytes.mid(r.begin, r.lengte));
-    std::sort(verwacht.begin(), verwacht.end());
-    SorteerRegels(bytes.constData(), regels);
-    QStringList gesorteerd;
-    for (const Regelstuk &r : regels)
-        gesorteerd << decodeCp1252(bytes.mid(r.begin, r.lengte));
-    EXPECT_EQ(gesorteerd, verwacht);
+        QStringList verwacht;
+        for (const Regelstuk &r : regels)
+            verwacht << decodeCp1252(bytes.mid(r.begin, r.lengte));
+        std::sort(verwacht.begin(), verwacht.end());
+        SorteerRegels(bytes.constData(), regels);
+        QStringList gesorteerd;
+        for (const Regelstuk &r : regels)
+            gesorteerd << decodeCp1252(bytes.mid(r.begin, r.lengte));
+        EXPECT_EQ(gesorteerd, verwacht);
+    }
 }
