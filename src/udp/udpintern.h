@@ -9,7 +9,14 @@
 #include <QList>
 #include <QStringList>
 
+#include <condition_variable>
+#include <exception>
 #include <initializer_list>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class MessageService;
 
 namespace UdpIntern {
 
@@ -30,6 +37,55 @@ public:
 private:
     QByteArrayView m_tekst;
     qsizetype m_begin = 0;
+};
+
+// What the check field of a line says, and the sum of its bytes for the
+// file's control totals.
+struct Regelcontrole
+{
+    qint64 tekensom = 0;
+    bool klopt = false;
+    bool teLang = false; // more characters before the check field than it covers
+};
+Regelcontrole ControleerRegel(QByteArrayView regel);
+// Shows what the check tells the user: a line longer than its check covers.
+void MeldControle(const Regelcontrole &controle, MessageService &messages);
+
+// The lines of a clock file's bytes split as Regels splits them, each
+// checked ahead on a thread of its own while the caller takes the lines
+// before it. They come in batches; a batch is valid until the next is asked
+// for.
+class Vooruitlezer
+{
+public:
+    struct Regel
+    {
+        QByteArrayView bytes;
+        Regelcontrole controle;
+    };
+    explicit Vooruitlezer(QByteArrayView bytes);
+    ~Vooruitlezer();
+    Vooruitlezer(const Vooruitlezer &) = delete;
+    Vooruitlezer &operator=(const Vooruitlezer &) = delete;
+    // The next batch of lines; empty after the last.
+    const std::vector<Regel> &volgende();
+
+private:
+    struct Partij
+    {
+        std::vector<Regel> regels;
+        bool gevuld = false;
+    };
+    void lees();
+
+    Regels m_regels;
+    Partij m_partijen[2];
+    int m_beurt = -1; // the batch the caller has
+    bool m_stop = false;
+    std::exception_ptr m_fout; // what ended the reading ahead
+    std::mutex m_slot;
+    std::condition_variable m_gewijzigd;
+    std::thread m_lezer;
 };
 
 // The file's lines as SplitsRegels gives them; throws FileError when the

@@ -143,6 +143,68 @@ bool Regels::volgende(QByteArrayView &regel)
     return true;
 }
 
+Vooruitlezer::Vooruitlezer(QByteArrayView bytes) : m_regels(bytes), m_lezer([this] { lees(); })
+{}
+
+Vooruitlezer::~Vooruitlezer()
+{
+    {
+        const std::lock_guard<std::mutex> slot(m_slot);
+        m_stop = true;
+    }
+    m_gewijzigd.notify_all();
+    m_lezer.join();
+}
+
+void Vooruitlezer::lees()
+{
+    constexpr std::size_t kPartij = 1024;
+    for (int beurt = 0;; beurt = 1 - beurt) {
+        Partij &p = m_partijen[beurt];
+        {
+            std::unique_lock<std::mutex> slot(m_slot);
+            m_gewijzigd.wait(slot, [&] { return m_stop || !p.gevuld; });
+            if (m_stop)
+                return;
+        }
+        p.regels.clear();
+        std::exception_ptr fout;
+        try {
+            QByteArrayView bytes;
+            while (p.regels.size() < kPartij && m_regels.volgende(bytes))
+                p.regels.push_back({bytes, ControleerRegel(bytes)});
+        } catch (...) {
+            // Handed to the caller, who asks for this batch next.
+            fout = std::current_exception();
+            p.regels.clear();
+        }
+        const bool einde = p.regels.empty();
+        {
+            const std::lock_guard<std::mutex> slot(m_slot);
+            p.gevuld = true;
+            m_fout = fout;
+        }
+        m_gewijzigd.notify_all();
+        if (einde)
+            return;
+    }
+}
+
+const std::vector<Vooruitlezer::Regel> &Vooruitlezer::volgende()
+{
+    std::unique_lock<std::mutex> slot(m_slot);
+    if (m_beurt >= 0 && !m_partijen[m_beurt].regels.empty()) {
+        m_partijen[m_beurt].gevuld = false;
+        m_gewijzigd.notify_all();
+    }
+    m_beurt = m_beurt < 0 ? 0 : 1 - m_beurt;
+    Partij &p = m_partijen[m_beurt];
+    m_gewijzigd.wait(slot, [&] { return p.gevuld; });
+    if (p.regels.empty() && m_fout)
+        std::rethrow_exception(m_fout);
+    return p.regels;
+}
+
 QStringList SplitsRegels(const QByteArray &bytes)
 {
     QStringList regels;
@@ -679,7 +741,6 @@ bool TUdp::LeesUDP(const QString &pad, QByteArray *gelezen)
         if (gelezen)
             *gelezen = std::move(bestand);
     });
-    UdpIntern::Regels regels(bestand);
 
     TDM &dm = m_dm;
     for (Table *t : {&dm.tbUDP1, &dm.tbUDP2, &dm.tbUDP3, &dm.tbUDP4})
@@ -707,71 +768,80 @@ bool TUdp::LeesUDP(const QString &pad, QByteArray *gelezen)
     int n = 0;
     QString afbreekreden;
     try {
-        QByteArrayView bytes;
+        // The lines are checked ahead while the ones before them are
+        // stored; each is decoded into one buffer that keeps its room.
+        UdpIntern::Vooruitlezer vooruit(bestand);
         QString buffer;
-        while (regels.volgende(bytes)) {
-            ++n;
-            // The last 8 characters are the check field; a line of 8 or
-            // fewer has an empty data part.
-            qint64 tekensom = 0;
-            if (!CrcKlopt(bytes, m_msg, tekensom)) {
-                m_crcLog.append(QString::number(n));
-                ++m_aantalCRCFouten;
-            }
-            if (bytes.isEmpty())
-                continue;
-            decodeCp1252Into(bytes, buffer);
-            const QStringView regel(buffer);
-            const QChar soort = regel[0];
-            switch (soort.unicode()) {
-            case '0':
-                LeesRecord0(regel.toString(), n);
+        for (;;) {
+            const std::vector<UdpIntern::Vooruitlezer::Regel> &partij = vooruit.volgende();
+            if (partij.empty())
                 break;
-            case '1':
-            case '2':
-            case '3':
-            case '4': {
-                telRecord(regel, bytes, tekensom);
-                const QStringView club = Lidnummer::VernrVan(
-                    deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel));
-                if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club.toString()))
-                    break;
+            for (const UdpIntern::Vooruitlezer::Regel &gelezen : partij) {
+                const QByteArrayView bytes = gelezen.bytes;
+                ++n;
+                // The last 8 characters are the check field; a line of 8 or
+                // fewer has an empty data part.
+                UdpIntern::MeldControle(gelezen.controle, m_msg);
+                const qint64 tekensom = gelezen.controle.tekensom;
+                if (!gelezen.controle.klopt) {
+                    m_crcLog.append(QString::number(n));
+                    ++m_aantalCRCFouten;
+                }
+                if (bytes.isEmpty())
+                    continue;
+                decodeCp1252Into(bytes, buffer);
+                const QStringView regel(buffer);
+                const QChar soort = regel[0];
                 switch (soort.unicode()) {
+                case '0':
+                    LeesRecord0(regel.toString(), n);
+                    break;
                 case '1':
-                    LeesRecord1(regel, n);
-                    break;
                 case '2':
-                    LeesRecord2(regel, n);
-                    break;
                 case '3':
-                    LeesRecord3(regel, n);
-                    break;
-                default:
-                    LeesRecord4(regel, n);
+                case '4': {
+                    telRecord(regel, bytes, tekensom);
+                    const QStringView club = Lidnummer::VernrVan(
+                        deel(plannen.lidnummer[isOudFormaat()][soort.digitValue()], regel));
+                    if (club != m_eigenVereniging && !m_hoofd.IsVerenigingVanGroep(club.toString()))
+                        break;
+                    switch (soort.unicode()) {
+                    case '1':
+                        LeesRecord1(regel, n);
+                        break;
+                    case '2':
+                        LeesRecord2(regel, n);
+                        break;
+                    case '3':
+                        LeesRecord3(regel, n);
+                        break;
+                    default:
+                        LeesRecord4(regel, n);
+                        break;
+                    }
                     break;
                 }
-                break;
-            }
-            case '9':
-                LeesSluitrecord(regel.toString(), n);
-                m_sluitrecordGezien = true;
-                break;
-            case '5':
-            case '6':
-            case '8':
-                m_restRegels.voegToe(regel.toString());
-                break;
-            case '7':
-                // The program's own record 7 is built anew by every write.
-                if (!UdpLayout::IsEigenRecord7(regel, u"01") && !UdpLayout::IsEigenRecord7(regel, u"02"))
+                case '9':
+                    LeesSluitrecord(regel.toString(), n);
+                    m_sluitrecordGezien = true;
+                    break;
+                case '5':
+                case '6':
+                case '8':
                     m_restRegels.voegToe(regel.toString());
-                break;
-            default:
-                m_msg.showMessage(QStringLiteral("Regel %1: Ongeldige recordsoort %2%3")
-                                      .arg(n)
-                                      .arg(soort)
-                                      .arg(soort == QLatin1Char(' ') ? QStringLiteral("  (spatie)") : QString()));
-                break;
+                    break;
+                case '7':
+                    // The program's own record 7 is built anew by every write.
+                    if (!UdpLayout::IsEigenRecord7(regel, u"01") && !UdpLayout::IsEigenRecord7(regel, u"02"))
+                        m_restRegels.voegToe(regel.toString());
+                    break;
+                default:
+                    m_msg.showMessage(QStringLiteral("Regel %1: Ongeldige recordsoort %2%3")
+                                          .arg(n)
+                                          .arg(soort)
+                                          .arg(soort == QLatin1Char(' ') ? QStringLiteral("  (spatie)") : QString()));
+                    break;
+                }
             }
         }
     } catch (const KorvelError &e) {

@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/verutil2.h"
 #include "udp/crc32.h"
+#include "udp/udpintern.h"
 #include "udp/udplayout.h"
 
 #include <cstring>
@@ -115,10 +116,25 @@ bool TUdp::CrcKlopt(QByteArrayView regel, MessageService &messages)
 
 bool TUdp::CrcKlopt(QByteArrayView regel, MessageService &messages, qint64 &tekensom)
 {
+    const UdpIntern::Regelcontrole controle = UdpIntern::ControleerRegel(regel);
+    UdpIntern::MeldControle(controle, messages);
+    tekensom += controle.tekensom;
+    return controle.klopt;
+}
+
+void UdpIntern::MeldControle(const Regelcontrole &controle, MessageService &messages)
+{
+    if (controle.teLang)
+        messages.showMessage(QStringLiteral("Record is langer dan maximaal toegestane lengte!"));
+}
+
+UdpIntern::Regelcontrole UdpIntern::ControleerRegel(QByteArrayView regel)
+{
+    Regelcontrole controle;
     const qsizetype data = qMax<qsizetype>(0, regel.size() - UdpLayout::kControleveldBreedte);
     QByteArrayView deel = regel.first(data);
     if (deel.size() > kMaxCrcLengte) {
-        messages.showMessage(QStringLiteral("Record is langer dan maximaal toegestane lengte!"));
+        controle.teLang = true;
         deel = deel.first(kMaxCrcLengte);
     }
     // The check stops at a NUL byte; the sum takes every byte.
@@ -126,14 +142,15 @@ bool TUdp::CrcKlopt(QByteArrayView regel, MessageService &messages, qint64 &teke
         if (const void *nul = std::memchr(deel.data(), 0, size_t(deel.size())))
             deel = deel.first(static_cast<const char *>(nul) - deel.data());
     }
-    quint32 crc = ~UpdateCRC32(0xFFFFFFFFu, deel, tekensom);
-    tekensom += Bytesom(regel.sliced(deel.size()));
+    quint32 crc = ~UpdateCRC32(0xFFFFFFFFu, deel, controle.tekensom);
+    controle.tekensom += Bytesom(regel.sliced(deel.size()));
     const QByteArrayView veld = regel.sliced(data);
     if (veld.size() != UdpLayout::kControleveldBreedte)
-        return false;
+        return controle;
     char verwacht[UdpLayout::kControleveldBreedte];
     alsHex(crc, verwacht);
-    return std::memcmp(verwacht, veld.data(), sizeof verwacht) == 0;
+    controle.klopt = std::memcmp(verwacht, veld.data(), sizeof verwacht) == 0;
+    return controle;
 }
 
 void TUdp::MaakRegelAf(QString &regel, int recordnummer, double &som, MessageService &messages)

@@ -354,6 +354,25 @@ TEST_F(UdpLezenTest, UnknownRecordTypesAndEmptyLines)
     EXPECT_EQ(udp->GetAantalCRCFouten(), 4);
 }
 
+// A file of many more lines than the reader checks ahead at a time: each
+// line is numbered and checked in its place.
+TEST_F(UdpLezenTest, ALongFileIsCheckedLineByLineInItsPlace)
+{
+    const QString goed = kRestVanVlucht[0];
+    const QString fout = goed.chopped(1) + QLatin1Char('9');
+    QStringList regels(3000, goed);
+    for (const int n : {1, 1024, 1025, 2048, 2049, 3000})
+        regels[n - 1] = fout;
+    regels[1500 - 1] = QStringLiteral("5") + QString(760, QLatin1Char('x')) + QStringLiteral("00000000");
+    msg.expect("Record is langer dan maximaal toegestane lengte!");
+    udp->InitLezen();
+    ASSERT_TRUE(udp->LeesUDP(bestand("DA011234.UDP", regels)));
+    msg.verify();
+    EXPECT_EQ(programmabestand(FileNames::CrcLog),
+              (QStringList{"Regelnummers met onjuiste CRC-code:", "1", "1024", "1025", "1500", "2048", "2049", "3000"}));
+    EXPECT_EQ(udp->GetAantalCRCFouten(), 7);
+}
+
 TEST_F(UdpLezenTest, TwoReadsAfterOneInitLezenShareTheCrcLog)
 {
     QStringList vlucht = readLines(fixture("QXDNA12"));
