@@ -499,7 +499,6 @@ void UdpNaarUits::SetBestand(const QString &pad, int niveau)
     m_duivinstukken.clear();
     m_regels.clear();
     m_regelstukken.clear();
-    m_liefhebber.clear();
     m_fouten.clear();
     m_uitslagGeschreven = false;
     m_afgebroken = false;
@@ -1105,14 +1104,13 @@ void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoo
 {
     const Velden &v = velden();
     // The lines are made in the room of the requests, which are done with
-    // once answered: memory the process has written to costs no page faults,
-    // and the room grows to the lines' size.
+    // once answered: memory the process has written to costs no page faults.
+    // Each answer has the room of a line at its own place.
     m_regels = std::exchange(m_verzoeken, QByteArray());
-    m_regels.resize(0);
+    m_regels.resize(antwoorden.size() * kUitslagregelLengte);
     m_regelstukken.clear();
-    m_liefhebber.clear();
-    m_regels.reserve(antwoorden.size() * kUitslagregelLengte);
     m_regelstukken.reserve(std::size_t(antwoorden.size()));
+    char *const ruimte = m_regels.data();
 
     QString vroegste = QStringLiteral("0000000000");
     if (QFileInfo::exists(pad(FileNames::Vroegste))) {
@@ -1131,187 +1129,250 @@ void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoo
 
     const RecordVeld &aankomst = kRekInVelden[RekIn::Aankomst];
     const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
+    // A part of the answers, from a fancier's first answer on: the places
+    // of its lines and its report lines, in the answers' order, and how it
+    // ended. Its lines lie in its answers' room; those of an order of four
+    // places or more in lang, at a place below 0.
+    struct Deel
+    {
+        qsizetype van = 0, tot = 0;
+        std::vector<Regelstuk> stukken, liefhebber;
+        QByteArray lang;
+        QStringList fouten;
+        qint64 afstandSom = 0; // thousandths of a kilometre
+        int eersteDuiven = 0;
+        bool fataal = false;
+        std::optional<Omzetfout> omzetfout;
+    };
     // The answers are read on their bytes: one byte a character. What a
     // line takes of its fancier is looked up at his first answer.
-    QByteArray vorigLid;
-    QString lidTekst;
-    // The fancier's part of his lines, the birds' fields blank.
-    char sjabloon[kVoorVolgorde];
-    bool eerste = false;
-    bool fataal = false;
-    qint64 afstandSom = 0; // thousandths of a kilometre
-    int eersteDuiven = 0;
-    int regelnummer = 0;
-    // The month of arrival read as the year beside it, by its bytes.
-    QByteArrayView vorigeMaand;
-    int vorigJaar = 0;
-    try {
-        for (qsizetype a = 0; a < antwoorden.size(); ++a) {
-            const QByteArrayView antwoord = antwoorden.at(a);
-            ++regelnummer;
-            const QByteArrayView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
-            if (!gelijk(lidnummer, vorigLid)) {
-                if (!vorigLid.isEmpty())
-                    VoegLiefhebberToe();
-                m_liefhebber.clear();
-                vorigLid = lidnummer.toByteArray();
-                lidTekst = decodeCp1252(lidnummer);
-                QByteArray naam, plaats, inkorfcentrum, mee = QByteArrayLiteral("000");
-                const auto it = m_deelnemers.constFind(lidTekst);
-                if (it != m_deelnemers.constEnd()) {
-                    naam = encodeCp1252(deel(*it, v.naam));
-                    plaats = encodeCp1252(deel(*it, v.woonplaats));
-                    inkorfcentrum = encodeCp1252(deel(*it, v.inkorfcentrum));
-                }
-                const auto niv = m_niveaus.constFind(lidTekst + niveauTekst);
-                if (niv != m_niveaus.constEnd())
-                    mee = encodeCp1252(deel(*niv, v.mee));
-                std::fill_n(sjabloon, kVoorVolgorde, ' ');
-                sjabloon[0] = '<';
-                sjabloon[kUitslagVelden[U::TweedeVolgnummer].positie + kUitslagVelden[U::TweedeVolgnummer].breedte - 1] = '>';
-                // The club's four characters and the member's own four.
-                zet(sjabloon, U::Vereniging, lidnummer.first(4));
-                sjabloon[kUitslagVelden[U::Lid].positie - 2] = '.';
-                zet(sjabloon, U::Lid, lidnummer.sliced(4, 4));
-                zet(sjabloon, U::Naam, naam);
-                zet(sjabloon, U::Woonplaats, plaats);
-                sjabloon[kUitslagVelden[U::RingCijfers].positie - 2] = '-';
-                // The net time as HH.MM.SS.
-                sjabloon[kUitslagVelden[U::Tijd].positie + 1] = '.';
-                sjabloon[kUitslagVelden[U::Tijd].positie + 4] = '.';
-                zet(sjabloon, U::Mee, mee, '0');
-                zet(sjabloon, U::Inkorfcentrum, inkorfcentrum, '0');
-                eerste = true;
-            }
-
-            const QByteArrayView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
-            const QByteArrayView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
-            const QByteArrayView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
-            const QByteArrayView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
-            QByteArrayView code = antwoordveld(antwoord, RekUit::Foutcode);
-            // An arrival before the earliest allowed one (month, day, time).
-            if (gelijk(code, "000")) {
-                const QByteArrayView maand = deel(antwoord, aankomst.positie + 2, 2);
-                if (!gelijk(maand, vorigeMaand)) {
-                    vorigeMaand = maand;
-                    vorigJaar = jaarVan(decodeCp1252(maand));
-                }
-                const int jaar = vorigJaar;
-                if (jaar != vroegsteJaar
-                        ? jaar < vroegsteJaar
-                        : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd}, vroegste) < 0)
-                    code = QByteArrayView("018", 3);
-            }
-
-            const Klasse k = klasse(code);
-            if (k == Klasse::Waarschuwing || k == Klasse::Afgewezen || k == Klasse::Fataal) {
-                if (k == Klasse::Fataal) {
-                    m_fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
-                } else {
-                    QString regel = lidTekst + QLatin1Char('.') + decodeCp1252(getekende) + QLatin1String("    ") +
-                                    codeTekst(code);
-                    if (code == "014" && aankomsttijd == "000000")
-                        regel += QStringLiteral("  (controleer aankomstdag)");
-                    m_fouten.append(regel);
-                }
-            }
-
-            if (k != Klasse::Afgewezen) {
-                // Speed 1 leads the line as its complement to 9999, unrounded.
-                const qint64 snelheid1 = getalVeld(antwoord, RekUit::Snelheid1, regelnummer);
-                const qint64 snelheid2 = getalVeld(antwoord, RekUit::Snelheid2, regelnummer);
-                const qint64 afstand = getalVeld(antwoord, RekUit::Afstand, regelnummer);
-                const QByteArrayView netto1 = antwoordveld(antwoord, RekUit::ZuivereTijd1);
-                const QByteArrayView netto2 = antwoordveld(antwoord, RekUit::ZuivereTijd2);
-                const QByteArrayView uur = netto1.sliced(4, 2), minuut = netto1.sliced(6, 2),
-                                     seconde = netto1.sliced(8, 2);
-
-                // 99 minus hours, minutes and seconds, a point and 999999
-                // minus the millionths: thirteen characters.
-                char tiebreak[13];
-                const bool verschillend = !gelijk(netto1, netto2);
-                if (verschillend) {
-                    const QByteArrayView delen[3] = {uur, minuut, seconde};
-                    for (int i = 0; i < 3; ++i) {
-                        if (!cijfers(delen[i]))
-                            throw Omzetfout{
-                                QStringLiteral(
-                                    "(%1) Fout bij berekenen uitslag.\n\n"
-                                    "Controleer datum- en tijdformaat bij de Landinstellingen van Windows.\n\n"
-                                    "Korte datumnotatie:    dd-MM-jjjj\n\n"
-                                    "Tijdstijl:    UU:mm:ss\n\n"
-                                    "~RekUit regelnummer: %2")
-                                    .arg(i + 1)
-                                    .arg(regelnummer),
-                                QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2")
-                                    .arg(i + 1)
-                                    .arg(regelnummer)};
-                        const qint64 rest = 99 - waardeVan(delen[i]);
-                        tiebreak[2 * i] = char('0' + rest / 10);
-                        tiebreak[2 * i + 1] = char('0' + rest % 10);
+    const auto lees = [&](Deel &werk) {
+        QByteArray vorigLid;
+        QString lidTekst;
+        // The fancier's part of his lines, the birds' fields blank.
+        char sjabloon[kVoorVolgorde];
+        bool eerste = false;
+        int regelnummer = int(werk.van);
+        qsizetype plek = werk.van * kUitslagregelLengte;
+        // The month of arrival read as the year beside it, by its bytes.
+        QByteArrayView vorigeMaand;
+        int vorigJaar = 0;
+        try {
+            for (qsizetype a = werk.van; a < werk.tot; ++a) {
+                const QByteArrayView antwoord = antwoorden.at(a);
+                ++regelnummer;
+                const QByteArrayView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
+                if (!gelijk(lidnummer, vorigLid)) {
+                    if (!vorigLid.isEmpty())
+                        VoegLiefhebberToe(ruimte, werk.liefhebber, werk.stukken, werk.lang);
+                    werk.liefhebber.clear();
+                    vorigLid = lidnummer.toByteArray();
+                    lidTekst = decodeCp1252(lidnummer);
+                    QByteArray naam, plaats, inkorfcentrum, mee = QByteArrayLiteral("000");
+                    const auto it = m_deelnemers.constFind(lidTekst);
+                    if (it != m_deelnemers.constEnd()) {
+                        naam = encodeCp1252(deel(*it, v.naam));
+                        plaats = encodeCp1252(deel(*it, v.woonplaats));
+                        inkorfcentrum = encodeCp1252(deel(*it, v.inkorfcentrum));
                     }
-                    const QByteArrayView fractie = netto1.sliced(11, 6);
-                    if (!cijfers(fractie))
-                        throw Omzetfout{QStringLiteral("Ongeldige nettotijd \"%1\" in ~RekUit regelnummer: %2")
-                                            .arg(decodeCp1252(netto1))
-                                            .arg(regelnummer),
-                                        QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
-                    tiebreak[6] = '.';
-                    qint64 rest = 999999 - waardeVan(fractie);
-                    for (int i = 12; i > 6; --i, rest /= 10)
-                        tiebreak[i] = char('0' + rest % 10);
+                    const auto niv = m_niveaus.constFind(lidTekst + niveauTekst);
+                    if (niv != m_niveaus.constEnd())
+                        mee = encodeCp1252(deel(*niv, v.mee));
+                    std::fill_n(sjabloon, kVoorVolgorde, ' ');
+                    sjabloon[0] = '<';
+                    sjabloon[kUitslagVelden[U::TweedeVolgnummer].positie + kUitslagVelden[U::TweedeVolgnummer].breedte - 1] =
+                        '>';
+                    // The club's four characters and the member's own four.
+                    zet(sjabloon, U::Vereniging, lidnummer.first(4));
+                    sjabloon[kUitslagVelden[U::Lid].positie - 2] = '.';
+                    zet(sjabloon, U::Lid, lidnummer.sliced(4, 4));
+                    zet(sjabloon, U::Naam, naam);
+                    zet(sjabloon, U::Woonplaats, plaats);
+                    sjabloon[kUitslagVelden[U::RingCijfers].positie - 2] = '-';
+                    // The net time as HH.MM.SS.
+                    sjabloon[kUitslagVelden[U::Tijd].positie + 1] = '.';
+                    sjabloon[kUitslagVelden[U::Tijd].positie + 4] = '.';
+                    zet(sjabloon, U::Mee, mee, '0');
+                    zet(sjabloon, U::Inkorfcentrum, inkorfcentrum, '0');
+                    eerste = true;
                 }
 
-                // All but the fancier's order, which VoegLiefhebberToe adds:
-                // the bird's fields into the fancier's part, in the room of
-                // a whole line.
-                const qsizetype begin = m_regels.size();
-                m_regels.resize(begin + kUitslagregelLengte);
-                m_liefhebber.push_back({begin, kVoorVolgorde});
-                char *const regel = m_regels.data() + begin;
-                std::copy_n(sjabloon, kVoorVolgorde, regel);
-                zetKomma<U::Snelheidscomplement, 6>(regel, qint64(9999) * 1000000 - snelheid1);
-                zet(regel, U::Tiebreak, verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), '0');
-                zet(regel, U::EersteVolgnummer, sortering == Vaknummer ? vak : getekende);
-                zet(regel, U::TweedeVolgnummer, sortering == Vaknummer ? getekende : vak);
-                zet(regel, U::Getekende, getekende, '0');
-                zet(regel, U::RingJaar, kenmerk3.first(2), '0');
-                zet(regel, U::RingCijfers, kenmerk3.sliced(2, 7), '0');
-                char *const tijd = regel + kUitslagVelden[U::Tijd].positie - 1;
-                std::copy_n(uur.data(), 2, tijd);
-                std::copy_n(minuut.data(), 2, tijd + 3);
-                std::copy_n(seconde.data(), 2, tijd + 6);
-                if (verschillend)
-                    zet(regel, U::Snelheid, {});
-                else
-                    zetKomma<U::Snelheid, 3>(regel, opDuizendsten(snelheid1));
-                zetKomma<U::Afstand, 3>(regel, opDuizendsten(afstand));
-                zet(regel, U::NFVlag, antwoordveld(antwoord, RekUit::NFVlag));
-                zetKomma<U::SnelheidWerkelijk, 3>(regel, opDuizendsten(snelheid2));
-                if (eerste) {
-                    afstandSom += opDuizendsten(afstand);
-                    ++eersteDuiven;
+                const QByteArrayView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
+                const QByteArrayView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
+                const QByteArrayView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
+                const QByteArrayView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
+                QByteArrayView code = antwoordveld(antwoord, RekUit::Foutcode);
+                // An arrival before the earliest allowed one (month, day, time).
+                if (gelijk(code, "000")) {
+                    const QByteArrayView maand = deel(antwoord, aankomst.positie + 2, 2);
+                    if (!gelijk(maand, vorigeMaand)) {
+                        vorigeMaand = maand;
+                        vorigJaar = jaarVan(decodeCp1252(maand));
+                    }
+                    const int jaar = vorigJaar;
+                    if (jaar != vroegsteJaar
+                            ? jaar < vroegsteJaar
+                            : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd}, vroegste) < 0)
+                        code = QByteArrayView("018", 3);
+                }
+
+                const Klasse k = klasse(code);
+                if (k == Klasse::Waarschuwing || k == Klasse::Afgewezen || k == Klasse::Fataal) {
+                    if (k == Klasse::Fataal) {
+                        werk.fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
+                    } else {
+                        QString regel = lidTekst + QLatin1Char('.') + decodeCp1252(getekende) + QLatin1String("    ") +
+                                        codeTekst(code);
+                        if (code == "014" && aankomsttijd == "000000")
+                            regel += QStringLiteral("  (controleer aankomstdag)");
+                        werk.fouten.append(regel);
+                    }
+                }
+
+                if (k != Klasse::Afgewezen) {
+                    // Speed 1 leads the line as its complement to 9999, unrounded.
+                    const qint64 snelheid1 = getalVeld(antwoord, RekUit::Snelheid1, regelnummer);
+                    const qint64 snelheid2 = getalVeld(antwoord, RekUit::Snelheid2, regelnummer);
+                    const qint64 afstand = getalVeld(antwoord, RekUit::Afstand, regelnummer);
+                    const QByteArrayView netto1 = antwoordveld(antwoord, RekUit::ZuivereTijd1);
+                    const QByteArrayView netto2 = antwoordveld(antwoord, RekUit::ZuivereTijd2);
+                    const QByteArrayView uur = netto1.sliced(4, 2), minuut = netto1.sliced(6, 2),
+                                         seconde = netto1.sliced(8, 2);
+
+                    // 99 minus hours, minutes and seconds, a point and 999999
+                    // minus the millionths: thirteen characters.
+                    char tiebreak[13];
+                    const bool verschillend = !gelijk(netto1, netto2);
+                    if (verschillend) {
+                        const QByteArrayView delen[3] = {uur, minuut, seconde};
+                        for (int i = 0; i < 3; ++i) {
+                            if (!cijfers(delen[i]))
+                                throw Omzetfout{
+                                    QStringLiteral(
+                                        "(%1) Fout bij berekenen uitslag.\n\n"
+                                        "Controleer datum- en tijdformaat bij de Landinstellingen van Windows.\n\n"
+                                        "Korte datumnotatie:    dd-MM-jjjj\n\n"
+                                        "Tijdstijl:    UU:mm:ss\n\n"
+                                        "~RekUit regelnummer: %2")
+                                        .arg(i + 1)
+                                        .arg(regelnummer),
+                                    QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2")
+                                        .arg(i + 1)
+                                        .arg(regelnummer)};
+                            const qint64 rest = 99 - waardeVan(delen[i]);
+                            tiebreak[2 * i] = char('0' + rest / 10);
+                            tiebreak[2 * i + 1] = char('0' + rest % 10);
+                        }
+                        const QByteArrayView fractie = netto1.sliced(11, 6);
+                        if (!cijfers(fractie))
+                            throw Omzetfout{
+                                QStringLiteral("Ongeldige nettotijd \"%1\" in ~RekUit regelnummer: %2")
+                                    .arg(decodeCp1252(netto1))
+                                    .arg(regelnummer),
+                                QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
+                        tiebreak[6] = '.';
+                        qint64 rest = 999999 - waardeVan(fractie);
+                        for (int i = 12; i > 6; --i, rest /= 10)
+                            tiebreak[i] = char('0' + rest % 10);
+                    }
+
+                    // All but the fancier's order, which VoegLiefhebberToe adds:
+                    // the bird's fields into the fancier's part, in the room of
+                    // a whole line.
+                    const qsizetype begin = plek;
+                    plek += kUitslagregelLengte;
+                    werk.liefhebber.push_back({begin, kVoorVolgorde});
+                    char *const regel = ruimte + begin;
+                    std::copy_n(sjabloon, kVoorVolgorde, regel);
+                    zetKomma<U::Snelheidscomplement, 6>(regel, qint64(9999) * 1000000 - snelheid1);
+                    zet(regel, U::Tiebreak, verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), '0');
+                    zet(regel, U::EersteVolgnummer, sortering == Vaknummer ? vak : getekende);
+                    zet(regel, U::TweedeVolgnummer, sortering == Vaknummer ? getekende : vak);
+                    zet(regel, U::Getekende, getekende, '0');
+                    zet(regel, U::RingJaar, kenmerk3.first(2), '0');
+                    zet(regel, U::RingCijfers, kenmerk3.sliced(2, 7), '0');
+                    char *const tijd = regel + kUitslagVelden[U::Tijd].positie - 1;
+                    std::copy_n(uur.data(), 2, tijd);
+                    std::copy_n(minuut.data(), 2, tijd + 3);
+                    std::copy_n(seconde.data(), 2, tijd + 6);
+                    if (verschillend)
+                        zet(regel, U::Snelheid, {});
+                    else
+                        zetKomma<U::Snelheid, 3>(regel, opDuizendsten(snelheid1));
+                    zetKomma<U::Afstand, 3>(regel, opDuizendsten(afstand));
+                    zet(regel, U::NFVlag, antwoordveld(antwoord, RekUit::NFVlag));
+                    zetKomma<U::SnelheidWerkelijk, 3>(regel, opDuizendsten(snelheid2));
+                    if (eerste) {
+                        werk.afstandSom += opDuizendsten(afstand);
+                        ++werk.eersteDuiven;
+                    }
+                }
+                eerste = false;
+                if (k == Klasse::Fataal) {
+                    werk.fataal = true;
+                    return;
                 }
             }
-            eerste = false;
-            if (k == Klasse::Fataal) {
-                fataal = true;
-                break;
-            }
+        } catch (const Omzetfout &fout) {
+            werk.omzetfout = fout;
+            return;
         }
-    } catch (const Omzetfout &fout) {
-        // The lines of the fanciers read before stay as they were added.
-        m_fouten.append(fout.rapportregel);
-        schrijfFouten();
-        throw RangschikkingGestopt(fout.melding, QString(), MessageService::Kind::Plain);
+        if (!vorigLid.isEmpty())
+            VoegLiefhebberToe(ruimte, werk.liefhebber, werk.stukken, werk.lang);
+    };
+
+    // A large flight's answers are read in parts side by side, each from a
+    // fancier's first answer on, and taken together in their order: up to
+    // the part that ends the reading, as one walk over them would end it.
+    const qsizetype aantal = antwoorden.size();
+    const int aantalDelen = aantal < 8192 ? 1 : qBound(1, int(std::thread::hardware_concurrency()), 4);
+    std::vector<Deel> delen(static_cast<std::size_t>(aantalDelen));
+    for (int d = 0; d < aantalDelen; ++d) {
+        Deel &stuk = delen[std::size_t(d)];
+        stuk.van = d == 0 ? 0 : delen[std::size_t(d - 1)].tot;
+        stuk.tot = d + 1 == aantalDelen ? aantal : qMax(stuk.van, aantal * (d + 1) / aantalDelen);
+        const auto lid = [&antwoorden](qsizetype a) { return verzoekveld(antwoorden.at(a), RekIn::Lidnummer); };
+        while (stuk.tot > stuk.van && stuk.tot < aantal && gelijk(lid(stuk.tot), lid(stuk.tot - 1)))
+            ++stuk.tot;
+    }
+    {
+        std::vector<std::future<void>> naast;
+        for (std::size_t d = 1; d < delen.size(); ++d)
+            naast.push_back(std::async(std::launch::async, lees, std::ref(delen[d])));
+        lees(delen.front());
+        for (std::future<void> &f : naast)
+            f.get();
+    }
+    bool fataal = false;
+    qint64 afstandSom = 0;
+    int eersteDuiven = 0;
+    for (const Deel &stuk : delen) {
+        const qsizetype lang = m_regels.size();
+        m_regels.append(stuk.lang);
+        for (Regelstuk regel : stuk.stukken) {
+            if (regel.begin < 0)
+                regel.begin = lang - 1 - regel.begin;
+            m_regelstukken.push_back(regel);
+        }
+        m_fouten += stuk.fouten;
+        afstandSom += stuk.afstandSom;
+        eersteDuiven += stuk.eersteDuiven;
+        if (stuk.omzetfout) {
+            // The lines of the fanciers read before stay as they were added.
+            m_fouten.append(stuk.omzetfout->rapportregel);
+            schrijfFouten();
+            throw RangschikkingGestopt(stuk.omzetfout->melding, QString(), MessageService::Kind::Plain);
+        }
+        if (stuk.fataal) {
+            fataal = true;
+            break;
+        }
     }
 
     m_afgebroken = fataal;
     if (fataal) {
         m_fouten.append(QString());
         m_fouten.append(QStringLiteral("***  Berekenen uitslag is afgebroken  ***"));
-    } else if (!vorigLid.isEmpty()) {
-        VoegLiefhebberToe();
     }
     SorteerRegels(m_regels.constData(), m_regelstukken);
 
@@ -1384,32 +1445,32 @@ bool UdpNaarUits::ZetOpVolgorde(QByteArray ruimte)
     return breuk;
 }
 
-void UdpNaarUits::VoegLiefhebberToe()
+void UdpNaarUits::VoegLiefhebberToe(char *regels, std::vector<Regelstuk> &liefhebber, std::vector<Regelstuk> &stukken,
+                                    QByteArray &lang)
 {
     // The fancier's lines in their order, each numbered by its place in it
     // in the room behind it; a number of four places or more makes a longer
-    // line, put at the end.
-    SorteerRegels(m_regels.constData(), m_liefhebber);
+    // line, put in lang at a place below 0 (-1 its first).
+    SorteerRegels(regels, liefhebber);
     const int kolom = kUitslagVelden[U::Volgorde].positie - 1;
-    for (std::size_t k = 0; k < m_liefhebber.size(); ++k) {
-        Regelstuk regel = m_liefhebber[k];
+    for (std::size_t k = 0; k < liefhebber.size(); ++k) {
+        Regelstuk regel = liefhebber[k];
         const qsizetype volgorde = qsizetype(k) + 1;
         if (volgorde < 1000) {
             // Right-aligned in three places, the common case.
-            char *p = m_regels.data() + regel.begin + kVoorVolgorde;
+            char *p = regels + regel.begin + kVoorVolgorde;
             p = std::fill_n(p, kolom - kVoorVolgorde, ' ');
             p[0] = volgorde >= 100 ? char('0' + volgorde / 100) : ' ';
             p[1] = volgorde >= 10 ? char('0' + volgorde / 10 % 10) : ' ';
             p[2] = char('0' + volgorde % 10);
             regel.lengte = kolom + 3;
         } else {
-            const QByteArray voor(m_regels.constData() + regel.begin, kVoorVolgorde);
-            regel.begin = m_regels.size();
-            m_regels.append(voor);
-            m_regels.append(kolom - kVoorVolgorde, ' ');
-            m_regels.append(QByteArray::number(volgorde));
-            regel.lengte = m_regels.size() - regel.begin;
+            const qsizetype begin = lang.size();
+            lang.append(regels + regel.begin, kVoorVolgorde);
+            lang.append(kolom - kVoorVolgorde, ' ');
+            lang.append(QByteArray::number(volgorde));
+            regel = {-1 - begin, lang.size() - begin};
         }
-        m_regelstukken.push_back(regel);
+        stukken.push_back(regel);
     }
 }

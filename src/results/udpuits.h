@@ -129,7 +129,10 @@ private:
     void MaakDuivinnen();
     // Ranks the answers; their bytes are taken as room for the ranked lines.
     void LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoorden);
-    void VoegLiefhebberToe();
+    // A fancier's lines (liefhebber, in regels) numbered in their order and
+    // added to stukken.
+    static void VoegLiefhebberToe(char *regels, std::vector<Regelstuk> &liefhebber, std::vector<Regelstuk> &stukken,
+                                  QByteArray &lang);
     // Puts the ranked lines' bytes in their order, each followed by CR LF,
     // in ruimte's memory where it is large enough and no longer shared;
     // true when a line holds a line break.
@@ -169,12 +172,10 @@ private:
     // The hens' lines as Windows-1252 bytes, and where each stands.
     QByteArray m_duivinnen;
     std::vector<Regelstuk> m_duivinstukken;
-    // The ranked lines as Windows-1252 bytes, one after the other (once
-    // ranked, in their order, each followed by CR LF), and where each
-    // stands; the lines of the fancier being read, up to his birds' order.
+    // The ranked lines as Windows-1252 bytes (once ranked, one after the
+    // other in their order, each followed by CR LF), and where each stands.
     QByteArray m_regels;
     std::vector<Regelstuk> m_regelstukken;
-    std::vector<Regelstuk> m_liefhebber;
     QStringList m_fouten;
     bool m_uitslagGeschreven = false;
     bool m_afgebroken = false;

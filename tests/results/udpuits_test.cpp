@@ -66,6 +66,17 @@ struct UdpNaarUitsTest : ::testing::Test
     }
 };
 
+// Thousands of lines: a difference is shown by its first line.
+std::string verschil(const QStringList &uit, const QStringList &verwacht)
+{
+    for (qsizetype i = 0; i < qMin(uit.size(), verwacht.size()); ++i)
+        if (uit[i] != verwacht[i])
+            return "line " + std::to_string(i) + ": " + uit[i].toStdString() + " instead of " + verwacht[i].toStdString();
+    if (uit.size() != verwacht.size())
+        return std::to_string(uit.size()) + " lines instead of " + std::to_string(verwacht.size());
+    return {};
+}
+
 #define EXPECT_FILE(naam, verwacht) EXPECT_EQ(readBytes(naam), readBytes(kData + verwacht)) << (naam).toStdString()
 
 // Ties broken by compartment, a German ring, an arrival before the earliest
@@ -386,16 +397,6 @@ TEST_F(UdpNaarUitsTest, AFlightOfThousandsOfPigeonsGivesEveryRequestInItsPlace)
         regels = meer;
     });
     const UdpNaarUits engine = bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, pad);
-    // Thousands of lines: a difference is shown by its first line.
-    const auto verschil = [](const QStringList &uit, const QStringList &verwacht) -> std::string {
-        for (qsizetype i = 0; i < qMin(uit.size(), verwacht.size()); ++i)
-            if (uit[i] != verwacht[i])
-                return "line " + std::to_string(i) + ": " + uit[i].toStdString() + " instead of " +
-                       verwacht[i].toStdString();
-        if (uit.size() != verwacht.size())
-            return std::to_string(uit.size()) + " lines instead of " + std::to_string(verwacht.size());
-        return {};
-    };
     QStringList verwacht;
     for (const QString &r : readLines(kData + "verwacht_rekin"))
         for (int i = 0; i < kKeer; ++i)
@@ -410,6 +411,83 @@ TEST_F(UdpNaarUitsTest, AFlightOfThousandsOfPigeonsGivesEveryRequestInItsPlace)
     fouten << QString::fromUtf8("12340006     geen geldige coördinaten")
            << QStringLiteral("12349999     geen lidgegevens gevonden");
     EXPECT_EQ(verschil(engine.GetFouten().mid(0, fouten.size()), fouten), "");
+}
+
+// Thousands of answers are read in parts side by side: the ranking is the
+// one a single walk gives, each fancier's birds numbered once in his order
+// (from 1,000 on in a longer line), and a fatal answer or a net time that is
+// no time in a later part ends the reading where it stands.
+TEST_F(UdpNaarUitsTest, ThousandsOfAnswersAreRankedAsOneWalkRanksThem)
+{
+    constexpr int kKeer = 1000;
+    const auto veel = [](QStringList &regels) {
+        QStringList meer;
+        for (const QString &r : std::as_const(regels))
+            for (int i = 0; i < (r.startsWith('4') ? kKeer : 1); ++i)
+                meer << r;
+        regels = meer;
+    };
+    // The lines of a ranking with each line kKeer times, each fancier's
+    // birds numbered anew in his order, in the order of their texts.
+    const auto vermenigvuldigd = [](const QStringList &basis) {
+        constexpr int kVolgorde = 149;
+        QHash<QString, int> geteld;
+        QStringList uit;
+        for (const QString &regel : basis) {
+            int &volgorde = geteld[regel.mid(33, 9)];
+            for (int i = 0; i < kKeer; ++i) {
+                ++volgorde;
+                uit << regel.left(kVolgorde) +
+                           (volgorde < 1000 ? QString::number(volgorde).rightJustified(3) : QString::number(volgorde));
+            }
+        }
+        std::sort(uit.begin(), uit.end());
+        return uit;
+    };
+    const auto keer = [](const QStringList &regels) {
+        QStringList uit;
+        for (const QString &r : regels)
+            for (int i = 0; i < kKeer; ++i)
+                uit << r;
+        return uit;
+    };
+    const QStringList verzoekFouten = keer(readLines(kData + "verwacht_fouten").mid(0, 2)) +
+                                      readLines(kData + "verwacht_fouten").mid(2, 2);
+    const QString verloop = readLines(kData + "verwacht_fouten")[4];
+
+    {
+        SCOPED_TRACE("a whole ranking");
+        const UdpNaarUits engine = bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, vlucht(veel));
+        EXPECT_EQ(verschil(readLines(FileNames::Uitslag), vermenigvuldigd(readLines(kData + "verwacht_uitslag"))), "");
+        EXPECT_EQ(verschil(engine.GetFouten(), verzoekFouten + keer(readLines(kData + "verwacht_fouten").mid(4))), "");
+        EXPECT_FILE(FileNames::GemAfst, "verwacht_gemafst");
+    }
+    {
+        SCOPED_TRACE("a fatal answer in the second part");
+        vervangAntwoord("12340002002", gestoptAntwoord("024"));
+        const UdpNaarUits engine = bereken(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer, vlucht(veel));
+        EXPECT_EQ(
+            verschil(readLines(FileNames::Uitslag), vermenigvuldigd(readLines(kData + "verwacht_fataal_uitslag"))), "");
+        EXPECT_EQ(verschil(engine.GetFouten(),
+                           verzoekFouten + keer({verloop}) + readLines(kData + "verwacht_fataal_fouten").mid(5)),
+                  "");
+    }
+    {
+        SCOPED_TRACE("a net time that is no time in the second part");
+        vervangAntwoord("12340002002", QStringLiteral("0255,8765431380,2500001406xx4512.250000000") +
+                                           QStringLiteral("1395,1111111406104400.000000N"));
+        msg.expect("(1) Fout bij berekenen uitslag.");
+        UdpNaarUits engine(msg, client, map.path());
+        engine.SetBestand(vlucht(veel), 1);
+        Probeer(msg, [&] { engine.BerekenUdp(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer); });
+        msg.verify();
+        // The first of the copies is the 4,001st answer, as the fixture's is the fifth.
+        EXPECT_EQ(
+            verschil(engine.GetFouten(), verzoekFouten + keer({verloop}) +
+                                             QStringList{"(1) Fout bij berekenen uitslag. ~RekUit regelnummer: 4001"}),
+            "");
+        EXPECT_EQ(engine.GetUitslagregels().size(), 3 * kKeer) << "the lines of the fancier read before";
+    }
 }
 
 // Each request carries its own pigeon's clock, also where a member's
