@@ -1,6 +1,7 @@
 #include "results/regelreeks.h"
 
 #include "base/cp1252.h"
+#include "udp/udplayout.h"
 
 #include <QtEndian>
 
@@ -8,6 +9,8 @@
 #include <functional>
 #include <future>
 #include <thread>
+
+using UdpLayout::Veld;
 
 namespace {
 
@@ -26,6 +29,31 @@ const std::array<char16_t, 256> &tekens()
         return t;
     }();
     return tabel;
+}
+
+// The bytes of a field in a line, fewer when the line ends earlier.
+QByteArrayView deel(QByteArrayView regel, const Veld &veld)
+{
+    const qsizetype begin = veld.positie - 1;
+    if (begin >= regel.size())
+        return {};
+    return regel.sliced(begin, qMin<qsizetype>(veld.breedte, regel.size() - begin));
+}
+
+// Compares two fields as their texts filled behind with blanks to the width
+// (the fields are never wider).
+int vergelijkGevuld(QByteArrayView a, QByteArrayView b, qsizetype breedte)
+{
+    // Mostly both fields are whole, and mostly equal.
+    if (a.size() == breedte && b.size() == breedte)
+        return vergelijkTekens(a, b);
+    for (qsizetype i = 0; i < breedte; ++i) {
+        const char x = i < a.size() ? a[i] : ' ';
+        const char y = i < b.size() ? b[i] : ' ';
+        if (x != y)
+            return tekenVan(x) < tekenVan(y) ? -1 : 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -142,4 +170,108 @@ void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
     }
     for (std::size_t i = 0; i < sleutels.size(); ++i)
         regels[i] = sleutels[i].regel;
+}
+
+void SorteerDuifregels(std::vector<Duifregel> &regels)
+{
+    const struct
+    {
+        const Veld &lid4 = UdpLayout::Record4().veld(u"Lidnummer");
+        const Veld &klok4 = UdpLayout::Record4().veld(u"Kloknummer");
+    } v;
+    constexpr qsizetype kKop = Duifregel::kKop;
+    // A field from the line's copied start where it lies within it.
+    const auto veld = [](const Duifregel &r, const Veld &veld) {
+        return deel(veld.positie - 1 + veld.breedte <= kKop ? r.start() : r.regel, veld);
+    };
+    const auto lid = [&](const Duifregel &a, const Duifregel &b) {
+        return vergelijkGevuld(veld(a, v.lid4), veld(b, v.lid4), v.lid4.breedte);
+    };
+    // Two lines of one member: by clock, then by the whole line (its start
+    // first: mostly the lines differ there).
+    const auto voorBijLid = [&](const Duifregel &a, const Duifregel &b) {
+        int c = vergelijkGevuld(veld(a, v.klok4), veld(b, v.klok4), v.klok4.breedte);
+        if (c == 0)
+            c = vergelijkTekens(a.start(), b.start());
+        if (c == 0 && a.start().size() == kKop)
+            c = vergelijkTekens(a.regel.sliced(kKop), b.regel.sliced(kKop));
+        return c < 0;
+    };
+    // A member's lines sorted on a number: the places of the clock's
+    // characters, then of the characters at the first places of the copied
+    // starts where his lines are not all alike (a zero past a line's end).
+    // A place where all are alike orders none of them: a smaller number is
+    // an earlier line, and lines of one number are compared whole.
+    constexpr int kTekens = int(sizeof(quint64));
+    constexpr int kWoorden = int(kKop / kTekens);
+    const std::array<quint8, 256> &rang = rangen();
+    const int klokTekens = v.klok4.breedte;
+    const bool klokInStart = v.klok4.positie - 1 + v.klok4.breedte <= kKop;
+    std::vector<std::pair<quint64, std::size_t>> sleutels;
+    std::vector<Duifregel> gesorteerd;
+    const auto sorteerLid = [&](std::size_t van, std::size_t tot) {
+        if (tot - van < 2)
+            return;
+        const auto begin = regels.begin() + qsizetype(van), eind = regels.begin() + qsizetype(tot);
+        if (klokTekens > kTekens / 2 || !klokInStart) {
+            std::sort(begin, eind, voorBijLid);
+            return;
+        }
+        // The places where a line differs from the first: a byte not zero.
+        std::array<quint64, kWoorden> verschil{};
+        const char *eerste = regels[van].kop.data();
+        for (std::size_t i = van + 1; i < tot; ++i) {
+            const char *kop = regels[i].kop.data();
+            for (int w = 0; w < kWoorden; ++w) {
+                quint64 x, y;
+                std::memcpy(&x, kop + w * kTekens, sizeof x);
+                std::memcpy(&y, eerste + w * kTekens, sizeof y);
+                verschil[std::size_t(w)] |= x ^ y;
+            }
+        }
+        unsigned char anders[kKop];
+        std::memcpy(anders, verschil.data(), sizeof anders);
+        std::array<int, kTekens> plekken{};
+        int aantal = 0;
+        for (int p = 0; p < kKop && aantal < kTekens - klokTekens; ++p)
+            if (anders[p] != 0)
+                plekken[std::size_t(aantal++)] = p;
+        sleutels.clear();
+        for (std::size_t i = van; i < tot; ++i) {
+            const Duifregel &r = regels[i];
+            quint64 getal = 0;
+            for (int k = 0; k < klokTekens; ++k) {
+                const qsizetype plek = v.klok4.positie - 1 + k;
+                getal = getal << 8 | rang[static_cast<unsigned char>(plek < r.regel.size() ? r.kop[plek] : ' ')];
+            }
+            for (int k = 0; k < kTekens - klokTekens; ++k)
+                getal = getal << 8 | (k < aantal ? rang[static_cast<unsigned char>(r.kop[plekken[k]])] : 0);
+            sleutels.emplace_back(getal, i);
+        }
+        std::sort(sleutels.begin(), sleutels.end(), [&](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first < b.first : voorBijLid(regels[a.second], regels[b.second]);
+        });
+        gesorteerd.clear();
+        for (const auto &s : sleutels)
+            gesorteerd.push_back(regels[s.second]);
+        std::copy(gesorteerd.begin(), gesorteerd.end(), begin);
+    };
+    // The program writes the file back member by member: then only each
+    // member's own lines need sorting.
+    std::size_t van = 0;
+    for (std::size_t i = 1; i < regels.size(); ++i) {
+        const int c = lid(regels[i - 1], regels[i]);
+        if (c > 0) {
+            std::sort(regels.begin(), regels.end(), [&](const Duifregel &a, const Duifregel &b) {
+                const int c = lid(a, b);
+                return c != 0 ? c < 0 : voorBijLid(a, b);
+            });
+            return;
+        }
+        if (c < 0) {
+            sorteerLid(van, i);
+            van = i;
+        }
+    }
+    sorteerLid(van, regels.size());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Lines of Windows-1252 bytes, one byte a character, as the ranking keeps
-// them, and the order of their texts.
+// them, and the order of their texts; the pigeon lines of a flight file in
+// the order of the ranking's walk.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringList>
@@ -82,3 +83,24 @@ inline int vergelijkTekens(QByteArrayView a, QByteArrayView b)
 // The place of each byte's character among the characters of all 256
 // bytes: two bytes compare as their characters by their places.
 const std::array<quint8, 256> &rangen();
+
+// A pigeon line of a flight file and a copy of its start, which holds every
+// field that the walk and the requests read. The copies lie together: a
+// walk over the file's lines in another order than the file's would fetch
+// each line from memory anew.
+struct Duifregel
+{
+    static constexpr qsizetype kKop = 64;
+    explicit Duifregel(QByteArrayView r) : regel(r) { std::copy_n(r.data(), qMin(r.size(), kKop), kop.data()); }
+    // The line's first bytes, kKop at most.
+    QByteArrayView start() const { return {kop.data(), qMin(regel.size(), kKop)}; }
+
+    QByteArrayView regel;
+    // The start, zeros behind a shorter line.
+    std::array<char, kKop> kop{};
+};
+
+// Puts the pigeon lines of a flight file in the order of its walk: by
+// member and clock (each filled with blanks to its width), then by the whole
+// line; lines compare as their Windows-1252 characters, not their bytes.
+void SorteerDuifregels(std::vector<Duifregel> &regels);

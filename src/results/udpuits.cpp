@@ -314,22 +314,6 @@ bool gelijk(QByteArrayView a, const char (&tekst)[N])
     return a.size() == qsizetype(N - 1) && std::memcmp(a.data(), tekst, N - 1) == 0;
 }
 
-// Compares two fields as their texts filled behind with blanks to the width
-// (the fields are never wider).
-int vergelijkGevuld(QByteArrayView a, QByteArrayView b, qsizetype breedte)
-{
-    // Mostly both fields are whole, and mostly equal.
-    if (a.size() == breedte && b.size() == breedte)
-        return vergelijkTekens(a, b);
-    for (qsizetype i = 0; i < breedte; ++i) {
-        const char x = i < a.size() ? a[i] : ' ';
-        const char y = i < b.size() ? b[i] : ' ';
-        if (x != y)
-            return tekenVan(x) < tekenVan(y) ? -1 : 1;
-    }
-    return 0;
-}
-
 // Compares the pieces of bytes, taken as one text, with a text as their
 // characters compare; no text is built.
 int vergelijk(std::initializer_list<QByteArrayView> delen, QStringView tekst)
@@ -459,6 +443,188 @@ inline qint64 getalVeld(QByteArrayView antwoord, RekUit::Veld v, int regelnummer
             return qint64(waardeVanAcht(voor) * 1000000 + waardeVanAcht(na));
     }
     return getalTekst(veld, regelnummer);
+}
+
+// The part of a fancier's lines that is his: the birds' fields blank.
+void vulSjabloon(char *sjabloon, QByteArrayView lidnummer, QByteArrayView naam, QByteArrayView plaats,
+                 QByteArrayView mee, QByteArrayView inkorfcentrum)
+{
+    std::fill_n(sjabloon, kVoorVolgorde, ' ');
+    sjabloon[0] = '<';
+    sjabloon[kUitslagVelden[U::TweedeVolgnummer].positie + kUitslagVelden[U::TweedeVolgnummer].breedte - 1] = '>';
+    // The club's four characters and the member's own four.
+    zet(sjabloon, U::Vereniging, lidnummer.first(4));
+    sjabloon[kUitslagVelden[U::Lid].positie - 2] = '.';
+    zet(sjabloon, U::Lid, lidnummer.sliced(4, 4));
+    zet(sjabloon, U::Naam, naam);
+    zet(sjabloon, U::Woonplaats, plaats);
+    sjabloon[kUitslagVelden[U::RingCijfers].positie - 2] = '-';
+    // The net time as HH.MM.SS.
+    sjabloon[kUitslagVelden[U::Tijd].positie + 1] = '.';
+    sjabloon[kUitslagVelden[U::Tijd].positie + 4] = '.';
+    zet(sjabloon, U::Mee, mee, '0');
+    zet(sjabloon, U::Inkorfcentrum, inkorfcentrum, '0');
+}
+
+// The ranked line of an answer that is not rejected, in the room of a whole
+// line: all but the bird's order within his fancier, which VoegLiefhebberToe
+// adds. The compartment comes first when vakEerst. Gives the distance in
+// thousandths of a kilometre; a net time that is no time throws Omzetfout.
+qint64 zetAntwoordregel(char *regel, const char *sjabloon, QByteArrayView antwoord, bool vakEerst, int regelnummer)
+{
+    const QByteArrayView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
+    const QByteArrayView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
+    const QByteArrayView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
+    // Speed 1 leads the line as its complement to 9999, unrounded.
+    const qint64 snelheid1 = getalVeld(antwoord, RekUit::Snelheid1, regelnummer);
+    const qint64 snelheid2 = getalVeld(antwoord, RekUit::Snelheid2, regelnummer);
+    const qint64 afstand = getalVeld(antwoord, RekUit::Afstand, regelnummer);
+    const QByteArrayView netto1 = antwoordveld(antwoord, RekUit::ZuivereTijd1);
+    const QByteArrayView netto2 = antwoordveld(antwoord, RekUit::ZuivereTijd2);
+    const QByteArrayView uur = netto1.sliced(4, 2), minuut = netto1.sliced(6, 2), seconde = netto1.sliced(8, 2);
+
+    // 99 minus hours, minutes and seconds, a point and 999999
+    // minus the millionths: thirteen characters.
+    char tiebreak[13];
+    const bool verschillend = !gelijk(netto1, netto2);
+    if (verschillend) {
+        const QByteArrayView delen[3] = {uur, minuut, seconde};
+        for (int i = 0; i < 3; ++i) {
+            if (!cijfers(delen[i]))
+                throw Omzetfout{
+                    QStringLiteral("(%1) Fout bij berekenen uitslag.\n\n"
+                                   "Controleer datum- en tijdformaat bij de Landinstellingen van Windows.\n\n"
+                                   "Korte datumnotatie:    dd-MM-jjjj\n\n"
+                                   "Tijdstijl:    UU:mm:ss\n\n"
+                                   "~RekUit regelnummer: %2")
+                        .arg(i + 1)
+                        .arg(regelnummer),
+                    QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2").arg(i + 1).arg(regelnummer)};
+            const qint64 rest = 99 - waardeVan(delen[i]);
+            tiebreak[2 * i] = char('0' + rest / 10);
+            tiebreak[2 * i + 1] = char('0' + rest % 10);
+        }
+        const QByteArrayView fractie = netto1.sliced(11, 6);
+        if (!cijfers(fractie))
+            throw Omzetfout{QStringLiteral("Ongeldige nettotijd \"%1\" in ~RekUit regelnummer: %2")
+                                .arg(decodeCp1252(netto1))
+                                .arg(regelnummer),
+                            QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
+        tiebreak[6] = '.';
+        qint64 rest = 999999 - waardeVan(fractie);
+        for (int i = 12; i > 6; --i, rest /= 10)
+            tiebreak[i] = char('0' + rest % 10);
+    }
+
+    // The bird's fields into the fancier's part.
+    std::copy_n(sjabloon, kVoorVolgorde, regel);
+    zetKomma<U::Snelheidscomplement, 6>(regel, qint64(9999) * 1000000 - snelheid1);
+    zet(regel, U::Tiebreak, verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), '0');
+    zet(regel, U::EersteVolgnummer, vakEerst ? vak : getekende);
+    zet(regel, U::TweedeVolgnummer, vakEerst ? getekende : vak);
+    zet(regel, U::Getekende, getekende, '0');
+    zet(regel, U::RingJaar, kenmerk3.first(2), '0');
+    zet(regel, U::RingCijfers, kenmerk3.sliced(2, 7), '0');
+    char *const tijd = regel + kUitslagVelden[U::Tijd].positie - 1;
+    std::copy_n(uur.data(), 2, tijd);
+    std::copy_n(minuut.data(), 2, tijd + 3);
+    std::copy_n(seconde.data(), 2, tijd + 6);
+    if (verschillend)
+        zet(regel, U::Snelheid, {});
+    else
+        zetKomma<U::Snelheid, 3>(regel, opDuizendsten(snelheid1));
+    zetKomma<U::Afstand, 3>(regel, opDuizendsten(afstand));
+    zet(regel, U::NFVlag, antwoordveld(antwoord, RekUit::NFVlag));
+    zetKomma<U::SnelheidWerkelijk, 3>(regel, opDuizendsten(snelheid2));
+    return opDuizendsten(afstand);
+}
+
+// Where a pigeon's own fields stand in a request.
+struct Verzoekkamers
+{
+    struct Kamer
+    {
+        qsizetype begin = 0;
+        qsizetype breedte = 0;
+    };
+    Kamer getekende, vak, ringjaar, ring, aankomstdag, aankomsttijd;
+};
+
+// The request of a member's clock in sjabloon, its pigeon's fields left
+// blank; gives where they stand.
+Verzoekkamers maakVerzoeksjabloon(QByteArray &sjabloon, const QString &lidnummer, const QString &jaar,
+                                  const QString &deelnemer, const QString &losLat, const QString &losLon,
+                                  const QString &lossing, const QString &klokregel)
+{
+    const Velden &v = velden();
+    Verzoekkamers kamers;
+    sjabloon.clear();
+    Verzoekbouwer r(sjabloon, CalculatorClient::kVerzoekLengte);
+    // The request's fields follow each other in the layout's order.
+    auto veld = [&r](RekIn::Veld veld, QStringView waarde) { r.veld(waarde, kRekInVelden[veld].breedte); };
+    auto duifveld = [&r](Verzoekkamers::Kamer &kamer, qsizetype breedte) {
+        kamer.begin = r.plek();
+        r.veld({}, breedte);
+        kamer.breedte = r.plek() - kamer.begin;
+    };
+    veld(RekIn::Soort, u"0");
+    veld(RekIn::Lidnummer, lidnummer);
+    duifveld(kamers.getekende, kRekInVelden[RekIn::Kenmerk1].breedte);
+    duifveld(kamers.vak, kRekInVelden[RekIn::Kenmerk2].breedte);
+    duifveld(kamers.ringjaar, 2);
+    duifveld(kamers.ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
+    veld(RekIn::Jaar, jaar);
+    veld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
+    veld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
+    veld(RekIn::LatLosplaats, losLat);
+    veld(RekIn::LonLosplaats, losLon);
+    veld(RekIn::Lossing, lossing);
+    r.veld(deel(klokregel, v.mkAanslagdag), 4);
+    r.veld(deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
+    r.veld(deel(klokregel, v.mkAfslagdag), 4);
+    r.veld(deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
+    r.veld(deel(klokregel, v.lkAfslagdag), 4);
+    r.veld(deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
+    duifveld(kamers.aankomstdag, 4);
+    duifveld(kamers.aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
+    veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
+    r.klaar();
+    return kamers;
+}
+
+// A pigeon's fields into its request of lengte bytes, as the pigeon's line
+// holds them: one byte a character either way.
+void zetDuif(char *verzoek, qsizetype lengte, const Verzoekkamers &kamers, QByteArrayView bytes)
+{
+    const Velden &v = velden();
+    const auto zet = [verzoek](const Verzoekkamers::Kamer &kamer, QByteArrayView waarde) {
+        std::memcpy(verzoek + kamer.begin, waarde.data(), std::size_t(qMin(waarde.size(), kamer.breedte)));
+    };
+    zet(kamers.getekende, deel(bytes, v.getekende));
+    zet(kamers.vak, deel(bytes, v.vak));
+    zet(kamers.ringjaar, deel(bytes, v.ringjaar));
+    const QByteArrayView landcode = deel(bytes, v.landcode);
+    const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
+    if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
+        // A German ring is shortened as Ringnummer says.
+        const QString kort = UdpNaarUits::Ringnummer(Kort(landcode).tekst(), Kort(tien).tekst());
+        zet(kamers.ring, encodeCp1252(kort.first(qMin(kort.size(), kamers.ring.breedte))));
+    } else {
+        // Else the ring is the prefix's last digits and the number.
+        zet(kamers.ring, tien.size() > 3 ? tien.sliced(3) : QByteArrayView());
+    }
+    zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
+    zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
+    // A line break among the pigeon's bytes becomes a blank, as in every
+    // written line; the rest of the request holds none. A line of the
+    // file, split at its line feeds, can hold only a carriage return:
+    // the request is searched only where the line has one.
+    if (std::memchr(bytes.data(), '\r', std::size_t(bytes.size()))) {
+        char *const eind = verzoek + lengte - 2;
+        for (const char c : {'\r', '\n'})
+            for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
+                *p = ' ';
+    }
 }
 
 } // namespace
@@ -796,16 +962,7 @@ void UdpNaarUits::MaakRekIn(int selectie)
         QByteArrayView vorigeKlok;             // the clock of klokSleutel
         const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
         const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
-        // Where a pigeon's own fields stand in its request.
-        struct Kamer
-        {
-            qsizetype begin = 0;
-            qsizetype breedte = 0;
-        };
-        struct
-        {
-            Kamer getekende, vak, ringjaar, ring, aankomstdag, aankomsttijd;
-        } kamers;
+        Verzoekkamers kamers;
         QByteArray sjabloon;
         const QString *sjabloonVan = nullptr; // the clock line of the request in sjabloon
         // A pigeon line is read on its bytes; its short fields are decoded on
@@ -813,12 +970,6 @@ void UdpNaarUits::MaakRekIn(int selectie)
         // when the member changes. A part after the first starts at a new
         // member, judged as the pigeons in one run would judge him.
         QByteArrayView vorigLid = werk.van > 0 ? lidVan(werk.van - 1) : QByteArrayView();
-        const auto ringVan = [&v](QByteArrayView bytes) {
-            return deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
-        };
-        const auto duits = [](QByteArrayView landcode) {
-            return !landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd');
-        };
         char *const uit = ruimte + werk.van * kPlek;
         qsizetype geschreven = 0;
         for (qsizetype d = werk.van; d < werk.tot; ++d) {
@@ -828,9 +979,6 @@ void UdpNaarUits::MaakRekIn(int selectie)
             const QByteArrayView klokBytes = deel(bytes, v.klok4);
             const Kort klok(klokBytes);
             const Kort getekende(deel(bytes, v.getekende));
-            const auto ring = [&] {
-                return Ringnummer(Kort(deel(bytes, v.landcode)).tekst(), Kort(ringVan(bytes)).tekst());
-            };
             const QByteArrayView aankomstdag = deel(bytes, v.aankomstdag);
             const QByteArrayView aankomsttijd = deel(bytes, v.aankomsttijd);
 
@@ -899,37 +1047,8 @@ void UdpNaarUits::MaakRekIn(int selectie)
             // The request of a member's clock, its pigeon's fields left blank,
             // made once; the rooms of the pigeon's fields are noted.
             if (sjabloonVan != klokregelVan) {
-                sjabloon.clear();
-                Verzoekbouwer r(sjabloon, CalculatorClient::kVerzoekLengte);
-                // The request's fields follow each other in the layout's order.
-                auto veld = [&r](RekIn::Veld veld, QStringView waarde) { r.veld(waarde, kRekInVelden[veld].breedte); };
-                auto duifveld = [&r](Kamer &kamer, qsizetype breedte) {
-                    kamer.begin = r.plek();
-                    r.veld({}, breedte);
-                    kamer.breedte = r.plek() - kamer.begin;
-                };
-                veld(RekIn::Soort, u"0");
-                veld(RekIn::Lidnummer, lidnummer);
-                duifveld(kamers.getekende, kRekInVelden[RekIn::Kenmerk1].breedte);
-                duifveld(kamers.vak, kRekInVelden[RekIn::Kenmerk2].breedte);
-                duifveld(kamers.ringjaar, 2);
-                duifveld(kamers.ring, kRekInVelden[RekIn::Kenmerk3].breedte - 2);
-                veld(RekIn::Jaar, jaar);
-                veld(RekIn::LatLiefhebber, deel(deelnemer, v.lat).left(9));
-                veld(RekIn::LonLiefhebber, deel(deelnemer, v.lon).left(9));
-                veld(RekIn::LatLosplaats, m_losLat);
-                veld(RekIn::LonLosplaats, m_losLon);
-                veld(RekIn::Lossing, lossing);
-                r.veld(deel(klokregel, v.mkAanslagdag), 4);
-                r.veld(deel(klokregel, v.mkAanslagtijd), kRekInVelden[RekIn::MKAanslag].breedte - 4);
-                r.veld(deel(klokregel, v.mkAfslagdag), 4);
-                r.veld(deel(klokregel, v.mkAfslagtijd), kRekInVelden[RekIn::MKAfslag].breedte - 4);
-                r.veld(deel(klokregel, v.lkAfslagdag), 4);
-                r.veld(deel(klokregel, v.lkAfslagtijd), kRekInVelden[RekIn::LKAfslag].breedte - 4);
-                duifveld(kamers.aankomstdag, 4);
-                duifveld(kamers.aankomsttijd, kRekInVelden[RekIn::Aankomst].breedte - 4);
-                veld(RekIn::Kloktype, deel(klokregel, v.kloktype));
-                r.klaar();
+                kamers = maakVerzoeksjabloon(sjabloon, lidnummer, jaar, deelnemer, m_losLat, m_losLon, lossing,
+                                             klokregel);
                 sjabloonVan = klokregelVan;
             }
             // The pigeon's fields go in as the file holds them: one byte a
@@ -937,33 +1056,7 @@ void UdpNaarUits::MaakRekIn(int selectie)
             char *verzoek = uit + geschreven;
             geschreven += sjabloon.size();
             std::memcpy(verzoek, sjabloon.constData(), std::size_t(sjabloon.size()));
-            const auto zet = [verzoek](const Kamer &kamer, QByteArrayView waarde) {
-                std::memcpy(verzoek + kamer.begin, waarde.data(), std::size_t(qMin(waarde.size(), kamer.breedte)));
-            };
-            zet(kamers.getekende, deel(bytes, v.getekende));
-            zet(kamers.vak, deel(bytes, v.vak));
-            zet(kamers.ringjaar, deel(bytes, v.ringjaar));
-            if (duits(deel(bytes, v.landcode))) {
-                // A German ring is shortened as Ringnummer says.
-                const QString kort = ring();
-                zet(kamers.ring, encodeCp1252(kort.first(qMin(kort.size(), kamers.ring.breedte))));
-            } else {
-                // Else the ring is the prefix's last digits and the number.
-                const QByteArrayView tien = ringVan(bytes);
-                zet(kamers.ring, tien.size() > 3 ? tien.sliced(3) : QByteArrayView());
-            }
-            zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
-            zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
-            // A line break among the pigeon's bytes becomes a blank, as in every
-            // written line; the rest of the request holds none. A line of the
-            // file, split at its line feeds, can hold only a carriage return:
-            // the request is searched only where the line has one.
-            if (std::memchr(bytes.data(), '\r', std::size_t(bytes.size()))) {
-                char *const eind = verzoek + sjabloon.size() - 2;
-                for (const char c : {'\r', '\n'})
-                    for (char *p = verzoek; (p = static_cast<char *>(std::memchr(p, c, std::size_t(eind - p)))); ++p)
-                        *p = ' ';
-            }
+            zetDuif(verzoek, sjabloon.size(), kamers, bytes);
             ++werk.aantal;
         }
         werk.bytes = geschreven;
@@ -998,106 +1091,6 @@ void UdpNaarUits::MaakRekIn(int selectie)
         m_fouten += stuk.fouten;
     }
     m_verzoeken.truncate(geschreven);
-}
-
-void SorteerDuifregels(std::vector<Duifregel> &regels)
-{
-    const Velden &v = velden();
-    constexpr qsizetype kKop = Duifregel::kKop;
-    // A field from the line's copied start where it lies within it.
-    const auto veld = [](const Duifregel &r, const Veld &veld) {
-        return deel(veld.positie - 1 + veld.breedte <= kKop ? r.start() : r.regel, veld);
-    };
-    const auto lid = [&](const Duifregel &a, const Duifregel &b) {
-        return vergelijkGevuld(veld(a, v.lid4), veld(b, v.lid4), v.lid4.breedte);
-    };
-    // Two lines of one member: by clock, then by the whole line (its start
-    // first: mostly the lines differ there).
-    const auto voorBijLid = [&](const Duifregel &a, const Duifregel &b) {
-        int c = vergelijkGevuld(veld(a, v.klok4), veld(b, v.klok4), v.klok4.breedte);
-        if (c == 0)
-            c = vergelijkTekens(a.start(), b.start());
-        if (c == 0 && a.start().size() == kKop)
-            c = vergelijkTekens(a.regel.sliced(kKop), b.regel.sliced(kKop));
-        return c < 0;
-    };
-    // A member's lines sorted on a number: the places of the clock's
-    // characters, then of the characters at the first places of the copied
-    // starts where his lines are not all alike (a zero past a line's end).
-    // A place where all are alike orders none of them: a smaller number is
-    // an earlier line, and lines of one number are compared whole.
-    constexpr int kTekens = int(sizeof(quint64));
-    constexpr int kWoorden = int(kKop / kTekens);
-    const std::array<quint8, 256> &rang = rangen();
-    const int klokTekens = v.klok4.breedte;
-    const bool klokInStart = v.klok4.positie - 1 + v.klok4.breedte <= kKop;
-    std::vector<std::pair<quint64, std::size_t>> sleutels;
-    std::vector<Duifregel> gesorteerd;
-    const auto sorteerLid = [&](std::size_t van, std::size_t tot) {
-        if (tot - van < 2)
-            return;
-        const auto begin = regels.begin() + qsizetype(van), eind = regels.begin() + qsizetype(tot);
-        if (klokTekens > kTekens / 2 || !klokInStart) {
-            std::sort(begin, eind, voorBijLid);
-            return;
-        }
-        // The places where a line differs from the first: a byte not zero.
-        std::array<quint64, kWoorden> verschil{};
-        const char *eerste = regels[van].kop.data();
-        for (std::size_t i = van + 1; i < tot; ++i) {
-            const char *kop = regels[i].kop.data();
-            for (int w = 0; w < kWoorden; ++w) {
-                quint64 x, y;
-                std::memcpy(&x, kop + w * kTekens, sizeof x);
-                std::memcpy(&y, eerste + w * kTekens, sizeof y);
-                verschil[std::size_t(w)] |= x ^ y;
-            }
-        }
-        unsigned char anders[kKop];
-        std::memcpy(anders, verschil.data(), sizeof anders);
-        std::array<int, kTekens> plekken{};
-        int aantal = 0;
-        for (int p = 0; p < kKop && aantal < kTekens - klokTekens; ++p)
-            if (anders[p] != 0)
-                plekken[std::size_t(aantal++)] = p;
-        sleutels.clear();
-        for (std::size_t i = van; i < tot; ++i) {
-            const Duifregel &r = regels[i];
-            quint64 getal = 0;
-            for (int k = 0; k < klokTekens; ++k) {
-                const qsizetype plek = v.klok4.positie - 1 + k;
-                getal = getal << 8 | rang[static_cast<unsigned char>(plek < r.regel.size() ? r.kop[plek] : ' ')];
-            }
-            for (int k = 0; k < kTekens - klokTekens; ++k)
-                getal = getal << 8 | (k < aantal ? rang[static_cast<unsigned char>(r.kop[plekken[k]])] : 0);
-            sleutels.emplace_back(getal, i);
-        }
-        std::sort(sleutels.begin(), sleutels.end(), [&](const auto &a, const auto &b) {
-            return a.first != b.first ? a.first < b.first : voorBijLid(regels[a.second], regels[b.second]);
-        });
-        gesorteerd.clear();
-        for (const auto &s : sleutels)
-            gesorteerd.push_back(regels[s.second]);
-        std::copy(gesorteerd.begin(), gesorteerd.end(), begin);
-    };
-    // The program writes the file back member by member: then only each
-    // member's own lines need sorting.
-    std::size_t van = 0;
-    for (std::size_t i = 1; i < regels.size(); ++i) {
-        const int c = lid(regels[i - 1], regels[i]);
-        if (c > 0) {
-            std::sort(regels.begin(), regels.end(), [&](const Duifregel &a, const Duifregel &b) {
-                const int c = lid(a, b);
-                return c != 0 ? c < 0 : voorBijLid(a, b);
-            });
-            return;
-        }
-        if (c < 0) {
-            sorteerLid(van, i);
-            van = i;
-        }
-    }
-    sorteerLid(van, regels.size());
 }
 
 void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoorden)
@@ -1178,28 +1171,11 @@ void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoo
                     const auto niv = m_niveaus.constFind(lidTekst + niveauTekst);
                     if (niv != m_niveaus.constEnd())
                         mee = encodeCp1252(deel(*niv, v.mee));
-                    std::fill_n(sjabloon, kVoorVolgorde, ' ');
-                    sjabloon[0] = '<';
-                    sjabloon[kUitslagVelden[U::TweedeVolgnummer].positie + kUitslagVelden[U::TweedeVolgnummer].breedte - 1] =
-                        '>';
-                    // The club's four characters and the member's own four.
-                    zet(sjabloon, U::Vereniging, lidnummer.first(4));
-                    sjabloon[kUitslagVelden[U::Lid].positie - 2] = '.';
-                    zet(sjabloon, U::Lid, lidnummer.sliced(4, 4));
-                    zet(sjabloon, U::Naam, naam);
-                    zet(sjabloon, U::Woonplaats, plaats);
-                    sjabloon[kUitslagVelden[U::RingCijfers].positie - 2] = '-';
-                    // The net time as HH.MM.SS.
-                    sjabloon[kUitslagVelden[U::Tijd].positie + 1] = '.';
-                    sjabloon[kUitslagVelden[U::Tijd].positie + 4] = '.';
-                    zet(sjabloon, U::Mee, mee, '0');
-                    zet(sjabloon, U::Inkorfcentrum, inkorfcentrum, '0');
+                    vulSjabloon(sjabloon, lidnummer, naam, plaats, mee, inkorfcentrum);
                     eerste = true;
                 }
 
                 const QByteArrayView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
-                const QByteArrayView vak = verzoekveld(antwoord, RekIn::Kenmerk2);
-                const QByteArrayView kenmerk3 = verzoekveld(antwoord, RekIn::Kenmerk3);
                 const QByteArrayView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
                 QByteArrayView code = antwoordveld(antwoord, RekUit::Foutcode);
                 // An arrival before the earliest allowed one (month, day, time).
@@ -1230,80 +1206,13 @@ void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoo
                 }
 
                 if (k != Klasse::Afgewezen) {
-                    // Speed 1 leads the line as its complement to 9999, unrounded.
-                    const qint64 snelheid1 = getalVeld(antwoord, RekUit::Snelheid1, regelnummer);
-                    const qint64 snelheid2 = getalVeld(antwoord, RekUit::Snelheid2, regelnummer);
-                    const qint64 afstand = getalVeld(antwoord, RekUit::Afstand, regelnummer);
-                    const QByteArrayView netto1 = antwoordveld(antwoord, RekUit::ZuivereTijd1);
-                    const QByteArrayView netto2 = antwoordveld(antwoord, RekUit::ZuivereTijd2);
-                    const QByteArrayView uur = netto1.sliced(4, 2), minuut = netto1.sliced(6, 2),
-                                         seconde = netto1.sliced(8, 2);
-
-                    // 99 minus hours, minutes and seconds, a point and 999999
-                    // minus the millionths: thirteen characters.
-                    char tiebreak[13];
-                    const bool verschillend = !gelijk(netto1, netto2);
-                    if (verschillend) {
-                        const QByteArrayView delen[3] = {uur, minuut, seconde};
-                        for (int i = 0; i < 3; ++i) {
-                            if (!cijfers(delen[i]))
-                                throw Omzetfout{
-                                    QStringLiteral(
-                                        "(%1) Fout bij berekenen uitslag.\n\n"
-                                        "Controleer datum- en tijdformaat bij de Landinstellingen van Windows.\n\n"
-                                        "Korte datumnotatie:    dd-MM-jjjj\n\n"
-                                        "Tijdstijl:    UU:mm:ss\n\n"
-                                        "~RekUit regelnummer: %2")
-                                        .arg(i + 1)
-                                        .arg(regelnummer),
-                                    QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2")
-                                        .arg(i + 1)
-                                        .arg(regelnummer)};
-                            const qint64 rest = 99 - waardeVan(delen[i]);
-                            tiebreak[2 * i] = char('0' + rest / 10);
-                            tiebreak[2 * i + 1] = char('0' + rest % 10);
-                        }
-                        const QByteArrayView fractie = netto1.sliced(11, 6);
-                        if (!cijfers(fractie))
-                            throw Omzetfout{
-                                QStringLiteral("Ongeldige nettotijd \"%1\" in ~RekUit regelnummer: %2")
-                                    .arg(decodeCp1252(netto1))
-                                    .arg(regelnummer),
-                                QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
-                        tiebreak[6] = '.';
-                        qint64 rest = 999999 - waardeVan(fractie);
-                        for (int i = 12; i > 6; --i, rest /= 10)
-                            tiebreak[i] = char('0' + rest % 10);
-                    }
-
-                    // All but the fancier's order, which VoegLiefhebberToe adds:
-                    // the bird's fields into the fancier's part, in the room of
-                    // a whole line.
                     const qsizetype begin = plek;
                     plek += kUitslagregelLengte;
                     werk.liefhebber.push_back({begin, kVoorVolgorde});
-                    char *const regel = ruimte + begin;
-                    std::copy_n(sjabloon, kVoorVolgorde, regel);
-                    zetKomma<U::Snelheidscomplement, 6>(regel, qint64(9999) * 1000000 - snelheid1);
-                    zet(regel, U::Tiebreak, verschillend ? QByteArrayView(tiebreak, 13) : QByteArrayView(), '0');
-                    zet(regel, U::EersteVolgnummer, sortering == Vaknummer ? vak : getekende);
-                    zet(regel, U::TweedeVolgnummer, sortering == Vaknummer ? getekende : vak);
-                    zet(regel, U::Getekende, getekende, '0');
-                    zet(regel, U::RingJaar, kenmerk3.first(2), '0');
-                    zet(regel, U::RingCijfers, kenmerk3.sliced(2, 7), '0');
-                    char *const tijd = regel + kUitslagVelden[U::Tijd].positie - 1;
-                    std::copy_n(uur.data(), 2, tijd);
-                    std::copy_n(minuut.data(), 2, tijd + 3);
-                    std::copy_n(seconde.data(), 2, tijd + 6);
-                    if (verschillend)
-                        zet(regel, U::Snelheid, {});
-                    else
-                        zetKomma<U::Snelheid, 3>(regel, opDuizendsten(snelheid1));
-                    zetKomma<U::Afstand, 3>(regel, opDuizendsten(afstand));
-                    zet(regel, U::NFVlag, antwoordveld(antwoord, RekUit::NFVlag));
-                    zetKomma<U::SnelheidWerkelijk, 3>(regel, opDuizendsten(snelheid2));
+                    const qint64 afstand = zetAntwoordregel(ruimte + begin, sjabloon, antwoord, sortering == Vaknummer,
+                                                            regelnummer);
                     if (eerste) {
-                        werk.afstandSom += opDuizendsten(afstand);
+                        werk.afstandSom += afstand;
                         ++werk.eersteDuiven;
                     }
                 }

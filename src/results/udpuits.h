@@ -17,27 +17,6 @@
 
 class MessageService;
 
-// A pigeon line of a flight file and a copy of its start, which holds every
-// field that the walk and the requests read. The copies lie together: a
-// walk over the file's lines in another order than the file's would fetch
-// each line from memory anew.
-struct Duifregel
-{
-    static constexpr qsizetype kKop = 64;
-    explicit Duifregel(QByteArrayView r) : regel(r) { std::copy_n(r.data(), qMin(r.size(), kKop), kop.data()); }
-    // The line's first bytes, kKop at most.
-    QByteArrayView start() const { return {kop.data(), qMin(regel.size(), kKop)}; }
-
-    QByteArrayView regel;
-    // The start, zeros behind a shorter line.
-    std::array<char, kKop> kop{};
-};
-
-// Puts the pigeon lines of a flight file in the order of its walk: by
-// member and clock (each filled with blanks to its width), then by the whole
-// line; lines compare as their Windows-1252 characters, not their bytes.
-void SorteerDuifregels(std::vector<Duifregel> &regels);
-
 // A stop of the ranking: its message, whose line already stands in the
 // report.
 class RangschikkingGestopt : public KorvelError
