@@ -234,11 +234,13 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     m_aantalDuiven = m_aantalDeelnemers = m_aantalPrijzen = 0;
     m_snelheidLaatstePrijs.clear();
     m_zonderGegevens = false;
-    // The files of an earlier computation never pass for this one's. A
-    // large one takes long to remove: they go while the flight is read, and
-    // are gone before any of them is written anew.
+    // The files of an earlier computation never pass for this one's, and
+    // its requests and answers are done with. A large one takes long to
+    // remove: they go while the flight is read, and are gone before any of
+    // them is written anew.
     QStringList oud;
-    for (const QString &naam : {FileNames::Fouten, FileNames::Uitslag, FileNames::Duivinnen, FileNames::GemAfst})
+    for (const QString &naam : {FileNames::Fouten, FileNames::Uitslag, FileNames::Duivinnen, FileNames::GemAfst,
+                                FileNames::RekIn, FileNames::RekUit})
         oud << inProgrammamap(naam);
     wachtOpOpruimen();
     m_opruimen = std::async(std::launch::async, [oud] {
