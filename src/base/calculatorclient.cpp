@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
+#include <thread>
 
 CalculatorClient::CalculatorClient(Launcher &launcher, const QString &programmamap, const QString &programmaBestanden)
     : m_launcher(launcher), m_programmamap(programmamap), m_programmaBestanden(programmaBestanden)
@@ -96,15 +98,28 @@ bool recordsOpHunPlaats(const QByteArray &bytes, qsizetype aantal, qsizetype len
 {
     if (bytes.size() != aantal * lengte)
         return false;
-    for (qsizetype eind = lengte; eind <= bytes.size(); eind += lengte)
-        if (bytes[eind - 2] != '\r' || bytes[eind - 1] != '\n')
-            return false;
-    qsizetype regels = 0;
-    const char *eind = bytes.constData() + bytes.size();
-    for (const char *p = bytes.constData();
-         (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(eind - p)))); ++p)
-        ++regels;
-    return regels == aantal;
+    // The records of a part: each ended at its place, and no other line feed.
+    const auto opHunPlaats = [&bytes, lengte](qsizetype van, qsizetype tot) {
+        const char *const b = bytes.constData();
+        for (qsizetype eind = (van + 1) * lengte; eind <= tot * lengte; eind += lengte)
+            if (b[eind - 2] != '\r' || b[eind - 1] != '\n')
+                return false;
+        qsizetype regels = 0;
+        const char *eind = b + tot * lengte;
+        for (const char *p = b + van * lengte;
+             (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(eind - p)))); ++p)
+            ++regels;
+        return regels == tot - van;
+    };
+    // Many records are looked at in parts side by side.
+    const qsizetype delen = aantal < 8192 ? 1 : qBound(1, int(std::thread::hardware_concurrency()), 4);
+    std::vector<std::future<bool>> naast;
+    for (qsizetype d = 1; d < delen; ++d)
+        naast.push_back(std::async(std::launch::async, opHunPlaats, aantal * d / delen, aantal * (d + 1) / delen));
+    bool goed = opHunPlaats(0, aantal / delen);
+    for (std::future<bool> &f : naast)
+        goed = f.get() && goed;
+    return goed;
 }
 
 } // namespace

@@ -1324,32 +1324,52 @@ void UdpNaarUits::WachtOpUitslag()
 
 bool UdpNaarUits::ZetOpVolgorde(QByteArray ruimte)
 {
+    // Many lines are put in place in parts side by side, each part where
+    // its first line goes.
     const std::size_t aantal = m_regelstukken.size();
-    qsizetype grootte = 0;
-    for (const Regelstuk &r : m_regelstukken)
-        grootte += r.lengte + 2;
-    QByteArray gesorteerd = bufferIn(std::move(ruimte), grootte);
+    const std::size_t delen = aantal < 8192 ? 1 : qBound(1u, std::thread::hardware_concurrency(), 4u);
+    std::vector<std::size_t> grenzen(delen + 1);
+    std::vector<qsizetype> plekken(delen + 1, 0);
+    for (std::size_t d = 0; d < delen; ++d) {
+        grenzen[d + 1] = aantal * (d + 1) / delen;
+        qsizetype grootte = 0;
+        for (std::size_t k = grenzen[d]; k < grenzen[d + 1]; ++k)
+            grootte += m_regelstukken[k].lengte + 2;
+        plekken[d + 1] = plekken[d] + grootte;
+    }
+    QByteArray gesorteerd = bufferIn(std::move(ruimte), plekken[delen]);
     const char *const van = m_regels.constData();
     char *const begin = gesorteerd.data();
-    char *uit = begin;
-    bool breuk = false;
-    // The lines lie where they were made: the one this many ahead is
-    // fetched while this one is copied.
-    constexpr std::size_t kVooruit = 8;
-    for (std::size_t k = 0; k < aantal; ++k) {
-        if (k + kVooruit < aantal) {
-            const Regelstuk &later = m_regelstukken[k + kVooruit];
-            for (qsizetype b = 0; b < later.lengte; b += 64)
-                __builtin_prefetch(van + later.begin + b);
+    const auto zet = [&](std::size_t d) {
+        char *uit = begin + plekken[d];
+        bool breuk = false;
+        const std::size_t eind = grenzen[d + 1];
+        // The lines lie where they were made: the one this many ahead is
+        // fetched while this one is copied.
+        constexpr std::size_t kVooruit = 8;
+        for (std::size_t k = grenzen[d]; k < eind; ++k) {
+            if (k + kVooruit < eind) {
+                const Regelstuk &later = m_regelstukken[k + kVooruit];
+                for (qsizetype b = 0; b < later.lengte; b += 64)
+                    __builtin_prefetch(van + later.begin + b);
+            }
+            Regelstuk &r = m_regelstukken[k];
+            std::memcpy(uit, van + r.begin, std::size_t(r.lengte));
+            breuk = breuk || std::memchr(uit, '\n', std::size_t(r.lengte)) ||
+                    std::memchr(uit, '\r', std::size_t(r.lengte));
+            r.begin = uit - begin;
+            uit += r.lengte;
+            *uit++ = '\r';
+            *uit++ = '\n';
         }
-        Regelstuk &r = m_regelstukken[k];
-        std::memcpy(uit, van + r.begin, std::size_t(r.lengte));
-        breuk = breuk || std::memchr(uit, '\n', std::size_t(r.lengte)) || std::memchr(uit, '\r', std::size_t(r.lengte));
-        r.begin = uit - begin;
-        uit += r.lengte;
-        *uit++ = '\r';
-        *uit++ = '\n';
-    }
+        return breuk;
+    };
+    std::vector<std::future<bool>> naast;
+    for (std::size_t d = 1; d < delen; ++d)
+        naast.push_back(std::async(std::launch::async, zet, d));
+    bool breuk = zet(0);
+    for (std::future<bool> &f : naast)
+        breuk = f.get() || breuk;
     m_regels = std::move(gesorteerd);
     return breuk;
 }

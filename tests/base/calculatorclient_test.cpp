@@ -125,6 +125,24 @@ TEST_F(CalculatorClientTest, FailuresAreClearErrors)
     }
 }
 
+// Many answers are looked at in parts side by side: two answers of the
+// wrong widths, as long as two together, are found near the end of
+// thousands.
+TEST_F(CalculatorClientTest, AnswersOfWrongWidthsAreFoundAmongThousands)
+{
+    QStringList verzoeken;
+    for (int n = 1; n <= 10000; ++n)
+        verzoeken << verzoek(n);
+    maakStandIn(programmamap, "Herlei",
+                standInBeantwoordtAlles() + QStringLiteral("\nsed -i '9000s/0\\r$/\\r/;9001s/\\r$/0\\r/' '~RekUit'"));
+    try {
+        client.Reken(verzoeken);
+        ADD_FAILURE() << "the answers were taken";
+    } catch (const CalculatorError &e) {
+        EXPECT_TRUE(e.message().contains("gaf 8999 antwoorden op 10000 verzoeken")) << e.message().toStdString();
+    }
+}
+
 // An answer is judged against the request in its place: its code must be
 // one of the calculator's, and it must repeat the request's member and
 // bird. The first bad answer is named and no answer is used.

@@ -419,7 +419,7 @@ TEST_F(UdpNaarUitsTest, AFlightOfThousandsOfPigeonsGivesEveryRequestInItsPlace)
 // no time in a later part ends the reading where it stands.
 TEST_F(UdpNaarUitsTest, ThousandsOfAnswersAreRankedAsOneWalkRanksThem)
 {
-    constexpr int kKeer = 1000;
+    constexpr int kKeer = 1200;
     const auto veel = [](QStringList &regels) {
         QStringList meer;
         for (const QString &r : std::as_const(regels))
@@ -481,11 +481,12 @@ TEST_F(UdpNaarUitsTest, ThousandsOfAnswersAreRankedAsOneWalkRanksThem)
         engine.SetBestand(vlucht(veel), 1);
         Probeer(msg, [&] { engine.BerekenUdp(UdpNaarUits::Standaard, UdpNaarUits::Vaknummer); });
         msg.verify();
-        // The first of the copies is the 4,001st answer, as the fixture's is the fifth.
-        EXPECT_EQ(
-            verschil(engine.GetFouten(), verzoekFouten + keer({verloop}) +
-                                             QStringList{"(1) Fout bij berekenen uitslag. ~RekUit regelnummer: 4001"}),
-            "");
+        // The first of the copies comes after the 4 * kKeer answers of the
+        // four before it, as the fixture's is the fifth.
+        EXPECT_EQ(verschil(engine.GetFouten(), verzoekFouten + keer({verloop}) +
+                                                   QStringList{"(1) Fout bij berekenen uitslag. ~RekUit regelnummer: " +
+                                                               QString::number(4 * kKeer + 1)}),
+                  "");
         EXPECT_EQ(engine.GetUitslagregels().size(), 3 * kKeer) << "the lines of the fancier read before";
     }
 }
