@@ -3,6 +3,7 @@
 #include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
+#include "base/naastelkaar.h"
 #include "base/rekvelden.h"
 #include "base/textfile.h"
 
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <future>
-#include <thread>
 
 CalculatorClient::CalculatorClient(Launcher &launcher, const QString &programmamap, const QString &programmaBestanden)
     : m_launcher(launcher), m_programmamap(programmamap), m_programmaBestanden(programmaBestanden)
@@ -48,6 +47,12 @@ void verwijder(const QString &pad)
 }
 
 } // namespace
+
+void CalculatorClient::RuimVorigeOp(const QString &programmamap)
+{
+    for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
+        QFile::remove(QDir(programmamap).filePath(naam));
+}
 
 void CalculatorClient::SchrijfRekIn(int soort, const QString &kortsteAfstand, const QString &map)
 {
@@ -112,14 +117,11 @@ bool recordsOpHunPlaats(const QByteArray &bytes, qsizetype aantal, qsizetype len
         return regels == tot - van;
     };
     // Many records are looked at in parts side by side.
-    const qsizetype delen = aantal < 8192 ? 1 : qBound(1, int(std::thread::hardware_concurrency()), 4);
-    std::vector<std::future<bool>> naast;
-    for (qsizetype d = 1; d < delen; ++d)
-        naast.push_back(std::async(std::launch::async, opHunPlaats, aantal * d / delen, aantal * (d + 1) / delen));
-    bool goed = opHunPlaats(0, aantal / delen);
-    for (std::future<bool> &f : naast)
-        goed = f.get() && goed;
-    return goed;
+    const int delen = AantalDelen(aantal, 2048);
+    const std::vector<qsizetype> grenzen = Grenzen(aantal, delen);
+    std::vector<char> goed(static_cast<std::size_t>(delen));
+    NaastElkaar(delen, [&](int d) { goed[std::size_t(d)] = opHunPlaats(grenzen[d], grenzen[d + 1]); });
+    return std::all_of(goed.begin(), goed.end(), [](char g) { return g; });
 }
 
 } // namespace

@@ -107,6 +107,13 @@ public:
                           const std::optional<Methode> &methode = std::nullopt,
                           const std::function<void()> &intussen = {}, const std::function<QByteArray()> &ruimte = {});
 
+    // Removes "~RekIn" and "~RekUit" of an earlier call in the program
+    // folder as far as it can, for a caller that wants them gone before its
+    // call: a large one takes long to remove. The call itself still makes
+    // sure they are gone. Touches nothing else: it may run on a thread of
+    // its own.
+    static void RuimVorigeOp(const QString &programmamap);
+
     // Writes the calculator's method file "RekIn.cfg" in map (the current
     // folder, which is the program folder, when map is empty): one line "OL"
     // (kind 1), "ML" (kind 2), "ZLU" + the shortest distance padded with zeros

@@ -1,14 +1,10 @@
 #include "results/regelreeks.h"
 
 #include "base/cp1252.h"
+#include "base/naastelkaar.h"
 #include "udp/udplayout.h"
 
 #include <QtEndian>
-
-#include <cmath>
-#include <functional>
-#include <future>
-#include <thread>
 
 using UdpLayout::Veld;
 
@@ -138,35 +134,16 @@ void SorteerRegels(const char *bytes, std::vector<Regelstuk> &regels)
     };
     // Many lines are sorted in parts side by side, which are then merged
     // two by two, also side by side.
-    const std::size_t aantal = sleutels.size();
-    const std::size_t delen = aantal < 32768
-                                  ? 1
-                                  : std::size_t(1)
-                                        << qMin(2, int(std::log2(qMax(1u, std::thread::hardware_concurrency()))));
-    std::vector<std::size_t> grenzen;
-    for (std::size_t d = 0; d <= delen; ++d)
-        grenzen.push_back(aantal * d / delen);
-    const auto naast = [](std::vector<std::function<void()>> werk) {
-        std::vector<std::future<void>> bezig;
-        for (std::size_t i = 1; i < werk.size(); ++i)
-            bezig.push_back(std::async(std::launch::async, std::move(werk[i])));
-        werk.front()();
-        for (std::future<void> &f : bezig)
-            f.get();
-    };
-    const auto it = [&sleutels](std::size_t plek) { return sleutels.begin() + qsizetype(plek); };
-    std::vector<std::function<void()>> werk;
-    for (std::size_t d = 0; d < delen; ++d)
-        werk.push_back([&, d] { std::sort(it(grenzen[d]), it(grenzen[d + 1]), kleiner); });
-    naast(std::move(werk));
-    for (std::size_t stap = 1; stap < delen; stap *= 2) {
-        werk.clear();
-        for (std::size_t d = 0; d + stap < delen; d += 2 * stap)
-            werk.push_back([&, d, stap] {
-                std::inplace_merge(it(grenzen[d]), it(grenzen[d + stap]), it(grenzen[qMin(d + 2 * stap, delen)]),
-                                   kleiner);
-            });
-        naast(std::move(werk));
+    const int delen = AantalDelen(qsizetype(sleutels.size()), 8192);
+    const std::vector<qsizetype> grenzen = Grenzen(qsizetype(sleutels.size()), delen);
+    const auto it = [&sleutels](qsizetype plek) { return sleutels.begin() + plek; };
+    NaastElkaar(delen, [&](int d) { std::sort(it(grenzen[d]), it(grenzen[d + 1]), kleiner); });
+    for (int stap = 1; stap < delen; stap *= 2) {
+        const int paren = (delen - stap + 2 * stap - 1) / (2 * stap);
+        NaastElkaar(paren, [&](int p) {
+            const int d = 2 * stap * p;
+            std::inplace_merge(it(grenzen[d]), it(grenzen[d + stap]), it(grenzen[qMin(d + 2 * stap, delen)]), kleiner);
+        });
     }
     for (std::size_t i = 0; i < sleutels.size(); ++i)
         regels[i] = sleutels[i].regel;

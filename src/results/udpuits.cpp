@@ -4,6 +4,7 @@
 #include "base/filenames.h"
 #include "base/jaarwissel.h"
 #include "base/messages.h"
+#include "base/naastelkaar.h"
 #include "base/numberformat.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -21,7 +22,6 @@
 #include <cmath>
 #include <cstring>
 #include <future>
-#include <thread>
 
 using UdpLayout::Veld;
 namespace U = Uitslagregel;
@@ -815,8 +815,7 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
         throw RangschikkingGestopt(melding, QString(), MessageService::Kind::Plain);
     }
 
-    for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
-        QFile::remove(pad(naam));
+    CalculatorClient::RuimVorigeOp(m_programmamap);
     MaakRekIn(selectie);
     // The hens' list needs no answer: it is made and written while the
     // calculator works, or before any stop where the calculator did not
@@ -870,8 +869,7 @@ void UdpNaarUits::RekenVlucht(int selectie, int sortering, const std::optional<C
         if (duivinnenMislukt) {
             // The hens' file failed: no requests or answers are left, as
             // where it is written before the calculator starts.
-            for (const QString &naam : {FileNames::RekIn, FileNames::RekUit})
-                QFile::remove(pad(naam));
+            CalculatorClient::RuimVorigeOp(m_programmamap);
         } else if (!duivinnen) {
             schrijfDuivinnen();
         }
@@ -1064,25 +1062,15 @@ void UdpNaarUits::MaakRekIn(int selectie)
 
     // Large flights are cut into parts made side by side, each part ending
     // where a member ends.
-    constexpr qsizetype kDeelMinstens = 2048;
-    const qsizetype aantalDelen = qBound(
-        qsizetype(1), qMin(aantalDuiven / kDeelMinstens, qsizetype(std::thread::hardware_concurrency())), qsizetype(4));
+    const int aantalDelen = AantalDelen(aantalDuiven, 2048);
+    const std::vector<qsizetype> grenzen = Grenzen(aantalDuiven, aantalDelen,
+                                                   [&](qsizetype i) { return gelijk(lidVan(i), lidVan(i - 1)); });
     std::vector<Deel> delen(static_cast<std::size_t>(aantalDelen));
-    qsizetype grens = 0;
-    for (qsizetype i = 0; i < aantalDelen; ++i) {
-        Deel &stuk = delen[std::size_t(i)];
-        stuk.van = grens;
-        grens = qMax(grens, (i + 1) * aantalDuiven / aantalDelen);
-        while (grens > 0 && grens < aantalDuiven && gelijk(lidVan(grens), lidVan(grens - 1)))
-            ++grens;
-        stuk.tot = grens;
+    for (int d = 0; d < aantalDelen; ++d) {
+        delen[std::size_t(d)].van = grenzen[std::size_t(d)];
+        delen[std::size_t(d)].tot = grenzen[std::size_t(d) + 1];
     }
-    std::vector<std::future<void>> naast; // each waits for its part when it goes
-    for (std::size_t i = 1; i < delen.size(); ++i)
-        naast.push_back(std::async(std::launch::async, maak, std::ref(delen[i])));
-    maak(delen.front());
-    for (std::future<void> &f : naast)
-        f.get();
+    NaastElkaar(aantalDelen, [&](int d) { maak(delen[std::size_t(d)]); });
     qsizetype geschreven = 0;
     for (const Deel &stuk : delen) {
         std::memmove(ruimte + geschreven, ruimte + stuk.van * kPlek, std::size_t(stuk.bytes));
@@ -1234,24 +1222,16 @@ void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoo
     // fancier's first answer on, and taken together in their order: up to
     // the part that ends the reading, as one walk over them would end it.
     const qsizetype aantal = antwoorden.size();
-    const int aantalDelen = aantal < 8192 ? 1 : qBound(1, int(std::thread::hardware_concurrency()), 4);
+    const int aantalDelen = AantalDelen(aantal, 2048);
+    const auto lid = [&antwoorden](qsizetype a) { return verzoekveld(antwoorden.at(a), RekIn::Lidnummer); };
+    const std::vector<qsizetype> grenzen = Grenzen(aantal, aantalDelen,
+                                                   [&](qsizetype a) { return gelijk(lid(a), lid(a - 1)); });
     std::vector<Deel> delen(static_cast<std::size_t>(aantalDelen));
     for (int d = 0; d < aantalDelen; ++d) {
-        Deel &stuk = delen[std::size_t(d)];
-        stuk.van = d == 0 ? 0 : delen[std::size_t(d - 1)].tot;
-        stuk.tot = d + 1 == aantalDelen ? aantal : qMax(stuk.van, aantal * (d + 1) / aantalDelen);
-        const auto lid = [&antwoorden](qsizetype a) { return verzoekveld(antwoorden.at(a), RekIn::Lidnummer); };
-        while (stuk.tot > stuk.van && stuk.tot < aantal && gelijk(lid(stuk.tot), lid(stuk.tot - 1)))
-            ++stuk.tot;
+        delen[std::size_t(d)].van = grenzen[std::size_t(d)];
+        delen[std::size_t(d)].tot = grenzen[std::size_t(d) + 1];
     }
-    {
-        std::vector<std::future<void>> naast;
-        for (std::size_t d = 1; d < delen.size(); ++d)
-            naast.push_back(std::async(std::launch::async, lees, std::ref(delen[d])));
-        lees(delen.front());
-        for (std::future<void> &f : naast)
-            f.get();
-    }
+    NaastElkaar(aantalDelen, [&](int d) { lees(delen[std::size_t(d)]); });
     bool fataal = false;
     qint64 afstandSom = 0;
     int eersteDuiven = 0;
@@ -1326,28 +1306,27 @@ bool UdpNaarUits::ZetOpVolgorde(QByteArray ruimte)
 {
     // Many lines are put in place in parts side by side, each part where
     // its first line goes.
-    const std::size_t aantal = m_regelstukken.size();
-    const std::size_t delen = aantal < 8192 ? 1 : qBound(1u, std::thread::hardware_concurrency(), 4u);
-    std::vector<std::size_t> grenzen(delen + 1);
-    std::vector<qsizetype> plekken(delen + 1, 0);
-    for (std::size_t d = 0; d < delen; ++d) {
-        grenzen[d + 1] = aantal * (d + 1) / delen;
+    const int delen = AantalDelen(qsizetype(m_regelstukken.size()), 2048);
+    const std::vector<qsizetype> grenzen = Grenzen(qsizetype(m_regelstukken.size()), delen);
+    std::vector<qsizetype> plekken(std::size_t(delen) + 1, 0);
+    for (int d = 0; d < delen; ++d) {
         qsizetype grootte = 0;
-        for (std::size_t k = grenzen[d]; k < grenzen[d + 1]; ++k)
-            grootte += m_regelstukken[k].lengte + 2;
-        plekken[d + 1] = plekken[d] + grootte;
+        for (qsizetype k = grenzen[d]; k < grenzen[d + 1]; ++k)
+            grootte += m_regelstukken[std::size_t(k)].lengte + 2;
+        plekken[std::size_t(d) + 1] = plekken[std::size_t(d)] + grootte;
     }
-    QByteArray gesorteerd = bufferIn(std::move(ruimte), plekken[delen]);
+    QByteArray gesorteerd = bufferIn(std::move(ruimte), plekken.back());
     const char *const van = m_regels.constData();
     char *const begin = gesorteerd.data();
-    const auto zet = [&](std::size_t d) {
-        char *uit = begin + plekken[d];
+    std::vector<char> breuken(static_cast<std::size_t>(delen));
+    NaastElkaar(delen, [&](int d) {
+        char *uit = begin + plekken[std::size_t(d)];
         bool breuk = false;
-        const std::size_t eind = grenzen[d + 1];
+        const std::size_t eind = std::size_t(grenzen[d + 1]);
         // The lines lie where they were made: the one this many ahead is
         // fetched while this one is copied.
         constexpr std::size_t kVooruit = 8;
-        for (std::size_t k = grenzen[d]; k < eind; ++k) {
+        for (std::size_t k = std::size_t(grenzen[d]); k < eind; ++k) {
             if (k + kVooruit < eind) {
                 const Regelstuk &later = m_regelstukken[k + kVooruit];
                 for (qsizetype b = 0; b < later.lengte; b += 64)
@@ -1362,16 +1341,10 @@ bool UdpNaarUits::ZetOpVolgorde(QByteArray ruimte)
             *uit++ = '\r';
             *uit++ = '\n';
         }
-        return breuk;
-    };
-    std::vector<std::future<bool>> naast;
-    for (std::size_t d = 1; d < delen; ++d)
-        naast.push_back(std::async(std::launch::async, zet, d));
-    bool breuk = zet(0);
-    for (std::future<bool> &f : naast)
-        breuk = f.get() || breuk;
+        breuken[std::size_t(d)] = breuk;
+    });
     m_regels = std::move(gesorteerd);
-    return breuk;
+    return std::any_of(breuken.begin(), breuken.end(), [](char b) { return b; });
 }
 
 void UdpNaarUits::VoegLiefhebberToe(char *regels, std::vector<Regelstuk> &liefhebber, std::vector<Regelstuk> &stukken,

@@ -235,17 +235,17 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     m_snelheidLaatstePrijs.clear();
     m_zonderGegevens = false;
     // The files of an earlier computation never pass for this one's, and
-    // its requests and answers are done with. A large one takes long to
-    // remove: they go while the flight is read, and are gone before any of
-    // them is written anew.
+    // its requests and answers to the calculator are done with. A large one
+    // takes long to remove: they go while the flight is read, and are gone
+    // before any of them is written anew.
     QStringList oud;
-    for (const QString &naam : {FileNames::Fouten, FileNames::Uitslag, FileNames::Duivinnen, FileNames::GemAfst,
-                                FileNames::RekIn, FileNames::RekUit})
+    for (const QString &naam : {FileNames::Fouten, FileNames::Uitslag, FileNames::Duivinnen, FileNames::GemAfst})
         oud << inProgrammamap(naam);
     wachtOpOpruimen();
-    m_opruimen = std::async(std::launch::async, [oud] {
+    m_opruimen = std::async(std::launch::async, [oud, programmamap = m_ctx.hoofd.GetProgrammamap()] {
         for (const QString &pad : oud)
             QFile::remove(pad);
+        CalculatorClient::RuimVorigeOp(programmamap);
     });
 
     bool gelezen = false;
@@ -344,7 +344,6 @@ void UitslagBerekening::pijplijn(bool &gelezen)
 
     status(QStringLiteral("Berekenen uitslag ..."));
     wachtOpOpruimen();
-    QFile::remove(inProgrammamap(FileNames::Uitslag));
     QFile::remove(inProgrammamap(FileNames::Vroegste));
     lossingen.findKey({m_vluchtcode});
     const QString vroegsteMaand = lossingen.str(QStringLiteral("VroegsteMaand"));
