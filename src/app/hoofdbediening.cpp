@@ -336,7 +336,7 @@ bool HoofdBediening::HeeftOudeVluchtbestanden(const QString &folder) const
     bool oud = false;
     for (const QString &name : names) {
         // "QXDN" and a three-character flight code, without extension.
-        if (name.size() != 7 || !name.startsWith(FileNames::VluchtbestandPrefix, Qt::CaseInsensitive))
+        if (name.size() != 7 || !fileNameStartsWith(name, FileNames::VluchtbestandPrefix))
             continue;
         QStringList lines;
         try {

@@ -7,7 +7,7 @@
 // The main window's first text needs it and would otherwise wait for it
 // there; the font database reads the configuration loaded here, so nothing
 // is read twice. Where fonts are not found through the font configuration
-// library, there is nothing to read ahead.
+// library, or the system starts no thread, nothing is read ahead.
 class LettertypenVooraf
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "base/filenames.h"
 #include "base/paths.h"
+#include "base/systeemfout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -100,7 +100,7 @@ bool ProgrammaSlot::Neem(const QString &programmamap)
             m_melding = fout == EWOULDBLOCK
                             ? DraaitAl(map)
                             : QStringLiteral("Korvel kan in de map %1 het bestand %2 niet vergrendelen (%3).")
-                                  .arg(map, FileNames::Slotbestand, QString::fromLocal8Bit(std::strerror(fout)));
+                                  .arg(map, FileNames::Slotbestand, SysteemOorzaak(fout));
             return false;
         }
         if (!NogDezelfde(bestand, naam)) {

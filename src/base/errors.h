@@ -69,22 +69,9 @@ public:
 
 // The error that ends an operation when something else than this system's
 // own error was thrown: a library's (a file-system error of the C++ library,
-// a failed allocation) or one of unknown kind. Its text names what was
-// thrown, so that the user can say what happened; a KorvelError stays as it
-// is.
-inline KorvelError OnverwachteFout(std::exception_ptr fout)
-{
-    try {
-        std::rethrow_exception(fout);
-    } catch (const KorvelError &e) {
-        return e;
-    } catch (const std::bad_alloc &) {
-        return KorvelError(QStringLiteral("Er is niet genoeg geheugen voor deze bewerking. De bewerking is "
-                                          "afgebroken; sluit andere programma's en probeer het opnieuw."));
-    } catch (const std::exception &e) {
-        return KorvelError(QStringLiteral("De bewerking is afgebroken door een onverwachte fout:\n\n%1")
-                               .arg(QString::fromLocal8Bit(e.what())));
-    } catch (...) {
-        return KorvelError(QStringLiteral("De bewerking is afgebroken door een onbekende fout."));
-    }
-}
+// a thread the system would not start, a failed allocation) or one of
+// unknown kind. Its text says in Dutch what happened where the exception
+// carries the system's error code (base/systeemfout), and otherwise names
+// what was thrown, so that the user can say what happened; a KorvelError
+// stays as it is.
+KorvelError OnverwachteFout(std::exception_ptr fout);

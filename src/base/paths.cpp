@@ -6,18 +6,94 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+QDir::Filters listingFilter(EntryKind kind)
+{
+    return (kind == EntryKind::File ? QDir::Files : QDir::AllEntries) | QDir::Hidden | QDir::System |
+           QDir::NoDotAndDotDot;
+}
+
+QString folderOrCurrent(const QString &folder)
+{
+    return folder.isEmpty() ? QStringLiteral(".") : folder;
+}
+
+} // namespace
+
+bool sameFileName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i].unicode()) != asciiLower(b[i].unicode()))
+            return false;
+    return true;
+}
+
+QString fileNameKey(QStringView name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        key[i] = QChar(asciiLower(name[i].unicode()));
+    return key;
+}
+
+bool fileNameStartsWith(QStringView name, QStringView part)
+{
+    return name.size() >= part.size() && sameFileName(name.first(part.size()), part);
+}
+
+bool fileNameEndsWith(QStringView name, QStringView part)
+{
+    return name.size() >= part.size() && sameFileName(name.last(part.size()), part);
+}
+
+bool fileNameMatches(QStringView name, QStringView pattern)
+{
+    const auto gelijk = [](QChar a, QChar b) { return asciiLower(a.unicode()) == asciiLower(b.unicode()); };
+    qsizetype p = 0, n = 0;
+    qsizetype starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || gelijk(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
 QString findIgnoringCase(const QString &folder, const QString &name, EntryKind kind)
 {
     const bool alleenBestand = kind == EntryKind::File;
-    const QString dirPath = folder.isEmpty() ? QStringLiteral(".") : folder;
-    const QString exact = QDir(dirPath).filePath(name);
-    if (alleenBestand ? QFileInfo(exact).isFile() : QFileInfo::exists(exact))
-        return exact;
-    const QDir dir(dirPath);
-    const QStringList entries = dir.entryList((alleenBestand ? QDir::Files : QDir::AllEntries) | QDir::Hidden |
-                                              QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+    const QDir dir(folderOrCurrent(folder));
+    // Where the file system itself ignores case it may take a name for
+    // another by a wider rule: only an entry listed under a name of the
+    // program's rule counts.
+    const QString exact = dir.filePath(name);
+    const QFileInfo exactInfo(exact);
+    if (alleenBestand ? exactInfo.isFile() : exactInfo.exists()) {
+        const QString opSchijf = exactInfo.canonicalFilePath();
+        if (opSchijf.isEmpty() || QFileInfo(opSchijf).fileName() == name || exactInfo.isSymLink())
+            return exact;
+    }
+    for (const QString &entry : dir.entryList(listingFilter(kind)))
+        if (sameFileName(entry, name))
             return dir.filePath(entry);
     return {};
 }
@@ -27,12 +103,46 @@ QString resolveIgnoringCase(const QString &folder, const QString &name)
     const QString found = findIgnoringCase(folder, name);
     if (!found.isEmpty())
         return found;
-    return QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(name);
+    return QDir(folderOrCurrent(folder)).filePath(name);
+}
+
+FolderListing::Names &FolderListing::namesIn(const QString &folder)
+{
+    auto it = m_folders.find(folder);
+    if (it != m_folders.end())
+        return *it;
+    Names names;
+    for (const QString &entry : QDir(folderOrCurrent(folder)).entryList(listingFilter(EntryKind::Any)))
+        names.byKey[fileNameKey(entry)].append(entry);
+    return *m_folders.insert(folder, std::move(names));
+}
+
+QString FolderListing::resolve(const QString &folder, const QString &name)
+{
+    const QDir dir(folderOrCurrent(folder));
+    const QStringList onDisk = namesIn(folder).byKey.value(fileNameKey(name));
+    if (onDisk.contains(name))
+        return dir.filePath(name);
+    return dir.filePath(onDisk.isEmpty() ? name : onDisk.first());
+}
+
+void FolderListing::added(const QString &folder, const QString &name)
+{
+    QStringList &onDisk = namesIn(folder).byKey[fileNameKey(name)];
+    if (!onDisk.contains(name))
+        onDisk.append(name);
+}
+
+bool isInsidePart(QStringView part)
+{
+    while (!part.isEmpty() && (part.back() == QLatin1Char('.') || part.back() == QLatin1Char(' ')))
+        part.chop(1);
+    return !part.isEmpty();
 }
 
 bool isPlainFileName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (!isInsidePart(name))
         return false;
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
 }
@@ -48,17 +158,13 @@ bool staysInside(const QString &relativePath)
 {
     QString p = relativePath;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (p.endsWith(QLatin1Char('/')))
+        p.chop(1);
     if (p.isEmpty() || p.startsWith(QLatin1Char('/')) || p.contains(QLatin1Char(':')))
         return false;
-    int depth = 0;
-    for (const QString &part : p.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            --depth;
-        else if (part != QLatin1String("."))
-            ++depth;
-        if (depth < 0)
+    for (const QStringView part : QStringView(p).split(QLatin1Char('/')))
+        if (!isInsidePart(part))
             return false;
-    }
     return true;
 }
 

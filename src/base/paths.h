@@ -3,7 +3,9 @@
 #include "base/errors.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <filesystem>
@@ -13,12 +15,34 @@
 // Windows ignores the case of file names and the clubs' files come from
 // Windows: a file that comes from outside (a user's pick, an outside program,
 // an archive, an old data folder) is found without regard to case.
+//
+// The program's own names are ASCII, and one rule says when a name on the
+// disk is one of them: equal when the ASCII letters A-Z and a-z are taken
+// as one, and nothing else folded. A long s is no "s", a Kelvin sign no "K",
+// a dotless i no "i" and a fullwidth letter no letter of ASCII: a file so
+// named is never taken for the program's own. Every lookup of a file by
+// name goes by this rule, the table layer's and the restore's alike.
+
+// True when the two names are the same name under that rule.
+bool sameFileName(QStringView a, QStringView b);
+
+// The name with A-Z as a-z and every other character as it is: names that
+// sameFileName takes as one have one key.
+QString fileNameKey(QStringView name);
+
+// True when the name begins (ends) with the part under the same rule.
+bool fileNameStartsWith(QStringView name, QStringView part);
+bool fileNameEndsWith(QStringView name, QStringView part);
+
+// True when the name matches the pattern under the same rule: "*" stands for
+// any run of characters, "?" for one character.
+bool fileNameMatches(QStringView name, QStringView pattern);
 
 // What findIgnoringCase may return: any entry, or only a file (a folder of
 // the same name is passed over, so that a file spelt otherwise is found).
 enum class EntryKind { Any, File };
 
-// The path of the entry of folder whose name equals name ignoring case,
+// The path of the entry of folder whose name is name (sameFileName),
 // preferring an exact match; an empty string when there is none.
 QString findIgnoringCase(const QString &folder, const QString &name, EntryKind kind = EntryKind::Any);
 
@@ -26,8 +50,35 @@ QString findIgnoringCase(const QString &folder, const QString &name, EntryKind k
 // otherwise with name as given (the path a new file gets).
 QString resolveIgnoringCase(const QString &folder, const QString &name);
 
-// True when name is a plain file name that stays inside its folder: not
-// empty, no folder separator, no drive, not "." or "..".
+// The same lookups for many names in the same folders: each folder is
+// listed once, at its first lookup, and what is made through the listing
+// afterwards is added to it. For work that makes many files in one folder
+// (unpacking an archive), where a listing per file would cost the square of
+// their number. Only this object may change the folders while it is used.
+class FolderListing
+{
+public:
+    // As resolveIgnoringCase.
+    QString resolve(const QString &folder, const QString &name);
+    // Records that name was made in folder (under that spelling).
+    void added(const QString &folder, const QString &name);
+
+private:
+    struct Names
+    {
+        QHash<QString, QStringList> byKey; // fileNameKey -> the names on the disk, in listing order
+    };
+    Names &namesIn(const QString &folder);
+    QHash<QString, Names> m_folders;
+};
+
+// True when a part of a path, as the system would use it, names an entry
+// inside its folder: not empty, "." or "..", also once the trailing dots
+// and blanks are dropped that Windows drops ("...", ".. " are ".." there).
+bool isInsidePart(QStringView part);
+
+// True when name is a plain file name that stays inside its folder: a part
+// for isInsidePart, with no folder separator and no drive.
 bool isPlainFileName(const QString &name);
 
 // The name when it is a plain file name (isPlainFileName); otherwise throws
@@ -35,8 +86,10 @@ bool isPlainFileName(const QString &name);
 // holds.
 QString checkedPlainFileName(const QString &name);
 
-// True when the relative path stays inside the folder it is taken from (no
-// absolute path, no drive letter, no ".." step out).
+// True when the relative path stays inside the folder it is taken from: not
+// absolute, no drive letter, and every part between separators ("/" or "\")
+// one that isInsidePart allows, on every system alike. One "/" at the end
+// (a folder's entry in an archive) is allowed.
 bool staysInside(const QString &relativePath);
 
 // Every path that leaves Qt for the C++ library, a C library or the system

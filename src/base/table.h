@@ -219,18 +219,26 @@ public:
     // the definition, is whole (no journal left behind) and not in use.
     bool matchesDefinition() const;
     // What a table file from elsewhere (a backup, another computer) holds,
-    // read only, so that nothing in it runs and no journal beside it is
-    // played back.
+    // read only, so that nothing in it runs; the file is read alone, and
+    // nothing beside it is read, played back or made.
     struct FileCheck
     {
-        // Empty when the file is whole (SQLite's quick check) and holds the
-        // table of its own name (ignoring case) and indexes on it, each
+        // Empty when the file is whole (SQLite's integrity check, indexes
+        // and keys included) and not in WAL mode, and holds the table of its
+        // own name (sameFileName) and indexes on it, each
         // exactly as create() writes them for that structure, and nothing
         // else: no trigger, view or other table. Otherwise why not, in Dutch.
         QString fault;
         TableDef structure; // the table's fields, key and indexes
     };
     static FileCheck checkFile(const QString &path);
+    // True for a file name of what SQLite keeps beside a table file and
+    // reads with it: the rollback journal ("-journal"), the super-journal
+    // of a transaction over several tables ("-mj" and nine hex digits), and
+    // the log and shared memory of WAL mode ("-wal", "-shm"). Each belongs
+    // to the table file as it was written, never to another copy of it.
+    // ASCII case is ignored (sameFileName), as a system may.
+    static bool isCompanionFile(const QString &fileName);
     // Opens the table, closing it first; a file that is missing, unreadable
     // or of another layout than the definition is made anew first (create).
     // The rows of a matching file stay: a work table refilled on every use

@@ -3,11 +3,13 @@
 #include "base/tableintern.h"
 
 #include "base/paths.h"
+#include "base/systeemfout.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <filesystem>
@@ -101,8 +103,7 @@ void Table::create(bool overwrite)
     std::filesystem::rename(systemPath(tmp), systemPath(path), ec);
     if (ec) {
         QFile::remove(tmp);
-        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden aangemaakt: %2")
-                             .arg(path, QString::fromLocal8Bit(ec.message().c_str())));
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden aangemaakt: %2").arg(path, SysteemOorzaak(ec)));
     }
     QFile::remove(path + QStringLiteral("-journal"));
 }
@@ -456,8 +457,7 @@ void TableRebuild::commit()
     std::error_code ec;
     std::filesystem::rename(systemPath(from), systemPath(m_path), ec);
     if (ec)
-        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden vervangen: %2")
-                             .arg(m_path, QString::fromLocal8Bit(ec.message().c_str())));
+        throw TableError(QStringLiteral("Tabel \"%1\" kan niet worden vervangen: %2").arg(m_path, SysteemOorzaak(ec)));
     m_done = true;
 }
 
@@ -575,6 +575,17 @@ QString ownTableName(const QString &path)
     return QFileInfo(path).completeBaseName();
 }
 
+// The file as SQLite's name of a file that nothing changes while it is open
+// ("immutable"): SQLite then reads the file alone, neither looking for a
+// journal or log beside it nor making one, and leaves its folder as it was.
+QString unchangingFileUri(const QString &path)
+{
+    QByteArray bytes = libraryPath(QFileInfo(path).absoluteFilePath());
+    if (!bytes.startsWith('/'))
+        bytes.prepend('/'); // a drive letter: "file:///C:/..."
+    return QString::fromLatin1("file://" + bytes.toPercentEncoding("/:") + "?immutable=1");
+}
+
 } // namespace
 
 void Table::readStructure()
@@ -601,7 +612,7 @@ void Table::readStructure()
         // aside ("~Leden.db"), and holds that one.
         qsizetype at = -1;
         for (qsizetype i = 0; i < names.size() && at < 0; ++i)
-            if (names[i].compare(own, Qt::CaseInsensitive) == 0)
+            if (sameFileName(names[i], own))
                 at = i;
         if (at < 0 && names.size() == 1)
             at = 0;
@@ -671,21 +682,24 @@ Table::FileCheck Table::checkFile(const QString &path)
 
     sqlite3 *db = nullptr;
     const auto closeDb = qScopeGuard([&db] { sqlite3_close_v2(db); });
-    int rc = openHandle(path, SQLITE_OPEN_READONLY, &db);
-    QString quick;
+    int rc = openHandle(unchangingFileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db);
+    // The whole check: the quick one passes an index that disagrees with
+    // its table and two rows of one key, which a read through the index
+    // would then show.
+    QString answer;
     if (rc == SQLITE_OK) {
         sqlite3_stmt *s = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr);
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &s, nullptr);
         if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-            quick = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+            answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
             rc = SQLITE_OK;
         }
         sqlite3_finalize(s);
     }
     if (rc != SQLITE_OK)
         return fault(describeSqlite(rc, db));
-    if (quick != QLatin1String("ok"))
-        return fault(QStringLiteral("het bestand is beschadigd (%1)").arg(quick));
+    if (answer != QLatin1String("ok"))
+        return fault(QStringLiteral("het bestand is beschadigd (%1)").arg(answer));
 
     const QString own = ownTableName(path);
     try {
@@ -697,7 +711,7 @@ Table::FileCheck Table::checkFile(const QString &path)
         while (q.next()) {
             const QString type = q.text(0);
             const QString name = q.text(1);
-            const bool onOwn = q.text(2).compare(own, Qt::CaseInsensitive) == 0;
+            const bool onOwn = sameFileName(q.text(2), own);
             if (type == QLatin1String("table") && onOwn && table.isEmpty())
                 table = name;
             else if (!(type == QLatin1String("index") && onOwn))
@@ -727,6 +741,16 @@ Table::FileCheck Table::checkFile(const QString &path)
         return fault(describeSqlite(SQLITE_CORRUPT, db));
     }
     return check;
+}
+
+bool Table::isCompanionFile(const QString &fileName)
+{
+    const QString key = fileNameKey(fileName);
+    for (const char *achter : {"-journal", "-wal", "-shm"})
+        if (key.endsWith(QLatin1String(achter)))
+            return true;
+    static const QRegularExpression superJournal(QStringLiteral("-mj[0-9a-f]{9}$"));
+    return superJournal.match(key).hasMatch();
 }
 
 void Table::close()

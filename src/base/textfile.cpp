@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/paths.h"
 #include "base/staphaak.h"
+#include "base/systeemfout.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -22,16 +24,18 @@ QByteArray readBytes(const QString &path)
 QByteArray readBytes(const QString &path, QByteArray room)
 {
     QFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet lezen: %2").arg(path, f.errorString()));
+        throw LeesFout(path, errno);
     // Read into room made once for the size the file has; what it grew by
     // since is added. Large buffers get no advice for large memory pages:
     // where the system defragments for them on request, a fault can wait
     // many times longer than the faults the pages would save.
     QByteArray bytes = bufferIn(std::move(room), f.size());
+    errno = 0;
     const qint64 read = f.read(bytes.data(), bytes.size());
     if (read < 0)
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet lezen: %2").arg(path, f.errorString()));
+        throw LeesFout(path, errno);
     bytes.resize(read);
     if (!f.atEnd())
         bytes += f.readAll();
@@ -64,25 +68,31 @@ QStringList readLines(const QString &path)
     return splitLines(readBytes(path));
 }
 
-PendingFile::PendingFile(const QString &path, const QByteArray &bytes)
-    : m_path(path), m_file(std::make_unique<QSaveFile>(path))
+PendingFile::PendingFile(const QString &path) : m_path(path), m_file(std::make_unique<QSaveFile>(path))
 {
-    const auto fout = [this] {
-        return FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(m_path, m_file->errorString()));
-    };
+    errno = 0;
     if (!m_file->open(QIODevice::WriteOnly))
-        throw fout();
+        throw SchrijfFout(m_path, errno);
+}
+
+PendingFile::PendingFile(const QString &path, const QByteArray &bytes) : PendingFile(path)
+{
     // Written in pieces: one write of many megabytes is at times several
     // times slower than the same bytes in pieces of a megabyte.
     constexpr qsizetype kPiece = qsizetype(1) << 20;
-    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
-        const qsizetype n = qMin(kPiece, bytes.size() - at);
-        if (m_file->write(bytes.constData() + at, n) != n)
-            throw fout();
-    }
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece)
+        write(bytes.constData() + at, qMin(kPiece, bytes.size() - at));
     // A full disk shows here, before the caller stores anything else.
+    errno = 0;
     if (!m_file->flush())
-        throw fout();
+        throw SchrijfFout(m_path, errno);
+}
+
+void PendingFile::write(const char *data, qsizetype size)
+{
+    errno = 0;
+    if (m_file->write(data, size) != size)
+        throw SchrijfFout(m_path, errno);
 }
 
 PendingFile::~PendingFile()
@@ -93,8 +103,9 @@ PendingFile::~PendingFile()
 
 void PendingFile::commit()
 {
+    errno = 0;
     if (!m_file->commit())
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(m_path, m_file->errorString()));
+        throw SchrijfFout(m_path, errno);
 }
 
 void writeBytesAtomic(const QString &path, const QByteArray &bytes)
@@ -140,18 +151,12 @@ namespace {
 template <typename Append>
 void writeInPieces(const QString &path, qsizetype count, Append append)
 {
-    QSaveFile file(path);
-    const auto fout = [&] {
-        return FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw fout();
+    PendingFile file(path);
     constexpr qsizetype kPiece = qsizetype(1) << 18;
     QByteArray piece;
     piece.reserve(kPiece + 4096);
     const auto writePiece = [&] {
-        if (file.write(piece) != piece.size())
-            throw fout();
+        file.write(piece.constData(), piece.size());
         piece.resize(0);
     };
     for (qsizetype i = 0; i < count; ++i) {
@@ -160,8 +165,7 @@ void writeInPieces(const QString &path, qsizetype count, Append append)
             writePiece();
     }
     writePiece();
-    if (!file.commit())
-        throw fout();
+    file.commit();
 }
 
 } // namespace
@@ -206,20 +210,22 @@ void writeLinesTransient(const QString &path, const QStringList &lines, const QB
 void writeBytesTransient(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+        throw SchrijfFout(path, errno);
     if (f.write(bytes) != bytes.size() || !f.flush())
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+        throw SchrijfFout(path, errno);
 }
 
 void appendLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd)
 {
     QFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+        throw SchrijfFout(path, errno);
     const QByteArray bytes = encodeLines(lines, lineEnd);
     if (f.write(bytes) != bytes.size())
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(path, f.errorString()));
+        throw SchrijfFout(path, errno);
 }
 
 // ---- Sets of files ---------------------------------------------------------------
@@ -244,8 +250,7 @@ void replace(const QString &from, const QString &to)
     std::error_code ec;
     std::filesystem::rename(systemPath(from), systemPath(to), ec);
     if (ec)
-        throw FileError(
-            QStringLiteral("Kan bestand \"%1\" niet vervangen: %2").arg(to, QString::fromLocal8Bit(ec.message().c_str())));
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet vervangen: %2.").arg(to, SysteemOorzaak(ec)));
 }
 
 // Where the set keeps a file of its own (its note, a temporary file, the
@@ -275,8 +280,9 @@ QString quotedLine(const QString &line)
 
 void removeFile(const QString &path)
 {
+    errno = 0;
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen.").arg(path));
+        throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen: %2.").arg(path, SchrijfOorzaak(path, errno)));
 }
 
 // The note's lines: "+" and the name of a file that is replaced, "-" and the

@@ -95,13 +95,20 @@ QByteArray encodeLines(const QStringList &lines, const QByteArray &lineEnd = kCr
 // commit(), for work that must first store something else (the tables of a
 // transaction): destroyed without commit, it leaves the old file as it was.
 // Throws FileError naming the file, on writing as on commit.
+//
+// Every file of the program that is written whole or not at all is written
+// through it: a failure names the file and its cause in Dutch
+// (base/systeemfout).
 class PendingFile
 {
 public:
     PendingFile(const QString &path, const QByteArray &bytes);
+    // Opened now, its bytes given by write(), piece by piece.
+    explicit PendingFile(const QString &path);
     ~PendingFile();
     PendingFile(const PendingFile &) = delete;
     PendingFile &operator=(const PendingFile &) = delete;
+    void write(const char *data, qsizetype size);
     void commit();
 
 private:

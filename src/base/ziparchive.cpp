@@ -2,19 +2,22 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
+#include "base/systeemfout.h"
+#include "base/textfile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -28,6 +31,9 @@ namespace {
     X(zip_error_init_with_code)                                                                                        \
     X(zip_error_strerror)                                                                                              \
     X(zip_error_fini)                                                                                                  \
+    X(zip_error_system_type)                                                                                           \
+    X(zip_error_code_system)                                                                                           \
+    X(zip_error_code_zip)                                                                                              \
     X(zip_get_error)                                                                                                   \
     X(zip_get_name)                                                                                                    \
     X(zip_file_get_external_attributes)                                                                                \
@@ -84,18 +90,41 @@ const Libzip &lz()
     return bibliotheek;
 }
 
+// What went wrong, in Dutch where the user can act on it: the system's
+// cause of a failed read or write, or what is wrong with the archive.
+QString zipErrorText(zip_error_t *error)
+{
+    const int system = lz().zip_error_code_system(error);
+    if (lz().zip_error_system_type(error) == ZIP_ET_SYS && system != 0)
+        return SysteemOorzaak(system);
+    switch (lz().zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("het is geen zip-archief");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+        return QStringLiteral("het archief is beschadigd");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("het archief bestaat niet");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("er is niet genoeg geheugen");
+    default:
+        return QString::fromLocal8Bit(lz().zip_error_strerror(error));
+    }
+}
+
 QString zipErrorText(int code)
 {
     zip_error_t error;
     lz().zip_error_init_with_code(&error, code);
-    const QString text = QString::fromLocal8Bit(lz().zip_error_strerror(&error));
+    const QString text = zipErrorText(&error);
     lz().zip_error_fini(&error);
     return text;
 }
 
 QString archiveErrorText(zip_t *archive)
 {
-    return QString::fromLocal8Bit(lz().zip_error_strerror(lz().zip_get_error(archive)));
+    return zipErrorText(lz().zip_get_error(archive));
 }
 
 struct ArchiveCloser
@@ -142,31 +171,6 @@ bool isSymbolicLink(zip_t *archive, zip_uint64_t index)
     return ((attributes >> 16) & kFileType) == kLink;
 }
 
-// Glob match of one pattern against the whole name, case ignored.
-bool globMatch(QStringView pattern, QStringView name)
-{
-    qsizetype p = 0, n = 0;
-    qsizetype starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == QLatin1Char('?') || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
-            ++p;
-            ++n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
-        ++p;
-    return p == pattern.size();
-}
-
 // The data of one file member, checked against its CRC by libzip, handed to
 // the sink in pieces. A member whose declared size is over maxSize (when not
 // negative) is refused as damaged before anything is read: the size comes
@@ -194,29 +198,27 @@ void readMember(zip_t *archive, zip_uint64_t index, const QString &name, const Q
         const zip_int64_t n = lz().zip_fread(file, buffer, std::min<zip_uint64_t>(sizeof buffer, st.size - done));
         if (n <= 0)
             throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                                .arg(name, archivePath,
-                                     QString::fromLocal8Bit(lz().zip_error_strerror(lz().zip_file_get_error(file)))));
+                                .arg(name, archivePath, zipErrorText(lz().zip_file_get_error(file))));
         sink(buffer, qsizetype(n));
         done += zip_uint64_t(n);
     }
     // A read past the end lets libzip check the member's CRC.
     if (lz().zip_fread(file, buffer, 1) != 0)
         throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                            .arg(name, archivePath,
-                                 QString::fromLocal8Bit(lz().zip_error_strerror(lz().zip_file_get_error(file)))));
+                            .arg(name, archivePath, zipErrorText(lz().zip_file_get_error(file))));
 }
 
-// The path a member is written to: each folder and the file found without
-// regard to case when it exists, so an older copy is replaced rather than
-// joined by a second file that differs only in case.
-QString targetPathFor(const QString &targetFolder, const QString &name)
+// The path a member is written to: each folder and the file found by the
+// program's name rule when it exists, so an older copy is replaced rather
+// than joined by a second file that differs only in case. What is not there
+// yet is recorded in the listing as made, since the caller makes it next.
+QString targetPathFor(FolderListing &listing, const QString &targetFolder, const QString &name)
 {
-    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString folder = targetFolder.isEmpty() ? QStringLiteral(".") : targetFolder;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (parts[i] == QLatin1String("."))
-            continue;
-        folder = resolveIgnoringCase(folder, parts[i]);
+    for (const QString &part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString path = listing.resolve(folder, part);
+        listing.added(folder, QFileInfo(path).fileName());
+        folder = path;
     }
     return folder;
 }
@@ -230,7 +232,7 @@ bool zipNameMatches(const QString &name, const QString &patterns)
     for (const QString &pattern : patterns.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         QString p = pattern.trimmed();
         p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (!p.isEmpty() && globMatch(p, normalised))
+        if (!p.isEmpty() && fileNameMatches(normalised, p))
             return true;
     }
     return false;
@@ -301,6 +303,7 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
 {
     ArchivePtr archive = openForReading(archivePath);
     ZipExtraction result;
+    FolderListing listing;
     const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
@@ -311,26 +314,21 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
             continue;
         }
         if (isFolderEntry(name)) {
-            const QString folder = targetPathFor(targetFolder, name);
-            if (!QDir().mkpath(folder))
-                throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(folder));
+            const QString folder = targetPathFor(listing, targetFolder, name);
+            if (errno = 0; !QDir().mkpath(folder))
+                throw MapFout(folder, errno);
             continue;
         }
-        const QString target = targetPathFor(targetFolder, name);
+        const QString target = targetPathFor(listing, targetFolder, name);
         const QString folder = QFileInfo(target).path();
-        if (!QDir().mkpath(folder))
-            throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(folder));
+        if (errno = 0; !QDir().mkpath(folder))
+            throw MapFout(folder, errno);
         // Streamed into the file, so a member costs no more memory than one
         // buffer; the file is replaced only when the whole member checked out.
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(target, out.errorString()));
-        readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxMemberSize, [&](const char *data, qsizetype size) {
-            if (out.write(data, size) != size)
-                throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(target, out.errorString()));
-        });
-        if (!out.commit())
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(target, out.errorString()));
+        PendingFile out(target);
+        readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxMemberSize,
+                   [&](const char *data, qsizetype size) { out.write(data, size); });
+        out.commit();
         result.written << target;
     }
     return result;
@@ -342,7 +340,7 @@ std::optional<QByteArray> readZipMember(const QString &archivePath, const QStrin
     const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
-        if (name.compare(wanted, Qt::CaseInsensitive) != 0 || isFolderEntry(name))
+        if (!sameFileName(name, wanted) || isFolderEntry(name))
             continue;
         QByteArray data;
         try {
@@ -355,4 +353,26 @@ std::optional<QByteArray> readZipMember(const QString &archivePath, const QStrin
         return data;
     }
     return std::nullopt;
+}
+
+qint64 zipUnpackedSize(const QString &archivePath, const QString &patterns)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    qint64 total = 0;
+    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = memberName(archive.get(), zip_uint64_t(i));
+        if (name.isEmpty() || isFolderEntry(name) || !zipNameMatches(name, patterns))
+            continue;
+        zip_stat_t st;
+        lz().zip_stat_init(&st);
+        if (lz().zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                                .arg(name, archivePath, archiveErrorText(archive.get())));
+        // Sizes come from the archive itself: the sum stops at the largest
+        // number rather than wrap round to a small one.
+        constexpr qint64 kMost = std::numeric_limits<qint64>::max();
+        total = st.size > zip_uint64_t(kMost - total) ? kMost : total + qint64(st.size);
+    }
+    return total;
 }

@@ -31,9 +31,9 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members);
 QStringList zipMemberNames(const QString &archivePath);
 
 // True when name matches one of the patterns of a "|" list. "*" stands for
-// any run of characters (also across "/"), "?" for one character; case is
-// ignored, as on the system the archives come from. "\" in a name counts as
-// "/".
+// any run of characters (also across "/"), "?" for one character; the case
+// of ASCII letters is ignored, as on the system the archives come from, and
+// nothing else is folded (sameFileName). "\" in a name counts as "/".
 bool zipNameMatches(const QString &name, const QString &patterns);
 
 // The largest member the template archive of default files and empty tables
@@ -47,19 +47,25 @@ struct ZipExtraction
 };
 
 // Extracts the members whose names match the patterns into the folder,
-// keeping the folders stored in the archive (empty ones too) and replacing older copies (an
-// older copy whose name differs only in case is the one replaced). Each file
-// is written whole or not at all. A member whose name would leave the folder
-// (absolute, a drive, a ".." step out) or that is a symbolic link is refused
-// and not written. A member
+// keeping the folders stored in the archive (empty ones too) and replacing
+// older copies (an older copy whose name differs only in case is the one
+// replaced). Each folder is listed once. Each file is written whole or not
+// at all. A member whose name would leave the folder (staysInside) or that
+// is a symbolic link is refused and not written. A member
 // larger than maxMemberSize bytes makes the archive count as damaged. Throws
 // FileError when the archive cannot be read, a member is too large or a file
 // cannot be written; the files written before the failure stay.
 ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder,
                          qint64 maxMemberSize = kMaxTemplateMember);
 
-// The data of the one file member whose whole name (folders included) equals
-// memberName without regard to case; nothing when the archive has none. A
+// What the file members whose names match the patterns add up to unpacked,
+// as the archive declares their sizes: what unpacking them can write at
+// most, since a member longer than it declares fails its check. Throws
+// FileError when the archive cannot be read.
+qint64 zipUnpackedSize(const QString &archivePath, const QString &patterns);
+
+// The data of the one file member whose whole name (folders included) is
+// memberName (sameFileName); nothing when the archive has none. A
 // member larger than maxSize bytes is refused. Throws FileError when the
 // archive or the member cannot be read or the member is too large.
 std::optional<QByteArray> readZipMember(const QString &archivePath, const QString &memberName, qint64 maxSize);

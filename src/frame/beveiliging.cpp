@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/staphaak.h"
+#include "base/systeemfout.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 #include "frame/datmod.h"
@@ -15,10 +16,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMap>
-#include <QRegularExpression>
+#include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
@@ -27,9 +30,9 @@ namespace {
 const QString kArchiefnaam = QStringLiteral("Korvel.bck");
 
 // A backup holds every file of the data folder, the tables of a season's
-// flights among them (a few hundred megabytes at most); a member declaring
-// more than this is taken as damage, not as data.
-constexpr qint64 kMaxBeveiligingLid = 4LL * 1024 * 1024 * 1024;
+// flights among them (a few hundred megabytes at most); an archive declaring
+// more than this unpacked is taken as damage, not as data.
+constexpr qint64 kMaxBeveiliging = 2LL * 1024 * 1024 * 1024;
 
 QString dataMap()
 {
@@ -54,14 +57,13 @@ QString oudMap(const QString &data)
     return data + QStringLiteral(".~oud");
 }
 
-// SQLite's rollback journal of a table ("Leden.db-journal") and the
-// super-journal of a transaction over several tables ("Leden.db-mj" and nine
-// hex digits). Either belongs to the table file as it was when it was
-// written, never to another copy of that table.
-bool isJournaal(const QString &naam)
+// A name as a system that ignores case by a wider rule than the program's
+// may take it: compatibility forms as their letters (a fullwidth letter, a
+// Kelvin sign), then each letter as its capital and that as its small
+// letter (a long s as "s", a dotless i as "i").
+QString gelijkendeNaam(const QString &naam)
 {
-    static const QRegularExpression superJournaal(QStringLiteral("-mj[0-9A-Fa-f]{9}$"));
-    return naam.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) || superJournaal.match(naam).hasMatch();
+    return naam.normalized(QString::NormalizationForm_KC).toUpper().toLower();
 }
 
 // The temporary files that the zip library writes beside the archive it
@@ -91,29 +93,32 @@ StapHaak stap;
 // The folder's files and folders again under doel. A file is linked where the
 // file system allows it (the restore replaces what it puts back by a new
 // file, so the data folder's own file is never written through the link),
-// and copied otherwise. Journals stay behind: beside a table that the
-// restore replaces, SQLite would roll the old table's pages onto it.
+// and copied otherwise. What SQLite keeps beside a table stays behind:
+// beside a table that the restore replaces, SQLite would roll the old
+// table's pages onto it.
 void kopieerMap(const QString &bron, const QString &doel)
 {
     stap();
-    if (!QDir().mkpath(doel))
-        throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(doel));
+    if (errno = 0; !QDir().mkpath(doel))
+        throw MapFout(doel, errno);
     const QDir van(bron);
     for (const QString &pad : inhoud(bron)) {
         const QString naar = QDir(doel).filePath(van.relativeFilePath(pad));
         const QFileInfo info(pad);
-        if (!info.isDir() && isJournaal(info.fileName()))
+        if (!info.isDir() && Table::isCompanionFile(info.fileName()))
             continue;
         stap();
         if (info.isDir()) {
-            if (!QDir().mkpath(naar))
-                throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken.").arg(naar));
+            if (errno = 0; !QDir().mkpath(naar))
+                throw MapFout(naar, errno);
             continue;
         }
         std::error_code ec;
         std::filesystem::create_hard_link(systemPath(pad), systemPath(naar), ec);
+        errno = 0;
         if (ec && !QFile::copy(pad, naar))
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet kopiëren naar \"%2\".").arg(pad, naar));
+            throw FileError(QStringLiteral("Kan bestand \"%1\" niet kopiëren naar \"%2\": %3.")
+                                .arg(pad, naar, SchrijfOorzaak(naar, errno)));
     }
 }
 
@@ -191,16 +196,18 @@ QString bezetMelding(const QStringList &bezet)
                                  "beveiliging worden teruggezet."));
 }
 
-// The tables the program opens below the data folder, by their path
-// relative to it in lower case (a table is found ignoring case), each with
-// its structure: those of the data folder and of every mode's folder.
+// The tables the program opens below the data folder, each with its
+// structure: those of the data folder and of every mode's folder. They are
+// keyed by their path relative to it as gelijkendeNaam has it, so that an
+// entry the program could open as one of them, under any spelling that a
+// file system might take for its name, is checked as that table.
 QMap<QString, TableDef> tabelbestanden()
 {
     QMap<QString, TableDef> tabellen;
     const auto voegToe = [&tabellen](const QString &map, const QString &naam, const TableDef &definitie) {
         QString pad = map.mid(FileNames::DataFolder.size() + 1);
         pad = pad.isEmpty() ? naam : pad + QLatin1Char('/') + naam;
-        tabellen.insert(pad.toLower(), definitie);
+        tabellen.insert(gelijkendeNaam(pad), definitie);
     };
     for (const char *letter : {"V", "A", "B", "C", "D", "N", "Z", "S"}) {
         const QString map = Hoofd::Datamap(QString::fromLatin1(letter));
@@ -296,7 +303,7 @@ QStringList tabelBezwaren(const QString &uitpak, QStringList bestanden)
     QStringList bezwaren;
     for (const QString &pad : std::as_const(bestanden)) {
         const QString naam = map.relativeFilePath(pad);
-        const auto tabel = tabellen.constFind(naam.toLower());
+        const auto tabel = tabellen.constFind(gelijkendeNaam(naam));
         if (tabel == tabellen.cend())
             continue;
         const QString bezwaar = bezwaarTegenTabel(pad, *tabel);
@@ -309,15 +316,21 @@ QStringList tabelBezwaren(const QString &uitpak, QStringList bestanden)
 
 // A table that was being written when the program was killed keeps the
 // pages it had before in its journal; SQLite puts them back the first time
-// the file is read. Every such table below the folder is read once here, so
-// that what is copied or packed is the table as it was before the broken-off
-// change, and its journal can be left behind.
+// the file is read. A table in WAL mode (the program never makes one) keeps
+// its latest changes in its log, which SQLite writes into the table when
+// the last connection to it closes. Every such table below the folder is
+// read once here, so that what is copied or packed is the whole table, and
+// what lies beside it can be left behind.
 void rondAfgebrokenWijzigingenAf(const QString &map)
 {
     for (const QString &pad : inhoud(map)) {
-        if (!pad.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive))
+        const QString sleutel = fileNameKey(pad);
+        const qsizetype achter = sleutel.endsWith(QLatin1String("-journal")) ? 8
+                                 : sleutel.endsWith(QLatin1String("-wal"))   ? 4
+                                                                             : 0;
+        if (achter == 0)
             continue;
-        const QFileInfo tabel(pad.chopped(8));
+        const QFileInfo tabel(pad.chopped(achter));
         if (!tabel.isFile())
             continue;
         try {
@@ -328,6 +341,32 @@ void rondAfgebrokenWijzigingenAf(const QString &map)
             // Not a table, or damaged: it is copied as it is.
         }
     }
+}
+
+// The closing sentence of every refusal of a restore that left the data
+// folder as it was.
+const QString ongewijzigd = QStringLiteral("\n\nDe gegevens zijn niet gewijzigd.");
+
+// What ended the restore before it was decided, thrown again with the
+// closing sentence: the data folder is as it was.
+[[noreturn]] void gooiOngewijzigd(std::exception_ptr fout)
+{
+    const KorvelError e = OnverwachteFout(fout);
+    bool bestand = false;
+    try {
+        std::rethrow_exception(fout);
+    } catch (const FileError &) {
+        bestand = true;
+    } catch (...) {}
+    if (bestand)
+        throw FileError(e.message() + ongewijzigd, e.title(), e.kind());
+    throw KorvelError(e.message() + ongewijzigd, e.title(), e.kind());
+}
+
+// A size in the words of a file manager: "1,5 GB".
+QString grootte(qint64 bytes)
+{
+    return QLocale(QLocale::Dutch, QLocale::Netherlands).formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 QString inMap(const QString &map)
@@ -383,7 +422,7 @@ void SluitDatatabellen(TDM &dm)
     const QString data = dataMap();
     for (Table *t : dm.allTables()) {
         const QString map = QDir(t->folder().isEmpty() ? QStringLiteral(".") : t->folder()).absolutePath();
-        if (map.compare(data, Qt::CaseInsensitive) == 0 || map.startsWith(data + QLatin1Char('/'), Qt::CaseInsensitive))
+        if (sameFileName(map, data) || fileNameKey(map).startsWith(fileNameKey(data + QLatin1Char('/'))))
             t->close();
     }
 }
@@ -415,8 +454,10 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
             continue;
         }
         // A backup made into the data folder itself is not packed into the
-        // next one, and journals belong to the tables as they were written.
-        if (info.absoluteFilePath() == doelPad || info.absoluteFilePath() == tijdelijkPad || isJournaal(info.fileName()))
+        // next one, and what SQLite keeps beside a table belongs to the
+        // table as it was written.
+        if (info.absoluteFilePath() == doelPad || info.absoluteFilePath() == tijdelijkPad ||
+            Table::isCompanionFile(info.fileName()))
             continue;
         leden << ZipMember{naam, {}, pad};
         ++bestanden;
@@ -430,8 +471,9 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     QFile::remove(tijdelijk);
     {
         QFile nieuw(tijdelijk);
+        errno = 0;
         if (!nieuw.open(QIODevice::WriteOnly))
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2").arg(tijdelijk, nieuw.errorString()));
+            throw SchrijfFout(tijdelijk, errno);
     }
     QFileDevice::Permissions rechten = QFile::permissions(tijdelijk);
     const QFileDevice::Permissions dataRechten = QFileInfo(data).permissions();
@@ -449,8 +491,7 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
         std::error_code ec;
         std::filesystem::rename(systemPath(tijdelijk), systemPath(archief), ec);
         if (ec)
-            throw FileError(
-                QStringLiteral("Kan \"%1\" niet vervangen: %2").arg(archief, QString::fromLocal8Bit(ec.message().c_str())));
+            throw FileError(QStringLiteral("Kan \"%1\" niet vervangen: %2.").arg(archief, SysteemOorzaak(ec)));
     } catch (...) {
         QFile::remove(tijdelijk);
         throw;
@@ -548,7 +589,31 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     if (!bezet.isEmpty())
         throw KorvelError(
             QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n").arg(QDir::toNativeSeparators(gevonden)) +
-            bezetMelding(bezet) + QStringLiteral("\n\nDe gegevens zijn niet gewijzigd."));
+            bezetMelding(bezet) + ongewijzigd);
+
+    // Nothing is unpacked that would not fit: what the archive declares is
+    // all it can write (a member longer than it declares fails its check).
+    qint64 nodig = 0;
+    try {
+        nodig = zipUnpackedSize(gevonden, QStringLiteral("*"));
+    } catch (...) {
+        gooiOngewijzigd(std::current_exception());
+    }
+    const QString nietTeruggezet =
+        QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(gevonden));
+    if (nodig > kMaxBeveiliging)
+        throw KorvelError(nietTeruggezet +
+                          QStringLiteral("uitgepakt zou het %1 beslaan, meer dan de %2 die de gegevens van een "
+                                         "vereniging kunnen beslaan. Het is beschadigd of niet door Korvel gemaakt.")
+                              .arg(grootte(nodig), grootte(kMaxBeveiliging)) +
+                          ongewijzigd);
+    const QStorageInfo schijf(QFileInfo(data).absolutePath());
+    if (schijf.isValid() && nodig > schijf.bytesAvailable())
+        throw KorvelError(nietTeruggezet +
+                          QStringLiteral("uitgepakt beslaat het %1, en op de schijf is nog %2 vrij. Maak ruimte vrij "
+                                         "en probeer het opnieuw.")
+                              .arg(grootte(nodig), grootte(schijf.bytesAvailable())) +
+                          ongewijzigd);
 
     // The new folder starts as the data folder, so that files the archive
     // does not hold stay, as they do when an archive is unpacked over it.
@@ -559,10 +624,10 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
             kopieerMap(data, uitpak);
         }
         stap();
-        uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiligingLid);
+        uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiliging);
     } catch (...) {
         verwijderMap(uitpak);
-        throw;
+        gooiOngewijzigd(std::current_exception());
     }
     if (!uitgepakt.refused.isEmpty()) {
         verwijderMap(uitpak);
@@ -572,19 +637,27 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
                               .arg(QDir::toNativeSeparators(gevonden), FileNames::DataFolder,
                                    uitgepakt.refused.join(QLatin1Char('\n'))));
     }
-    // A journal belongs to the file it was written beside, and SQLite plays
-    // a journal it finds beside a table back into it at the next opening;
-    // one from an archive could rewrite the table after the check below,
-    // or name any file on the disk as its super-journal, which the playback
-    // deletes. No journal is put back.
+    // What SQLite keeps beside a table belongs to the file it was written
+    // beside, and SQLite reads it with the table at the next opening: a
+    // journal is played back into the table, and could rewrite it after the
+    // check below or name any file on the disk as its super-journal, which
+    // the playback deletes; a log puts the table in WAL mode, in which a
+    // change of several tables is no longer made all at once, and brings
+    // its own pages. None is put back, and all are gone before the check
+    // reads the tables.
     QStringList teruggezet;
     for (const QString &pad : std::as_const(uitgepakt.written)) {
-        if (!isJournaal(QFileInfo(pad).fileName())) {
+        if (!Table::isCompanionFile(QFileInfo(pad).fileName())) {
             teruggezet << pad;
-        } else if (!QFile::remove(pad)) {
+            continue;
+        }
+        errno = 0;
+        if (!QFile::remove(pad)) {
+            const int code = errno;
             verwijderMap(uitpak);
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen.\n\nDe gegevens zijn niet gewijzigd.")
-                                .arg(QDir::toNativeSeparators(pad)));
+            throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen: %2.")
+                                .arg(QDir::toNativeSeparators(pad), SchrijfOorzaak(pad, code)) +
+                            ongewijzigd);
         }
     }
     if (teruggezet.isEmpty()) {
@@ -607,8 +680,8 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     stap();
     if (!QDir().rename(uitpak, terug)) {
         verwijderMap(uitpak);
-        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.\n\nDe gegevens zijn niet gewijzigd.")
-                            .arg(QDir::toNativeSeparators(uitpak)));
+        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.").arg(QDir::toNativeSeparators(uitpak)) +
+                        ongewijzigd);
     }
     voortgang.status(QStringLiteral(" Bezig met vervangen van de map %1 ... ").arg(FileNames::DataFolder));
     try {
@@ -620,7 +693,7 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
         if (!QFileInfo(data).isDir())
             QDir().rename(oud, data);
         if (QFileInfo(data).isDir() && neemTerugzettingTerug(data))
-            throw FileError(e.message() + QStringLiteral("\n\nDe gegevens zijn niet gewijzigd."));
+            throw FileError(e.message() + ongewijzigd);
         throw FileError(e.message() + QStringLiteral("\n\nDe teruggezette gegevens staan klaar in de map %1; de "
                                                      "volgende start van Korvel neemt ze in gebruik.")
                                           .arg(QDir::toNativeSeparators(terug)));

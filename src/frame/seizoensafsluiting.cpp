@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 // The listed files deleted from the last to the first. A link is removed as
@@ -29,14 +31,23 @@ void verwijderLijst(const QDir &dir, const QStringList &namen, ProgressSink &voo
     }
 }
 
+// The files of the folder whose names match one of the masks by the
+// program's name rule, in name order.
+QStringList passend(const QDir &dir, QDir::Filters soort, const QStringList &maskers)
+{
+    QStringList namen = dir.entryList(soort, QDir::Name | QDir::IgnoreCase);
+    namen.removeIf([&maskers](const QString &naam) {
+        return std::none_of(maskers.cbegin(), maskers.cend(),
+                            [&naam](const QString &masker) { return fileNameMatches(naam, masker); });
+    });
+    return namen;
+}
+
 // The matching files are listed first and deleted from the last to the first.
 void verwijder(const QString &map, const QStringList &maskers, ProgressSink &voortgang)
 {
-    QDir dir(map);
-    dir.setNameFilters(maskers);
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    verwijderLijst(dir, dir.entryList(), voortgang);
+    const QDir dir(map);
+    verwijderLijst(dir, passend(dir, QDir::Files | QDir::Hidden | QDir::System, maskers), voortgang);
 }
 
 bool isMap(const QString &pad)
@@ -76,12 +87,9 @@ UdpOpruiming udpOpruiming(const QString &udpMap)
     UdpOpruiming o;
     if (udpMap.trimmed().isEmpty() || QDir::isRelativePath(udpMap) || !isMap(udpMap))
         return o;
-    QDir dir(udpMap);
-    dir.setNameFilters({QStringLiteral("*.UDP")});
-    dir.setFilter(QDir::Files | QDir::NoSymLinks);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    const QDir dir(udpMap);
     o.map = QFileInfo(udpMap).canonicalFilePath();
-    o.bestanden = dir.entryList();
+    o.bestanden = passend(dir, QDir::Files | QDir::NoSymLinks, {QStringLiteral("*.UDP")});
     o.buiten = !inProgrammamap(o.map);
     return o;
 }

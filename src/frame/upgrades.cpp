@@ -4,6 +4,7 @@
 #include "base/filenames.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "base/systeemfout.h"
 #include "frame/datmod.h"
 #include "frame/sjabloon.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -36,7 +38,7 @@ const Opwaardeerbaar *opwaardeerbaar(const QString &bestandsnaam)
         {FileNames::HoklijstenTabel, TableDefs::hoklijsten, {QStringLiteral("Entdatum_DD")}},
     };
     for (const Opwaardeerbaar &t : tabellen)
-        if (t.bestand.compare(bestandsnaam, Qt::CaseInsensitive) == 0)
+        if (sameFileName(t.bestand, bestandsnaam))
             return &t;
     return nullptr;
 }
@@ -128,9 +130,11 @@ bool voerUit(TDM &dm, MessageService &messages, const EmptFil &sjabloon, const U
 
     // The new table is made in a folder of its own beside the old one, so it
     // can be renamed into place on the same disk.
+    errno = 0;
     QTemporaryDir werk(QDir(u.map).filePath(QStringLiteral(".upgrade-XXXXXX")));
     if (!werk.isValid())
-        throw TableError(QStringLiteral("Map \"%1\" is niet beschrijfbaar: %2").arg(u.map, werk.errorString()));
+        throw TableError(QStringLiteral("Map \"%1\" is niet beschrijfbaar: %2.")
+                             .arg(u.map, SchrijfOorzaak(QDir(u.map).filePath(QStringLiteral(".upgrade")), errno)));
 
     const QString lid = QFileInfo(bestandsnaam).completeBaseName() + QStringLiteral(".*");
     QString nieuwPad;

@@ -80,7 +80,7 @@ void Lossingenbeheer::VerwijderVluchtbestanden(const QString &vluchtcode, const 
     const QDir dir(map);
     for (const QString &naam : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         for (const QString &gezocht : namen) {
-            if (naam.compare(gezocht, Qt::CaseInsensitive) == 0) {
+            if (sameFileName(naam, gezocht)) {
                 QFile::remove(dir.filePath(naam));
                 break;
             }

@@ -242,11 +242,17 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     for (const QString &naam : {FileNames::Fouten, FileNames::Uitslag, FileNames::Duivinnen, FileNames::GemAfst})
         oud << inProgrammamap(naam);
     wachtOpOpruimen();
-    m_opruimen = std::async(std::launch::async, [oud, programmamap = m_ctx.hoofd.GetProgrammamap()] {
+    const auto ruimOp = [oud, programmamap = m_ctx.hoofd.GetProgrammamap()] {
         for (const QString &pad : oud)
             QFile::remove(pad);
         CalculatorClient::RuimVorigeOp(programmamap);
-    });
+    };
+    try {
+        m_opruimen = std::async(std::launch::async, ruimOp);
+    } catch (const std::system_error &) {
+        // The system starts no thread: they go now, before anything is read.
+        ruimOp();
+    }
 
     bool gelezen = false;
     // What ended the computation, thrown once its report is written.
@@ -256,7 +262,11 @@ void UitslagBerekening::BerekenUitslag(bool toon)
         pijplijn(gelezen);
     } catch (const BerekeningGestopt &) {
         fout = std::current_exception();
-    } catch (const KorvelError &e) {
+    } catch (...) {
+        // What a library threw (a thread the system would not start, say)
+        // ends the computation as its own error does, in the same words as
+        // the box that shows it.
+        const KorvelError e = OnverwachteFout(std::current_exception());
         fout = std::current_exception();
         m_eigenFouten.append(QStringLiteral("Berekenen uitslag is afgebroken: ") + e.message());
         // Points files of this flight, of an earlier computation or written

@@ -90,7 +90,7 @@ bool IsSpeciaalVluchtcode(const QString &bestandsnaam)
     };
     // Behind the code of a D- or W-file stand the club number and ".UDP";
     // in the old format the extension is the code.
-    const bool udp = bestandsnaam.endsWith(QLatin1String(".UDP"), Qt::CaseInsensitive);
+    const bool udp = fileNameEndsWith(bestandsnaam, u".UDP");
     const QString code = udp ? bestandsnaam.mid(qMax<qsizetype>(0, bestandsnaam.size() - 11), 3) : bestandsnaam.right(3);
     return speciaal.contains(code);
 }

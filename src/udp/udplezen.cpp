@@ -7,6 +7,7 @@
 #include "base/filenames.h"
 #include "base/lidnummer.h"
 #include "base/messages.h"
+#include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "frame/appcontext.h"
@@ -264,9 +265,9 @@ QString VluchtcodeUitNaam(const QString &bestandsnaam)
 {
     const QString naam = QFileInfo(bestandsnaam).fileName();
     const QString prefix = FileNames::VluchtbestandPrefix;
-    if (naam.size() == prefix.size() + 3 && naam.startsWith(prefix, Qt::CaseInsensitive))
+    if (naam.size() == prefix.size() + 3 && fileNameStartsWith(naam, prefix))
         return naam.mid(prefix.size()).toUpper();
-    const bool udpNaam = naam.size() == 12 && naam.endsWith(QStringLiteral(".UDP"), Qt::CaseInsensitive);
+    const bool udpNaam = naam.size() == 12 && fileNameEndsWith(naam, u".UDP");
     const QChar soort = naam.isEmpty() ? QChar() : naam[0].toUpper();
     if (udpNaam && (soort == QLatin1Char('D') || soort == QLatin1Char('W')))
         return naam.mid(1, 3).toUpper();
@@ -846,6 +847,12 @@ bool TUdp::LeesUDP(const QString &pad, QByteArray *gelezen)
         }
     } catch (const KorvelError &e) {
         afbreekreden = e.message();
+    } catch (...) {
+        // What a library threw (a thread the system would not start, say)
+        // ends the read for the caller to say: the engine as it was first.
+        transactie.reset();
+        herstel();
+        throw;
     }
 
     if (!afbreekreden.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
+#include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "frame/datmod.h"
@@ -141,7 +142,7 @@ bool TUdp::MaakUDP(const QString &pad, const QString &vluchtcode, const QString 
     // leaves the club is never written with errors. It is written whole
     // beside the old one first, so that a full disk stops the write before
     // the tables are committed, and put in place after the commit.
-    const bool vluchtbestand = QFileInfo(pad).fileName().startsWith(FileNames::VluchtbestandPrefix, Qt::CaseInsensitive);
+    const bool vluchtbestand = fileNameStartsWith(QFileInfo(pad).fileName(), FileNames::VluchtbestandPrefix);
     std::optional<PendingFile> bestand;
     if (vluchtbestand || m_foutLijst2.isEmpty())
         bestand.emplace(pad, m_uit);

@@ -180,8 +180,8 @@ TEST_F(MainWindowTest, ACommandEndedByAnyExceptionSaysSoAndTheProgramGoesOn)
              throw std::filesystem::filesystem_error("Cannot convert character sequence",
                                                      std::make_error_code(std::errc::illegal_byte_sequence));
          },
-         "De bewerking is afgebroken door een onverwachte fout:\n\nfilesystem error: Cannot convert character "
-         "sequence"},
+         "De bewerking is afgebroken door een fout van het systeem: de naam bevat tekens die het systeem niet kan "
+         "omzetten."},
         {"a runtime error", []() { throw std::runtime_error("kapot"); },
          "De bewerking is afgebroken door een onverwachte fout:\n\nkapot"},
         {"no memory", []() { throw std::bad_alloc(); }, "Er is niet genoeg geheugen voor deze bewerking."},

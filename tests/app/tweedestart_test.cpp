@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <cstring>
@@ -33,13 +34,17 @@ namespace {
 
 // Korvel in the folder, without a display and with its user settings in the
 // folder; tot: "1" ends it once its main window is shown, "klaar" once the
-// start-up sequence behind the window has run as well.
-void start(QProcess &korvel, const QString &map, const char *tot = nullptr)
+// start-up sequence behind the window has run as well. meer: further
+// settings of its environment.
+void start(QProcess &korvel, const QString &map, const char *tot = nullptr,
+           const QList<std::pair<QString, QString>> &meer = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (tot)
         env.insert("KORVEL_START_METING", tot);
+    for (const auto &[naam, waarde] : meer)
+        env.insert(naam, waarde);
     env.insert("XDG_CONFIG_HOME", QDir(map).filePath("instellingen"));
     korvel.setProcessEnvironment(env);
     korvel.setWorkingDirectory(map);
@@ -140,6 +145,26 @@ TEST(TweedeStart, ASecondKorvelInTheFolderSaysSoAndTouchesNothing)
     EXPECT_TRUE(wachtOp([&] { return slothouder(map.path()) == derde.processId(); }));
     EXPECT_EQ(derde.state(), QProcess::Running);
 }
+
+#ifdef KORVEL_WEIGERING
+// A system that starts no thread for the program (a limit of processes or
+// threads reached): Korvel starts without reading its fonts ahead, shows its
+// window and ends as it should, letting go of its folder.
+TEST(TweedeStart, KorvelStartsWhenTheSystemStartsNoThread)
+{
+    kernApp();
+    TempProgramFolder map;
+    richtMapIn();
+    QProcess korvel;
+    Stoppen stop{korvel};
+    start(korvel, map.path(), "1", {{"LD_PRELOAD", QStringLiteral(KORVEL_WEIGERING)}, {"KORVEL_WEIGER_TAKEN", "1"}});
+    ASSERT_TRUE(korvel.waitForFinished(60000));
+    const QString fouten = QString::fromLocal8Bit(korvel.readAllStandardError());
+    EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit) << fouten.toStdString();
+    EXPECT_EQ(korvel.exitCode(), 0) << fouten.toStdString();
+    EXPECT_FALSE(QFile::exists(FileNames::Slotbestand));
+}
+#endif
 
 // Within one process as between two: the folder is held once, by the first
 // to take it, until it lets go; letting go removes the lock file.

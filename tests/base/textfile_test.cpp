@@ -1,6 +1,7 @@
 #include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/paths.h"
+#include "base/systeemfout.h"
 #include "base/table.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
@@ -10,6 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <system_error>
 
 TEST(Cp1252, EveryByteDecodesToOneCharacterAndBack)
 {
@@ -205,16 +211,90 @@ TEST(TextFile, ByteLinesAreWrittenAsTheirTextIs)
     EXPECT_THROW(writeByteLines("map", 1, [](qsizetype) { return QByteArrayView("x"); }), FileError);
 }
 
+// A file that cannot be read or written is an error that says why in
+// Dutch, never in the system's own words; the old file stays.
 TEST(TextFile, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays)
 {
     TempProgramFolder folder;
     writeLines("b.txt", {"oud"});
     QDir().mkpath("map");
-    // Writing over a folder fails; a missing folder as well.
-    EXPECT_THROW(writeLines("map", {"x"}), FileError);
-    EXPECT_THROW(writeLines("geen/map/c.txt", {"x"}), FileError);
-    EXPECT_THROW(readLines("bestaat-niet.txt"), FileError);
+    const QString geen = QDir::toNativeSeparators(folder.file("geen/map"));
+    const struct
+    {
+        const char *naam;
+        std::function<void()> werk;
+        QString gezegd;
+    } gevallen[] = {
+        {"writing over a folder", [] { writeLines("map", {"x"}); },
+         "Kan bestand \"map\" niet schrijven: op die plaats staat een map."},
+        {"appending to a folder", [] { appendLines("map", {"x"}); },
+         "Kan bestand \"map\" niet schrijven: op die plaats staat een map."},
+        {"an exchange file over a folder", [] { writeLinesTransient("map", {"x"}); },
+         "Kan bestand \"map\" niet schrijven: op die plaats staat een map."},
+        {"writing into a missing folder", [] { writeLines("geen/map/c.txt", {"x"}); },
+         "Kan bestand \"geen/map/c.txt\" niet schrijven: de map " + geen + " bestaat niet."},
+        {"reading a missing file", [] { readLines("bestaat-niet.txt"); },
+         "Kan bestand \"bestaat-niet.txt\" niet lezen: het bestand of de map bestaat niet."},
+        {"reading a folder", [] { readLines("map"); }, "Kan bestand \"map\" niet lezen: op die plaats staat een map."},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        try {
+            g.werk();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.message(), g.gezegd);
+        }
+    }
     EXPECT_EQ(readLines("b.txt"), QStringList{"oud"});
+    EXPECT_TRUE(QFileInfo("map").isDir());
+}
+
+// The system's error codes in the words every message of a failed file
+// operation or task ends with.
+TEST(Systeemfout, TheSystemsCodesInDutchWords)
+{
+    const struct
+    {
+        int code;
+        const char *woorden;
+    } gevallen[] = {
+        {ENOSPC, "de schijf is vol"},
+        {EROFS, "de schijf is alleen-lezen"},
+        {EACCES, "u hebt geen recht om daar te schrijven"},
+        {EPERM, "u hebt geen recht om daar te schrijven"},
+        {EISDIR, "op die plaats staat een map"},
+        {ENOTDIR, "een deel van het pad is geen map"},
+        {EDQUOT, "de schijfruimte die u mag gebruiken is op"},
+        {EIO, "de schijf gaf een lees- of schrijffout"},
+        {EAGAIN, "het systeem kon geen nieuwe taak starten"},
+        {9999, "het systeem meldt fout 9999"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.code);
+        EXPECT_EQ(SysteemOorzaak(g.code), QString::fromUtf8(g.woorden));
+    }
+    // What the C++ library throws with such a code ends an operation in the
+    // same words.
+    const struct
+    {
+        const char *naam;
+        std::exception_ptr fout;
+        QString gezegd;
+    } uitzonderingen[] = {
+        {"no thread",
+         std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again))),
+         "Het systeem kon geen nieuwe taak starten: er lopen al te veel programma's of taken. De bewerking is "
+         "afgebroken; sluit andere programma's en probeer het opnieuw."},
+        {"a full disk",
+         std::make_exception_ptr(std::filesystem::filesystem_error("cannot copy", std::filesystem::path("Data/a"),
+                                                                   std::make_error_code(std::errc::no_space_on_device))),
+         "De bewerking is afgebroken door een fout van het systeem: de schijf is vol (Data/a)."},
+    };
+    for (const auto &u : uitzonderingen) {
+        SCOPED_TRACE(u.naam);
+        EXPECT_EQ(OnverwachteFout(u.fout).message(), u.gezegd);
+    }
 }
 
 TEST(Paths, FilesFromOutsideAreFoundWithoutRegardToCase)
@@ -226,6 +306,65 @@ TEST(Paths, FilesFromOutsideAreFoundWithoutRegardToCase)
     EXPECT_TRUE(resolveIgnoringCase(folder.path(), "nieuw.txt").endsWith("/nieuw.txt"));
 }
 
+// A name of the program's own files matches another only when they differ
+// in the case of ASCII letters: a name written with a letter that a wider
+// folding takes for one of them is another name, for every lookup.
+TEST(Paths, OnlyTheCaseOfAsciiLettersIsIgnored)
+{
+    TempProgramFolder folder;
+    const struct
+    {
+        const char *naam;
+        QString opSchijf;
+        QString gevraagd;
+        bool gevonden;
+    } gevallen[] = {
+        {"other case", "kampsrt.db", "KampSrt.DB", true},
+        {"long s", QString::fromUtf8("Kamp\u017Frt.DB"), "KampSrt.DB", false},
+        {"Kelvin sign", QString::fromUtf8("\u212AampVlu.DB"), "KampVlu.DB", false},
+        {"dotless i", QString::fromUtf8("Hokl\u0131jst.db"), "Hoklijst.db", false},
+        {"capital dotted I", QString::fromUtf8("Hokl\u0130jst.db"), "Hoklijst.db", false},
+        {"fullwidth letters", QString::fromUtf8("\uFF2Ceden.db"), "Leden.db", false},
+        {"a letter beyond ASCII in another case", QString::fromUtf8("\u00C9t\u00E9.txt"),
+         QString::fromUtf8("\u00E9t\u00E9.txt"), false},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        writeLines(g.opSchijf, {"x"});
+        EXPECT_EQ(sameFileName(g.opSchijf, g.gevraagd), g.gevonden);
+        EXPECT_EQ(findIgnoringCase(folder.path(), g.gevraagd).isEmpty(), !g.gevonden);
+        EXPECT_EQ(fileNameMatches(g.opSchijf, g.gevraagd.chopped(1) + "*"), g.gevonden);
+        EXPECT_EQ(zipNameMatches("map/" + g.opSchijf, "map/" + g.gevraagd), g.gevonden);
+        FolderListing lijst;
+        EXPECT_EQ(QFileInfo(lijst.resolve(folder.path(), g.gevraagd)).fileName(), g.gevonden ? g.opSchijf : g.gevraagd);
+        QFile::remove(g.opSchijf);
+    }
+}
+
+// Many names looked up in one folder: the folder is listed at the first
+// lookup, and what is made through the listing is found from then on.
+TEST(Paths, AFolderIsListedOnceForManyLookups)
+{
+    TempProgramFolder folder;
+    writeLines("Leden.DB", {"x"});
+    writeLines("A.txt", {"x"});
+    writeLines("a.txt", {"x"});
+    FolderListing lijst;
+    EXPECT_EQ(lijst.resolve(".", "leden.db"), "./Leden.DB");
+    // An exact match comes first.
+    EXPECT_EQ(lijst.resolve(".", "a.txt"), "./a.txt");
+    EXPECT_EQ(lijst.resolve(".", "A.txt"), "./A.txt");
+    // Made behind the listing's back: not seen, as it was listed before.
+    writeLines("Later.txt", {"x"});
+    EXPECT_EQ(lijst.resolve(".", "later.txt"), "./later.txt");
+    lijst.added(".", "Nieuw.txt");
+    EXPECT_EQ(lijst.resolve(".", "NIEUW.TXT"), "./Nieuw.txt");
+    // Another folder is listed on its own.
+    QDir().mkpath("Sub");
+    writeLines("Sub/Later.txt", {"x"});
+    EXPECT_EQ(lijst.resolve("Sub", "later.TXT"), "Sub/Later.txt");
+}
+
 TEST(Paths, NamesThatWouldLeaveTheirFolder)
 {
     const struct
@@ -233,11 +372,31 @@ TEST(Paths, NamesThatWouldLeaveTheirFolder)
         const char *name;
         bool plain, inside;
     } cases[] = {
-        {"Leden.db", true, true},      {"sub/Leden.db", false, true},
-        {"../x", false, false},        {"a/../../x", false, false},
-        {"/etc/passwd", false, false}, {"C:\\x", false, false},
-        {"..\\x", false, false},       {"", false, false},
-        {"..", false, false},          {"a/./b", false, true},
+        {"Leden.db", true, true},
+        {"sub/Leden.db", false, true},
+        {"../x", false, false},
+        {"a/../../x", false, false},
+        {"/etc/passwd", false, false},
+        {"C:\\x", false, false},
+        {"..\\x", false, false},
+        {"", false, false},
+        {"..", false, false},
+        {"a/./b", false, false},
+        {"a/../b", false, false},
+        {"Leeg/", false, true},
+        {"a//b", false, false},
+        {"./a", false, false},
+        {"a..", true, true},
+        {".a", true, true},
+        // Windows drops the dots and blanks at the end of a part: these
+        // are "." and ".." there, and refused on every system alike.
+        {"...", false, false},
+        {".. ", false, false},
+        {". ", false, false},
+        {" ", false, false},
+        {"... /x", false, false},
+        {"a/.. /../x", false, false},
+        {"a\\. .\\b", false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,10 +12,13 @@
 #include "doodbijstap.h"
 #endif
 #include "rawzip.h"
+#include "sqliteantwoord.h"
+#include "weigerkind.h"
 
 #include <QDirIterator>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -169,21 +172,34 @@ QByteArray naSql(const QByteArray &tabel, const char *opdracht)
     return readBytes(pad);
 }
 
-// What SQLite's own check of a table file's bytes says first.
-QString sqliteRapport(const QByteArray &tabel)
+// The first answer of SQLite to a query on a table file's bytes.
+QString sqliteAntwoord(const QByteArray &tabel, const char *vraag)
 {
     QTemporaryDir werk;
     const QString pad = werk.filePath("t.db");
     writeBytesAtomic(pad, tabel);
-    sqlite3 *db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(pad).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt *s = nullptr;
-    QString rapport;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        rapport = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return rapport;
+    return sqliteAntwoord(pad, vraag);
+}
+
+// What SQLite's own whole check of a table file's bytes says first.
+QString sqliteRapport(const QByteArray &tabel)
+{
+    return sqliteAntwoord(tabel, "PRAGMA integrity_check(1)");
+}
+
+// The table file nieuw with the pages of one index as they stand in oud: an
+// index that disagrees with the rows, each file whole in itself.
+QByteArray metIndexVan(const QByteArray &oud, const QByteArray &nieuw, const char *index)
+{
+    const int wortel =
+        sqliteAntwoord(oud, QByteArray("SELECT rootpage FROM sqlite_master WHERE name = '") + index + "'").toInt();
+    const int bladzijde = (uchar(oud[16]) << 8) | uchar(oud[17]);
+    EXPECT_GT(wortel, 1);
+    EXPECT_EQ(sqliteAntwoord(nieuw, QByteArray("SELECT rootpage FROM sqlite_master WHERE name = '") + index + "'").toInt(),
+              wortel);
+    QByteArray uit = nieuw;
+    uit.replace(qsizetype(wortel - 1) * bladzijde, bladzijde, oud.mid(qsizetype(wortel - 1) * bladzijde, bladzijde));
+    return uit;
 }
 
 // The table file again with a small table of another name made before its
@@ -274,6 +290,17 @@ struct OnderhoudTest : ProgrammamapTest
                            "'Lid ' || i, 'Straat ' || i FROM n")
                     .constData());
         sqlite3_close(db);
+    }
+
+    // The backup of the data folder as it stands, its tables closed, in a
+    // folder of its own; the archive's path.
+    QString beveiligIn(const QString &map)
+    {
+        SluitDatatabellen(*dm);
+        QDir().mkpath(map);
+        const QString archief = BeveiligingsArchief(map);
+        EXPECT_GT(MaakBeveiliging(archief, voortgang), 0);
+        return archief;
     }
 
     void voegLossingToe(const QString &code)
@@ -716,6 +743,18 @@ TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
     kapotteBladzijde.replace(4096, 100, QByteArray(100, '\xA5'));
     QByteArray wal = leden;
     wal[18] = wal[19] = 2;
+    // Two rows of one key: the second member's number made the first's in
+    // its row, where the key's two fields stand side by side.
+    QByteArray dubbel = leden;
+    ASSERT_EQ(dubbel.count("12340002"), 1);
+    dubbel.replace("12340002", "12340001");
+    // A ring whose marking index still holds its old marking.
+    const QByteArray hoklijst = tabelMet("Hoklijst.db", TableDefs::hoklijsten(), "Markering", "A");
+    const QByteArray andereIndex = metIndexVan(hoklijst, naSql(hoklijst, "UPDATE Hoklijst SET Markering = 'B'"),
+                                               "OpMarkering");
+    // SQLite's quick check finds neither.
+    EXPECT_EQ(sqliteAntwoord(dubbel, "PRAGMA quick_check"), "ok");
+    EXPECT_EQ(sqliteAntwoord(andereIndex, "PRAGMA quick_check"), "ok");
 
     const struct
     {
@@ -754,6 +793,9 @@ TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
          "het bestand is beschadigd (" + sqliteRapport(kapotteBladzijde) + ")"},
         {"written in WAL mode", "Leden.db", wal,
          "het bestand staat in WAL-modus; zo schrijft dit programma zijn tabellen niet"},
+        {"two rows of one key", "Leden.db", dubbel, "het bestand is beschadigd (" + sqliteRapport(dubbel) + ")"},
+        {"an index that disagrees with the rows", "Hoklijst.db", andereIndex,
+         "het bestand is beschadigd (" + sqliteRapport(andereIndex) + ")"},
     };
     const QMap<QString, QByteArray> voor = inhoud("Data");
     const QString archief = BeveiligingsArchief("reserve");
@@ -776,6 +818,168 @@ TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
     }
 }
 
+// A table file under a name that only a wider folding than the program's
+// takes for one of its tables: the restore checks it as that table, and the
+// table layer never opens it under the table's name; the table the program
+// makes in its place is its own.
+TEST_F(OnderhoudTest, ATableNamedWithALookAlikeLetterIsCheckedAndNeverOpened)
+{
+    const QString goed = beveiligIn("goed");
+    // Each a table that empties itself at the next row added.
+    const QByteArray kampSrt = naSql(tabelMet("KampSrt.DB", TableDefs::kampSrt(), "Kampioenschap", "Vitesse"),
+                                     "CREATE TRIGGER leeg AFTER INSERT ON KampSrt BEGIN DELETE FROM KampSrt; END");
+    const QByteArray kampVlu = naSql(tabelMet("KampVlu.DB", TableDefs::kampVlu(), "Kampioenschap", "Fond"),
+                                     "CREATE TRIGGER leeg AFTER INSERT ON KampVlu BEGIN DELETE FROM KampVlu; END");
+    const QByteArray leden = naSql(tabelMet("Leden.db", TableDefs::leden(), "Naam", "Jansen"),
+                                   "CREATE TRIGGER leeg AFTER INSERT ON Leden BEGIN DELETE FROM Leden; END");
+    const struct
+    {
+        const char *naam;
+        QString lid;        // the name in the backup
+        QString map, tabel; // what the program opens
+        const TableDef opbouw;
+        QByteArray bytes;
+    } gevallen[] = {
+        {"long s", QString::fromUtf8("Kamp\u017Frt.DB"), "Data", "KampSrt.DB", TableDefs::kampSrt(), kampSrt},
+        {"Kelvin sign", QString::fromUtf8("\u212AampVlu.DB"), "Data", "KampVlu.DB", TableDefs::kampVlu(), kampVlu},
+        {"dotless i in a mode's folder", QString::fromUtf8("\u0131nkorf/Leden.db"), "Data/Inkorf", "Leden.db",
+         TableDefs::leden(), leden},
+        {"fullwidth letters", QString::fromUtf8("GroepA/\uFF2BampSrt.\uFF24\uFF22"), "Data/GroepA", "KampSrt.DB",
+         TableDefs::kampSrt(), kampSrt},
+    };
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+    const QString archief = BeveiligingsArchief("reserve");
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        ASSERT_FALSE(Table(g.map, g.tabel).exists());
+        vervangLid(goed, archief, g.lid, g.bytes);
+        try {
+            ZetBeveiligingTerug(archief, voortgang);
+            ADD_FAILURE() << "restored";
+        } catch (const KorvelError &e) {
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn beschadigd of "
+                               "niet zoals Korvel ze maakt:\n\n%2: het bestand bevat ")
+                    .arg(QDir::toNativeSeparators(archief), QDir::toNativeSeparators("Data/" + g.lid))))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith("\n\nDe gegevens zijn niet gewijzigd.")) << e.message().toStdString();
+        }
+        EXPECT_TRUE(inhoud("Data") == voor);
+
+        // Where such a file lies in the data folder all the same, the
+        // program makes the table it looks for beside it, and its rows stay.
+        schrijf("Data/" + g.lid, g.bytes);
+        Table t(g.map, g.tabel, g.opbouw);
+        EXPECT_FALSE(t.exists());
+        t.create(false);
+        t.open();
+        for (int i = 1; i <= 2; ++i) {
+            t.insert();
+            t.fieldAt(0).setAsString(QString::number(i));
+            t.post();
+        }
+        EXPECT_EQ(t.recordCount(), 2);
+        t.close();
+        EXPECT_EQ(readBytes("Data/" + g.lid), g.bytes);
+        QFile::remove(t.filePath());
+        QFile::remove("Data/" + g.lid);
+        QDir().rmdir(QFileInfo("Data/" + g.lid).path());
+        QDir().rmdir(g.map);
+    }
+}
+
+// Nothing SQLite keeps beside a table comes back from a backup, whatever the
+// case of its name, and the check of the tables leaves nothing beside them.
+TEST_F(OnderhoudTest, NothingSqliteKeepsBesideATableIsPutBack)
+{
+    voegLedenToe(20);
+    const QString archief = beveiligIn("reserve");
+    const QByteArray leden = readBytes("Data/Leden.db");
+    for (const char *naam :
+         {"Leden.db-wal", "Leden.db-shm", "Lossing.db-WAL", "Leden.DB-Journal", "Leden.db-mj0A1B2C93F"})
+        vervangLid(archief, archief, naam, QByteArray(4096, 'x'));
+
+    const int teruggezet = ZetBeveiligingTerug(archief, voortgang);
+    EXPECT_EQ(teruggezet, int(zipMemberNames(archief).size()) - 5);
+    const QStringList naast = QDir("Data").entryList({"*-wal", "*-shm", "*-journal", "*-mj*"},
+                                                     QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(naast.isEmpty()) << naast.join(' ').toStdString();
+    EXPECT_EQ(readBytes("Data/Leden.db"), leden);
+}
+
+// An archive is refused before anything is unpacked when what it declares
+// unpacked is more than the data of a club can be, or more than the disk
+// has free.
+TEST_F(OnderhoudTest, AnArchiveLargerThanAClubsDataOrTheFreeSpaceIsRefusedBeforeUnpacking)
+{
+    const QString archief = beveiligIn("reserve");
+    if (IsWeigerkind()) {
+        // A disk with ten blocks of four kilobytes free.
+        qputenv("KORVEL_VRIJE_RUIMTE", "40960");
+    } else {
+        // The sizes as the archive's directory declares them: three gigabytes
+        // for each member.
+        QByteArray bytes = readBytes(archief);
+        for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
+            bytes.replace(at + 24, 4, QByteArray("\x00\x00\x00\xC0", 4));
+        writeBytesAtomic(archief, bytes);
+    }
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+    int stappen = 0;
+    ZetTerugzetStapHaak([&stappen] { ++stappen; });
+    const auto zonderHaak = qScopeGuard([] { ZetTerugzetStapHaak({}); });
+    try {
+        ZetBeveiligingTerug(archief, voortgang);
+        ADD_FAILURE() << "restored";
+    } catch (const KorvelError &e) {
+        const QString begin =
+            QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(archief));
+        EXPECT_TRUE(e.message().startsWith(begin + (IsWeigerkind() ? "uitgepakt beslaat het " : "uitgepakt zou het ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(IsWeigerkind() ? "en op de schijf is nog 40,0 kB vrij"
+                                                        : "meer dan de 2,0 GB die de gegevens van een vereniging"))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith("\n\nDe gegevens zijn niet gewijzigd.")) << e.message().toStdString();
+    }
+    EXPECT_EQ(stappen, 0);
+    EXPECT_TRUE(inhoud("Data") == voor);
+    EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
+#ifdef KORVEL_WEIGERING
+    if (!IsWeigerkind())
+        DraaiAlsWeigerkind();
+#endif
+}
+
+#ifdef KORVEL_WEIGERING
+// A disk that fills up while the archive is unpacked: the refusal says so
+// in Dutch, and the data folder is as it was.
+TEST_F(OnderhoudTest, AFullDiskDuringTheRestoreIsNamedAndChangesNothing)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    voegLedenToe(20);
+    const QString archief = beveiligIn("reserve");
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+    const QString uitpak = QFileInfo(".").canonicalFilePath() + "/Data.~uitpak";
+    qputenv("KORVEL_WEIGER_SCHRIJVEN", QFile::encodeName(uitpak));
+    try {
+        ZetBeveiligingTerug(archief, voortgang);
+        ADD_FAILURE() << "restored";
+    } catch (const FileError &e) {
+        const QRegularExpression verwacht("^Kan bestand \"" +
+                                          QRegularExpression::escape(QDir("Data.~uitpak").absolutePath()) +
+                                          "/[^\"]+\" niet schrijven: de schijf is vol\\.\n\nDe gegevens zijn niet "
+                                          "gewijzigd\\.$");
+        EXPECT_TRUE(verwacht.match(e.message()).hasMatch()) << e.message().toStdString();
+    }
+    qunsetenv("KORVEL_WEIGER_SCHRIJVEN");
+    EXPECT_TRUE(inhoud("Data") == voor);
+    EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
+    // With room again the same archive is restored.
+    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+}
+#endif
+
 TEST_F(OnderhoudTest, ABackupWithAnOlderLayoutIsRestoredAndUpgradedAtTheStart)
 {
     // The backup holds a current table of every other kind, in the mode
@@ -785,10 +989,7 @@ TEST_F(OnderhoudTest, ABackupWithAnOlderLayoutIsRestoredAndUpgradedAtTheStart)
     Table("Data/GroepA", FileNames::KampVluTabel, TableDefs::kampVlu()).create();
     Table("Data/Samensp", FileNames::PrestatiesTabel, TableDefs::prestaties()).create();
     Table("Data/Samensp", FileNames::LedenTabel, TableDefs::leden()).create();
-    SluitDatatabellen(*dm);
-    QDir().mkpath("reserve");
-    const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    const QString archief = beveiligIn("reserve");
     // Its members table is of an older release: no LL_Naam, no SpelerSoort.
     const QByteArray oud = tabelMet("Leden.db", zonder(TableDefs::leden(), {"LL_Naam", "SpelerSoort"}), "Naam", "Oud");
     vervangLid(archief, archief, "Leden.db", oud);
@@ -809,10 +1010,7 @@ TEST_F(OnderhoudTest, ABackupWithAnOlderLayoutIsRestoredAndUpgradedAtTheStart)
 TEST_F(OnderhoudTest, AJournalInABackupIsNeverPutBesideItsTable)
 {
     voegLedenToe(300);
-    SluitDatatabellen(*dm);
-    QDir().mkpath("reserve");
-    const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    const QString archief = beveiligIn("reserve");
 
     QTemporaryDir buiten;
     const QString brief = buiten.filePath("Brief.txt");

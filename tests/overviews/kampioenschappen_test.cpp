@@ -1,12 +1,22 @@
 #include "overviews/kampioenschappen.h"
 
+#include "base/textfile.h"
+#include "base/ziparchive.h"
+#include "frame/beveiliging.h"
 #include "frame/datmod.h"
 
 #include "contextfixture.h"
 #include "tabelrijen.h"
+#ifdef Q_OS_LINUX
+#include "crashvfs.h"
+#include "doodbijstap.h"
+#endif
 
 #include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -176,5 +186,116 @@ TEST_F(BeheerTest, TheDroppedFlightsOptionIsReadOnlyWhenItWasWritten)
     Kampioenschapbeheer::SchrijfDuifkOptie(false);
     EXPECT_EQ(Kampioenschapbeheer::LeesDuifkOptie(), std::optional<bool>(false));
 }
+
+#ifdef Q_OS_LINUX
+// The log SQLite keeps beside a table in WAL mode, holding a change that is
+// not yet in the table file: what a data folder copied while a program ran
+// the table in WAL mode holds beside it. The table file stays as it was.
+QByteArray logMetWijziging(const QString &tabel, const char *wijziging)
+{
+    QTemporaryDir werk;
+    const QString pad = werk.filePath(QFileInfo(tabel).fileName());
+    EXPECT_TRUE(QFile::copy(tabel, pad));
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(pad).constData(), &db), SQLITE_OK);
+    for (const char *opdracht : {"PRAGMA journal_mode = WAL", wijziging})
+        EXPECT_EQ(sqlite3_exec(db, opdracht, nullptr, nullptr, nullptr), SQLITE_OK) << opdracht;
+    const QByteArray log = readBytes(pad + "-wal");
+    sqlite3_close(db);
+    EXPECT_FALSE(log.isEmpty());
+    return log;
+}
+
+// A backup made while a program ran the championships in WAL mode holds the
+// log beside the table. The restore never puts it back: deleting a
+// championship with its flights then stays one change of both tables,
+// wherever the program is killed in its writes (a restored log would run the
+// table in WAL mode, outside the journal that commits both at once).
+TEST_F(BeheerTest, AfterARestoreDeletingAChampionshipIsOneChangeAtEveryStep)
+{
+    beheer->SetGroep("V");
+    ASSERT_TRUE(beheer->GaNaar("Fond"));
+    for (const char *code : {"A01", "A02", "B05"})
+        beheer->VoegVluchtToe(code);
+    ASSERT_TRUE(beheer->GaNaar("Jong"));
+    beheer->VoegVluchtToe("A01");
+    beheer->Sluit();
+
+    NoProgress stil;
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, stil), 0);
+    QList<ZipMember> leden;
+    for (const QString &naam : zipMemberNames(archief))
+        leden << ZipMember{naam, *readZipMember(archief, naam, 1 << 24)};
+    leden << ZipMember{"KampSrt.DB-wal",
+                       logMetWijziging("Data/KampSrt.DB", "INSERT INTO KampSrt (Kampioenschap) VALUES ('Logboek')")}
+          << ZipMember{"KampVlu.DB-wal",
+                       logMetWijziging("Data/KampVlu.DB", "DELETE FROM KampVlu WHERE Kampioenschap = 'Jong'")}
+          << ZipMember{"KampSrt.DB-shm", QByteArray(32768, '\0')};
+    writeZip(archief, leden);
+
+    // Restored over a folder whose championships were lost since.
+    for (const char *tabel : {"Data/KampSrt.DB", "Data/KampVlu.DB"})
+        ASSERT_TRUE(QFile::remove(tabel));
+    ASSERT_GT(ZetBeveiligingTerug(archief, stil), 0);
+    EXPECT_TRUE(QDir("Data").entryList({"*-wal", "*-shm"}, QDir::Files | QDir::Hidden).isEmpty());
+    // Bytes 18 and 19 of a table file: 1 for the rollback journal, 2 for WAL.
+    for (const char *tabel : {"Data/KampSrt.DB", "Data/KampVlu.DB"})
+        EXPECT_EQ(readBytes(tabel).mid(18, 2), QByteArray("\x01\x01", 2)) << tabel;
+    // The championships' files as the restore left them.
+    QMap<QString, QByteArray> teruggezet;
+    for (const QString &naam : QDir("Data").entryList({"Kamp*"}, QDir::Files | QDir::Hidden))
+        teruggezet.insert(naam, readBytes("Data/" + naam));
+    ASSERT_EQ(teruggezet.keys(), QStringList({"KampSrt.DB", "KampVlu.DB"}));
+
+    // Each championship with its flights.
+    const auto staat = [this] {
+        QStringList uit;
+        Table s("Data", "KampSrt.DB", TableDefs::kampSrt());
+        Table v("Data", "KampVlu.DB", TableDefs::kampVlu());
+        for (const QVariantMap &r : tabelRijen(s))
+            uit << r.value("Kampioenschap").toString();
+        for (const QVariantMap &r : tabelRijen(v))
+            uit << r.value("Kampioenschap").toString() + "/" + r.value("Vluchtcode").toString();
+        return uit.join(' ');
+    };
+    const QString oud = staat();
+    EXPECT_EQ(oud, "Fond Generaal Jong Midfond Natour Oud Vitesse Fond/A01 Fond/A02 Fond/B05 Jong/A01");
+    const QString nieuw = "Generaal Jong Midfond Natour Oud Vitesse Jong/A01";
+
+    int oudNaKill = 0, nieuwNaKill = 0;
+    bool voltooid = false;
+    for (int stap = 0; stap < 200 && !voltooid; ++stap) {
+        SCOPED_TRACE(stap);
+        for (const QString &naam : QDir("Data").entryList({"Kamp*"}, QDir::Files | QDir::Hidden))
+            QFile::remove("Data/" + naam);
+        for (auto it = teruggezet.cbegin(); it != teruggezet.cend(); ++it)
+            writeBytesAtomic("Data/" + it.key(), it.value());
+
+        const KindAfloop afloop = DoodBijStap(
+            stap, [](std::function<void()> haak) { crash::install(haak); },
+            [this] {
+                beheer->SetGroep("V");
+                if (!beheer->GaNaar("Fond"))
+                    throw std::runtime_error("geen Fond");
+                msg.expect("Verwijderen kampioenschap Fond?", MessageService::Yes);
+                beheer->VerwijderKampioenschap();
+                beheer->Sluit();
+            });
+        ASSERT_NE(afloop, KindAfloop::Mislukt);
+        voltooid = afloop == KindAfloop::Voltooid;
+
+        const QString na = staat();
+        ASSERT_TRUE(na == oud || na == nieuw) << na.toStdString();
+        if (afloop == KindAfloop::Gedood)
+            (na == oud ? oudNaKill : nieuwNaKill)++;
+    }
+    EXPECT_TRUE(voltooid);
+    // The kills fell on both sides of the moment the change takes effect.
+    EXPECT_GT(oudNaKill, 0);
+    EXPECT_GT(nieuwNaKill, 0);
+}
+#endif
 
 } // namespace

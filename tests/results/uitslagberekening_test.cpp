@@ -8,6 +8,7 @@
 
 #include "standin.h"
 #include "vluchtfixture.h"
+#include "weigerkind.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -241,6 +242,44 @@ TEST_F(UitslagTest, AResultFileThatCannotBeWrittenStopsBeforeAnythingIsStored)
         EXPECT_FALSE(QFileInfo::exists(punten)) << punten;
     EXPECT_TRUE(dm->tbUitslag.isEmpty());
 }
+
+#ifdef KORVEL_WEIGERING
+// A system that starts no new thread: the computation stops with the Dutch
+// words for it in its box and its report, stores nothing of itself and
+// leaves no file of an earlier one; with threads again the next one is whole.
+TEST_F(UitslagTest, AComputationTheSystemStartsNoThreadForSaysSoAndStoresNothing)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    bereken();
+    ASSERT_EQ(dm->tbUitslag.recordCount(), 7);
+    const QByteArray vlucht = readBytes("Data/QXDNB01");
+    const QString stop = "Berekenen uitslag is afgebroken: Het systeem kon geen nieuwe taak starten: er lopen al te "
+                         "veel programma's of taken. De bewerking is afgebroken; sluit andere programma's en probeer "
+                         "het opnieuw.";
+
+    msg.expect("Het systeem kon geen nieuwe taak starten: er lopen al te veel programma's of taken.");
+    qputenv("KORVEL_WEIGER_TAKEN", "1");
+    bereken();
+    qunsetenv("KORVEL_WEIGER_TAKEN");
+    msg.verify();
+    EXPECT_EQ(msg.shown().last().title, "Fout!");
+    ASSERT_FALSE(b->GetFoutrapport().isEmpty());
+    EXPECT_EQ(b->GetFoutrapport().last(), stop);
+    EXPECT_EQ(readLines(FileNames::Fouten), QStringList{stop});
+    EXPECT_EQ(readBytes("Data/QXDNB01"), vlucht);
+    for (const QString &naam : {FileNames::Uitslag, FileNames::GemAfst, FileNames::Duivinnen, QString("Data/QXDKB01"),
+                                QString("Data/QXPTB01"), QString("Data/QXPHB01")})
+        EXPECT_FALSE(QFileInfo::exists(naam)) << naam.toStdString();
+    EXPECT_TRUE(dm->tbUitslag.isEmpty());
+
+    bereken();
+    EXPECT_FILE(FileNames::Uitslag, "verwacht_uitslag");
+    EXPECT_FILE(FileNames::Fouten, "verwacht_pijplijn_fouten");
+    EXPECT_FILE("Data/QXPTB01", "verwacht_QXPTB01");
+    EXPECT_EQ(dm->tbUitslag.recordCount(), 7);
+}
+#endif
 
 TEST_F(UitslagTest, NoPrizeRatioStillGivesPointsFiles)
 {

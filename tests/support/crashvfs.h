@@ -4,7 +4,8 @@
 // or a power cut would stop it: a file system layer over SQLite's own that
 // calls a hook before every write, sync, truncate and delete (and after a
 // delete, which commits a transaction). With DoodBijStap the hook kills the
-// child at the step it counts to.
+// child at the step it counts to. The shared memory of a table in WAL mode
+// is passed on as it is: it is made anew from the log after a crash.
 
 #include <sqlite3.h>
 
@@ -86,8 +87,24 @@ inline int xDeviceCharacteristics(sqlite3_file *f)
 {
     return shim(f)->real()->pMethods->xDeviceCharacteristics(shim(f)->real());
 }
+inline int xShmMap(sqlite3_file *f, int page, int size, int extend, void volatile **p)
+{
+    return shim(f)->real()->pMethods->xShmMap(shim(f)->real(), page, size, extend, p);
+}
+inline int xShmLock(sqlite3_file *f, int offset, int n, int flags)
+{
+    return shim(f)->real()->pMethods->xShmLock(shim(f)->real(), offset, n, flags);
+}
+inline void xShmBarrier(sqlite3_file *f)
+{
+    shim(f)->real()->pMethods->xShmBarrier(shim(f)->real());
+}
+inline int xShmUnmap(sqlite3_file *f, int deleteFlag)
+{
+    return shim(f)->real()->pMethods->xShmUnmap(shim(f)->real(), deleteFlag);
+}
 
-inline const sqlite3_io_methods g_methods = {1,
+inline const sqlite3_io_methods g_methods = {2,
                                              xClose,
                                              xRead,
                                              xWrite,
@@ -100,10 +117,10 @@ inline const sqlite3_io_methods g_methods = {1,
                                              xFileControl,
                                              xSectorSize,
                                              xDeviceCharacteristics,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
+                                             xShmMap,
+                                             xShmLock,
+                                             xShmBarrier,
+                                             xShmUnmap,
                                              nullptr,
                                              nullptr};
 

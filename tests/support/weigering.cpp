@@ -1,0 +1,118 @@
+// A system that refuses, for a program under test: loaded before the C
+// library (LD_PRELOAD), this library refuses what the environment names, as
+// a limit of threads, a full disk or a small disk would. Each setting is read
+// at every call, so that a test can turn it on after its preparation.
+//
+//   KORVEL_WEIGER_TAKEN=1         no new thread: pthread_create answers EAGAIN
+//   KORVEL_WEIGER_SCHRIJVEN=map   no write to a file below the folder (an
+//                                 absolute path): write answers ENOSPC
+//   KORVEL_VRIJE_RUIMTE=n         every disk has n bytes free
+//
+// Linux only (the descriptor's path is read from /proc).
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+template <typename Functie>
+Functie echt(const char *naam)
+{
+    return reinterpret_cast<Functie>(dlsym(RTLD_NEXT, naam));
+}
+
+bool aan(const char *naam)
+{
+    const char *waarde = std::getenv(naam);
+    return waarde && std::strcmp(waarde, "1") == 0;
+}
+
+// True when the descriptor is a file below the folder the environment names.
+bool schrijvenGeweigerd(int fd)
+{
+    const char *map = std::getenv("KORVEL_WEIGER_SCHRIJVEN");
+    if (!map || !*map)
+        return false;
+    char koppeling[64];
+    std::snprintf(koppeling, sizeof koppeling, "/proc/self/fd/%d", fd);
+    char pad[4096];
+    const ssize_t n = readlink(koppeling, pad, sizeof pad - 1);
+    if (n <= 0)
+        return false;
+    pad[n] = '\0';
+    const size_t lengte = std::strlen(map);
+    return std::strncmp(pad, map, lengte) == 0 && pad[lengte] == '/';
+}
+
+// The answer of the system's own call, with the free space the environment
+// names.
+template <typename Stat>
+int metRuimte(const char *naam, const char *pad, Stat *s)
+{
+    using Functie = int (*)(const char *, Stat *);
+    static const Functie eigen = echt<Functie>(naam);
+    const int uitkomst = eigen(pad, s);
+    const char *waarde = std::getenv("KORVEL_VRIJE_RUIMTE");
+    if (uitkomst != 0 || !waarde || !*waarde)
+        return uitkomst;
+    const unsigned long long vrij = std::strtoull(waarde, nullptr, 10);
+    const unsigned long long blok = s->f_frsize ? s->f_frsize : s->f_bsize;
+    s->f_bavail = blok ? vrij / blok : 0;
+    if (s->f_bfree > s->f_bavail)
+        s->f_bfree = s->f_bavail;
+    return uitkomst;
+}
+
+} // namespace
+
+extern "C" {
+
+int pthread_create(pthread_t *draad, const pthread_attr_t *soort, void *(*werk)(void *), void *argument)
+{
+    using Functie = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+    static const Functie eigen = echt<Functie>("pthread_create");
+    if (aan("KORVEL_WEIGER_TAKEN"))
+        return EAGAIN;
+    return eigen(draad, soort, werk, argument);
+}
+
+ssize_t write(int fd, const void *bytes, size_t aantal)
+{
+    using Functie = ssize_t (*)(int, const void *, size_t);
+    static const Functie eigen = echt<Functie>("write");
+    if (schrijvenGeweigerd(fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return eigen(fd, bytes, aantal);
+}
+
+int statfs(const char *pad, struct statfs *s)
+{
+    return metRuimte("statfs", pad, s);
+}
+
+int statfs64(const char *pad, struct statfs64 *s)
+{
+    return metRuimte("statfs64", pad, s);
+}
+
+int statvfs(const char *pad, struct statvfs *s)
+{
+    return metRuimte("statvfs", pad, s);
+}
+
+int statvfs64(const char *pad, struct statvfs64 *s)
+{
+    return metRuimte("statvfs64", pad, s);
+}
+
+} // extern "C"

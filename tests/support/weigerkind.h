@@ -1,0 +1,41 @@
+#pragma once
+
+// The running test again, in a child process of the test program under the
+// stand-in for a refusing system (weigering.cpp): for what only shows when
+// the system refuses what it grants here. The child runs the same test body
+// with IsWeigerkind() true and turns the refusals on itself, once its
+// preparation is done; the parent waits for it. Where the stand-in is
+// built (KORVEL_WEIGERING, Linux only).
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <gtest/gtest.h>
+
+inline bool IsWeigerkind()
+{
+    return qEnvironmentVariableIsSet("KORVEL_WEIGERKIND");
+}
+
+#ifdef KORVEL_WEIGERING
+// Runs the current test in the child; fails the test with the child's
+// output when the test failed there.
+inline void DraaiAlsWeigerkind()
+{
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
+    omgeving.insert(QStringLiteral("KORVEL_WEIGERKIND"), QStringLiteral("1"));
+    omgeving.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVEL_WEIGERING));
+    QProcess kind;
+    kind.setProcessEnvironment(omgeving);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    kind.start(QStringLiteral("/proc/self/exe"),
+               {QStringLiteral("--gtest_filter=%1.%2")
+                    .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+    ASSERT_TRUE(kind.waitForFinished(300000));
+    const QByteArray uitvoer = kind.readAll();
+    EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit) << uitvoer.toStdString();
+    EXPECT_EQ(kind.exitCode(), 0) << uitvoer.toStdString();
+    EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 1 test")) << uitvoer.toStdString();
+}
+#endif
