@@ -858,6 +858,43 @@ TEST(TableFile, DamagedFileGivesAClearMessageAndStaysAsItWas)
     EXPECT_EQ(g.readAll(), junk);
 }
 
+// The check of a table file from elsewhere reads that file alone: a log of
+// WAL mode beside it is neither read nor joined by SQLite's shared memory,
+// and nothing beside the file changes.
+TEST(TableFile, TheCheckOfAFileFromElsewhereReadsItAlone)
+{
+    TempProgramFolder folder;
+    {
+        Table leden(QString(), "Leden", membersDef());
+        leden.create();
+        leden.open();
+        add(leden, "1234", "0001", "Jansen");
+    }
+    // The log of a change made on a copy in WAL mode, beside the file.
+    ASSERT_TRUE(QFile::copy(folder.file("Leden.db"), folder.file("Kopie.db")));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("Kopie.db").toUtf8().constData(), &db), SQLITE_OK);
+    for (const char *opdracht : {"PRAGMA journal_mode = WAL", "CREATE TRIGGER leeg AFTER INSERT ON Leden BEGIN "
+                                                              "DELETE FROM Leden; END"})
+        ASSERT_EQ(sqlite3_exec(db, opdracht, nullptr, nullptr, nullptr), SQLITE_OK) << opdracht;
+    QFile log(folder.file("Kopie.db-wal"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray wal = log.readAll();
+    sqlite3_close(db);
+    ASSERT_FALSE(wal.isEmpty());
+    QFile beside(folder.file("Leden.db-wal"));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.write(wal);
+    beside.close();
+
+    const Table::FileCheck check = Table::checkFile(folder.file("Leden.db"));
+    EXPECT_EQ(check.fault, "");
+    EXPECT_EQ(check.structure.fields, membersDef().fields);
+    EXPECT_FALSE(QFile::exists(folder.file("Leden.db-shm")));
+    ASSERT_TRUE(beside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(beside.readAll(), wal);
+}
+
 // The table of the file's own name is the table, whatever the file holds
 // before it; a file of one table is a copy and holds that one.
 TEST(TableFile, OpensTheTableOfItsOwnName)
