@@ -7,6 +7,7 @@
 
 #include "kernapp.h"
 #include "tempfolder.h"
+#include "weigerkind.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -157,7 +158,7 @@ TEST(TweedeStart, KorvelStartsWhenTheSystemStartsNoThread)
     richtMapIn();
     QProcess korvel;
     Stoppen stop{korvel};
-    start(korvel, map.path(), "1", {{"LD_PRELOAD", QStringLiteral(KORVEL_WEIGERING)}, {"KORVEL_WEIGER_TAKEN", "1"}});
+    start(korvel, map.path(), "1", WeigeringVooraf() << std::pair<QString, QString>("KORVEL_WEIGER_TAKEN", "1"));
     ASSERT_TRUE(korvel.waitForFinished(60000));
     const QString fouten = QString::fromLocal8Bit(korvel.readAllStandardError());
     EXPECT_EQ(korvel.exitStatus(), QProcess::NormalExit) << fouten.toStdString();

@@ -8,9 +8,12 @@
 // built (KORVEL_WEIGERING, Linux only).
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 inline bool IsWeigerkind()
 {
@@ -18,6 +21,17 @@ inline bool IsWeigerkind()
 }
 
 #ifdef KORVEL_WEIGERING
+// The environment of a program started under the stand-in: loaded first,
+// also where the program is built with the address sanitizer, which would
+// otherwise refuse to start behind it.
+inline QList<std::pair<QString, QString>> WeigeringVooraf()
+{
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    return {{QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVEL_WEIGERING)},
+            {QStringLiteral("ASAN_OPTIONS"),
+             (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0")}};
+}
+
 // Runs the current test in the child; fails the test with the child's
 // output when the test failed there.
 inline void DraaiAlsWeigerkind()
@@ -25,7 +39,8 @@ inline void DraaiAlsWeigerkind()
     const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
     omgeving.insert(QStringLiteral("KORVEL_WEIGERKIND"), QStringLiteral("1"));
-    omgeving.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVEL_WEIGERING));
+    for (const auto &[naam, waarde] : WeigeringVooraf())
+        omgeving.insert(naam, waarde);
     QProcess kind;
     kind.setProcessEnvironment(omgeving);
     kind.setProcessChannelMode(QProcess::MergedChannels);
