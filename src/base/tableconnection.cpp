@@ -374,6 +374,21 @@ int openHandle(const QString &path, int flags, sqlite3 **db)
     return rc;
 }
 
+// A file in WAL mode (one that an earlier restore put back with its log)
+// goes back to the rollback journal: in WAL mode a transaction over several
+// table files is no longer made all at once. A file that cannot be switched
+// (read only) is still read as it is.
+void leaveWalMode(sqlite3 *db)
+{
+    sqlite3_stmt *s = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        wal = sqlite3_stricmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), "wal") == 0;
+    sqlite3_finalize(s);
+    if (wal)
+        execOnce(db, QStringLiteral("PRAGMA main.journal_mode = DELETE"));
+}
+
 // The open connection to the file, or a new one; throws TableError.
 std::shared_ptr<Table::Connection> connect(const QString &path)
 {
@@ -390,6 +405,7 @@ std::shared_ptr<Table::Connection> connect(const QString &path)
     sqlite3_extended_result_codes(conn->db, 1);
     sqlite3_busy_timeout(conn->db, g_busyTimeout);
     execOnce(conn->db, QStringLiteral("PRAGMA main.cache_size = ") + kCacheSize);
+    leaveWalMode(conn->db);
     registry().insert(key, conn);
     return conn;
 }

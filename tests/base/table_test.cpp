@@ -895,6 +895,42 @@ TEST(TableFile, TheCheckOfAFileFromElsewhereReadsItAlone)
     EXPECT_EQ(beside.readAll(), wal);
 }
 
+// A table file left in WAL mode (put back with its log by an earlier
+// restore) is written with the rollback journal again once it is opened, so
+// that a change over several tables is made all at once; its rows stay.
+TEST(TableFile, AFileInWalModeGoesBackToTheRollbackJournal)
+{
+    TempProgramFolder folder;
+    {
+        Table leden(QString(), "Leden", membersDef());
+        leden.create();
+        leden.open();
+        add(leden, "1234", "0001", "Jansen");
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("Leden.db").toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    // Bytes 18 and 19 of the header: 2 in WAL mode, 1 with the rollback journal.
+    const auto modus = [&folder] {
+        QFile f(folder.file("Leden.db"));
+        return f.open(QIODevice::ReadOnly) ? f.read(20).mid(18) : QByteArray();
+    };
+    ASSERT_EQ(modus().toHex(), "0202");
+
+    {
+        Table leden(QString(), "Leden", membersDef());
+        leden.open();
+        EXPECT_EQ(walk(leden, "Naam"), QStringList{"Jansen"});
+        add(leden, "1234", "0002", "Pieters");
+    }
+    EXPECT_EQ(modus().toHex(), "0101");
+    EXPECT_FALSE(QFile::exists(folder.file("Leden.db-wal")));
+    Table leden(QString(), "Leden", membersDef());
+    leden.open();
+    EXPECT_EQ(walk(leden, "Naam"), (QStringList{"Jansen", "Pieters"}));
+}
+
 // The table of the file's own name is the table, whatever the file holds
 // before it; a file of one table is a copy and holds that one.
 TEST(TableFile, OpensTheTableOfItsOwnName)
