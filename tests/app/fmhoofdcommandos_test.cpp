@@ -390,6 +390,27 @@ TEST_F(CommandsTest, MenuItemsOpenByTheirLetters)
     }
 }
 
+// The letters of the mode buttons' captions are the menus': each mode is
+// chosen by Alt with its place in the row, as its tooltip says. (A button
+// pressed by its key acts a moment later.)
+TEST_F(CommandsTest, ModeButtonsArePressedByAltAndTheirPlace)
+{
+    venster->show();
+    activeer(venster.get());
+    EXPECT_EQ(venster->modusKnop("spbGroepA")->toolTip(), "Groep A (Alt+2)");
+    EXPECT_EQ(venster->modusKnop("spbSamenspel")->toolTip(), "Samenspel (Alt+7)");
+    const struct
+    {
+        char toets;
+        const char *groep;
+    } gevallen[] = {{'2', "A"}, {'6', "N"}, {'1', "V"}};
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.toets);
+        QTest::keyClick(QApplication::focusWidget(), g.toets, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hoofd.GetGroep() == g.groep; }));
+    }
+}
+
 // The clock read-out program is an outside program: where it is not (never
 // found, or gone from its folder) the menu item and the tool button say so,
 // as the member printing does, naming the folder looked in when there was

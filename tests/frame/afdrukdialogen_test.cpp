@@ -248,6 +248,27 @@ TEST_F(AfdrukDialogen, WithoutPrintersTheTextGoesToAPdfFile)
     EXPECT_EQ(tekst->count('\f'), 4);
 }
 
+// The name a list's PDF file is offered under: a value in it (a
+// championship's name, a flight code read from a file) never leads out of
+// the folder the user chooses.
+TEST(PdfNaam, TheListsNameWithoutWhatCouldLeadElsewhere)
+{
+    const struct
+    {
+        const char *naam, *bestand;
+    } gevallen[] = {
+        {"uitslag-A02", "uitslag-A02.pdf"},
+        {"kampioenschap-Fond en Natour", "kampioenschap-Fond en Natour.pdf"},
+        {"kampioenschap-../../Data/x", "kampioenschap-______Data_x.pdf"},
+        {"hoklijst-René\\x", "hoklijst-René_x.pdf"},
+        {"", ""},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        EXPECT_EQ(PdfNaam(QString::fromUtf8(g.naam)), QString::fromUtf8(g.bestand));
+    }
+}
+
 TEST_F(AfdrukDialogen, UnwritablePdfFileIsReported)
 {
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
