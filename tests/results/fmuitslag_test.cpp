@@ -301,8 +301,9 @@ TEST_F(PouleVensterTest, PrintOrSaveTheTabInView)
         u.PageControl1->setCurrentWidget(u.tbSeries);
         printerDialoog(1, false);
         u.bbAfdrukken->click();
-        ASSERT_EQ(rec.printedJobs().size(), 4);
-        const RecordingPainter::Job &series = rec.printedJobs()[3];
+        const QList<RecordingPainter::Job> gedrukt = rec.printedJobs();
+        ASSERT_EQ(gedrukt.size(), 4);
+        const RecordingPainter::Job &series = gedrukt[3];
         EXPECT_EQ(series.title, "Tordel verenigingsprogramma");
         EXPECT_EQ(series.orientation, PagePainter::Orientation::Landscape);
         EXPECT_EQ(Opname(series).value(0), "1|100|145|Courier New|12|1| 1234   De Zwaluw Aalten");

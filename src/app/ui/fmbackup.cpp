@@ -69,7 +69,8 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
     connect(m_mappen, &QFileSystemModel::directoryLoaded, this, [this](const QString &geladen) {
         const QModelIndex gekozen = DirectoryListBox1->currentIndex();
         const QString pad = m_mappen->filePath(gekozen);
-        if (gekozen.isValid() && (pad == geladen || pad.startsWith(QDir(geladen).filePath(QString()))))
+        const QString binnen = geladen.endsWith(QLatin1Char('/')) ? geladen : geladen + QLatin1Char('/');
+        if (gekozen.isValid() && (pad == geladen || pad.startsWith(binnen)))
             DirectoryListBox1->scrollTo(gekozen);
     });
     connect(bbStart, &QPushButton::clicked, this, [this]() { Start(); });
