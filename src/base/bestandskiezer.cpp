@@ -50,8 +50,14 @@ QString Bestandskiezer::Kies(QObject *ouder, const Vraag &vraag)
     if (!m_dialoog)
         throw std::logic_error("Bestandskiezer: geen dialoog");
     const QString pad = m_dialoog(ouder, vraag, Beginpunt(vraag));
-    if (!pad.isEmpty() && !vraag.doel.isEmpty())
-        gebruikersinstellingen().setValue(vraag.doel, vraag.soort == Soort::Map ? QFileInfo(pad).absoluteFilePath()
-                                                                                : QFileInfo(pad).absolutePath());
+    if (!pad.isEmpty())
+        Onthoud(vraag.doel,
+                vraag.soort == Soort::Map ? QFileInfo(pad).absoluteFilePath() : QFileInfo(pad).absolutePath());
     return pad;
+}
+
+void Bestandskiezer::Onthoud(const QString &doel, const QString &map)
+{
+    if (!doel.isEmpty() && !map.isEmpty())
+        gebruikersinstellingen().setValue(doel, map);
 }

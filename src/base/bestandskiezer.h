@@ -25,6 +25,8 @@ inline const QString LosplaatsenImport = QStringLiteral("Bestandsmappen/Losplaat
 inline const QString VerenigingenImport = QStringLiteral("Bestandsmappen/VerenigingenImport");
 inline const QString NpoImport = QStringLiteral("Bestandsmappen/NpoImport");
 inline const QString HoklijstImport = QStringLiteral("Bestandsmappen/HoklijstImport");
+// The folder of "Korvel.bck": the restore starts where the last backup went.
+inline const QString Beveiliging = QStringLiteral("Bestandsmappen/Beveiliging");
 } // namespace Bestandsdoel
 
 // The file dialogs of a run: every dialog that asks for a file or a folder
@@ -69,6 +71,10 @@ public:
     // The path chosen, empty when cancelled; the folder of a choice is kept
     // for the next dialog of the same purpose.
     QString Kies(QObject *ouder, const Vraag &vraag);
+
+    // Keeps a folder used for a purpose by a window that chooses its folder
+    // itself, so that the next dialog of that purpose starts there.
+    static void Onthoud(const QString &doel, const QString &map);
 
 private:
     QString m_programmamap;

@@ -21,6 +21,7 @@ TableModel::TableModel(Table &table, const QStringList &columns, MessageService 
 void TableModel::reload()
 {
     beginResetModel();
+    m_frozen = false;
     m_rows.clear();
     m_cache.clear();
     if (m_table.isOpen()) {
@@ -41,7 +42,7 @@ void TableModel::setColumnTitle(int column, const QString &title)
 
 bool TableModel::setCurrentRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (m_frozen || row < 0 || row >= m_rows.size())
         return false;
     return m_table.gotoBookmark(m_rows[row]);
 }
@@ -72,6 +73,9 @@ const TableModel::Cells &TableModel::cells(int row) const
     auto it = m_cache.constFind(row);
     if (it != m_cache.constEnd())
         return *it;
+    static const Cells leeg;
+    if (m_frozen)
+        return leeg;
     if (m_cache.size() >= kCachedRows)
         m_cache.clear();
     Cells c;
@@ -136,7 +140,7 @@ Qt::ItemFlags TableModel::flags(const QModelIndex &index) const
 
 bool TableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable))
+    if (m_frozen || role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable))
         return false;
     if (!setCurrentRow(index.row()))
         return false;

@@ -26,6 +26,10 @@ public:
 
     // Reads the table's rows again (after the table was changed elsewhere).
     void reload();
+    // From now on shows only the cells it has read and neither reads nor
+    // moves the table, which may be walked or edited elsewhere meanwhile;
+    // until reload.
+    void freeze() { m_frozen = true; }
 
     void setColumnTitle(int column, const QString &title);
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
@@ -57,6 +61,7 @@ private:
     QHash<int, QString> m_titles;
     MessageService *m_messages;
     bool m_readOnly = false;
+    bool m_frozen = false;
     QList<Table::Bookmark> m_rows;
     mutable QHash<int, Cells> m_cache;
 };

@@ -2,7 +2,9 @@
 // club tables taken empty from it, and the installation data of an example
 // club with a few members, release sites and two releases: A01 still to be
 // basketed, A02 flown, whose race is stored with its basketed pigeons, clocks
-// and arrivals so that a result can be computed at once. A folder that holds these already is left as it is.
+// and arrivals so that a result can be computed at once. Its settings count
+// birds for the championships, so that a standing of A02 has rows. A folder
+// that holds these already is left as it is.
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
@@ -262,6 +264,15 @@ int prepare(const QString &folderPath)
                    {QStringLiteral("Verenigingsnummer=1234"), QStringLiteral("Verenigingsnaam=P.V. De Voorbeeldduif"),
                     QStringLiteral("Verenigingsplaats=Aalten"), QStringLiteral("Afdruknaam="), QStringLiteral("ZLUClub=N"),
                     QStringLiteral("InkorfVereniging=1234"), QStringLiteral("SamenspelVereniging=1234")});
+    }
+    // The defaults count no bird for a championship: every standing would be
+    // its heading only. The example counts the two fastest of all basketed
+    // pigeons and the fastest two of the first two designated; every other
+    // setting takes its default at the first start.
+    const QString instellingen = QDir(FileNames::DataFolder).filePath(FileNames::KorvelCfg);
+    if (!QFileInfo::exists(instellingen)) {
+        writeLines(instellingen, {QStringLiteral("OnaangewType=1"), QStringLiteral("OnaangewAant=2"),
+                                  QStringLiteral("AangewAant=2"), QStringLiteral("AangewMax=2")});
     }
     schrijfVoorbeeldvlucht();
     return 0;

@@ -1,6 +1,10 @@
 #include "app/ui/fmhoofd.h"
 #include "entry/ui/fminkorflijst.h"
+#include "masterdata/ui/fmvlusel.h"
 #include "overviews/ui/fmhandmatigepunten.h"
+#include "overviews/ui/fmkampioenschappen.h"
+#include "overviews/ui/fmtoonkampioenschap.h"
+#include "results/ui/fmuitslag.h"
 
 #include "base/messages.h"
 #include "base/textfile.h"
@@ -14,6 +18,7 @@
 #include "programmamap_fixture.h"
 #include "schermcontrole.h"
 #include "standin.h"
+#include "toetsenbord.h"
 #include "vluchtgegevens.h"
 
 #include <QAction>
@@ -28,7 +33,9 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -383,6 +390,27 @@ TEST_F(CommandsTest, MenuItemsOpenByTheirLetters)
     }
 }
 
+// The letters of the mode buttons' captions are the menus': each mode is
+// chosen by Alt with its place in the row, as its tooltip says. (A button
+// pressed by its key acts a moment later.)
+TEST_F(CommandsTest, ModeButtonsArePressedByAltAndTheirPlace)
+{
+    venster->show();
+    activeer(venster.get());
+    EXPECT_EQ(venster->modusKnop("spbGroepA")->toolTip(), "Groep A (Alt+2)");
+    EXPECT_EQ(venster->modusKnop("spbSamenspel")->toolTip(), "Samenspel (Alt+7)");
+    const struct
+    {
+        char toets;
+        const char *groep;
+    } gevallen[] = {{'2', "A"}, {'6', "N"}, {'1', "V"}};
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.toets);
+        QTest::keyClick(QApplication::focusWidget(), g.toets, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hoofd.GetGroep() == g.groep; }));
+    }
+}
+
 // The clock read-out program is an outside program: where it is not (never
 // found, or gone from its folder) the menu item and the tool button say so,
 // as the member printing does, naming the folder looked in when there was
@@ -558,10 +586,10 @@ TEST(Sneltoetsen, ALetterTwiceAmongWhatAWindowShowsAtOnceIsFound)
             new QVBoxLayout(pagina);
         auto *buiten = new QTabWidget;
         auto *binnen = new QTabWidget;
-        buiten->addTab(paginas[1], "Een");
-        buiten->addTab(paginas[2], "Twee");
-        binnen->addTab(paginas[3], "Drie");
-        binnen->addTab(paginas[4], "Vier");
+        buiten->addTab(paginas[1], "&Een");
+        buiten->addTab(paginas[2], "&Twee");
+        binnen->addTab(paginas[3], "&Drie");
+        binnen->addTab(paginas[4], "&Vier");
         paginas[2]->layout()->addWidget(binnen);
         venster.layout()->addWidget(buiten);
         venster.layout()->addWidget(MaakKnop(&venster, "bbSluiten", "&Sluiten"));
@@ -573,6 +601,150 @@ TEST(Sneltoetsen, ALetterTwiceAmongWhatAWindowShowsAtOnceIsFound)
         EXPECT_EQ(buiten->currentIndex(), 0);
         EXPECT_EQ(binnen->currentIndex(), 0);
     }
+}
+
+// The letter check reaches what a user presses besides push buttons and
+// menu items: a button that shows an icon or a sign only has a key, Alt with
+// a letter that its tooltip names, which counts with the letters the window
+// underlines; a tab underlines a letter. The window holds "&Sluiten".
+TEST(Sneltoetsen, IconButtonsAndTabsNeedTheirKeysToo)
+{
+    const auto icoonKnop = [](QWidget *ouder) {
+        auto *knop = new QToolButton(ouder);
+        knop->setObjectName("bbToevoegen");
+        knop->setIcon(ouder->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+        knop->setToolTip("Deelnemer toevoegen");
+        return knop;
+    };
+    const struct
+    {
+        const char *naam;
+        std::function<void(QDialog &)> vul;
+        bool gebrek;
+    } gevallen[] = {
+        {"a tool button with an icon only", [&](QDialog &v) { v.layout()->addWidget(icoonKnop(&v)); }, true},
+        {"the same with its key",
+         [&](QDialog &v) {
+             QToolButton *knop = icoonKnop(&v);
+             GeefToets(knop, Qt::Key_G);
+             v.layout()->addWidget(knop);
+         },
+         false},
+        {"a key the tooltip does not name",
+         [&](QDialog &v) {
+             QToolButton *knop = icoonKnop(&v);
+             knop->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
+             v.layout()->addWidget(knop);
+         },
+         true},
+        {"a key a caption underlines as well",
+         [&](QDialog &v) {
+             QToolButton *knop = icoonKnop(&v);
+             GeefToets(knop, Qt::Key_S);
+             v.layout()->addWidget(knop);
+         },
+         true},
+        {"a push button with a sign only", [](QDialog &v) { v.layout()->addWidget(MaakKnop(&v, "bbPlus", "+")); }, true},
+        {"a tab without a letter",
+         [](QDialog &v) {
+             auto *tabs = new QTabWidget(&v);
+             tabs->addTab(new QWidget, "Duiven");
+             v.layout()->addWidget(tabs);
+         },
+         true},
+        {"a tab with its letter",
+         [](QDialog &v) {
+             auto *tabs = new QTabWidget(&v);
+             tabs->addTab(new QWidget, "Duive&n");
+             v.layout()->addWidget(tabs);
+         },
+         false},
+    };
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        QDialog venster;
+        new QVBoxLayout(&venster);
+        venster.layout()->addWidget(MaakKnop(&venster, "bbSluiten", "&Sluiten"));
+        geval.vul(venster);
+        venster.show();
+        const QStringList gevonden = schermcontrole::snelToetsGebreken(&venster);
+        EXPECT_EQ(!gevonden.isEmpty(), geval.gebrek) << gevonden.join("\n").toStdString();
+    }
+}
+
+// The example club that the README's run command prepares, with the real
+// calculator and its flight A02 current.
+struct VoorbeeldclubTest : CommandsTest
+{
+    void SetUp() override
+    {
+        voorbeeldclub = true;
+        CommandsTest::SetUp();
+        venster->show();
+        activeer(venster.get());
+    }
+
+    // Alt with the first letter in the main window, then the letters in its
+    // menus; doe runs in the dialog of class T that opens.
+    template <class T>
+    void viaMenu(const char *toetsen, std::function<void(T &)> doe)
+    {
+        bool geopend = false;
+        opModaal<T>([&](T &d) {
+            geopend = true;
+            doe(d);
+            if (d.isVisible())
+                d.reject();
+        });
+        QTest::keyClick(QApplication::focusWidget(), toetsen[0], Qt::AltModifier);
+        for (const char *t = toetsen + 1; *t; ++t)
+            QTest::keyClick(QApplication::activePopupWidget(), *t);
+        EXPECT_TRUE(geopend) << toetsen;
+        activeer(venster.get());
+    }
+};
+
+// A new user computes the result of A02 and adds it to a championship: the
+// example's settings count birds, so the standings of A02 rank the members
+// whose pigeons came home, each on a line of its own.
+TEST_F(VoorbeeldclubTest, TheChampionshipStandingsOfTheFlownFlightHaveRows)
+{
+    viaMenu<TfmUitslag>("lu", [](TfmUitslag &u) {
+        EXPECT_TRUE(QTest::qWaitFor([&u] { return u.IsBerekend(); }, 60000));
+        EXPECT_GT(u.DBGrid1->model()->rowCount(), 0);
+    });
+    const QStringList leden{"Jansen, H.", "Bakker, G.", "de Vries, J.", "Wolters, A.", "Hendriks, M."};
+    viaMenu<TfmKampioenschappen>("lk", [&](TfmKampioenschappen &k) {
+        // A button pressed by its key acts a moment later.
+        bool gekozen = false;
+        opModaal<TfmVluSel>([&gekozen](TfmVluSel &kiezer) {
+            gekozen = true;
+            typToetsen("A02\n");
+        });
+        QTest::keyClick(QApplication::focusWidget(), 't', Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&gekozen] { return gekozen; }));
+        activeer(&k);
+        for (const char letter : {'o', 'a'}) {
+            SCOPED_TRACE(letter);
+            std::optional<QStringList> stand;
+            opModaal<TfmToonKampioenschap>([&stand](TfmToonKampioenschap &t) {
+                stand = t.Regels();
+                t.reject();
+            });
+            QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&stand] { return stand.has_value(); }));
+            activeer(&k);
+            QStringList gerangschikt;
+            static const QRegularExpression plaats(QStringLiteral("^ +[1-5] (\\S.*\\S) +\\d+\\.\\d $"));
+            for (const QString &regel : *stand)
+                if (const QRegularExpressionMatch m = plaats.match(regel); m.hasMatch())
+                    gerangschikt << m.captured(1).trimmed();
+            gerangschikt.sort();
+            QStringList verwacht = leden;
+            verwacht.sort();
+            EXPECT_EQ(gerangschikt, verwacht) << stand->join('\n').toStdString();
+        }
+    });
 }
 
 TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)

@@ -12,17 +12,22 @@
 #include "frame/instellingen.h"
 
 #include "guiapp.h"
+#include "modaal.h"
 #include "programmamap_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,6 +48,40 @@ void inDialoog(std::function<void(Dialoog &)> doe, bool *gezien)
         if (modaal && modaal->isVisible())
             static_cast<QDialog *>(modaal)->reject();
     });
+}
+
+// The user's home folder, for as long as it lives: a folder of the test.
+class ThuisMap
+{
+public:
+    explicit ThuisMap(const QString &map) : m_eerder(qgetenv("HOME"))
+    {
+        QDir().mkpath(map);
+        qputenv("HOME", QFile::encodeName(map));
+    }
+    ~ThuisMap() { qputenv("HOME", m_eerder); }
+    ThuisMap(const ThuisMap &) = delete;
+    ThuisMap &operator=(const ThuisMap &) = delete;
+
+private:
+    QByteArray m_eerder;
+};
+
+// The folder a backup or restore dialog shows chosen in its folder list,
+// once it is in sight there: empty when it is not.
+QString gekozenInBeeld(TBeveiligingsmap &d)
+{
+    activeer(&d);
+    QTreeView *lijst = d.DirectoryListBox1;
+    EXPECT_EQ(QApplication::focusWidget(), lijst);
+    const QModelIndex gekozen = lijst->currentIndex();
+    const bool inBeeld = QTest::qWaitFor([&] {
+        const QRect plek = lijst->visualRect(gekozen);
+        return plek.isValid() && lijst->viewport()->rect().contains(plek);
+    });
+    if (!inBeeld || !lijst->selectionModel()->isSelected(gekozen))
+        return {};
+    return gekozen.data(QFileSystemModel::FilePathRole).toString();
 }
 
 struct MaintenanceCommandsTest : ProgrammamapTest
@@ -246,6 +285,123 @@ TEST_F(MaintenanceCommandsTest, SeasonClosingEnterPressesTheButtonThatHasTheFocu
         &gezien);
     klik("mnSeizoensafsluiting");
     EXPECT_TRUE(QFileInfo::exists("Data/QXDNA01"));
+}
+
+// By keys, the folder a backup or restore dialog shows is the folder it
+// uses: the backup opens on the home folder, chosen, in sight and with its
+// whole path, and Enter writes "Korvel.bck" there; the restore opens where
+// the backup went and names the archive it reads, with its date. A folder
+// chosen with the arrow keys is where the next backup goes and where the
+// restore opens after it.
+TEST_F(MaintenanceCommandsTest, BackupAndRestoreUseTheFolderTheyShow)
+{
+    const QString thuis = folder.file("home René");
+    const ThuisMap thuismap(thuis);
+    const QString reserve = QDir(thuis).filePath("reserve");
+    QDir().mkpath(reserve);
+    const auto archief = [](const QString &map) { return QDir(map).filePath("Korvel.bck"); };
+
+    msg.expect(" Beveiliging gegevens naar " + QDir::toNativeSeparators(archief(thuis)) + " is voltooid!");
+    inDialoog<TfmBackup>(
+        [&](TfmBackup &d) {
+            EXPECT_EQ(gekozenInBeeld(d), thuis);
+            EXPECT_EQ(d.lbMap->text(), QDir::toNativeSeparators(thuis));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+        &gezien);
+    klik("mnBackup");
+    ASSERT_TRUE(QFileInfo::exists(archief(thuis)));
+    const QString datum = QFileInfo(archief(thuis)).lastModified().toString("dd-MM-yyyy HH:mm");
+
+    msg.expect("bestanden teruggezet");
+    inDialoog<TfmRestore>(
+        [&](TfmRestore &d) {
+            EXPECT_EQ(gekozenInBeeld(d), thuis);
+            EXPECT_EQ(d.lbArchief->text(),
+                      "Terug te zetten: " + QDir::toNativeSeparators(archief(thuis)) + " van " + datum);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+        &gezien);
+    klik("mnRestore");
+
+    // Right opens the home folder, Down goes to its folder "reserve".
+    msg.expect(" Beveiliging gegevens naar " + QDir::toNativeSeparators(archief(reserve)) + " is voltooid!");
+    inDialoog<TfmBackup>(
+        [&](TfmBackup &d) {
+            ASSERT_EQ(gekozenInBeeld(d), thuis);
+            QTreeView *lijst = d.DirectoryListBox1;
+            QTest::keyClick(lijst, Qt::Key_Right);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lijst->model()->rowCount(lijst->currentIndex()) > 0; }));
+            QTest::keyClick(lijst, Qt::Key_Down);
+            EXPECT_EQ(d.lbMap->text(), QDir::toNativeSeparators(reserve));
+            QTest::keyClick(lijst, Qt::Key_Return);
+        },
+        &gezien);
+    klik("mnBackup");
+    EXPECT_TRUE(QFileInfo::exists(archief(reserve)));
+
+    // A folder without an archive says so before the restore is started.
+    ASSERT_TRUE(QFile::remove(archief(thuis)));
+    inDialoog<TfmRestore>(
+        [&](TfmRestore &d) {
+            EXPECT_EQ(gekozenInBeeld(d), reserve);
+            EXPECT_TRUE(d.lbArchief->text().startsWith("Terug te zetten: " + QDir::toNativeSeparators(archief(reserve))));
+            QTest::keyClick(d.DirectoryListBox1, Qt::Key_Left);
+            EXPECT_EQ(d.lbMap->text(), QDir::toNativeSeparators(thuis));
+            EXPECT_EQ(d.lbArchief->text(), "In deze map staat geen Korvel.bck");
+        },
+        &gezien);
+    klik("mnRestore");
+}
+
+// After a dialog of the maintenance is finished or left by keys, the main
+// window has the keyboard again: Alt with the letter of one of its menus
+// opens that menu, without a click to give the window the focus.
+TEST_F(MaintenanceCommandsTest, AfterEachDialogClosedByKeysTheMainWindowTakesItsLetters)
+{
+    const ThuisMap thuismap(folder.file("thuis"));
+    inst->edTramonDir = folder.file("udp");
+    venster->show();
+    activeer(venster.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(venster.get()));
+    const auto enter = [](QDialog &d) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    const struct
+    {
+        const char *naam;
+        const char *toetsen; // Alt with the first, then the letters in the menus
+        std::function<void()> wacht;
+    } gevallen[] = {
+        {"backup", "bbm", [&] { opModaal<TfmBackup>(enter); }},
+        {"restore", "bbt", [&] { opModaal<TfmRestore>(enter); }},
+        {"settings", "ai", [&] { opModaal<TfmInstellingen>(enter); }},
+        {"season closing", "es", [&] { opModaal<TfmSeizoensAfsluiting>(enter); }},
+    };
+    msg.allowAll(MessageService::Yes);
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        geval.wacht();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, geval.toetsen[0], Qt::AltModifier);
+        for (const char *t = geval.toetsen + 1; *t; ++t) {
+            QWidget *menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr);
+            QTest::keyClick(menu, *t);
+        }
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        QApplication::processEvents();
+
+        EXPECT_EQ(QApplication::activeWindow(), venster.get());
+        focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no window has the keyboard";
+        EXPECT_EQ(focus->window(), venster.get());
+        QTest::keyClick(focus, 'h', Qt::AltModifier);
+        auto *help = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->objectName(), "mnHelp");
+        QTest::keyClick(help, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
 }
 
 } // namespace

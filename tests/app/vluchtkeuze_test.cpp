@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,15 +32,17 @@ struct VluchtkeuzeTest : ContextTest
 
 // The list has the focus on the current flight: Enter takes it, the arrows
 // move to another, a code typed moves to the first flight that begins with
-// it.
+// it. The code box follows the list as the arrows move it.
 TEST_F(VluchtkeuzeTest, TheFlightIsChosenWithTheKeyboard)
 {
     const struct
     {
         const char *toetsen;
+        const char *vak; // the code box before Enter; null: not looked at
         const char *vlucht;
     } gevallen[] = {
-        {"\n", "A02"}, {"↑\n", "A01"}, {"↑↓\n", "A02"}, {"A01\n", "A01"}, {"a\n", "A01"}, {"A0↓\n", "A02"},
+        {"", "A02", "A02"},    {"↑", "A01", "A01"},   {"↑↓", "A02", "A02"},
+        {"A01", "A01", "A01"}, {"a", nullptr, "A01"}, {"A0↓", "A02", "A02"},
     };
     guiApp();
     TfmHoofd venster(*ctx);
@@ -52,12 +55,28 @@ TEST_F(VluchtkeuzeTest, TheFlightIsChosenWithTheKeyboard)
             getoond = true;
             EXPECT_TRUE(kiezer.DBGrid1->hasFocus());
             typToetsen(QString::fromUtf8(g.toetsen));
+            if (g.vak) {
+                EXPECT_EQ(kiezer.edVlucode->text(), g.vak);
+            }
+            typToetsen("\n");
         });
         venster.bbSelecteerVlucht->click();
         EXPECT_TRUE(getoond);
         EXPECT_TRUE(venster.edVlucht->text().startsWith(QString::fromLatin1(g.vlucht) + ' '))
             << venster.edVlucht->text().toStdString();
     }
+
+    // Left with Escape after the arrows: the main window keeps its flight,
+    // and the selector keeps the code its box showed for the next time.
+    const QString eerder = venster.edVlucht->text();
+    opModaal<TfmVluSel>([&](TfmVluSel &kiezer) {
+        typToetsen("↑");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(kiezer.isVisible());
+    });
+    venster.bbSelecteerVlucht->click();
+    EXPECT_EQ(venster.edVlucht->text(), eerder);
+    EXPECT_EQ(Hoofd::LeesActieveVluchtcode().value_or(QString()), "A01");
 }
 
 } // namespace

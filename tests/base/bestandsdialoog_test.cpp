@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
@@ -117,6 +118,43 @@ TEST_F(BestandsdialoogTest, TheColumnsShowTheirTextsWhole)
     EXPECT_EQ(cellen[1], "28,50 KiB");
     EXPECT_EQ(cellen[3], "16-12-2025 04:42");
     EXPECT_TRUE(afgekapt.isEmpty()) << afgekapt.join('\n').toStdString();
+}
+
+// The kind of a folder is said in Dutch, as the rest of the list is, and
+// the side panel shows its places whole, the user's home folder with a name
+// beyond ASCII too.
+TEST_F(BestandsdialoogTest, AFolderIsAMapAndTheSidePanelShowsItsPlacesWhole)
+{
+    const QByteArray eerder = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(folder.file("home René")));
+    QDir().mkpath(folder.file("home René"));
+    QDir().mkpath(QDir(map).filePath("Sichern"));
+    // As the dialog opens the first time: Qt's dialog keeps the places of
+    // its panel and the panel's width in a settings file of its own.
+    QSettings qt(QSettings::UserScope, "QtProject");
+    qt.remove("FileDialog/shortcuts");
+    qt.remove("FileDialog/sidebarWidth");
+    QStringList cellen, plaatsen;
+    opModaal<QFileDialog>([&](QFileDialog &d) {
+        d.setViewMode(QFileDialog::Detail);
+        cellen = rij(d, "Sichern");
+        auto *zijpaneel = d.findChild<QListView *>("sidebar");
+        ASSERT_NE(zijpaneel, nullptr);
+        QApplication::processEvents();
+        // Each place as the panel draws it: its icon, text and margins.
+        for (int r = 0; r < zijpaneel->model()->rowCount(); ++r) {
+            const QModelIndex plaats = zijpaneel->model()->index(r, 0);
+            plaatsen << plaats.data().toString();
+            const int nodig = zijpaneel->sizeHintForIndex(plaats).width();
+            EXPECT_LE(nodig, zijpaneel->viewport()->width()) << plaatsen.last().toStdString();
+        }
+        d.reject();
+    });
+    ToonBestandsdialoog(nullptr, {.titel = "Selecteer bestand"}, {map, {}});
+    qputenv("HOME", eerder);
+    EXPECT_TRUE(plaatsen.contains("home René")) << plaatsen.join(", ").toStdString();
+    ASSERT_EQ(cellen.size(), 4);
+    EXPECT_EQ(cellen[2], "Map");
 }
 
 TEST_F(BestandsdialoogTest, ASaveDialogProposesItsNameAndEscapeCancels)

@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QStringList knopteksten(const QList<QAbstractButton *> &knoppen)
@@ -401,6 +403,64 @@ struct Datumvelden : QDialog
         Doorschuiven::BijVol(maand, 2, jaar);
     }
 };
+
+// A dialog over a window with a field in use: when the dialog closes (a
+// message box over it first), the window it opened over is the active
+// window again, with the focus in its field, once the code that opened the
+// dialog has gone on; a dialog that code opened next keeps the activation.
+TEST(Vensters, TheWindowADialogOpenedOverIsActiveAgainWithItsFocus)
+{
+    QDialog venster;
+    venster.setObjectName("venster");
+    new QVBoxLayout(&venster);
+    auto *eerste = new QLineEdit(&venster);
+    auto *veld = new QLineEdit(&venster);
+    venster.layout()->addWidget(eerste);
+    venster.layout()->addWidget(veld);
+    venster.show();
+    activeer(&venster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&venster));
+    veld->setFocus();
+
+    const struct
+    {
+        const char *naam;
+        bool volgende; // the code that opened the dialog opens another one
+    } gevallen[] = {{"the window gets its keys again", false}, {"the next dialog keeps them", true}};
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        QDialog dialoog(&venster);
+        dialoog.setObjectName("dialoog");
+        new QVBoxLayout(&dialoog);
+        auto *regel = new QLineEdit(&dialoog);
+        dialoog.layout()->addWidget(regel);
+        WidgetMessages berichten;
+        opModaal<QDialog>([&](QDialog &d) {
+            regel->setFocus();
+            opModaal<QMessageBox>([](QMessageBox &box) { box.button(QMessageBox::Ok)->click(); });
+            berichten.showMessage(QStringLiteral("Voltooid"));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::activeWindow(), &d);
+            EXPECT_EQ(QApplication::focusWidget(), regel);
+            d.accept();
+        });
+        dialoog.exec();
+        std::unique_ptr<QDialog> volgende;
+        if (geval.volgende) {
+            volgende = std::make_unique<QDialog>(&venster);
+            volgende->setObjectName("volgende");
+            volgende->setModal(true);
+            volgende->show();
+            activeer(volgende.get());
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), geval.volgende ? volgende.get() : &venster);
+        if (!geval.volgende) {
+            EXPECT_EQ(QApplication::focusWidget(), veld);
+        }
+    }
+}
 
 TEST(Doorschuiven, ATabRightAfterABoxMovedOnDoesNotSkipTheNextBox)
 {

@@ -48,6 +48,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 // The example club of a first start (korvel-prepare): members 0001-0005 of
@@ -266,7 +268,7 @@ struct InkorfSchermTest : VoorbeeldclubTest
     }
     void TearDown() override
     {
-        if (lijst->isVisible())
+        if (lijst && lijst->isVisible())
             lijst->close();
     }
     void toon()
@@ -847,6 +849,78 @@ TEST_F(InkorfSchermTest, TheFlownFlightFitsALaptopScreen)
         ASSERT_EQ(duiven->model()->rowCount(), 5);
         EXPECT_TRUE(duiven->viewport()->rect().contains(duiven->visualRect(duiven->model()->index(4, 0))));
     }
+}
+
+// The buttons that show an icon and no letter are pressed by Alt with the
+// letter their tooltips name, the pages by the letters of their tabs, all
+// from wherever the focus is in the window. (A button pressed by its key
+// shows itself pressed for a moment before it acts.)
+TEST_F(InkorfSchermTest, IconButtonsAndPagesArePressedByTheirKeys)
+{
+    lijst->SetVluchtcode("A02");
+    lijst->show();
+    wachtOpActivering(*lijst);
+    ASSERT_EQ(lijst->edLiefhebberNaam->text(), "Jansen, H.");
+    const struct
+    {
+        QToolButton *knop;
+        const char *toets;
+    } knoppen[] = {{lijst->bbZoekVlucht, "Alt+C"},
+                   {lijst->bbInkorflijstToevoegen, "Alt+G"},
+                   {lijst->bbInkorflijstVerwijderen, "Alt+W"},
+                   {lijst->bbInkorflijstBewerken, "Alt+J"},
+                   {lijst->bbZoekLidInVlucht, "Alt+Z"},
+                   {lijst->bbVergrootScherm, "Alt+H"},
+                   {lijst->bbVerkleinScherm, "Alt+H"}};
+    for (const auto &k : knoppen)
+        EXPECT_TRUE(k.knop->toolTip().endsWith(QString(" (") + k.toets + ")")) << k.knop->toolTip().toStdString();
+
+    const auto druk = [](char letter) { QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier); };
+    const auto dialoog = [&](char letter, auto *soort) {
+        using Soort = std::remove_pointer_t<decltype(soort)>;
+        bool geopend = false;
+        opModaal<Soort>([&](Soort &d) {
+            geopend = true;
+            d.reject();
+        });
+        druk(letter);
+        const bool gezien = QTest::qWaitFor([&] { return geopend; });
+        activeer(lijst.get());
+        return gezien;
+    };
+    druk('n');
+    EXPECT_EQ(lijst->PageControl1->currentWidget(), lijst->tbDuiven);
+    druk('l');
+    EXPECT_EQ(lijst->PageControl1->currentWidget(), lijst->tbAantallen);
+    druk('h');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lijst->pnLeden->width() == 204; }));
+    druk('h');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lijst->pnLeden->width() == 104; }));
+    EXPECT_TRUE(dialoog('g', static_cast<TfmOndInko2 *>(nullptr))) << "add a participant";
+    EXPECT_TRUE(dialoog('j', static_cast<TfmOndInko2 *>(nullptr))) << "change the number basketed";
+    EXPECT_TRUE(dialoog('z', static_cast<TfmZoekUDP *>(nullptr))) << "search a participant";
+    msg.expect("Lidnummer 12340001 verwijderen van deze vlucht?", MessageService::No);
+    druk('w');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return msg.shown().size() == 1; }));
+    msg.verify();
+    // Choosing another flight saves the open one, whose check of the clocks
+    // speaks; the selector is left with Escape.
+    msg.allowAll();
+    EXPECT_TRUE(dialoog('c', static_cast<TfmVluSel *>(nullptr))) << "another flight";
+}
+
+// The window is deleted (as the program ends) while the level grid has the
+// focus: the focus leaving the grid as its children go is no leaving that
+// saves the grid through the parts already gone.
+TEST_F(InkorfSchermTest, DeletedWhileTheLevelGridHasTheFocus)
+{
+    toon();
+    voegDeelnemerToe(*lijst, "0003", "10", {1});
+    typOpen(*lijst, NiveauRaster::RijGezet, 1, "8");
+    ASSERT_TRUE(lijst->StringGrid1->isAncestorOf(QApplication::focusWidget()));
+    lijst.reset();
+    QApplication::processEvents();
+    msg.verify();
 }
 
 TEST_F(DuifSchermTest, TheListIsPrintedOnceForEveryCopy)

@@ -111,7 +111,8 @@ TEST_F(VrachtbriefSchermTest, PrintingMakesOneJobPerCopy)
     const QDate vandaag = QDate::currentDate();
     const QString datum = QString::asprintf("%02d-%02d-%04d", vandaag.day(), vandaag.month(), vandaag.year());
     const QRegularExpression datumTijd("Datum/tijd:  " + datum + "  \\d\\d:\\d\\d:\\d\\d$");
-    const auto &teksten = rec.printedJobs()[0].texts;
+    const QList<RecordingPainter::Job> gedrukt = rec.printedJobs();
+    const auto &teksten = gedrukt[0].texts;
     EXPECT_TRUE(std::any_of(teksten.cbegin(), teksten.cend(), [&](const RecordingPainter::Text &t) {
         return datumTijd.match(t.text).hasMatch();
     })) << datumTijd.pattern().toStdString();

@@ -222,14 +222,20 @@ TEST_F(AfdrukDialogen, WithoutPrintersTheTextGoesToAPdfFile)
 {
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
     const QString pad = folder.file("lijst.pdf");
-    bestanden.ZetDialoog(antwoord(folder.file("lijst")));
+    QString aangeboden;
+    bestanden.ZetDialoog([&](QObject *, const Bestandskiezer::Vraag &vraag, const Bestandskiezer::Start &) {
+        aangeboden = vraag.naam;
+        return folder.file("lijst");
+    });
     diensten = std::make_unique<Afdrukdiensten>(msg, bestanden, nullptr, std::move(printer));
     EXPECT_EQ(diensten->printerInstellingen().cbPrinters->itemText(0), "PDF-bestand");
 
     QStringList regels = {"Afstandenkaart voor Quievrain", "", "Lidnummer  Naam"};
     for (int i = 1; i <= 60; ++i)
         regels << QString(" 1234.%1  Jansen %1").arg(i, 4, 10, QChar('0'));
-    ASSERT_TRUE(diensten->DrukTekst(nullptr, regels, 1, "Tordel verenigingsprogramma", 2));
+    ASSERT_TRUE(diensten->DrukTekst(nullptr, "afstandenkaart-Quievrain", regels, 1, "Tordel verenigingsprogramma", 2));
+    // The file is offered under the list's own name.
+    EXPECT_EQ(aangeboden, "afstandenkaart-Quievrain.pdf");
     ASSERT_TRUE(QFile::exists(pad));
     EXPECT_TRUE(readBytes(pad).startsWith("%PDF"));
 
@@ -242,13 +248,34 @@ TEST_F(AfdrukDialogen, WithoutPrintersTheTextGoesToAPdfFile)
     EXPECT_EQ(tekst->count('\f'), 4);
 }
 
+// The name a list's PDF file is offered under: a value in it (a
+// championship's name, a flight code read from a file) never leads out of
+// the folder the user chooses.
+TEST(PdfNaam, TheListsNameWithoutWhatCouldLeadElsewhere)
+{
+    const struct
+    {
+        const char *naam, *bestand;
+    } gevallen[] = {
+        {"uitslag-A02", "uitslag-A02.pdf"},
+        {"kampioenschap-Fond en Natour", "kampioenschap-Fond en Natour.pdf"},
+        {"kampioenschap-../../Data/x", "kampioenschap-______Data_x.pdf"},
+        {"hoklijst-René\\x", "hoklijst-René_x.pdf"},
+        {"", ""},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        EXPECT_EQ(PdfNaam(QString::fromUtf8(g.naam)), QString::fromUtf8(g.bestand));
+    }
+}
+
 TEST_F(AfdrukDialogen, UnwritablePdfFileIsReported)
 {
     auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
     bestanden.ZetDialoog(antwoord(folder.file("geen/map/lijst.pdf")));
     diensten = std::make_unique<Afdrukdiensten>(msg, bestanden, nullptr, std::move(printer));
     msg.expect("Het afdrukken is mislukt.");
-    EXPECT_FALSE(diensten->DrukTekst(nullptr, {"regel"}, 0, "t", 1));
+    EXPECT_FALSE(diensten->DrukTekst(nullptr, "lijst", {"regel"}, 0, "t", 1));
 }
 
 } // namespace

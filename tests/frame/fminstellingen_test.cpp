@@ -8,7 +8,9 @@
 
 #include "guiapp.h"
 #include "programmamap_fixture.h"
+#include "toetsenbord.h"
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
@@ -82,6 +84,58 @@ TEST_F(SettingsDialogTest, PagesAndStartPagePerMode)
     EXPECT_TRUE(z.chkWoonplaatsInUitslagNaarBestand->isHidden());
     z.accept();
     EXPECT_EQ(waarde("Data/ZLU/Korvel.cfg", "WoonplaatsInUitslagNaarBestand"), "N");
+}
+
+// By keys: the dialog opens with the focus on the page list, on its first
+// item, whatever had the focus when it closed last; Tab goes from the list
+// into the first field of the page shown and Shift+Tab back; every stop of
+// Tab shows what it is (a field, a button, a list), none is an empty one.
+TEST_F(SettingsDialogTest, OpensOnThePageListAndTabGoesIntoThePage)
+{
+    const auto zichtbareStop = [](const QWidget *w) {
+        return w && w->isVisible() &&
+               (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+                qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+                qobject_cast<const QAbstractItemView *>(w));
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        // The dialog is kept between showings, as the program keeps it.
+        if (opening == 0)
+            open("V");
+        else
+            dialoog->show();
+        TfmInstellingen &d = *dialoog;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_EQ(QApplication::focusWidget(), d.ListBox1);
+        EXPECT_EQ(d.ListBox1->currentRow(), 0);
+        EXPECT_EQ(pagina(), "tbPuntentelling");
+
+        typToetsen("\t");
+        EXPECT_EQ(QApplication::focusWidget(), d.rgPuntenaftrek.knoppen->checkedButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), d.ListBox1);
+        typToetsen("↓\t");
+        EXPECT_EQ(pagina(), "tbKampioenschappen");
+        EXPECT_TRUE(d.PageControl1->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+
+        // A round of Tab through the whole dialog.
+        QStringList leeg;
+        for (int stap = 0; stap < 200 && QApplication::focusWidget() != d.ListBox1; ++stap) {
+            QWidget *w = QApplication::focusWidget();
+            if (!zichtbareStop(w))
+                leeg << (w ? QString(w->metaObject()->className()) + ' ' + w->objectName() : QString("none"));
+            typToetsen("\t");
+        }
+        EXPECT_EQ(QApplication::focusWidget(), d.ListBox1);
+        EXPECT_TRUE(leeg.isEmpty()) << leeg.join(", ").toStdString();
+
+        // Left on the last page, in its field, for the next opening.
+        d.ListBox1->setCurrentRow(9);
+        d.edUplUdpReply1->setFocus();
+        QTest::keyClick(d.bbOK, Qt::Key_Return);
+        ASSERT_FALSE(d.isVisible());
+    }
 }
 
 TEST_F(SettingsDialogTest, PointsFieldsFollowTheirRules)

@@ -10,6 +10,7 @@
 #include "bestandsantwoord.h"
 #include "guiapp.h"
 #include "ledenfixture.h"
+#include "modaal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +75,15 @@ QStringList getoondGekozen(QTableView *grid)
             namen << grid->model()->index(r, 2).data().toString();
     }
     return namen;
+}
+
+// The texts of column k of a grid, top to bottom.
+QStringList kolomTeksten(QTableView *grid, int k)
+{
+    QStringList uit;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        uit << grid->model()->index(r, k).data().toString();
+    return uit;
 }
 
 struct LedenDialoogTest : LedenTest
@@ -141,6 +151,33 @@ TEST_F(LedenDialoogTest, OneRowIsShownSelectedAndItIsTheOneActedOn)
         d->BitBtn2->click();
     });
     lijst->bbBewerken->click();
+}
+
+// The list behind the member dialog keeps showing its members while the
+// dialog is open, for a new member (Alt+T) and for one edited (Alt+E), and
+// after it.
+TEST_F(LedenDialoogTest, TheListStaysInSightBehindTheMemberDialog)
+{
+    toon();
+    const QStringList leden{"Eerder", "Jansen", "de Vries", "Bakker", "Pietersen"};
+    const auto namen = [this]() {
+        QTableView *grid = lijst->DBGrid1;
+        return grid->model() ? kolomTeksten(grid, 2) : QStringList();
+    };
+    for (const char letter : {'t', 'e'}) {
+        SCOPED_TRACE(letter);
+        std::optional<QStringList> achter;
+        opModaal<TfmLedenOnderhoud>([&](TfmLedenOnderhoud &d) {
+            achter = namen();
+            d.BitBtn2->click();
+        });
+        // A button pressed by its key acts a moment later.
+        QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return achter.has_value(); }));
+        EXPECT_EQ(*achter, leden);
+        EXPECT_EQ(namen(), leden);
+        activeer(lijst.get());
+    }
 }
 
 // Tab goes through the member's fields in the order they stand on the

@@ -345,11 +345,17 @@ TEST_F(LossingDialoogTest, AddingAReleaseTypeACodeChooseASiteClickOk)
     actief(dlg);
     EXPECT_TRUE(dlg.dbeVluchtcode->hasFocus());
     EXPECT_FALSE(dlg.gbZLU->isVisible());
+    // No site yet: no coordinates, and no labels of them over the date, in
+    // the room they keep.
+    EXPECT_FALSE(dlg.pnCoordinaten->isVisible());
+    const QRect datum = dlg.DBEdit2->geometry();
     typ(dlg.dbeVluchtcode, "b7");
     EXPECT_EQ(dlg.dbeVluchtcode->text(), "B7");
     typ(dlg.dbcLosplaats->lineEdit(), "Quievrain");
     EXPECT_EQ(dlg.dbeVluchtcode->text(), "B07");
     EXPECT_EQ(dlg.DBText2->text(), "-03:45:00,1");
+    EXPECT_TRUE(dlg.pnCoordinaten->isVisible());
+    EXPECT_EQ(dlg.DBEdit2->geometry(), datum);
     // Typing a whole day moves on to the month, and so on to the weather.
     typ(dlg.DBEdit2, "14");
     EXPECT_TRUE(dlg.DBEdit3->hasFocus());

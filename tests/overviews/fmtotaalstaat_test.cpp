@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -161,6 +163,35 @@ TEST_F(TotaalStaatVenster, PerMemberFollowsTheMemberTypedOrPicked)
         EXPECT_EQ(f.Regels()[6], " 1234.0003  Lid 0003            ");
     });
     EXPECT_EQ(dm->tbLeden.recordCount(), 8);
+}
+
+// "Zoek lid" (Alt+Z) opens the picker on the member whose number was typed
+// before it, also a second time on the same number.
+TEST_F(TotaalStaatVenster, ThePickerStartsFromTheMemberTyped)
+{
+    toon("mnTotaalstaatPerLid", "A01", [this](TfmTotaalStaat1 &f) {
+        typ(f.edLidnum, "0005");
+        ASSERT_EQ(f.Regels().size(), 26);
+        for (int keer = 0; keer < 2; ++keer) {
+            SCOPED_TRACE(keer);
+            bool gekozen = false;
+            opModaal<TfmLidSel>([&gekozen](TfmLidSel &p) {
+                gekozen = true;
+                EXPECT_EQ(p.edLidnum->text(), "0005");
+                const QModelIndex rij = p.DBGrid1->currentIndex();
+                ASSERT_TRUE(rij.isValid());
+                EXPECT_EQ(rij.siblingAtColumn(1).data().toString(), "0005");
+                EXPECT_TRUE(p.DBGrid1->selectionModel()->isRowSelected(rij.row(), {}));
+                p.bbOK->click();
+            });
+            // The window is active again once the picker closed; a button
+            // pressed by its key acts a moment later.
+            ASSERT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
+            QTest::keyClick(f.edLidnum, 'z', Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&gekozen] { return gekozen; }));
+            EXPECT_EQ(f.edLidnum->text(), "0005");
+        }
+    });
 }
 
 TEST_F(TotaalStaatVenster, InJointPlayNoClubIsChosenBeforeTheUser)

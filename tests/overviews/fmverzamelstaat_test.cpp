@@ -168,8 +168,9 @@ TEST_F(VerzamelstaatVenster, PrintedWithTheFontOfThePrinterDialog)
             p.bbOK->click();
         });
         f.bbAfdrukken->click();
-        ASSERT_EQ(rec.printedJobs().size(), 2);
-        const RecordingPainter::Job &job = rec.printedJobs()[0];
+        const QList<RecordingPainter::Job> gedrukt = rec.printedJobs();
+        ASSERT_EQ(gedrukt.size(), 2);
+        const RecordingPainter::Job &job = gedrukt[0];
         EXPECT_EQ(job.orientation, PagePainter::Orientation::Landscape);
         bool totaal = false;
         for (const RecordingPainter::Text &t : job.texts) {

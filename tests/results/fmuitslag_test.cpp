@@ -15,6 +15,7 @@
 
 #include "bestandsantwoord.h"
 #include "guiapp.h"
+#include "modaal.h"
 #include "naberekening.h"
 #include "poulefixture.h"
 #include "standin.h"
@@ -171,6 +172,86 @@ TEST_F(VensterTest, StoppenInTheWaitingWindowEndsAHangingCalculator)
     EXPECT_EQ(venster.findChild<QProgressDialog *>(), nullptr);
 }
 
+// Passes every message on to the recording service and lets a test look at
+// the window at the moment a message is shown.
+struct MeldingMetBlik : MessageService
+{
+    MessageService &door;
+    std::function<void(const QString &)> bij;
+
+    MeldingMetBlik(MessageService &naar, std::function<void(const QString &)> kijk) : door(naar), bij(std::move(kijk))
+    {}
+    void showMessage(const QString &text) override
+    {
+        bij(text);
+        door.showMessage(text);
+    }
+    Button ask(const QString &text, const QString &title, Kind kind, Buttons buttons, Button standaard) override
+    {
+        bij(text);
+        return door.ask(text, title, kind, buttons, standaard);
+    }
+    bool input(const QString &title, const QString &prompt, QString &value) override
+    {
+        return door.input(title, prompt, value);
+    }
+};
+
+// A flight without arrivals computed after one with them: while "Geen
+// gegevens voor berekening" is shown, the counts of the flight before are
+// gone. The flight is chosen again by keys: Alt+V opens the selector, Enter
+// takes the flight it offers.
+TEST_F(VensterTest, NoDataForTheComputationShowsNoCountsOfTheFlightBefore)
+{
+    QStringList getoond;
+    std::unique_ptr<TfmUitslag> venster;
+    MeldingMetBlik blik(msg, [&](const QString &tekst) {
+        getoond << tekst + " | " + venster->edAantalDeelnemers->text() + " | " + venster->edAantalDuiven->text();
+    });
+    AppContext context{blik, *dm, hoofd, *inst, launcher};
+    venster = std::make_unique<TfmUitslag>(context, *diensten);
+    venster->SetVluchtcode(QStringLiteral("B01"));
+    msg.expect("Geen gegevens voor berekening vlucht B01");
+    naBerekening(nullptr, [&](TfmUitslag &u) {
+        EXPECT_FALSE(u.edAantalDeelnemers->text().isEmpty());
+        EXPECT_NE(u.edAantalDuiven->text(), "0");
+        zonderDuiven("Data/QXDNB01");
+        bool gekozen = false;
+        opModaal<TfmVluSel>([&gekozen](TfmVluSel &kiezer) {
+            gekozen = true;
+            QTest::keyClick(kiezer.DBGrid1, Qt::Key_Return);
+        });
+        // A button pressed by its key acts a moment later.
+        activeer(&u);
+        QTest::keyClick(u.PageControl1, 'v', Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gekozen && u.IsBerekend(); }));
+    });
+    venster->exec();
+    EXPECT_EQ(getoond, QStringList{"Geen gegevens voor berekening vlucht B01 |  | "});
+}
+
+// Printed to a PDF file, the result is offered under its own name.
+TEST_F(VensterTest, APdfFileOfTheResultIsOfferedUnderItsName)
+{
+    auto printer = std::make_unique<SharedPrinter>(QList<PrinterEntry>{{SharedPrinter::PdfNaam, "", "", true}}, 0);
+    Bestandsantwoorden antwoorden{{QString()}};
+    antwoorden.koppel(ctx->bestanden);
+    diensten = std::make_unique<Afdrukdiensten>(msg, ctx->bestanden, nullptr, std::move(printer));
+    TfmUitslag venster(*ctx, *diensten);
+    venster.SetVluchtcode(QStringLiteral("B01"));
+    naBerekening(nullptr, [&](TfmUitslag &u) {
+        activeer(&u);
+        QTest::keyClick(u.PageControl1, 'u', Qt::AltModifier);
+        opModaal<TfmPrinterInstellingen>([](TfmPrinterInstellingen &dlg) { dlg.bbOK->click(); });
+        // A button pressed by its key acts a moment later.
+        QTest::keyClick(u.PageControl1, 'a', Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !antwoorden.gevraagd.isEmpty(); }));
+    });
+    venster.exec();
+    ASSERT_EQ(antwoorden.gevraagd.size(), 1);
+    EXPECT_EQ(antwoorden.gevraagd[0].vraag.naam, "uitslag-B01.pdf");
+}
+
 struct PouleVensterTest : PouleVluchtTest, OpnameDiensten
 {
     void SetUp() override
@@ -220,8 +301,9 @@ TEST_F(PouleVensterTest, PrintOrSaveTheTabInView)
         u.PageControl1->setCurrentWidget(u.tbSeries);
         printerDialoog(1, false);
         u.bbAfdrukken->click();
-        ASSERT_EQ(rec.printedJobs().size(), 4);
-        const RecordingPainter::Job &series = rec.printedJobs()[3];
+        const QList<RecordingPainter::Job> gedrukt = rec.printedJobs();
+        ASSERT_EQ(gedrukt.size(), 4);
+        const RecordingPainter::Job &series = gedrukt[3];
         EXPECT_EQ(series.title, "Tordel verenigingsprogramma");
         EXPECT_EQ(series.orientation, PagePainter::Orientation::Landscape);
         EXPECT_EQ(Opname(series).value(0), "1|100|145|Courier New|12|1| 1234   De Zwaluw Aalten");

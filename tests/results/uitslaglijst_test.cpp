@@ -263,7 +263,9 @@ TEST_F(LijstTest, TitlesByModeAndRowsWithoutAPlace)
     EXPECT_TRUE(UitslagLijst::Tekstbestand(lijst).value(10).startsWith("     Jansen, H."));
     RecordingPainter rec;
     ASSERT_TRUE(UitslagLijst::Druk(rec, msg, lijst));
-    for (const RecordingPainter::Text &t : rec.printedJobs()[0].texts)
+    const QList<RecordingPainter::Job> gedrukt = rec.printedJobs();
+    ASSERT_FALSE(gedrukt.isEmpty());
+    for (const RecordingPainter::Text &t : gedrukt[0].texts)
         EXPECT_FALSE(t.x == 20 && t.text == "  0");
 }
 

@@ -7,6 +7,7 @@
 #include "base/tablemodel.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +15,10 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,6 +36,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -374,13 +378,44 @@ inline QChar snelToets(const QString &tekst)
     return {};
 }
 
+// The key of a caption's underlined letter ("Alt+S" of "&Sluiten"), in the
+// form a button's own key is compared with; empty without one.
+inline QString letterToets(const QString &tekst)
+{
+    const QChar letter = snelToets(tekst);
+    return letter.isNull() ? QString() : QStringLiteral("Alt+") + letter.toUpper();
+}
+
+// The key a button is pressed by: Alt with the letter its caption
+// underlines, else its own key; empty when it has neither.
+inline QString knopToets(const QAbstractButton *knop)
+{
+    const QString onderstreept = letterToets(knop->text());
+    return onderstreept.isEmpty() ? knop->shortcut().toString(QKeySequence::PortableText) : onderstreept;
+}
+
+// The push and tool buttons of a window's own (named, not the parts of a
+// tab bar, a spin box or a tool bar, whose actions are the menus' items).
+inline bool isEigenKnop(const QAbstractButton *knop)
+{
+    if (!qobject_cast<const QPushButton *>(knop) && !qobject_cast<const QToolButton *>(knop))
+        return false;
+    const QWidget *ouder = knop->parentWidget();
+    return !knop->objectName().isEmpty() && !knop->objectName().startsWith(QStringLiteral("qt_")) &&
+           !qobject_cast<const QTabBar *>(ouder) && !qobject_cast<const QToolBar *>(ouder) &&
+           !qobject_cast<const QAbstractSpinBox *>(ouder) && !qobject_cast<const QLineEdit *>(ouder);
+}
+
 // Items of a window's menus and buttons of the window a user cannot reach
-// by a letter: a menu item or a push button with a letter in its caption
-// and none underlined, and a letter underlined twice within one menu or
-// among what the window shows at once (its buttons, the labels of its
-// fields, its tabs and group boxes, the titles of its menu bar): those of
-// each page together with those beside its tab widget, for every page, the
-// pages of a tab widget on a page of another too.
+// by a key: a menu item or a tab with a letter in its caption and none
+// underlined, a push or tool button of the window without a key (an icon or
+// a sign only, and no key of its own named in its tooltip), a letter
+// underlined twice within one menu, and a key taken twice among what the
+// window shows at once (the letters of its buttons, the labels of its
+// fields, its tabs and group boxes, the titles of its menu bar, and the
+// buttons' own keys): those of each page together with those beside its tab
+// widget, for every page, the pages of a tab widget on a page of another
+// too.
 inline QStringList snelToetsGebreken(QWidget *venster)
 {
     QStringList uit;
@@ -434,25 +469,50 @@ inline QStringList snelToetsGebreken(QWidget *venster)
             menu(naam(w) + QStringLiteral(" context menu"), w->actions());
 
     perPagina(venster, [&]() {
-        QStringList teksten = balkTitels;
+        // Each key with the text that names it: a caption, or a button's
+        // tooltip.
+        std::map<QString, QString> toetsen;
+        auto toets = [&](const QString &sleutel, const QString &tekst) {
+            if (sleutel.isEmpty())
+                return;
+            const auto [eerder, nieuw] = toetsen.try_emplace(sleutel, tekst);
+            if (!nieuw)
+                uit << QStringLiteral("%1: \"%2\" and \"%3\" take the same key %4")
+                           .arg(naam(venster), eerder->second, tekst, sleutel);
+        };
+        for (const QString &titel : balkTitels)
+            toets(letterToets(titel), titel);
         for (QWidget *w : venster->findChildren<QWidget *>()) {
             if (w->window() != venster || !w->isVisibleTo(venster))
                 continue;
             if (auto *knop = qobject_cast<QAbstractButton *>(w)) {
-                if (qobject_cast<QPushButton *>(knop))
-                    zonder(naam(knop), knop->text());
-                teksten << knop->text();
+                if (isEigenKnop(knop) && letterToets(knop->text()).isEmpty()) {
+                    const QString eigen = knopToets(knop);
+                    if (eigen.isEmpty()) {
+                        zonder(naam(knop), knop->text());
+                        if (!woord.match(knop->text()).hasMatch())
+                            uit << QStringLiteral("%1: \"%2\" has no key").arg(naam(knop), knop->text());
+                    } else if (!knop->toolTip().contains(knop->shortcut().toString(QKeySequence::NativeText))) {
+                        uit << QStringLiteral("%1: its tooltip \"%2\" does not name its key %3")
+                                   .arg(naam(knop), knop->toolTip(), eigen);
+                    }
+                    toets(eigen, knop->toolTip());
+                    continue;
+                }
+                toets(letterToets(knop->text()), knop->text());
             } else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy()) {
-                teksten << label->text();
+                toets(letterToets(label->text()), label->text());
             } else if (auto *groep = qobject_cast<QGroupBox *>(w)) {
-                teksten << groep->title();
+                toets(letterToets(groep->title()), groep->title());
             } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
-                for (int i = 0; i < tabs->count(); ++i)
-                    if (tabs->isTabVisible(i))
-                        teksten << tabs->tabText(i);
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (!tabs->isTabVisible(i))
+                        continue;
+                    zonder(naam(tabs), tabs->tabText(i));
+                    toets(letterToets(tabs->tabText(i)), tabs->tabText(i));
+                }
             }
         }
-        dubbel(naam(venster), teksten);
     });
     uit.removeDuplicates();
     return uit;

@@ -1,7 +1,9 @@
 #include "app/ui/fmbackup.h"
 
+#include "base/bestandskiezer.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/nederlands.h"
 #include "base/ui/knoppen.h"
 #include "frame/beveiliging.h"
 #include "frame/datmod.h"
@@ -14,6 +16,8 @@
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeView>
@@ -42,8 +46,12 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
         DirectoryListBox1->hideColumn(c);
     DirectoryListBox1->header()->hide();
     DirectoryListBox1->setMinimumSize(320, 260);
+    lbMap = new QLabel(GroupBox1);
+    lbMap->setObjectName(QStringLiteral("lbMap"));
+    lbMap->setTextFormat(Qt::PlainText);
     g->addWidget(DriveComboBox1);
     g->addWidget(DirectoryListBox1);
+    g->addWidget(lbMap);
     layout->addWidget(GroupBox1);
 
     const OkAnnuleren knoppen = MaakOkAnnuleren(
@@ -55,6 +63,16 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
     layout->addWidget(StatusBar1);
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TBeveiligingsmap::kiesDrive);
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this]() { MapGekozen(); });
+    // The list reads a folder's subfolders in the background: the chosen
+    // folder is kept in sight while those on its way are filled in.
+    connect(m_mappen, &QFileSystemModel::directoryLoaded, this, [this](const QString &geladen) {
+        const QModelIndex gekozen = DirectoryListBox1->currentIndex();
+        const QString pad = m_mappen->filePath(gekozen);
+        const QString binnen = geladen.endsWith(QLatin1Char('/')) ? geladen : geladen + QLatin1Char('/');
+        if (gekozen.isValid() && (pad == geladen || pad.startsWith(binnen)))
+            DirectoryListBox1->scrollTo(gekozen);
+    });
     connect(bbStart, &QPushButton::clicked, this, [this]() { Start(); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -62,16 +80,24 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
 void TBeveiligingsmap::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Each showing starts on drive C where there is one, else on the first
-    // drive, in the user's home folder on a system without drive letters.
-    int drive = DriveComboBox1->findData(QStringLiteral("C:/"), Qt::UserRole, Qt::MatchFixedString);
-    if (drive < 0)
-        drive = 0;
+    // The folder that the last backup or restore used, else the user's home
+    // folder, on its drive.
+    const QString map = m_ctx.bestanden
+                            .Beginpunt({.soort = Bestandskiezer::Soort::Map,
+                                        .doel = Bestandsdoel::Beveiliging,
+                                        .map = QDir::homePath()})
+                            .map;
+    int drive = 0;
+    for (int i = 0; i < DriveComboBox1->count(); ++i) {
+        const QString wortel = DriveComboBox1->itemData(i).toString();
+        if (map.startsWith(wortel, Qt::CaseInsensitive) &&
+            wortel.size() > DriveComboBox1->itemData(drive).toString().size())
+            drive = i;
+    }
     DriveComboBox1->setCurrentIndex(drive);
     kiesDrive(drive);
-#ifndef Q_OS_WIN
-    KiesMap(QDir::homePath());
-#endif
+    KiesMap(map);
+    DirectoryListBox1->setFocus();
 }
 
 void TBeveiligingsmap::kiesDrive(int index)
@@ -87,6 +113,11 @@ QString TBeveiligingsmap::GekozenMap() const
     if (index.isValid())
         return m_mappen->filePath(index);
     return DriveComboBox1->currentData().toString();
+}
+
+void TBeveiligingsmap::MapGekozen()
+{
+    lbMap->setText(QDir::toNativeSeparators(GekozenMap()));
 }
 
 void TBeveiligingsmap::KiesMap(const QString &map)
@@ -112,6 +143,8 @@ QString TBeveiligingsmap::Werk(int (*werk)(const QString &, ProgressSink &), int
     }
     QApplication::restoreOverrideCursor();
     voortgang.status(QString());
+    if (fout.isEmpty() && bestanden > 0)
+        Bestandskiezer::Onthoud(Bestandsdoel::Beveiliging, GekozenMap());
     return fout;
 }
 
@@ -155,6 +188,20 @@ TfmRestore::TfmRestore(AppContext &context, QWidget *parent)
 {
     bbStartRestore = bbStart;
     bbStartRestore->setObjectName(QStringLiteral("bbStartRestore"));
+    lbArchief = new QLabel(GroupBox1);
+    lbArchief->setObjectName(QStringLiteral("lbArchief"));
+    lbArchief->setTextFormat(Qt::PlainText);
+    GroupBox1->layout()->addWidget(lbArchief);
+}
+
+void TfmRestore::MapGekozen()
+{
+    TBeveiligingsmap::MapGekozen();
+    const QFileInfo archief(BeveiligingsArchief(GekozenMap()));
+    lbArchief->setText(archief.isFile() ? QStringLiteral("Terug te zetten: ") +
+                                              QDir::toNativeSeparators(archief.absoluteFilePath()) +
+                                              QStringLiteral(" van ") + KorteDatumTijd(archief.lastModified())
+                                        : QStringLiteral("In deze map staat geen ") + archief.fileName());
 }
 
 void TfmRestore::Start()

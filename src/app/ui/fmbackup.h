@@ -7,13 +7,17 @@
 class QComboBox;
 class QFileSystemModel;
 class QGroupBox;
+class QLabel;
 class ProgressSink;
 class QPushButton;
 class QStatusBar;
 class QTreeView;
 
 // What the backup and the restore dialog share: a drive list and a folder
-// list to choose the folder of "Korvel.bck", two buttons and a status bar.
+// list to choose the folder of "Korvel.bck", the whole path of the folder
+// chosen, two buttons and a status bar. Both open on the folder that either
+// used last (the user's home folder the first time), chosen and in sight,
+// and keep the folder they used for the next time.
 class TBeveiligingsmap : public QDialog
 {
     Q_OBJECT
@@ -26,6 +30,7 @@ public:
     QGroupBox *GroupBox1;
     QComboBox *DriveComboBox1;
     QTreeView *DirectoryListBox1;
+    QLabel *lbMap;
     QPushButton *bbStart;
     QPushButton *BitBtn1;
     QStatusBar *StatusBar1;
@@ -40,6 +45,8 @@ protected:
     // the hourglass and the status text, the data folder's tables closed;
     // returns the error text, empty when it succeeded.
     QString Werk(int (*werk)(const QString &archief, ProgressSink &voortgang), int &bestanden);
+    // The folder chosen is shown; a dialog adds what it shows of it.
+    virtual void MapGekozen();
 
     AppContext &m_ctx;
 
@@ -70,7 +77,11 @@ class TfmRestore : public TBeveiligingsmap
 public:
     explicit TfmRestore(AppContext &context, QWidget *parent = nullptr);
     QPushButton *bbStartRestore;
+    // The archive that "Start terugzetten" reads, with its date, or that the
+    // folder holds none.
+    QLabel *lbArchief;
 
 protected:
     void Start() override;
+    void MapGekozen() override;
 };

@@ -657,11 +657,15 @@ void TfmHoofd::bouwBovenpaneel()
         {"spbSamenspel", "S", "Samenspel", "Samenspel"},
         {"spbZLU", "Z", "ZLU", "ZLU inkorfcentrum"},
     };
+    // Alt with the mode's place in the row: the letters of the captions
+    // are the menus'.
+    int plaats = 0;
     for (const Modus &m : modi) {
         auto *knop = new QToolButton(gbGroepen);
         knop->setObjectName(QString::fromLatin1(m.name));
         knop->setText(QString::fromLatin1(m.caption));
         knop->setToolTip(QString::fromLatin1(m.hint));
+        GeefToets(knop, Qt::Key(Qt::Key_1 + plaats++));
         knop->setCheckable(true);
         knop->setAutoRaise(true);
         m_modusGroep->addButton(knop);

@@ -6,15 +6,18 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLayout>
+#include <QListView>
 #include <QScreen>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
 
 namespace {
 
-// Qt's file list writes a file's size and date in the system's locale;
-// these are the same values in Dutch. Sorting still goes to the file list,
-// by the values themselves.
+// Qt's file list writes a file's size and date in the system's locale, and
+// the kind of a folder or drive in English; these are the same in Dutch.
+// Sorting still goes to the file list, by the values themselves.
 class NederlandseBestanden : public QIdentityProxyModel
 {
 public:
@@ -29,6 +32,10 @@ public:
         switch (index.column()) {
         case kGrootte:
             return bestanden->isDir(bron) ? QString() : Bestandsgrootte(bestanden->size(bron));
+        case kSoort:
+            if (!bestanden->isDir(bron))
+                return QIdentityProxyModel::data(index, role);
+            return bestanden->fileInfo(bron).isRoot() ? QStringLiteral("Station") : QStringLiteral("Map");
         case kGewijzigd:
             return KorteDatumTijd(bestanden->lastModified(bron));
         default:
@@ -39,15 +46,14 @@ public:
 private:
     // The columns of QFileSystemModel.
     static constexpr int kGrootte = 1;
+    static constexpr int kSoort = 2;
     static constexpr int kGewijzigd = 3;
 };
 
-// The dialog widened about its middle by what its list lacks to show every
-// column, as far as the screen has room.
-void BreedGenoeg(QTreeView *lijst)
+// The window widened about its middle by what a part of it lacks, as far as
+// the screen has room.
+void BreedGenoeg(QWidget *venster, int tekort)
 {
-    QWidget *venster = lijst->window();
-    const int tekort = lijst->header()->length() - lijst->viewport()->width();
     const QScreen *scherm = venster->screen();
     if (tekort <= 0 || !scherm)
         return;
@@ -93,7 +99,7 @@ void KolommenOpInhoud(QTreeView *lijst)
         }
         if ((breder || eerst) && lijst->isVisible()) {
             eerst = false;
-            BreedGenoeg(lijst);
+            BreedGenoeg(lijst->window(), lijst->header()->length() - lijst->viewport()->width());
         }
     });
     const auto pas = [later]() { later->start(); };
@@ -102,6 +108,36 @@ void KolommenOpInhoud(QTreeView *lijst)
     QObject::connect(model, &QAbstractItemModel::dataChanged, later, pas);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, later, pas);
     QObject::connect(model, &QAbstractItemModel::modelReset, later, pas);
+}
+
+// Qt's side panel of places opens at a width of its own, which cuts a
+// longer name ("home René" of a user's home folder). Once the dialog stands,
+// the panel gets the width of its widest place: the dialog grows by that,
+// as far as the screen has room, and the panel takes it from the list.
+void ZijpaneelOpInhoud(QFileDialog &dialoog)
+{
+    auto *zijpaneel = dialoog.findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *splitser = zijpaneel ? qobject_cast<QSplitter *>(zijpaneel->parentWidget()) : nullptr;
+    if (!splitser || splitser->count() != 2)
+        return;
+    QTimer::singleShot(0, zijpaneel, [zijpaneel, splitser]() {
+        const int tekort = zijpaneel->sizeHintForColumn(0) - zijpaneel->viewport()->width();
+        if (tekort <= 0)
+            return;
+        QWidget *venster = zijpaneel->window();
+        BreedGenoeg(venster, tekort);
+        if (venster->layout())
+            venster->layout()->activate();
+        QList<int> maten = splitser->sizes();
+        const int paneel = splitser->indexOf(zijpaneel);
+        const int lijst = 1 - paneel;
+        const int over = qMin(tekort, maten[lijst] - splitser->widget(lijst)->minimumSizeHint().width());
+        if (over <= 0)
+            return;
+        maten[paneel] += over;
+        maten[lijst] -= over;
+        splitser->setSizes(maten);
+    });
 }
 
 } // namespace
@@ -114,6 +150,7 @@ QString ToonBestandsdialoog(QObject *ouder, const Bestandskiezer::Vraag &vraag, 
     dialoog.setProxyModel(new NederlandseBestanden(&dialoog));
     if (auto *lijst = dialoog.findChild<QTreeView *>())
         KolommenOpInhoud(lijst);
+    ZijpaneelOpInhoud(dialoog);
     switch (vraag.soort) {
     case Bestandskiezer::Soort::Openen:
         dialoog.setFileMode(QFileDialog::ExistingFile);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPushButton>
 
 // A button that Enter presses while it has the focus, as Space does, in a
@@ -43,6 +45,22 @@ inline QPushButton *MaakKnop(QWidget *parent, QBoxLayout *rij, const QString &na
     QPushButton *knop = MaakKnop(parent, naam, tekst);
     rij->addWidget(knop);
     return knop;
+}
+
+// A button that underlines no letter of its own (an icon, a sign, a caption
+// whose letters the window uses elsewhere) is pressed by this key, which its
+// tooltip names.
+inline void GeefToets(QAbstractButton *knop, const QKeySequence &toets)
+{
+    knop->setShortcut(toets);
+    const QString naam = QStringLiteral("(") + toets.toString(QKeySequence::NativeText) + QLatin1Char(')');
+    knop->setToolTip(knop->toolTip().isEmpty() ? naam : knop->toolTip() + QLatin1Char(' ') + naam);
+}
+
+// The same with Alt and this letter or digit.
+inline void GeefToets(QAbstractButton *knop, Qt::Key sleutel)
+{
+    GeefToets(knop, QKeySequence(Qt::ALT | sleutel));
 }
 
 // How a dialog's row of OK and Annuleren looks and answers Enter, where it

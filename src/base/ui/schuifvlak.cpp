@@ -8,6 +8,9 @@ Schuifvlak::Schuifvlak(QWidget *pagina, QWidget *parent) : QScrollArea(parent)
     setObjectName(pagina->objectName());
     pagina->setObjectName(pagina->objectName() + QStringLiteral("Inhoud"));
     setFrameShape(QFrame::NoFrame);
+    // The area itself shows nothing to type in: Tab goes past it to the
+    // page's fields, and the area scrolls to the field that gets the focus.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(pagina);
 }

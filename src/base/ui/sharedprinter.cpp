@@ -45,7 +45,7 @@ void SharedPrinter::SetPrinterIndex(int index)
         m_index = index;
 }
 
-std::unique_ptr<PagePainter> SharedPrinter::open(QWidget *parent)
+std::unique_ptr<PagePainter> SharedPrinter::open(QWidget *parent, const QString &naam)
 {
     leesPrinters();
     if (m_index < 0 || m_index >= m_printers.size())
@@ -55,7 +55,7 @@ std::unique_ptr<PagePainter> SharedPrinter::open(QWidget *parent)
         return m_maker(entry, parent);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (entry.pdf) {
-        const QString pad = m_pdfKiezer ? m_pdfKiezer(parent) : QString();
+        const QString pad = m_pdfKiezer ? m_pdfKiezer(parent, naam) : QString();
         if (pad.isEmpty())
             return nullptr;
         printer->setOutputFormat(QPrinter::PdfFormat);

@@ -46,12 +46,16 @@ public:
 
     // A painter on the current printer for one printout and its copies;
     // null when there is no printer or no PDF file was chosen. The painter
-    // prints when its jobs end.
-    std::unique_ptr<PagePainter> open(QWidget *parent);
+    // prints when its jobs end. naam is the list's own name ("uitslag-A02"),
+    // which a PDF file is offered under.
+    std::unique_ptr<PagePainter> open(QWidget *parent, const QString &naam);
 
-    // Asks where PDF output goes (the print services put their file dialog
-    // here); without it there is none.
-    void setPdfBestandKiezer(std::function<QString(QWidget *)> kiezer) { m_pdfKiezer = std::move(kiezer); }
+    // Asks where PDF output goes, offering the list's name (the print
+    // services put their file dialog here); without it there is none.
+    void setPdfBestandKiezer(std::function<QString(QWidget *, const QString &naam)> kiezer)
+    {
+        m_pdfKiezer = std::move(kiezer);
+    }
     // Replaces the painters made by open (tests record instead of printing).
     void setPainterMaker(std::function<std::unique_ptr<PagePainter>(const PrinterEntry &, QWidget *)> maker)
     {
@@ -69,6 +73,6 @@ private:
     mutable bool m_nogTeLezen = false;
     mutable QList<PrinterEntry> m_printers;
     mutable int m_index = -1;
-    std::function<QString(QWidget *)> m_pdfKiezer;
+    std::function<QString(QWidget *, const QString &)> m_pdfKiezer;
     std::function<std::unique_ptr<PagePainter>(const PrinterEntry &, QWidget *)> m_maker;
 };

@@ -77,6 +77,20 @@ void TabelRaster::ontkoppel()
     m_model = nullptr;
 }
 
+void TabelRaster::bevries()
+{
+    if (!m_model)
+        return;
+    // The rows in sight are read now, while the table may still be read.
+    const int eerste = m_grid->rowAt(0);
+    int laatste = m_grid->rowAt(m_grid->viewport()->height() - 1);
+    if (laatste < 0)
+        laatste = m_model->rowCount() - 1;
+    for (int rij = qMax(eerste, 0); eerste >= 0 && rij <= laatste; ++rij)
+        m_model->data(m_model->index(rij, 0));
+    m_model->freeze();
+}
+
 void TabelRaster::herlaad()
 {
     if (!m_model)

@@ -23,6 +23,9 @@ public:
     // the table's current row. The table must be open.
     TableModel *koppel(Table &table, const QStringList &columns);
     void ontkoppel();
+    // Keeps showing the rows in sight without reading the table any more,
+    // while a dialog over the grid walks or edits it; koppel binds it again.
+    void bevries();
     TableModel *model() const { return m_model; }
 
     // Gives a column a width of its own, never narrower than its caption.

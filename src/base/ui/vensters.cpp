@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -59,10 +60,10 @@ QString soort(const QWidget *dialoog)
 
 // The window a dialog being shown opens over: the modal dialog the user is
 // in, else the active window, else the dialog's parent.
-const QWidget *opgeroepenDoor(const QWidget *dialoog)
+QWidget *opgeroepenDoor(const QWidget *dialoog)
 {
-    for (const QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow(),
-                             dialoog->parentWidget() ? dialoog->parentWidget()->window() : nullptr})
+    for (QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow(),
+                       dialoog->parentWidget() ? dialoog->parentWidget()->window() : nullptr})
         if (w && w != dialoog && w->isVisible())
             return w;
     return nullptr;
@@ -156,6 +157,8 @@ bool Vensterbeheer::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
+        if (!event->spontaneous() && watched->isWidgetType())
+            noteerOpener(static_cast<QWidget *>(watched));
         if (QWidget *venster = beheerd(watched)) {
             if (isDialoog(venster) && !event->spontaneous())
                 wachtOpVullen(venster);
@@ -169,6 +172,8 @@ bool Vensterbeheer::eventFilter(QObject *watched, QEvent *event)
         vergeetWachtend(watched);
         if (const QWidget *venster = beheerd(watched); venster && isDialoog(venster))
             onthoud(venster);
+        if (!event->spontaneous())
+            keerTerug(watched);
         break;
     default:
         break;
@@ -241,4 +246,46 @@ void Vensterbeheer::onthoud(const QWidget *dialoog)
     const auto eerder = m_plaatsen.constFind(sleutel);
     m_plaatsen.insert(
         sleutel, teOnthouden(dialoog, eerder == m_plaatsen.constEnd() ? std::nullopt : std::optional<QRect>(*eerder)));
+}
+
+void Vensterbeheer::noteerOpener(QWidget *dialoog)
+{
+    if (!dialoog->isWindow() || !isDialoog(dialoog))
+        return;
+    if (QWidget *opener = opgeroepenDoor(dialoog))
+        m_openers.insert(dialoog, {opener, opener->focusWidget()});
+    else
+        m_openers.remove(dialoog);
+}
+
+void Vensterbeheer::keerTerug(const QObject *dialoog)
+{
+    const auto gevonden = m_openers.constFind(dialoog);
+    if (gevonden == m_openers.constEnd())
+        return;
+    const Opener opener = *gevonden;
+    m_openers.erase(gevonden);
+    if (!opener.venster)
+        return;
+    // Once the code that opened the dialog has gone on, as a window system
+    // hands the activation back: that code may have put the focus elsewhere
+    // in the window, or opened the next dialog, which then has the say; so
+    // has another window the user went to.
+    QTimer::singleShot(0, opener.venster, [opener]() {
+        QWidget *venster = opener.venster;
+        if (!venster || !venster->isVisible())
+            return;
+        const QWidget *modaal = QApplication::activeModalWidget();
+        const QWidget *actief = QApplication::activeWindow();
+        if ((modaal && modaal != venster) || (actief && actief != venster && actief->isVisible()))
+            return;
+        if (actief != venster) {
+            venster->activateWindow();
+            QApplication::setActiveWindow(venster);
+        }
+        QWidget *focus = opener.focus;
+        const QWidget *nu = venster->focusWidget();
+        if ((!nu || !nu->isVisible()) && focus && focus->window() == venster && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    });
 }

@@ -23,7 +23,11 @@ class QWidget;
 //   maximised; each kind of dialog keeps its own: its class and name, and
 //   for one without a name its title as well;
 // - a dialog is never larger than the screen it opens on, frame included,
-//   as far as its least size allows, and lies on that screen whole.
+//   as far as its least size allows, and lies on that screen whole;
+// - when a dialog closes (a message box too), the window it opened over is
+//   the active window again, with the keyboard focus where it was: a window
+//   system does not always hand the activation back, and then no window of
+//   the program would take a key.
 // Qt's message boxes size themselves to their text and are left alone. No
 // event is kept from the window or from other filters.
 class Vensterbeheer : public QObject
@@ -49,7 +53,18 @@ private:
     void vergeetWachtend(const QObject *dialoog);
     void plaats(QWidget *venster);
     void onthoud(const QWidget *dialoog);
+    void noteerOpener(QWidget *dialoog);
+    void keerTerug(const QObject *dialoog);
+
+    // The window a dialog shown now opened over, and the widget that had the
+    // focus there.
+    struct Opener
+    {
+        QPointer<QWidget> venster;
+        QPointer<QWidget> focus;
+    };
 
     QHash<QString, QRect> m_plaatsen;
     QList<Wachtend> m_wachtend;
+    QHash<const QObject *, Opener> m_openers;
 };

@@ -228,6 +228,10 @@ TfmInkorfLijst::TfmInkorfLijst(AppContext &context, QWidget *parent)
 
 TfmInkorfLijst::~TfmInkorfLijst()
 {
+    // Qt cuts the connection only in ~QObject, after the members are gone:
+    // the focus moving while the children are deleted would otherwise run
+    // the slot on a half-destroyed form.
+    disconnect(qApp, &QApplication::focusChanged, this, &TfmInkorfLijst::focusVeranderd);
     m_lijst.SetBulkLuisteraar(nullptr);
     m_lijst.SetVoortgang(nullptr);
 }
@@ -244,7 +248,8 @@ void TfmInkorfLijst::bouwBoven()
     edVlucht->setMinimumWidth(260);
     Vormgeving::Vet(edVlucht, "red");
     rij->addWidget(edVlucht);
-    bbZoekVlucht = glyphKnop(panel1, "bbZoekVlucht", QStyle::SP_FileDialogContentsView, nullptr);
+    bbZoekVlucht = glyphKnop(panel1, "bbZoekVlucht", QStyle::SP_FileDialogContentsView, "Andere vlucht kiezen");
+    GeefToets(bbZoekVlucht, Qt::Key_C);
     rij->addWidget(bbZoekVlucht);
     edLiefhebberNaam = new QLineEdit(panel1);
     edLiefhebberNaam->setObjectName(QStringLiteral("edLiefhebberNaam"));
@@ -302,6 +307,14 @@ void TfmInkorfLijst::bouwDeelnemers(QWidget *ouder)
     bbVergrootScherm = glyphKnop(panel7, "bbVergrootScherm", QStyle::SP_ArrowRight,
                                  "Vergroot deelnemersscherm zodat namen zichtbaar worden");
     bbVerkleinScherm = glyphKnop(panel7, "bbVerkleinScherm", QStyle::SP_ArrowLeft, "Verklein deelnemersscherm");
+    // The letters left free by the captions of the window; one key widens
+    // and narrows the panel, as one of its two buttons shows at a time.
+    GeefToets(bbInkorflijstToevoegen, Qt::Key_G);
+    GeefToets(bbInkorflijstVerwijderen, Qt::Key_W);
+    GeefToets(bbInkorflijstBewerken, Qt::Key_J);
+    GeefToets(bbZoekLidInVlucht, Qt::Key_Z);
+    GeefToets(bbVergrootScherm, Qt::Key_H);
+    GeefToets(bbVerkleinScherm, Qt::Key_H);
     // Three a row, so that the narrow panel holds them whole; one of the
     // two width buttons shows at a time, in the same place.
     knoppen->addWidget(bbInkorflijstToevoegen, 1, 0);
@@ -335,7 +348,7 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                  QAbstractItemView::EditKeyPressed);
     aantallen->addWidget(StringGrid1);
-    PageControl1->addTab(tbAantallen, QStringLiteral("Aantallen"));
+    PageControl1->addTab(tbAantallen, QStringLiteral("Aanta&llen"));
 
     tbDuiven = new QWidget(PageControl1);
     tbDuiven->setObjectName(QStringLiteral("tbDuiven"));
@@ -432,7 +445,7 @@ void TfmInkorfLijst::bouwPaginas(QWidget *ouder)
     panel4->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     onder->addWidget(panel4);
     duiven->addLayout(onder, 1);
-    PageControl1->addTab(tbDuiven, QStringLiteral("Duiven"));
+    PageControl1->addTab(tbDuiven, QStringLiteral("Duive&n"));
 }
 
 std::optional<VluchtKeuze> TfmInkorfLijst::KiesVlucht(TfmVluSel &selector)
@@ -1202,7 +1215,8 @@ void TfmInkorfLijst::bbInkorfLijstClick()
     const int exemplaren = dialoog.GetAantal();
     if (exemplaren < 1)
         return;
-    std::unique_ptr<PagePainter> painter = diensten.printer().open(this);
+    std::unique_ptr<PagePainter> painter = diensten.printer().open(this, QStringLiteral("inkorflijst-") +
+                                                                             m_lijst.GetVluchtcode());
     if (!painter)
         return;
     // Every copy is a print job of its own.

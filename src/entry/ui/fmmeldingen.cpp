@@ -72,7 +72,7 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     pagina->setObjectName(QStringLiteral("PageControl1"));
     auto *tbDuiven = new QWidget(pagina);
     tbDuiven->setObjectName(QStringLiteral("tbDuiven"));
-    pagina->addTab(tbDuiven, QStringLiteral("Duiven"));
+    pagina->addTab(tbDuiven, QStringLiteral("Duive&n"));
     layout->addWidget(pagina);
     auto *midden = new QHBoxLayout(tbDuiven);
 
@@ -93,6 +93,11 @@ TfmMeldingen::TfmMeldingen(AppContext &context, Afdrukdiensten &afdrukdiensten, 
     bbVergrootScherm->setToolTip(QStringLiteral("Vergroot deelnemersscherm zodat namen zichtbaar worden"));
     bbVerkleinScherm = MaakKnop(pnLeden, QStringLiteral("bbVerkleinScherm"), QStringLiteral("<"));
     bbVerkleinScherm->setToolTip(QStringLiteral("Verklein deelnemersscherm"));
+    // The keys of the same buttons of the basketing list.
+    GeefToets(bbInkorflijstToevoegen, Qt::Key_G);
+    GeefToets(BitBtn2, Qt::Key_W);
+    GeefToets(bbVergrootScherm, Qt::Key_H);
+    GeefToets(bbVerkleinScherm, Qt::Key_H);
     bbZoekLidInVlucht = MaakKnop(pnLeden, QStringLiteral("bbZoekLidInVlucht"), QStringLiteral("&Zoek"));
     bbZoekLidInVlucht->setToolTip(QStringLiteral("Zoek deelnemer op deze vlucht"));
     // Signs, not words: they need no more room than a square each, so that

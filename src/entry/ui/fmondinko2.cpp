@@ -57,6 +57,7 @@ TfmOndInko2::TfmOndInko2(AppContext &context, QWidget *parent) : QDialog(parent)
     bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QString());
     bbZoekLid->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     bbZoekLid->setToolTip(QStringLiteral("Zoeken lidnummer"));
+    GeefToets(bbZoekLid, Qt::Key_Z);
     rij->addWidget(bbZoekLid);
     rij->addStretch();
     layout->addLayout(rij);

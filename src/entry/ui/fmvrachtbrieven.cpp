@@ -124,6 +124,7 @@ TfmVrachtbrieven::TfmVrachtbrieven(AppContext &context, Afdrukdiensten &afdrukdi
             g->addWidget(veld(V::Veld(eerste + d)), r, 1 + d);
         auto *knop = MaakKnop(pnVrachtbrief, QStringLiteral("bbBerekenVolBox%1Totaal").arg(maat), QStringLiteral("="));
         knop->setToolTip(QStringLiteral("Bereken totaal"));
+        GeefToets(knop, Qt::Key(Qt::Key_0 + maat));
         knop->setFocusPolicy(Qt::NoFocus);
         bbBerekenVolBoxTotaal[std::size_t(maat - 1)] = knop;
         g->addWidget(knop, r++, 4);
@@ -297,6 +298,6 @@ void TfmVrachtbrieven::Afdrukken()
         return;
     const QDateTime nu = QDateTime::currentDateTime();
     const QString datumTijd = KorteDatum(nu.date()) + QStringLiteral("  ") + LangeTijd(nu.time());
-    m_afdrukdiensten.Druk(this, dlg.GetAantal(),
+    m_afdrukdiensten.Druk(this, QStringLiteral("vrachtbrief-") + m_brief.GetVluchtcode(), dlg.GetAantal(),
                           [&](PagePainter &painter) { return m_brief.DrukOphaalgeleidebrief(painter, datumTijd); });
 }

@@ -27,6 +27,17 @@ QPlainTextEdit *MaakTekstvak(QWidget *parent)
     return vak;
 }
 
+QString PdfNaam(const QString &naam)
+{
+    if (naam.isEmpty())
+        return {};
+    QString uit = naam;
+    for (QChar &c : uit)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_') && c != QLatin1Char(' '))
+            c = QLatin1Char('_');
+    return uit + QStringLiteral(".pdf");
+}
+
 QStringList TekstvakRegels(const QPlainTextEdit *vak)
 {
     const QString tekst = vak->toPlainText();
@@ -39,10 +50,11 @@ Afdrukdiensten::Afdrukdiensten(MessageService &messages, Bestandskiezer &bestand
 {
     if (!m_printer)
         m_printer = std::make_unique<SharedPrinter>();
-    m_printer->setPdfBestandKiezer([this](QWidget *ouder) {
+    m_printer->setPdfBestandKiezer([this](QWidget *ouder, const QString &naam) {
         QString pad = m_bestanden.Kies(ouder, {.soort = Bestandskiezer::Soort::Opslaan,
                                                .doel = Bestandsdoel::PdfAfdruk,
                                                .titel = QStringLiteral("Afdrukken naar PDF-bestand"),
+                                               .naam = PdfNaam(naam),
                                                .filter = QStringLiteral("PDF-bestanden (*.pdf)")});
         if (!pad.isEmpty() && !pad.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             pad += QStringLiteral(".pdf");
@@ -73,19 +85,20 @@ TfmViewer &Afdrukdiensten::viewer()
     return *m_viewer;
 }
 
-bool Afdrukdiensten::DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel,
-                               int exemplaren, bool liggend, int regelsPerPagina)
+bool Afdrukdiensten::DrukTekst(QWidget *parent, const QString &naam, const QStringList &regels, int kopregels,
+                               const QString &titel, int exemplaren, bool liggend, int regelsPerPagina)
 {
-    return Druk(parent, exemplaren, [&](PagePainter &painter) {
+    return Druk(parent, naam, exemplaren, [&](PagePainter &painter) {
         return DrukTekstAf(painter, regels, kopregels, titel, liggend, regelsPerPagina);
     });
 }
 
-bool Afdrukdiensten::Druk(QWidget *parent, int exemplaren, const std::function<bool(PagePainter &)> &opmaak)
+bool Afdrukdiensten::Druk(QWidget *parent, const QString &naam, int exemplaren,
+                          const std::function<bool(PagePainter &)> &opmaak)
 {
     if (exemplaren < 1)
         return false;
-    std::unique_ptr<PagePainter> painter = m_printer->open(parent);
+    std::unique_ptr<PagePainter> painter = m_printer->open(parent, naam);
     if (!painter)
         return false;
     for (int i = 0; i < exemplaren; ++i) {

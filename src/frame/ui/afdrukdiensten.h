@@ -25,6 +25,11 @@ class TfmViewer;
 // and the standings: Courier New, no wrapping, always plain text.
 QPlainTextEdit *MaakTekstvak(QWidget *parent);
 QStringList TekstvakRegels(const QPlainTextEdit *vak);
+// The name a PDF file of a list is offered under: the list's own name with
+// ".pdf", every character that is no letter, digit, blank, "-" or "_" made
+// "_", so that no value in it (a flight code, a championship's name) leads
+// out of the folder chosen. Empty for no name.
+QString PdfNaam(const QString &naam);
 
 class Afdrukdiensten
 {
@@ -44,13 +49,14 @@ public:
     // on the current printer, every copy a job of its own; a failure is
     // shown. False when nothing was printed: no copies, no printer, the PDF
     // file not chosen, or a failure. Portrait with 55 lines a page unless
-    // told otherwise.
-    bool DrukTekst(QWidget *parent, const QStringList &regels, int kopregels, const QString &titel, int exemplaren,
-                   bool liggend = false, int regelsPerPagina = 55);
+    // told otherwise. naam is the list's own name, which a PDF file is
+    // offered under ("uitslag-A02").
+    bool DrukTekst(QWidget *parent, const QString &naam, const QStringList &regels, int kopregels, const QString &titel,
+                   int exemplaren, bool liggend = false, int regelsPerPagina = 55);
     // The same for any layout: it is run once per copy on the current
     // printer, each run a job of its own, and returns false (the painter's
     // lastError saying why) when its job failed.
-    bool Druk(QWidget *parent, int exemplaren, const std::function<bool(PagePainter &)> &opmaak);
+    bool Druk(QWidget *parent, const QString &naam, int exemplaren, const std::function<bool(PagePainter &)> &opmaak);
 
     // Asks for a file name (the save dialog "Opslaan naar bestand") and
     // saves the lines whole, ".txt" added when the name lacks it; then

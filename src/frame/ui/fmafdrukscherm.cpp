@@ -54,12 +54,12 @@ void TfmAfdrukScherm::bbAfdrukkenClick()
         OpslaanTekst();
         return;
     }
-    m_diensten.DrukTekst(this, Regels(), m_kopRegels, m_titel, dlg.GetAantal());
+    m_diensten.DrukTekst(this, m_naam, Regels(), m_kopRegels, m_titel, dlg.GetAantal());
 }
 
 void TfmAfdrukScherm::AfdrukkenTekst()
 {
-    m_diensten.DrukTekst(this, Regels(), m_kopRegels, m_titel, 1);
+    m_diensten.DrukTekst(this, m_naam, Regels(), m_kopRegels, m_titel, 1);
 }
 
 void TfmAfdrukScherm::OpslaanTekst()

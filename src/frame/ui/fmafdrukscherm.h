@@ -18,6 +18,8 @@ public:
 
     void SetKopRegels(int aantal) { m_kopRegels = aantal; }
     void SetAfdrukTitel(const QString &titel) { m_titel = titel; }
+    // The list's own name, which a PDF file of it is offered under.
+    void SetNaam(const QString &naam) { m_naam = naam; }
     void SetTekst(const QStringList &regels);
     QStringList Regels() const;
 
@@ -35,4 +37,5 @@ private:
     Afdrukdiensten &m_diensten;
     int m_kopRegels = 0;
     QString m_titel;
+    QString m_naam;
 };

@@ -984,6 +984,8 @@ void TfmInstellingen::FormActivate()
         ListBox1->setCurrentRow(InstelPaginas::StartItem(m_startPagina, int(items.size())));
     }
     ListBox1Click();
+    // The pages are chosen in the list; Tab goes on into the page shown.
+    ListBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmInstellingen::ListBox1Click()

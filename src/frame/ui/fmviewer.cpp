@@ -10,6 +10,7 @@
 #include "base/ui/sharedprinter.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -63,6 +64,7 @@ bool TfmViewer::LaadBestand(const QString &pad)
 {
     try {
         SetTekst(readLines(pad));
+        m_naam = QFileInfo(pad).completeBaseName();
         return true;
     } catch (const KorvelError &) {
         RichEdit1->clear();
@@ -72,6 +74,7 @@ bool TfmViewer::LaadBestand(const QString &pad)
 
 void TfmViewer::SetTekst(const QStringList &regels)
 {
+    m_naam = QStringLiteral("tekst");
     RichEdit1->setPlainText(regels.join(QLatin1Char('\n')));
 }
 
@@ -104,7 +107,7 @@ void TfmViewer::cbPrintersChange(int index)
 
 void TfmViewer::bbPrintenClick()
 {
-    std::unique_ptr<PagePainter> painter = m_printer.open(this);
+    std::unique_ptr<PagePainter> painter = m_printer.open(this, m_naam);
     if (!painter)
         return;
     if (!DrukViewerTekstAf(*painter, Regels()))

@@ -39,4 +39,7 @@ private:
 
     SharedPrinter &m_printer;
     MessageService &m_messages;
+    // The name a PDF file of the text is offered under: that of the file
+    // shown.
+    QString m_naam;
 };

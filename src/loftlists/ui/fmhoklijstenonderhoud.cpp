@@ -120,9 +120,21 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     nbPrior = MaakKnop(navigator, QStringLiteral("nbPrior"), QStringLiteral("<"));
     nbNext = MaakKnop(navigator, QStringLiteral("nbNext"), QStringLiteral(">"));
     nbLast = MaakKnop(navigator, QStringLiteral("nbLast"), QStringLiteral(">|"));
-    for (QPushButton *b : {nbFirst, nbPrior, nbNext, nbLast}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        nav->addWidget(b);
+    // Alt with the keys that move through a list.
+    const struct
+    {
+        QPushButton *knop;
+        const char *hint;
+        Qt::Key toets;
+    } navigatie[] = {{nbFirst, "Eerste lid", Qt::Key_Home},
+                     {nbPrior, "Vorige lid", Qt::Key_Left},
+                     {nbNext, "Volgende lid", Qt::Key_Right},
+                     {nbLast, "Laatste lid", Qt::Key_End}};
+    for (const auto &n : navigatie) {
+        n.knop->setFocusPolicy(Qt::NoFocus);
+        n.knop->setToolTip(QString::fromLatin1(n.hint));
+        GeefToets(n.knop, n.toets);
+        nav->addWidget(n.knop);
     }
     lg->addWidget(navigator, 0, 0, 1, 4);
     lg->addWidget(new QLabel(QStringLiteral("Lidnummer"), liefhebber), 1, 0);
@@ -139,6 +151,7 @@ TfmHoklijstenOnderhoud::TfmHoklijstenOnderhoud(AppContext &context, Afdrukdienst
     lg->addWidget(edLidnum, 1, 2);
     bbZoekLid = MaakKnop(liefhebber, QStringLiteral("bbZoekLid"), QStringLiteral("..."));
     bbZoekLid->setToolTip(QStringLiteral("Zoeken lidnummer in ledenbestand"));
+    GeefToets(bbZoekLid, Qt::Key_Z);
     lg->addWidget(bbZoekLid, 1, 3);
     lbNaam = MaakLabel(liefhebber, QStringLiteral("lbNaam"));
     Vormgeving::Vet(lbNaam, "red");
@@ -1034,6 +1047,7 @@ void TfmHoklijstenOnderhoud::MaakLijst(int soort, const QString &titel)
     TfmAfdrukScherm &scherm = m_diensten.afdrukScherm();
     scherm.SetKopRegels(lijst.kopregels);
     scherm.SetAfdrukTitel(lijst.titel);
+    scherm.SetNaam(QStringLiteral("hoklijst-") + edVernum->text() + edLidnum->text());
     scherm.SetTekst(lijst.regels);
     if (!titel.isEmpty())
         scherm.setWindowTitle(titel);
@@ -1066,7 +1080,8 @@ void TfmHoklijstenOnderhoud::DrukNPO(int soort)
     if (!Probeer(m_ctx.msg, [&]() { lid = m_afdruk.Lid(edVernum->text(), edLidnum->text()); }))
         return;
     toonAantallen(lid.totalen);
-    m_diensten.Druk(this, exemplaren, [&](PagePainter &painter) { return m_afdruk.DrukLid(painter, soort, lid, 1); });
+    m_diensten.Druk(this, QStringLiteral("hoklijst-") + edVernum->text() + edLidnum->text(), exemplaren,
+                    [&](PagePainter &painter) { return m_afdruk.DrukLid(painter, soort, lid, 1); });
 }
 
 void TfmHoklijstenOnderhoud::DrukAlleLeden(int soort)
@@ -1089,7 +1104,7 @@ void TfmHoklijstenOnderhoud::DrukAlleLeden(int soort)
     // job of its own on it. The grid lets go of the register while the run
     // walks it.
     Probeer(m_ctx.msg, [&]() {
-        m_diensten.Druk(this, 1, [&](PagePainter &painter) {
+        m_diensten.Druk(this, QStringLiteral("hoklijsten"), 1, [&](PagePainter &painter) {
             dataSourceUit();
             return m_afdruk.DrukAlleLeden(painter, soort, exemplaren, voortgang, uitkomst);
         });

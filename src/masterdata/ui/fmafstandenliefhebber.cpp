@@ -48,6 +48,7 @@ TfmAfstandenLiefhebber::TfmAfstandenLiefhebber(AppContext &context, Afdrukdienst
     bbZoekLid = MaakKnop(this, QStringLiteral("bbZoekLid"), QString());
     bbZoekLid->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     bbZoekLid->setToolTip(QStringLiteral("Zoeken lidnummer"));
+    GeefToets(bbZoekLid, Qt::Key_Z);
     paneel->addWidget(bbZoekLid);
     bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     paneel->addWidget(bbAfdrukken);
@@ -139,5 +140,6 @@ void TfmAfstandenLiefhebber::BerekenKaart()
 
 void TfmAfstandenLiefhebber::bbAfdrukkenClick()
 {
-    drukKaartAf(m_afdrukdiensten, this, RichEdit1, 8, 6);
+    drukKaartAf(m_afdrukdiensten, this, QStringLiteral("afstandenkaart-") + cbVernum->currentText() + edLidnum->text(),
+                RichEdit1, 8, 6);
 }

@@ -32,7 +32,8 @@ QPlainTextEdit *maakKaartVenster(QWidget *parent)
     return kaart;
 }
 
-void drukKaartAf(Afdrukdiensten &afdrukdiensten, QWidget *parent, QPlainTextEdit *kaart, int soort, int kopregels)
+void drukKaartAf(Afdrukdiensten &afdrukdiensten, QWidget *parent, const QString &naam, QPlainTextEdit *kaart, int soort,
+                 int kopregels)
 {
     TfmPrinterInstellingen &dlg = afdrukdiensten.printerInstellingen();
     dlg.SetAfdrukSoort(soort);
@@ -40,7 +41,8 @@ void drukKaartAf(Afdrukdiensten &afdrukdiensten, QWidget *parent, QPlainTextEdit
         return;
     const QString tekst = kaart->toPlainText();
     const QStringList regels = tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
-    afdrukdiensten.DrukTekst(parent, regels, kopregels, QStringLiteral("Tordel verenigingsprogramma"), dlg.GetAantal());
+    afdrukdiensten.DrukTekst(parent, naam, regels, kopregels, QStringLiteral("Tordel verenigingsprogramma"),
+                             dlg.GetAantal());
 }
 
 bool rekenKaart(AppContext &context, QPlainTextEdit *kaart, const std::function<void(CalculatorClient &)> &reken)
@@ -131,5 +133,5 @@ void TfmAfstandenLosplaats::BerekenKaart()
 
 void TfmAfstandenLosplaats::bbAfdrukkenClick()
 {
-    drukKaartAf(m_afdrukdiensten, this, RichEdit1, 7, 1);
+    drukKaartAf(m_afdrukdiensten, this, QStringLiteral("afstandenkaart-") + cbLosplaats->currentText(), RichEdit1, 7, 1);
 }

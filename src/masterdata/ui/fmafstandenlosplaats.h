@@ -49,7 +49,8 @@ private:
 QPlainTextEdit *maakKaartVenster(QWidget *parent);
 // Prints the card view's lines after the printer dialog of the given kind;
 // the first kopregels lines large and bold, every copy its own job.
-void drukKaartAf(Afdrukdiensten &afdrukdiensten, QWidget *parent, QPlainTextEdit *kaart, int soort, int kopregels);
+void drukKaartAf(Afdrukdiensten &afdrukdiensten, QWidget *parent, const QString &naam, QPlainTextEdit *kaart, int soort,
+                 int kopregels);
 // Runs one computation of a card with the calculator client of the program
 // folder under the hourglass. When the calculator gives no answers the card
 // view is emptied and the reason shown; false then.

@@ -214,7 +214,7 @@ void TfmLedenBestand::KiesVereniging()
 
 void TfmLedenBestand::bbZoekenClick()
 {
-    m_raster->ontkoppel();
+    m_raster->bevries();
     const bool gekozen = fmZoekLid->exec() == QDialog::Accepted;
     Probeer(m_ctx.msg, [&]() {
         if (gekozen)
@@ -226,8 +226,9 @@ void TfmLedenBestand::bbZoekenClick()
 void TfmLedenBestand::bbToevoegenClick()
 {
     // The grid reads its rows through the table's cursor, which would end
-    // the edit; it is detached while the member is edited.
-    m_raster->ontkoppel();
+    // the edit; it shows what it showed, without reading, while the member
+    // is edited.
+    m_raster->bevries();
     Probeer(m_ctx.msg, [this]() {
         fmLedenOnderhoud->VoorbereidenNieuw();
         fmLedenOnderhoud->exec();
@@ -239,7 +240,7 @@ void TfmLedenBestand::BewerkLid()
 {
     if (!m_ctx.dm.tbLeden.isOpen() || !m_ctx.dm.tbLeden.hasRow())
         return;
-    m_raster->ontkoppel();
+    m_raster->bevries();
     Probeer(m_ctx.msg, [this]() {
         if (fmLedenOnderhoud->VoorbereidenBewerken())
             fmLedenOnderhoud->exec();

@@ -78,6 +78,7 @@ TfmLedenOnderhoud::TfmLedenOnderhoud(AppContext &context, TfmVerSel &verSel, QWi
     sleutel->addWidget(DBEdit2);
     bbLidnummerBewerken = MaakKnop(this, QStringLiteral("bbLidnummerBewerken"), QStringLiteral("..."));
     bbLidnummerBewerken->setToolTip(QStringLiteral("Lidnummer wijzigen"));
+    GeefToets(bbLidnummerBewerken, Qt::Key_W);
     sleutel->addWidget(bbLidnummerBewerken);
     sleutel->addStretch();
     velden->addRow(QStringLiteral("Ver/lidnummer"), sleutel);

@@ -57,7 +57,13 @@ TfmLidSel::~TfmLidSel() = default;
 void TfmLidSel::SetVereniging(const QString &vernr, const QString &lidnr)
 {
     edVernum->setText(vernr);
-    edLidnum->setText(lidnr);
+    {
+        const QSignalBlocker stil(edLidnum);
+        edLidnum->setText(lidnr);
+    }
+    // Also when the number is the one of the last showing: the caller's
+    // filter moved the members table since.
+    edLidnumChange();
 }
 
 void TfmLidSel::showEvent(QShowEvent *event)

@@ -60,6 +60,8 @@ TfmLosplaatsenOnd::TfmLosplaatsenOnd(AppContext &context, QWidget *parent)
     plus->setFocusPolicy(Qt::NoFocus);
     plus->setMaximumWidth(24);
     bbPlusMin = MaakKnop(this, QStringLiteral("bbPlusMin"), QStringLiteral("+/-"));
+    bbPlusMin->setToolTip(QStringLiteral("Oost of west: het teken van de longitude wisselen"));
+    GeefToets(bbPlusMin, Qt::Key_Minus);
 
     raster->addWidget(new QLabel(QStringLiteral("Losplaats"), this), 0, 0);
     raster->addWidget(DBEdit1, 0, 1, 1, 3);

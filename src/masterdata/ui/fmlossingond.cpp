@@ -44,6 +44,7 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     dbcLosplaats->setInsertPolicy(QComboBox::NoInsert);
     bbOnderhoudLosplaatsen = MaakKnop(gbLossing, QStringLiteral("bbOnderhoudLosplaatsen"), QStringLiteral("..."));
     bbOnderhoudLosplaatsen->setToolTip(QStringLiteral("Bewerken losplaatsentabel"));
+    GeefToets(bbOnderhoudLosplaatsen, Qt::Key_B);
     bbOnderhoudLosplaatsen->setMaximumWidth(32);
     DBText1 = MaakLabel(gbLossing, {});
     DBText1->setObjectName(QStringLiteral("DBText1"));
@@ -68,13 +69,23 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     plaats->addWidget(dbcLosplaats, 1);
     plaats->addWidget(bbOnderhoudLosplaatsen);
     lossing->addLayout(plaats, 1, 1);
-    auto *coordinaten = new QHBoxLayout;
-    coordinaten->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Latitude: ")));
+    // The site's coordinates; without a site that has them there is nothing
+    // to label, and the row keeps its room so that nothing below moves.
+    pnCoordinaten = new QWidget(gbLossing);
+    pnCoordinaten->setObjectName(QStringLiteral("pnCoordinaten"));
+    QSizePolicy ruimte = pnCoordinaten->sizePolicy();
+    ruimte.setRetainSizeWhenHidden(true);
+    pnCoordinaten->setSizePolicy(ruimte);
+    auto *coordinaten = new QHBoxLayout(pnCoordinaten);
+    coordinaten->setContentsMargins(0, 0, 0, 0);
+    DBText1->setParent(pnCoordinaten);
+    DBText2->setParent(pnCoordinaten);
+    coordinaten->addWidget(MaakLabel(pnCoordinaten, {}, QStringLiteral("Latitude: ")));
     coordinaten->addWidget(DBText1);
-    coordinaten->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Longitude:")));
+    coordinaten->addWidget(MaakLabel(pnCoordinaten, {}, QStringLiteral("Longitude:")));
     coordinaten->addWidget(DBText2);
     coordinaten->addStretch();
-    lossing->addLayout(coordinaten, 2, 1);
+    lossing->addWidget(pnCoordinaten, 2, 1);
     lossing->addWidget(MaakLabel(gbLossing, {}, QStringLiteral("Losdatum")), 3, 0);
     auto *datum = new QHBoxLayout;
     datum->addWidget(DBEdit2);
@@ -214,6 +225,7 @@ TfmLossingOnd::TfmLossingOnd(AppContext &context, QWidget *parent)
     for (int i = 0; i + 1 < klokvelden.size(); ++i)
         Doorschuiven::BijVol(klokvelden[i], 2, klokvelden[i + 1]);
 
+    connect(m_velden, &VeldKoppelingen::gewijzigd, this, &TfmLossingOnd::toonCoordinaten);
     connect(bbOnderhoudLosplaatsen, &QPushButton::clicked, this, &TfmLossingOnd::bbOnderhoudLosplaatsenClick);
     connect(dbrLossingsSoort, &QButtonGroup::idClicked, this, &TfmLossingOnd::dbrLossingsSoortClick);
     connect(bbOK, &QPushButton::clicked, this, &TfmLossingOnd::bbOKClick);
@@ -241,7 +253,7 @@ void TfmLossingOnd::FormShow()
     const bool toevoegen = m_modus == 0;
     dbeVluchtcode->setReadOnly(!toevoegen);
     Vormgeving::Grijs(dbeVluchtcode, !toevoegen);
-    m_velden->Toon();
+    toonVelden();
     toonZLU();
     if (toevoegen)
         dbeVluchtcode->setFocus();
@@ -271,7 +283,7 @@ void TfmLossingOnd::VulLosplaatsen()
         dbcLosplaats->clear();
         dbcLosplaats->addItems(namen);
     }
-    m_velden->Toon();
+    toonVelden();
 }
 
 void TfmLossingOnd::bbOnderhoudLosplaatsenClick()
@@ -283,7 +295,7 @@ void TfmLossingOnd::bbOnderhoudLosplaatsenClick()
 bool TfmLossingOnd::dbeVluchtcodeExit()
 {
     const bool goed = m_bewerking.VerlaatVluchtcode();
-    m_velden->Toon();
+    toonVelden();
     toonZLU();
     return goed;
 }
@@ -291,15 +303,26 @@ bool TfmLossingOnd::dbeVluchtcodeExit()
 bool TfmLossingOnd::dbeLosjaarExit()
 {
     m_bewerking.VerlaatLosjaar();
-    m_velden->Toon();
+    toonVelden();
     return true;
 }
 
 void TfmLossingOnd::dbrLossingsSoortClick()
 {
     m_bewerking.BepaalZLUKortsteAfstand();
-    m_velden->Toon();
+    toonVelden();
     toonZLU();
+}
+
+void TfmLossingOnd::toonVelden()
+{
+    m_velden->Toon();
+    toonCoordinaten();
+}
+
+void TfmLossingOnd::toonCoordinaten()
+{
+    pnCoordinaten->setVisible(!DBText1->text().isEmpty() || !DBText2->text().isEmpty());
 }
 
 void TfmLossingOnd::toonZLU()
@@ -312,7 +335,7 @@ void TfmLossingOnd::bbOKClick()
     if (!m_verlaten->Verlaat())
         return;
     const Lossingbewerking::OKUitkomst uitkomst = m_bewerking.OK();
-    m_velden->Toon();
+    toonVelden();
     toonZLU();
     switch (uitkomst) {
     case Lossingbewerking::OKUitkomst::Sluiten:

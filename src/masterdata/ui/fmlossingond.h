@@ -31,10 +31,11 @@ public:
     QLineEdit *dbeVluchtcode;
     QComboBox *dbcLosplaats;
     QPushButton *bbOnderhoudLosplaatsen;
-    QLabel *DBText1;    // LatitudeDisp
-    QLabel *DBText2;    // LongitudeDisp
-    QLineEdit *DBEdit2; // LosDag
-    QLineEdit *DBEdit3; // LosMaand
+    QWidget *pnCoordinaten; // the labels and values below
+    QLabel *DBText1;        // LatitudeDisp
+    QLabel *DBText2;        // LongitudeDisp
+    QLineEdit *DBEdit2;     // LosDag
+    QLineEdit *DBEdit3;     // LosMaand
     QLineEdit *dbeLosjaar;
     QLineEdit *DBEdit5;  // LosUur
     QLineEdit *DBEdit6;  // LosMinuut
@@ -65,6 +66,8 @@ private:
     bool dbeVluchtcodeExit();
     bool dbeLosjaarExit();
     void dbrLossingsSoortClick();
+    void toonVelden();
+    void toonCoordinaten();
     void toonZLU();
     void bbOKClick();
 

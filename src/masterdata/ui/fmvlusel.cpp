@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,12 @@ void TfmVluSel::FormActivate()
     m_selectie.Activeer();
     m_raster->koppel(m_ctx.dm.tbLossingen,
                      {QStringLiteral("Vluchtcode"), QStringLiteral("Losplaats"), QStringLiteral("Losdatum")});
+    // The code box shows the flight the list stands on once the user moves
+    // through the list; while a code is typed the list follows the box.
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this]() {
+        if (!edVlucode->hasFocus())
+            neemRij();
+    });
     edVlucode->setText(m_selectie.GetVluchtcode());
     // On the flight offered: the arrows choose another, Enter takes it.
     DBGrid1->setFocus();

@@ -74,6 +74,7 @@ TfmHandmatigePunten::TfmHandmatigePunten(AppContext &context, QWidget *parent)
     Vormgeving::BlauwVet(edVluchtcode);
     bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QStringLiteral("..."));
     bbSelecteerVlucht->setToolTip(QStringLiteral("Zoeken vluchtcode"));
+    GeefToets(bbSelecteerVlucht, Qt::Key_Z);
     bbToevoegen = MaakKnop(this, QStringLiteral("bbToevoegen"), QStringLiteral("&Toevoegen"));
     bbToevoegen->setToolTip(QStringLiteral("Maak nieuwe vlucht voor extra punten"));
     edOmschrijving = new QLineEdit(this);

@@ -87,8 +87,12 @@ TfmKampioenschappenSamentellen::TfmKampioenschappenSamentellen(TfmJaarlingen &ja
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
     BitBtn1 = MaakKnop(this, QStringLiteral("BitBtn1"), QString());
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    BitBtn1->setToolTip(QStringLiteral("Tour selecteren"));
+    GeefToets(BitBtn1, Qt::Key_Right);
     BitBtn2 = MaakKnop(this, QStringLiteral("BitBtn2"), QString());
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    BitBtn2->setToolTip(QStringLiteral("Tour uit selectie verwijderen"));
+    GeefToets(BitBtn2, Qt::Key_Left);
     auto *pijlen = new QVBoxLayout;
     pijlen->addStretch();
     pijlen->addWidget(BitBtn1);

@@ -311,6 +311,7 @@ void TfmKampioenschappen::toonStand(const std::function<std::optional<QStringLis
 void TfmKampioenschappen::toon(const QStringList &tekst)
 {
     m_toon->SetAantalKopregels(m_standen.AantalKopregels());
+    m_toon->SetNaam(QStringLiteral("kampioenschap-") + m_beheer.HuidigeNaam());
     m_toon->SetTekst(tekst);
     m_toon->exec();
 }

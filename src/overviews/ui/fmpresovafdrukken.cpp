@@ -130,7 +130,7 @@ void TfmPresOvAfdrukken::bbZoekLidClick()
             ~FilterUit() { t.clearFilter(); }
         } uit{leden};
         TfmLidSel &kiezer = fmLidSel();
-        kiezer.SetVereniging(vernr);
+        kiezer.SetVereniging(vernr, edLidnum->text());
         if (kiezer.exec() != QDialog::Accepted)
             return;
         zetLidnummer(kiezer.GetLidnr());
@@ -172,9 +172,10 @@ void TfmPresOvAfdrukken::bbAfdrukkenClick()
         return;
     }
     const Regelopmaak opmaak = PrestatieOverzicht::AfdrukOpmaak();
-    m_diensten.Druk(this, 1, [&](PagePainter &painter) {
-        return DrukRegelsAf(painter, m_regels, opmaak, QStringLiteral("Tordel verenigingsprogramma"));
-    });
+    m_diensten.Druk(this, QStringLiteral("prestatieoverzicht-") + cbVernr->currentText() + edLidnum->text(), 1,
+                    [&](PagePainter &painter) {
+                        return DrukRegelsAf(painter, m_regels, opmaak, QStringLiteral("Tordel verenigingsprogramma"));
+                    });
 }
 
 void TfmPresOvAfdrukken::done(int result)

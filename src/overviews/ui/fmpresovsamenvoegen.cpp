@@ -44,11 +44,17 @@ TfmPresOvSamenvoegen::TfmPresOvSamenvoegen(AppContext &context, QWidget *parent)
     ListBox1 = maakLijst(this, QStringLiteral("ListBox1"));
     ListBox2 = maakLijst(this, QStringLiteral("ListBox2"));
     bbSelect = MaakKnop(this, QStringLiteral("bbSelect"), QStringLiteral(">"));
+    bbSelect->setToolTip(QStringLiteral("Vlucht selecteren"));
+    GeefToets(bbSelect, Qt::Key_Right);
     bbUnselect = MaakKnop(this, QStringLiteral("bbUnselect"), QStringLiteral("<"));
+    bbUnselect->setToolTip(QStringLiteral("Vlucht uit selectie verwijderen"));
+    GeefToets(bbUnselect, Qt::Key_Left);
     bbSelectAll = MaakKnop(this, QStringLiteral("bbSelectAll"), QStringLiteral(">>"));
     bbSelectAll->setToolTip(QStringLiteral("Alle vluchten selecteren"));
+    GeefToets(bbSelectAll, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right));
     bbUnselectAll = MaakKnop(this, QStringLiteral("bbUnselectAll"), QStringLiteral("<<"));
     bbUnselectAll->setToolTip(QStringLiteral("Alle vluchten uit selectie verwijderen"));
+    GeefToets(bbUnselectAll, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left));
     auto *pijlen = new QVBoxLayout;
     pijlen->addStretch();
     for (QPushButton *k : {bbSelect, bbUnselect, bbSelectAll, bbUnselectAll})

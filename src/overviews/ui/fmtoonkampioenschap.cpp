@@ -57,14 +57,14 @@ void TfmToonKampioenschap::bbAfdrukkenClick()
     const Regelopmaak opmaak = StandAfdrukOpmaak(dlg.GetAfdrukstand() == 1, m_aantalKopregels, dlg.GetLetterGrootte(),
                                                  dlg.IsVet());
     const QStringList regels = Regels();
-    m_diensten.Druk(this, dlg.GetAantal(),
+    m_diensten.Druk(this, m_naam, dlg.GetAantal(),
                     [&](PagePainter &painter) { return DrukRegelsAf(painter, regels, opmaak, kTitel); });
 }
 
 void TfmToonKampioenschap::DrukAf(const Regelopmaak &opmaak)
 {
     const QStringList regels = Regels();
-    m_diensten.Druk(this, 1, [&](PagePainter &painter) { return DrukRegelsAf(painter, regels, opmaak, kTitel); });
+    m_diensten.Druk(this, m_naam, 1, [&](PagePainter &painter) { return DrukRegelsAf(painter, regels, opmaak, kTitel); });
 }
 
 void TfmToonKampioenschap::BewaarAlsTekst()

@@ -19,6 +19,8 @@ public:
     explicit TfmToonKampioenschap(Afdrukdiensten &diensten, QWidget *parent = nullptr);
 
     void SetAantalKopregels(int aantal) { m_aantalKopregels = aantal; }
+    // The list's own name, which a PDF file of it is offered under.
+    void SetNaam(const QString &naam) { m_naam = naam; }
     int GetAantalKopregels() const { return m_aantalKopregels; }
     void SetTekst(const QStringList &regels);
     QStringList Regels() const;
@@ -36,4 +38,5 @@ private:
 
     Afdrukdiensten &m_diensten;
     int m_aantalKopregels = 0;
+    QString m_naam;
 };

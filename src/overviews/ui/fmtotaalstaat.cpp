@@ -283,7 +283,7 @@ void TfmTotaalStaat1::bbZoekLidClick()
         }))
         return;
     TfmLidSel &kiezer = fmLidSel();
-    kiezer.SetVereniging(vernr);
+    kiezer.SetVereniging(vernr, edLidnum->text());
     const bool gekozen = kiezer.exec() == QDialog::Accepted;
     const QString lidnr = kiezer.GetLidnr();
     leden.clearFilter();
@@ -311,8 +311,14 @@ void TfmTotaalStaat1::bbAfdrukkenClick()
         m_diensten.BewaarTekstAls(this, regels);
         return;
     }
-    m_diensten.Druk(this, dlg.GetAantal(),
+    m_diensten.Druk(this, lijstNaam(QStringLiteral("totaalstaat")), dlg.GetAantal(),
                     [&](PagePainter &painter) { return DrukRegelsAf(painter, regels, LiggendeStaatOpmaak(), kTitel); });
+}
+
+QString TfmTotaalStaat1::lijstNaam(const QString &soort) const
+{
+    const QString vlucht = m_staat.GetVluchtcode();
+    return vlucht.isEmpty() ? soort : soort + QLatin1Char('-') + vlucht;
 }
 
 void TfmTotaalStaat1::drukAfrekenstroken(int exemplaren)
@@ -327,7 +333,7 @@ void TfmTotaalStaat1::drukAfrekenstroken(int exemplaren)
         return;
     const Regelopmaak opmaak = layout == TotaalStaat::Staand3PerBlad ? StaandeStrookOpmaak() : LiggendeStaatOpmaak();
     // Every strip (or group of three) is a job of its own, in every copy.
-    m_diensten.Druk(this, 1, [&](PagePainter &painter) {
+    m_diensten.Druk(this, lijstNaam(QStringLiteral("afrekenstrook")), 1, [&](PagePainter &painter) {
         for (int i = 0; i < exemplaren; ++i)
             for (const QStringList &afdruk : afdrukken)
                 if (!DrukRegelsAf(painter, afdruk, opmaak, kTitel))

@@ -79,6 +79,9 @@ private:
     void bbZoekLidClick();
     void bbAfdrukkenClick();
     void drukAfrekenstroken(int exemplaren);
+    // The kind of list with the flight code, which a PDF file is offered
+    // under ("totaalstaat-A02").
+    QString lijstNaam(const QString &soort) const;
     int afdrukLayout() const;
     TfmLidSel &fmLidSel();
 

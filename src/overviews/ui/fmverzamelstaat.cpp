@@ -202,7 +202,9 @@ void TfmVerzamelstaat::bbAfdrukkenClick()
     afdruk.lettergrootte = dlg.GetLetterGrootte();
     afdruk.lijnen = cbVerLijnen->isChecked();
     afdruk.niveauTekst = cbNiveau->currentText();
-    std::unique_ptr<PagePainter> painter = m_diensten.printer().open(this);
+    const QString vlucht = m_staat.GetVluchtcode();
+    std::unique_ptr<PagePainter> painter = m_diensten.printer().open(
+        this, vlucht.isEmpty() ? QStringLiteral("verzamelstaat") : QStringLiteral("verzamelstaat-") + vlucht);
     if (!painter)
         return;
     // A copy that the page printer refused (the font does not fit) or that

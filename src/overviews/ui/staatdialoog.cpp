@@ -27,6 +27,8 @@ StaatDialoog::StaatDialoog(AppContext &context, const QString &naam, const QStri
     edVlucht->setReadOnly(true);
     edVlucht->setMinimumWidth(220);
     bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QStringLiteral("..."));
+    bbSelecteerVlucht->setToolTip(QStringLiteral("Selecteer vlucht"));
+    GeefToets(bbSelecteerVlucht, Qt::Key_V);
     cbNiveau = new QComboBox(this);
     cbNiveau->setObjectName(QStringLiteral("cbNiveau"));
     // Filled when the dialog is shown, and again on every showing.

@@ -90,6 +90,7 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     bbSelecteerVlucht = MaakKnop(this, QStringLiteral("bbSelecteerVlucht"), QString());
     bbSelecteerVlucht->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     bbSelecteerVlucht->setToolTip(QStringLiteral("Selecteer vlucht"));
+    GeefToets(bbSelecteerVlucht, Qt::Key_V);
     bbAfdrukken = MaakKnop(this, QStringLiteral("bbAfdrukken"), QStringLiteral("&Afdrukken"));
     auto *deelnemersLabel = new QLabel(QStringLiteral("Deelnemers"), this);
     edAantalDeelnemers = new QLineEdit(this);
@@ -153,11 +154,11 @@ TfmUitslag::TfmUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, QWid
     tbPrijsverdeling = tabblad(richedPrijsverdeling);
     tbSeries = tabblad(richedSeries);
     tbBetaalstaat = tabblad(richedBetaalstaat);
-    PageControl1->addTab(tbUitslag, QStringLiteral("Uitslag"));
-    PageControl1->addTab(tbFouten, QStringLiteral("Foutenrapportage"));
-    PageControl1->addTab(tbPrijsverdeling, QStringLiteral("Prijsverdeling"));
-    PageControl1->addTab(tbSeries, QStringLiteral("Series"));
-    PageControl1->addTab(tbBetaalstaat, QStringLiteral("Betaalstaat"));
+    PageControl1->addTab(tbUitslag, QStringLiteral("&Uitslag"));
+    PageControl1->addTab(tbFouten, QStringLiteral("&Foutenrapportage"));
+    PageControl1->addTab(tbPrijsverdeling, QStringLiteral("&Prijsverdeling"));
+    PageControl1->addTab(tbSeries, QStringLiteral("&Series"));
+    PageControl1->addTab(tbBetaalstaat, QStringLiteral("&Betaalstaat"));
     PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 110px; }"));
 
     auto *boven = new QHBoxLayout;
@@ -201,6 +202,12 @@ TfmUitslag::~TfmUitslag()
     m_berekening.SetVoortgang(nullptr);
 }
 
+QString TfmUitslag::LijstNaam(const QString &soort) const
+{
+    const QString vlucht = m_berekening.GetVluchtcode();
+    return vlucht.isEmpty() ? soort : soort + QLatin1Char('-') + vlucht;
+}
+
 void TfmUitslag::bbKranteUitslagClick()
 {
     // The list walks the result table; the grid reads it again afterwards.
@@ -220,7 +227,8 @@ void TfmUitslag::bbTeletekstClick()
     if (!gelukt)
         return;
     m_diensten.afdrukScherm().SetKopRegels(0);
-    ToonInAfdrukScherm(m_diensten, regels, QStringLiteral("Teletekst uitslag"), QStringLiteral("Teletekst_uitslag"));
+    ToonInAfdrukScherm(m_diensten, regels, QStringLiteral("Teletekst uitslag"), QStringLiteral("Teletekst_uitslag"),
+                       LijstNaam(QStringLiteral("teletekst")));
 }
 
 void TfmUitslag::bbMeldingslijstClick()
@@ -252,7 +260,8 @@ void TfmUitslag::bbMeldingslijstClick()
     if (!gelukt)
         return;
     m_diensten.afdrukScherm().SetKopRegels(2);
-    ToonInAfdrukScherm(m_diensten, regels, QStringLiteral("Meldingslijst"), QStringLiteral("Meldingslijst"));
+    ToonInAfdrukScherm(m_diensten, regels, QStringLiteral("Meldingslijst"), QStringLiteral("Meldingslijst"),
+                       LijstNaam(QStringLiteral("meldingslijst")));
 }
 
 void TfmUitslag::ControleerHoklijst()
@@ -340,6 +349,10 @@ void TfmUitslag::SelecteerVlucht()
 void TfmUitslag::HerberekenUitslag()
 {
     m_raster->ontkoppel();
+    // What the computation says while it runs ("Geen gegevens voor
+    // berekening") is about the new flight: the counts of the last are gone.
+    edAantalDeelnemers->clear();
+    edAantalDuiven->clear();
     Probeer(m_ctx.msg, [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -424,13 +437,17 @@ void TfmUitslag::bbAfdrukkenClick()
     if (blad == tbUitslag)
         DrukUitslag(exemplaren);
     else if (blad == tbFouten)
-        m_diensten.DrukTekst(this, tekstVan(RichEdit1), 0, QStringLiteral("Foutenrapportage"), exemplaren);
+        m_diensten.DrukTekst(this, LijstNaam(QStringLiteral("foutenrapportage")), tekstVan(RichEdit1), 0,
+                             QStringLiteral("Foutenrapportage"), exemplaren);
     else if (blad == tbPrijsverdeling)
-        m_diensten.DrukTekst(this, tekstVan(richedPrijsverdeling), 5, titel, exemplaren, false, 55);
+        m_diensten.DrukTekst(this, LijstNaam(QStringLiteral("prijsverdeling")), tekstVan(richedPrijsverdeling), 5,
+                             titel, exemplaren, false, 55);
     else if (blad == tbSeries)
-        m_diensten.DrukTekst(this, tekstVan(richedSeries), 3, titel, exemplaren, true, 30);
+        m_diensten.DrukTekst(this, LijstNaam(QStringLiteral("series")), tekstVan(richedSeries), 3, titel, exemplaren,
+                             true, 30);
     else if (blad == tbBetaalstaat)
-        m_diensten.DrukTekst(this, tekstVan(richedBetaalstaat), 4, titel, exemplaren, true, 30);
+        m_diensten.DrukTekst(this, LijstNaam(QStringLiteral("betaalstaat")), tekstVan(richedBetaalstaat), 4, titel,
+                             exemplaren, true, 30);
 }
 
 void TfmUitslag::DrukUitslag(int exemplaren)
@@ -442,7 +459,7 @@ void TfmUitslag::DrukUitslag(int exemplaren)
                  [&]() { lijst = UitslagLijst::Verzamel(m_ctx, m_berekening, chkExtraTekstAfdrukken->isChecked()); }))
         return;
     m_raster->herlaad();
-    std::unique_ptr<PagePainter> painter = m_diensten.printer().open(this);
+    std::unique_ptr<PagePainter> painter = m_diensten.printer().open(this, LijstNaam(QStringLiteral("uitslag")));
     if (!painter)
         return;
     // A copy that the page printer refused (the font does not fit) or that

@@ -37,6 +37,9 @@ public:
     // The flight that the next showing computes.
     void SetVluchtcode(const QString &code) { m_berekening.SetVluchtcode(code); }
     UitslagBerekening &berekening() { return m_berekening; }
+    // The name of a list of the flight shown, as a PDF file of it is offered
+    // under: the kind of list and the flight code ("uitslag-A02").
+    QString LijstNaam(const QString &soort) const;
 
     // The window's activation: computes the flight, or lets the user choose
     // one when none is set.

@@ -37,16 +37,18 @@ void ToonKrantUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, TfmUi
     // Without a member line the preview keeps its heading count.
     if (krant.kopregels)
         afdrukdiensten.afdrukScherm().SetKopRegels(2);
-    ToonInAfdrukScherm(afdrukdiensten, krant.regels, QStringLiteral("Krante uitslag"), QStringLiteral("Krante_uitslag"));
+    ToonInAfdrukScherm(afdrukdiensten, krant.regels, QStringLiteral("Krante uitslag"), QStringLiteral("Krante_uitslag"),
+                       uitslag.LijstNaam(QStringLiteral("krantuitslag")));
 }
 
 void ToonInAfdrukScherm(Afdrukdiensten &afdrukdiensten, const QStringList &regels, const QString &titel,
-                        const QString &afdrukTitel)
+                        const QString &afdrukTitel, const QString &naam)
 {
     TfmAfdrukScherm &scherm = afdrukdiensten.afdrukScherm();
     scherm.SetTekst(regels);
     scherm.setWindowTitle(titel);
     scherm.SetAfdrukTitel(afdrukTitel);
+    scherm.SetNaam(naam);
     scherm.RichEdit1->setReadOnly(false);
     scherm.exec();
     scherm.RichEdit1->setReadOnly(true);

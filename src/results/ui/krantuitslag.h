@@ -12,7 +12,8 @@ class TfmUitslag;
 void ToonKrantUitslag(AppContext &context, Afdrukdiensten &afdrukdiensten, TfmUitslag &uitslag);
 
 // Shows a list modally in the print preview under the caption, its text
-// editable while it is shown; afdrukTitel is the title of its print job.
-// The heading lines are set by the caller.
+// editable while it is shown; afdrukTitel is the title of its print job,
+// naam the list's own name for a PDF file. The heading lines are set by the
+// caller.
 void ToonInAfdrukScherm(Afdrukdiensten &afdrukdiensten, const QStringList &regels, const QString &titel,
-                        const QString &afdrukTitel);
+                        const QString &afdrukTitel, const QString &naam);

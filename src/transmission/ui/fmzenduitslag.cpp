@@ -79,6 +79,8 @@ TfmZendUitslag::TfmZendUitslag(AppContext &context, Afdrukdiensten &afdrukdienst
     edMap->setObjectName(QStringLiteral("edMap"));
     edMap->setReadOnly(true);
     bbKiesMap = MaakKnop(this, QStringLiteral("bbKiesMap"), QStringLiteral("..."));
+    bbKiesMap->setToolTip(QStringLiteral("Map kiezen"));
+    GeefToets(bbKiesMap, Qt::Key_M);
     opslaanRij->addWidget(bbOpslaan);
     opslaanRij->addWidget(edMap, 1);
     opslaanRij->addWidget(bbKiesMap);
