@@ -64,9 +64,13 @@ void CalculatorClient::SchrijfRekIn(int soort, const QString &kortsteAfstand, co
     case 2:
         regel = QStringLiteral("ML");
         break;
-    case 3:
-        regel = QStringLiteral("ZLU") + kortsteAfstand.rightJustified(7, QLatin1Char('0'));
+    case 3: {
+        const RecordVeld &afstand = kRekInCfgVelden[RekInCfg::KortsteAfstand];
+        regel = QStringLiteral("ZLU");
+        Q_ASSERT(regel.size() == afstand.begin());
+        regel += kortsteAfstand.rightJustified(afstand.breedte, QLatin1Char('0'));
         break;
+    }
     default:
         regel = QStringLiteral("NVT");
         break;

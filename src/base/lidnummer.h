@@ -11,11 +11,14 @@ struct Lidnummer
     QString vernr;
     QString lidnr;
 
+    // The width of each part in the key.
+    static constexpr int kDeelBreedte = 4;
+
     // Taken apart from the 8-character key (a shorter text gives short parts).
     static Lidnummer Uit(QStringView sleutel) { return {VernrVan(sleutel).toString(), LidnrVan(sleutel).toString()}; }
     // The club and member parts of the key, read in place.
-    static QStringView VernrVan(QStringView sleutel) { return sleutel.left(4); }
-    static QStringView LidnrVan(QStringView sleutel) { return sleutel.mid(4, 4); }
+    static QStringView VernrVan(QStringView sleutel) { return sleutel.left(kDeelBreedte); }
+    static QStringView LidnrVan(QStringView sleutel) { return sleutel.mid(kDeelBreedte, kDeelBreedte); }
     QString Sleutel() const { return vernr + lidnr; }
     QString Weergave() const { return vernr + QLatin1Char('.') + lidnr; }
     // Uit(sleutel).Weergave() appended to regel without a text of its own.

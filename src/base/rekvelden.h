@@ -1,17 +1,13 @@
 #pragma once
 
-// The layouts of the two records that the main program and the calculator
-// exchange: the request of ~RekIn and the answer of ~RekUit. Each layout is
-// the one table of fields below; nothing else in the system counts their
-// columns. Plain data, so that the calculator, which carries no Qt, and the
-// calculator client of the main program read the same tables.
+#include "base/recordveld.h"
 
-struct RecordVeld
-{
-    const char *naam;
-    int positie; // first column, 1-based
-    int breedte;
-};
+// The layouts of the two records that the main program and the calculator
+// exchange, the request of ~RekIn and the answer of ~RekUit, and of the
+// method line of RekIn.cfg. Each layout is the one table of fields below;
+// nothing else in the system counts their columns. Plain data, so that the
+// calculator, which carries no Qt, and the calculator client of the main
+// program read the same tables.
 
 // ---------------------------------------------------------------------------
 // The request: 115 characters and CR LF.
@@ -63,4 +59,23 @@ enum Veld {
 inline constexpr RecordVeld kRekUitVelden[] = {
     {"Verzoek", 1, 115},  {"Afstand", 116, 11},   {"Snelheid1", 127, 11},    {"ZuivereTijd1", 138, 17},
     {"Foutcode", 155, 3}, {"Snelheid2", 158, 11}, {"ZuivereTijd2", 169, 17}, {"NFVlag", 186, 1},
+};
+
+// ---------------------------------------------------------------------------
+// The method line: the first line of RekIn.cfg. It starts with the code of
+// the rule set ("NVT", "OL", "ML", "ZLU", "NFO18", ...), which the calculator
+// knows by the line's first characters whatever follows them. After the
+// three characters of "ZLU" (and of "INT") stands the race's shortest
+// distance in metres, of which the calculator reads the whole kilometres.
+
+namespace RekInCfg {
+enum Veld {
+    KortsteAfstand,    // metres, zeros in front
+    KortsteKilometers, // its first four digits
+};
+} // namespace RekInCfg
+
+inline constexpr RecordVeld kRekInCfgVelden[] = {
+    {"KortsteAfstand", 4, 7},
+    {"KortsteKilometers", 4, 4},
 };

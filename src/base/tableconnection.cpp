@@ -4,6 +4,7 @@
 
 #include "base/cp1252.h"
 #include "base/paths.h"
+#include "base/verutil2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,12 +26,8 @@ QString quoted(const QString &identifier)
 
 QString trimTrailingBlanks(const QString &s)
 {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    if (n == 0)
-        return emptyText();
-    return n == s.size() ? s : s.left(n);
+    const QString zonder = ZonderSlotspaties(s);
+    return zonder.isEmpty() ? emptyText() : zonder;
 }
 
 QString formatFloat(double v)

@@ -1,5 +1,6 @@
 #include "base/verutil2.h"
 
+#include "base/cijfers.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
@@ -275,11 +276,8 @@ void VoegVulRechtsAanToe(QString &regel, QStringView tekst, int breedte)
 
 void VoegVulLinksAanToe(QString &regel, QStringView tekst, int breedte)
 {
-    if (breedte <= 0)
-        return;
-    tekst = tekst.left(breedte);
-    regel.resize(regel.size() + breedte - tekst.size(), QLatin1Char(' '));
-    regel += tekst;
+    if (breedte > 0)
+        VoegRechtsUitgelijndOngekniptToe(regel, tekst.left(breedte), breedte);
 }
 
 QString LinksUitgelijndOngeknipt(const QString &tekst, int breedte)
@@ -299,6 +297,13 @@ QString RechtsUitgelijndOngeknipt(const QString &tekst, int breedte)
     return tekst.rightJustified(breedte, QLatin1Char(' '));
 }
 
+void VoegRechtsUitgelijndOngekniptToe(QString &regel, QStringView tekst, int breedte)
+{
+    if (tekst.size() < breedte)
+        regel.resize(regel.size() + breedte - tekst.size(), QLatin1Char(' '));
+    regel += tekst;
+}
+
 char *SchrijfAantalOfLeeg(char *uit, int aantal, int breedte)
 {
     // Written backwards into a buffer: the statements write thousands of
@@ -307,11 +312,7 @@ char *SchrijfAantalOfLeeg(char *uit, int aantal, int breedte)
     char *const einde = buffer + sizeof buffer;
     char *p = einde;
     if (aantal != 0) {
-        quint32 w = aantal < 0 ? 0u - quint32(aantal) : quint32(aantal);
-        do {
-            *--p = char('0' + w % 10);
-            w /= 10;
-        } while (w > 0);
+        p = CijfersVoor(p, aantal < 0 ? 0u - quint32(aantal) : quint32(aantal));
         if (aantal < 0)
             *--p = '-';
     }
@@ -345,10 +346,8 @@ QString RechtsGetrimd(const QString &tekst)
 
 QString ZonderSlotspaties(const QString &tekst)
 {
-    qsizetype n = tekst.size();
-    while (n > 0 && tekst[n - 1] == QLatin1Char(' '))
-        --n;
-    return tekst.left(n);
+    const QStringView zonder = ZonderSlotspaties(QStringView(tekst));
+    return zonder.size() == tekst.size() ? tekst : zonder.toString();
 }
 
 QString VervangDeel(const QString &tekst, const QString &deel, int positie)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/recordveld.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -26,6 +28,11 @@ int TekstNaarGetal(const QString &tekst, int bijOverloop);
 
 // The columns van..tot of a line, 1-based, shorter or empty past its end.
 QString Kolomtekst(const QString &regel, int van, int tot);
+// The same for the columns of a field of the line's layout.
+inline QString Kolomtekst(const QString &regel, const RecordVeld &veld)
+{
+    return Kolomtekst(regel, veld.positie, veld.einde());
+}
 
 // The system's strict integer conversion: leading blanks, an optional sign,
 // then digits and nothing after them. No value for any other text or one that
@@ -85,6 +92,9 @@ void VoegLinksUitgelijndOngekniptToe(QString &regel, QStringView tekst, int bree
 // The text preceded by blanks up to breedte characters (right-aligned); a
 // longer text is kept whole.
 QString RechtsUitgelijndOngeknipt(const QString &tekst, int breedte);
+// The same, appended to regel without a text of its own: a longer text is
+// kept whole.
+void VoegRechtsUitgelijndOngekniptToe(QString &regel, QStringView tekst, int breedte);
 
 // A count right-aligned in breedte characters, only blanks for 0; a wider
 // count stays whole.
@@ -106,6 +116,14 @@ QString VervangDeel(const QString &tekst, const QString &deel, int positie);
 QString RechtsGetrimd(const QString &tekst);
 // The text without its trailing blanks; other characters stay.
 QString ZonderSlotspaties(const QString &tekst);
+// The same, in place.
+inline QStringView ZonderSlotspaties(QStringView tekst)
+{
+    qsizetype n = tekst.size();
+    while (n > 0 && tekst[n - 1] == u' ')
+        --n;
+    return tekst.first(n);
+}
 
 // After trailing white space, exactly 8 characters, each "0".."9" or "A".."F".
 bool IsHexCode8(const QString &tekst);

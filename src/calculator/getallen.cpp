@@ -1,5 +1,7 @@
 #include "calculator/getallen.h"
 
+#include "base/cijfers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -352,40 +354,11 @@ std::optional<std::int64_t> afgerondeEenheden(double x, int decimalen, Afronding
     return x < 0 ? -eenheden : eenheden;
 }
 
-namespace {
-
-// n as at least breedte digits, written backwards from the end of buf;
-// returns where they start.
-char *cijfersVoor(char *eind, std::int64_t n, int breedte)
-{
-    static constexpr char kParen[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-    char *p = eind;
-    while (n >= 100) {
-        const std::int64_t paar = n % 100;
-        n /= 100;
-        *--p = kParen[2 * paar + 1];
-        *--p = kParen[2 * paar];
-        breedte -= 2;
-    }
-    do {
-        *--p = char('0' + n % 10);
-        n /= 10;
-        --breedte;
-    } while (n > 0);
-    for (; breedte > 0; --breedte)
-        *--p = '0';
-    return p;
-}
-
-} // namespace
-
 void cijfersErbij(std::string &out, std::int64_t n, int breedte)
 {
     char buf[48];
     char *eind = buf + sizeof buf;
-    const char *begin = cijfersVoor(eind, n, std::min(breedte, 40));
+    const char *begin = CijfersVoor(eind, std::uint64_t(n), std::min(breedte, 40));
     out.append(begin, std::size_t(eind - begin));
 }
 
@@ -398,11 +371,11 @@ std::size_t eenhedenTekst(char *uit, std::int64_t eenheden, int minCijfers, int 
     const std::int64_t heel = a / deler;
     char *p = eind;
     if (decimalen > 0) {
-        p = cijfersVoor(p, a % deler, decimalen);
+        p = CijfersVoor(p, std::uint64_t(a % deler), decimalen);
         *--p = scheiding;
     }
     if (heel > 0 || minCijfers > 0)
-        p = cijfersVoor(p, heel, std::min(std::max(minCijfers, 1), 40));
+        p = CijfersVoor(p, std::uint64_t(heel), std::min(std::max(minCijfers, 1), 40));
     if (eenheden < 0)
         *--p = '-';
     const std::size_t n = std::size_t(eind - p);

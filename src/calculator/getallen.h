@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/recordveld.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,12 @@ inline bool isLeegNaBijsnijden(std::string_view text)
 
 // The part of text from pos on, at most n characters; empty past the end.
 std::string_view deel(std::string_view text, std::size_t pos, std::size_t n = std::string_view::npos);
+// The characters of a field of a line; fewer or none where the line ends
+// earlier.
+inline std::string_view deel(std::string_view regel, const RecordVeld &veld)
+{
+    return deel(regel, std::size_t(veld.begin()), std::size_t(veld.breedte));
+}
 
 // The leading number of a text: blanks are passed over wherever they stand,
 // then an optional sign, digits and at most one point; reading stops at the

@@ -2,6 +2,7 @@
 
 #include "base/jaarwissel.h"
 #include "base/plainfilenames.h"
+#include "base/rekvelden.h"
 #include "calculator/afstand.h"
 #include "calculator/getallen.h"
 #include "calculator/snelheid.h"
@@ -415,10 +416,13 @@ void HerleiBatch::BeantwoordVerzoeken()
 void HerleiBatch::kortsteAfstandUitMethode()
 {
     const std::string regel = eersteRegel(Naam::RekInCfg).value_or(std::string());
-    // Characters 4 to 7 are the whole kilometres. A distance of 0 km would
-    // reduce every slow bird to nothing: it is asked for like a missing one.
-    if (regel.size() > 6 && voorloopGetal(deel(regel, 3, 4)) > 0)
-        m_state.TxtKorsteAfstand = std::string(deel(regel, 3, 4)) + ",000000";
+    // A distance of 0 km would reduce every slow bird to nothing: it is
+    // asked for like a missing one. A line that ends inside the kilometres
+    // has none.
+    const RecordVeld &km = kRekInCfgVelden[RekInCfg::KortsteKilometers];
+    const std::string_view kilometers = deel(regel, km);
+    if (regel.size() >= std::size_t(km.einde()) && voorloopGetal(kilometers) > 0)
+        m_state.TxtKorsteAfstand = std::string(kilometers) + ",000000";
     else
         vraagKortsteAfstand();
 }

@@ -102,26 +102,41 @@ void rijenUitAlmanak(HerleiState &s, const Plaats &plaats, const Minuten &m)
     }
 }
 
-std::optional<int> uurMinuut(std::string_view regel, std::size_t pos)
+std::string_view tabelveld(std::string_view regel, Neutralisatieregel::Veld v)
 {
-    std::string tijd(deel(regel, pos, 2));
+    return deel(regel, kNeutralisatieregel[v]);
+}
+
+std::optional<int> uurMinuut(std::string_view regel, Neutralisatieregel::Veld uur, Neutralisatieregel::Veld minuut)
+{
+    std::string tijd(tabelveld(regel, uur));
     tijd += ':';
-    tijd += deel(regel, pos + 2, 2);
+    tijd += tabelveld(regel, minuut);
     return leesTijd(tijd);
 }
 
-// One table line DDMMYYYYhhmmHHMM into row i.
+// The day and month of a table line: the characters it is found by.
+constexpr std::size_t kDagMaandBegin = std::size_t(kNeutralisatieregel[Neutralisatieregel::Dag].begin());
+constexpr std::size_t kDagMaandBreedte = std::size_t(kNeutralisatieregel[Neutralisatieregel::Maand].einde()) -
+                                         kDagMaandBegin;
+static_assert(kNeutralisatieregel[Neutralisatieregel::Maand].positie ==
+                  kNeutralisatieregel[Neutralisatieregel::Dag].einde() + 1,
+              "the month follows the day");
+constexpr std::size_t kRegelLengte = std::size_t(kNeutralisatieregel[Neutralisatieregel::ZonOnderMinuut].einde());
+
+// One table line into row i.
 void rijUitTabel(HerleiState &s, int i, std::string_view regel, const Minuten &m)
 {
-    const auto op = uurMinuut(regel, 8);
-    const auto onder = uurMinuut(regel, 12);
-    if (regel.size() < 16 || !op || !onder)
+    using namespace Neutralisatieregel;
+    const auto op = uurMinuut(regel, ZonOpUur, ZonOpMinuut);
+    const auto onder = uurMinuut(regel, ZonOnderUur, ZonOnderMinuut);
+    if (regel.size() < kRegelLengte || !op || !onder)
         throw RekenFout();
-    std::string datum(deel(regel, 0, 2));
+    std::string datum(tabelveld(regel, Dag));
     datum += '-';
-    datum += deel(regel, 2, 2);
+    datum += tabelveld(regel, Maand);
     datum += '-';
-    datum += deel(regel, 4, 4);
+    datum += tabelveld(regel, Jaar);
     s.TxtDatumNeut[i] = datum;
     vulTijden(s, i, *op, *onder, m);
 }
@@ -151,7 +166,8 @@ void rijenUitJaartabel(HerleiState &s, HerleiMeldingen &meldingen, const Minuten
     const std::optional<std::string> inhoud = Bestand::lees(pad);
     if (!inhoud)
         throw RekenFout();
-    if (inhoud->size() < 16) {
+    // Not even one line.
+    if (inhoud->size() < kRegelLengte) {
         meldingen.geenNeutralisatietabel();
         throw HerleiEinde();
     }
@@ -164,7 +180,7 @@ void rijenUitJaartabel(HerleiState &s, HerleiMeldingen &meldingen, const Minuten
     std::string dagMaand(deel(los, 0, 2));
     dagMaand += deel(los, 3, 2);
     for (std::size_t k = 0; k < regels.size(); ++k) {
-        if (deel(regels[k], 0, 4) == dagMaand) {
+        if (deel(regels[k], kDagMaandBegin, kDagMaandBreedte) == dagMaand) {
             rijenUitTabel(s, regels, k, regels[k], m);
             break;
         }
@@ -172,7 +188,7 @@ void rijenUitJaartabel(HerleiState &s, HerleiMeldingen &meldingen, const Minuten
     // No line for the release day: the first line stands in for it.
     if (s.TxtDatumNeut[0].isLeeg() && !regels.empty()) {
         std::string eerste = regels[0];
-        eerste.replace(0, 4, dagMaand);
+        eerste.replace(kDagMaandBegin, kDagMaandBreedte, dagMaand);
         rijenUitTabel(s, regels, 0, eerste, m);
     }
 }

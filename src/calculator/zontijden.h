@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/recordveld.h"
+
 #include <cstdint>
 #include <string>
 
@@ -30,3 +32,22 @@ std::string ZonTijdOpMinuut(const std::string &tijd);
 // when done; a RekenFout leaves 26. A missing or empty yearly table shows
 // its message and throws HerleiEinde.
 void RekenZonTijden(HerleiState &state, HerleiMeldingen &meldingen);
+
+// A line of the yearly table "ZLUneut<year>": a day's date, sunrise and
+// sunset in local clock time, nothing between the fields.
+namespace Neutralisatieregel {
+enum Veld {
+    Dag,
+    Maand,
+    Jaar, // four digits
+    ZonOpUur,
+    ZonOpMinuut,
+    ZonOnderUur,
+    ZonOnderMinuut,
+};
+} // namespace Neutralisatieregel
+
+inline constexpr RecordVeld kNeutralisatieregel[] = {
+    {"Dag", 1, 2},          {"Maand", 3, 2},           {"Jaar", 5, 4}, {"ZonOpUur", 9, 2}, {"ZonOpMinuut", 11, 2},
+    {"ZonOnderUur", 13, 2}, {"ZonOnderMinuut", 15, 2},
+};

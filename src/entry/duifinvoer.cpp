@@ -330,10 +330,7 @@ DuifInvoer::Veld DuifInvoer::neemKeuze(const QString &keuze)
     Table &duif = m_ctx.dm.tbUDP4;
     bewerk();
     duif.setValue(kRingJaar, keuze.left(2));
-    QString nummer = keuze.mid(3, 7);
-    while (nummer.endsWith(QLatin1Char(' ')))
-        nummer.chop(1);
-    duif.setValue(kRingNummer, nummer);
+    duif.setValue(kRingNummer, ZonderSlotspaties(keuze.mid(3, 7)));
     const QString geslacht = keuze.mid(10, 1);
     duif.setValue(kGeslacht, isGeslacht(geslacht) ? geslacht : QString());
     return Veld::DuifToevoegen;

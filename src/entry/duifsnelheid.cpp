@@ -1,7 +1,6 @@
 #include "entry/duifsnelheid.h"
 
 #include "base/calculatorclient.h"
-#include "base/cp1252.h"
 #include "base/errors.h"
 #include "base/jaarwissel.h"
 #include "base/lidnummer.h"
@@ -11,28 +10,7 @@
 #include "frame/appcontext.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
-
-namespace {
-
-// A stored coordinate (DDMMSSt) as the calculator takes it: sign, six
-// digits, comma, tenths.
-QString coordinaat(const QString &teken, const QString &waarde)
-{
-    return teken + waarde.left(6) + QLatin1Char(',') + waarde.mid(6, 1);
-}
-
-// The calculator's records hold Windows-1252 bytes.
-std::string bytes(const QString &tekst)
-{
-    return encodeCp1252(tekst).toStdString();
-}
-
-QString tekst(const std::string &bytes)
-{
-    return decodeCp1252(QByteArray::fromStdString(bytes));
-}
-
-} // namespace
+#include "masterdata/afstlosp.h"
 
 DuifSnelheid::DuifSnelheid(AppContext &context) : m_ctx(context)
 {}
@@ -47,22 +25,21 @@ QString DuifSnelheid::MaakVerzoek(const Coordinaten &losplaats, const Coordinate
     const auto k = [&](const char *veld) { return klok.str(QString::fromLatin1(veld)); };
 
     RekInRecord r;
-    const auto zet = [&](RekIn::Veld veld, const QString &waarde) { r.zetVeld(veld, bytes(waarde)); };
+    const auto zet = [&](RekIn::Veld veld, const QString &waarde) { r.zetVeld(veld, RekBytes(waarde)); };
     zet(RekIn::Soort, metSnelheid ? QStringLiteral("0") : QStringLiteral("2"));
     zet(RekIn::Lidnummer, duif.str(QStringLiteral("Lidnummer")));
     zet(RekIn::Jaar, QStringLiteral("20") + l("LosJaar").mid(2, 2));
-    zet(RekIn::LatLiefhebber, coordinaat(QStringLiteral("+"), lid.latitude));
-    zet(RekIn::LonLiefhebber, coordinaat(QStringLiteral("+"), lid.longitude));
-    zet(RekIn::LatLosplaats, coordinaat(QStringLiteral("+"), losplaats.latitude));
-    zet(RekIn::LonLosplaats, coordinaat(losplaats.teken == QLatin1String("-") ? QStringLiteral("-") : QStringLiteral("+"),
-                                        losplaats.longitude));
+    zet(RekIn::LatLiefhebber, RekenCoordinaat(lid.latitude));
+    zet(RekIn::LonLiefhebber, RekenCoordinaat(lid.longitude));
+    zet(RekIn::LatLosplaats, RekenCoordinaat(losplaats.latitude));
+    zet(RekIn::LonLosplaats, RekenCoordinaat(losplaats.longitude, losplaats.teken == QLatin1String("-")));
     zet(RekIn::Lossing, l("LosDag") + l("LosMaand") + l("LosUur") + l("LosMinuut") + QStringLiteral("00"));
     zet(RekIn::MKAanslag, k("MKAanslagdag") + k("MKAanslagtijd"));
     zet(RekIn::MKAfslag, k("MKAfslagdag") + k("MKAfslagtijd"));
     zet(RekIn::LKAfslag, k("LKAfslagdag") + k("LKAfslagtijd"));
     zet(RekIn::Aankomst, duif.str(QStringLiteral("Aankomstdag")) + duif.str(QStringLiteral("Aankomsttijd")));
     zet(RekIn::Kloktype, QString::number(klok.integer(QStringLiteral("Kloktype"))));
-    return tekst(r.tekst());
+    return RekTekst(r.tekst());
 }
 
 QString DuifSnelheid::ControleerVroegste(const Table &lossing, const QString &aankomstdag, const QString &aankomsttijd)
@@ -123,10 +100,10 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
         ToonFout(msg, e.message());
         return resultaat;
     }
-    const RekUitRecord antwoord(bytes(antwoorden.value(0)));
+    const RekUitRecord antwoord(RekBytes(antwoorden.value(0)));
     // The answer repeats its request: one for another member or arrival is
     // no answer for this pigeon.
-    const RekInRecord gevraagd(bytes(verzoek));
+    const RekInRecord gevraagd(RekBytes(verzoek));
     const RekInRecord beantwoord(antwoord.stuk(RekUit::Verzoek));
     if (beantwoord.stuk(RekIn::Lidnummer) != gevraagd.stuk(RekIn::Lidnummer) ||
         beantwoord.stuk(RekIn::Aankomst) != gevraagd.stuk(RekIn::Aankomst)) {
@@ -134,15 +111,15 @@ DuifSnelheid::Resultaat DuifSnelheid::Bereken(const Coordinaten &losplaats, cons
                                      "afstand en snelheid zijn niet berekend."));
         return resultaat;
     }
-    QString code = tekst(antwoord.veld(RekUit::Foutcode));
+    QString code = RekTekst(antwoord.stuk(RekUit::Foutcode));
     if (code == QLatin1String("000") && vroegste)
         code = ControleerVroegste(lossing, duif.str(QStringLiteral("Aankomstdag")),
                                   duif.str(QStringLiteral("Aankomsttijd")));
     if (code == QLatin1String("000")) {
         resultaat.uitkomst = Uitkomst::Correct;
-        resultaat.afstand = VoorloopnullenWeg(tekst(antwoord.veld(RekUit::Afstand)));
+        resultaat.afstand = VoorloopnullenWeg(RekTekst(antwoord.stuk(RekUit::Afstand)));
         if (metSnelheid)
-            resultaat.snelheid = VoorloopnullenWeg(tekst(antwoord.veld(RekUit::Snelheid1)));
+            resultaat.snelheid = VoorloopnullenWeg(RekTekst(antwoord.stuk(RekUit::Snelheid1)));
         return resultaat;
     }
     resultaat.uitkomst = Uitkomst::Fout;

@@ -311,7 +311,7 @@ void KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
             continue;
         }
         TUDPRec kop(regel);
-        if (kop.GetVeld(8, 8) != lidnummer)
+        if (kop.GetLidnummer() != lidnummer)
             continue;
         switch (soort.unicode()) {
         case '1': {

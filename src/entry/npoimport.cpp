@@ -8,6 +8,7 @@
 #include "base/lidnummer.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "base/recordveld.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "base/ziparchive.h"
@@ -22,27 +23,32 @@
 namespace {
 
 const QString kLidnummer = QStringLiteral("Lidnummer");
-constexpr int kRegelLengte = 39;
+
+// A line of the arrivals file. The fields between them are not read.
+namespace Npoveld {
+enum Veld { Lidnummer, Aankomsttijd, Aankomstdag, RingJaar, RingNummer };
+}
+constexpr RecordVeld kNpoRegel[] = {
+    {"Lidnummer", 1, 8},     // club (4) and member (4)
+    {"Aankomsttijd", 19, 6}, // hhmmss
+    {"Aankomstdag", 26, 4},  // DDMM; "0000" or blanks without an arrival
+    {"RingJaar", 31, 2},     {"RingNummer", 33, 7},
+};
+constexpr int kRegelLengte = kNpoRegel[Npoveld::RingNummer].einde();
 
 // The fields of a line; a short line gives short or empty fields.
 struct NpoRegel
 {
     explicit NpoRegel(const QString &r)
-        : lidnummer(r.mid(0, 8)), tijd(r.mid(18, 6)), dag(r.mid(25, 4)), ringjaar(r.mid(30, 2)), ringnummer(r.mid(32, 7))
+        : lidnummer(veld(r, Npoveld::Lidnummer)), tijd(veld(r, Npoveld::Aankomsttijd)),
+          dag(veld(r, Npoveld::Aankomstdag)), ringjaar(veld(r, Npoveld::RingJaar)),
+          ringnummer(veld(r, Npoveld::RingNummer))
     {}
+    static QString veld(const QString &r, Npoveld::Veld v) { return Kolomtekst(r, kNpoRegel[v]); }
     QString lidnummer, tijd, dag, ringjaar, ringnummer;
 
     bool zonderAankomst() const { return dag.trimmed().isEmpty() || dag == QLatin1String("0000"); }
 };
-
-// A text as a table field keeps it: trailing blanks are not stored.
-QString opgeslagen(const QString &tekst)
-{
-    qsizetype n = tekst.size();
-    while (n > 0 && tekst[n - 1] == QLatin1Char(' '))
-        --n;
-    return tekst.left(n);
-}
 
 } // namespace
 
@@ -241,8 +247,8 @@ void Meldingen::npoRegel(const QString &r, int &toegevoegd)
     TDM &dm = m_ctx.dm;
     const QString lidnummer = GetLidnummer();
     Table &duiven = dm.tbUDP4;
-    const QString ringjaar = opgeslagen(regel.ringjaar);
-    const QString ringnummer = opgeslagen(regel.ringnummer);
+    const QString ringjaar = ZonderSlotspaties(regel.ringjaar);
+    const QString ringnummer = ZonderSlotspaties(regel.ringnummer);
     bool gevonden = false;
     for (duiven.first(); !duiven.eof(); duiven.next()) {
         if (duiven.str(kLidnummer) == lidnummer && duiven.str(QStringLiteral("RingJaar")) == ringjaar &&
@@ -254,7 +260,7 @@ void Meldingen::npoRegel(const QString &r, int &toegevoegd)
     if (gevonden) {
         const QString oudeDag = duiven.str(QStringLiteral("Aankomstdag"));
         const QString oudeTijd = duiven.str(QStringLiteral("Aankomsttijd"));
-        if (oudeDag == opgeslagen(regel.dag) && oudeTijd == opgeslagen(regel.tijd))
+        if (oudeDag == ZonderSlotspaties(regel.dag) && oudeTijd == ZonderSlotspaties(regel.tijd))
             return;
         m_foutregels << lidnummer + QStringLiteral(" ringnr:") + regel.ringjaar + QLatin1Char('-') + regel.ringnummer +
                             QStringLiteral(" oude tijd: ") + oudeDag + QLatin1Char('-') + oudeTijd +

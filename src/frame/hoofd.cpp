@@ -5,6 +5,8 @@
 #include "base/gebruikersinstellingen.h"
 #include "base/paths.h"
 #include "base/textfile.h"
+#include "base/verutil2.h"
+#include "frame/afdelingslijsten.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -238,7 +240,7 @@ void Hoofd::BouwZLULijst()
         }
     }
     for (const QString &line : m_verAfdRegels) {
-        const QString nummer = line.left(4);
+        const QString nummer = Kolomtekst(line, kVerAfdRegel[VerAfd::Vernr]);
         if (!kNietZLU.contains(nummer))
             m_zlu << nummer;
     }

@@ -1,6 +1,7 @@
 #include "loftlists/hoklijst.h"
 
 #include "base/table.h"
+#include "base/verutil2.h"
 
 #include <algorithm>
 
@@ -14,14 +15,6 @@ QString SelectieVeld(int n)
 QString SelectieTitel(int n, const QString &naam)
 {
     return QStringLiteral("S%1. ").arg(n) + naam;
-}
-
-QString ZonderSlotspaties(const QString &tekst)
-{
-    qsizetype n = tekst.size();
-    while (n > 0 && tekst.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return n == tekst.size() ? tekst : tekst.left(n);
 }
 
 void ZetLidWeergave(Table &hoklijst, const QString &vernr, const QString &lidnr)
@@ -62,13 +55,12 @@ void NieuweRing(Table &hoklijst, const Velden &v, const Ringsleutel &sleutel)
 
 Entdatum::Entdatum(QStringView ddmmjj)
 {
-    while (!ddmmjj.isEmpty() && ddmmjj.back() == QLatin1Char(' '))
-        ddmmjj.chop(1);
+    ddmmjj = ZonderSlotspaties(ddmmjj);
     if (ddmmjj.isEmpty())
         return;
-    dag = ZonderSlotspaties(ddmmjj.mid(0, 2).toString());
-    maand = ZonderSlotspaties(ddmmjj.mid(2, 2).toString());
-    jaar = ZonderSlotspaties(QStringLiteral("20") + ddmmjj.mid(4, 2).toString());
+    dag = ZonderSlotspaties(ddmmjj.mid(0, 2)).toString();
+    maand = ZonderSlotspaties(ddmmjj.mid(2, 2)).toString();
+    jaar = QStringLiteral("20") + ZonderSlotspaties(ddmmjj.mid(4, 2)).toString();
 }
 
 NieuweRingen::NieuweRingen(Table &hoklijst)

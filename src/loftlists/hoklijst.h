@@ -88,8 +88,6 @@ private:
 // happens: false.
 bool Bewaar(Table &hoklijst);
 
-QString ZonderSlotspaties(const QString &tekst);
-
 // Puts every row of the view in editing in turn, lets wijzig change it and
 // stores it as the walk moves on, in one transaction; a failure cancels the
 // row and undoes the walk. The register is left on its first row.

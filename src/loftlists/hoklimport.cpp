@@ -8,6 +8,7 @@
 #include "loftlists/hoklijst.h"
 #include "udp/sudp.h"
 #include "udp/udplayout.h"
+#include "udp/udprec.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -72,14 +73,9 @@ const Kolommen *LayoutVan(const QString &regel)
 
 Ringveld SplitsRingveld(const QString &land, const QString &veld)
 {
+    if (IsDuitseRing(land))
+        return {DuitsRingnummer(veld), QString()};
     const QString r = VulRechtsAan(veld, 10);
-    if (land.startsWith(QLatin1Char('D'))) {
-        int p = 5;
-        while (r.at(p - 1) == QLatin1Char('0') && p < 8)
-            ++p;
-        const int l = 11 - p;
-        return {r.left(4).right(7 - l) + r.mid(p - 1), QString()};
-    }
     if (r.mid(7, 3) == QLatin1String("   "))
         return {r.left(7), QString()};
     QString voorloop = r.left(3);
@@ -130,7 +126,7 @@ int ImporteerHoklijstUdp(TDM &dm, MessageService &messages, const QStringList &r
             const QStringView lidnr = Lidnummer::LidnrVan(lidnummer);
             const QString land = Veld(regel, k->land).toString().toUpper();
             const Ringveld ring = SplitsRingveld(land, Veld(regel, &k->ring).toString());
-            if (Hoklijst::ZonderSlotspaties(ring.nummer).isEmpty())
+            if (ZonderSlotspaties(ring.nummer).isEmpty())
                 continue;
             // A member's pigeons follow each other: the members table is
             // asked once per member.

@@ -8,11 +8,9 @@ class TDM;
 
 // The ring number (7) and prefix (3, empty for none) taken from the
 // 10-character ring field of a pigeon record. A German ring (country
-// starting with "D") keeps its first four characters and the tail from the
-// first of positions 5 to 7 that is not "0" (position 8 when all are), cut to
-// 7 characters from the end; another ring is characters 1-7 when 8-10 are
-// blank, else 4-10 with 1-3 as its prefix ("000" and blanks being no
-// prefix).
+// starting with "D") is DuitsRingnummer without a prefix; another ring is
+// characters 1-7 when 8-10 are blank, else 4-10 with 1-3 as its prefix
+// ("000" and blanks being no prefix).
 struct Ringveld
 {
     QString nummer;

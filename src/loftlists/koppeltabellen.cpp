@@ -15,8 +15,13 @@ namespace {
 
 constexpr int kKortsteRegel = 30;
 constexpr int kLangsteRegel = 599;
-constexpr int kVeldenTot = 32; // the fields are taken from the first 32 characters
-constexpr int kDatumPositie = 213;
+
+// A field of the line without its trailing blanks.
+QStringView koppelveld(QStringView regel, Koppelregel::Veld veld)
+{
+    const RecordVeld &v = kKoppelregel[veld];
+    return ZonderSlotspaties(regel.mid(v.begin(), v.breedte));
+}
 
 } // namespace
 
@@ -119,23 +124,20 @@ void KoppeltabelImport::leesLid(const QString &vernr, const QString &lidnr, Schr
             break;
         if (regel.size() < kKortsteRegel || regel.startsWith(QLatin1Char('0')))
             continue;
-        const QStringView kop = regel.left(kVeldenTot);
-        const auto veld = [&kop](int positie, int breedte) {
-            QStringView w = kop.mid(positie - 1, breedte);
-            while (!w.isEmpty() && w.back() == QLatin1Char(' '))
-                w.chop(1);
-            return w;
-        };
-        const QStringView jaar = veld(3, 2), voorloop = veld(5, 3), nummer = veld(9, 7), chip = veld(21, 10);
+        using namespace Koppelregel;
+        const QStringView kop = regel.left(kKoppelregelKop);
+        const QStringView jaar = koppelveld(kop, RingJaar), voorloop = koppelveld(kop, RingVoorloop),
+                          nummer = koppelveld(kop, RingNummer), chip = koppelveld(kop, Chipring);
         // A number of blanks, tabs or non-breaking spaces is no ring.
         if (nummer.trimmed().isEmpty())
             continue;
-        const Hoklijst::Entdatum datum(regel.mid(kDatumPositie - 1, 6));
+        const RecordVeld &datumveld = kKoppelregel[Entdatum];
+        const Hoklijst::Entdatum datum(regel.mid(datumveld.begin(), datumveld.breedte));
         const auto voegToe = [&]() {
             nieuw.Begin(vernr, lidnr, jaar, voorloop, nummer);
             nieuw.Zet(velden.chipring, chip);
-            nieuw.Zet(velden.geslacht, veld(16, 1));
-            nieuw.Zet(velden.land, veld(1, 2));
+            nieuw.Zet(velden.geslacht, koppelveld(kop, Geslacht));
+            nieuw.Zet(velden.land, koppelveld(kop, Land));
             nieuw.ZetEntdatum(datum);
             return nieuw.VoegToe();
         };

@@ -1,16 +1,36 @@
 #pragma once
 
+#include "base/recordveld.h"
+
 #include <QString>
 
 class ProgressSink;
 class TDM;
 
 // The clock read-out program keeps one link file per member in its
-// master-data folder: one line per ring with country (1-2), ring year (3-4),
-// prefix (5-7), ring number (9-15), sex (16), chip ring (21-30) and the
-// vaccination date DDMMYY (213-218). A line counts when it does not start
-// with "0" and has 30 characters or more; a line of more than 599 characters
-// ends the file.
+// master-data folder: one line per ring, its fields in the table below. A
+// line counts when it does not start with "0" and has 30 characters or
+// more; a line of more than 599 characters ends the file.
+namespace Koppelregel {
+enum Veld {
+    Land,
+    RingJaar,
+    RingVoorloop,
+    RingNummer,
+    Geslacht,
+    Chipring,
+    Entdatum, // the vaccination date DDMMYY
+};
+} // namespace Koppelregel
+
+inline constexpr RecordVeld kKoppelregel[] = {
+    {"Land", 1, 2},      {"RingJaar", 3, 2},   {"RingVoorloop", 5, 3}, {"RingNummer", 9, 7},
+    {"Geslacht", 16, 1}, {"Chipring", 21, 10}, {"Entdatum", 213, 6},
+};
+
+// The fields before the date are taken from the line's first characters
+// only; the date from the whole line.
+inline constexpr int kKoppelregelKop = 32;
 
 // The member's link file "<folder>/0<club>/S0<club>0<m1>.<m2-4>", folder and
 // file found without regard to case; the empty text when club or member

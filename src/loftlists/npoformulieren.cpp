@@ -259,8 +259,8 @@ QStringList MaakNPOEntingsregels(const QList<AfdrukRing> &ringen, const QString 
         const QString geslacht = !r.geslacht.isEmpty()   ? r.geslacht
                                  : r.jaar == huidigJaar2 ? QStringLiteral(" ")
                                                          : QStringLiteral("M");
-        const QString ring = Hoklijst::ZonderSlotspaties(r.land) + QLatin1Char(' ') + r.jaar + QLatin1Char('-') +
-                             r.nummer + QLatin1Char(' ') + geslacht;
+        const QString ring = ZonderSlotspaties(r.land) + QLatin1Char(' ') + r.jaar + QLatin1Char('-') + r.nummer +
+                             QLatin1Char(' ') + geslacht;
         regel += VulLinksAan(QString::number(nummer), 3, QStringLiteral(" ")) + QLatin1Char(' ') +
                  VulRechts(QString(), ring, 20, QStringLiteral(" "));
     }

@@ -1,8 +1,10 @@
 #include "masterdata/afstlosp.h"
 
 #include "base/calculatorclient.h"
+#include "base/cp1252.h"
 #include "base/lidnummer.h"
 #include "base/verutil2.h"
+#include "calculator/rekrecords.h"
 #include "frame/datmod.h"
 
 QString RekenCoordinaat(const QString &waarde, bool west)
@@ -10,31 +12,46 @@ QString RekenCoordinaat(const QString &waarde, bool west)
     return (west ? QStringLiteral("-") : QStringLiteral("+")) + waarde.left(6) + QLatin1Char(',') + waarde.mid(6, 1);
 }
 
+std::string RekBytes(const QString &tekst)
+{
+    return encodeCp1252(tekst).toStdString();
+}
+
+QString RekTekst(std::string_view bytes)
+{
+    return decodeCp1252(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
 QString AfstandVerzoek(const QString &vernr, const QString &lidnr, const QString &hokLatitude,
                        const QString &hokLongitude, const QString &losLatitude, const QString &losLongitude)
 {
-    const QString leeg;
-    const QString spatie = QStringLiteral(" ");
-    return QStringLiteral("2") + VulRechts(leeg, vernr, 4, spatie) + VulRechts(leeg, lidnr, 4, spatie) +
-           QString(19, QLatin1Char(' ')) + VulRechts(leeg, hokLatitude, 9, spatie) +
-           VulRechts(leeg, hokLongitude, 9, spatie) + VulRechts(leeg, losLatitude, 9, spatie) +
-           VulRechts(leeg, losLongitude, 9, spatie) + QString(51, QLatin1Char(' '));
+    RekInRecord r;
+    r.zetVeld(RekIn::Soort, "2");
+    // Each part of the member's key cut or filled on its own.
+    r.zetVeld(RekIn::Lidnummer,
+              RekBytes(VulRechtsAan(vernr, Lidnummer::kDeelBreedte) + VulRechtsAan(lidnr, Lidnummer::kDeelBreedte)));
+    r.zetVeld(RekIn::LatLiefhebber, RekBytes(hokLatitude));
+    r.zetVeld(RekIn::LonLiefhebber, RekBytes(hokLongitude));
+    r.zetVeld(RekIn::LatLosplaats, RekBytes(losLatitude));
+    r.zetVeld(RekIn::LonLosplaats, RekBytes(losLongitude));
+    return RekTekst(r.tekst());
 }
 
 int AntwoordCode(const QString &antwoord)
 {
-    const QString code = antwoord.mid(154, 3);
+    const QString code = RekTekst(RekUitRecord(RekBytes(antwoord)).stuk(RekUit::Foutcode));
     return IsNumeriek(code) ? code.toInt() : -1;
 }
 
 QString AfstandCel(const QString &antwoord)
 {
+    const RekUitRecord record(RekBytes(antwoord));
     const int code = AntwoordCode(antwoord);
     if (code == 0)
-        return VoorloopnullenWeg(antwoord.mid(115, 11));
+        return VoorloopnullenWeg(RekTekst(record.stuk(RekUit::Afstand)));
     // The calculator writes only its own codes; anything else is shown as it is.
     if (code < 0 || code > 39)
-        return QStringLiteral(" Onbekende foutcode ") + antwoord.mid(154, 3);
+        return QStringLiteral(" Onbekende foutcode ") + RekTekst(record.stuk(RekUit::Foutcode));
     return RekenFoutTekst(code);
 }
 
@@ -78,7 +95,7 @@ Afstandenkaart KaartVanLosplaats(TDM &dm, CalculatorClient &client, const QStrin
                  << QString() << QStringLiteral(" Lidnummer  Naam                 Plaats                      Afstand")
                  << QString();
     for (const QString &antwoord : antwoorden) {
-        const Lidnummer lid = Lidnummer::Uit(QStringView(antwoord).mid(1, 8));
+        const Lidnummer lid = Lidnummer::Uit(RekTekst(RekUitRecord(RekBytes(antwoord)).lidnummer()));
         QString naam, plaats;
         if (dm.ZoekLid(lid)) {
             naam = leden.str(QStringLiteral("Naam"));

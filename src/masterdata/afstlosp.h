@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
+
 class CalculatorClient;
 class TDM;
 
@@ -17,17 +20,22 @@ class TDM;
 // value gives a shorter text (the empty one "+,").
 QString RekenCoordinaat(const QString &waarde, bool west = false);
 
+// A request or answer of the calculator as the Windows-1252 bytes of its
+// record (calculator/rekrecords.h), and back.
+std::string RekBytes(const QString &tekst);
+QString RekTekst(std::string_view bytes);
+
 // One distance request of 115 characters: kind "2", the member's club and
 // member number, the loft and the site as request coordinates, the rest
 // blank. Each field is cut to its width.
 QString AfstandVerzoek(const QString &vernr, const QString &lidnr, const QString &hokLatitude,
                        const QString &hokLongitude, const QString &losLatitude, const QString &losLongitude);
 
-// The answer code of an answer (characters 155-157); -1 when it is no number.
+// The answer code of an answer (its Foutcode); -1 when it is no number.
 int AntwoordCode(const QString &antwoord);
 
-// What a card shows for an answer: for code 000 the distance (characters
-// 116-126) with its leading zeros as blanks, else the code's text.
+// What a card shows for an answer: for code 000 the distance (its Afstand)
+// with its leading zeros as blanks, else the code's text.
 QString AfstandCel(const QString &antwoord);
 
 // A computed card: its lines, and the code that stopped it (-1 when every

@@ -17,13 +17,6 @@ namespace {
 using UdpLayout::Record;
 using UdpLayout::Veld;
 
-QString zonderBlanksAchter(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 // The board functions in the order of their digits in the record; the fifth
 // digit of the record is not read.
 const char *const kFuncties[] = {"Voorzitter", "Secretaris", "Penningmeester", "Vluchtpenningmeester", "Overig"};
@@ -70,26 +63,26 @@ LidRegel leesRegel(const Record &layout, const QString &regel)
     LidRegel r;
     const Lidnummer lid = Lidnummer::Uit(lees("Lidnummer"));
     r.vernr = lid.vernr;
-    r.lidnr = zonderBlanksAchter(lid.lidnr);
+    r.lidnr = ZonderSlotspaties(lid.lidnr);
     const QString lat = lees("Latitude");
     const QString lon = lees("Longitude");
-    QString naam = zonderBlanksAchter(lees("Naam"));
-    const QString lijstnaam = zonderBlanksAchter(lees("Naam2"));
+    QString naam = ZonderSlotspaties(lees("Naam"));
+    const QString lijstnaam = ZonderSlotspaties(lees("Naam2"));
     if (!lijstnaam.isEmpty())
         naam = lijstnaam;
     r.waarden = {
-        {QStringLiteral("XCoord"), ConverteerXY(zonderBlanksAchter(lees("XCoord")))},
-        {QStringLiteral("YCoord"), ConverteerXY(zonderBlanksAchter(lees("YCoord")))},
+        {QStringLiteral("XCoord"), ConverteerXY(ZonderSlotspaties(lees("XCoord")))},
+        {QStringLiteral("YCoord"), ConverteerXY(ZonderSlotspaties(lees("YCoord")))},
         // DDMMSS and the tenths; the sign before and the point between are
         // not read: a loft lies north and east.
-        {QStringLiteral("Latitude"), zonderBlanksAchter(lat.mid(1, 6) + lat.mid(8, 1))},
-        {QStringLiteral("Longitude"), zonderBlanksAchter(lon.mid(1, 6) + lon.mid(8, 1))},
+        {QStringLiteral("Latitude"), ZonderSlotspaties(UdpLayout::CoordinaatUit(lat))},
+        {QStringLiteral("Longitude"), ZonderSlotspaties(UdpLayout::CoordinaatUit(lon))},
         {QStringLiteral("Naam"), naam},
-        {QStringLiteral("Adres"), zonderBlanksAchter(lees("Adres"))},
-        {QStringLiteral("Postcode"), zonderBlanksAchter(lees("Postcode"))},
-        {QStringLiteral("Plaats"), zonderBlanksAchter(lees("Woonplaats"))},
-        {QStringLiteral("Telefoon1"), zonderBlanksAchter(lees("Telefoon"))},
-        {QStringLiteral("Email"), zonderBlanksAchter(lees("Email"))},
+        {QStringLiteral("Adres"), ZonderSlotspaties(lees("Adres"))},
+        {QStringLiteral("Postcode"), ZonderSlotspaties(lees("Postcode"))},
+        {QStringLiteral("Plaats"), ZonderSlotspaties(lees("Woonplaats"))},
+        {QStringLiteral("Telefoon1"), ZonderSlotspaties(lees("Telefoon"))},
+        {QStringLiteral("Email"), ZonderSlotspaties(lees("Email"))},
     };
     r.zondag = lees("ZondagSpeler");
     for (int i = 0; i < 5; ++i)
@@ -184,11 +177,7 @@ QString LedenExport::Bestandsnaam() const
 QString LedenExport::Regel() const
 {
     const Table &t = m_leden;
-    auto coordinaat = [](const QString &c) {
-        if (c.isEmpty())
-            return QString();
-        return QLatin1Char('+') + c.mid(0, 6) + QLatin1Char('.') + c.mid(6, 1) + QLatin1Char('0');
-    };
+    auto coordinaat = [](const QString &c) { return c.isEmpty() ? QString() : UdpLayout::Coordinaat(u"+", c); };
     auto cijfer = [&t](const char *veld) {
         return t.boolean(QString::fromLatin1(veld)) ? QStringLiteral("1") : QStringLiteral("0");
     };

@@ -111,10 +111,7 @@ bool Lossingenbeheer::ZoekLosplaats(QString &naam)
 {
     Table &sites = m_dm.tbLosplaatsen;
     sites.ensureOpen();
-    QString gezocht = naam;
-    while (!gezocht.isEmpty() && gezocht.back() == QLatin1Char(' '))
-        gezocht.chop(1);
-    gezocht = gezocht.toUpper();
+    const QString gezocht = ZonderSlotspaties(naam).toUpper();
     bool gevonden = false;
     for (sites.first(); !sites.eof(); sites.next()) {
         const QString opgeslagen = sites.str(QStringLiteral("Losplaats"));
@@ -173,8 +170,8 @@ bool Lossingenbeheer::neemRecordOver(const QString &regel, const QString &vlucht
             sites.setValue(QStringLiteral("LongitudePlusMin"), QStringLiteral("+"));
         } else {
             const QString longitude = lees("LosplaatsLongitude");
-            sites.setValue(QStringLiteral("Latitude"), CoordinaatUitVeld(lees("LosplaatsLatitude")));
-            sites.setValue(QStringLiteral("Longitude"), CoordinaatUitVeld(longitude));
+            sites.setValue(QStringLiteral("Latitude"), UdpLayout::CoordinaatUit(lees("LosplaatsLatitude")));
+            sites.setValue(QStringLiteral("Longitude"), UdpLayout::CoordinaatUit(longitude));
             sites.setValue(QStringLiteral("LongitudePlusMin"),
                            longitude.startsWith(QLatin1Char('-')) ? QStringLiteral("-") : QStringLiteral("+"));
             sites.setValue(QStringLiteral("Losplaatscode"), lees("Losplaatscode"));

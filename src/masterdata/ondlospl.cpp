@@ -5,6 +5,7 @@
 #include "base/textfile.h"
 #include "base/verutil2.h"
 #include "frame/datmod.h"
+#include "udp/udplayout.h"
 
 #include <QScopeGuard>
 
@@ -26,19 +27,14 @@ constexpr Positie kLongitude{56, 10}; // its first character is the sign
 
 } // namespace
 
-QString CoordinaatUitVeld(const QString &veld)
-{
-    return veld.mid(1, 6) + veld.mid(8, 1);
-}
-
 LosplaatsRegel LeesLosplaatsRegel(const QString &regel)
 {
     LosplaatsRegel r;
     r.code = kCode.in(regel);
     r.naam = kNaam.in(regel);
-    r.latitude = CoordinaatUitVeld(kLatitude.in(regel));
+    r.latitude = UdpLayout::CoordinaatUit(kLatitude.in(regel));
     const QString longitude = kLongitude.in(regel);
-    r.longitude = CoordinaatUitVeld(longitude);
+    r.longitude = UdpLayout::CoordinaatUit(longitude);
     r.plusMin = longitude.startsWith(QLatin1Char('-')) ? QStringLiteral("-") : QStringLiteral("+");
     return r;
 }

@@ -15,11 +15,6 @@ struct LosplaatsRegel
     QString plusMin;   // "-" west, else "+"
 };
 
-// The coordinate DDMMSSt in a 10-character coordinate field of the clock and
-// site files (sign, DDMMSS, a separator, tenths, one more digit): the
-// field's characters 2-7 followed by its character 9.
-QString CoordinaatUitVeld(const QString &veld);
-
 // The release-site file: a header line ("0LP" at 1-3, format "01" at 8-9)
 // and one site per following line at fixed positions. Fields beyond the end
 // of a short line are empty.

@@ -39,7 +39,7 @@ void Verenigingen::LeesVerenigingen(const QString &file, int overwrite)
     const QString groep = m_hoofd.GetGroep();
     TableTransaction tx{&t};
     for (const QString &regel : regels) {
-        const QString nummer = regel.mid(0, 4);
+        const QString nummer = Kolomtekst(regel, kVerenigingsregel[Verenigingsregel::Verenigingsnummer]);
         const bool doetMee = (groep == QLatin1String("N") && m_hoofd.IsInkorfVereniging(nummer)) ||
                              (groep == QLatin1String("S") && m_hoofd.IsSamenspelVereniging(nummer)) ||
                              (groep == QLatin1String("Z") && m_hoofd.IsZLUVereniging(nummer));
@@ -51,10 +51,8 @@ void Verenigingen::LeesVerenigingen(const QString &file, int overwrite)
             t.del();
         }
         t.insert();
-        t[QStringLiteral("Verenigingsnummer")].setAsString(nummer);
-        t[QStringLiteral("Verenigingsnaam")].setAsString(regel.mid(5, 24));
-        t[QStringLiteral("Verenigingsplaats")].setAsString(regel.mid(29, 19));
-        t[QStringLiteral("Organisatie")].setAsString(regel.mid(48, 20));
+        for (const RecordVeld &v : kVerenigingsregel)
+            t[QString::fromLatin1(v.naam)].setAsString(Kolomtekst(regel, v));
         t.post();
     }
     tx.commit();
@@ -67,11 +65,14 @@ void Verenigingen::SchrijfVerenigingen()
     Table &t = m_dm.tbVerenigingen;
     t.ensureOpen();
     QStringList regels;
-    for (t.first(); !t.eof(); t.next())
-        regels << VulRechtsAan(t.str(QStringLiteral("Verenigingsnummer")), 4) + QLatin1Char(' ') +
-                      VulRechtsAan(t.str(QStringLiteral("Verenigingsnaam")), 24) +
-                      VulRechtsAan(t.str(QStringLiteral("Verenigingsplaats")), 19) +
-                      VulRechtsAan(t.str(QStringLiteral("Organisatie")), 20);
+    for (t.first(); !t.eof(); t.next()) {
+        QString regel;
+        for (const RecordVeld &v : kVerenigingsregel) {
+            regel.resize(v.begin(), QLatin1Char(' '));
+            VoegVulRechtsAanToe(regel, t.str(QString::fromLatin1(v.naam)), v.breedte);
+        }
+        regels << regel;
+    }
     const QString file = VerenigingenBestand(m_hoofd.GetGroep());
     if (!file.isEmpty())
         writeLines(file, regels);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/recordveld.h"
+
 #include <QString>
 
 class Hoofd;
@@ -9,6 +11,18 @@ class TDM;
 // one club per 68-character line, held while the program runs in the table
 // "~Veren.db". Only clubs on the current mode's participating list are ever
 // loaded.
+
+// A line of "Veren.cfg": the fields of the table's row, each left-aligned,
+// cut or filled with blanks to its width; a blank stands in column 5.
+namespace Verenigingsregel {
+enum Veld { Verenigingsnummer, Verenigingsnaam, Verenigingsplaats, Organisatie };
+}
+inline constexpr RecordVeld kVerenigingsregel[] = {
+    {"Verenigingsnummer", 1, 4},
+    {"Verenigingsnaam", 6, 24},
+    {"Verenigingsplaats", 30, 19},
+    {"Organisatie", 49, 20},
+};
 class Verenigingen
 {
 public:

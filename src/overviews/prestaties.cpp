@@ -1,5 +1,6 @@
 #include "overviews/prestaties.h"
 
+#include "base/cijfers.h"
 #include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/messages.h"
@@ -14,6 +15,7 @@
 #include "results/uitslagberekening.h"
 #include "results/uitslagregel.h"
 #include "udp/udpbestand.h"
+#include "udp/udprec.h"
 
 #include <QDir>
 
@@ -31,13 +33,6 @@ void spaties(QString &regel, qsizetype aantal)
         regel.resize(regel.size() + aantal, kSpatie);
 }
 
-// Right-aligned; a longer text is not cut.
-void voegRechts(QString &regel, QStringView tekst, int breedte)
-{
-    spaties(regel, breedte - tekst.size());
-    regel += tekst;
-}
-
 // The digits of a number, without the heap.
 struct Cijfers
 {
@@ -45,28 +40,24 @@ struct Cijfers
     int lengte = 0;
     QStringView tekst() const { return QStringView(tekens, lengte); }
     void voeg(char16_t c) { tekens[lengte++] = c; }
+    // n from 0, at least minstens digits.
     void voegGetal(qint64 n, int minstens = 1)
     {
-        char16_t omgekeerd[24];
-        int k = 0;
-        do {
-            omgekeerd[k++] = char16_t(u'0' + n % 10);
-            n /= 10;
-        } while (n > 0);
-        for (; k < minstens; ++k)
-            omgekeerd[k] = u'0';
-        while (k > 0)
-            voeg(omgekeerd[--k]);
+        char16_t getal[24];
+        char16_t *const eind = getal + std::size(getal);
+        for (const char16_t *p = CijfersVoor(eind, quint64(n), minstens); p != eind; ++p)
+            voeg(*p);
     }
 };
 
+// Right-aligned; a longer number is not cut.
 void voegRechts(QString &regel, int waarde, int breedte)
 {
     Cijfers c;
     if (waarde < 0)
         c.voeg(u'-');
     c.voegGetal(waarde < 0 ? -qint64(waarde) : qint64(waarde));
-    voegRechts(regel, c.tekst(), breedte);
+    VoegRechtsUitgelijndOngekniptToe(regel, c.tekst(), breedte);
 }
 
 Cijfers vast(double waarde, int decimalen, int significant);
@@ -77,7 +68,7 @@ void voegGetal(QString &regel, double waarde, int decimalen, int significant, in
     if (waarde == 0)
         spaties(regel, breedte);
     else
-        voegRechts(regel, vast(waarde, decimalen, significant).tekst(), breedte);
+        VoegRechtsUitgelijndOngekniptToe(regel, vast(waarde, decimalen, significant).tekst(), breedte);
 }
 
 // The fields of the performance table by position, found once.
@@ -93,15 +84,6 @@ struct PrestatieVelden
     {}
     int lid, ring, volgnr, code, nul, getekende, afstand, snelheid, duiven, plaats, punten, bedrag;
 };
-
-// Key fields compare as the table stores them: trailing blanks dropped.
-QStringView zonderStaart(QStringView tekst)
-{
-    qsizetype n = tekst.size();
-    while (n > 0 && tekst[n - 1] == kSpatie)
-        --n;
-    return tekst.left(n);
-}
 
 // A number field of a result line: blank is 0, anything else must be a
 // number (a KorvelError otherwise), read in single precision.
@@ -213,9 +195,9 @@ QString PrestatieVlucht::Ringnummer(QStringView ringjaar, QStringView landcode, 
     ring.reserve(2 + nummer.size());
     ring += ringjaar.size() > 1 ? ringjaar[1] : QLatin1Char('0');
     ring += QLatin1Char('-');
-    if (landcode.startsWith(QLatin1Char('D'), Qt::CaseInsensitive))
-        ring += UdpNaarUits::Ringnummer(landcode, voorloop.toString().rightJustified(3, QLatin1Char('0')) +
-                                                      nummer.toString().rightJustified(7, QLatin1Char('0')));
+    if (IsDuitseRing(landcode))
+        ring += DuitsRingnummer(voorloop.toString().rightJustified(3, QLatin1Char('0')) +
+                                nummer.toString().rightJustified(7, QLatin1Char('0')));
     else
         ring += nummer;
     return ring;
@@ -224,8 +206,8 @@ QString PrestatieVlucht::Ringnummer(QStringView ringjaar, QStringView landcode, 
 PrestatieVlucht::Sleutel::Sleutel(QStringView lidnummer, QStringView ringnummer)
 {
     tekens.fill(u' ');
-    const QStringView lid = zonderStaart(lidnummer.left(8));
-    const QStringView ring = zonderStaart(ringnummer.left(9));
+    const QStringView lid = ZonderSlotspaties(lidnummer.left(8));
+    const QStringView ring = ZonderSlotspaties(ringnummer.left(9));
     std::copy(lid.utf16(), lid.utf16() + lid.size(), tekens.begin());
     std::copy(ring.utf16(), ring.utf16() + ring.size(), tekens.begin() + 8);
 }
@@ -514,7 +496,7 @@ QString PrestatieOverzicht::Totaalregel(const Totalen &t, bool prijsPercentage)
     if (prijsPercentage) {
         const double percentage = t.vluchten == 0 ? 0.0 : t.prijzen * 100.0 / t.vluchten;
         regel += QLatin1String(" Prijspercentage: ");
-        voegRechts(regel, vast(percentage, 0, 3).tekst(), 3);
+        VoegRechtsUitgelijndOngekniptToe(regel, vast(percentage, 0, 3).tekst(), 3);
         regel += QLatin1Char('%');
     }
     return regel;

@@ -1,5 +1,6 @@
 #include "results/betaalstaat.h"
 
+#include "base/cijfers.h"
 #include "base/lidnummer.h"
 #include "base/verutil2.h"
 #include "frame/datmod.h"
@@ -26,16 +27,11 @@ char *SchrijfBedrag(char *uit, qint64 centen, int breedte)
     char *einde = buffer + sizeof buffer;
     char *p = einde;
     const bool negatief = centen < 0;
-    quint64 waarde = negatief ? quint64(0) - quint64(centen) : quint64(centen);
-    int cijfers = 0;
+    const quint64 waarde = negatief ? quint64(0) - quint64(centen) : quint64(centen);
     if (centen != 0) {
-        while (waarde > 0 || cijfers < 3) {
-            if (cijfers == 2)
-                *--p = '.';
-            *--p = char('0' + waarde % 10);
-            waarde /= 10;
-            ++cijfers;
-        }
+        p = CijfersVoor(p, waarde % 100, 2);
+        *--p = '.';
+        p = CijfersVoor(p, waarde / 100);
     }
     const qsizetype lengte = einde - p;
     const qsizetype kern = qMax<qsizetype>(7, lengte) + (negatief ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/afdelingslijsten.h"
 #include "frame/datmod.h"
 #include "results/extrtkst.h"
 #include "results/uitslaglijst.h"
@@ -89,7 +90,7 @@ void Meldingslijst::LaadAfdSec(const QString &datamap)
 
     QHash<QString, QString> sectoren; // by division, from its first line
     for (auto it = afdSec.crbegin(); it != afdSec.crend(); ++it)
-        sectoren.insert(it->left(2), it->mid(3, 2));
+        sectoren.insert(Kolomtekst(*it, kAfdSecRegel[AfdSec::Afdeling]), Kolomtekst(*it, kAfdSecRegel[AfdSec::Sector]));
 
     Field vernr = t.field(QStringLiteral("Vernr"));
     Field afdeling = t.field(QStringLiteral("Afdeling"));
@@ -97,10 +98,10 @@ void Meldingslijst::LaadAfdSec(const QString &datamap)
     Field rayon = t.field(QStringLiteral("Rayon"));
     TableTransaction transactie{&t};
     for (const QString &regel : verAfd) {
-        const QString club = regel.left(4);
+        const QString club = Kolomtekst(regel, kVerAfdRegel[VerAfd::Vernr]);
         if (t.hasKey({club}))
             continue;
-        const QString afd = regel.mid(5, 2);
+        const QString afd = Kolomtekst(regel, kVerAfdRegel[VerAfd::Afdeling]);
         t.insert();
         vernr.setAsString(club);
         afdeling.setAsString(afd);
@@ -108,14 +109,14 @@ void Meldingslijst::LaadAfdSec(const QString &datamap)
         t.post();
     }
     for (const QString &regel : verRay) {
-        const QString club = regel.left(4);
+        const QString club = Kolomtekst(regel, kVerRayRegel[VerRay::Vernr]);
         if (t.findKey({club})) {
             t.edit();
         } else {
             t.insert();
             vernr.setAsString(club);
         }
-        rayon.setAsString(regel.mid(5, 2));
+        rayon.setAsString(Kolomtekst(regel, kVerRayRegel[VerRay::Rayon]));
         t.post();
     }
     transactie.commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/cijfers.h"
 #include "base/numberformat.h"
 
 #include <QString>
@@ -169,10 +170,8 @@ constexpr bool Past(const PuntenVeld &veld, qint64 getal)
 // it wrote. The result builds thousands of lines in place with these.
 inline char16_t *Zet(char16_t *uit, const PuntenVeld &veld, qint64 getal)
 {
-    quint64 rest = Past(veld, getal) ? quint64(getal) : 0;
     char16_t *const einde = uit + veld.breedte;
-    for (char16_t *p = einde; p != uit; rest /= 10)
-        *--p = char16_t(u'0' + rest % 10);
+    CijfersVoor(einde, Past(veld, getal) ? quint64(getal) : 0, veld.breedte);
     return einde;
 }
 inline char16_t *Zet(char16_t *uit, const PuntenVeld &veld, QStringView tekst)

@@ -1,5 +1,6 @@
 #include "results/udpuits.h"
 
+#include "base/cijfers.h"
 #include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/jaarwissel.h"
@@ -11,6 +12,7 @@
 #include "calculator/rekrecords.h"
 #include "results/uitslagregel.h"
 #include "udp/udplayout.h"
+#include "udp/udprec.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,16 +136,12 @@ void zetKommaTekst(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
     // of its own.
     char tekst[32];
     char *const eind = tekst + sizeof tekst;
-    char *p = eind;
     const bool negatief = eenheden < 0;
-    quint64 v = negatief ? quint64(-eenheden) : quint64(eenheden);
-    for (int i = 0; i < decimalen; ++i, v /= 10)
-        *--p = char('0' + v % 10);
+    const quint64 v = negatief ? quint64(-eenheden) : quint64(eenheden);
+    const quint64 deler = quint64(kTienmachten[std::size_t(decimalen)]);
+    char *p = CijfersVoor(eind, v % deler, decimalen);
     *--p = ',';
-    do {
-        *--p = char('0' + v % 10);
-        v /= 10;
-    } while (v);
+    p = CijfersVoor(p, v / deler);
     if (negatief)
         *--p = '-';
     // Blanks in front, then the text's first characters that fit.
@@ -154,20 +152,10 @@ void zetKommaTekst(char *regel, U::Veld veld, qint64 eenheden, int decimalen)
     std::copy_n(p, qMin(n, breedte), uit);
 }
 
-// The two digits of each number below 100, one after the other.
-constexpr std::array<char, 200> kCijferparen = [] {
-    std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-        t[std::size_t(2 * i)] = char('0' + i / 10);
-        t[std::size_t(2 * i + 1)] = char('0' + i % 10);
-    }
-    return t;
-}();
-
 // zetKommaTekst, for the four numbers of every ranked line. Mostly the value
 // is not negative and its text fits the field: then the text is written in
-// its place from its last character backwards, two digits a step, in code
-// made for the field and the number of decimals.
+// its place from its last character backwards, in code made for the field
+// and the number of decimals.
 template <U::Veld veld, int decimalen>
 inline void zetKomma(char *regel, qint64 eenheden)
 {
@@ -179,23 +167,12 @@ inline void zetKomma(char *regel, qint64 eenheden)
         zetKommaTekst(regel, veld, eenheden, decimalen);
         return;
     }
-    char *p = regel + f.positie - 1 + f.breedte;
-    // A number's digits up to a count, zeros in front, two a step from the
-    // last.
-    const auto cijfers = [&p](quint64 waarde, int aantal) {
-        for (; aantal >= 2; aantal -= 2, waarde /= 100) {
-            p -= 2;
-            std::memcpy(p, kCijferparen.data() + 2 * (waarde % 100), 2);
-        }
-        if (aantal == 1)
-            *--p = char('0' + waarde % 10);
-    };
-    cijfers(quint64(eenheden) % deler, decimalen);
+    char *const begin = regel + f.positie - 1;
+    char *p = CijfersVoor(begin + f.breedte, quint64(eenheden) % deler, decimalen);
     *--p = ',';
-    cijfers(quint64(eenheden) / deler, ruimte);
-    // The zeros in front of the whole part's first digit become blanks.
-    for (const char *const laatste = p + ruimte - 1; p < laatste && *p == '0'; ++p)
-        *p = ' ';
+    p = CijfersVoor(p, quint64(eenheden) / deler);
+    // Blanks in front of the whole part.
+    std::fill(begin, p, ' ');
 }
 
 // A request written straight into the bytes of "~RekIn": each value cut to its width and filled behind, encoded in
@@ -500,9 +477,7 @@ qint64 zetAntwoordregel(char *regel, const char *sjabloon, QByteArrayView antwoo
                         .arg(i + 1)
                         .arg(regelnummer),
                     QStringLiteral("(%1) Fout bij berekenen uitslag. ~RekUit regelnummer: %2").arg(i + 1).arg(regelnummer)};
-            const qint64 rest = 99 - waardeVan(delen[i]);
-            tiebreak[2 * i] = char('0' + rest / 10);
-            tiebreak[2 * i + 1] = char('0' + rest % 10);
+            CijfersVoor(tiebreak + 2 * i + 2, quint64(99 - waardeVan(delen[i])), 2);
         }
         const QByteArrayView fractie = netto1.sliced(11, 6);
         if (!cijfers(fractie))
@@ -511,9 +486,7 @@ qint64 zetAntwoordregel(char *regel, const char *sjabloon, QByteArrayView antwoo
                                 .arg(regelnummer),
                             QStringLiteral("Ongeldige nettotijd in ~RekUit regelnummer: %1").arg(regelnummer)};
         tiebreak[6] = '.';
-        qint64 rest = 999999 - waardeVan(fractie);
-        for (int i = 12; i > 6; --i, rest /= 10)
-            tiebreak[i] = char('0' + rest % 10);
+        CijfersVoor(tiebreak + 13, quint64(999999 - waardeVan(fractie)), 6);
     }
 
     // The bird's fields into the fancier's part.
@@ -606,8 +579,8 @@ void zetDuif(char *verzoek, qsizetype lengte, const Verzoekkamers &kamers, QByte
     const QByteArrayView landcode = deel(bytes, v.landcode);
     const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
     if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
-        // A German ring is shortened as Ringnummer says.
-        const QString kort = UdpNaarUits::Ringnummer(Kort(landcode).tekst(), Kort(tien).tekst());
+        // A German ring is shortened.
+        const QString kort = DuitsRingnummer(Kort(tien).tekst());
         zet(kamers.ring, encodeCp1252(kort.first(qMin(kort.size(), kamers.ring.breedte))));
     } else {
         // Else the ring is the prefix's last digits and the number.
@@ -672,20 +645,11 @@ void UdpNaarUits::SetBestand(const QString &pad, int niveau)
 
 QString UdpNaarUits::Ringnummer(QStringView landcode, QStringView voorloopEnNummer)
 {
-    const bool duits = !landcode.isEmpty() && landcode[0].toUpper() == QLatin1Char('D');
-    if (!duits && voorloopEnNummer.size() == 10)
+    if (IsDuitseRing(landcode))
+        return DuitsRingnummer(voorloopEnNummer);
+    if (voorloopEnNummer.size() == 10)
         return voorloopEnNummer.mid(3).toString();
-    const QString tien = voorloopEnNummer.toString().leftJustified(10, QLatin1Char(' '));
-    if (!duits)
-        return tien.mid(3, 7);
-    // German rings: the zeros after the prefix's first digit of the number are
-    // dropped and as much of the prefix put in front as fills seven places.
-    int positie = 5;
-    while (positie < 8 && tien[positie - 1] == QLatin1Char('0'))
-        ++positie;
-    const QString staart = tien.mid(positie - 1, 10 - positie + 1);
-    const int voor = 7 - int(staart.size());
-    return tien.mid(4 - voor, voor) + staart;
+    return voorloopEnNummer.toString().leftJustified(10, QLatin1Char(' ')).mid(3, 7);
 }
 
 void UdpNaarUits::BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
@@ -903,7 +867,7 @@ void UdpNaarUits::MaakDuivinnen()
         const QByteArrayView landcode = deel(bytes, v.landcode);
         const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
         if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
-            m_duivinnen.append(encodeCp1252(Ringnummer(Kort(landcode).tekst(), Kort(tien).tekst())));
+            m_duivinnen.append(encodeCp1252(DuitsRingnummer(Kort(tien).tekst())));
         } else {
             // The ring's places 4 to 10, blanks past the line's end.
             for (qsizetype i = 3; i < 10; ++i)
@@ -1360,11 +1324,9 @@ void UdpNaarUits::VoegLiefhebberToe(char *regels, std::vector<Regelstuk> &liefhe
         const qsizetype volgorde = qsizetype(k) + 1;
         if (volgorde < 1000) {
             // Right-aligned in three places, the common case.
-            char *p = regels + regel.begin + kVoorVolgorde;
-            p = std::fill_n(p, kolom - kVoorVolgorde, ' ');
-            p[0] = volgorde >= 100 ? char('0' + volgorde / 100) : ' ';
-            p[1] = volgorde >= 10 ? char('0' + volgorde / 10 % 10) : ' ';
-            p[2] = char('0' + volgorde % 10);
+            char *const p = regels + regel.begin + kVoorVolgorde;
+            char *const eind = p + (kolom - kVoorVolgorde) + 3;
+            std::fill(p, CijfersVoor(eind, quint64(volgorde)), ' ');
             regel.lengte = kolom + 3;
         } else {
             const qsizetype begin = lang.size();

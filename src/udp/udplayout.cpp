@@ -478,6 +478,27 @@ QString Vul(Vulling vulling, const QString &waarde, int breedte)
     return t;
 }
 
+QString Coordinaat(QStringView teken, QStringView waarde)
+{
+    QString tekst;
+    tekst.reserve(10);
+    tekst += teken;
+    tekst += waarde.left(6);
+    tekst += u'.';
+    tekst += waarde.mid(6, 1);
+    tekst += u'0';
+    return tekst;
+}
+
+QString CoordinaatUit(QStringView veld)
+{
+    QString tekst;
+    tekst.reserve(7);
+    tekst += veld.mid(1, 6);
+    tekst += veld.mid(8, 1);
+    return tekst;
+}
+
 QString Lees(const Veld &veld, const QString &regel)
 {
     return regel.mid(veld.positie - 1, veld.breedte);

@@ -98,6 +98,14 @@ inline constexpr int kInkorfcontroleLengte = 35;
 // The value filled or cut to the width.
 QString Vul(Vulling vulling, const QString &waarde, int breedte);
 
+// A stored coordinate DDMMSSt as the coordinate fields of the clock and
+// site files carry it: the sign, its first six characters, a point, the
+// seventh and a "0" ("+515506.30"). A shorter value gives a shorter text.
+QString Coordinaat(QStringView teken, QStringView waarde);
+// Back from such a field: its characters 2-7 followed by its character 9;
+// the sign and the separator are not read.
+QString CoordinaatUit(QStringView veld);
+
 // The characters of the field in the line; shorter or empty when the line
 // ends earlier. No trimming, no conversion.
 QString Lees(const Veld &veld, const QString &regel);

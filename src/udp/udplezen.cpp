@@ -387,9 +387,7 @@ QList<Koppeling> koppelAlle(const Record &layout, const Table &t, std::initializ
 // they need not be copied first.
 QString alsTekst(QStringView waarde)
 {
-    while (!waarde.isEmpty() && waarde.back() == QLatin1Char(' '))
-        waarde.chop(1);
-    return waarde.toString();
+    return ZonderSlotspaties(waarde).toString();
 }
 
 // The fields of one line's row: set in the row being edited, or, for a new

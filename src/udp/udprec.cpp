@@ -85,6 +85,11 @@ QString TUDPRec::GetInkorfcentrum() const
     return lees(*this, veld1(u"Inkorfcentrum"));
 }
 
+QString TUDPRec::GetLidnummer() const
+{
+    return lees(*this, veld1(u"Lidnummer"));
+}
+
 void TUDPRec::zetInkorfcentrum(const QString &code)
 {
     // Cut to the field: a longer code would overwrite the member number.
@@ -110,11 +115,6 @@ void TUDPRec::SorteerUDP(QStringList &regels)
 QString TUDP1Rec::GetVernr() const
 {
     return GetVeld(veld1(u"Lidnummer").positie, kVernrBreedte);
-}
-
-QString TUDP1Rec::GetLidnummer() const
-{
-    return lees(*this, veld1(u"Lidnummer"));
 }
 
 QString TUDP1Rec::GetMee() const
@@ -143,11 +143,6 @@ void TUDP1Rec::SetInvliegduiven(bool invliegduiven)
     ZetVeldOpmaak(false, invliegduiven ? QStringLiteral("1") : QStringLiteral("0"), v.positie, v.breedte);
 }
 
-QString TUDP2Rec::GetLidnummer() const
-{
-    return lees(*this, veld2(u"Lidnummer"));
-}
-
 QString TUDP2Rec::GetNiveau() const
 {
     return lees(*this, veld2(u"Niveau"));
@@ -171,11 +166,6 @@ QString TUDP2Rec::GetPoule(int poule) const
 void TUDP2Rec::SetPoule(int poule, int aantal)
 {
     zetAantal(*this, pouleVeld(poule), aantal);
-}
-
-QString TUDP3Rec::GetLidnummer() const
-{
-    return lees(*this, veld3(u"Lidnummer"));
 }
 
 QString TUDP3Rec::GetKloknummer() const
@@ -213,9 +203,31 @@ QString TUDP3Rec::GetLKAfslagtijd() const
     return lees(*this, veld3(u"LKAfslagtijd"));
 }
 
-QString TUDP4Rec::GetLidnummer() const
+bool IsDuitseRing(QStringView landcode)
 {
-    return lees(*this, veld4(u"Lidnummer"));
+    return landcode.startsWith(u'D', Qt::CaseInsensitive);
+}
+
+QString DuitsRingnummer(QStringView voorloopEnNummer)
+{
+    // Prefix 0..2, number 3..9.
+    constexpr qsizetype kTien = 10, kNummer = 7, kVoorloop = kTien - kNummer;
+    char16_t tien[kTien];
+    const qsizetype n = qMin(voorloopEnNummer.size(), kTien);
+    std::copy_n(voorloopEnNummer.utf16(), n, tien);
+    std::fill(tien + n, tien + kTien, u' ');
+    // The tail: from the number's second character on, past up to three
+    // zeros.
+    qsizetype staart = kVoorloop + 1;
+    while (staart < kNummer && tien[staart] == u'0')
+        ++staart;
+    // In front of it the characters that end with the number's first.
+    const qsizetype voor = kNummer - (kTien - staart);
+    QString ring(kNummer, Qt::Uninitialized);
+    char16_t *uit = reinterpret_cast<char16_t *>(ring.data());
+    uit = std::copy(tien + kVoorloop + 1 - voor, tien + kVoorloop + 1, uit);
+    std::copy(tien + staart, tien + kTien, uit);
+    return ring;
 }
 
 QString TUDP4Rec::GetGetekende() const

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Named access to single fields of one UDP line, for code that reads or
 // changes a field without going through the flight tables. Getters return
@@ -16,8 +17,10 @@ class TUDPRec : public TAlgemeenRec
 public:
     using TAlgemeenRec::TAlgemeenRec;
 
-    // Columns 4-7, the basketing centre, at the same place in records 1 to 4.
+    // Columns 4-7, the basketing centre, and 8-15, the member's key (club
+    // and member number), at the same place in records 1 to 4.
     QString GetInkorfcentrum() const;
+    QString GetLidnummer() const;
 
     // Sorts the lines of a UDP file into participant order: record 0 first;
     // then per participant (by member number) its record 1, its record-2
@@ -39,8 +42,7 @@ class TUDP1Rec : public TUDPRec
 public:
     using TUDPRec::TUDPRec;
     QString GetVernr() const; // club number, the first 4 of Lidnummer
-    QString GetLidnummer() const;
-    QString GetMee() const; // pigeons basketed, 3 digits as written
+    QString GetMee() const;   // pigeons basketed, 3 digits as written
     // Zeros in front up to the field's 3 digits.
     void SetMee(int mee);
     // GetMee with its leading zeros as blanks, right-aligned in 3 ("007"
@@ -56,7 +58,6 @@ class TUDP2Rec : public TUDPRec
 {
 public:
     using TUDPRec::TUDPRec;
-    QString GetLidnummer() const;
     QString GetNiveau() const;
     QString GetMee() const;
     void SetMee(int mee);
@@ -71,7 +72,6 @@ class TUDP3Rec : public TUDPRec
 {
 public:
     using TUDPRec::TUDPRec;
-    QString GetLidnummer() const;
     QString GetKloknummer() const;
     QString GetMKAfslag() const; // master clock stop, day and time (DDMMhhmmss)
     QString GetLKAfslag() const; // participant's clock stop, day and time
@@ -82,12 +82,21 @@ public:
     void SetInkorfcentrum(const QString &code) { zetInkorfcentrum(code); }
 };
 
+// Whether a pigeon's country code (record 4) is that of a German ring: its
+// first character "D", in either case.
+bool IsDuitseRing(QStringView landcode);
+
+// The seven-character number of a German ring from the ten characters of
+// record 4's ring prefix and ring number (a shorter text filled with blanks,
+// a longer one cut): the zeros after the prefix, up to three, are dropped,
+// and the prefix's last characters fill the places they leave.
+QString DuitsRingnummer(QStringView voorloopEnNummer);
+
 // Record 4: pigeon.
 class TUDP4Rec : public TUDPRec
 {
 public:
     using TUDPRec::TUDPRec;
-    QString GetLidnummer() const;
     QString GetRingJaar() const;
     QString GetRingNummer() const;
     QString GetGetekende() const;

@@ -47,13 +47,6 @@ QString nullenAchter(const QString &waarde, int breedte)
     return UdpLayout::Vul(Vulling::NullenAchter, waarde, breedte);
 }
 
-// A coordinate DDMMSSt of the tables as the records spread it: sign, DDMMSS,
-// point, tenths and a trailing "0".
-QString coordinaat(const QString &teken, const QString &waarde)
-{
-    return teken + waarde.left(6) + QLatin1Char('.') + waarde.mid(6, 1) + QLatin1Char('0');
-}
-
 // A one-character flag that is written as it stands when it is a digit.
 QStringView cijferOfNul(QStringView waarde)
 {
@@ -239,9 +232,9 @@ void TUdp::bouwRecord0(const QString &soort, const QString &module)
                                         ? QStringLiteral("-")
                                         : QStringLiteral("+");
         w.insert(QStringLiteral("LosplaatsLatitude"),
-                 coordinaat(QStringLiteral("+"), plaatsen.str(QStringLiteral("Latitude"))));
+                 UdpLayout::Coordinaat(u"+", plaatsen.str(QStringLiteral("Latitude"))));
         w.insert(QStringLiteral("LosplaatsLongitude"),
-                 coordinaat(lengteTeken, plaatsen.str(QStringLiteral("Longitude"))));
+                 UdpLayout::Coordinaat(lengteTeken, plaatsen.str(QStringLiteral("Longitude"))));
     }
 
     m_geschrevenUDPNaam = soort + lossing.str(QStringLiteral("Vluchtcode")) +
@@ -457,10 +450,7 @@ private:
     QStringView bewaard(int veld, QStringView waarde) const
     {
         const int breedte = m_hok.fields().at(veld).size;
-        QStringView w = breedte > 0 ? waarde.left(breedte) : waarde;
-        while (!w.isEmpty() && w.back() == QLatin1Char(' '))
-            w.chop(1);
-        return w;
+        return ZonderSlotspaties(breedte > 0 ? waarde.left(breedte) : waarde);
     }
     // The key of a row (Lidnr, RingJaar, RingVoorloop, RingNummer as the
     // table keeps them) in one text, the parts apart by a NUL, which no
@@ -515,9 +505,7 @@ void TUdp::Entingen::lees()
 QStringView TUdp::Entingen::Datum(QStringView vernr, QStringView lidnr, QStringView entingsDatum, QStringView ringJaar,
                                   QStringView ringNummer)
 {
-    QStringView datum = entingsDatum;
-    while (!datum.isEmpty() && datum.back() == QLatin1Char(' '))
-        datum.chop(1);
+    const QStringView datum = ZonderSlotspaties(entingsDatum);
     if (Ongewijzigd(vernr, datum.size()))
         return entingsDatum;
     Table &hok = m_hok;
@@ -825,9 +813,9 @@ private:
             const QString lat = m_leden.tekst(v.latitude.tabelveld);
             const QString lon = m_leden.tekst(v.longitude.tabelveld);
             if (!lat.isEmpty())
-                regel.zet(*v.latitude.veld, coordinaat(QStringLiteral("+"), lat));
+                regel.zet(*v.latitude.veld, UdpLayout::Coordinaat(u"+", lat));
             if (!lon.isEmpty())
-                regel.zet(*v.longitude.veld, coordinaat(QStringLiteral("+"), lon));
+                regel.zet(*v.longitude.veld, UdpLayout::Coordinaat(u"+", lon));
             for (const Uitvoer &rol : v.rollen)
                 regel.zetAscii(*rol.veld, m_leden.waar(rol.tabelveld) ? "1" : "0");
             const QString soort = m_leden.tekst(v.spelerSoort.tabelveld);
