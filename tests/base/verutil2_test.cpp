@@ -1,3 +1,4 @@
+#include "base/cijfers.h"
 #include "base/errors.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <clocale>
 
@@ -338,6 +340,14 @@ TEST(Verutil2, WidthHelpersPadCutOrKeepTheText)
          "NABCDEF"},
         {"VoegLinksUitgelijndOngekniptToe accent", voeg(VoegLinksUitgelijndOngekniptToe, e, 3), "N" + e + "  "},
         {"VoegLinksUitgelijndOngekniptToe width 0", voeg(VoegLinksUitgelijndOngekniptToe, "AB", 0), "NAB"},
+        {"VoegRechtsUitgelijndOngekniptToe shorter", voeg(VoegRechtsUitgelijndOngekniptToe, "AB", 4), "N  AB"},
+        {"VoegRechtsUitgelijndOngekniptToe longer stays whole", voeg(VoegRechtsUitgelijndOngekniptToe, "ABCDEF", 4),
+         "NABCDEF"},
+        {"VoegRechtsUitgelijndOngekniptToe accent", voeg(VoegRechtsUitgelijndOngekniptToe, e, 3), "N  " + e},
+        {"VoegRechtsUitgelijndOngekniptToe width 0", voeg(VoegRechtsUitgelijndOngekniptToe, "AB", 0), "NAB"},
+        {"Kolomtekst of a field", Kolomtekst("ABCDEFG", RecordVeld{"x", 3, 2}), "CD"},
+        {"Kolomtekst of a field past the end", Kolomtekst("ABCDEFG", RecordVeld{"x", 6, 4}), "FG"},
+        {"Kolomtekst of a field beyond the line", Kolomtekst("ABC", RecordVeld{"x", 5, 2}), ""},
         {"RechtsGetrimd blanks and controls", RechtsGetrimd("AB \t\r\n"), "AB"},
         {"RechtsGetrimd keeps the front", RechtsGetrimd("  A B"), "  A B"},
         {"RechtsGetrimd only blanks", RechtsGetrimd("   "), ""},
@@ -346,10 +356,46 @@ TEST(Verutil2, WidthHelpersPadCutOrKeepTheText)
         {"ZonderSlotspaties blanks only", ZonderSlotspaties("AB \t  "), "AB \t"},
         {"ZonderSlotspaties keeps the front", ZonderSlotspaties(" A "), " A"},
         {"ZonderSlotspaties only blanks", ZonderSlotspaties("  "), ""},
+        {"ZonderSlotspaties in place", ZonderSlotspaties(QStringView(u"A B \t ")).toString(), "A B \t"},
+        {"ZonderSlotspaties in place, only blanks", ZonderSlotspaties(QStringView(u"   ")).toString(), ""},
+        {"ZonderSlotspaties in place, none", ZonderSlotspaties(QStringView(u"AB")).toString(), "AB"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.got, c.expected);
+    }
+}
+
+TEST(Cijfers, DigitsFromTheLastBackwardsWithZerosInFront)
+{
+    // The number, the least digits asked for, the text: a number wider than
+    // asked stays whole.
+    const struct
+    {
+        std::uint64_t n;
+        int minstens;
+        const char *expected;
+    } cases[] = {{0, 1, "0"},           {0, 0, "0"},
+                 {7, 1, "7"},           {42, 1, "42"},
+                 {123, 1, "123"},       {5, 2, "05"},
+                 {7, 3, "007"},         {123, 3, "123"},
+                 {1234, 3, "1234"},     {100, 2, "100"},
+                 {42, 6, "000042"},     {0, 6, "000000"},
+                 {999999, 6, "999999"}, {18446744073709551615u, 1, "18446744073709551615"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " in " + std::to_string(c.minstens));
+        // Room on both sides: nothing outside the digits is touched.
+        char tekst[32];
+        std::fill(std::begin(tekst), std::end(tekst), '#');
+        char *const eind = tekst + 28;
+        char *const begin = CijfersVoor(eind, c.n, c.minstens);
+        EXPECT_EQ(std::string(begin, eind), c.expected);
+        EXPECT_EQ(std::string(tekst, begin), std::string(std::size_t(begin - tekst), '#'));
+        EXPECT_EQ(std::string(eind, tekst + 32), "####");
+        char16_t breed[32];
+        char16_t *const breedEind = breed + 32;
+        char16_t *const breedBegin = CijfersVoor(breedEind, c.n, c.minstens);
+        EXPECT_EQ(QStringView(breedBegin, breedEind).toString(), QString::fromLatin1(c.expected));
     }
 }
 

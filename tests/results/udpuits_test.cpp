@@ -746,7 +746,8 @@ TEST_F(UdpNaarUitsTest, RanksUnusualTextsAndAnswersAsBefore)
     }
 }
 
-TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
+// The German form itself is DuitsRingnummer's (udp).
+TEST(Ringnummer, GermanRingsAreShortenedOthersKeepTheirNumber)
 {
     const struct
     {
@@ -754,10 +755,10 @@ TEST(Ringnummer, GermanRingsDropTheZerosAfterThePrefix)
         const char *tien; // prefix and number, characters 23-32
         const char *ring;
     } gevallen[] = {
-        {"NL  ", "0001234567", "1234567"}, {"D   ", "1231234567", "1234567"}, // character 5 not "0": characters 4-10
-        {"D   ", "1230034567", "3034567"},                                    // 5 "0", 6 not: 3-4 and 6-10
-        {"d   ", "1230004567", "2304567"},                                    // 5 and 6 "0", 7 not: 2-4 and 7-10
-        {"D   ", "1230000567", "1230567"},                                    // 5, 6 and 7 "0": 1-4 and 8-10
+        {"NL  ", "0001234567", "1234567"},
+        {"NL  ", "0001230004", "1230004"},
+        {"B", "ABC12345", "12345  "},
+        {"d   ", "1230004567", "2304567"}, // any case of "D"
     };
     for (const auto &g : gevallen)
         EXPECT_EQ(UdpNaarUits::Ringnummer(QString::fromLatin1(g.land), QString::fromLatin1(g.tien)),

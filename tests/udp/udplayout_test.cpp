@@ -166,6 +166,35 @@ TEST(UdpLayout, FillingsPadAndCut)
     }
 }
 
+TEST(UdpLayout, CoordinatesSpreadOverTheFieldAndBack)
+{
+    const struct
+    {
+        const char *teken, *opgeslagen, *veld;
+    } geschreven[] = {
+        {"+", "5155063", "+515506.30"},
+        {"-", "0042100", "-004210.00"},
+        {"+", "51550", "+51550.0"}, // a short value gives a short text
+        {"+", "", "+.0"},
+    };
+    for (const auto &g : geschreven) {
+        SCOPED_TRACE(g.opgeslagen);
+        EXPECT_EQ(UdpLayout::Coordinaat(QString::fromLatin1(g.teken), QString::fromLatin1(g.opgeslagen)),
+                  QString::fromLatin1(g.veld));
+    }
+    const struct
+    {
+        const char *veld, *opgeslagen;
+    } gelezen[] = {
+        {"+515506.30", "5155063"}, {"-004210.00", "0042100"}, {"0515506,39", "5155063"}, // sign and separator unread
+        {"+5155", "5155"},         {"          ", "       "}, {"", ""},
+    };
+    for (const auto &g : gelezen) {
+        SCOPED_TRACE(g.veld);
+        EXPECT_EQ(UdpLayout::CoordinaatUit(QString::fromLatin1(g.veld)), QString::fromLatin1(g.opgeslagen));
+    }
+}
+
 TEST(UdpLayout, ZetKeepsTheRecordOnOneLine)
 {
     QString regel = Leeg(Record1());

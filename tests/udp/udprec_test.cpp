@@ -90,6 +90,34 @@ TEST(TUDPRec, GettersReadTheSampleLines)
     EXPECT_EQ(kort.GetGetekende(), "");
 }
 
+TEST(DuitsRingnummer, DropsUpToThreeZerosAfterThePrefix)
+{
+    const struct
+    {
+        const char *tien; // prefix and number
+        const char *ring;
+    } gevallen[] = {
+        {"1231234567", "1234567"}, // character 5 not "0": characters 4-10
+        {"0123456789", "3456789"},
+        {"1230034567", "3034567"}, // 5 "0", 6 not: 3-4 and 6-10
+        {"0123004567", "1234567"}, // 5 and 6 "0", 7 not: 2-4 and 7-10
+        {"0123000456", "0123456"}, // 5, 6 and 7 "0": 1-4 and 8-10
+        {"1230000567", "1230567"},
+        {"1230000067", "1230067"},   // a fourth zero stays
+        {"12300456", "30456  "},     // a short field is filled with blanks
+        {"0123000456XY", "0123456"}, // a long one is cut to ten
+        {"", "       "},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.tien);
+        EXPECT_EQ(DuitsRingnummer(QString::fromLatin1(g.tien)), QString::fromLatin1(g.ring));
+    }
+    for (const char16_t *land : {u"D", u"d", u"D   ", u"DE"})
+        EXPECT_TRUE(IsDuitseRing(land)) << QStringView(land).toString().toStdString();
+    for (const char16_t *land : {u"", u"NL", u" D", u"B"})
+        EXPECT_FALSE(IsDuitseRing(land)) << QStringView(land).toString().toStdString();
+}
+
 TEST(TUDPRec, MeeTekst)
 {
     struct Case
