@@ -68,11 +68,6 @@ bool DuifInvoer::post()
     }
 }
 
-QString DuifInvoer::ringTekst(const QString &jaar, const QString &nummer) const
-{
-    return (jaar + nummer).leftJustified(9, QLatin1Char(' '));
-}
-
 DuifInvoer::Veld DuifInvoer::RingVeld() const
 {
     return m_lijst.Opties().VerkorteRingInvoer == 1 ? Veld::RingNummer : Veld::RingJaar;
@@ -265,21 +260,22 @@ DuifInvoer::Veld DuifInvoer::RingNummerVerlaten()
     LaatsteRingNummer = nummer;
 
     const QString jaar = duif.str(kRingJaar);
-    const QString tekst = ringTekst(jaar, nummer);
+    const QString tekst = InkorfLijst::RingTekst(jaar, nummer);
     const QString getekende = QString::number(duif.integer(kGetekende));
     QStringList &ringen = m_lijst.Ringen();
     bool dubbel = false;
     for (const QString &ring : std::as_const(ringen)) {
-        if (ring.left(9) != tekst || ring.mid(9) == getekende)
+        const QStringView bij = QStringView(ring).mid(InkorfLijst::kRingBreedte);
+        if (QStringView(ring).left(InkorfLijst::kRingBreedte) != tekst || bij == getekende)
             continue;
         dubbel = true;
-        m_ctx.msg.inform(QStringLiteral("Ringnummer al ingegeven bij getekende ") + ring.mid(9),
+        m_ctx.msg.inform(QStringLiteral("Ringnummer al ingegeven bij getekende ") + bij.toString(),
                          QStringLiteral("Dubbel ringnummer"), MessageService::Kind::Error);
     }
 
     // The pigeon's former ring is free again once it has another.
     if ((VorigeRingNummer.size() == 7 && VorigeRingNummer != nummer) || VorigeRingJaar != jaar)
-        ringen.removeAll(ringTekst(VorigeRingJaar, VorigeRingNummer) + getekende);
+        ringen.removeAll(InkorfLijst::RingTekst(VorigeRingJaar, VorigeRingNummer) + getekende);
 
     if (dubbel) {
         bewerk();
@@ -391,6 +387,6 @@ void DuifInvoer::VerwijderDuif()
                       MessageService::Yes | MessageService::No) != MessageService::Yes ||
         !heeftDuif)
         return;
-    m_lijst.Ringen().removeAll(ringTekst(duif.str(kRingJaar), duif.str(kRingNummer)) + getekende);
+    m_lijst.Ringen().removeAll(InkorfLijst::RingTekst(duif.str(kRingJaar), duif.str(kRingNummer)) + getekende);
     duif.del();
 }

@@ -128,7 +128,6 @@ public:
 private:
     void bewerk();
     bool post();
-    QString ringTekst(const QString &jaar, const QString &nummer) const;
     Veld neemKeuze(const QString &keuze);
 
     AppContext &m_ctx;

@@ -87,7 +87,7 @@ void InkorfLijst::ToonDeelnemer()
             const QString ring = duiven.str(QStringLiteral("RingNummer"));
             if (ring.isEmpty())
                 continue;
-            m_ringen << (duiven.str(QStringLiteral("RingJaar")) + ring).leftJustified(9, QLatin1Char(' ')) +
+            m_ringen << RingTekst(duiven.str(QStringLiteral("RingJaar")), ring) +
                             QString::number(duiven.integer(QStringLiteral("Getekende")));
         }
         duiven.first();

@@ -128,8 +128,16 @@ public:
     int GetAantalIngekorfd() const { return m_aantalIngekorfd; }
     bool IsInvliegduiven() const { return m_invliegduiven; }
     bool IsZondagSpeler() const { return m_zondagSpeler; }
+    // The rings of the participant's pigeons, an entry each: the ring
+    // (RingTekst) followed by the pigeon's marking number.
     const QStringList &Ringen() const { return m_ringen; }
     QStringList &Ringen() { return m_ringen; }
+    static constexpr int kRingBreedte = 9;
+    // Ring year and number together, filled with blanks to kRingBreedte.
+    static QString RingTekst(const QString &jaar, const QString &nummer)
+    {
+        return (jaar + nummer).leftJustified(kRingBreedte, QLatin1Char(' '));
+    }
     QString &LaatsteRingJaar() { return m_laatsteRingJaar; }
 
 protected:

@@ -108,7 +108,13 @@ quint64 velden(std::initializer_list<int> posities)
 
 QString Vluchtregel(const QString &code, const QString &losplaats, const QString &losdatum)
 {
-    return VulRechtsAan(code, 3) + kSpatie + VulRechtsAan(losplaats, 20) + kSpatie + losdatum;
+    using namespace Vluchtkeuzeregel;
+    QString regel;
+    VoegVulRechtsAanToe(regel, code, kVluchtkeuzeregel[Vluchtcode].breedte);
+    regel.resize(kVluchtkeuzeregel[Losplaats].begin(), kSpatie);
+    VoegVulRechtsAanToe(regel, losplaats, kVluchtkeuzeregel[Losplaats].breedte);
+    regel.resize(kVluchtkeuzeregel[Losdatum].begin(), kSpatie);
+    return regel + losdatum;
 }
 
 QStringList DatumVluchten(Table &lossingen)
@@ -133,9 +139,17 @@ QStringList DatumVluchten(Table &lossingen)
 
 QString Volgordetekst(const QString &vluchtregel)
 {
+    using namespace Vluchtkeuzeregel;
     // A release without its year keeps the code in its place.
-    const QString r = vluchtregel.leftJustified(35, kSpatie);
-    return r.mid(31, 4) + r.mid(28, 2) + r.mid(25, 2) + r.left(3);
+    const RecordVeld &datumveld = kVluchtkeuzeregel[Losdatum];
+    const QString datum = Kolomtekst(vluchtregel, datumveld).leftJustified(datumveld.breedte, kSpatie);
+    return datum.mid(6, 4) + datum.mid(3, 2) + datum.mid(0, 2) +
+           Kolomtekst(vluchtregel, kVluchtkeuzeregel[Vluchtcode]).leftJustified(kVluchtkeuzeregel[Vluchtcode].breedte);
+}
+
+QString VluchtcodeVan(const QString &vluchtregel)
+{
+    return Kolomtekst(vluchtregel, kVluchtkeuzeregel[Vluchtkeuzeregel::Vluchtcode]).trimmed();
 }
 
 void Vluchtkeuze::Vul(const QStringList &vluchten)
@@ -375,10 +389,11 @@ PrestatieSamenvoeging::Uitkomst PrestatieSamenvoeging::Samenvoegen(const QString
     // The new file is nobody's but this merge's: one commit at the end.
     TableTransaction transactie{&nieuw.table()};
 
-    QStringList volgorde;
+    // Each entry behind its place in the order.
+    QList<std::pair<QString, QString>> volgorde;
     for (const QString &regel : vluchtregels)
-        volgorde << Volgordetekst(regel);
-    volgorde.sort();
+        volgorde.emplace_back(Volgordetekst(regel), regel);
+    std::sort(volgorde.begin(), volgorde.end());
 
     Uitkomst uitkomst;
     UitslagBerekening berekening(m_ctx);
@@ -388,7 +403,7 @@ PrestatieSamenvoeging::Uitkomst PrestatieSamenvoeging::Samenvoegen(const QString
             uitkomst.gestopt = true;
             break;
         }
-        const QString code = volgorde[j].mid(8, 3).trimmed();
+        const QString code = VluchtcodeVan(volgorde[j].second);
         if (voortgang) {
             voortgang->progress(j, volgorde.size());
             voortgang->status(QStringLiteral("Bereken vlucht: ") + code);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/lidnummer.h"
+#include "base/recordveld.h"
 #include "base/tekstafdruk.h"
 
 #include <QByteArrayView>
@@ -23,9 +24,15 @@ class Table;
 
 // ----- choosing the flights -----------------------------------------------------------------
 
-// The entry of a flight in the lists of the merge: code (3), blank, release
-// site (20), blank, release date "DD-MM-YYYY". The code so stands at
-// positions 1-3, the day at 26-27, the month at 29-30 and the year at 32-35.
+// The entry of a flight in the lists of the merge: its fields in the table
+// below, a blank between two of them; the code and the site are cut or
+// filled with blanks to their widths, the date stands as it is.
+namespace Vluchtkeuzeregel {
+enum Veld { Vluchtcode, Losplaats, Losdatum };
+}
+inline constexpr RecordVeld kVluchtkeuzeregel[] = {
+    {"Vluchtcode", 1, 3}, {"Losplaats", 5, 20}, {"Losdatum", 26, 10}, // "DD-MM-YYYY"
+};
 QString Vluchtregel(const QString &code, const QString &losplaats, const QString &losdatum);
 
 // Every release whose date and time are set, as its entry, in the order of
@@ -36,6 +43,8 @@ QStringList DatumVluchten(Table &lossingen);
 // month (2), day (2) and code (3) of its entry. Flights so run by release
 // date, and on one date by code.
 QString Volgordetekst(const QString &vluchtregel);
+// The code of an entry, without blanks after it.
+QString VluchtcodeVan(const QString &vluchtregel);
 
 // The two sorted lists of the merge dialog, "Vluchten" and "Geselecteerde
 // vluchten", each with the index of its selected line (-1 for none).

@@ -241,7 +241,7 @@ void TUdp::bouwRecord0(const QString &soort, const QString &module)
                           UdpClubnummerInNaam(m_hoofd.GetVerenigingsnummer(), module) + QStringLiteral(".UDP");
     w.insert(QStringLiteral("UDPNaam"), m_geschrevenUDPNaam);
     w.insert(QStringLiteral("Verenigingsnummer"), m_hoofd.GetVerenigingsnummer());
-    w.insert(QStringLiteral("Weer"), lossing.str(QStringLiteral("Weer")).left(10));
+    w.insert(QStringLiteral("Weer"), lossing.str(QStringLiteral("Weer")));
     const QDateTime nu = m_klok();
     w.insert(QStringLiteral("Aanmaakdatum"), nu.toString(QStringLiteral("ddMMyy")));
     w.insert(QStringLiteral("Aanmaaktijd"), nu.toString(QStringLiteral("HHmmss")));
