@@ -1195,6 +1195,13 @@ struct UdpNaarUits::Verzoekbron
     // The flight's own fields of every request.
     QString jaar, lossing, losLat, losLon;
     bool standaard; // the standard selection, not the arrival list
+
+    // The bytes of pigeon d's line that the requests read.
+    QByteArrayView regel(qsizetype d) const
+    {
+        const Duifregel &duif = duiven[std::size_t(d)];
+        return inStart ? duif.start() : duif.regel;
+    }
 };
 
 // A part of the pigeons, from van, a member's first pigeon, up to tot, and
@@ -1212,22 +1219,18 @@ struct UdpNaarUits::Verzoekdeel
 void UdpNaarUits::MaakVerzoeken(const Verzoekbron &bron, Verzoekdeel &werk)
 {
     const Velden &v = velden();
-    const auto regelVan = [&bron](qsizetype d) {
-        const Duifregel &duif = bron.duiven[std::size_t(d)];
-        return bron.inStart ? duif.start() : duif.regel;
-    };
     // A pigeon line is read on its bytes; its short fields are decoded on
     // the stack where they are compared as text, its member number only
     // when the member changes. A part after the first starts at a new
     // member, judged as the pigeons in one run would judge him.
     Lidoordeel lid;
-    lid.bytes = werk.van > 0 ? deel(regelVan(werk.van - 1), v.lid4) : QByteArrayView();
+    lid.bytes = werk.van > 0 ? deel(bron.regel(werk.van - 1), v.lid4) : QByteArrayView();
     Klokzoeker klok;
     Verzoekkamers kamers;
     QByteArray sjabloon;
     const QString *sjabloonVan = nullptr; // the clock line of the request in sjabloon
     for (qsizetype d = werk.van; d < werk.tot; ++d) {
-        const QByteArrayView bytes = regelVan(d);
+        const QByteArrayView bytes = bron.regel(d);
         // Each member is judged once, at his first pigeon.
         if (const QByteArrayView lidBytes = deel(bytes, v.lid4); !gelijk(lidBytes, lid.bytes)) {
             lid.bytes = lidBytes;
@@ -1296,10 +1299,7 @@ void UdpNaarUits::MaakRekIn(int selectie)
 
     // Large flights are cut into parts made side by side, each part ending
     // where a member ends.
-    const auto lidVan = [&bron, &v](qsizetype i) {
-        const Duifregel &duif = bron.duiven[std::size_t(i)];
-        return deel(bron.inStart ? duif.start() : duif.regel, v.lid4);
-    };
+    const auto lidVan = [&bron, &v](qsizetype i) { return deel(bron.regel(i), v.lid4); };
     std::vector<Verzoekdeel> delen = delenPerLid<Verzoekdeel>(aantalDuiven, lidVan, ruimte, kPlek);
     NaastElkaar(int(delen.size()), [&bron, &delen](int d) { MaakVerzoeken(bron, delen[std::size_t(d)]); });
     qsizetype geschreven = 0;
