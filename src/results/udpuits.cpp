@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <span>
 
 using UdpLayout::Veld;
 namespace U = Uitslagregel;
@@ -666,20 +667,52 @@ void UdpNaarUits::BerekenUdp(int selectie, int sortering, const std::optional<Ca
     RekenVlucht(selectie, sortering, methode, intussen);
 }
 
+namespace {
+
+// A list of record lines by their keys, as sleutel gives a line's key: of
+// two lines with one key the lower one counts, as a search from the start
+// of a sorted list would find it.
+void vulLijst(QHash<QString, QString> &lijst, const std::vector<QByteArrayView> &regels,
+              QString (*sleutel)(const QString &regel))
+{
+    QString tekst;
+    lijst.reserve(qsizetype(regels.size()));
+    for (const QByteArrayView bytes : regels) {
+        decodeCp1252Into(bytes, tekst);
+        const QString sleutelTekst = sleutel(tekst);
+        const auto it = lijst.find(sleutelTekst);
+        if (it == lijst.end())
+            lijst.insert(sleutelTekst, tekst);
+        else if (tekst < *it)
+            *it = tekst;
+    }
+}
+
+// The keys of the lists: the participant by member, the level by member
+// and level, the clock by member and clock.
+QString deelnemersleutel(const QString &regel)
+{
+    return deel(regel, velden().lid1).toString();
+}
+
+QString niveausleutel(const QString &regel)
+{
+    return plak(deel(regel, velden().lid2), deel(regel, velden().niveau));
+}
+
+QString kloksleutel(const QString &regel)
+{
+    return plak(deel(regel, velden().lid3), deel(regel, velden().klok3));
+}
+
+} // namespace
+
 void UdpNaarUits::LeesUdp()
 {
-    const Velden &v = velden();
     // The file is read on its bytes: one byte a character, a line decoded
     // only where it is kept as text.
     m_duiven.clear();
     m_udpBytes = m_inhoud.isNull() ? readBytes(m_bestand) : std::exchange(m_inhoud, QByteArray());
-    auto bewaar = [](QHash<QString, QString> &lijst, const QString &sleutel, const QString &regel) {
-        auto it = lijst.find(sleutel);
-        if (it == lijst.end())
-            lijst.insert(sleutel, regel);
-        else if (regel < *it)
-            *it = regel;
-    };
     QString regel;
     int n = 0;
     const char *b = m_udpBytes.constData();
@@ -732,23 +765,11 @@ void UdpNaarUits::LeesUdp()
         }
         }
     }
-    const auto vul = [&bewaar](QHash<QString, QString> &lijst, const std::vector<QByteArrayView> &regels, auto sleutel) {
-        QString tekst;
-        lijst.reserve(qsizetype(regels.size()));
-        for (const QByteArrayView bytes : regels) {
-            decodeCp1252Into(bytes, tekst);
-            bewaar(lijst, sleutel(tekst), tekst);
-        }
-    };
     // The three lists share nothing: a large flight's are made side by side.
     const auto launch = sleutelregels[0].size() >= 256 ? std::launch::async : std::launch::deferred;
-    auto niveaus = std::async(launch, [&] {
-        vul(m_niveaus, sleutelregels[1], [&v](const QString &r) { return plak(deel(r, v.lid2), deel(r, v.niveau)); });
-    });
-    auto klokken = std::async(launch, [&] {
-        vul(m_klokken, sleutelregels[2], [&v](const QString &r) { return plak(deel(r, v.lid3), deel(r, v.klok3)); });
-    });
-    vul(m_deelnemers, sleutelregels[0], [&v](const QString &r) { return deel(r, v.lid1).toString(); });
+    auto niveaus = std::async(launch, vulLijst, std::ref(m_niveaus), std::cref(sleutelregels[1]), niveausleutel);
+    auto klokken = std::async(launch, vulLijst, std::ref(m_klokken), std::cref(sleutelregels[2]), kloksleutel);
+    vulLijst(m_deelnemers, sleutelregels[0], deelnemersleutel);
     niveaus.get();
     klokken.get();
     SorteerDuifregels(m_duiven);
@@ -877,6 +898,337 @@ void UdpNaarUits::MaakDuivinnen()
     }
 }
 
+namespace {
+
+// The level as the key of a level line holds it, after the member.
+QString niveauTekst(int niveau)
+{
+    return QStringLiteral("%1").arg(niveau, 2, 10, QLatin1Char('0'));
+}
+
+// A member as his first pigeon judges him, for the requests of his pigeons.
+struct Lidoordeel
+{
+    QByteArrayView bytes; // his number as his pigeons' lines hold it
+    QString lidnummer;
+    bool overslaan = false; // none of his pigeons gets a request
+    QString deelnemer;      // his participant line
+    QString mee;            // the number he basketed in the level
+};
+
+// Judges the member lid.lidnummer at his first pigeon: his participant line
+// and the number he basketed in the level, or why none of his pigeons gets
+// a request, with an error line where the file is at fault.
+void beoordeelLid(Lidoordeel &lid, const QHash<QString, QString> &deelnemers, const QHash<QString, QString> &niveaus,
+                  const QString &niveau, QStringList &fouten)
+{
+    const Velden &v = velden();
+    lid.overslaan = true;
+    lid.mee.clear();
+    const auto it = deelnemers.constFind(lid.lidnummer);
+    if (it == deelnemers.constEnd()) {
+        fouten.append(lid.lidnummer + QStringLiteral("    ") + QStringLiteral(" geen lidgegevens gevonden"));
+        return;
+    }
+    lid.deelnemer = *it;
+    if (deel(lid.deelnemer, v.invlieg) != u"0")
+        return;
+    if (deel(lid.deelnemer, v.lat).left(9).trimmed().isEmpty() || deel(lid.deelnemer, v.lon).left(9).trimmed().isEmpty()) {
+        fouten.append(lid.lidnummer + QStringLiteral("    ") + QStringLiteral(" geen geldige coördinaten"));
+        return;
+    }
+    lid.overslaan = false;
+    const auto niv = niveaus.constFind(lid.lidnummer + niveau);
+    if (niv != niveaus.constEnd())
+        lid.mee = deel(*niv, v.mee).toString();
+}
+
+// The clock line of the last lookup of a member's clock: his pigeons come
+// by clock, so it mostly answers for the next pigeon.
+struct Klokzoeker
+{
+    bool gezocht = false;
+    QByteArrayView bytes;           // the clock looked up
+    const QString *regel = nullptr; // its line, nullptr where it has none
+};
+
+// The clock line for a request of the pigeon line bytes of the member
+// lidnummer; nullptr where the pigeon gets none: it has no arrival, or
+// (with an error line) no clock, the clock "0", or a clock without its line.
+const QString *klokregelVoor(QByteArrayView bytes, const QString &lidnummer, Klokzoeker &klok,
+                             const QHash<QString, QString> &klokken, QStringList &fouten)
+{
+    const Velden &v = velden();
+    const QByteArrayView aankomstdag = deel(bytes, v.aankomstdag);
+    if (gelijk(aankomstdag, "0000") || gelijk(aankomstdag, "    ") || gelijk(deel(bytes, v.aankomsttijd), "      "))
+        return nullptr;
+    const QByteArrayView klokBytes = deel(bytes, v.klok4);
+    const Kort klokTekst(klokBytes);
+    const auto fout = [&](QLatin1String tekst) {
+        fouten.append(
+            plak(lidnummer, QLatin1Char('.'), Kort(deel(bytes, v.getekende)).tekst(), QLatin1String("    "), tekst));
+    };
+    if (klokTekst.tekst().trimmed().isEmpty()) {
+        fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" kloknummer ontbreekt"));
+        return nullptr;
+    }
+    if (gelijk(klokBytes, "00")) {
+        fout(QLatin1String(" ongeldig kloknummer \"0\""));
+        return nullptr;
+    }
+    // A byte is one character: the clock's bytes compare as its text.
+    if (!klok.gezocht || !gelijk(klok.bytes, klokBytes)) {
+        klok.gezocht = true;
+        klok.bytes = klokBytes;
+        const auto k = klokken.constFind(plak(lidnummer, klokTekst.tekst()));
+        klok.regel = k == klokken.constEnd() ? nullptr : &*k;
+    }
+    if (!klok.regel)
+        fout(QLatin1String(" geen aan/afslaggegevens gevonden"));
+    return klok.regel;
+}
+
+// Whether a pigeon's marking number lies above the number his member
+// basketed in the level; the numbers compare as text.
+bool bovenMee(QStringView getekende, const QString &mee)
+{
+    return getekende.size() == 3 ? boven(getekende, mee) : getekende.toString().leftJustified(3, QLatin1Char(' ')) > mee;
+}
+
+// The fancier's part of his lines in sjabloon, from his participant and
+// level lines.
+void vulLiefhebber(char *sjabloon, QByteArrayView lidnummer, const QString &lidTekst,
+                   const QHash<QString, QString> &deelnemers, const QHash<QString, QString> &niveaus,
+                   const QString &niveau)
+{
+    const Velden &v = velden();
+    QByteArray naam, plaats, inkorfcentrum, mee = QByteArrayLiteral("000");
+    const auto it = deelnemers.constFind(lidTekst);
+    if (it != deelnemers.constEnd()) {
+        naam = encodeCp1252(deel(*it, v.naam));
+        plaats = encodeCp1252(deel(*it, v.woonplaats));
+        inkorfcentrum = encodeCp1252(deel(*it, v.inkorfcentrum));
+    }
+    const auto niv = niveaus.constFind(lidTekst + niveau);
+    if (niv != niveaus.constEnd())
+        mee = encodeCp1252(deel(*niv, v.mee));
+    vulSjabloon(sjabloon, lidnummer, naam, plaats, mee, inkorfcentrum);
+}
+
+// The earliest allowed arrival (month, day and time) against the answers'
+// arrivals. Month, day and time compare within one year; an arrival or
+// earliest time across 31 December from the release lies in the year
+// beside it.
+class Vroegste
+{
+public:
+    Vroegste(const QString &vroegste, int losmaand)
+        : m_vroegste(vroegste), m_losmaand(losmaand), m_jaar(jaarVan(QStringView(vroegste).left(2)))
+    {}
+
+    // The answer's code: "018" where the calculator found it good but the
+    // bird arrived before the earliest allowed arrival.
+    QByteArrayView code(QByteArrayView antwoord)
+    {
+        const QByteArrayView code = antwoordveld(antwoord, RekUit::Foutcode);
+        if (!gelijk(code, "000"))
+            return code;
+        const RecordVeld &aankomst = kRekInVelden[RekIn::Aankomst];
+        const QByteArrayView maand = deel(antwoord, aankomst.positie + 2, 2);
+        // The month read as its year by its bytes, mostly that of the
+        // answer before.
+        if (!gelijk(maand, m_vorigeMaand)) {
+            m_vorigeMaand = maand;
+            m_vorigJaar = jaarVan(decodeCp1252(maand));
+        }
+        const bool eerder = m_vorigJaar != m_jaar ? m_vorigJaar < m_jaar
+                                                  : vergelijk({maand, deel(antwoord, aankomst.positie, 2),
+                                                               deel(antwoord, aankomst.positie + 4, 6)},
+                                                              m_vroegste) < 0;
+        return eerder ? QByteArrayView("018", 3) : code;
+    }
+
+private:
+    int jaarVan(QStringView maand) const { return JaarVerschuiving(StriktGetal(maand).value_or(0), m_losmaand); }
+
+    QString m_vroegste;
+    int m_losmaand;
+    int m_jaar;
+    QByteArrayView m_vorigeMaand;
+    int m_vorigJaar = 0;
+};
+
+// The earliest allowed arrival as its file holds it: month, day and time;
+// no earliest where the file is absent or empty.
+QString leesVroegste(const QString &pad)
+{
+    if (QFileInfo::exists(pad)) {
+        const QStringList regels = readLines(pad);
+        if (!regels.isEmpty())
+            return regels.first();
+    }
+    return QStringLiteral("0000000000");
+}
+
+// The report line of an answer of class k, where it has one: a fatal
+// answer, a warning or a rejection.
+void meldAntwoord(QStringList &fouten, Klasse k, QByteArrayView code, const QString &lidTekst, QByteArrayView antwoord)
+{
+    if (k == Klasse::Goed)
+        return;
+    if (k == Klasse::Fataal) {
+        fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
+        return;
+    }
+    const QByteArrayView aankomsttijd = deel(antwoord, kRekInVelden[RekIn::Aankomst].positie + 4, 6);
+    QString regel = lidTekst + QLatin1Char('.') + decodeCp1252(verzoekveld(antwoord, RekIn::Kenmerk1)) +
+                    QLatin1String("    ") + codeTekst(code);
+    if (code == "014" && aankomsttijd == "000000")
+        regel += QStringLiteral("  (controleer aankomstdag)");
+    fouten.append(regel);
+}
+
+// The parts of aantal items for work side by side, about as large as each
+// other, each from a member's first item on (lid gives an item's member),
+// each with the room of its items in ruimte, plek bytes an item.
+template <typename Deel, typename Lid>
+std::vector<Deel> delenPerLid(qsizetype aantal, const Lid &lid, char *ruimte, qsizetype plek)
+{
+    const int aantalDelen = AantalDelen(aantal, 2048);
+    const std::vector<qsizetype> grenzen = Grenzen(aantal, aantalDelen,
+                                                   [&lid](qsizetype i) { return gelijk(lid(i), lid(i - 1)); });
+    std::vector<Deel> delen(static_cast<std::size_t>(aantalDelen));
+    for (std::size_t d = 0; d < delen.size(); ++d) {
+        delen[d].van = grenzen[d];
+        delen[d].tot = grenzen[d + 1];
+        delen[d].ruimte = ruimte + grenzen[d] * plek;
+    }
+    return delen;
+}
+
+// Asks the processor to fetch the memory at p while other work goes on,
+// where the compiler has a way to say so.
+inline void haalVooruit(const char *p)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
+// Copies the lines of stukken from where they lie in van one after the
+// other to uit, each followed by CR LF, and gives each the place where it
+// now lies: from plek, uit's place in its buffer, on. True where a line
+// holds a line break.
+bool zetOpVolgorde(const char *van, std::span<Regelstuk> stukken, char *uit, qsizetype plek)
+{
+    bool breuk = false;
+    // The lines lie where they were made: the one this many ahead is
+    // fetched while this one is copied.
+    constexpr std::size_t kVooruit = 8;
+    for (std::size_t k = 0; k < stukken.size(); ++k) {
+        if (k + kVooruit < stukken.size()) {
+            const Regelstuk &later = stukken[k + kVooruit];
+            for (qsizetype b = 0; b < later.lengte; b += 64)
+                haalVooruit(van + later.begin + b);
+        }
+        Regelstuk &r = stukken[k];
+        std::memcpy(uit, van + r.begin, std::size_t(r.lengte));
+        breuk = breuk || std::memchr(uit, '\n', std::size_t(r.lengte)) || std::memchr(uit, '\r', std::size_t(r.lengte));
+        r.begin = plek;
+        plek += r.lengte + 2;
+        uit += r.lengte;
+        *uit++ = '\r';
+        *uit++ = '\n';
+    }
+    return breuk;
+}
+
+} // namespace
+
+// What every part of the requests reads and none writes.
+struct UdpNaarUits::Verzoekbron
+{
+    const std::vector<Duifregel> &duiven;
+    bool inStart; // every field read lies in the copied start of a line
+    const QHash<QString, QString> &deelnemers;
+    const QHash<QString, QString> &niveaus;
+    const QHash<QString, QString> &klokken;
+    QString niveau; // as niveauTekst gives it
+    // The flight's own fields of every request.
+    QString jaar, lossing, losLat, losLon;
+    bool standaard; // the standard selection, not the arrival list
+
+    // The bytes of pigeon d's line that the requests read.
+    QByteArrayView regel(qsizetype d) const
+    {
+        const Duifregel &duif = duiven[std::size_t(d)];
+        return inStart ? duif.start() : duif.regel;
+    }
+};
+
+// A part of the pigeons, from van, a member's first pigeon, up to tot, and
+// what it makes: its requests one after the other from the start of its
+// room, which holds one of each of its pigeons, and its error lines, in the
+// pigeons' order.
+struct UdpNaarUits::Verzoekdeel
+{
+    qsizetype van = 0, tot = 0;
+    char *ruimte = nullptr;
+    qsizetype bytes = 0, aantal = 0;
+    QStringList fouten;
+};
+
+void UdpNaarUits::MaakVerzoeken(const Verzoekbron &bron, Verzoekdeel &werk)
+{
+    const Velden &v = velden();
+    // A pigeon line is read on its bytes; its short fields are decoded on
+    // the stack where they are compared as text, its member number only
+    // when the member changes. A part after the first starts at a new
+    // member, judged as the pigeons in one run would judge him.
+    Lidoordeel lid;
+    lid.bytes = werk.van > 0 ? deel(bron.regel(werk.van - 1), v.lid4) : QByteArrayView();
+    Klokzoeker klok;
+    Verzoekkamers kamers;
+    QByteArray sjabloon;
+    const QString *sjabloonVan = nullptr; // the clock line of the request in sjabloon
+    for (qsizetype d = werk.van; d < werk.tot; ++d) {
+        const QByteArrayView bytes = bron.regel(d);
+        // Each member is judged once, at his first pigeon.
+        if (const QByteArrayView lidBytes = deel(bytes, v.lid4); !gelijk(lidBytes, lid.bytes)) {
+            lid.bytes = lidBytes;
+            decodeCp1252Into(lidBytes, lid.lidnummer);
+            beoordeelLid(lid, bron.deelnemers, bron.niveaus, bron.niveau, werk.fouten);
+            klok = {};
+            sjabloonVan = nullptr;
+        }
+        if (lid.overslaan)
+            continue;
+        const QString *klokregel = klokregelVoor(bytes, lid.lidnummer, klok, bron.klokken, werk.fouten);
+        if (!klokregel)
+            continue;
+        // Under the standard selection a pigeon marked above the member's
+        // number basketed in the level gets no request.
+        if (bron.standaard && bovenMee(Kort(deel(bytes, v.getekende)).tekst(), lid.mee))
+            continue;
+        // The request of a member's clock, its pigeon's fields left blank,
+        // made once; the rooms of the pigeon's fields are noted.
+        if (sjabloonVan != klokregel) {
+            kamers = maakVerzoeksjabloon(sjabloon, lid.lidnummer, bron.jaar, lid.deelnemer, bron.losLat, bron.losLon,
+                                         bron.lossing, *klokregel);
+            sjabloonVan = klokregel;
+        }
+        // The pigeon's fields go in as the file holds them: one byte a
+        // character either way.
+        char *verzoek = werk.ruimte + werk.bytes;
+        werk.bytes += sjabloon.size();
+        std::memcpy(verzoek, sjabloon.constData(), std::size_t(sjabloon.size()));
+        zetDuif(verzoek, sjabloon.size(), kamers, bytes);
+        ++werk.aantal;
+    }
+}
+
 void UdpNaarUits::MaakRekIn(int selectie)
 {
     const Velden &v = velden();
@@ -892,152 +1244,31 @@ void UdpNaarUits::MaakRekIn(int selectie)
     m_verzoeken.resize(aantalDuiven * kPlek);
     char *const ruimte = m_verzoeken.data();
 
-    const QString jaar = QStringLiteral("20") + m_losdatum.mid(4, 2);
-    const QString lossing = m_losdatum.left(4) + m_lostijd + QStringLiteral("00");
-
     // Every field read lies in the copied start of a line.
     qsizetype gebruikt = 0;
     for (const Veld *veld : {&v.lid4, &v.klok4, &v.ringjaar, &v.getekende, &v.landcode, &v.ringvoorloop, &v.ringnummer,
                              &v.vak, &v.aankomstdag, &v.aankomsttijd, &v.geslacht})
         gebruikt = qMax<qsizetype>(gebruikt, veld->positie - 1 + veld->breedte);
-    const bool inStart = gebruikt <= Duifregel::kKop;
-    const auto lidVan = [&](qsizetype i) {
-        const Duifregel &duif = m_duiven[std::size_t(i)];
-        return deel(inStart ? duif.start() : duif.regel, v.lid4);
-    };
-
-    // A part of the pigeons, from a member's first pigeon on: its requests
-    // and its errors, in the pigeons' order. Parts share only what they
-    // read.
-    struct Deel
-    {
-        qsizetype van = 0, tot = 0, bytes = 0, aantal = 0;
-        QStringList fouten;
-    };
-    const auto maak = [&](Deel &werk) {
-        QStringList &fouten = werk.fouten;
-        QString lidnummer;
-        bool overslaan = false;
-        QString deelnemer;
-        QString mee;
-        QString klokSleutel;
-        QByteArrayView vorigeKlok;             // the clock of klokSleutel
-        const QString *klokregelVan = nullptr; // the clock line of the last lookup, nullptr when absent
-        const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
-        Verzoekkamers kamers;
-        QByteArray sjabloon;
-        const QString *sjabloonVan = nullptr; // the clock line of the request in sjabloon
-        // A pigeon line is read on its bytes; its short fields are decoded on
-        // the stack where they are compared as text, its member number only
-        // when the member changes. A part after the first starts at a new
-        // member, judged as the pigeons in one run would judge him.
-        QByteArrayView vorigLid = werk.van > 0 ? lidVan(werk.van - 1) : QByteArrayView();
-        char *const uit = ruimte + werk.van * kPlek;
-        qsizetype geschreven = 0;
-        for (qsizetype d = werk.van; d < werk.tot; ++d) {
-            const Duifregel &duif = m_duiven[std::size_t(d)];
-            const QByteArrayView bytes = inStart ? duif.start() : duif.regel;
-            const QByteArrayView lid = deel(bytes, v.lid4);
-            const QByteArrayView klokBytes = deel(bytes, v.klok4);
-            const Kort klok(klokBytes);
-            const Kort getekende(deel(bytes, v.getekende));
-            const QByteArrayView aankomstdag = deel(bytes, v.aankomstdag);
-            const QByteArrayView aankomsttijd = deel(bytes, v.aankomsttijd);
-
-            // Each member is judged once, at his first pigeon.
-            if (!gelijk(lid, vorigLid)) {
-                vorigLid = lid;
-                sjabloonVan = nullptr;
-                decodeCp1252Into(lid, lidnummer);
-                overslaan = false;
-                mee.clear();
-                klokSleutel.clear();
-                const auto it = m_deelnemers.constFind(lidnummer);
-                if (it == m_deelnemers.constEnd()) {
-                    fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen lidgegevens gevonden"));
-                    overslaan = true;
-                } else {
-                    deelnemer = *it;
-                    if (deel(deelnemer, v.invlieg) != u"0") {
-                        overslaan = true;
-                    } else if (deel(deelnemer, v.lat).left(9).trimmed().isEmpty() ||
-                               deel(deelnemer, v.lon).left(9).trimmed().isEmpty()) {
-                        fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" geen geldige coördinaten"));
-                        overslaan = true;
-                    } else {
-                        const auto niv = m_niveaus.constFind(lidnummer + niveauTekst);
-                        if (niv != m_niveaus.constEnd())
-                            mee = deel(*niv, v.mee).toString();
-                    }
-                }
-            }
-            if (overslaan)
-                continue;
-            if (gelijk(aankomstdag, "0000") || gelijk(aankomstdag, "    ") || gelijk(aankomsttijd, "      "))
-                continue;
-            if (klok.tekst().trimmed().isEmpty()) {
-                fouten.append(lidnummer + QStringLiteral("    ") + QStringLiteral(" kloknummer ontbreekt"));
-                continue;
-            }
-            if (gelijk(klokBytes, "00")) {
-                fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
-                                   QLatin1String(" ongeldig kloknummer \"0\"")));
-                continue;
-            }
-            // The clock is looked up for every pigeon; the member's pigeons come
-            // by clock, so the last lookup mostly answers. A byte is one
-            // character: the clock's bytes compare as its text.
-            if (klokSleutel.isEmpty() || !gelijk(vorigeKlok, klokBytes)) {
-                vorigeKlok = klokBytes;
-                klokSleutel = plak(lidnummer, klok.tekst());
-                const auto k = m_klokken.constFind(klokSleutel);
-                klokregelVan = k == m_klokken.constEnd() ? nullptr : &*k;
-            }
-            if (!klokregelVan) {
-                fouten.append(plak(lidnummer, QLatin1Char('.'), getekende.tekst(), QLatin1String("    "),
-                                   QLatin1String(" geen aan/afslaggegevens gevonden")));
-                continue;
-            }
-            const QString &klokregel = *klokregelVan;
-
-            // Under the standard selection a pigeon marked above the member's number
-            // basketed in the level gets no request; the numbers compare as text.
-            if (selectie != Meldingslijst &&
-                (getekende.tekst().size() == 3 ? boven(getekende.tekst(), mee)
-                                               : getekende.tekst().toString().leftJustified(3, QLatin1Char(' ')) > mee))
-                continue;
-            // The request of a member's clock, its pigeon's fields left blank,
-            // made once; the rooms of the pigeon's fields are noted.
-            if (sjabloonVan != klokregelVan) {
-                kamers = maakVerzoeksjabloon(sjabloon, lidnummer, jaar, deelnemer, m_losLat, m_losLon, lossing,
-                                             klokregel);
-                sjabloonVan = klokregelVan;
-            }
-            // The pigeon's fields go in as the file holds them: one byte a
-            // character either way.
-            char *verzoek = uit + geschreven;
-            geschreven += sjabloon.size();
-            std::memcpy(verzoek, sjabloon.constData(), std::size_t(sjabloon.size()));
-            zetDuif(verzoek, sjabloon.size(), kamers, bytes);
-            ++werk.aantal;
-        }
-        werk.bytes = geschreven;
-    };
+    const Verzoekbron bron{m_duiven,
+                           gebruikt <= Duifregel::kKop,
+                           m_deelnemers,
+                           m_niveaus,
+                           m_klokken,
+                           niveauTekst(m_niveau),
+                           QStringLiteral("20") + m_losdatum.mid(4, 2),
+                           m_losdatum.left(4) + m_lostijd + QStringLiteral("00"),
+                           m_losLat,
+                           m_losLon,
+                           selectie != Meldingslijst};
 
     // Large flights are cut into parts made side by side, each part ending
     // where a member ends.
-    const int aantalDelen = AantalDelen(aantalDuiven, 2048);
-    const std::vector<qsizetype> grenzen = Grenzen(aantalDuiven, aantalDelen,
-                                                   [&](qsizetype i) { return gelijk(lidVan(i), lidVan(i - 1)); });
-    std::vector<Deel> delen(static_cast<std::size_t>(aantalDelen));
-    for (int d = 0; d < aantalDelen; ++d) {
-        delen[std::size_t(d)].van = grenzen[std::size_t(d)];
-        delen[std::size_t(d)].tot = grenzen[std::size_t(d) + 1];
-    }
-    NaastElkaar(aantalDelen, [&](int d) { maak(delen[std::size_t(d)]); });
+    const auto lidVan = [&bron, &v](qsizetype i) { return deel(bron.regel(i), v.lid4); };
+    std::vector<Verzoekdeel> delen = delenPerLid<Verzoekdeel>(aantalDuiven, lidVan, ruimte, kPlek);
+    NaastElkaar(int(delen.size()), [&bron, &delen](int d) { MaakVerzoeken(bron, delen[std::size_t(d)]); });
     qsizetype geschreven = 0;
-    for (const Deel &stuk : delen) {
-        std::memmove(ruimte + geschreven, ruimte + stuk.van * kPlek, std::size_t(stuk.bytes));
+    for (const Verzoekdeel &stuk : delen) {
+        std::memmove(ruimte + geschreven, stuk.ruimte, std::size_t(stuk.bytes));
         geschreven += stuk.bytes;
         m_aantalVerzoeken += stuk.aantal;
         m_fouten += stuk.fouten;
@@ -1045,9 +1276,91 @@ void UdpNaarUits::MaakRekIn(int selectie)
     m_verzoeken.truncate(geschreven);
 }
 
+// What every part of the answers reads and none writes.
+struct UdpNaarUits::Antwoordbron
+{
+    const CalculatorClient::Antwoorden &antwoorden;
+    const QHash<QString, QString> &deelnemers;
+    const QHash<QString, QString> &niveaus;
+    QString niveau;   // as niveauTekst gives it
+    QString vroegste; // the earliest allowed arrival: month, day and time
+    int losmaand;     // the release's month
+    bool vakEerst;    // the compartment breaks a tie before the marking number
+};
+
+// A part of the answers, from van, a fancier's first answer, up to tot, and
+// what it makes: its lines in its room, which holds one of each of its
+// answers; their places in the room in the fanciers' order, each fancier's
+// numbered in his order (those of an order of four places or more in lang,
+// at a place below 0); its report lines in the answers' order, and how it
+// ended.
+struct UdpNaarUits::Antwoorddeel
+{
+    qsizetype van = 0, tot = 0;
+    char *ruimte = nullptr;
+    std::vector<Regelstuk> stukken, liefhebber;
+    QByteArray lang;
+    QStringList fouten;
+    qint64 afstandSom = 0; // of each fancier's first bird, in thousandths of a kilometre
+    int eersteDuiven = 0;
+    bool fataal = false;
+    std::optional<Omzetfout> omzetfout;
+};
+
+void UdpNaarUits::LeesAntwoorden(const Antwoordbron &bron, Antwoorddeel &werk)
+{
+    // The answers are read on their bytes: one byte a character. What a
+    // line takes of its fancier is looked up at his first answer.
+    QByteArray vorigLid;
+    QString lidTekst;
+    char sjabloon[kVoorVolgorde]; // the fancier's part of his lines
+    bool eerste = false;
+    int regelnummer = int(werk.van);
+    qsizetype plek = 0;
+    Vroegste vroegste(bron.vroegste, bron.losmaand);
+    try {
+        for (qsizetype a = werk.van; a < werk.tot; ++a) {
+            const QByteArrayView antwoord = bron.antwoorden.at(a);
+            ++regelnummer;
+            const QByteArrayView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
+            if (!gelijk(lidnummer, vorigLid)) {
+                if (!vorigLid.isEmpty())
+                    VoegLiefhebberToe(werk.ruimte, werk.liefhebber, werk.stukken, werk.lang);
+                werk.liefhebber.clear();
+                vorigLid = lidnummer.toByteArray();
+                lidTekst = decodeCp1252(lidnummer);
+                vulLiefhebber(sjabloon, lidnummer, lidTekst, bron.deelnemers, bron.niveaus, bron.niveau);
+                eerste = true;
+            }
+            const QByteArrayView code = vroegste.code(antwoord);
+            const Klasse k = klasse(code);
+            meldAntwoord(werk.fouten, k, code, lidTekst, antwoord);
+            if (k != Klasse::Afgewezen) {
+                werk.liefhebber.push_back({plek, kVoorVolgorde});
+                const qint64 afstand = zetAntwoordregel(werk.ruimte + plek, sjabloon, antwoord, bron.vakEerst,
+                                                        regelnummer);
+                plek += kUitslagregelLengte;
+                if (eerste) {
+                    werk.afstandSom += afstand;
+                    ++werk.eersteDuiven;
+                }
+            }
+            eerste = false;
+            if (k == Klasse::Fataal) {
+                werk.fataal = true;
+                return;
+            }
+        }
+    } catch (const Omzetfout &fout) {
+        werk.omzetfout = fout;
+        return;
+    }
+    if (!vorigLid.isEmpty())
+        VoegLiefhebberToe(werk.ruimte, werk.liefhebber, werk.stukken, werk.lang);
+}
+
 void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoorden)
 {
-    const Velden &v = velden();
     // The lines are made in the room of the requests, which are done with
     // once answered: memory the process has written to costs no page faults.
     // Each answer has the room of a line at its own place.
@@ -1056,155 +1369,28 @@ void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoo
     m_regelstukken.clear();
     m_regelstukken.reserve(std::size_t(antwoorden.size()));
     char *const ruimte = m_regels.data();
-
-    QString vroegste = QStringLiteral("0000000000");
-    if (QFileInfo::exists(pad(FileNames::Vroegste))) {
-        const QStringList regels = readLines(pad(FileNames::Vroegste));
-        if (!regels.isEmpty())
-            vroegste = regels.first();
-    }
-
-    // Month, day and time compare within one year; an arrival or earliest
-    // time across 31 December from the release lies in the year beside it.
-    const int losmaand = StriktGetal(QStringView(m_losdatum).mid(2, 2)).value_or(0);
-    const auto jaarVan = [losmaand](QStringView maand) {
-        return JaarVerschuiving(StriktGetal(maand).value_or(0), losmaand);
-    };
-    const int vroegsteJaar = jaarVan(QStringView(vroegste).left(2));
-
-    const RecordVeld &aankomst = kRekInVelden[RekIn::Aankomst];
-    const QString niveauTekst = QStringLiteral("%1").arg(m_niveau, 2, 10, QLatin1Char('0'));
-    // A part of the answers, from a fancier's first answer on: the places
-    // of its lines and its report lines, in the answers' order, and how it
-    // ended. Its lines lie in its answers' room; those of an order of four
-    // places or more in lang, at a place below 0.
-    struct Deel
-    {
-        qsizetype van = 0, tot = 0;
-        std::vector<Regelstuk> stukken, liefhebber;
-        QByteArray lang;
-        QStringList fouten;
-        qint64 afstandSom = 0; // thousandths of a kilometre
-        int eersteDuiven = 0;
-        bool fataal = false;
-        std::optional<Omzetfout> omzetfout;
-    };
-    // The answers are read on their bytes: one byte a character. What a
-    // line takes of its fancier is looked up at his first answer.
-    const auto lees = [&](Deel &werk) {
-        QByteArray vorigLid;
-        QString lidTekst;
-        // The fancier's part of his lines, the birds' fields blank.
-        char sjabloon[kVoorVolgorde];
-        bool eerste = false;
-        int regelnummer = int(werk.van);
-        qsizetype plek = werk.van * kUitslagregelLengte;
-        // The month of arrival read as the year beside it, by its bytes.
-        QByteArrayView vorigeMaand;
-        int vorigJaar = 0;
-        try {
-            for (qsizetype a = werk.van; a < werk.tot; ++a) {
-                const QByteArrayView antwoord = antwoorden.at(a);
-                ++regelnummer;
-                const QByteArrayView lidnummer = verzoekveld(antwoord, RekIn::Lidnummer);
-                if (!gelijk(lidnummer, vorigLid)) {
-                    if (!vorigLid.isEmpty())
-                        VoegLiefhebberToe(ruimte, werk.liefhebber, werk.stukken, werk.lang);
-                    werk.liefhebber.clear();
-                    vorigLid = lidnummer.toByteArray();
-                    lidTekst = decodeCp1252(lidnummer);
-                    QByteArray naam, plaats, inkorfcentrum, mee = QByteArrayLiteral("000");
-                    const auto it = m_deelnemers.constFind(lidTekst);
-                    if (it != m_deelnemers.constEnd()) {
-                        naam = encodeCp1252(deel(*it, v.naam));
-                        plaats = encodeCp1252(deel(*it, v.woonplaats));
-                        inkorfcentrum = encodeCp1252(deel(*it, v.inkorfcentrum));
-                    }
-                    const auto niv = m_niveaus.constFind(lidTekst + niveauTekst);
-                    if (niv != m_niveaus.constEnd())
-                        mee = encodeCp1252(deel(*niv, v.mee));
-                    vulSjabloon(sjabloon, lidnummer, naam, plaats, mee, inkorfcentrum);
-                    eerste = true;
-                }
-
-                const QByteArrayView getekende = verzoekveld(antwoord, RekIn::Kenmerk1);
-                const QByteArrayView aankomsttijd = deel(antwoord, aankomst.positie + 4, 6);
-                QByteArrayView code = antwoordveld(antwoord, RekUit::Foutcode);
-                // An arrival before the earliest allowed one (month, day, time).
-                if (gelijk(code, "000")) {
-                    const QByteArrayView maand = deel(antwoord, aankomst.positie + 2, 2);
-                    if (!gelijk(maand, vorigeMaand)) {
-                        vorigeMaand = maand;
-                        vorigJaar = jaarVan(decodeCp1252(maand));
-                    }
-                    const int jaar = vorigJaar;
-                    if (jaar != vroegsteJaar
-                            ? jaar < vroegsteJaar
-                            : vergelijk({maand, deel(antwoord, aankomst.positie, 2), aankomsttijd}, vroegste) < 0)
-                        code = QByteArrayView("018", 3);
-                }
-
-                const Klasse k = klasse(code);
-                if (k == Klasse::Waarschuwing || k == Klasse::Afgewezen || k == Klasse::Fataal) {
-                    if (k == Klasse::Fataal) {
-                        werk.fouten.append(QStringLiteral("***  ") + codeTekst(code) + QStringLiteral("    ***"));
-                    } else {
-                        QString regel = lidTekst + QLatin1Char('.') + decodeCp1252(getekende) + QLatin1String("    ") +
-                                        codeTekst(code);
-                        if (code == "014" && aankomsttijd == "000000")
-                            regel += QStringLiteral("  (controleer aankomstdag)");
-                        werk.fouten.append(regel);
-                    }
-                }
-
-                if (k != Klasse::Afgewezen) {
-                    const qsizetype begin = plek;
-                    plek += kUitslagregelLengte;
-                    werk.liefhebber.push_back({begin, kVoorVolgorde});
-                    const qint64 afstand = zetAntwoordregel(ruimte + begin, sjabloon, antwoord, sortering == Vaknummer,
-                                                            regelnummer);
-                    if (eerste) {
-                        werk.afstandSom += afstand;
-                        ++werk.eersteDuiven;
-                    }
-                }
-                eerste = false;
-                if (k == Klasse::Fataal) {
-                    werk.fataal = true;
-                    return;
-                }
-            }
-        } catch (const Omzetfout &fout) {
-            werk.omzetfout = fout;
-            return;
-        }
-        if (!vorigLid.isEmpty())
-            VoegLiefhebberToe(ruimte, werk.liefhebber, werk.stukken, werk.lang);
-    };
+    const Antwoordbron bron{antwoorden,
+                            m_deelnemers,
+                            m_niveaus,
+                            niveauTekst(m_niveau),
+                            leesVroegste(pad(FileNames::Vroegste)),
+                            StriktGetal(QStringView(m_losdatum).mid(2, 2)).value_or(0),
+                            sortering == Vaknummer};
 
     // A large flight's answers are read in parts side by side, each from a
     // fancier's first answer on, and taken together in their order: up to
     // the part that ends the reading, as one walk over them would end it.
-    const qsizetype aantal = antwoorden.size();
-    const int aantalDelen = AantalDelen(aantal, 2048);
     const auto lid = [&antwoorden](qsizetype a) { return verzoekveld(antwoorden.at(a), RekIn::Lidnummer); };
-    const std::vector<qsizetype> grenzen = Grenzen(aantal, aantalDelen,
-                                                   [&](qsizetype a) { return gelijk(lid(a), lid(a - 1)); });
-    std::vector<Deel> delen(static_cast<std::size_t>(aantalDelen));
-    for (int d = 0; d < aantalDelen; ++d) {
-        delen[std::size_t(d)].van = grenzen[std::size_t(d)];
-        delen[std::size_t(d)].tot = grenzen[std::size_t(d) + 1];
-    }
-    NaastElkaar(aantalDelen, [&](int d) { lees(delen[std::size_t(d)]); });
-    bool fataal = false;
+    std::vector<Antwoorddeel> delen = delenPerLid<Antwoorddeel>(antwoorden.size(), lid, ruimte, kUitslagregelLengte);
+    NaastElkaar(int(delen.size()), [&bron, &delen](int d) { LeesAntwoorden(bron, delen[std::size_t(d)]); });
     qint64 afstandSom = 0;
     int eersteDuiven = 0;
-    for (const Deel &stuk : delen) {
+    m_afgebroken = false;
+    for (const Antwoorddeel &stuk : delen) {
         const qsizetype lang = m_regels.size();
         m_regels.append(stuk.lang);
         for (Regelstuk regel : stuk.stukken) {
-            if (regel.begin < 0)
-                regel.begin = lang - 1 - regel.begin;
+            regel.begin = regel.begin < 0 ? lang - 1 - regel.begin : stuk.ruimte - ruimte + regel.begin;
             m_regelstukken.push_back(regel);
         }
         m_fouten += stuk.fouten;
@@ -1217,24 +1403,24 @@ void UdpNaarUits::LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoo
             throw RangschikkingGestopt(stuk.omzetfout->melding, QString(), MessageService::Kind::Plain);
         }
         if (stuk.fataal) {
-            fataal = true;
+            m_afgebroken = true;
+            m_fouten.append(QString());
+            m_fouten.append(QStringLiteral("***  Berekenen uitslag is afgebroken  ***"));
             break;
         }
     }
-
-    m_afgebroken = fataal;
-    if (fataal) {
-        m_fouten.append(QString());
-        m_fouten.append(QStringLiteral("***  Berekenen uitslag is afgebroken  ***"));
-    }
     SorteerRegels(m_regels.constData(), m_regelstukken);
+    SchrijfUitslag(std::exchange(antwoorden.bytes, QByteArray()), afstandSom, eersteDuiven);
+}
 
+void UdpNaarUits::SchrijfUitslag(QByteArray ruimte, qint64 afstandSom, int eersteDuiven)
+{
     // The lines put in their order, each followed by its line end: the
     // passes after this one read them one after the other. Where no line
     // holds a line break these are the file's bytes; otherwise the file has
     // a blank for each, and the lines stay as they are: the caller decodes
     // what it keeps.
-    const bool breuk = ZetOpVolgorde(std::exchange(antwoorden.bytes, QByteArray()));
+    const bool breuk = ZetOpVolgorde(std::move(ruimte));
     if (breuk) {
         const Regelreeks regels = GetUitslagregels();
         writeByteLines(pad(FileNames::Uitslag), regels.size(), [&regels](qsizetype i) { return regels.at(i); });
@@ -1282,30 +1468,11 @@ bool UdpNaarUits::ZetOpVolgorde(QByteArray ruimte)
     QByteArray gesorteerd = bufferIn(std::move(ruimte), plekken.back());
     const char *const van = m_regels.constData();
     char *const begin = gesorteerd.data();
+    Regelstuk *const stukken = m_regelstukken.data();
     std::vector<char> breuken(static_cast<std::size_t>(delen));
     NaastElkaar(delen, [&](int d) {
-        char *uit = begin + plekken[std::size_t(d)];
-        bool breuk = false;
-        const std::size_t eind = std::size_t(grenzen[d + 1]);
-        // The lines lie where they were made: the one this many ahead is
-        // fetched while this one is copied.
-        constexpr std::size_t kVooruit = 8;
-        for (std::size_t k = std::size_t(grenzen[d]); k < eind; ++k) {
-            if (k + kVooruit < eind) {
-                const Regelstuk &later = m_regelstukken[k + kVooruit];
-                for (qsizetype b = 0; b < later.lengte; b += 64)
-                    __builtin_prefetch(van + later.begin + b);
-            }
-            Regelstuk &r = m_regelstukken[k];
-            std::memcpy(uit, van + r.begin, std::size_t(r.lengte));
-            breuk = breuk || std::memchr(uit, '\n', std::size_t(r.lengte)) ||
-                    std::memchr(uit, '\r', std::size_t(r.lengte));
-            r.begin = uit - begin;
-            uit += r.lengte;
-            *uit++ = '\r';
-            *uit++ = '\n';
-        }
-        breuken[std::size_t(d)] = breuk;
+        const std::span<Regelstuk> deel(stukken + grenzen[d], std::size_t(grenzen[d + 1] - grenzen[d]));
+        breuken[std::size_t(d)] = zetOpVolgorde(van, deel, begin + plekken[std::size_t(d)], plekken[std::size_t(d)]);
     });
     m_regels = std::move(gesorteerd);
     return std::any_of(breuken.begin(), breuken.end(), [](char b) { return b; });

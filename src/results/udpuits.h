@@ -108,6 +108,19 @@ private:
     void MaakDuivinnen();
     // Ranks the answers; their bytes are taken as room for the ranked lines.
     void LeesRekUit(int sortering, CalculatorClient::Antwoorden &antwoorden);
+    // The work of one part of the requests and of the answers, done side by
+    // side with the other parts: each reads what its source holds and
+    // writes only its part and the part's room.
+    struct Verzoekbron;
+    struct Verzoekdeel;
+    struct Antwoordbron;
+    struct Antwoorddeel;
+    static void MaakVerzoeken(const Verzoekbron &bron, Verzoekdeel &werk);
+    static void LeesAntwoorden(const Antwoordbron &bron, Antwoorddeel &werk);
+    // Puts the ranked lines in their order in ruimte (as ZetOpVolgorde) and
+    // writes "~uitslag", the report and "~GemAfst", the average distance of
+    // the fanciers' first birds.
+    void SchrijfUitslag(QByteArray ruimte, qint64 afstandSom, int eersteDuiven);
     // A fancier's lines (liefhebber, in regels) numbered in their order and
     // added to stukken.
     static void VoegLiefhebberToe(char *regels, std::vector<Regelstuk> &liefhebber, std::vector<Regelstuk> &stukken,

@@ -67,7 +67,9 @@ public:
     ~Vooruitlezer();
     Vooruitlezer(const Vooruitlezer &) = delete;
     Vooruitlezer &operator=(const Vooruitlezer &) = delete;
-    // The next batch of lines; empty after the last.
+    // The next batch of lines; empty after the last, and again each time it
+    // is asked for after that. An error of the reading is thrown in place of
+    // the batch it ended, and again each time after.
     const std::vector<Regel> &volgende();
 
 private:

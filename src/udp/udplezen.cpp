@@ -194,7 +194,14 @@ void Vooruitlezer::lees()
 const std::vector<Vooruitlezer::Regel> &Vooruitlezer::volgende()
 {
     std::unique_lock<std::mutex> slot(m_slot);
-    if (m_beurt >= 0 && !m_partijen[m_beurt].regels.empty()) {
+    if (m_beurt >= 0 && m_partijen[m_beurt].regels.empty()) {
+        // The reading has ended and fills no batch any more: the end is
+        // given again, as is its error.
+        if (m_fout)
+            std::rethrow_exception(m_fout);
+        return m_partijen[m_beurt].regels;
+    }
+    if (m_beurt >= 0) {
         m_partijen[m_beurt].gevuld = false;
         m_gewijzigd.notify_all();
     }

@@ -1,6 +1,7 @@
 #include "base/calculatorclient.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
+#include "base/naastelkaar.h"
 #include "base/textfile.h"
 
 #include "standin.h"
@@ -127,7 +128,7 @@ TEST_F(CalculatorClientTest, FailuresAreClearErrors)
 
 // Many answers are looked at in parts side by side: two answers of the
 // wrong widths, as long as two together, are found near the end of
-// thousands.
+// thousands, in one, two or four parts.
 TEST_F(CalculatorClientTest, AnswersOfWrongWidthsAreFoundAmongThousands)
 {
     QStringList verzoeken;
@@ -135,11 +136,15 @@ TEST_F(CalculatorClientTest, AnswersOfWrongWidthsAreFoundAmongThousands)
         verzoeken << verzoek(n);
     maakStandIn(programmamap, "Herlei",
                 standInBeantwoordtAlles() + QStringLiteral("\nsed -i '9000s/0\\r$/\\r/;9001s/\\r$/0\\r/' '~RekUit'"));
-    try {
-        client.Reken(verzoeken);
-        ADD_FAILURE() << "the answers were taken";
-    } catch (const CalculatorError &e) {
-        EXPECT_TRUE(e.message().contains("gaf 8999 antwoorden op 10000 verzoeken")) << e.message().toStdString();
+    for (const int delen : {1, 2, 4}) {
+        SCOPED_TRACE(delen);
+        const VasteDelen vast(delen);
+        try {
+            client.Reken(verzoeken);
+            ADD_FAILURE() << "the answers were taken";
+        } catch (const CalculatorError &e) {
+            EXPECT_TRUE(e.message().contains("gaf 8999 antwoorden op 10000 verzoeken")) << e.message().toStdString();
+        }
     }
 }
 
@@ -246,17 +251,21 @@ TEST_F(CalculatorClientTest, RequestOfWrongWidthIsRefusedBeforeAnythingRuns)
                     {"a short record and a long one, as long as two together",
                      (verzoek(2).left(114) + "\r\n" + verzoek(1) + "x\r\n").toLatin1(), 2,
                      "Een verzoek aan het rekenprogramma is 114 tekens lang in plaats van 115:"}};
-    for (const auto &g : gevallen) {
-        SCOPED_TRACE(g.naam);
-        try {
-            client.RekenBytes(g.bytes, g.aantal);
-            ADD_FAILURE() << "the requests were taken";
-        } catch (const CalculatorError &) {
-            ADD_FAILURE() << "not refused as a request";
-        } catch (const KorvelError &e) {
-            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(g.tekst))) << e.message().toStdString();
+    // Looked at in one, two or four parts: also in parts without a record.
+    for (const int delen : {1, 2, 4}) {
+        const VasteDelen vast(delen);
+        for (const auto &g : gevallen) {
+            SCOPED_TRACE(std::string(g.naam) + " in " + std::to_string(delen) + " parts");
+            try {
+                client.RekenBytes(g.bytes, g.aantal);
+                ADD_FAILURE() << "the requests were taken";
+            } catch (const CalculatorError &) {
+                ADD_FAILURE() << "not refused as a request";
+            } catch (const KorvelError &e) {
+                EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(g.tekst))) << e.message().toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(inProgrammamap(FileNames::RekIn)));
         }
-        EXPECT_FALSE(QFileInfo::exists(inProgrammamap(FileNames::RekIn)));
     }
     const CalculatorClient::Antwoorden antwoorden = client.RekenBytes(goed + goed, 2);
     ASSERT_EQ(antwoorden.size(), 2);

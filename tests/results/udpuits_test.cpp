@@ -4,6 +4,7 @@
 #include "base/cp1252.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
+#include "base/naastelkaar.h"
 #include "base/textfile.h"
 #include "udp/udplayout.h"
 
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -76,6 +79,15 @@ std::string verschil(const QStringList &uit, const QStringList &verwacht)
         return std::to_string(uit.size()) + " lines instead of " + std::to_string(verwacht.size());
     return {};
 }
+
+// The work cut into one, two or four parts, whatever the machine.
+struct UdpNaarUitsInDelen : UdpNaarUitsTest, ::testing::WithParamInterface<int>
+{
+    const VasteDelen delen{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Delen, UdpNaarUitsInDelen, ::testing::Values(1, 2, 4),
+                         [](const ::testing::TestParamInfo<int> &info) { return std::to_string(info.param); });
 
 #define EXPECT_FILE(naam, verwacht) EXPECT_EQ(readBytes(naam), readBytes(kData + verwacht)) << (naam).toStdString()
 
@@ -386,7 +398,7 @@ TEST_F(UdpNaarUitsTest, PigeonLinesInAnyOrderWalkAlike)
 // pigeon of the fixture flight entered many times over gives its request as
 // many times in its place, and each member is judged once, with the errors
 // in the pigeons' order.
-TEST_F(UdpNaarUitsTest, AFlightOfThousandsOfPigeonsGivesEveryRequestInItsPlace)
+TEST_P(UdpNaarUitsInDelen, AFlightOfThousandsOfPigeonsGivesEveryRequestInItsPlace)
 {
     constexpr int kKeer = 520;
     const QString pad = vlucht([](QStringList &regels) {
@@ -417,7 +429,7 @@ TEST_F(UdpNaarUitsTest, AFlightOfThousandsOfPigeonsGivesEveryRequestInItsPlace)
 // one a single walk gives, each fancier's birds numbered once in his order
 // (from 1,000 on in a longer line), and a fatal answer or a net time that is
 // no time in a later part ends the reading where it stands.
-TEST_F(UdpNaarUitsTest, ThousandsOfAnswersAreRankedAsOneWalkRanksThem)
+TEST_P(UdpNaarUitsInDelen, ThousandsOfAnswersAreRankedAsOneWalkRanksThem)
 {
     constexpr int kKeer = 1200;
     const auto veel = [](QStringList &regels) {
@@ -488,6 +500,94 @@ TEST_F(UdpNaarUitsTest, ThousandsOfAnswersAreRankedAsOneWalkRanksThem)
                                                                QString::number(4 * kKeer + 1)}),
                   "");
         EXPECT_EQ(engine.GetUitslagregels().size(), 3 * kKeer) << "the lines of the fancier read before";
+    }
+}
+
+// What a run leaves: its files (nothing for one it does not leave), its
+// report, its lines as ranked and whether a fatal answer ended it.
+struct Uitkomst
+{
+    std::vector<std::optional<QByteArray>> bestanden;
+    QStringList fouten;
+    QByteArray regels;
+    bool afgebroken = false;
+};
+
+Uitkomst uitkomstVan(const UdpNaarUits &engine)
+{
+    Uitkomst u;
+    for (const QString &naam :
+         {FileNames::RekIn, FileNames::Uitslag, FileNames::Fouten, FileNames::GemAfst, FileNames::Duivinnen})
+        u.bestanden.push_back(QFileInfo::exists(naam) ? std::optional(readBytes(naam)) : std::nullopt);
+    u.fouten = engine.GetFouten();
+    const Regelreeks regels = engine.GetUitslagregels();
+    for (qsizetype i = 0; i < regels.size(); ++i)
+        u.regels += regels.at(i).toByteArray() + '\n';
+    u.afgebroken = engine.IsAfgebroken();
+    return u;
+}
+
+// The work in two or four parts leaves the bytes of the work in one: the
+// fixture flight, whose few members four parts split between them, in each
+// selection and order, with a fatal answer and with a net time that is no
+// time; and a flight of thousands of pigeons with a fatal answer in a later
+// part.
+TEST_F(UdpNaarUitsTest, InTwoOrFourPartsEveryFileIsTheBytesOfOnePart)
+{
+    const auto veel = [](QStringList &regels) {
+        QStringList meer;
+        for (const QString &r : std::as_const(regels))
+            for (int i = 0; i < (r.startsWith('4') ? 900 : 1); ++i)
+                meer << r;
+        regels = meer;
+    };
+    const struct
+    {
+        const char *naam;
+        std::function<void(QStringList &)> wijzig; // of the flight file
+        QString antwoord;                          // of the bird "12340002002", where given
+        int selectie;
+        int sortering;
+    } gevallen[] = {
+        {"the fixture flight", {}, {}, UdpNaarUits::Standaard, UdpNaarUits::Vaknummer},
+        {"the arrival list by marking number", {}, {}, UdpNaarUits::Meldingslijst, UdpNaarUits::Getekende},
+        {"a fatal answer", {}, gestoptAntwoord("024"), UdpNaarUits::Standaard, UdpNaarUits::Vaknummer},
+        {"a net time that is no time",
+         {},
+         QStringLiteral("0255,8765431380,2500001406xx4512.250000000") + QStringLiteral("1395,1111111406104400.000000N"),
+         UdpNaarUits::Standaard,
+         UdpNaarUits::Vaknummer},
+        {"thousands of pigeons", veel, {}, UdpNaarUits::Meldingslijst, UdpNaarUits::Vaknummer},
+        {"thousands of pigeons and a fatal answer", veel, gestoptAntwoord("024"), UdpNaarUits::Standaard,
+         UdpNaarUits::Getekende},
+    };
+    for (const auto &g : gevallen) {
+        standInRekenaar(map.path(), kData + "antwoorden");
+        if (!g.antwoord.isEmpty())
+            vervangAntwoord("12340002002", g.antwoord);
+        const QString pad = vlucht(g.wijzig);
+        std::optional<Uitkomst> eenDeel;
+        for (const int aantal : {1, 2, 4}) {
+            SCOPED_TRACE(std::string(g.naam) + " in " + std::to_string(aantal) + " parts");
+            const VasteDelen delen(aantal);
+            UdpNaarUits engine(msg, client, map.path());
+            engine.SetBestand(pad, 1);
+            try {
+                engine.BerekenUdp(g.selectie, g.sortering);
+            } catch (const RangschikkingGestopt &) {
+                EXPECT_FALSE(engine.IsUitslagGeschreven());
+            }
+            const Uitkomst u = uitkomstVan(engine);
+            if (!eenDeel) {
+                eenDeel = u;
+                continue;
+            }
+            for (std::size_t b = 0; b < u.bestanden.size(); ++b)
+                EXPECT_TRUE(u.bestanden[b] == eenDeel->bestanden[b]) << "file " << b;
+            EXPECT_EQ(u.fouten, eenDeel->fouten);
+            EXPECT_TRUE(u.regels == eenDeel->regels);
+            EXPECT_EQ(u.afgebroken, eenDeel->afgebroken);
+        }
     }
 }
 
@@ -799,9 +899,10 @@ TEST(SorteerRegels, GivesTheOrderOfTheTextItself)
                                 "<1234,000000",
                                 ">0000"};
     // Many lines in a scrambled order, with repeats; a ranking's many
-    // lines are sorted in parts that are merged.
-    for (const int aantal : {400, 40000}) {
-        SCOPED_TRACE(aantal);
+    // lines are sorted in parts that are merged, also an odd number of them.
+    for (const auto &[aantal, delen] : {std::pair{400, 1}, {400, 2}, {400, 3}, {400, 4}, {40000, 1}, {40000, 4}}) {
+        SCOPED_TRACE(std::to_string(aantal) + " in " + std::to_string(delen) + " parts");
+        const VasteDelen vast(delen);
         QByteArray bytes;
         std::vector<Regelstuk> regels;
         const auto voegToe = [&](const QByteArray &regel) {

@@ -43,6 +43,29 @@ TEST(UdpRegels, LinesEndAtCrLfCrOrLfAndNulEndsTheText)
     }
 }
 
+// The lines checked ahead come in batches in their order, each line whole;
+// after the last the reader answers empty, also when asked again.
+TEST(UdpVooruitlezer, GivesTheLinesInBatchesThenEmptyEachTimeAfter)
+{
+    for (const int aantal : {0, 1, 1024, 2500}) {
+        SCOPED_TRACE(aantal);
+        QByteArray bytes;
+        for (int i = 0; i < aantal; ++i)
+            bytes += QByteArray::number(i) + "\r\n";
+        UdpIntern::Vooruitlezer vooruit(bytes);
+        int gelezen = 0;
+        for (std::vector<UdpIntern::Vooruitlezer::Regel> partij = vooruit.volgende(); !partij.empty();
+             partij = vooruit.volgende()) {
+            EXPECT_LE(partij.size(), 1024u);
+            for (const UdpIntern::Vooruitlezer::Regel &regel : partij)
+                EXPECT_EQ(regel.bytes, QByteArray::number(gelezen++));
+        }
+        EXPECT_EQ(gelezen, aantal);
+        for (int keer = 0; keer < 3; ++keer)
+            EXPECT_TRUE(vooruit.volgende().empty()) << keer;
+    }
+}
+
 TEST(UdpLeesLayout, OlderVersionsTakeTheirFieldsAtTheirOwnColumns)
 {
     struct Case
