@@ -9,15 +9,6 @@ QList<RecordingPainter::Text> RecordingPainter::Job::textsOn(int page) const
     return out;
 }
 
-QList<RecordingPainter::Job> RecordingPainter::printedJobs() const
-{
-    QList<Job> out;
-    for (const Job &j : m_jobs)
-        if (j.ended && !j.aborted)
-            out.append(j);
-    return out;
-}
-
 void RecordingPainter::setOrientation(Orientation orientation)
 {
     if (m_open)
@@ -70,6 +61,8 @@ bool RecordingPainter::endJob()
     }
     m_jobs.last().ended = true;
     m_open = false;
+    // An ended job is closed for good: no later call aborts or changes it.
+    m_printed.append(m_jobs.last());
     return true;
 }
 

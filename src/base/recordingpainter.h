@@ -46,8 +46,10 @@ public:
     };
 
     const QList<Job> &jobs() const { return m_jobs; }
-    // Jobs that were ended, not aborted: what came out of the printer.
-    QList<Job> printedJobs() const;
+    // Jobs that were ended, not aborted: what came out of the printer. The
+    // list is the painter's own and lives as long as it; a job in it stays
+    // where it is until the next job ends.
+    const QList<Job> &printedJobs() const { return m_printed; }
     // Drawing calls made while no job was open (a layout fault).
     int strayCalls() const { return m_stray; }
 
@@ -69,6 +71,7 @@ public:
 private:
     Orientation m_orientation = Orientation::Portrait;
     QList<Job> m_jobs;
+    QList<Job> m_printed;
     bool m_open = false;
     int m_stray = 0;
     QString m_font = QStringLiteral("Courier New");

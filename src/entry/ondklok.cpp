@@ -1,6 +1,7 @@
 #include "entry/ondklok.h"
 
 #include "base/messages.h"
+#include "base/snelh.h"
 #include "base/verutil2.h"
 #include "frame/datmod.h"
 
@@ -102,23 +103,24 @@ bool KlokInvoer::VoegKlokToe(const QString &kloknummer, const QString &aanslagIt
     // A number outside 1 to 4 was removed again by the table's rule.
     if (!klokken.findKey({lidnummer, *nummer}))
         return false;
-    ControleerVerloop(aanslagdag, aanslagtijd, afslagdag, afslagtijd, afslagdag, lkAfslagtijd, kloktype);
+    ControleerVerloop(m_msg, aanslagdag, aanslagtijd, afslagdag, afslagtijd, afslagdag, lkAfslagtijd, kloktype);
     return true;
 }
 
-bool KlokInvoer::ControleerVerloop(const QString &mkAanslagdag, const QString &mkAanslagtijd,
+bool KlokInvoer::ControleerVerloop(MessageService &messages, const QString &mkAanslagdag, const QString &mkAanslagtijd,
                                    const QString &mkAfslagdag, const QString &mkAfslagtijd, const QString &lkAfslagdag,
                                    const QString &lkAfslagtijd, int kloktype)
 {
-    if (m_snelheid.BerekenVerloop(mkAanslagdag, mkAanslagtijd, mkAfslagdag, mkAfslagtijd, lkAfslagdag, lkAfslagtijd,
-                                  QString::number(kloktype)) != TSnelheid::Goed)
+    TSnelheid snelheid;
+    if (snelheid.BerekenVerloop(mkAanslagdag, mkAanslagtijd, mkAfslagdag, mkAfslagtijd, lkAfslagdag, lkAfslagtijd,
+                                QString::number(kloktype)) != TSnelheid::Goed)
         return false;
-    if (m_snelheid.VerloopToegestaan())
+    if (snelheid.VerloopToegestaan())
         return false;
-    m_msg.inform(QStringLiteral("Let op! \n\n"
-                                "Het verloop van deze klok is groter dan het toegestaan verloop. \n\n"
-                                "Er zullen automatisch strafseconden in rekening worden gebracht. \n\n"
-                                "Controleer aan- en afslagtijden!! \n\n"),
-                 QStringLiteral("Verloop controle"), MessageService::Kind::Warning);
+    messages.inform(QStringLiteral("Let op! \n\n"
+                                   "Het verloop van deze klok is groter dan het toegestaan verloop. \n\n"
+                                   "Er zullen automatisch strafseconden in rekening worden gebracht. \n\n"
+                                   "Controleer aan- en afslagtijden!! \n\n"),
+                    QStringLiteral("Verloop controle"), MessageService::Kind::Warning);
     return true;
 }

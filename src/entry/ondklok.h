@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/snelh.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -40,15 +38,15 @@ public:
 
     // The deviation check of a stored clock: the warning when the deviation
     // exceeds the allowed deviation of its type; nothing for a clock whose
-    // moments are not valid. True when the warning was shown.
-    bool ControleerVerloop(const QString &mkAanslagdag, const QString &mkAanslagtijd, const QString &mkAfslagdag,
-                           const QString &mkAfslagtijd, const QString &lkAfslagdag, const QString &lkAfslagtijd,
-                           int kloktype);
+    // moments are not valid. True when the warning was shown. It reads no
+    // table.
+    static bool ControleerVerloop(MessageService &messages, const QString &mkAanslagdag, const QString &mkAanslagtijd,
+                                  const QString &mkAfslagdag, const QString &mkAfslagtijd, const QString &lkAfslagdag,
+                                  const QString &lkAfslagtijd, int kloktype);
 
 private:
     TDM &m_dm;
     MessageService &m_msg;
-    TSnelheid m_snelheid;
     QStringList m_aanslagen;
     QStringList m_afslagen;
 };

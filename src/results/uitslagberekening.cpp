@@ -668,10 +668,13 @@ void UitslagBerekening::laadUitslag(const Regelreeks &regels, bool uitslagBereke
 
     if (voorPunten)
         voorPunten();
-    // Without a ranking there is nothing to give points for: empty points
-    // files would pass for a flight in which nobody scored. A ranking that
-    // was cut off by a fatal answer is shown with its points, but its files
-    // would pass for the whole flight's.
+    // Points go to the rows loaded. A flight without a release row or a
+    // prize ratio has no prizes, so nobody scored in it and its points files
+    // are written empty, as for any flight without a prize bird. Without a
+    // ranking nobody's score is known: empty files would pass for a flight
+    // in which nobody scored, so the flight's points files are removed. A
+    // ranking that was cut off by a fatal answer is shown with its points,
+    // but its files would pass for the whole flight's.
     if (uitslagBerekend)
         BerekenPunten(rijen, !afgebroken);
     else

@@ -82,12 +82,17 @@ TEST_F(ZendSchermTest, AClubFlightThatTheCentreHoldsClosesTheDialogByItself)
     QFile::copy("Data/QXDNA12", "Data/Inkorf/QXDNA12");
     msg.expect("Het scherm wordt daarom afgesloten.");
     bool bleefOpen = false;
-    QTimer::singleShot(5000, [&]() {
+    // The watch ends with this test: left running, it would fire in a later
+    // test, on this test's fixture gone by then.
+    QTimer wacht;
+    wacht.setSingleShot(true);
+    QObject::connect(&wacht, &QTimer::timeout, [&]() {
         if (dialoog().isVisible()) {
             bleefOpen = true;
             dialoog().hide();
         }
     });
+    wacht.start(5000);
     venster->actie("mnUitslagEmail")->trigger();
     EXPECT_FALSE(bleefOpen);
     EXPECT_FALSE(dialoog().isVisible());

@@ -33,14 +33,12 @@ TEST(KlokVerloopTest, ToleranceFollowsRunningTimeAndClockType)
         RecordingMessages msg;
         if (g.waarschuwing)
             msg.expect("Het verloop van deze klok is groter dan het toegestaan verloop.");
-        TDM *geen = nullptr;
-        KlokInvoer klok(*geen, msg);
         const int s = 6 * 3600 + g.afwijking;
         const QString lk = QString("%1%2%3")
                                .arg(s / 3600, 2, 10, QLatin1Char('0'))
                                .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
                                .arg(s % 60, 2, 10, QLatin1Char('0'));
-        EXPECT_EQ(klok.ControleerVerloop("0507", "060000", g.afslagdag, "060000", g.afslagdag, lk, g.kloktype),
+        EXPECT_EQ(KlokInvoer::ControleerVerloop(msg, "0507", "060000", g.afslagdag, "060000", g.afslagdag, lk, g.kloktype),
                   g.waarschuwing);
         if (g.waarschuwing) {
             EXPECT_EQ(msg.shown().last().title, "Verloop controle");
@@ -55,9 +53,7 @@ TEST(KlokVerloopTest, ToleranceFollowsRunningTimeAndClockType)
         RecordingMessages msg;
         if (waarschuwing)
             msg.expect("Let op!");
-        TDM *geen = nullptr;
-        KlokInvoer klok(*geen, msg);
-        EXPECT_EQ(klok.ControleerVerloop(aan, tijdAan, af, tijdAf, af, lk, type), waarschuwing);
+        EXPECT_EQ(KlokInvoer::ControleerVerloop(msg, aan, tijdAan, af, tijdAf, af, lk, type), waarschuwing);
     };
     // 36 hours.
     controleer("0507", "060000", "0607", "180000", "180148", 0, false);

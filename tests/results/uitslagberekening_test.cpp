@@ -281,16 +281,22 @@ TEST_F(UitslagTest, AComputationTheSystemStartsNoThreadForSaysSoAndStoresNothing
 }
 #endif
 
-TEST_F(UitslagTest, NoPrizeRatioStillGivesPointsFiles)
+// A flight without a prize ratio is ranked but gives no prizes: nobody
+// scored in it, and its points files say so, empty, in place of an earlier
+// computation's.
+TEST_F(UitslagTest, NoPrizeRatioGivesEmptyPointsFiles)
 {
     zetPrijsverhouding(0);
-    writeLines("Data/QXDKB01", {"van een vorige berekening"});
+    for (const char *naam : {"Data/QXDKB01", "Data/QXPTB01", "Data/QXPHB01"})
+        writeLines(naam, {"van een vorige berekening"});
     msg.expect("Geen prijsverhouding ingegeven voor deze vlucht in de lossingsgevens");
     bereken();
     EXPECT_EQ(b->GetFoutrapport().last(), "Geen prijsverhouding ingegeven voor deze vlucht in de lossingsgevens");
     EXPECT_TRUE(dm->tbUitslag.isEmpty());
-    EXPECT_EQ(readBytes("Data/QXDKB01"), QByteArray());
-    EXPECT_EQ(readBytes("Data/QXPTB01"), QByteArray());
+    for (const char *naam : {"Data/QXDKB01", "Data/QXPTB01", "Data/QXPHB01"}) {
+        EXPECT_TRUE(QFileInfo::exists(naam)) << naam;
+        EXPECT_EQ(readBytes(naam), QByteArray()) << naam;
+    }
 }
 
 TEST_F(UitslagTest, SilentCheckOfACleanFlightHasNoLines)
