@@ -24,8 +24,10 @@ int main(int argc, char **argv)
 {
     // The dialogs are tried on the screen of a small laptop, 1366 by 768,
     // unless the platform was given a screen of its own.
+    // Qt reads the platform's arguments as Latin-1, so the file's path is
+    // given so, also where it runs through a folder named beyond ASCII.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KORVEL_LAPTOPSCHERM);
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QString::fromUtf8(KORVEL_LAPTOPSCHERM).toLatin1());
     MaakNederlandsStandaard();
     QApplication app(argc, argv);
     LaadQtVertaling();

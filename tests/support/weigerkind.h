@@ -8,6 +8,7 @@
 // built (KORVEL_WEIGERING, Linux only).
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -23,11 +24,17 @@ inline bool IsWeigerkind()
 #ifdef KORVEL_WEIGERING
 // The environment of a program started under the stand-in: loaded first,
 // also where the program is built with the address sanitizer, which would
-// otherwise refuse to start behind it.
+// otherwise refuse to start behind it. LD_PRELOAD splits its list at blanks,
+// so it names the library alone and the loader finds it on the library path,
+// which may hold any folder.
 inline QList<std::pair<QString, QString>> WeigeringVooraf()
 {
+    const QFileInfo standIn(QString::fromUtf8(KORVEL_WEIGERING));
+    const QString paden = qEnvironmentVariable("LD_LIBRARY_PATH");
     const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    return {{QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVEL_WEIGERING)},
+    return {{QStringLiteral("LD_PRELOAD"), standIn.fileName()},
+            {QStringLiteral("LD_LIBRARY_PATH"),
+             standIn.absolutePath() + (paden.isEmpty() ? QString() : QLatin1Char(':') + paden)},
             {QStringLiteral("ASAN_OPTIONS"),
              (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0")}};
 }
