@@ -1470,7 +1470,8 @@ bool UdpNaarUits::ZetOpVolgorde(QByteArray ruimte)
     char *const begin = gesorteerd.data();
     Regelstuk *const stukken = m_regelstukken.data();
     std::vector<char> breuken(static_cast<std::size_t>(delen));
-    NaastElkaar(delen, [&](int d) {
+    // Each part reaches its own lines and place, not the object.
+    NaastElkaar(delen, [&grenzen, &plekken, &breuken, stukken, van, begin](int d) {
         const std::span<Regelstuk> deel(stukken + grenzen[d], std::size_t(grenzen[d + 1] - grenzen[d]));
         breuken[std::size_t(d)] = zetOpVolgorde(van, deel, begin + plekken[std::size_t(d)], plekken[std::size_t(d)]);
     });
