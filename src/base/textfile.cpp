@@ -213,6 +213,7 @@ void writeBytesTransient(const QString &path, const QByteArray &bytes)
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw SchrijfFout(path, errno);
+    errno = 0;
     if (f.write(bytes) != bytes.size() || !f.flush())
         throw SchrijfFout(path, errno);
 }
@@ -224,6 +225,7 @@ void appendLines(const QString &path, const QStringList &lines, const QByteArray
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         throw SchrijfFout(path, errno);
     const QByteArray bytes = encodeLines(lines, lineEnd);
+    errno = 0;
     if (f.write(bytes) != bytes.size())
         throw SchrijfFout(path, errno);
 }

@@ -29,7 +29,6 @@ namespace {
     X(zip_close)                                                                                                       \
     X(zip_discard)                                                                                                     \
     X(zip_error_init_with_code)                                                                                        \
-    X(zip_error_strerror)                                                                                              \
     X(zip_error_fini)                                                                                                  \
     X(zip_error_system_type)                                                                                           \
     X(zip_error_code_system)                                                                                           \
@@ -108,8 +107,14 @@ QString zipErrorText(zip_error_t *error)
         return QStringLiteral("het archief bestaat niet");
     case ZIP_ER_MEMORY:
         return QStringLiteral("er is niet genoeg geheugen");
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("het archief is gemaakt op een manier die Korvel niet kan lezen");
     default:
-        return QString::fromLocal8Bit(lz().zip_error_strerror(error));
+        return QStringLiteral("de zip-bibliotheek meldt fout %1").arg(lz().zip_error_code_zip(error));
     }
 }
 

@@ -57,13 +57,19 @@ QString oudMap(const QString &data)
     return data + QStringLiteral(".~oud");
 }
 
-// A name as a system that ignores case by a wider rule than the program's
-// may take it: compatibility forms as their letters (a fullwidth letter, a
-// Kelvin sign), then each letter as its capital and that as its small
-// letter (a long s as "s", a dotless i as "i").
+// A path as a system that ignores case by a wider rule than the program's
+// may take it: each part without the dots and blanks at its end, which
+// Windows drops ("Leden.db." is "Leden.db" there), compatibility forms as
+// their letters (a fullwidth letter, a Kelvin sign), then each letter as its
+// capital and that as its small letter (a long s as "s", a dotless i as
+// "i").
 QString gelijkendeNaam(const QString &naam)
 {
-    return naam.normalized(QString::NormalizationForm_KC).toUpper().toLower();
+    QStringList delen = naam.split(QLatin1Char('/'));
+    for (QString &deel : delen)
+        while (deel.endsWith(QLatin1Char('.')) || deel.endsWith(QLatin1Char(' ')))
+            deel.chop(1);
+    return delen.join(QLatin1Char('/')).normalized(QString::NormalizationForm_KC).toUpper().toLower();
 }
 
 // The temporary files that the zip library writes beside the archive it

@@ -37,16 +37,25 @@ QString AfstandVerzoek(const QString &vernr, const QString &lidnr, const QString
     return RekTekst(r.tekst());
 }
 
+namespace {
+
+int codeVan(const RekUitRecord &antwoord)
+{
+    const QString code = RekTekst(antwoord.stuk(RekUit::Foutcode));
+    return IsNumeriek(code) ? code.toInt() : -1;
+}
+
+} // namespace
+
 int AntwoordCode(const QString &antwoord)
 {
-    const QString code = RekTekst(RekUitRecord(RekBytes(antwoord)).stuk(RekUit::Foutcode));
-    return IsNumeriek(code) ? code.toInt() : -1;
+    return codeVan(RekUitRecord(RekBytes(antwoord)));
 }
 
 QString AfstandCel(const QString &antwoord)
 {
     const RekUitRecord record(RekBytes(antwoord));
-    const int code = AntwoordCode(antwoord);
+    const int code = codeVan(record);
     if (code == 0)
         return VoorloopnullenWeg(RekTekst(record.stuk(RekUit::Afstand)));
     // The calculator writes only its own codes; anything else is shown as it is.
