@@ -848,8 +848,8 @@ TEST_F(OnderhoudTest, ATableNamedWithALookAlikeLetterIsCheckedAndNeverOpened)
          TableDefs::kampSrt(), kampSrt},
         // Windows drops the dots and blanks at the end of a name's part.
         {"trailing dot and blank", "KampSrt.DB. ", "Data", "KampSrt.DB", TableDefs::kampSrt(), kampSrt},
-        {"in a folder with a trailing dot", "GroepB. /KampVlu.DB.", "Data/GroepB", "KampVlu.DB",
-         TableDefs::kampVlu(), kampVlu},
+        {"in a folder with a trailing dot", "GroepB. /KampVlu.DB.", "Data/GroepB", "KampVlu.DB", TableDefs::kampVlu(),
+         kampVlu},
     };
     const QMap<QString, QByteArray> voor = inhoud("Data");
     const QString archief = BeveiligingsArchief("reserve");
