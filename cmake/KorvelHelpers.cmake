@@ -204,3 +204,16 @@ function(korvel_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam"
     TIMEOUT 600)
 endfunction()
+
+# In the sanitizer build every program carries the hook that writes each
+# report of the undefined-behaviour checks to a file as well
+# (tests/support/ubsanmelding.cpp), also a program that only a test starts.
+function(korvel_add_ubsan_hook)
+  _korvel_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/ubsanmelding.cpp)
+    endif()
+  endforeach()
+endfunction()

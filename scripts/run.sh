@@ -3,7 +3,9 @@
 # and starts Korvel in it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+# Only what it takes to start Korvel (the target korvel-start); the test
+# command builds the tests and benchmarks into the same build/.
+"$root/scripts/setup.sh" korvel-start
 folder=${KORVEL_MAP:-$HOME/Korvel}
 "$root/build/bin/korvel-prepare" "$folder"
 cd "$folder"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Korvel needs on a Debian machine (when it is missing) and
-# builds it into build/. Safe to run again: it installs nothing twice and
+# builds it into build/: everything, or only the targets named as arguments
+# (with what they need). Safe to run again: it installs nothing twice and
 # rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,4 +49,8 @@ fi
 build_type=${KORVEL_BUILD_TYPE:-RelWithDebInfo}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DKORVEL_WERROR="$werror" >/dev/null
 # Ninja builds in parallel by itself; CMAKE_BUILD_PARALLEL_LEVEL limits it.
-cmake --build build
+targets=()
+for target in "$@"; do
+  targets+=(--target "$target")
+done
+cmake --build build "${targets[@]}"

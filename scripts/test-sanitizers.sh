@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # The suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-asan/ and run there, leaks checked at every program's end. Fails
-# when a test fails or any program reports, also a program a test started (the
-# calculator, Korvel itself, a program under the refusing stand-in), whose end
-# the test may not look at. Run after scripts/setup.sh or scripts/test.sh,
-# which install what the build needs.
+# into build-asan/ and run there, leaks checked at every program's end. Run
+# after scripts/setup.sh or scripts/test.sh, which install what the build
+# needs. Fails when a test fails, and when any program built here reports,
+# also a program that a test started (the calculator, Korvel itself, a
+# program under the refusing stand-in) whose end the test may not look at:
+# - AddressSanitizer and its leak check write each report to a file in
+#   build-asan/reports (log_path), named after the program;
+# - the undefined-behaviour runtime, built into one program with
+#   AddressSanitizer by g++, ignores log_path and writes to standard error
+#   only, then ends the program with exit code 1. Every program of this build
+#   carries a hook (tests/support/ubsanmelding.cpp) that writes each such
+#   report to a file in the same folder as well (KORVEL_UBSAN_MAP);
+#   ubsan_report_test checks that it does for a program whose end is thrown
+#   away.
+# The script fails when that folder holds any file at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,12 +28,13 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
   -DKORVEL_SANITIZE=ON -DKORVEL_BUILD_BENCH=OFF -DKORVEL_WERROR=OFF >/dev/null
 cmake --build build-asan
 
-# Every program writes its report to a file of its own here, named after it.
+# Every report of every program lands in a file of its own here.
 reports="$root/build-asan/reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path='$reports/asan':log_exe_name=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path='$reports/ubsan':log_exe_name=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export KORVEL_UBSAN_MAP="$reports"
 status=0
 (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)") || status=$?
 found=("$reports"/*)
