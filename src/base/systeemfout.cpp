@@ -1,5 +1,7 @@
 #include "base/systeemfout.h"
 
+#include "base/systeemcode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,69 +12,18 @@
 
 namespace {
 
-// Which way the file was used, where the words differ.
-enum class Richting { Lezen, Schrijven };
-
-// The words for the codes a user can act on; empty for any other.
-QString woordenVoor(std::errc code, Richting richting)
-{
-    switch (code) {
-    case std::errc::no_space_on_device:
-        return QStringLiteral("de schijf is vol");
-    case std::errc::read_only_file_system:
-        return QStringLiteral("de schijf is alleen-lezen");
-    case std::errc::permission_denied:
-    case std::errc::operation_not_permitted:
-        return richting == Richting::Lezen ? QStringLiteral("u hebt geen recht om het te lezen")
-                                           : QStringLiteral("u hebt geen recht om daar te schrijven");
-    case std::errc::is_a_directory:
-        return QStringLiteral("op die plaats staat een map");
-    case std::errc::not_a_directory:
-        return QStringLiteral("een deel van het pad is geen map");
-    case std::errc::no_such_file_or_directory:
-        return QStringLiteral("het bestand of de map bestaat niet");
-    case std::errc::file_exists:
-        return QStringLiteral("op die plaats staat al iets anders");
-    case std::errc::filename_too_long:
-        return QStringLiteral("de naam is te lang");
-    case std::errc::file_too_large:
-        return QStringLiteral("het bestand wordt te groot voor de schijf");
-    case std::errc::io_error:
-        return QStringLiteral("de schijf gaf een lees- of schrijffout");
-    case std::errc::too_many_files_open:
-    case std::errc::too_many_files_open_in_system:
-        return QStringLiteral("er zijn te veel bestanden tegelijk open");
-    case std::errc::device_or_resource_busy:
-    case std::errc::text_file_busy:
-        return QStringLiteral("het bestand is in gebruik");
-    case std::errc::cross_device_link:
-        return QStringLiteral("het kan niet naar een andere schijf worden verplaatst");
-    case std::errc::too_many_symbolic_link_levels:
-        return QStringLiteral("het pad leidt langs te veel koppelingen");
-    case std::errc::not_enough_memory:
-        return QStringLiteral("er is niet genoeg geheugen");
-    case std::errc::illegal_byte_sequence:
-        return QStringLiteral("de naam bevat tekens die het systeem niet kan omzetten");
-    // What std::thread and std::async throw when the system gives the
-    // program no new thread (a limit of processes or threads).
-    case std::errc::resource_unavailable_try_again:
-        return QStringLiteral("het systeem kon geen nieuwe taak starten");
-    default:
-        break;
-    }
-#ifdef EDQUOT
-    if (int(code) == EDQUOT)
-        return QStringLiteral("de schijfruimte die u mag gebruiken is op");
-#endif
-    return {};
-}
+using Systeemcode::Richting;
 
 QString woordenVoor(std::error_code code, Richting richting)
 {
-    const std::error_condition conditie = code.default_error_condition();
-    if (conditie.category() != std::generic_category())
-        return {};
-    return woordenVoor(std::errc(conditie.value()), richting);
+    const std::string_view woorden = Systeemcode::Woorden(code, richting);
+    return QString::fromUtf8(woorden.data(), qsizetype(woorden.size()));
+}
+
+// The words for what the place of a file shows, as a code would say it.
+QString woordenVoor(std::errc code)
+{
+    return woordenVoor(std::make_error_code(code), Richting::Schrijven);
 }
 
 // A path of the C++ library's file system as the messages show it.
@@ -85,18 +36,13 @@ QString getoondPad(const std::filesystem::path &pad)
 #endif
 }
 
-QString genummerd(int code)
-{
-    return QStringLiteral("het systeem meldt fout %1").arg(code);
-}
-
 // What the place of the file shows for certain, whatever code the failed
 // call left: a folder in the file's place, a missing folder above it.
 QString plaatsZegt(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return QStringLiteral("op die plaats staat een map");
+        return woordenVoor(std::errc::is_a_directory);
     const QFileInfo map(info.absolutePath());
     if (!map.exists())
         return QStringLiteral("de map %1 bestaat niet").arg(QDir::toNativeSeparators(map.filePath()));
@@ -113,11 +59,11 @@ QString schrijfplaatsZegt(const QString &path)
     const QString map = info.absolutePath();
     QStorageInfo schijf(map);
     if (schijf.isValid() && schijf.isReadOnly())
-        return QStringLiteral("de schijf is alleen-lezen");
+        return woordenVoor(std::errc::read_only_file_system);
     if ((info.exists() && !info.isWritable()) || !QFileInfo(map).isWritable())
-        return QStringLiteral("u hebt geen recht om daar te schrijven");
+        return woordenVoor(std::errc::permission_denied);
     if (schijf.isValid() && schijf.bytesAvailable() == 0)
-        return QStringLiteral("de schijf is vol");
+        return woordenVoor(std::errc::no_space_on_device);
     return {};
 }
 
@@ -137,15 +83,14 @@ QString oorzaak(const QString &path, int code, Richting richting)
             return plaats;
     if (richting == Richting::Lezen && !QFileInfo::exists(path))
         return QStringLiteral("het bestand bestaat niet");
-    return code != 0 && !overgebleven ? genummerd(code) : QStringLiteral("de oorzaak is onbekend");
+    return QString::fromStdString(Systeemcode::Oorzaak(overgebleven ? 0 : code, richting));
 }
 
 } // namespace
 
 QString SysteemOorzaak(std::error_code code)
 {
-    const QString woorden = woordenVoor(code, Richting::Schrijven);
-    return woorden.isEmpty() ? genummerd(code.value()) : woorden;
+    return QString::fromStdString(Systeemcode::Oorzaak(code, Richting::Schrijven));
 }
 
 QString SysteemOorzaak(int code)

@@ -14,6 +14,7 @@
 // The words for the system's error code (errno; the code of an exception of
 // the C++ library, whose file-system and thread errors carry one): "de
 // schijf is vol". A code without words of its own is named by its number.
+// The words are those of base/systeemcode.h, which the calculator shares.
 QString SysteemOorzaak(std::error_code code);
 
 // The same for an errno value.

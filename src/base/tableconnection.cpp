@@ -4,6 +4,7 @@
 
 #include "base/cp1252.h"
 #include "base/paths.h"
+#include "base/systeemcode.h"
 #include "base/verutil2.h"
 
 #include <QDir>
@@ -79,28 +80,93 @@ bool parseBool(const QString &text, bool &out)
     return false;
 }
 
+namespace {
+
+QString woordenVoor(std::errc code)
+{
+    return QString::fromStdString(Systeemcode::Oorzaak(std::make_error_code(code), Systeemcode::Richting::Schrijven));
+}
+
+// What the system answered to the call that failed under SQLite's I/O
+// error or failed opening; empty when it gave no code. A short read is no
+// failed call: the code SQLite would give is one left over from an earlier
+// call.
+QString systeemOorzaak(int code, sqlite3 *db)
+{
+    const int fout = db && code != SQLITE_IOERR_SHORT_READ ? sqlite3_system_errno(db) : 0;
+    if (fout == 0)
+        return {};
+    // SQLite opens a file for reading alone where opening it to write fails:
+    // the code of a failed opening is that of reading.
+    const bool lezen = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_FSTAT || code == SQLITE_IOERR_ACCESS ||
+                       (code & 0xFF) == SQLITE_CANTOPEN;
+    return QString::fromStdString(
+        Systeemcode::Oorzaak(fout, lezen ? Systeemcode::Richting::Lezen : Systeemcode::Richting::Schrijven));
+}
+
+} // namespace
+
 QString describeSqlite(int code, sqlite3 *db)
 {
     switch (code & 0xFF) {
+    case SQLITE_ERROR:
+        return QStringLiteral("de tabel heeft niet de opbouw die het programma verwacht");
+    case SQLITE_INTERNAL:
+        return QStringLiteral("de tabelbibliotheek meldt een interne fout");
+    case SQLITE_PERM:
+        return QStringLiteral("het systeem staat de gevraagde toegang tot het bestand niet toe");
+    case SQLITE_ABORT:
+        return QStringLiteral("de bewerking is afgebroken");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("het bestand is in gebruik door een ander programma");
+    case SQLITE_NOMEM:
+        return woordenVoor(std::errc::not_enough_memory);
     case SQLITE_READONLY:
         return QStringLiteral("het bestand is alleen-lezen");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("de bewerking is onderbroken");
     case SQLITE_IOERR:
+        // The system's cause says more than that reading or writing failed.
+        if (const QString oorzaak = systeemOorzaak(code, db); !oorzaak.isEmpty())
+            return oorzaak;
         return QStringLiteral("lees- of schrijffout op de schijf");
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return QStringLiteral("het bestand is geen geldige tabel of is beschadigd");
     case SQLITE_FULL:
-        return QStringLiteral("de schijf is vol");
+        return woordenVoor(std::errc::no_space_on_device);
     case SQLITE_CANTOPEN:
+        if (const QString oorzaak = systeemOorzaak(code, db); !oorzaak.isEmpty())
+            return QStringLiteral("het bestand kan niet worden geopend (%1)").arg(oorzaak);
         return QStringLiteral("het bestand kan niet worden geopend");
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("het bestand kon niet worden vergrendeld");
+    case SQLITE_SCHEMA:
+        return QStringLiteral("de opbouw van de tabel is intussen gewijzigd");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("een waarde is te groot om in de tabel op te slaan");
+    case SQLITE_CONSTRAINT:
+        // A trigger of the file refuses in the words its maker gave it.
+        if (code == SQLITE_CONSTRAINT_TRIGGER && db)
+            return QStringLiteral("een regel in het bestand weigert de wijziging (%1)")
+                .arg(QString::fromUtf8(sqlite3_errmsg(db)));
+        return QStringLiteral("een waarde voldoet niet aan de regels van de tabel");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("een waarde past niet bij de soort van het veld");
+    case SQLITE_MISUSE:
+        return QStringLiteral("de tabelbibliotheek is verkeerd aangeroepen");
+    case SQLITE_NOLFS:
+        return QStringLiteral("het bestand is te groot voor dit systeem");
+    case SQLITE_AUTH:
+        return QStringLiteral("de toegang tot de tabel is geweigerd");
+    case SQLITE_RANGE:
+        return QStringLiteral("de opdracht aan de tabel noemt een waarde die er niet is");
     default:
         break;
     }
-    const char *text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return QString::fromUtf8(text ? text : sqlite3_errstr(code));
+    // Codes that SQLite does not use, or only for its log.
+    return QStringLiteral("de tabelbibliotheek meldt fout %1").arg(code);
 }
 
 QString absolutePath(const QString &path)

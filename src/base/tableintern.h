@@ -86,8 +86,8 @@ QString textOfValue(FieldType type, const QVariant &value);
 int integerOfValue(FieldType type, const QString &fieldName, const QVariant &value);
 double floatOfValue(FieldType type, const QString &fieldName, const QVariant &value);
 
-// What an SQLite result code means for the user, in Dutch; SQLite's own text
-// for codes without one.
+// What an SQLite result code means for the user, in Dutch; for a failed
+// read, write or opening with the system's cause where the system gave one.
 QString describeSqlite(int code, sqlite3 *db);
 
 QString absolutePath(const QString &path);

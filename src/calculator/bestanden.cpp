@@ -1,8 +1,9 @@
 #include "calculator/bestanden.h"
 
+#include "base/systeemcode.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -25,12 +26,19 @@ bool gelijkZonderHoofdletters(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return klein(x) == klein(y); });
 }
 
-} // namespace
-
-std::string laatsteFout()
+// The cause of the failed call just made, in the words the main program
+// uses.
+std::string leesFout()
 {
-    return std::strerror(errno);
+    return Systeemcode::Oorzaak(errno, Systeemcode::Richting::Lezen);
 }
+
+std::string schrijfFout()
+{
+    return Systeemcode::Oorzaak(errno, Systeemcode::Richting::Schrijven);
+}
+
+} // namespace
 
 bool bestaat(const std::string &pad)
 {
@@ -69,7 +77,7 @@ std::optional<std::string> lees(const std::string &pad, std::string *reden)
     std::FILE *f = std::fopen(pad.c_str(), "rb");
     if (!f) {
         if (reden)
-            *reden = laatsteFout();
+            *reden = leesFout();
         return std::nullopt;
     }
     std::string inhoud;
@@ -81,7 +89,7 @@ std::optional<std::string> lees(const std::string &pad, std::string *reden)
         inhoud.append(blok, n);
     const bool fout = std::ferror(f) != 0;
     if (fout && reden)
-        *reden = laatsteFout();
+        *reden = leesFout();
     std::fclose(f);
     if (fout)
         return std::nullopt;
@@ -94,14 +102,14 @@ bool schrijfHeel(const std::string &pad, std::string_view bytes, std::string *re
     std::FILE *f = std::fopen(tijdelijk.c_str(), "wb");
     if (!f) {
         if (reden)
-            *reden = laatsteFout();
+            *reden = schrijfFout();
         return false;
     }
     bool goed = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     goed = std::fclose(f) == 0 && goed;
     if (!goed) {
         if (reden)
-            *reden = laatsteFout();
+            *reden = schrijfFout();
         verwijder(tijdelijk);
         return false;
     }
@@ -109,7 +117,7 @@ bool schrijfHeel(const std::string &pad, std::string_view bytes, std::string *re
     fs::rename(tijdelijk, pad, fout);
     if (fout) {
         if (reden)
-            *reden = fout.message();
+            *reden = Systeemcode::Oorzaak(fout, Systeemcode::Richting::Schrijven);
         verwijder(tijdelijk);
         return false;
     }
@@ -170,7 +178,7 @@ bool Uitvoer::open(const std::string &pad, std::string &reden)
     sluit(reden);
     m_bestand = std::fopen(pad.c_str(), "wb");
     if (!m_bestand) {
-        reden = laatsteFout();
+        reden = schrijfFout();
         return false;
     }
     m_buffer.clear();
@@ -198,7 +206,7 @@ bool Uitvoer::schrijfUit(std::string &reden)
         const bool goed = std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_bestand) == m_buffer.size();
         m_buffer.clear();
         if (!goed || std::fflush(m_bestand) != 0) {
-            reden = laatsteFout();
+            reden = schrijfFout();
             return false;
         }
     }
@@ -211,7 +219,7 @@ bool Uitvoer::sluit(std::string &reden)
         return true;
     bool goed = schrijfUit(reden);
     if (std::fclose(m_bestand) != 0 && goed) {
-        reden = laatsteFout();
+        reden = schrijfFout();
         goed = false;
     }
     m_bestand = nullptr;

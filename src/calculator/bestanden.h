@@ -23,7 +23,8 @@ void maakAlsNietBestaat(const std::string &pad);
 // Removes a file (never a folder).
 bool verwijder(const std::string &pad);
 
-// The whole file, or nothing when it cannot be read; reden then says why.
+// The whole file, or nothing when it cannot be read; reden then says why, in
+// the Dutch words of base/systeemcode.h (as every reason here).
 std::optional<std::string> lees(const std::string &pad, std::string *reden = nullptr);
 // Writes the bytes whole or not at all (a temporary file renamed over the
 // old one); false with the reason when that fails.
@@ -37,9 +38,6 @@ std::string zoekZonderHoofdletters(const std::string &map, const std::string &na
 // a last line without a line end counts; a file that ends in a line end has
 // no empty last line.
 std::vector<std::string> regels(std::string_view bytes);
-
-// The reason of the last failed call, in words.
-std::string laatsteFout();
 
 // The answer file: bytes are gathered and written in blocks; schrijfUit puts
 // out what was gathered, so that the file holds every answer written so far.

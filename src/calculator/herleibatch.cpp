@@ -332,7 +332,7 @@ void HerleiBatch::StartBatch()
 
 void HerleiBatch::kanNietSchrijven(const std::string &naam, const std::string &reden)
 {
-    m_meldingen.toon("Kan bestand \"" + naam + "\" niet schrijven: " + reden, "Fout met schrijven bestand.",
+    m_meldingen.toon("Kan bestand \"" + naam + "\" niet schrijven: " + reden + ".", "Fout met schrijven bestand.",
                      HerleiMeldingen::Soort::Fout);
 }
 
@@ -369,7 +369,7 @@ void HerleiBatch::BeantwoordVerzoeken()
     std::string reden;
     const std::optional<std::string> invoer = Bestand::lees(Naam::RekIn, &reden);
     if (!invoer) {
-        m_meldingen.toon(std::string("Kan bestand \"") + Naam::RekIn + "\" niet lezen: " + reden,
+        m_meldingen.toon(std::string("Kan bestand \"") + Naam::RekIn + "\" niet lezen: " + reden + ".",
                          "Fout met laden bestand.", HerleiMeldingen::Soort::Fout);
         throw HerleiEinde();
     }

@@ -478,8 +478,10 @@ TEST_F(BatchTest, AnswerThatCannotBeWrittenIsReported)
 {
     schrijfVerzoeken({afstandVerzoek()});
     QDir().mkdir("~RekUit");
-    messages.expect("Kan bestand \"~RekUit\" niet schrijven");
+    const QString melding = "Kan bestand \"~RekUit\" niet schrijven: op die plaats staat een map.";
+    messages.expect(melding);
     draai();
+    EXPECT_EQ(messages.shown()[0].text, melding);
     EXPECT_EQ(messages.shown()[0].kind, MessageService::Kind::Error);
 }
 

@@ -1,8 +1,10 @@
 #include "herleitest.h"
 #include "kernapp.h"
 #include "tempfolder.h"
+#include "weigerkind.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -33,17 +35,24 @@ Uitvoer draaiHerlei(const QString &map, const QStringList &extra = {})
     herlei.setWorkingDirectory(map);
     herlei.start(QStringLiteral(HERLEI_PROGRAMMA), {});
     Uitvoer uit;
-    uit.klaar = herlei.waitForFinished(60000) && herlei.exitStatus() == QProcess::NormalExit;
+    // The program ends with 0 also where it showed an error.
+    uit.klaar = herlei.waitForFinished(60000) && herlei.exitStatus() == QProcess::NormalExit && herlei.exitCode() == 0;
     uit.stderrTekst = QString::fromLocal8Bit(herlei.readAllStandardError());
     return uit;
+}
+
+// The requests of the worked case under the method "OL".
+void schrijfWerkvoorbeeld()
+{
+    schrijfBestand(QStringLiteral("~RekIn"),
+                   leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
+    schrijfMethode(QStringLiteral("OL"));
 }
 
 TEST(HerleiProgramma, WorkedCaseFileEndToEnd)
 {
     TempProgramFolder map;
-    schrijfBestand(QStringLiteral("~RekIn"),
-                   leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
-    schrijfMethode(QStringLiteral("OL"));
+    schrijfWerkvoorbeeld();
     const Uitvoer uit = draaiHerlei(map.path());
     ASSERT_TRUE(uit.klaar);
     EXPECT_EQ(uit.stderrTekst, QString());
@@ -57,15 +66,34 @@ TEST(HerleiProgramma, WorkedCaseFileEndToEnd)
 TEST(HerleiProgramma, ABatchRunLoadsNoQt)
 {
     TempProgramFolder map;
-    schrijfBestand(QStringLiteral("~RekIn"),
-                   leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekin")));
-    schrijfMethode(QStringLiteral("OL"));
+    schrijfWerkvoorbeeld();
     const Uitvoer uit = draaiHerlei(map.path(), {QStringLiteral("LD_DEBUG=libs"), QStringLiteral("DISPLAY=:99")});
     ASSERT_TRUE(uit.klaar);
     EXPECT_TRUE(uit.stderrTekst.contains(QStringLiteral("libstdc++"))); // the loader did report
     EXPECT_FALSE(uit.stderrTekst.contains(QStringLiteral("libQt6")));
     EXPECT_EQ(leesBestand(QStringLiteral("~RekUit")),
               leesBestand(QStringLiteral(KORVEL_TESTDATA "/calculator/werkvoorbeeld.rekuit")));
+}
+#endif
+
+#ifdef KORVEL_WEIGERING
+// A disk that is full when the answers are written: the message names the
+// cause in Dutch, and no part of an answer file is left for the main
+// program to read.
+TEST(HerleiProgramma, AFullDiskUnderTheAnswerFileIsNamedInDutch)
+{
+    TempProgramFolder map;
+    schrijfWerkvoorbeeld();
+    QStringList omgeving;
+    for (const auto &[naam, waarde] : WeigeringVooraf())
+        omgeving << naam + QLatin1Char('=') + waarde;
+    omgeving << QStringLiteral("KORVEL_WEIGER_SCHRIJVEN=") + QFileInfo(map.path()).canonicalFilePath();
+    const Uitvoer uit = draaiHerlei(map.path(), omgeving);
+    ASSERT_TRUE(uit.klaar);
+    EXPECT_EQ(uit.stderrTekst, QStringLiteral("Herlei - Fout met schrijven bestand.: Kan bestand \"~RekUit\" niet "
+                                              "schrijven: de schijf is vol.\n"));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("~RekUit")));
+    EXPECT_EQ(QDir().entryList({QStringLiteral("*.~nieuw")}, QDir::Files), QStringList());
 }
 #endif
 

@@ -6,6 +6,7 @@
 // delete, which commits a transaction). With DoodBijStap the hook kills the
 // child at the step it counts to. The shared memory of a table in WAL mode
 // is passed on as it is: it is made anew from the log after a crash.
+// The layer also stands in for a disk that fails to read: see g_leesFout.
 
 #include <sqlite3.h>
 
@@ -17,6 +18,9 @@ namespace crash {
 inline sqlite3_vfs *g_real = nullptr;
 inline sqlite3_vfs g_vfs;
 inline std::function<void()> g_hook;
+// When set, every read answers its code instead where that is not
+// SQLITE_OK; it leaves in errno what the system would have said.
+inline std::function<int()> g_leesFout;
 
 inline void tick()
 {
@@ -42,6 +46,9 @@ inline int xClose(sqlite3_file *f)
 }
 inline int xRead(sqlite3_file *f, void *p, int n, sqlite3_int64 o)
 {
+    if (g_leesFout)
+        if (const int rc = g_leesFout(); rc != SQLITE_OK)
+            return rc;
     return shim(f)->real()->pMethods->xRead(shim(f)->real(), p, n, o);
 }
 inline int xWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 o)
@@ -164,6 +171,15 @@ inline void install(std::function<void()> hook)
     g_vfs.xAccess = xAccess;
     g_vfs.xFullPathname = xFullPathname;
     sqlite3_vfs_register(&g_vfs, 1);
+}
+
+// Makes SQLite's own layer the default again for the files opened from now
+// on, and turns off the hook and the read failure.
+inline void uninstall()
+{
+    g_hook = {};
+    g_leesFout = {};
+    sqlite3_vfs_register(g_real, 1);
 }
 
 } // namespace crash

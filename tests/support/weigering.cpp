@@ -5,7 +5,9 @@
 //
 //   KORVEL_WEIGER_TAKEN=1         no new thread: pthread_create answers EAGAIN
 //   KORVEL_WEIGER_SCHRIJVEN=map   no write to a file below the folder (an
-//                                 absolute path): write answers ENOSPC
+//                                 absolute path): write answers ENOSPC, and
+//                                 so does a stream of the C library opened
+//                                 for writing there while it is set
 //   KORVEL_VRIJE_RUIMTE=n         every disk has n bytes free
 //
 // Linux only (the descriptor's path is read from /proc).
@@ -71,9 +73,69 @@ int metRuimte(const char *naam, const char *pad, Stat *s)
     return uitkomst;
 }
 
+// A stream of the C library writes its buffer with the library's own write,
+// which the write below does not stand in for: a stream opened for writing
+// below the refused folder is one that reads, writes and seeks through the
+// calls below, on the descriptor of the stream the system opened.
+int descriptor(void *stroom)
+{
+    return fileno(static_cast<FILE *>(stroom));
+}
+
+ssize_t stroomLees(void *stroom, char *bytes, size_t aantal)
+{
+    return read(descriptor(stroom), bytes, aantal);
+}
+
+ssize_t stroomSchrijf(void *stroom, const char *bytes, size_t aantal)
+{
+    return write(descriptor(stroom), bytes, aantal);
+}
+
+int stroomZoek(void *stroom, off64_t *plaats, int vanaf)
+{
+    const off64_t nieuw = lseek64(descriptor(stroom), *plaats, vanaf);
+    if (nieuw < 0)
+        return -1;
+    *plaats = nieuw;
+    return 0;
+}
+
+int stroomSluit(void *stroom)
+{
+    return fclose(static_cast<FILE *>(stroom));
+}
+
+FILE *omgeleid(FILE *stroom, const char *wijze)
+{
+    if (!stroom || !std::strpbrk(wijze, "wa+") || !schrijvenGeweigerd(fileno(stroom)))
+        return stroom;
+    FILE *omweg = fopencookie(stroom, wijze, {stroomLees, stroomSchrijf, stroomZoek, stroomSluit});
+    if (!omweg) {
+        const int fout = errno;
+        fclose(stroom);
+        errno = fout;
+    }
+    return omweg;
+}
+
 } // namespace
 
 extern "C" {
+
+FILE *fopen(const char *pad, const char *wijze)
+{
+    using Functie = FILE *(*)(const char *, const char *);
+    static const Functie eigen = echt<Functie>("fopen");
+    return omgeleid(eigen(pad, wijze), wijze);
+}
+
+FILE *fopen64(const char *pad, const char *wijze)
+{
+    using Functie = FILE *(*)(const char *, const char *);
+    static const Functie eigen = echt<Functie>("fopen64");
+    return omgeleid(eigen(pad, wijze), wijze);
+}
 
 int pthread_create(pthread_t *draad, const pthread_attr_t *soort, void *(*werk)(void *), void *argument)
 {
