@@ -1,6 +1,7 @@
 #include "base/verutil2.h"
 
 #include "base/cijfers.h"
+#include "base/coordinaat.h"
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/messages.h"
@@ -415,7 +416,7 @@ bool ControleerCoordinaat(const QString &teken, const QString &coordinaat, int m
 {
     if (coordinaat.isEmpty())
         return true;
-    if (coordinaat.size() != 7) {
+    if (coordinaat.size() != kCoordinaatBreedte) {
         messages.showMessage(QStringLiteral("Ongeldig coördinaat"));
         return false;
     }
@@ -423,11 +424,11 @@ bool ControleerCoordinaat(const QString &teken, const QString &coordinaat, int m
         messages.showMessage(QStringLiteral("Ongeldig teken in coördinaat"));
         return false;
     }
-    int graden = coordinaat.mid(0, 2).toInt();
+    int graden = coordinaatdeel(coordinaat, Coordinaatdeel::Graden).toInt();
     if (teken == QLatin1String("-"))
         graden = -graden;
-    const int minuten = coordinaat.mid(2, 2).toInt();
-    const int seconden = coordinaat.mid(4, 2).toInt();
+    const int minuten = coordinaatdeel(coordinaat, Coordinaatdeel::Minuten).toInt();
+    const int seconden = coordinaatdeel(coordinaat, Coordinaatdeel::Seconden).toInt();
     if (minuten >= 60) {
         messages.showMessage(QStringLiteral("Fout: minuten is groter dan 59"));
         return false;

@@ -292,7 +292,9 @@ DuifInvoer::Veld DuifInvoer::RingNummerVerlaten()
 
 DuifInvoer::Veld DuifInvoer::ZoekRingInHoklijst(const QString &drie)
 {
-    RingKeuzes.clear();
+    // The picker's lines and, at the same places, what each gives.
+    QStringList regels;
+    QList<Ringkeuze> keuzes;
     Table &hok = m_ctx.dm.tbHoklijsten;
     hok.ensureOpen();
     const Lidnummer lid = Lidnummer::Uit(m_lijst.GetLidnummer());
@@ -303,32 +305,34 @@ DuifInvoer::Veld DuifInvoer::ZoekRingInHoklijst(const QString &drie)
         const QString nummer = hok.str(kRingNummer);
         if (nummer.mid(4, 3) != drie)
             continue;
-        const QString geslacht = hok.str(kGeslacht).toUpper();
-        RingKeuzes << (hok.str(kRingJaar) + QLatin1Char('-') + nummer).leftJustified(10, QLatin1Char(' ')) +
-                          (isGeslacht(geslacht) ? geslacht : QString());
+        const QString jaar = hok.str(kRingJaar);
+        QString geslacht = hok.str(kGeslacht).toUpper();
+        if (!isGeslacht(geslacht))
+            geslacht.clear();
+        regels << (jaar + QLatin1Char('-') + nummer).leftJustified(10, QLatin1Char(' ')) + geslacht;
+        keuzes.append({jaar, nummer, geslacht});
     }
 
     std::optional<int> keuze;
-    if (RingKeuzes.size() == 1)
+    if (keuzes.size() == 1)
         keuze = 0;
-    else if (RingKeuzes.size() > 1 && m_kiezer)
-        keuze = m_kiezer(RingKeuzes);
-    if (!keuze || *keuze < 0 || *keuze >= RingKeuzes.size()) {
+    else if (keuzes.size() > 1 && m_kiezer)
+        keuze = m_kiezer(regels);
+    if (!keuze || *keuze < 0 || *keuze >= keuzes.size()) {
         m_ctx.msg.inform(QStringLiteral("Geen ringnummer gevonden"), QStringLiteral("Hoklijst"),
                          MessageService::Kind::Error);
         return Veld::Geen;
     }
-    return neemKeuze(RingKeuzes[*keuze]);
+    return neemKeuze(keuzes[*keuze]);
 }
 
-DuifInvoer::Veld DuifInvoer::neemKeuze(const QString &keuze)
+DuifInvoer::Veld DuifInvoer::neemKeuze(const Ringkeuze &keuze)
 {
     Table &duif = m_ctx.dm.tbUDP4;
     bewerk();
-    duif.setValue(kRingJaar, keuze.left(2));
-    duif.setValue(kRingNummer, ZonderSlotspaties(keuze.mid(3, 7)));
-    const QString geslacht = keuze.mid(10, 1);
-    duif.setValue(kGeslacht, isGeslacht(geslacht) ? geslacht : QString());
+    duif.setValue(kRingJaar, keuze.jaar);
+    duif.setValue(kRingNummer, keuze.nummer);
+    duif.setValue(kGeslacht, keuze.geslacht);
     return Veld::DuifToevoegen;
 }
 

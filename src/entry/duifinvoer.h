@@ -123,12 +123,20 @@ public:
     QString LaatsteRingNummer;
     QString VorigeRingNummer;
     QString VorigeRingJaar;
-    QStringList RingKeuzes;
 
 private:
+    // What a pigeon takes from a ring of the loft list offered in the ring
+    // picker: its year, number and sex (only an "M" or a "V").
+    struct Ringkeuze
+    {
+        QString jaar;
+        QString nummer;
+        QString geslacht;
+    };
+
     void bewerk();
     bool post();
-    Veld neemKeuze(const QString &keuze);
+    Veld neemKeuze(const Ringkeuze &keuze);
 
     AppContext &m_ctx;
     InkorfLijst &m_lijst;

@@ -7,15 +7,10 @@
 
 namespace {
 
-// An item "DD-MM   hh:mm": the day DDMM and the time hhmm00.
-QString dagVan(const QString &item)
+// The moment at index i of a list, no moment outside it.
+KlokInvoer::Moment momentVan(const QList<KlokInvoer::Moment> &lijst, qsizetype i)
 {
-    return item.mid(0, 2) + item.mid(3, 2);
-}
-
-QString tijdVan(const QString &item)
-{
-    return item.mid(8, 2) + item.mid(11, 2) + QStringLiteral("00");
+    return i >= 0 && i < lijst.size() ? lijst[i] : KlokInvoer::Moment();
 }
 
 } // namespace
@@ -30,15 +25,17 @@ bool KlokInvoer::LeesMoederklok(const QString &vluchtcode)
         m_msg.showMessage(QStringLiteral("Geen lossingsgegevens gevonden van deze vlucht"));
         return false;
     }
-    const auto vul = [&](const QString &soort, QStringList &lijst) {
+    const auto vul = [&](const QString &soort, QList<Moment> &lijst) {
         for (int i = 1; i <= 3; ++i) {
             const QString naam = soort + QString::number(i);
             const QString uur = lossing.str(naam + QStringLiteral("Uur"));
             if (uur.isEmpty())
                 continue;
-            lijst << lossing.str(naam + QStringLiteral("Dag")) + QLatin1Char('-') +
-                         lossing.str(naam + QStringLiteral("Maand")) + QStringLiteral("   ") + uur + QLatin1Char(':') +
-                         lossing.str(naam + QStringLiteral("Minuut"));
+            const QString dag = lossing.str(naam + QStringLiteral("Dag"));
+            const QString maand = lossing.str(naam + QStringLiteral("Maand"));
+            const QString minuut = lossing.str(naam + QStringLiteral("Minuut"));
+            lijst.append({dag + QLatin1Char('-') + maand + QStringLiteral("   ") + uur + QLatin1Char(':') + minuut,
+                          dag + maand, uur + minuut + QStringLiteral("00")});
         }
     };
     vul(QStringLiteral("Aanslag"), m_aanslagen);
@@ -56,12 +53,12 @@ bool KlokInvoer::LeesMoederklok(const QString &vluchtcode)
     return true;
 }
 
-QString KlokInvoer::AfslagtijdVan(const QString &item)
+QString KlokInvoer::AfslagtijdVan(qsizetype afslag) const
 {
-    return tijdVan(item);
+    return momentVan(m_afslagen, afslag).tijd;
 }
 
-bool KlokInvoer::VoegKlokToe(const QString &kloknummer, const QString &aanslagItem, const QString &afslagItem,
+bool KlokInvoer::VoegKlokToe(const QString &kloknummer, qsizetype aanslag, qsizetype afslag,
                              const QString &lkAfslagtijd, int kloktype)
 {
     Table &deelnemer = m_dm.tbUDP1;
@@ -73,10 +70,8 @@ bool KlokInvoer::VoegKlokToe(const QString &kloknummer, const QString &aanslagIt
         return false;
     }
     const QString lidnummer = deelnemer.str(QStringLiteral("Lidnummer"));
-    const QString aanslagdag = dagVan(aanslagItem);
-    const QString aanslagtijd = tijdVan(aanslagItem);
-    const QString afslagdag = dagVan(afslagItem);
-    const QString afslagtijd = tijdVan(afslagItem);
+    const Moment aan = momentVan(m_aanslagen, aanslag);
+    const Moment af = momentVan(m_afslagen, afslag);
 
     Table &klokken = m_dm.tbUDP3;
     klokken.ensureOpen();
@@ -84,13 +79,13 @@ bool KlokInvoer::VoegKlokToe(const QString &kloknummer, const QString &aanslagIt
     klokken.setValue(QStringLiteral("Inkorfcentrum"), deelnemer.str(QStringLiteral("Inkorfcentrum")));
     klokken.setValue(QStringLiteral("Lidnummer"), lidnummer);
     klokken.setValue(QStringLiteral("Kloknummer"), *nummer);
-    klokken.setValue(QStringLiteral("MKAanslagdag"), aanslagdag);
-    klokken.setValue(QStringLiteral("MKAanslagtijd"), aanslagtijd);
-    klokken.setValue(QStringLiteral("LKAanslagdag"), aanslagdag);
-    klokken.setValue(QStringLiteral("LKAanslagtijd"), aanslagtijd);
-    klokken.setValue(QStringLiteral("MKAfslagdag"), afslagdag);
-    klokken.setValue(QStringLiteral("MKAfslagtijd"), afslagtijd);
-    klokken.setValue(QStringLiteral("LKAfslagdag"), afslagdag);
+    klokken.setValue(QStringLiteral("MKAanslagdag"), aan.dag);
+    klokken.setValue(QStringLiteral("MKAanslagtijd"), aan.tijd);
+    klokken.setValue(QStringLiteral("LKAanslagdag"), aan.dag);
+    klokken.setValue(QStringLiteral("LKAanslagtijd"), aan.tijd);
+    klokken.setValue(QStringLiteral("MKAfslagdag"), af.dag);
+    klokken.setValue(QStringLiteral("MKAfslagtijd"), af.tijd);
+    klokken.setValue(QStringLiteral("LKAfslagdag"), af.dag);
     klokken.setValue(QStringLiteral("LKAfslagtijd"), lkAfslagtijd);
     klokken.setValue(QStringLiteral("Kloktype"), kloktype);
     try {
@@ -103,7 +98,7 @@ bool KlokInvoer::VoegKlokToe(const QString &kloknummer, const QString &aanslagIt
     // A number outside 1 to 4 was removed again by the table's rule.
     if (!klokken.findKey({lidnummer, *nummer}))
         return false;
-    ControleerVerloop(m_msg, aanslagdag, aanslagtijd, afslagdag, afslagtijd, afslagdag, lkAfslagtijd, kloktype);
+    ControleerVerloop(m_msg, aan.dag, aan.tijd, af.dag, af.tijd, af.dag, lkAfslagtijd, kloktype);
     return true;
 }
 

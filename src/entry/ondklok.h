@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 class MessageService;
 class TDM;
@@ -14,27 +14,37 @@ class KlokInvoer
 public:
     KlokInvoer(TDM &dm, MessageService &messages) : m_dm(dm), m_msg(messages) {}
 
-    // The master moments of the release as list items "DD-MM   hh:mm":
-    // Aanslag1..3 and Afslag1..3 in order, each when its hour is filled.
-    // False, after the message, when the flight is not a release. Says when
-    // one or both lists stay empty.
-    bool LeesMoederklok(const QString &vluchtcode);
-    const QStringList &Aanslagen() const { return m_aanslagen; }
-    const QStringList &Afslagen() const { return m_afslagen; }
+    // A master moment of the release: the list item that shows it,
+    // "DD-MM   hh:mm", and the day DDMM and time hhmm00 that a clock keeps of
+    // it. No moment is an empty day and the time "00".
+    struct Moment
+    {
+        QString item;
+        QString dag;
+        QString tijd = QStringLiteral("00");
+    };
 
-    // The participant's unset time preset from an unset item: hhmm00 (or
-    // "00" for no item).
-    static QString AfslagtijdVan(const QString &item);
+    // The master moments of the release: Aanslag1..3 and Afslag1..3 in
+    // order, each when its hour is filled. False, after the message, when
+    // the flight is not a release. Says when one or both lists stay empty.
+    bool LeesMoederklok(const QString &vluchtcode);
+    const QList<Moment> &Aanslagen() const { return m_aanslagen; }
+    const QList<Moment> &Afslagen() const { return m_afslagen; }
+
+    // The participant's unset time preset from the unset moment at index
+    // afslag of Afslagen(): hhmm00, or "00" for no moment.
+    QString AfslagtijdVan(qsizetype afslag) const;
 
     // Adds the clock: the number as typed, the master set and unset moments
-    // of the chosen items (the participant's clock counts as set with the
-    // master), the participant's unset time hhmmss and the clock type 0-2.
-    // A number that is not a whole number is refused with its message; a
-    // number in use or outside 1 to 4 by the table's rules. After a stored
-    // clock the deviation check runs; its warning leaves the clock stored.
-    // True when the clock is stored.
-    bool VoegKlokToe(const QString &kloknummer, const QString &aanslagItem, const QString &afslagItem,
-                     const QString &lkAfslagtijd, int kloktype);
+    // at the indexes aanslag and afslag of the lists (no moment for an index
+    // outside them; the participant's clock counts as set with the master),
+    // the participant's unset time hhmmss and the clock type 0-2. A number
+    // that is not a whole number is refused with its message; a number in
+    // use or outside 1 to 4 by the table's rules. After a stored clock the
+    // deviation check runs; its warning leaves the clock stored. True when
+    // the clock is stored.
+    bool VoegKlokToe(const QString &kloknummer, qsizetype aanslag, qsizetype afslag, const QString &lkAfslagtijd,
+                     int kloktype);
 
     // The deviation check of a stored clock: the warning when the deviation
     // exceeds the allowed deviation of its type; nothing for a clock whose
@@ -47,6 +57,6 @@ public:
 private:
     TDM &m_dm;
     MessageService &m_msg;
-    QStringList m_aanslagen;
-    QStringList m_afslagen;
+    QList<Moment> m_aanslagen;
+    QList<Moment> m_afslagen;
 };

@@ -1,5 +1,6 @@
 #include "frame/datmod.h"
 
+#include "base/coordinaat.h"
 #include "base/filenames.h"
 #include "base/lidnummer.h"
 #include "base/messages.h"
@@ -383,9 +384,8 @@ QString CoordinaatWeergave(const QString &coordinate, bool negative)
 {
     if (coordinate.isEmpty())
         return {};
-    const QString c = coordinate.leftJustified(7, QLatin1Char(' '));
-    return (negative ? QStringLiteral("-") : QStringLiteral("+")) + c.mid(0, 2) + QLatin1Char(':') + c.mid(2, 2) +
-           QLatin1Char(':') + c.mid(4, 2) + QLatin1Char(',') + c.mid(6, 1);
+    return (negative ? QStringLiteral("-") : QStringLiteral("+")) +
+           Coordinaatbeeld(coordinate.leftJustified(kCoordinaatBreedte, QLatin1Char(' ')), u":", u":", u",");
 }
 
 TDM::TDM(MessageService &messages, Vluchttabellen vluchttabellen)

@@ -75,13 +75,13 @@ Ringveld SplitsRingveld(const QString &land, const QString &veld)
 {
     if (IsDuitseRing(land))
         return {DuitsRingnummer(veld), QString()};
-    const QString r = VulRechtsAan(veld, 10);
-    if (r.mid(7, 3) == QLatin1String("   "))
-        return {r.left(7), QString()};
-    QString voorloop = r.left(3);
+    const QString r = VulRechtsAan(veld, int(kRingVoorloop + kRingNummer));
+    if (r.sliced(kRingNummer) == QLatin1String("   "))
+        return {r.first(kRingNummer), QString()};
+    QString voorloop = r.first(kRingVoorloop);
     if (voorloop == QLatin1String("000") || voorloop == QLatin1String("   "))
         voorloop.clear();
-    return {r.mid(3, 7), voorloop};
+    return {RingZonderVoorloop(r), voorloop};
 }
 
 QStringList LeesHoklijstImport(const QString &pad)

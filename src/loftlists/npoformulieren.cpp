@@ -5,6 +5,7 @@
 // that one's pixel value before truncating.
 #include "loftlists/hoklijstafdruk.h"
 
+#include "base/coordinaat.h"
 #include "base/pagepainter.h"
 #include "base/verutil2.h"
 #include "loftlists/hoklijst.h"
@@ -46,7 +47,7 @@ struct Kolommen
 // A coordinate "ddmmsst" as "ddmmss.t", right-aligned to end at the pixel.
 void Coordinaat(PagePainter &p, const QString &waarde, int eind, int y)
 {
-    const QString tekst = waarde.left(6) + QLatin1Char('.') + waarde.mid(6, 1);
+    const QString tekst = Coordinaatbeeld(waarde, {}, {}, u".");
     p.drawText(eind - p.textWidth(tekst), y, tekst);
 }
 

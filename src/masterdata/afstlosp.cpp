@@ -1,6 +1,7 @@
 #include "masterdata/afstlosp.h"
 
 #include "base/calculatorclient.h"
+#include "base/coordinaat.h"
 #include "base/cp1252.h"
 #include "base/lidnummer.h"
 #include "base/verutil2.h"
@@ -9,7 +10,7 @@
 
 QString RekenCoordinaat(const QString &waarde, bool west)
 {
-    return (west ? QStringLiteral("-") : QStringLiteral("+")) + waarde.left(6) + QLatin1Char(',') + waarde.mid(6, 1);
+    return (west ? QStringLiteral("-") : QStringLiteral("+")) + Coordinaatbeeld(waarde, {}, {}, u",");
 }
 
 std::string RekBytes(const QString &tekst)

@@ -1,5 +1,7 @@
 #include "masterdata/kaartlink.h"
 
+#include "base/coordinaat.h"
+
 #include <QUrlQuery>
 
 namespace Kaartlink {
@@ -8,18 +10,19 @@ namespace {
 
 bool isGeldigeCoordinaat(const QString &c)
 {
-    if (c.size() != 7)
+    if (c.size() != kCoordinaatBreedte)
         return false;
     for (QChar ch : c)
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             return false;
-    return c != QLatin1String("0000000") && c.mid(2, 2) <= QLatin1String("59") && c.mid(4, 2) <= QLatin1String("59");
+    return c != QLatin1String("0000000") && coordinaatdeel(c, Coordinaatdeel::Minuten) <= u"59" &&
+           coordinaatdeel(c, Coordinaatdeel::Seconden) <= u"59";
 }
 
 // "DD MM SS.t": degrees, minutes, seconds and tenths, leading zeros kept.
 QString deel(const QString &c)
 {
-    return c.mid(0, 2) + QLatin1Char(' ') + c.mid(2, 2) + QLatin1Char(' ') + c.mid(4, 2) + QLatin1Char('.') + c.mid(6, 1);
+    return Coordinaatbeeld(c, u" ", u" ", u".");
 }
 
 } // namespace

@@ -210,8 +210,8 @@ QString PrestatieVlucht::Ringnummer(QStringView ringjaar, QStringView landcode, 
     ring += ringjaar.size() > 1 ? ringjaar[1] : QLatin1Char('0');
     ring += QLatin1Char('-');
     if (IsDuitseRing(landcode))
-        ring += DuitsRingnummer(voorloop.toString().rightJustified(3, QLatin1Char('0')) +
-                                nummer.toString().rightJustified(7, QLatin1Char('0')));
+        ring += DuitsRingnummer(voorloop.toString().rightJustified(kRingVoorloop, QLatin1Char('0')) +
+                                nummer.toString().rightJustified(kRingNummer, QLatin1Char('0')));
     else
         ring += nummer;
     return ring;
@@ -266,8 +266,7 @@ void PrestatieVlucht::VoegDuivenToe(Table &udp4, ProgressSink *voortgang)
                                                                                   : lidnummer.toString();
         const QStringView land = duif.text(landcode);
         // Only a German ring is made of its prefix too.
-        const QStringView voor = land.startsWith(QLatin1Char('D'), Qt::CaseInsensitive) ? duif.text(voorloop)
-                                                                                        : QStringView();
+        const QStringView voor = IsDuitseRing(land) ? duif.text(voorloop) : QStringView();
         rij.Ringnummer = Ringnummer(duif.text(ringjaar), land, voor, duif.text(nummer));
         const qsizetype bekend = m_index.size();
         qsizetype &plek = m_index[Sleutel(rij.Lidnummer, rij.Ringnummer)];

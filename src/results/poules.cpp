@@ -61,7 +61,7 @@ float PouleBerekening::Rangsnelheid(const UitslagRij &rij)
 {
     double complement = 0;
     try {
-        complement = TekstNaarDouble(rij.Sleutel.left(11));
+        complement = TekstNaarDouble(rij.Snelheidscomplement);
     } catch (const KorvelError &) {
         return 0;
     }

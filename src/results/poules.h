@@ -88,8 +88,8 @@ public:
     // The lines of the tab "Series".
     const QStringList &SerieRegels() const { return m_serieRegels; }
 
-    // The speed a result row is ranked by: 9999 less the complement that
-    // leads its key, to three decimals, in single precision.
+    // The speed a result row is ranked by: 9999 less its speed complement,
+    // to three decimals, in single precision.
     static float Rangsnelheid(const UitslagRij &rij);
     // An amount of cents as "eeee.cc", at least "0.cc", right-aligned in 7
     // and never cut.

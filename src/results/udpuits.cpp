@@ -579,13 +579,12 @@ void zetDuif(char *verzoek, qsizetype lengte, const Verzoekkamers &kamers, QByte
     zet(kamers.ringjaar, deel(bytes, v.ringjaar));
     const QByteArrayView landcode = deel(bytes, v.landcode);
     const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
-    if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
+    if (IsDuitseRing(landcode)) {
         // A German ring is shortened.
         const QString kort = DuitsRingnummer(Kort(tien).tekst());
         zet(kamers.ring, encodeCp1252(kort.first(qMin(kort.size(), kamers.ring.breedte))));
     } else {
-        // Else the ring is the prefix's last digits and the number.
-        zet(kamers.ring, tien.size() > 3 ? tien.sliced(3) : QByteArrayView());
+        zet(kamers.ring, RingZonderVoorloop(tien));
     }
     zet(kamers.aankomstdag, deel(bytes, v.aankomstdag));
     zet(kamers.aankomsttijd, deel(bytes, v.aankomsttijd));
@@ -648,9 +647,7 @@ QString UdpNaarUits::Ringnummer(QStringView landcode, QStringView voorloopEnNumm
 {
     if (IsDuitseRing(landcode))
         return DuitsRingnummer(voorloopEnNummer);
-    if (voorloopEnNummer.size() == 10)
-        return voorloopEnNummer.mid(3).toString();
-    return voorloopEnNummer.toString().leftJustified(10, QLatin1Char(' ')).mid(3, 7);
+    return RingZonderVoorloop(voorloopEnNummer).toString().leftJustified(kRingNummer, QLatin1Char(' '));
 }
 
 void UdpNaarUits::BerekenUdp(int selectie, int sortering, const std::optional<CalculatorClient::Methode> &methode,
@@ -887,12 +884,13 @@ void UdpNaarUits::MaakDuivinnen()
         m_duivinnen.append('-');
         const QByteArrayView landcode = deel(bytes, v.landcode);
         const QByteArrayView tien = deel(bytes, v.ringvoorloop.positie, v.ringvoorloop.breedte + v.ringnummer.breedte);
-        if (!landcode.isEmpty() && (landcode.front() == 'D' || landcode.front() == 'd')) {
+        if (IsDuitseRing(landcode)) {
             m_duivinnen.append(encodeCp1252(DuitsRingnummer(Kort(tien).tekst())));
         } else {
-            // The ring's places 4 to 10, blanks past the line's end.
-            for (qsizetype i = 3; i < 10; ++i)
-                m_duivinnen.append(i < tien.size() ? tien[i] : ' ');
+            // Blanks past the line's end.
+            const QByteArrayView ring = RingZonderVoorloop(tien);
+            m_duivinnen.append(ring);
+            m_duivinnen.append(kRingNummer - ring.size(), ' ');
         }
         m_duivinstukken.push_back({begin, m_duivinnen.size() - begin});
     }

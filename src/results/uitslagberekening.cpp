@@ -593,6 +593,7 @@ void UitslagBerekening::laadUitslag(const Regelreeks &regels, bool uitslagBereke
             const QStringView vereniging = uitslagveld(regel, U::Vereniging);
             const QStringView lid = uitslagveld(regel, U::Lid);
             r.Sleutel = teksten.plak({uitslagveld(regel, U::Sortering), vereniging, lid});
+            r.Snelheidscomplement = vast(uitslagveld(regel, U::Snelheidscomplement));
             r.Plaatscijfer = plaats;
             r.Vernr = vast(vereniging);
             r.Lidnr = vast(lid);

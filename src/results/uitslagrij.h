@@ -14,6 +14,9 @@
 struct UitslagRij
 {
     QString Sleutel;
+    // 9999 minus the speed the bird is ranked by, as its line's sort key
+    // begins: the poules' speed of a bird shown without one.
+    QString Snelheidscomplement;
     int Plaatscijfer = 0;
     QString Vernr;
     QString Lidnr;

@@ -1,5 +1,6 @@
 #include "udp/udplayout.h"
 
+#include "base/coordinaat.h"
 #include "base/cp1252.h"
 #include "base/errors.h"
 
@@ -480,12 +481,8 @@ QString Vul(Vulling vulling, const QString &waarde, int breedte)
 
 QString Coordinaat(QStringView teken, QStringView waarde)
 {
-    QString tekst;
-    tekst.reserve(10);
-    tekst += teken;
-    tekst += waarde.left(6);
-    tekst += u'.';
-    tekst += waarde.mid(6, 1);
+    QString tekst = teken.toString();
+    tekst += Coordinaatbeeld(waarde, {}, {}, u".");
     tekst += u'0';
     return tekst;
 }

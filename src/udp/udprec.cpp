@@ -203,15 +203,10 @@ QString TUDP3Rec::GetLKAfslagtijd() const
     return lees(*this, veld3(u"LKAfslagtijd"));
 }
 
-bool IsDuitseRing(QStringView landcode)
-{
-    return landcode.startsWith(u'D', Qt::CaseInsensitive);
-}
-
 QString DuitsRingnummer(QStringView voorloopEnNummer)
 {
     // Prefix 0..2, number 3..9.
-    constexpr qsizetype kTien = 10, kNummer = 7, kVoorloop = kTien - kNummer;
+    constexpr qsizetype kVoorloop = kRingVoorloop, kNummer = kRingNummer, kTien = kVoorloop + kNummer;
     char16_t tien[kTien];
     const qsizetype n = qMin(voorloopEnNummer.size(), kTien);
     std::copy_n(voorloopEnNummer.utf16(), n, tien);

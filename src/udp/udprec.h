@@ -2,9 +2,13 @@
 
 #include "udp/recordalgemeen.h"
 
+#include <QAnyStringView>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <algorithm>
 
 // Named access to single fields of one UDP line, for code that reads or
 // changes a field without going through the flight tables. Getters return
@@ -83,14 +87,38 @@ public:
 };
 
 // Whether a pigeon's country code (record 4) is that of a German ring: its
-// first character "D", in either case.
-bool IsDuitseRing(QStringView landcode);
+// first character "D", in either case. The code may be the record's own
+// Windows-1252 bytes, in which the letter is the same byte.
+inline bool IsDuitseRing(QAnyStringView landcode)
+{
+    if (landcode.isEmpty())
+        return false;
+    const QChar eerste = landcode.front();
+    return eerste == u'D' || eerste == u'd';
+}
+
+// Record 4 holds a ring as its prefix followed by its own number, ten
+// characters together.
+inline constexpr qsizetype kRingVoorloop = 3;
+inline constexpr qsizetype kRingNummer = 7;
 
 // The seven-character number of a German ring from the ten characters of
 // record 4's ring prefix and ring number (a shorter text filled with blanks,
 // a longer one cut): the zeros after the prefix, up to three, are dropped,
 // and the prefix's last characters fill the places they leave.
 QString DuitsRingnummer(QStringView voorloopEnNummer);
+
+// The ring without its prefix, from the ten characters of record 4's ring
+// prefix and ring number, as a text, a view of one or a line's bytes:
+// characters 4 to 10, as far as the text has them (a longer text is cut).
+// The caller fills a shorter number where its place needs seven characters.
+template <typename Tekst>
+Tekst RingZonderVoorloop(const Tekst &voorloopEnNummer)
+{
+    if (voorloopEnNummer.size() <= kRingVoorloop)
+        return {};
+    return voorloopEnNummer.sliced(kRingVoorloop, std::min(voorloopEnNummer.size() - kRingVoorloop, kRingNummer));
+}
 
 // Record 4: pigeon.
 class TUDP4Rec : public TUDPRec

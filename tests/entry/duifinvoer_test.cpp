@@ -246,6 +246,26 @@ TEST_F(HoklijstTest, ThreeDigitsFindTheParticipantsRings)
         EXPECT_EQ(msg.shown().last().title, "Hoklijst");
         EXPECT_EQ(waarde("RingNummer"), "2222567");
     }
+
+    // A ring without a year or with a short one: the pigeon takes the
+    // loft list's own values, not the picker's columns.
+    hokring("0001", "", "5555888", "v");
+    hokring("0001", "4", "6666888", "X");
+    aangeboden.clear();
+    invoer->SetRingKiezer([&](const QStringList &keuzes) {
+        aangeboden = keuzes;
+        return std::optional<int>(keuzes.indexOf("-5555888  V"));
+    });
+    EXPECT_EQ(invoer->ZoekRingInHoklijst("888"), DuifInvoer::Veld::DuifToevoegen);
+    EXPECT_EQ(aangeboden, (QStringList{"-5555888  V", "4-6666888 "}));
+    EXPECT_EQ(waarde("RingJaar"), "");
+    EXPECT_EQ(waarde("RingNummer"), "5555888");
+    EXPECT_EQ(waarde("Geslacht"), "V");
+    invoer->SetRingKiezer([](const QStringList &) { return std::optional<int>(1); });
+    EXPECT_EQ(invoer->ZoekRingInHoklijst("888"), DuifInvoer::Veld::DuifToevoegen);
+    EXPECT_EQ(waarde("RingJaar"), "4");
+    EXPECT_EQ(waarde("RingNummer"), "6666888");
+    EXPECT_EQ(waarde("Geslacht"), "");
 }
 
 TEST_F(HoklijstTest, TheLoftListCheckGivesTheSexOrAsksToCorrect)

@@ -100,12 +100,20 @@ TEST_F(KlokTest, MasterMomentsOfTheReleaseAndTheStoredClock)
 {
     KlokInvoer klok(*dm, msg);
     ASSERT_TRUE(klok.LeesMoederklok("A01"));
-    EXPECT_EQ(klok.Aanslagen(), (QStringList{"05-07   06:30", "05-07   07:00"}));
-    EXPECT_EQ(klok.Afslagen(), QStringList{"06-07   18:45"});
-    EXPECT_EQ(KlokInvoer::AfslagtijdVan(klok.Afslagen()[0]), "184500");
-    EXPECT_EQ(KlokInvoer::AfslagtijdVan(""), "00");
+    // Item, day and time of each moment.
+    const auto moment = [](const KlokInvoer::Moment &m) { return QStringList{m.item, m.dag, m.tijd}; };
+    ASSERT_EQ(klok.Aanslagen().size(), 2);
+    EXPECT_EQ(moment(klok.Aanslagen()[0]), (QStringList{"05-07   06:30", "0507", "063000"}));
+    EXPECT_EQ(moment(klok.Aanslagen()[1]), (QStringList{"05-07   07:00", "0507", "070000"}));
+    ASSERT_EQ(klok.Afslagen().size(), 1);
+    EXPECT_EQ(moment(klok.Afslagen()[0]), (QStringList{"06-07   18:45", "0607", "184500"}));
+    EXPECT_EQ(klok.AfslagtijdVan(0), "184500");
+    for (const qsizetype geen : {-1, 1}) {
+        SCOPED_TRACE(geen);
+        EXPECT_EQ(klok.AfslagtijdVan(geen), "00");
+    }
 
-    ASSERT_TRUE(klok.VoegKlokToe("1", klok.Aanslagen()[0], klok.Afslagen()[0], "184510", 0));
+    ASSERT_TRUE(klok.VoegKlokToe("1", 0, 0, "184510", 0));
     const QVariantMap k = rijen(dm->tbUDP3)[0];
     EXPECT_EQ(k["Lidnummer"].toString(), "12340001");
     EXPECT_EQ(k["Inkorfcentrum"].toString(), "1234");
@@ -123,16 +131,17 @@ TEST_F(KlokTest, MasterMomentsOfTheReleaseAndTheStoredClock)
 TEST_F(KlokTest, RefusedClocksLeaveNoRowAndAWarnedClockStays)
 {
     KlokInvoer klok(*dm, msg);
+    ASSERT_TRUE(klok.LeesMoederklok("A01"));
     msg.expect("Ongeldig kloknummer");
-    EXPECT_FALSE(klok.VoegKlokToe("x", "05-07   06:30", "06-07   18:45", "184500", 0));
+    EXPECT_FALSE(klok.VoegKlokToe("x", 0, 0, "184500", 0));
     msg.expect("ongeldig kloknummer");
-    EXPECT_FALSE(klok.VoegKlokToe("5", "05-07   06:30", "06-07   18:45", "184500", 0));
-    EXPECT_TRUE(klok.VoegKlokToe("1", "05-07   06:30", "06-07   18:45", "184500", 1));
+    EXPECT_FALSE(klok.VoegKlokToe("5", 0, 0, "184500", 0));
+    EXPECT_TRUE(klok.VoegKlokToe("1", 0, 0, "184500", 1));
     msg.expect("Fout: Kloknummer bestaat reeds!");
-    EXPECT_FALSE(klok.VoegKlokToe("1", "05-07   06:30", "06-07   18:45", "184500", 1));
+    EXPECT_FALSE(klok.VoegKlokToe("1", 0, 0, "184500", 1));
     // Two minutes off a computer clock: warned and stored.
     msg.expect("Let op!");
-    EXPECT_TRUE(klok.VoegKlokToe("2", "05-07   06:30", "06-07   18:45", "184700", 1));
+    EXPECT_TRUE(klok.VoegKlokToe("2", 0, 0, "184700", 1));
     EXPECT_EQ(rijen(dm->tbUDP3).size(), 2);
     lijst->VulKloknummers();
     EXPECT_EQ(lijst->Kloknummers(), (QList<int>{1, 2}));
@@ -152,6 +161,14 @@ TEST_F(KlokTest, MissingMasterMomentsAreNamed)
     msg.expect("Er zijn geen moederklok aan- en afslagen ingebracht bij de lossingsgegevens");
     EXPECT_TRUE(klok.LeesMoederklok("A04"));
     EXPECT_EQ(msg.shown().last().title, "Moederklokgegevens ontbreken");
+    // A clock can still be stored: its master moments an empty day and the
+    // time "00".
+    ASSERT_TRUE(klok.VoegKlokToe("1", -1, -1, "184500", 0));
+    const QVariantMap k = rijen(dm->tbUDP3)[0];
+    for (const char *veld : {"MKAanslagdag", "LKAanslagdag", "MKAfslagdag", "LKAfslagdag"})
+        EXPECT_EQ(k[veld].toString(), "") << veld;
+    for (const char *veld : {"MKAanslagtijd", "LKAanslagtijd", "MKAfslagtijd"})
+        EXPECT_EQ(k[veld].toString(), "00") << veld;
     msg.expect("Geen lossingsgegevens gevonden van deze vlucht");
     EXPECT_FALSE(klok.LeesMoederklok("Z99"));
 }

@@ -11,7 +11,8 @@ namespace {
 
 // A prize row: place, member, marking number, order among the member's
 // birds and the speed it is ranked by. The shown speed is left blank, as
-// for a neutralised bird, so that only the ranking key can give it.
+// for a neutralised bird, so that only the speed complement can give
+// it.
 UitslagRij rij(int plaats, const QString &lid, int getekende, int snelste, double snelheid)
 {
     UitslagRij r;
@@ -21,7 +22,7 @@ UitslagRij rij(int plaats, const QString &lid, int getekende, int snelste, doubl
     r.Lidnr = nummer.lidnr;
     r.Getekende = getekende;
     r.Snelste = snelste;
-    r.Sleutel = QString::number(9999 - snelheid, 'f', 6).replace('.', ',').rightJustified(11) + "0000000000000";
+    r.Snelheidscomplement = QString::number(9999 - snelheid, 'f', 6).replace('.', ',').rightJustified(11);
     return r;
 }
 

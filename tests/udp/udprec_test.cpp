@@ -112,10 +112,51 @@ TEST(DuitsRingnummer, DropsUpToThreeZerosAfterThePrefix)
         SCOPED_TRACE(g.tien);
         EXPECT_EQ(DuitsRingnummer(QString::fromLatin1(g.tien)), QString::fromLatin1(g.ring));
     }
-    for (const char16_t *land : {u"D", u"d", u"D   ", u"DE"})
-        EXPECT_TRUE(IsDuitseRing(land)) << QStringView(land).toString().toStdString();
-    for (const char16_t *land : {u"", u"NL", u" D", u"B"})
-        EXPECT_FALSE(IsDuitseRing(land)) << QStringView(land).toString().toStdString();
+}
+
+// The same answer for a text and for a record's Windows-1252 bytes.
+TEST(IsDuitseRing, FirstCharacterDInEitherCase)
+{
+    const struct
+    {
+        const char *land;
+        bool duits;
+    } gevallen[] = {
+        {"D", true},   {"d", true},   {"D   ", true}, {"DE", true},    {"", false},
+        {"NL", false}, {" D", false}, {"B", false},   {"\xC4", false}, // "Ä": no D
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.land);
+        EXPECT_EQ(IsDuitseRing(QString::fromLatin1(g.land)), g.duits);
+        EXPECT_EQ(IsDuitseRing(QByteArrayView(g.land)), g.duits);
+    }
+}
+
+// Characters 4 to 10 of prefix and number, of a text, a view and a line's
+// bytes alike.
+TEST(RingZonderVoorloop, TheNumberAfterThePrefixAsFarAsTheTextGoes)
+{
+    const struct
+    {
+        const char *naam;
+        const char *tien;
+        const char *ring;
+    } gevallen[] = {
+        {"ten characters", "0001234567", "1234567"},
+        {"a prefix of its own", "ABC7654321", "7654321"},
+        {"short: what there is", "ABC12345", "12345"},
+        {"the prefix only", "ABC", ""},
+        {"less than the prefix", "AB", ""},
+        {"empty", "", ""},
+        {"long: cut to seven", "0001234567XY", "1234567"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const QString tekst = QString::fromLatin1(g.tien);
+        EXPECT_EQ(RingZonderVoorloop(tekst), QString::fromLatin1(g.ring));
+        EXPECT_EQ(RingZonderVoorloop(QStringView(tekst)), QString::fromLatin1(g.ring));
+        EXPECT_EQ(RingZonderVoorloop(QByteArrayView(g.tien)), QByteArrayView(g.ring));
+    }
 }
 
 TEST(TUDPRec, MeeTekst)

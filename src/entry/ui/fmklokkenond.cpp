@@ -88,8 +88,10 @@ void TfmKlokkenOnd::FormActivate()
     cbxMKAfslag->clear();
     if (!m_klok.LeesMoederklok(m_vluchtcode))
         return;
-    cbxMKAanslag->addItems(m_klok.Aanslagen());
-    cbxMKAfslag->addItems(m_klok.Afslagen());
+    for (const KlokInvoer::Moment &m : m_klok.Aanslagen())
+        cbxMKAanslag->addItem(m.item);
+    for (const KlokInvoer::Moment &m : m_klok.Afslagen())
+        cbxMKAfslag->addItem(m.item);
     cbxMKAanslag->setCurrentIndex(cbxMKAanslag->count() ? 0 : -1);
     cbxMKAfslag->setCurrentIndex(cbxMKAfslag->count() ? 0 : -1);
     ZetAfslagtijdLiefhebber();
@@ -98,7 +100,7 @@ void TfmKlokkenOnd::FormActivate()
 
 void TfmKlokkenOnd::ZetAfslagtijdLiefhebber()
 {
-    mskLKAfslag->setText(KlokInvoer::AfslagtijdVan(cbxMKAfslag->currentText()));
+    mskLKAfslag->setText(m_klok.AfslagtijdVan(cbxMKAfslag->currentIndex()));
 }
 
 void TfmKlokkenOnd::VoegKlokToe()
@@ -107,7 +109,7 @@ void TfmKlokkenOnd::VoegKlokToe()
     tijd.remove(QLatin1Char(':'));
     tijd.remove(QLatin1Char('_'));
     tijd.remove(QLatin1Char(' '));
-    m_klok.VoegKlokToe(edKloknummer->text(), cbxMKAanslag->currentText(), cbxMKAfslag->currentText(), tijd,
+    m_klok.VoegKlokToe(edKloknummer->text(), cbxMKAanslag->currentIndex(), cbxMKAfslag->currentIndex(), tijd,
                        rgKloktype->checkedId());
     accept();
 }
