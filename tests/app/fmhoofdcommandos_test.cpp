@@ -12,9 +12,15 @@
 #include "base/ui/knoppen.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
+#include "frame/ui/afdrukdiensten.h"
+#include "frame/ui/fmafdrukscherm.h"
+#include "frame/ui/fmprinterinstellingen.h"
 
+#include "../results/naberekening.h"
 #include "guiapp.h"
 #include "modaal.h"
+#include "pdfprinter.h"
+#include "pdftekst.h"
 #include "programmamap_fixture.h"
 #include "schermcontrole.h"
 #include "standin.h"
@@ -745,6 +751,155 @@ TEST_F(VoorbeeldclubTest, TheChampionshipStandingsOfTheFlownFlightHaveRows)
             EXPECT_EQ(gerangschikt, verwacht) << stand->join('\n').toStdString();
         }
     });
+}
+
+// The result of A02 computed (Alt+L, U), another flight's choice given up
+// with Escape, by its button (Alt+V) or by a click on the flight box: the
+// window keeps the result shown, with its name and counts, the main
+// window its current flight, and "Krant uitslag" and "Afdrukken" (to a
+// PDF file) list its seven lines.
+TEST_F(VoorbeeldclubTest, AFlightChoiceGivenUpKeepsTheResultShown)
+{
+    const QString pdf = folder.file("uitslag.pdf");
+    DrukAfNaarPdf(venster->afdrukdiensten().printer(), pdf);
+    QStringList namen;
+    QStringList krant;
+    bool gedrukt = false;
+    viaMenu<TfmUitslag>("lu", [&](TfmUitslag &u) {
+        ASSERT_TRUE(QTest::qWaitFor([&u] { return u.IsBerekend(); }, 60000));
+        // 19 pigeons at ratio 3: 7 prizes.
+        const QStringList plaatsen{"1", "2", "3", "4", "5", "6", "7"};
+        ASSERT_EQ(kolom(u.DBGrid1, 0), plaatsen);
+        namen = kolom(u.DBGrid1, 1);
+        const QString vlucht = u.edVlucht->text();
+        EXPECT_TRUE(vlucht.startsWith("A02 Quievrain 25-04-")) << vlucht.toStdString();
+        const struct
+        {
+            const char *naam;
+            std::function<void()> kies;
+        } wegen[] = {
+            {"Alt+V", [] { QTest::keyClick(QApplication::focusWidget(), 'v', Qt::AltModifier); }},
+            {"a click on the flight box", [&u] { QTest::mouseClick(u.edVlucht, Qt::LeftButton); }},
+        };
+        for (const auto &weg : wegen) {
+            SCOPED_TRACE(weg.naam);
+            bool afgebroken = false;
+            opModaal<TfmVluSel>([&afgebroken](TfmVluSel &) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                afgebroken = true;
+            });
+            activeer(&u);
+            weg.kies();
+            // A button pressed by its key acts a moment later.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return afgebroken && QApplication::activeModalWidget() == &u; }));
+            ASSERT_NE(u.DBGrid1->model(), nullptr);
+            EXPECT_EQ(kolom(u.DBGrid1, 0), plaatsen);
+            EXPECT_EQ(kolom(u.DBGrid1, 1), namen);
+            EXPECT_EQ(u.edVlucht->text(), vlucht);
+            EXPECT_EQ(u.edAantalDeelnemers->text(), "5");
+            EXPECT_EQ(u.edAantalDuiven->text(), "19");
+            EXPECT_EQ(hoofd.GetVluchtcode(), "A02");
+        }
+
+        opModaal<TfmAfdrukScherm>([&krant](TfmAfdrukScherm &scherm) {
+            krant = scherm.Regels();
+            scherm.reject();
+        });
+        activeer(&u);
+        QTest::keyClick(QApplication::focusWidget(), 'k', Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !krant.isEmpty() && QApplication::activeModalWidget() == &u; }));
+
+        opModaal<TfmPrinterInstellingen>([&gedrukt](TfmPrinterInstellingen &dlg) {
+            gedrukt = true;
+            QTest::mouseClick(dlg.bbOK, Qt::LeftButton);
+        });
+        activeer(&u);
+        QTest::keyClick(QApplication::focusWidget(), 'a', Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gedrukt && QApplication::activeModalWidget() == &u; }));
+    });
+    ASSERT_EQ(namen.size(), 7);
+    // Each fancier with a prize heads a line of his own in the newspaper
+    // list, the counts of the flight in its title.
+    EXPECT_TRUE(krant.join('\n').contains("Deelnemers:5   Duiven:19")) << krant.join('\n').toStdString();
+    for (const QString &naam : namen)
+        EXPECT_TRUE(std::any_of(krant.begin(), krant.end(), [&](const QString &r) { return r.startsWith(" " + naam); }))
+            << naam.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const std::optional<QString> tekst = pdfTekst(pdf);
+    if (!tekst)
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(tekst->contains("A02 Quievrain")) << tekst->toStdString();
+    // Every line of the result: each fancier as often as he has a prize.
+    for (const QString &naam : namen)
+        EXPECT_EQ(tekst->count(naam), namen.count(naam)) << naam.toStdString() << "\n" << tekst->toStdString();
+}
+
+// With no flight chosen the window holds no result: nothing of the result
+// it showed before stays, and each print says that there is nothing to
+// print instead of opening the printer dialog or the preview.
+TEST_F(VoorbeeldclubTest, AWindowWithoutAResultHasNothingToPrint)
+{
+    const QString pdf = folder.file("leeg.pdf");
+    DrukAfNaarPdf(venster->afdrukdiensten().printer(), pdf);
+    viaMenu<TfmUitslag>("lu", [](TfmUitslag &u) {
+        ASSERT_TRUE(QTest::qWaitFor([&u] { return u.IsBerekend(); }, 60000));
+        EXPECT_EQ(u.edAantalDuiven->text(), "19");
+    });
+    // Without a current flight the window opens on the flight selector.
+    hoofd.SetVluchtcode(QString());
+    bool afgebroken = false;
+    opModaal<TfmVluSel>([&afgebroken](TfmVluSel &) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        afgebroken = true;
+    });
+    QStringList geopend;
+    QStringList meldingen;
+    // Looked at once the window has returned from the selector.
+    naBerekening(venster.get(), [&](TfmUitslag &u) {
+        EXPECT_TRUE(afgebroken);
+        EXPECT_TRUE(u.DBGrid1->model() == nullptr || u.DBGrid1->model()->rowCount() == 0);
+        for (const QLineEdit *vak : {u.edVlucht, u.edAantalDeelnemers, u.edAantalDuiven})
+            EXPECT_EQ(vak->text(), QString()) << vak->objectName().toStdString();
+        // Whatever opens over the window instead of the message is closed
+        // and noted.
+        QTimer sluiter;
+        sluiter.setInterval(0);
+        QObject::connect(&sluiter, &QTimer::timeout, [&]() {
+            auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (dlg && dlg != &u) {
+                geopend << dlg->metaObject()->className();
+                dlg->reject();
+            }
+        });
+        sluiter.start();
+        const struct
+        {
+            char tab; // 0: the tab stays
+            char knop;
+        } drukken[] = {{'u', 'a'}, {0, 'k'}, {0, 't'}, {0, 'm'}, {'f', 'a'}, {'p', 'a'}, {'s', 'a'}, {'b', 'a'}};
+        for (const auto &d : drukken) {
+            activeer(&u);
+            if (d.tab)
+                QTest::keyClick(QApplication::focusWidget(), d.tab, Qt::AltModifier);
+            const qsizetype eerder = msg.shown().size();
+            QTest::keyClick(QApplication::focusWidget(), d.knop, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return msg.shown().size() > eerder; })) << d.knop;
+            for (qsizetype i = eerder; i < msg.shown().size(); ++i)
+                meldingen << msg.shown().at(i).text;
+        }
+        sluiter.stop();
+    });
+    QTest::keyClick(QApplication::focusWidget(), 'l', Qt::AltModifier);
+    QTest::keyClick(QApplication::activePopupWidget(), 'u');
+    EXPECT_TRUE(afgebroken);
+    EXPECT_TRUE(geopend.isEmpty()) << geopend.join(' ').toStdString();
+    const QString geen = "Er is geen vlucht berekend: er is niets af te drukken.";
+    EXPECT_EQ(meldingen, (QStringList{geen, geen, geen, geen,
+                                      "Het tabblad \"Foutenrapportage\" is leeg: er is niets af te drukken.",
+                                      "Het tabblad \"Prijsverdeling\" is leeg: er is niets af te drukken.",
+                                      "Het tabblad \"Series\" is leeg: er is niets af te drukken.",
+                                      "Het tabblad \"Betaalstaat\" is leeg: er is niets af te drukken."}));
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)

@@ -83,13 +83,15 @@ TEST_F(VensterTest, ReportFirstAndTheFlightSelector)
                   " Specificatie gewonnen series op vlucht: B01 Quievrain 14-06-2025");
         EXPECT_TRUE(u.PageControl1->isTabVisible(u.PageControl1->indexOf(u.tbBetaalstaat)));
 
-        // Cancelling the flight selector leaves the grid empty.
+        // Cancelling the flight selector leaves the result shown.
         QTimer::singleShot(0, []() {
             if (auto *kiezer = qobject_cast<TfmVluSel *>(QApplication::activeModalWidget()))
                 kiezer->reject();
         });
         u.bbSelecteerVlucht->click();
-        EXPECT_EQ(u.DBGrid1->model(), nullptr);
+        ASSERT_NE(u.DBGrid1->model(), nullptr);
+        EXPECT_EQ(kolom(u.DBGrid1, 0), (QStringList{"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(u.edVlucht->text(), "B01 Quievrain 14-06-2025");
     });
     venster.exec();
     EXPECT_TRUE(gezien);
@@ -228,6 +230,42 @@ TEST_F(VensterTest, NoDataForTheComputationShowsNoCountsOfTheFlightBefore)
     });
     venster->exec();
     EXPECT_EQ(getoond, QStringList{"Geen gegevens voor berekening vlucht B01 |  | "});
+}
+
+// A flight computed without a single line: "Afdrukken" says that its
+// result has nothing to print, and neither the printer dialog nor the
+// printer is used.
+TEST_F(VensterTest, AResultWithoutLinesHasNothingToPrint)
+{
+    zonderDuiven("Data/QXDNB01");
+    TfmUitslag venster(*ctx, *diensten);
+    venster.SetVluchtcode(QStringLiteral("B01"));
+    // The printer dialog, should it open, is closed and noted.
+    bool printerKeuze = false;
+    auto *sluiter = new QTimer(&venster);
+    QObject::connect(sluiter, &QTimer::timeout, [&printerKeuze]() {
+        if (auto *dlg = qobject_cast<TfmPrinterInstellingen *>(QApplication::activeModalWidget())) {
+            printerKeuze = true;
+            dlg->reject();
+        }
+    });
+    sluiter->start(20);
+    msg.expect("Geen gegevens voor berekening vlucht B01");
+    bool gezien = false;
+    naBerekening(nullptr, [&](TfmUitslag &u) {
+        gezien = true;
+        EXPECT_EQ(u.edVlucht->text(), "B01 Quievrain 14-06-2025");
+        activeer(&u);
+        QTest::keyClick(u.PageControl1, 'u', Qt::AltModifier);
+        msg.expect("De uitslag van vlucht B01 heeft geen regels: er is niets af te drukken.");
+        QTest::keyClick(u.PageControl1, 'a', Qt::AltModifier);
+        // A button pressed by its key acts a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return msg.shown().size() == 2; }));
+    });
+    venster.exec();
+    EXPECT_TRUE(gezien);
+    EXPECT_FALSE(printerKeuze);
+    EXPECT_TRUE(rec.printedJobs().isEmpty());
 }
 
 // Printed to a PDF file, the result is offered under its own name.

@@ -210,6 +210,8 @@ QString TfmUitslag::LijstNaam(const QString &soort) const
 
 void TfmUitslag::bbKranteUitslagClick()
 {
+    if (!uitslagTeDrukken())
+        return;
     // The list walks the result table; the grid reads it again afterwards.
     m_raster->ontkoppel();
     ToonKrantUitslag(m_ctx, m_diensten, *this);
@@ -218,6 +220,8 @@ void TfmUitslag::bbKranteUitslagClick()
 
 void TfmUitslag::bbTeletekstClick()
 {
+    if (!uitslagTeDrukken())
+        return;
     QStringList regels;
     m_raster->ontkoppel();
     const bool gelukt = Probeer(
@@ -233,6 +237,8 @@ void TfmUitslag::bbTeletekstClick()
 
 void TfmUitslag::bbMeldingslijstClick()
 {
+    if (!uitslagTeDrukken())
+        return;
     const int keuze = rgMeldingenVoor->checkedId();
     const MeldingenVoor voor = keuze > 0 ? MeldingenVoor(keuze) : MeldingenVoor::Allen;
     QString nummer;
@@ -326,7 +332,9 @@ void TfmUitslag::FormActivate()
     const bool poules = m_berekening.HeeftPoules();
     for (QWidget *blad : {tbPrijsverdeling, tbSeries, tbBetaalstaat})
         PageControl1->setTabVisible(PageControl1->indexOf(blad), poules);
-    RichEdit1->clear();
+    // The result table is empty now: nothing of the last showing may stay
+    // beside it, to be read or printed as if it were this flight's.
+    toonGeenUitslag();
     if (m_berekening.GetVluchtcode().isEmpty())
         SelecteerVlucht();
     else
@@ -336,12 +344,14 @@ void TfmUitslag::FormActivate()
 
 void TfmUitslag::SelecteerVlucht()
 {
-    m_raster->ontkoppel();
-    m_berekening.InitUitslagModule();
     if (!m_vluSel)
         m_vluSel = new TfmVluSel(m_ctx, this);
+    // The result shown goes only once another flight is chosen: a choice
+    // given up leaves the window, and all it prints, as it was.
     if (m_vluSel->exec() != QDialog::Accepted)
-        return; // the grid stays empty
+        return;
+    m_raster->ontkoppel();
+    m_berekening.InitUitslagModule();
     m_berekening.SetVluchtcode(m_vluSel->GetVluchtcode());
     HerberekenUitslag();
 }
@@ -390,6 +400,14 @@ void TfmUitslag::bindRaster()
     m_ctx.dm.dsUitslag.setEnabled(true);
 }
 
+void TfmUitslag::toonGeenUitslag()
+{
+    for (QLineEdit *vak : {edVlucht, edAantalDeelnemers, edAantalDuiven})
+        vak->clear();
+    for (QPlainTextEdit *vak : {RichEdit1, richedPrijsverdeling, richedSeries, richedBetaalstaat})
+        vak->clear();
+}
+
 void TfmUitslag::toonUitkomst()
 {
     edVlucht->setText(m_berekening.GetVluchtTekst());
@@ -412,24 +430,63 @@ QStringList TfmUitslag::tekstVan(const QPlainTextEdit *vak) const
     return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
 }
 
+QPlainTextEdit *TfmUitslag::tekstvakOp(const QWidget *blad) const
+{
+    if (blad == tbFouten)
+        return RichEdit1;
+    if (blad == tbPrijsverdeling)
+        return richedPrijsverdeling;
+    if (blad == tbSeries)
+        return richedSeries;
+    if (blad == tbBetaalstaat)
+        return richedBetaalstaat;
+    return nullptr;
+}
+
+bool TfmUitslag::uitslagTeDrukken()
+{
+    Table &uitslag = m_ctx.dm.tbUitslag;
+    bool regels = false;
+    if (!Probeer(m_ctx.msg, [&]() { regels = uitslag.isOpen() && !uitslag.isEmpty(); }))
+        return false;
+    if (!regels) {
+        const QString vlucht = m_berekening.GetVluchtcode();
+        m_ctx.msg.showMessage(vlucht.isEmpty()
+                                  ? QStringLiteral("Er is geen vlucht berekend: er is niets af te drukken.")
+                                  : QStringLiteral("De uitslag van vlucht %1 heeft geen regels: er is niets af te "
+                                                   "drukken.")
+                                        .arg(vlucht));
+    }
+    return regels;
+}
+
+bool TfmUitslag::tabbladTeDrukken(QWidget *blad)
+{
+    if (blad == tbUitslag)
+        return uitslagTeDrukken();
+    const QPlainTextEdit *vak = tekstvakOp(blad);
+    if (vak && !vak->toPlainText().isEmpty())
+        return true;
+    m_ctx.msg.showMessage(QStringLiteral("Het tabblad \"%1\" is leeg: er is niets af te drukken.")
+                              .arg(PageControl1->tabText(PageControl1->indexOf(blad)).remove(QLatin1Char('&'))));
+    return false;
+}
+
 void TfmUitslag::bbAfdrukkenClick()
 {
+    QWidget *blad = PageControl1->currentWidget();
+    // Said before the printer is chosen: a list of headings alone is none.
+    if (!tabbladTeDrukken(blad))
+        return;
     TfmPrinterInstellingen &dlg = m_diensten.printerInstellingen();
     dlg.SetAfdrukSoort(1);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    QWidget *blad = PageControl1->currentWidget();
     if (dlg.IsNaarBestand()) {
         if (blad == tbUitslag)
             UitslagNaarBestand();
-        else if (blad == tbFouten)
-            slaOp(tekstVan(RichEdit1));
-        else if (blad == tbPrijsverdeling)
-            slaOp(tekstVan(richedPrijsverdeling));
-        else if (blad == tbSeries)
-            slaOp(tekstVan(richedSeries));
-        else if (blad == tbBetaalstaat)
-            slaOp(tekstVan(richedBetaalstaat));
+        else
+            slaOp(tekstVan(tekstvakOp(blad)));
         return;
     }
     const int exemplaren = dlg.GetAantal();

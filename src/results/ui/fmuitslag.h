@@ -108,7 +108,16 @@ private:
     void status(const QString &tekst) override;
     void progress(qint64, qint64) override {}
     void bindRaster();
+    // The window as it stands with no flight computed.
+    void toonGeenUitslag();
     void toonUitkomst();
+    // Whether there is something to print: the result table holds a line,
+    // or the text tab in view is not empty. When there is not, the user is
+    // told so and nothing is opened.
+    bool uitslagTeDrukken();
+    bool tabbladTeDrukken(QWidget *blad);
+    // The text box of a text tab; nullptr for the result's own tab.
+    QPlainTextEdit *tekstvakOp(const QWidget *blad) const;
     void FormShow();
     void FormClose();
     // Writes the lines under the chosen name, ".txt" added when missing.
