@@ -57,21 +57,6 @@ QString oudMap(const QString &data)
     return data + QStringLiteral(".~oud");
 }
 
-// A path as a system that ignores case by a wider rule than the program's
-// may take it: each part without the dots and blanks at its end, which
-// Windows drops ("Leden.db." is "Leden.db" there), compatibility forms as
-// their letters (a fullwidth letter, a Kelvin sign), then each letter as its
-// capital and that as its small letter (a long s as "s", a dotless i as
-// "i").
-QString gelijkendeNaam(const QString &naam)
-{
-    QStringList delen = naam.split(QLatin1Char('/'));
-    for (QString &deel : delen)
-        while (deel.endsWith(QLatin1Char('.')) || deel.endsWith(QLatin1Char(' ')))
-            deel.chop(1);
-    return delen.join(QLatin1Char('/')).normalized(QString::NormalizationForm_KC).toUpper().toLower();
-}
-
 // The temporary files that the zip library writes beside the archive it
 // makes ("~Korvel.bck.a1B2c3"); a backup that was killed leaves its own.
 bool isZipRest(const QString &naam, const QString &archiefnaam)
@@ -202,9 +187,50 @@ QString bezetMelding(const QStringList &bezet)
                                  "beveiliging worden teruggezet."));
 }
 
+// The modes, by their letters: each has its folder (Hoofd::Datamap), the
+// first the data folder itself.
+constexpr const char *kModi[] = {"V", "A", "B", "C", "D", "N", "Z", "S"};
+
+// The modes' own folders below the data folder, by their paths relative to
+// it as the program spells them ("GroepA").
+QStringList modusmappen()
+{
+    QStringList mappen;
+    for (const char *letter : kModi) {
+        const QString map = Hoofd::Datamap(QString::fromLatin1(letter)).mid(FileNames::DataFolder.size() + 1);
+        if (!map.isEmpty() && !mappen.contains(map))
+            mappen << map;
+    }
+    return mappen;
+}
+
+// A mode's folder that the copy of the data folder holds under another
+// spelling only (what an earlier restore or a copy made where case is
+// ignored left there) gets the program's, so that the archive's files of
+// that mode join it there: the table layer finds a file in a folder
+// whatever its case, but the folder only under its own name. Where several
+// spellings stand, the program's among them or not, they stay as they are.
+void spelModusmappen(const QString &kopie)
+{
+    QDir map(kopie);
+    const QStringList aanwezig = map.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &eigen : modusmappen()) {
+        QStringList gespeld;
+        for (const QString &naam : aanwezig)
+            if (sameFileName(naam, eigen))
+                gespeld << naam;
+        if (gespeld.size() != 1 || gespeld.first() == eigen)
+            continue;
+        stap();
+        if (!map.rename(gespeld.first(), eigen))
+            throw FileError(QStringLiteral("Kan de map %1 niet hernoemen tot %2.")
+                                .arg(QDir::toNativeSeparators(map.filePath(gespeld.first())), eigen));
+    }
+}
+
 // The tables the program opens below the data folder, each with its
 // structure: those of the data folder and of every mode's folder. They are
-// keyed by their path relative to it as gelijkendeNaam has it, so that an
+// keyed by their path relative to it as lookAlikeKey has it, so that an
 // entry the program could open as one of them, under any spelling that a
 // file system might take for its name, is checked as that table.
 QMap<QString, TableDef> tabelbestanden()
@@ -213,9 +239,9 @@ QMap<QString, TableDef> tabelbestanden()
     const auto voegToe = [&tabellen](const QString &map, const QString &naam, const TableDef &definitie) {
         QString pad = map.mid(FileNames::DataFolder.size() + 1);
         pad = pad.isEmpty() ? naam : pad + QLatin1Char('/') + naam;
-        tabellen.insert(gelijkendeNaam(pad), definitie);
+        tabellen.insert(lookAlikeKey(pad), definitie);
     };
-    for (const char *letter : {"V", "A", "B", "C", "D", "N", "Z", "S"}) {
+    for (const char *letter : kModi) {
         const QString map = Hoofd::Datamap(QString::fromLatin1(letter));
         voegToe(map, FileNames::KampSrtTabel, TableDefs::kampSrt());
         voegToe(map, FileNames::KampVluTabel, TableDefs::kampVlu());
@@ -309,7 +335,7 @@ QStringList tabelBezwaren(const QString &uitpak, QStringList bestanden)
     QStringList bezwaren;
     for (const QString &pad : std::as_const(bestanden)) {
         const QString naam = map.relativeFilePath(pad);
-        const auto tabel = tabellen.constFind(gelijkendeNaam(naam));
+        const auto tabel = tabellen.constFind(lookAlikeKey(naam));
         if (tabel == tabellen.cend())
             continue;
         const QString bezwaar = bezwaarTegenTabel(pad, *tabel);
@@ -324,20 +350,25 @@ QStringList tabelBezwaren(const QString &uitpak, QStringList bestanden)
 // pages it had before in its journal; SQLite puts them back the first time
 // the file is read. A table in WAL mode (the program never makes one) keeps
 // its latest changes in its log, which SQLite writes into the table when
-// the last connection to it closes. Every such table below the folder is
-// read once here, so that what is copied or packed is the whole table, and
-// what lies beside it can be left behind.
+// the last connection to it closes. Every table below the folder with
+// anything beside it that a copy or a backup leaves behind
+// (Table::isCompanionOf) is read once here, so that what is copied or
+// packed is the whole table.
 void rondAfgebrokenWijzigingenAf(const QString &map)
 {
-    for (const QString &pad : inhoud(map)) {
-        const QString sleutel = fileNameKey(pad);
-        const qsizetype achter = sleutel.endsWith(QLatin1String("-journal")) ? 8
-                                 : sleutel.endsWith(QLatin1String("-wal"))   ? 4
-                                                                             : 0;
-        if (achter == 0)
-            continue;
-        const QFileInfo tabel(pad.chopped(achter));
-        if (!tabel.isFile())
+    const QStringList paden = inhoud(map);
+    QList<QFileInfo> naast;
+    for (const QString &pad : paden)
+        if (const QFileInfo info(pad); !info.isDir() && Table::isCompanionFile(info.fileName()))
+            naast << info;
+    const auto heeftIetsNaast = [&naast](const QFileInfo &tabel) {
+        return std::any_of(naast.cbegin(), naast.cend(), [&tabel](const QFileInfo &bij) {
+            return bij.path() == tabel.path() && Table::isCompanionOf(bij.fileName(), tabel.fileName());
+        });
+    };
+    for (const QString &pad : paden) {
+        const QFileInfo tabel(pad);
+        if (!tabel.isFile() || Table::isCompanionFile(tabel.fileName()) || !heeftIetsNaast(tabel))
             continue;
         try {
             Table t(tabel.path(), tabel.fileName());
@@ -628,9 +659,10 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
         if (QFileInfo(data).isDir()) {
             rondAfgebrokenWijzigingenAf(data);
             kopieerMap(data, uitpak);
+            spelModusmappen(uitpak);
         }
         stap();
-        uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiliging);
+        uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiliging, modusmappen());
     } catch (...) {
         verwijderMap(uitpak);
         gooiOngewijzigd(std::current_exception());
