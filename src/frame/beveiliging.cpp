@@ -442,6 +442,141 @@ bool neemTerugzettingTerug(const QString &data)
     return true;
 }
 
+// The steps of a restore (ZetBeveiligingTerug), in their order. Up to the
+// decision each throws with the data folder as it was; what it unpacked is
+// for the restore to remove.
+
+// What an earlier restore left beside the data folder is finished or
+// removed, and told. Afterwards none of the restore's folders exists;
+// throws KorvelError while something else than a folder holds one of their
+// names.
+void ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
+{
+    const QString hersteld = HerstelOnderbrokenTerugzetting();
+    if (!hersteld.isEmpty())
+        voortgang.status(hersteld);
+    const QStringList bezet = bezetteNamen(dataMap());
+    if (!bezet.isEmpty())
+        throw KorvelError(
+            QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n").arg(QDir::toNativeSeparators(gevonden)) +
+            bezetMelding(bezet) + ongewijzigd);
+}
+
+// Nothing is unpacked that would not fit: what the archive declares is all
+// it can write (a member longer than it declares fails its check). Throws
+// KorvelError when that is more than the data of a club can be or than the
+// disk has free.
+void weigerTeGroot(const QString &gevonden, const QString &data)
+{
+    const qint64 nodig = zipUnpackedSize(gevonden, QStringLiteral("*"));
+    const QString nietTeruggezet =
+        QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(gevonden));
+    if (nodig > kMaxBeveiliging)
+        throw KorvelError(nietTeruggezet +
+                          QStringLiteral("uitgepakt zou het %1 beslaan, meer dan de %2 die de gegevens van een "
+                                         "vereniging kunnen beslaan. Het is beschadigd of niet door Korvel gemaakt.")
+                              .arg(grootte(nodig), grootte(kMaxBeveiliging)));
+    const QStorageInfo schijf(QFileInfo(data).absolutePath());
+    if (schijf.isValid() && nodig > schijf.bytesAvailable())
+        throw KorvelError(nietTeruggezet +
+                          QStringLiteral("uitgepakt beslaat het %1, en op de schijf is nog %2 vrij. Maak ruimte vrij "
+                                         "en probeer het opnieuw.")
+                              .arg(grootte(nodig), grootte(schijf.bytesAvailable())));
+}
+
+// What SQLite keeps beside a table belongs to the file it was written
+// beside, and SQLite reads it with the table at the next opening: a journal
+// is played back into the table, and could rewrite it after the check of
+// the tables or name any file on the disk as its super-journal, which the
+// playback deletes; a log puts the table in WAL mode, in which a change of
+// several tables is no longer made all at once, and brings its own pages.
+// None of the files unpacked is put back (Table::isCompanionFile, under any
+// spelling a system could open as one): each is removed here, before the
+// check reads the tables. Returns the other files.
+QStringList laatMetgezellenWeg(const QStringList &uitgepakt)
+{
+    QStringList teruggezet;
+    for (const QString &pad : uitgepakt) {
+        if (!Table::isCompanionFile(QFileInfo(pad).fileName())) {
+            teruggezet << pad;
+            continue;
+        }
+        errno = 0;
+        if (!QFile::remove(pad)) {
+            const int code = errno;
+            throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen: %2.")
+                                .arg(QDir::toNativeSeparators(pad), SchrijfOorzaak(pad, code)));
+        }
+    }
+    return teruggezet;
+}
+
+// The archive unpacked into the restore's first folder ("~uitpak"), which
+// starts as a copy of the data folder, so that files the archive does not
+// hold stay, as they do when an archive is unpacked over it, and each
+// mode's folder under the program's spelling. Returns the files put there
+// from the archive, nothing that SQLite keeps beside a table among them.
+// Throws KorvelError for an archive holding a name that would leave the
+// folder or a link.
+QStringList pakUit(const QString &gevonden, const QString &data)
+{
+    const QString uitpak = uitpakMap(data);
+    if (QFileInfo(data).isDir()) {
+        rondAfgebrokenWijzigingenAf(data);
+        kopieerMap(data, uitpak);
+        spelModusmappen(uitpak);
+    }
+    stap();
+    const ZipExtraction uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiliging, modusmappen());
+    if (!uitgepakt.refused.isEmpty())
+        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: het bevat namen die buiten de "
+                                         "map %2 vallen of naar elders verwijzen:\n\n%3")
+                              .arg(QDir::toNativeSeparators(gevonden), FileNames::DataFolder,
+                                   uitgepakt.refused.join(QLatin1Char('\n'))));
+    return laatMetgezellenWeg(uitgepakt.written);
+}
+
+// Every table file of the archive is outside input as a whole: it is put in
+// use only when it is whole and what the program itself makes. Throws
+// KorvelError naming each that is not, and why.
+void weigerVreemdeTabellen(const QString &gevonden, const QString &uitpak, const QStringList &teruggezet)
+{
+    const QStringList bezwaren = tabelBezwaren(uitpak, teruggezet);
+    if (!bezwaren.isEmpty())
+        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
+                                         "beschadigd of niet zoals Korvel ze maakt:\n\n%2")
+                              .arg(QDir::toNativeSeparators(gevonden), bezwaren.join(QLatin1Char('\n'))));
+}
+
+// The restore is decided: the complete new folder under the name that says
+// so, which the next start finishes (HerstelOnderbrokenTerugzetting).
+// Throws FileError when it keeps its unfinished name.
+void besluitTerugzetting(const QString &data)
+{
+    stap();
+    if (!QDir().rename(uitpakMap(data), terugMap(data)))
+        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.").arg(QDir::toNativeSeparators(uitpakMap(data))));
+}
+
+// The decided restore in the place of the data folder. Where that fails,
+// the old data folder is put back and the restored one taken back, as
+// before the restore; where that fails too, the restore stays decided and
+// the next start finishes it. Throws FileError saying which.
+void neemTerugzettingInGebruik(const QString &data)
+{
+    try {
+        zetTeruggezetteMapOpZijnPlaats(data);
+    } catch (const FileError &e) {
+        if (!QFileInfo(data).isDir())
+            QDir().rename(oudMap(data), data);
+        if (QFileInfo(data).isDir() && neemTerugzettingTerug(data))
+            throw FileError(e.message() + ongewijzigd);
+        throw FileError(e.message() + QStringLiteral("\n\nDe teruggezette gegevens staan klaar in de map %1; de "
+                                                     "volgende start van Korvel neemt ze in gebruik.")
+                                          .arg(QDir::toNativeSeparators(terugMap(data))));
+    }
+}
+
 } // namespace
 
 QString BeveiligingsArchief(const QString &map)
@@ -612,133 +747,29 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     if (gevonden.isEmpty() || !QFileInfo(gevonden).isFile())
         return 0;
     voortgang.status(QStringLiteral(" Bezig met terugzetten bestanden ... "));
+    ruimEerdereTerugzettingOp(gevonden, voortgang);
 
-    const QString hersteld = HerstelOnderbrokenTerugzetting();
-    if (!hersteld.isEmpty())
-        voortgang.status(hersteld);
     const QString data = dataMap();
-    const QString uitpak = uitpakMap(data);
-    const QString terug = terugMap(data);
-    const QString oud = oudMap(data);
-    // From here on none of the restore's own folders exists, unless
-    // something else than a folder holds its name.
-    const QStringList bezet = bezetteNamen(data);
-    if (!bezet.isEmpty())
-        throw KorvelError(
-            QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n").arg(QDir::toNativeSeparators(gevonden)) +
-            bezetMelding(bezet) + ongewijzigd);
-
-    // Nothing is unpacked that would not fit: what the archive declares is
-    // all it can write (a member longer than it declares fails its check).
-    qint64 nodig = 0;
-    try {
-        nodig = zipUnpackedSize(gevonden, QStringLiteral("*"));
-    } catch (...) {
-        gooiOngewijzigd(std::current_exception());
-    }
-    const QString nietTeruggezet =
-        QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(gevonden));
-    if (nodig > kMaxBeveiliging)
-        throw KorvelError(nietTeruggezet +
-                          QStringLiteral("uitgepakt zou het %1 beslaan, meer dan de %2 die de gegevens van een "
-                                         "vereniging kunnen beslaan. Het is beschadigd of niet door Korvel gemaakt.")
-                              .arg(grootte(nodig), grootte(kMaxBeveiliging)) +
-                          ongewijzigd);
-    const QStorageInfo schijf(QFileInfo(data).absolutePath());
-    if (schijf.isValid() && nodig > schijf.bytesAvailable())
-        throw KorvelError(nietTeruggezet +
-                          QStringLiteral("uitgepakt beslaat het %1, en op de schijf is nog %2 vrij. Maak ruimte vrij "
-                                         "en probeer het opnieuw.")
-                              .arg(grootte(nodig), grootte(schijf.bytesAvailable())) +
-                          ongewijzigd);
-
-    // The new folder starts as the data folder, so that files the archive
-    // does not hold stay, as they do when an archive is unpacked over it.
-    ZipExtraction uitgepakt;
-    try {
-        if (QFileInfo(data).isDir()) {
-            rondAfgebrokenWijzigingenAf(data);
-            kopieerMap(data, uitpak);
-            spelModusmappen(uitpak);
-        }
-        stap();
-        uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiliging, modusmappen());
-    } catch (...) {
-        verwijderMap(uitpak);
-        gooiOngewijzigd(std::current_exception());
-    }
-    if (!uitgepakt.refused.isEmpty()) {
-        verwijderMap(uitpak);
-        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: het bevat namen die buiten de "
-                                         "map %2 vallen of naar elders verwijzen:\n\n%3\n\nDe gegevens zijn niet "
-                                         "gewijzigd.")
-                              .arg(QDir::toNativeSeparators(gevonden), FileNames::DataFolder,
-                                   uitgepakt.refused.join(QLatin1Char('\n'))));
-    }
-    // What SQLite keeps beside a table belongs to the file it was written
-    // beside, and SQLite reads it with the table at the next opening: a
-    // journal is played back into the table, and could rewrite it after the
-    // check below or name any file on the disk as its super-journal, which
-    // the playback deletes; a log puts the table in WAL mode, in which a
-    // change of several tables is no longer made all at once, and brings
-    // its own pages. None is put back, and all are gone before the check
-    // reads the tables.
     QStringList teruggezet;
-    for (const QString &pad : std::as_const(uitgepakt.written)) {
-        if (!Table::isCompanionFile(QFileInfo(pad).fileName())) {
-            teruggezet << pad;
-            continue;
+    try {
+        weigerTeGroot(gevonden, data);
+        teruggezet = pakUit(gevonden, data);
+        if (teruggezet.isEmpty()) {
+            verwijderMap(uitpakMap(data));
+            return 0;
         }
-        errno = 0;
-        if (!QFile::remove(pad)) {
-            const int code = errno;
-            verwijderMap(uitpak);
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen: %2.")
-                                .arg(QDir::toNativeSeparators(pad), SchrijfOorzaak(pad, code)) +
-                            ongewijzigd);
-        }
-    }
-    if (teruggezet.isEmpty()) {
-        verwijderMap(uitpak);
-        return 0;
-    }
-    // Every table file of the archive is outside input as a whole: it is put
-    // in use only when it is whole and what the program itself makes.
-    const QStringList bezwaren = tabelBezwaren(uitpak, teruggezet);
-    if (!bezwaren.isEmpty()) {
-        verwijderMap(uitpak);
-        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
-                                         "beschadigd of niet zoals Korvel ze maakt:\n\n%2\n\nDe gegevens zijn niet "
-                                         "gewijzigd.")
-                              .arg(QDir::toNativeSeparators(gevonden), bezwaren.join(QLatin1Char('\n'))));
+        weigerVreemdeTabellen(gevonden, uitpakMap(data), teruggezet);
+        besluitTerugzetting(data);
+    } catch (...) {
+        verwijderMap(uitpakMap(data));
+        gooiOngewijzigd(std::current_exception());
     }
 
-    // The restore is decided: the complete new folder under the name that
-    // says so.
-    stap();
-    if (!QDir().rename(uitpak, terug)) {
-        verwijderMap(uitpak);
-        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.").arg(QDir::toNativeSeparators(uitpak)) +
-                        ongewijzigd);
-    }
     voortgang.status(QStringLiteral(" Bezig met vervangen van de map %1 ... ").arg(FileNames::DataFolder));
-    try {
-        zetTeruggezetteMapOpZijnPlaats(data);
-    } catch (const FileError &e) {
-        // The old data folder back in its place and the restored one taken
-        // back: as before the restore. Where that fails, the restore stands
-        // decided and the next start finishes it.
-        if (!QFileInfo(data).isDir())
-            QDir().rename(oud, data);
-        if (QFileInfo(data).isDir() && neemTerugzettingTerug(data))
-            throw FileError(e.message() + ongewijzigd);
-        throw FileError(e.message() + QStringLiteral("\n\nDe teruggezette gegevens staan klaar in de map %1; de "
-                                                     "volgende start van Korvel neemt ze in gebruik.")
-                                          .arg(QDir::toNativeSeparators(terug)));
-    }
+    neemTerugzettingInGebruik(data);
     voortgang.status(QStringLiteral(" Bezig met opruimen ... "));
     stap();
-    verwijderMap(oud);
+    verwijderMap(oudMap(data));
     return int(teruggezet.size());
 }
 
