@@ -933,6 +933,12 @@ TEST_F(OnderhoudTest, NothingSqliteKeepsBesideATableIsPutBack)
     EXPECT_TRUE(over.isEmpty()) << over.join(' ').toStdString();
     for (const QString &tabel : tabellen)
         EXPECT_EQ(readBytes("Data/" + tabel), ervoor.value(tabel)) << tabel.toStdString();
+
+    // Nor does a backup pack one.
+    for (const char *naam : {"Leden.db-journal. ", "GroepA/KampSrt.DB-wal.", "Lossing.db-SHM "})
+        schrijf(QStringLiteral("Data/") + naam, QByteArray(4096, 'y'));
+    const QStringList gepakt = zipMemberNames(beveiligIn("nieuw")).filter(metgezel);
+    EXPECT_TRUE(gepakt.isEmpty()) << gepakt.join(' ').toStdString();
 }
 
 // A mode's folder that the backup spells otherwise, or that the data folder
