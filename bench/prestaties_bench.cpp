@@ -418,41 +418,31 @@ double rijenInC(sqlite3 *db, sqlite3_stmt *s, const std::vector<int> &leden, std
     return klok.nsecsElapsed() / 1e9;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The whole merge once: the table it leaves is the one that the rounds' own
+// part must leave. False, with the failure told, when it left a flight out
+// or showed a message.
+bool heleSamenvoeging(BenchRun &run, Grens::Bank &bank)
 {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int rondes = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
-    if (argc > 2)
-        g_vluchten = std::clamp(std::atoi(argv[2]), 1, 28);
-    BenchRun run;
-    run.instellingen.edStartpunten = "1000";
-    run.instellingen.edEindpunten = "100";
-    maakSeizoen(run);
-    std::printf("season: %d flights of %d participants with %d pigeons each\n", g_vluchten, kDeelnemers, kDuiven);
-
-    QTextStream out(stdout);
-    Grens::Bank bank(out);
-    // The whole merge once: the table it leaves is the one that the rounds'
-    // own part must leave.
     bank.bezig(QStringLiteral("the whole merge"));
-    {
-        PrestatieSamenvoeging samenvoeging(run.ctx);
-        samenvoeging.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
-        const auto uitkomst = samenvoeging.Samenvoegen(DatumVluchten(run.dm.tbLossingen), nullptr);
-        run.dm.tbPrestaties.close();
-        if (!uitkomst.foutVluchten.isEmpty() || uitkomst.gestopt || run.msg.shown != 0) {
-            bank.faalBank(QStringLiteral("the whole merge left out %1 flights, messages shown %2: %3")
-                              .arg(uitkomst.foutVluchten.size())
-                              .arg(run.msg.shown)
-                              .arg(run.msg.laatste));
-            return bank.einde();
-        }
+    PrestatieSamenvoeging samenvoeging(run.ctx);
+    samenvoeging.SetProgrammaBestanden(QFileInfo(QStringLiteral(HERLEI_PROGRAMMA)).absolutePath());
+    const auto uitkomst = samenvoeging.Samenvoegen(DatumVluchten(run.dm.tbLossingen), nullptr);
+    run.dm.tbPrestaties.close();
+    if (!uitkomst.foutVluchten.isEmpty() || uitkomst.gestopt || run.msg.shown != 0) {
+        bank.faalBank(QStringLiteral("the whole merge left out %1 flights, messages shown %2: %3")
+                          .arg(uitkomst.foutVluchten.size())
+                          .arg(run.msg.shown)
+                          .arg(run.msg.laatste));
+        return false;
     }
-    const QString eigenPad = QStringLiteral("Data/~Prestat.db");
-    const QString grensPad = QStringLiteral("Grens/~Prestat.db");
+    return true;
+}
+
+// The merge's own part, flight by flight after each flight's computation,
+// against its C limit, which builds its table at grensPad (a copy of the old
+// one); each round's tables are compared with geheel, the whole merge's.
+void meetSamenvoegen(BenchRun &run, Grens::Bank &bank, int rondes, const QString &eigenPad, const QString &grensPad)
+{
     const QByteArray geheel = Grens::inhoud(eigenPad);
     const QList<QByteArray> maak = schema(eigenPad);
     QDir().mkpath(QStringLiteral("Grens"));
@@ -508,9 +498,12 @@ int main(int argc, char *argv[])
         }
     }
     bank.druk(samenvoegen);
+}
 
-    // Every fifth member, many times over, so that the times are long enough
-    // to measure.
+// The overviews of every fifth member, many times over so that the times
+// are long enough to measure, against reading their rows through C.
+void meetOverzicht(BenchRun &run, Grens::Bank &bank, int rondes, const QString &eigenPad)
+{
     std::vector<int> leden;
     for (int herhaling = 0; herhaling < 20; ++herhaling)
         for (int d = 0; d < kDeelnemers; d += 5)
@@ -530,5 +523,29 @@ int main(int argc, char *argv[])
             break;
     }
     sqlite3_finalize(s);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int rondes = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
+    if (argc > 2)
+        g_vluchten = std::clamp(std::atoi(argv[2]), 1, 28);
+    BenchRun run;
+    run.instellingen.edStartpunten = "1000";
+    run.instellingen.edEindpunten = "100";
+    maakSeizoen(run);
+    std::printf("season: %d flights of %d participants with %d pigeons each\n", g_vluchten, kDeelnemers, kDuiven);
+
+    QTextStream out(stdout);
+    Grens::Bank bank(out);
+    if (!heleSamenvoeging(run, bank))
+        return bank.einde();
+    const QString eigenPad = QStringLiteral("Data/~Prestat.db");
+    meetSamenvoegen(run, bank, rondes, eigenPad, QStringLiteral("Grens/~Prestat.db"));
+    meetOverzicht(run, bank, rondes, eigenPad);
     return bank.einde();
 }

@@ -275,6 +275,29 @@ bool gelijk(const std::vector<Duif> &a, const std::vector<Duif> &b)
            });
 }
 
+// The pigeon standing of the three tours through C: each pigeon's points of
+// the tours summed, highest first (pigeons of equal points in the order of
+// their keys).
+std::vector<Duif> tourenDuivenGrens()
+{
+    std::vector<Duif> alle;
+    for (int t = 0; t < 3; ++t)
+        for (const Duif &d : duivenGrens(t * 10 + 1, t * 10 + 10, kVervallen))
+            alle.push_back(d);
+    std::sort(alle.begin(), alle.end(), [](const Duif &a, const Duif &b) { return a.sleutel < b.sleutel; });
+    std::vector<Duif> samen;
+    for (size_t i = 0; i < alle.size();) {
+        Duif d{alle[i].sleutel, 0, 0};
+        for (; i < alle.size() && alle[i].sleutel == d.sleutel; ++i) {
+            d.totaal += alle[i].totaal;
+            d.aantal += alle[i].aantal;
+        }
+        samen.push_back(d);
+    }
+    std::stable_sort(samen.begin(), samen.end(), [](const Duif &a, const Duif &b) { return a.totaal > b.totaal; });
+    return samen;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -316,22 +339,7 @@ int main(int argc, char **argv)
         ledenGrens(1, kVluchten, "Data/QXPT", 16, kVervallen);
         verwacht.duiven = duivenGrens(1, kVluchten, kVervallen);
         verwacht.touren = tourenLedenGrens(9);
-        std::vector<Duif> alle;
-        for (int t = 0; t < 3; ++t)
-            for (const Duif &d : duivenGrens(t * 10 + 1, t * 10 + 10, kVervallen))
-                alle.push_back(d);
-        std::sort(alle.begin(), alle.end(), [](const Duif &a, const Duif &b) { return a.sleutel < b.sleutel; });
-        verwacht.tourDuiven.clear();
-        for (size_t i = 0; i < alle.size();) {
-            Duif d{alle[i].sleutel, 0, 0};
-            for (; i < alle.size() && alle[i].sleutel == d.sleutel; ++i) {
-                d.totaal += alle[i].totaal;
-                d.aantal += alle[i].aantal;
-            }
-            verwacht.tourDuiven.push_back(d);
-        }
-        std::stable_sort(verwacht.tourDuiven.begin(), verwacht.tourDuiven.end(),
-                         [](const Duif &a, const Duif &b) { return a.totaal > b.totaal; });
+        verwacht.tourDuiven = tourenDuivenGrens();
     };
     auto motor = [&]() {
         const struct

@@ -44,6 +44,17 @@ QString fileNameKey(QStringView name)
     return key;
 }
 
+QString lookAlikeKey(QStringView path)
+{
+    QStringList parts;
+    for (QStringView part : path.split(QLatin1Char('/'))) {
+        while (part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+        parts << part.toString();
+    }
+    return parts.join(QLatin1Char('/')).normalized(QString::NormalizationForm_KC).toUpper().toLower();
+}
+
 bool fileNameStartsWith(QStringView name, QStringView part)
 {
     return name.size() >= part.size() && sameFileName(name.first(part.size()), part);

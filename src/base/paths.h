@@ -30,6 +30,17 @@ bool sameFileName(QStringView a, QStringView b);
 // sameFileName takes as one have one key.
 QString fileNameKey(QStringView name);
 
+// The name (or a relative path, "/" between its parts) as a system that
+// takes names by a wider rule than the program's may take it: each part
+// without the dots and blanks at its end, which Windows drops ("Leden.db."
+// is "Leden.db" there), compatibility forms as their letters (a fullwidth
+// letter, a Kelvin sign), then each letter as its capital and that as its
+// small letter (a long s as "s", a dotless i as "i"). Never used to find a
+// file: it decides what an entry from outside might be taken for (a table
+// of the program, what SQLite keeps beside one), where the safe answer
+// must also hold on the widest system.
+QString lookAlikeKey(QStringView path);
+
 // True when the name begins (ends) with the part under the same rule.
 bool fileNameStartsWith(QStringView name, QStringView part);
 bool fileNameEndsWith(QStringView name, QStringView part);

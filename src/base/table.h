@@ -237,8 +237,14 @@ public:
     // of a transaction over several tables ("-mj" and nine hex digits), and
     // the log and shared memory of WAL mode ("-wal", "-shm"). Each belongs
     // to the table file as it was written, never to another copy of it.
-    // ASCII case is ignored (sameFileName), as a system may.
+    // The name is taken as the widest system may take it (lookAlikeKey):
+    // "Leden.db-journal." is the journal on Windows, which drops the dot.
+    // The one decision of what is left behind wherever table files are
+    // copied, packed or unpacked.
     static bool isCompanionFile(const QString &fileName);
+    // True when fileName is such a file (isCompanionFile) of the table
+    // file named tableFileName, by the same wide rule.
+    static bool isCompanionOf(const QString &fileName, const QString &tableFileName);
     // Opens the table, closing it first; a file that is missing, unreadable
     // or of another layout than the definition is made anew first (create).
     // The rows of a matching file stay: a work table refilled on every use

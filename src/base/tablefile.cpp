@@ -743,14 +743,32 @@ Table::FileCheck Table::checkFile(const QString &path)
     return check;
 }
 
+namespace {
+
+// How many characters at the end of a look-alike key (lookAlikeKey) are
+// what SQLite adds to a table file's name for a file it keeps beside it;
+// 0 when it ends in none.
+qsizetype companionEnding(const QString &key)
+{
+    for (const QLatin1String achter : {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")})
+        if (key.endsWith(achter))
+            return achter.size();
+    static const QRegularExpression superJournal(QStringLiteral("-mj[0-9a-f]{9}$"));
+    return superJournal.match(key).hasMatch() ? 12 : 0;
+}
+
+} // namespace
+
 bool Table::isCompanionFile(const QString &fileName)
 {
-    const QString key = fileNameKey(fileName);
-    for (const char *achter : {"-journal", "-wal", "-shm"})
-        if (key.endsWith(QLatin1String(achter)))
-            return true;
-    static const QRegularExpression superJournal(QStringLiteral("-mj[0-9a-f]{9}$"));
-    return superJournal.match(key).hasMatch();
+    return companionEnding(lookAlikeKey(fileName)) > 0;
+}
+
+bool Table::isCompanionOf(const QString &fileName, const QString &tableFileName)
+{
+    const QString key = lookAlikeKey(fileName);
+    const qsizetype ending = companionEnding(key);
+    return ending > 0 && key.chopped(ending) == lookAlikeKey(tableFileName);
 }
 
 void Table::close()

@@ -176,10 +176,11 @@ bool isSymbolicLink(zip_t *archive, zip_uint64_t index)
     return ((attributes >> 16) & kFileType) == kLink;
 }
 
-// The data of one file member, checked against its CRC by libzip, handed to
-// the sink in pieces. A member whose declared size is over maxSize (when not
-// negative) is refused as damaged before anything is read: the size comes
-// from the archive itself and must not decide how much is allocated.
+// The data of one file member, checked against its CRC by libzip and
+// against its declared size, handed to the sink in pieces. A member whose
+// declared size is over maxSize (when not negative) is refused as damaged
+// before anything is read: the size comes from the archive itself and must
+// not decide how much is allocated.
 void readMember(zip_t *archive, zip_uint64_t index, const QString &name, const QString &archivePath, qint64 maxSize,
                 const std::function<void(const char *, qsizetype)> &sink)
 {
@@ -197,31 +198,56 @@ void readMember(zip_t *archive, zip_uint64_t index, const QString &name, const Q
         throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
                             .arg(name, archivePath, archiveErrorText(archive)));
     std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closer(file, lz().zip_fclose);
+    const auto readFault = [&] {
+        return FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                             .arg(name, archivePath, zipErrorText(lz().zip_file_get_error(file))));
+    };
+    const auto lengthFault = [&](const char *comparison) {
+        return FileError(QStringLiteral("\"%1\" in archief \"%2\" is %3 dan het archief opgeeft; het archief is "
+                                        "beschadigd.")
+                             .arg(name, archivePath, QLatin1String(comparison)));
+    };
     char buffer[64 * 1024];
     zip_uint64_t done = 0;
     while (done < st.size) {
         const zip_int64_t n = lz().zip_fread(file, buffer, std::min<zip_uint64_t>(sizeof buffer, st.size - done));
-        if (n <= 0)
-            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                                .arg(name, archivePath, zipErrorText(lz().zip_file_get_error(file))));
+        if (n <= 0) {
+            // Data that ends before its declared size: libzip gives no error
+            // for it, or (a stored member) that its sizes disagree.
+            const int code = lz().zip_error_code_zip(lz().zip_file_get_error(file));
+            throw code == ZIP_ER_OK || code == ZIP_ER_INCONS ? lengthFault("korter") : readFault();
+        }
         sink(buffer, qsizetype(n));
         done += zip_uint64_t(n);
     }
-    // A read past the end lets libzip check the member's CRC.
-    if (lz().zip_fread(file, buffer, 1) != 0)
-        throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                            .arg(name, archivePath, zipErrorText(lz().zip_file_get_error(file))));
+    // A read past the end lets libzip check the member's CRC; data there is
+    // more than the archive declares, which libzip does not call an error.
+    const zip_int64_t past = lz().zip_fread(file, buffer, 1);
+    if (past > 0)
+        throw lengthFault("langer");
+    if (past < 0)
+        throw readFault();
 }
 
 // The path a member is written to: each folder and the file found by the
 // program's name rule when it exists, so an older copy is replaced rather
-// than joined by a second file that differs only in case. What is not there
-// yet is recorded in the listing as made, since the caller makes it next.
-QString targetPathFor(FolderListing &listing, const QString &targetFolder, const QString &name)
+// than joined by a second file that differs only in case; a folder that is
+// one of ownFolders under that folder's spelling. What is not there yet is
+// recorded in the listing as made, since the caller makes it next.
+QString targetPathFor(FolderListing &listing, const QString &targetFolder, const QString &name,
+                      const QStringList &ownFolders)
 {
     QString folder = targetFolder.isEmpty() ? QStringLiteral(".") : targetFolder;
-    for (const QString &part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QString path = listing.resolve(folder, part);
+    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString relative;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
+        const bool inFolder = i + 1 < parts.size() || isFolderEntry(name);
+        const auto own = std::find_if(ownFolders.cbegin(), ownFolders.cend(),
+                                      [&relative](const QString &f) { return sameFileName(f, relative); });
+        const QString path = inFolder && own != ownFolders.cend()
+                                 ? QDir(folder).filePath(own->section(QLatin1Char('/'), -1))
+                                 : listing.resolve(folder, parts[i]);
         listing.added(folder, QFileInfo(path).fileName());
         folder = path;
     }
@@ -304,7 +330,7 @@ QStringList zipMemberNames(const QString &archivePath)
 }
 
 ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder,
-                         qint64 maxMemberSize)
+                         qint64 maxMemberSize, const QStringList &ownFolders)
 {
     ArchivePtr archive = openForReading(archivePath);
     ZipExtraction result;
@@ -319,12 +345,12 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
             continue;
         }
         if (isFolderEntry(name)) {
-            const QString folder = targetPathFor(listing, targetFolder, name);
+            const QString folder = targetPathFor(listing, targetFolder, name, ownFolders);
             if (errno = 0; !QDir().mkpath(folder))
                 throw MapFout(folder, errno);
             continue;
         }
-        const QString target = targetPathFor(listing, targetFolder, name);
+        const QString target = targetPathFor(listing, targetFolder, name, ownFolders);
         const QString folder = QFileInfo(target).path();
         if (errno = 0; !QDir().mkpath(folder))
             throw MapFout(folder, errno);

@@ -52,11 +52,17 @@ struct ZipExtraction
 // replaced). Each folder is listed once. Each file is written whole or not
 // at all. A member whose name would leave the folder (staysInside) or that
 // is a symbolic link is refused and not written. A member
-// larger than maxMemberSize bytes makes the archive count as damaged. Throws
-// FileError when the archive cannot be read, a member is too large or a file
+// larger than maxMemberSize bytes makes the archive count as damaged, and
+// so does one whose data is longer or shorter than the archive declares.
+// ownFolders are folders below the target folder (paths relative to it,
+// "/" between parts) whose spelling wins: what the archive holds in a
+// folder that is one of them by the name rule (sameFileName) is written
+// into it under that spelling, whatever spelling the archive gives it or
+// another folder of that name in the target has. Throws FileError when the
+// archive cannot be read, a member is too large or damaged or a file
 // cannot be written; the files written before the failure stay.
 ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder,
-                         qint64 maxMemberSize = kMaxTemplateMember);
+                         qint64 maxMemberSize = kMaxTemplateMember, const QStringList &ownFolders = {});
 
 // What the file members whose names match the patterns add up to unpacked,
 // as the archive declares their sizes: what unpacking them can write at

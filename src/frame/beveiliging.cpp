@@ -57,21 +57,6 @@ QString oudMap(const QString &data)
     return data + QStringLiteral(".~oud");
 }
 
-// A path as a system that ignores case by a wider rule than the program's
-// may take it: each part without the dots and blanks at its end, which
-// Windows drops ("Leden.db." is "Leden.db" there), compatibility forms as
-// their letters (a fullwidth letter, a Kelvin sign), then each letter as its
-// capital and that as its small letter (a long s as "s", a dotless i as
-// "i").
-QString gelijkendeNaam(const QString &naam)
-{
-    QStringList delen = naam.split(QLatin1Char('/'));
-    for (QString &deel : delen)
-        while (deel.endsWith(QLatin1Char('.')) || deel.endsWith(QLatin1Char(' ')))
-            deel.chop(1);
-    return delen.join(QLatin1Char('/')).normalized(QString::NormalizationForm_KC).toUpper().toLower();
-}
-
 // The temporary files that the zip library writes beside the archive it
 // makes ("~Korvel.bck.a1B2c3"); a backup that was killed leaves its own.
 bool isZipRest(const QString &naam, const QString &archiefnaam)
@@ -202,9 +187,50 @@ QString bezetMelding(const QStringList &bezet)
                                  "beveiliging worden teruggezet."));
 }
 
+// The modes, by their letters: each has its folder (Hoofd::Datamap), the
+// first the data folder itself.
+constexpr const char *kModi[] = {"V", "A", "B", "C", "D", "N", "Z", "S"};
+
+// The modes' own folders below the data folder, by their paths relative to
+// it as the program spells them ("GroepA").
+QStringList modusmappen()
+{
+    QStringList mappen;
+    for (const char *letter : kModi) {
+        const QString map = Hoofd::Datamap(QString::fromLatin1(letter)).mid(FileNames::DataFolder.size() + 1);
+        if (!map.isEmpty() && !mappen.contains(map))
+            mappen << map;
+    }
+    return mappen;
+}
+
+// A mode's folder that the copy of the data folder holds under another
+// spelling only (what an earlier restore or a copy made where case is
+// ignored left there) gets the program's, so that the archive's files of
+// that mode join it there: the table layer finds a file in a folder
+// whatever its case, but the folder only under its own name. Where several
+// spellings stand, the program's among them or not, they stay as they are.
+void spelModusmappen(const QString &kopie)
+{
+    QDir map(kopie);
+    const QStringList aanwezig = map.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &eigen : modusmappen()) {
+        QStringList gespeld;
+        for (const QString &naam : aanwezig)
+            if (sameFileName(naam, eigen))
+                gespeld << naam;
+        if (gespeld.size() != 1 || gespeld.first() == eigen)
+            continue;
+        stap();
+        if (!map.rename(gespeld.first(), eigen))
+            throw FileError(QStringLiteral("Kan de map %1 niet hernoemen tot %2.")
+                                .arg(QDir::toNativeSeparators(map.filePath(gespeld.first())), eigen));
+    }
+}
+
 // The tables the program opens below the data folder, each with its
 // structure: those of the data folder and of every mode's folder. They are
-// keyed by their path relative to it as gelijkendeNaam has it, so that an
+// keyed by their path relative to it as lookAlikeKey has it, so that an
 // entry the program could open as one of them, under any spelling that a
 // file system might take for its name, is checked as that table.
 QMap<QString, TableDef> tabelbestanden()
@@ -213,9 +239,9 @@ QMap<QString, TableDef> tabelbestanden()
     const auto voegToe = [&tabellen](const QString &map, const QString &naam, const TableDef &definitie) {
         QString pad = map.mid(FileNames::DataFolder.size() + 1);
         pad = pad.isEmpty() ? naam : pad + QLatin1Char('/') + naam;
-        tabellen.insert(gelijkendeNaam(pad), definitie);
+        tabellen.insert(lookAlikeKey(pad), definitie);
     };
-    for (const char *letter : {"V", "A", "B", "C", "D", "N", "Z", "S"}) {
+    for (const char *letter : kModi) {
         const QString map = Hoofd::Datamap(QString::fromLatin1(letter));
         voegToe(map, FileNames::KampSrtTabel, TableDefs::kampSrt());
         voegToe(map, FileNames::KampVluTabel, TableDefs::kampVlu());
@@ -309,7 +335,7 @@ QStringList tabelBezwaren(const QString &uitpak, QStringList bestanden)
     QStringList bezwaren;
     for (const QString &pad : std::as_const(bestanden)) {
         const QString naam = map.relativeFilePath(pad);
-        const auto tabel = tabellen.constFind(gelijkendeNaam(naam));
+        const auto tabel = tabellen.constFind(lookAlikeKey(naam));
         if (tabel == tabellen.cend())
             continue;
         const QString bezwaar = bezwaarTegenTabel(pad, *tabel);
@@ -324,20 +350,25 @@ QStringList tabelBezwaren(const QString &uitpak, QStringList bestanden)
 // pages it had before in its journal; SQLite puts them back the first time
 // the file is read. A table in WAL mode (the program never makes one) keeps
 // its latest changes in its log, which SQLite writes into the table when
-// the last connection to it closes. Every such table below the folder is
-// read once here, so that what is copied or packed is the whole table, and
-// what lies beside it can be left behind.
+// the last connection to it closes. Every table below the folder with
+// anything beside it that a copy or a backup leaves behind
+// (Table::isCompanionOf) is read once here, so that what is copied or
+// packed is the whole table.
 void rondAfgebrokenWijzigingenAf(const QString &map)
 {
-    for (const QString &pad : inhoud(map)) {
-        const QString sleutel = fileNameKey(pad);
-        const qsizetype achter = sleutel.endsWith(QLatin1String("-journal")) ? 8
-                                 : sleutel.endsWith(QLatin1String("-wal"))   ? 4
-                                                                             : 0;
-        if (achter == 0)
-            continue;
-        const QFileInfo tabel(pad.chopped(achter));
-        if (!tabel.isFile())
+    const QStringList paden = inhoud(map);
+    QList<QFileInfo> naast;
+    for (const QString &pad : paden)
+        if (const QFileInfo info(pad); !info.isDir() && Table::isCompanionFile(info.fileName()))
+            naast << info;
+    const auto heeftIetsNaast = [&naast](const QFileInfo &tabel) {
+        return std::any_of(naast.cbegin(), naast.cend(), [&tabel](const QFileInfo &bij) {
+            return bij.path() == tabel.path() && Table::isCompanionOf(bij.fileName(), tabel.fileName());
+        });
+    };
+    for (const QString &pad : paden) {
+        const QFileInfo tabel(pad);
+        if (!tabel.isFile() || Table::isCompanionFile(tabel.fileName()) || !heeftIetsNaast(tabel))
             continue;
         try {
             Table t(tabel.path(), tabel.fileName());
@@ -409,6 +440,141 @@ bool neemTerugzettingTerug(const QString &data)
         return false;
     verwijderMap(uitpakMap(data));
     return true;
+}
+
+// The steps of a restore (ZetBeveiligingTerug), in their order. Up to the
+// decision each throws with the data folder as it was; what it unpacked is
+// for the restore to remove.
+
+// What an earlier restore left beside the data folder is finished or
+// removed, and told. Afterwards none of the restore's folders exists;
+// throws KorvelError while something else than a folder holds one of their
+// names.
+void ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
+{
+    const QString hersteld = HerstelOnderbrokenTerugzetting();
+    if (!hersteld.isEmpty())
+        voortgang.status(hersteld);
+    const QStringList bezet = bezetteNamen(dataMap());
+    if (!bezet.isEmpty())
+        throw KorvelError(
+            QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n").arg(QDir::toNativeSeparators(gevonden)) +
+            bezetMelding(bezet) + ongewijzigd);
+}
+
+// Nothing is unpacked that would not fit: what the archive declares is all
+// it can write (a member longer than it declares fails its check). Throws
+// KorvelError when that is more than the data of a club can be or than the
+// disk has free.
+void weigerTeGroot(const QString &gevonden, const QString &data)
+{
+    const qint64 nodig = zipUnpackedSize(gevonden, QStringLiteral("*"));
+    const QString nietTeruggezet =
+        QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(gevonden));
+    if (nodig > kMaxBeveiliging)
+        throw KorvelError(nietTeruggezet +
+                          QStringLiteral("uitgepakt zou het %1 beslaan, meer dan de %2 die de gegevens van een "
+                                         "vereniging kunnen beslaan. Het is beschadigd of niet door Korvel gemaakt.")
+                              .arg(grootte(nodig), grootte(kMaxBeveiliging)));
+    const QStorageInfo schijf(QFileInfo(data).absolutePath());
+    if (schijf.isValid() && nodig > schijf.bytesAvailable())
+        throw KorvelError(nietTeruggezet +
+                          QStringLiteral("uitgepakt beslaat het %1, en op de schijf is nog %2 vrij. Maak ruimte vrij "
+                                         "en probeer het opnieuw.")
+                              .arg(grootte(nodig), grootte(schijf.bytesAvailable())));
+}
+
+// What SQLite keeps beside a table belongs to the file it was written
+// beside, and SQLite reads it with the table at the next opening: a journal
+// is played back into the table, and could rewrite it after the check of
+// the tables or name any file on the disk as its super-journal, which the
+// playback deletes; a log puts the table in WAL mode, in which a change of
+// several tables is no longer made all at once, and brings its own pages.
+// None of the files unpacked is put back (Table::isCompanionFile, under any
+// spelling a system could open as one): each is removed here, before the
+// check reads the tables. Returns the other files.
+QStringList laatMetgezellenWeg(const QStringList &uitgepakt)
+{
+    QStringList teruggezet;
+    for (const QString &pad : uitgepakt) {
+        if (!Table::isCompanionFile(QFileInfo(pad).fileName())) {
+            teruggezet << pad;
+            continue;
+        }
+        errno = 0;
+        if (!QFile::remove(pad)) {
+            const int code = errno;
+            throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen: %2.")
+                                .arg(QDir::toNativeSeparators(pad), SchrijfOorzaak(pad, code)));
+        }
+    }
+    return teruggezet;
+}
+
+// The archive unpacked into the restore's first folder ("~uitpak"), which
+// starts as a copy of the data folder, so that files the archive does not
+// hold stay, as they do when an archive is unpacked over it, and each
+// mode's folder under the program's spelling. Returns the files put there
+// from the archive, nothing that SQLite keeps beside a table among them.
+// Throws KorvelError for an archive holding a name that would leave the
+// folder or a link.
+QStringList pakUit(const QString &gevonden, const QString &data)
+{
+    const QString uitpak = uitpakMap(data);
+    if (QFileInfo(data).isDir()) {
+        rondAfgebrokenWijzigingenAf(data);
+        kopieerMap(data, uitpak);
+        spelModusmappen(uitpak);
+    }
+    stap();
+    const ZipExtraction uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiliging, modusmappen());
+    if (!uitgepakt.refused.isEmpty())
+        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: het bevat namen die buiten de "
+                                         "map %2 vallen of naar elders verwijzen:\n\n%3")
+                              .arg(QDir::toNativeSeparators(gevonden), FileNames::DataFolder,
+                                   uitgepakt.refused.join(QLatin1Char('\n'))));
+    return laatMetgezellenWeg(uitgepakt.written);
+}
+
+// Every table file of the archive is outside input as a whole: it is put in
+// use only when it is whole and what the program itself makes. Throws
+// KorvelError naming each that is not, and why.
+void weigerVreemdeTabellen(const QString &gevonden, const QString &uitpak, const QStringList &teruggezet)
+{
+    const QStringList bezwaren = tabelBezwaren(uitpak, teruggezet);
+    if (!bezwaren.isEmpty())
+        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
+                                         "beschadigd of niet zoals Korvel ze maakt:\n\n%2")
+                              .arg(QDir::toNativeSeparators(gevonden), bezwaren.join(QLatin1Char('\n'))));
+}
+
+// The restore is decided: the complete new folder under the name that says
+// so, which the next start finishes (HerstelOnderbrokenTerugzetting).
+// Throws FileError when it keeps its unfinished name.
+void besluitTerugzetting(const QString &data)
+{
+    stap();
+    if (!QDir().rename(uitpakMap(data), terugMap(data)))
+        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.").arg(QDir::toNativeSeparators(uitpakMap(data))));
+}
+
+// The decided restore in the place of the data folder. Where that fails,
+// the old data folder is put back and the restored one taken back, as
+// before the restore; where that fails too, the restore stays decided and
+// the next start finishes it. Throws FileError saying which.
+void neemTerugzettingInGebruik(const QString &data)
+{
+    try {
+        zetTeruggezetteMapOpZijnPlaats(data);
+    } catch (const FileError &e) {
+        if (!QFileInfo(data).isDir())
+            QDir().rename(oudMap(data), data);
+        if (QFileInfo(data).isDir() && neemTerugzettingTerug(data))
+            throw FileError(e.message() + ongewijzigd);
+        throw FileError(e.message() + QStringLiteral("\n\nDe teruggezette gegevens staan klaar in de map %1; de "
+                                                     "volgende start van Korvel neemt ze in gebruik.")
+                                          .arg(QDir::toNativeSeparators(terugMap(data))));
+    }
 }
 
 } // namespace
@@ -581,132 +747,29 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     if (gevonden.isEmpty() || !QFileInfo(gevonden).isFile())
         return 0;
     voortgang.status(QStringLiteral(" Bezig met terugzetten bestanden ... "));
+    ruimEerdereTerugzettingOp(gevonden, voortgang);
 
-    const QString hersteld = HerstelOnderbrokenTerugzetting();
-    if (!hersteld.isEmpty())
-        voortgang.status(hersteld);
     const QString data = dataMap();
-    const QString uitpak = uitpakMap(data);
-    const QString terug = terugMap(data);
-    const QString oud = oudMap(data);
-    // From here on none of the restore's own folders exists, unless
-    // something else than a folder holds its name.
-    const QStringList bezet = bezetteNamen(data);
-    if (!bezet.isEmpty())
-        throw KorvelError(
-            QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n").arg(QDir::toNativeSeparators(gevonden)) +
-            bezetMelding(bezet) + ongewijzigd);
-
-    // Nothing is unpacked that would not fit: what the archive declares is
-    // all it can write (a member longer than it declares fails its check).
-    qint64 nodig = 0;
-    try {
-        nodig = zipUnpackedSize(gevonden, QStringLiteral("*"));
-    } catch (...) {
-        gooiOngewijzigd(std::current_exception());
-    }
-    const QString nietTeruggezet =
-        QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(gevonden));
-    if (nodig > kMaxBeveiliging)
-        throw KorvelError(nietTeruggezet +
-                          QStringLiteral("uitgepakt zou het %1 beslaan, meer dan de %2 die de gegevens van een "
-                                         "vereniging kunnen beslaan. Het is beschadigd of niet door Korvel gemaakt.")
-                              .arg(grootte(nodig), grootte(kMaxBeveiliging)) +
-                          ongewijzigd);
-    const QStorageInfo schijf(QFileInfo(data).absolutePath());
-    if (schijf.isValid() && nodig > schijf.bytesAvailable())
-        throw KorvelError(nietTeruggezet +
-                          QStringLiteral("uitgepakt beslaat het %1, en op de schijf is nog %2 vrij. Maak ruimte vrij "
-                                         "en probeer het opnieuw.")
-                              .arg(grootte(nodig), grootte(schijf.bytesAvailable())) +
-                          ongewijzigd);
-
-    // The new folder starts as the data folder, so that files the archive
-    // does not hold stay, as they do when an archive is unpacked over it.
-    ZipExtraction uitgepakt;
-    try {
-        if (QFileInfo(data).isDir()) {
-            rondAfgebrokenWijzigingenAf(data);
-            kopieerMap(data, uitpak);
-        }
-        stap();
-        uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiliging);
-    } catch (...) {
-        verwijderMap(uitpak);
-        gooiOngewijzigd(std::current_exception());
-    }
-    if (!uitgepakt.refused.isEmpty()) {
-        verwijderMap(uitpak);
-        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: het bevat namen die buiten de "
-                                         "map %2 vallen of naar elders verwijzen:\n\n%3\n\nDe gegevens zijn niet "
-                                         "gewijzigd.")
-                              .arg(QDir::toNativeSeparators(gevonden), FileNames::DataFolder,
-                                   uitgepakt.refused.join(QLatin1Char('\n'))));
-    }
-    // What SQLite keeps beside a table belongs to the file it was written
-    // beside, and SQLite reads it with the table at the next opening: a
-    // journal is played back into the table, and could rewrite it after the
-    // check below or name any file on the disk as its super-journal, which
-    // the playback deletes; a log puts the table in WAL mode, in which a
-    // change of several tables is no longer made all at once, and brings
-    // its own pages. None is put back, and all are gone before the check
-    // reads the tables.
     QStringList teruggezet;
-    for (const QString &pad : std::as_const(uitgepakt.written)) {
-        if (!Table::isCompanionFile(QFileInfo(pad).fileName())) {
-            teruggezet << pad;
-            continue;
+    try {
+        weigerTeGroot(gevonden, data);
+        teruggezet = pakUit(gevonden, data);
+        if (teruggezet.isEmpty()) {
+            verwijderMap(uitpakMap(data));
+            return 0;
         }
-        errno = 0;
-        if (!QFile::remove(pad)) {
-            const int code = errno;
-            verwijderMap(uitpak);
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen: %2.")
-                                .arg(QDir::toNativeSeparators(pad), SchrijfOorzaak(pad, code)) +
-                            ongewijzigd);
-        }
-    }
-    if (teruggezet.isEmpty()) {
-        verwijderMap(uitpak);
-        return 0;
-    }
-    // Every table file of the archive is outside input as a whole: it is put
-    // in use only when it is whole and what the program itself makes.
-    const QStringList bezwaren = tabelBezwaren(uitpak, teruggezet);
-    if (!bezwaren.isEmpty()) {
-        verwijderMap(uitpak);
-        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
-                                         "beschadigd of niet zoals Korvel ze maakt:\n\n%2\n\nDe gegevens zijn niet "
-                                         "gewijzigd.")
-                              .arg(QDir::toNativeSeparators(gevonden), bezwaren.join(QLatin1Char('\n'))));
+        weigerVreemdeTabellen(gevonden, uitpakMap(data), teruggezet);
+        besluitTerugzetting(data);
+    } catch (...) {
+        verwijderMap(uitpakMap(data));
+        gooiOngewijzigd(std::current_exception());
     }
 
-    // The restore is decided: the complete new folder under the name that
-    // says so.
-    stap();
-    if (!QDir().rename(uitpak, terug)) {
-        verwijderMap(uitpak);
-        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.").arg(QDir::toNativeSeparators(uitpak)) +
-                        ongewijzigd);
-    }
     voortgang.status(QStringLiteral(" Bezig met vervangen van de map %1 ... ").arg(FileNames::DataFolder));
-    try {
-        zetTeruggezetteMapOpZijnPlaats(data);
-    } catch (const FileError &e) {
-        // The old data folder back in its place and the restored one taken
-        // back: as before the restore. Where that fails, the restore stands
-        // decided and the next start finishes it.
-        if (!QFileInfo(data).isDir())
-            QDir().rename(oud, data);
-        if (QFileInfo(data).isDir() && neemTerugzettingTerug(data))
-            throw FileError(e.message() + ongewijzigd);
-        throw FileError(e.message() + QStringLiteral("\n\nDe teruggezette gegevens staan klaar in de map %1; de "
-                                                     "volgende start van Korvel neemt ze in gebruik.")
-                                          .arg(QDir::toNativeSeparators(terug)));
-    }
+    neemTerugzettingInGebruik(data);
     voortgang.status(QStringLiteral(" Bezig met opruimen ... "));
     stap();
-    verwijderMap(oud);
+    verwijderMap(oudMap(data));
     return int(teruggezet.size());
 }
 

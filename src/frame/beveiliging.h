@@ -46,8 +46,13 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang);
 // (in the data folder or a mode's folder) that is damaged, holds anything
 // besides its table and that table's indexes, or has another structure than
 // the program's own or an older one that the upgrade at the start knows; the
-// message names each such file and why. No journal of the archive is put
-// back. What an earlier broken-off restore left is dealt with first
+// message names each such file and why. Nothing SQLite keeps beside a
+// table is put back, under any spelling that a system could open as one
+// (Table::isCompanionFile), nor copied from the data folder. A mode's
+// folder that the archive spells otherwise ("GROEPA"), or that the data
+// folder holds under another spelling only, is restored under the
+// program's spelling, where the program reads it.
+// What an earlier broken-off restore left is dealt with first
 // (HerstelOnderbrokenTerugzetting); while a link or a file holds the name of
 // one of the restore's folders, nothing is restored. Throws KorvelError
 // (FileError for a file that cannot be read or written).

@@ -52,6 +52,36 @@ int vergelijkGevuld(QByteArrayView a, QByteArrayView b, qsizetype breedte)
     return 0;
 }
 
+// The first places of the copied starts where a line of regels[van, tot)
+// differs from the first, in their order, up to hoogstens of them (no more
+// than plekken holds); returns how many there are. The starts are compared
+// a word of eight bytes at a time.
+int verschilplekken(const std::vector<Duifregel> &regels, std::size_t van, std::size_t tot, int hoogstens,
+                    std::array<int, sizeof(quint64)> &plekken)
+{
+    constexpr int kTekens = int(sizeof(quint64));
+    constexpr int kWoorden = int(Duifregel::kKop / kTekens);
+    // A byte not zero where a line differs from the first.
+    std::array<quint64, kWoorden> verschil{};
+    const char *eerste = regels[van].kop.data();
+    for (std::size_t i = van + 1; i < tot; ++i) {
+        const char *kop = regels[i].kop.data();
+        for (int w = 0; w < kWoorden; ++w) {
+            quint64 x, y;
+            std::memcpy(&x, kop + w * kTekens, sizeof x);
+            std::memcpy(&y, eerste + w * kTekens, sizeof y);
+            verschil[std::size_t(w)] |= x ^ y;
+        }
+    }
+    unsigned char anders[Duifregel::kKop];
+    std::memcpy(anders, verschil.data(), sizeof anders);
+    int aantal = 0;
+    for (int p = 0; p < Duifregel::kKop && aantal < qMin(hoogstens, kTekens); ++p)
+        if (anders[p] != 0)
+            plekken[std::size_t(aantal++)] = p;
+    return aantal;
+}
+
 } // namespace
 
 char16_t hoogTeken(unsigned char byte)
@@ -180,7 +210,6 @@ void SorteerDuifregels(std::vector<Duifregel> &regels)
     // A place where all are alike orders none of them: a smaller number is
     // an earlier line, and lines of one number are compared whole.
     constexpr int kTekens = int(sizeof(quint64));
-    constexpr int kWoorden = int(kKop / kTekens);
     const std::array<quint8, 256> &rang = rangen();
     const int klokTekens = v.klok4.breedte;
     const bool klokInStart = v.klok4.positie - 1 + v.klok4.breedte <= kKop;
@@ -194,25 +223,8 @@ void SorteerDuifregels(std::vector<Duifregel> &regels)
             std::sort(begin, eind, voorBijLid);
             return;
         }
-        // The places where a line differs from the first: a byte not zero.
-        std::array<quint64, kWoorden> verschil{};
-        const char *eerste = regels[van].kop.data();
-        for (std::size_t i = van + 1; i < tot; ++i) {
-            const char *kop = regels[i].kop.data();
-            for (int w = 0; w < kWoorden; ++w) {
-                quint64 x, y;
-                std::memcpy(&x, kop + w * kTekens, sizeof x);
-                std::memcpy(&y, eerste + w * kTekens, sizeof y);
-                verschil[std::size_t(w)] |= x ^ y;
-            }
-        }
-        unsigned char anders[kKop];
-        std::memcpy(anders, verschil.data(), sizeof anders);
         std::array<int, kTekens> plekken{};
-        int aantal = 0;
-        for (int p = 0; p < kKop && aantal < kTekens - klokTekens; ++p)
-            if (anders[p] != 0)
-                plekken[std::size_t(aantal++)] = p;
+        const int aantal = verschilplekken(regels, van, tot, kTekens - klokTekens, plekken);
         sleutels.clear();
         for (std::size_t i = van; i < tot; ++i) {
             const Duifregel &r = regels[i];

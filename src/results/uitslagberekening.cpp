@@ -304,7 +304,7 @@ void UitslagBerekening::wachtOpOpruimen()
         m_opruimen.get();
 }
 
-void UitslagBerekening::pijplijn(bool &gelezen)
+void UitslagBerekening::leesLossing()
 {
     Table &lossingen = m_ctx.dm.tbLossingen;
     lossingen.ensureOpen();
@@ -318,7 +318,10 @@ void UitslagBerekening::pijplijn(bool &gelezen)
             stop(QStringLiteral("Er is geen lossingsdatum of tijd ingegeven voor deze vlucht!"));
         }
     }
+}
 
+QString UitslagBerekening::zoekVluchtbestand()
+{
     const QString naam = VluchtbestandNaam(m_vluchtcode);
     m_udpBestand = m_datamap + QLatin1Char('/') + naam;
     const QString bestand = findIgnoringCase(inProgrammamap(m_datamap), naam);
@@ -330,9 +333,11 @@ void UitslagBerekening::pijplijn(bool &gelezen)
             melding += QStringLiteral("\n\nVoer eerst de groepselectie van deze groep uit voor deze vlucht!");
         stop(melding);
     }
+    return bestand;
+}
 
-    // The flight is loaded and written back, so that the ranking reads the
-    // program's own clean form of it.
+QByteArray UitslagBerekening::laadVlucht(const QString &bestand, bool &gelezen)
+{
     m_udp.InitLezen();
     status(QStringLiteral("Laden vlucht ..."));
     // The bytes read serve as room for the write-back.
@@ -351,9 +356,12 @@ void UitslagBerekening::pijplijn(bool &gelezen)
     QByteArray geschreven;
     if (!m_udp.MaakUDPW(bestand, m_vluchtcode, &geschreven, std::move(ruimte)))
         stop(QStringLiteral("Geen lossingsgegevens gevonden"), true);
+    return geschreven;
+}
 
-    status(QStringLiteral("Berekenen uitslag ..."));
-    wachtOpOpruimen();
+CalculatorClient::Methode UitslagBerekening::lossingVoorRekenaar()
+{
+    Table &lossingen = m_ctx.dm.tbLossingen;
     QFile::remove(inProgrammamap(FileNames::Vroegste));
     lossingen.findKey({m_vluchtcode});
     const QString vroegsteMaand = lossingen.str(QStringLiteral("VroegsteMaand"));
@@ -363,8 +371,20 @@ void UitslagBerekening::pijplijn(bool &gelezen)
                    {vroegsteMaand + lossingen.str(QStringLiteral("VroegsteDag")) +
                     lossingen.str(QStringLiteral("VroegsteUur")) + lossingen.str(QStringLiteral("VroegsteMinuut")) +
                     QStringLiteral("00")});
-    const CalculatorClient::Methode methode{lossingen.integer(QStringLiteral("LossingsSoort")),
-                                            lossingen.str(QStringLiteral("ZLU_KortsteAfstand"))};
+    return {lossingen.integer(QStringLiteral("LossingsSoort")), lossingen.str(QStringLiteral("ZLU_KortsteAfstand"))};
+}
+
+void UitslagBerekening::pijplijn(bool &gelezen)
+{
+    leesLossing();
+    const QString bestand = zoekVluchtbestand();
+    // The flight is loaded and written back, so that the ranking reads the
+    // program's own clean form of it.
+    QByteArray geschreven = laadVlucht(bestand, gelezen);
+
+    status(QStringLiteral("Berekenen uitslag ..."));
+    wachtOpOpruimen();
+    const CalculatorClient::Methode methode = lossingVoorRekenaar();
 
     CalculatorClient client(m_ctx.launcher, m_ctx.hoofd.GetProgrammamap(), m_programmaBestanden);
     UdpNaarUits rekenaar(m_ctx.msg, client, m_ctx.hoofd.GetProgrammamap());

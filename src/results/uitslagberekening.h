@@ -150,6 +150,19 @@ private:
     };
 
     void pijplijn(bool &gelezen);
+    // The steps of pijplijn before the calculator, each stopping the
+    // computation (stop) where the flight cannot be computed.
+    // The flight's release, with the date and time it needs.
+    void leesLossing();
+    // The flight file of the mode's folder (found whatever its case).
+    QString zoekVluchtbestand();
+    // The flight file loaded and written back in the program's own form,
+    // which the ranking reads: the bytes written. gelezen is set once the
+    // file was read, also when the computation stops after that.
+    QByteArray laadVlucht(const QString &bestand, bool &gelezen);
+    // The release's earliest allowed arrival written for the calculator
+    // (no file without one), and how it computes distances.
+    CalculatorClient::Methode lossingVoorRekenaar();
     // Waits until the files of an earlier computation are gone.
     void wachtOpOpruimen();
     // "TmpUitsl.db" emptied and "~PlaatsCijfers.db" made anew.

@@ -48,6 +48,38 @@ struct TableTest : ::testing::Test
     }
 };
 
+// What SQLite keeps beside a table is known under every spelling that a
+// system could open as it, whatever the case and with the dots and blanks at
+// the end of a name that Windows drops; no other name is taken for it.
+TEST(TableFiles, WhatSqliteKeepsBesideATableIsKnownUnderEverySpelling)
+{
+    const struct
+    {
+        const char *naam;
+        QString bestand;
+        bool naast;
+    } gevallen[] = {
+        {"journal", "Leden.db-journal", true},
+        {"log in capitals", "Leden.DB-WAL", true},
+        {"shared memory", "Leden.db-shm", true},
+        {"super-journal", "Leden.db-mj0A1B2C93F", true},
+        {"journal with a dot at the end", "Leden.db-journal.", true},
+        {"journal with a blank at the end", "Leden.db-journal ", true},
+        {"log with dots and blanks at the end", "Leden.db-Wal. .", true},
+        {"shared memory in fullwidth letters", QString::fromUtf8("Leden.db-ＳＨＭ"), true},
+        {"the table itself", "Leden.db", false},
+        {"a journal's name inside the name", "Leden.db-journal.txt", false},
+        {"eight digits after -mj", "Leden.db-mj0A1B2C93", false},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        EXPECT_EQ(Table::isCompanionFile(g.bestand), g.naast);
+        EXPECT_EQ(Table::isCompanionOf(g.bestand, "Leden.db"), g.naast);
+        EXPECT_EQ(Table::isCompanionOf(g.bestand, "LEDEN.DB."), g.naast);
+        EXPECT_FALSE(Table::isCompanionOf(g.bestand, "Lossing.db"));
+    }
+}
+
 TEST_F(TableTest, CreatesOneFilePerTableAndReadsItsStructureBack)
 {
     EXPECT_TRUE(QFile::exists(folder.file("Leden.db")));

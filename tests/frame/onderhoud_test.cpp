@@ -892,23 +892,177 @@ TEST_F(OnderhoudTest, ATableNamedWithALookAlikeLetterIsCheckedAndNeverOpened)
     }
 }
 
-// Nothing SQLite keeps beside a table comes back from a backup, whatever the
-// case of its name, and the check of the tables leaves nothing beside them.
+// Nothing SQLite keeps beside a table comes back from a backup, under any
+// spelling that a system could open as one: whatever the case, and with the
+// dots and blanks at the end of a name that Windows drops, in the data
+// folder and in a mode's folder. What the data folder holds under such a
+// name is not copied into the restored one either, and the check of the
+// tables leaves nothing beside them.
 TEST_F(OnderhoudTest, NothingSqliteKeepsBesideATableIsPutBack)
 {
     voegLedenToe(20);
+    Table("Data/GroepA", FileNames::KampSrtTabel, TableDefs::kampSrt()).create();
     const QString archief = beveiligIn("reserve");
-    const QByteArray leden = readBytes("Data/Leden.db");
-    for (const char *naam :
-         {"Leden.db-wal", "Leden.db-shm", "Lossing.db-WAL", "Leden.DB-Journal", "Leden.db-mj0A1B2C93F"})
+    const QStringList tabellen{"Leden.db", "Lossing.db", "GroepA/KampSrt.DB"};
+    QMap<QString, QByteArray> ervoor;
+    for (const QString &tabel : tabellen)
+        ervoor.insert(tabel, readBytes("Data/" + tabel));
+    const QStringList naast{"Leden.db-wal",
+                            "Leden.db-shm",
+                            "Lossing.db-WAL",
+                            "Leden.DB-Journal",
+                            "Leden.db-mj0A1B2C93F",
+                            "Leden.db-journal.",
+                            "Leden.db-journal ",
+                            "Lossing.db-WAL.",
+                            "Leden.db-shm. ",
+                            "GroepA/KampSrt.DB-journal.",
+                            "GroepA/KampSrt.db-WAL ",
+                            "GroepA/KampSrt.DB-shm. ",
+                            "GroepA/KampSrt.DB-mj0A1B2C93F."};
+    for (const QString &naam : naast)
         vervangLid(archief, archief, naam, QByteArray(4096, 'x'));
+    for (const char *naam : {"Leden.db-journal. ", "GroepA/KampSrt.DB-wal."})
+        schrijf(QStringLiteral("Data/") + naam, QByteArray(4096, 'y'));
 
     const int teruggezet = ZetBeveiligingTerug(archief, voortgang);
-    EXPECT_EQ(teruggezet, int(zipMemberNames(archief).size()) - 5);
-    const QStringList naast = QDir("Data").entryList({"*-wal", "*-shm", "*-journal", "*-mj*"},
-                                                     QDir::Files | QDir::Hidden);
-    EXPECT_TRUE(naast.isEmpty()) << naast.join(' ').toStdString();
-    EXPECT_EQ(readBytes("Data/Leden.db"), leden);
+    EXPECT_EQ(teruggezet, int(zipMemberNames(archief).size() - naast.size()));
+    const QRegularExpression metgezel("-(journal|wal|shm|mj[0-9a-f]{9})[. ]*$",
+                                      QRegularExpression::CaseInsensitiveOption);
+    const QStringList over = inhoud("Data").keys().filter(metgezel);
+    EXPECT_TRUE(over.isEmpty()) << over.join(' ').toStdString();
+    for (const QString &tabel : tabellen)
+        EXPECT_EQ(readBytes("Data/" + tabel), ervoor.value(tabel)) << tabel.toStdString();
+
+    // Nor does a backup pack one.
+    for (const char *naam : {"Leden.db-journal. ", "GroepA/KampSrt.DB-wal.", "Lossing.db-SHM "})
+        schrijf(QStringLiteral("Data/") + naam, QByteArray(4096, 'y'));
+    const QStringList gepakt = zipMemberNames(beveiligIn("nieuw")).filter(metgezel);
+    EXPECT_TRUE(gepakt.isEmpty()) << gepakt.join(' ').toStdString();
+}
+
+// A mode's folder that the backup spells otherwise, or that the data folder
+// holds under another spelling only, is restored as the program's own
+// folder, where the program reads it; beside the program's folder another
+// spelling stays as it was.
+TEST_F(OnderhoudTest, AModeFolderSpelledOtherwiseIsRestoredAsTheProgramsOwn)
+{
+    const QString goed = beveiligIn("goed");
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    const QByteArray kampSrt = tabelMet("KampSrt.DB", TableDefs::kampSrt(), "Kampioenschap", "Uit de beveiliging");
+    const QByteArray leden = tabelMet("Leden.db", TableDefs::leden(), "Naam", "Uit de beveiliging");
+    const QByteArray ouder = tabelMet("KampSrt.DB", TableDefs::kampSrt(), "Kampioenschap", "Ouder");
+    struct Geval
+    {
+        const char *naam;
+        QString lid; // the member the backup holds besides the data folder's own; none when empty
+        QByteArray bytes;
+        QMap<QString, QByteArray> ervoor; // what the data folder holds of the mode's folders
+        QMap<QString, QByteArray> erna;   // what it holds of them after the restore
+    };
+    const Geval gevallen[] = {
+        {"the backup's folder in capitals", "GROEPA/KampSrt.DB", kampSrt, {}, {{"GroepA/KampSrt.DB", kampSrt}}},
+        {"over the program's folder",
+         "groepa/KampSrt.DB",
+         kampSrt,
+         {{"GroepA/KampSrt.DB", ouder}},
+         {{"GroepA/KampSrt.DB", kampSrt}}},
+        {"over a folder an earlier restore left",
+         "GROEPA/KampSrt.DB",
+         kampSrt,
+         {{"GROEPA/KampSrt.DB", ouder}, {"GROEPA/Korvel.cfg", "TramonDir=a\r\n"}},
+         {{"GroepA/KampSrt.DB", kampSrt}, {"GroepA/Korvel.cfg", "TramonDir=a\r\n"}}},
+        {"a folder an earlier restore left, not in the backup",
+         {},
+         {},
+         {{"GROEPA/Korvel.cfg", "TramonDir=a\r\n"}},
+         {{"GroepA/Korvel.cfg", "TramonDir=a\r\n"}}},
+        {"beside the program's folder and another spelling",
+         "GROEPA/KampSrt.DB",
+         kampSrt,
+         {{"GroepA/KampSrt.DB", ouder}, {"GROEPA/Korvel.cfg", "ander"}},
+         {{"GroepA/KampSrt.DB", kampSrt}, {"GROEPA/Korvel.cfg", "ander"}}},
+        {"a folder of the clubs' modes", "SAMENSP/Leden.db", leden, {}, {{"Samensp/Leden.db", leden}}},
+    };
+    // The files below the mode folders of the data folder.
+    const auto modusmappen = [] {
+        QMap<QString, QByteArray> uit;
+        const QMap<QString, QByteArray> alles = inhoud("Data");
+        for (auto it = alles.cbegin(); it != alles.cend(); ++it)
+            if (it.key().count('/') == 1 && !it.key().endsWith('/') &&
+                QRegularExpression("^(groep[a-d]|inkorf|zlu|samensp)/", QRegularExpression::CaseInsensitiveOption)
+                    .match(it.key())
+                    .hasMatch())
+                uit.insert(it.key(), it.value());
+        return uit;
+    };
+    ASSERT_TRUE(modusmappen().isEmpty());
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        SluitDatatabellen(*dm);
+        for (const QString &map : QDir("Data").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir("Data/" + map).removeRecursively();
+        for (auto it = g.ervoor.cbegin(); it != g.ervoor.cend(); ++it)
+            schrijf("Data/" + it.key(), it.value());
+        if (g.lid.isEmpty())
+            QFile::copy(goed, archief);
+        else
+            vervangLid(goed, archief, g.lid, g.bytes);
+        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+        const QMap<QString, QByteArray> erna = modusmappen();
+        EXPECT_EQ(erna.keys(), g.erna.keys());
+        EXPECT_TRUE(erna == g.erna);
+        QFile::remove(archief);
+    }
+}
+
+// The archive's bytes with the size that the member of that name declares
+// unpacked set to grootte, in its local header and in the central
+// directory alike.
+QByteArray metOpgegevenGrootte(QByteArray zip, const QByteArray &naam, quint32 grootte)
+{
+    const auto zet = [&](const QByteArray &kop, int naamLengteOp, int naamOp, int grootteOp) {
+        int gezet = 0;
+        for (qsizetype at = zip.indexOf(kop); at >= 0; at = zip.indexOf(kop, at + 4)) {
+            const int lengte = uchar(zip[at + naamLengteOp]) | uchar(zip[at + naamLengteOp + 1]) << 8;
+            if (zip.mid(at + naamOp, lengte) != naam)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + grootteOp + i] = char(grootte >> (8 * i));
+            ++gezet;
+        }
+        EXPECT_EQ(gezet, 1) << kop.toHex().constData();
+    };
+    zet(QByteArray("PK\x03\x04", 4), 26, 30, 22);
+    zet(QByteArray("PK\x01\x02", 4), 28, 46, 24);
+    return zip;
+}
+
+// A member whose data is longer or shorter than the archive declares is
+// damage, named as such; the data folder stays as it was.
+TEST_F(OnderhoudTest, AMemberLongerOrShorterThanDeclaredIsNamedAndChangesNothing)
+{
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    const QByteArray eigen = "bewaard in de beveiliging\r\n";
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+    for (const auto &[woord, grootte] :
+         {std::pair{"langer", quint32(eigen.size() - 1)}, std::pair{"korter", quint32(eigen.size() + 1)}}) {
+        SCOPED_TRACE(woord);
+        writeRawZip(archief, {{"Nieuw.txt", "nieuw"}, {"Eigen.txt", eigen}}, true);
+        writeBytesAtomic(archief, metOpgegevenGrootte(readBytes(archief), "Eigen.txt", grootte));
+        try {
+            ZetBeveiligingTerug(archief, voortgang);
+            ADD_FAILURE() << "restored";
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("\"Eigen.txt\" in archief \"%1\" is %2 dan het archief opgeeft; het "
+                                                  "archief is beschadigd.\n\nDe gegevens zijn niet gewijzigd.")
+                                       .arg(archief, QLatin1String(woord)));
+        }
+        EXPECT_TRUE(inhoud("Data") == voor);
+        EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
+    }
 }
 
 // An archive is refused before anything is unpacked when what it declares
@@ -1010,18 +1164,24 @@ TEST_F(OnderhoudTest, ABackupWithAnOlderLayoutIsRestoredAndUpgradedAtTheStart)
 
 // SQLite plays a journal found beside a table back into it, and deletes the
 // file the journal names as the super-journal of its transaction: a journal
-// in a backup could delete any file on the disk.
+// in a backup could delete any file on the disk. Under none of its
+// spellings is it put back, also not under one that Windows stores as the
+// journal's own name (without the dots and blanks at its end) and opens
+// whatever its case.
 TEST_F(OnderhoudTest, AJournalInABackupIsNeverPutBesideItsTable)
 {
     voegLedenToe(300);
-    const QString archief = beveiligIn("reserve");
+    const QString goed = beveiligIn("goed");
+    const QString archief = BeveiligingsArchief("reserve");
 
     QTemporaryDir buiten;
     const QString brief = buiten.filePath("Brief.txt");
-    writeBytesAtomic(brief, "bewaren");
     QTemporaryDir werk;
     const QString kopie = werk.filePath("Leden.db");
-    writeBytesAtomic(kopie, *readZipMember(archief, "Leden.db", 1 << 26));
+    // Its pages are those of the members table with a trigger that empties
+    // it at the next member added.
+    writeBytesAtomic(kopie, naSql(*readZipMember(goed, "Leden.db", 1 << 26),
+                                  "CREATE TRIGGER leeg AFTER INSERT ON Leden BEGIN DELETE FROM Leden; END"));
     brekWijzigingAf(kopie, "UPDATE Leden SET Aantekeningen = hex(randomblob(2000))");
     // The super-journal record at the journal's end: its name, the name's
     // length and checksum (the sum of its bytes as signed chars), and the
@@ -1036,14 +1196,35 @@ TEST_F(OnderhoudTest, AJournalInABackupIsNeverPutBesideItsTable)
     };
     const QByteArray journaal = readBytes(kopie + "-journal") + groot(0x7fffffff) + naam + groot(quint32(naam.size())) +
                                 groot(som) + QByteArray::fromHex("d9d505f920a163d7");
-    vervangLid(archief, archief, "Leden.db-journal", journaal);
+    const QString opWindows = "Leden.db-journal";
 
-    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
-    EXPECT_TRUE(QDir("Data").entryList({"*-journal"}, QDir::Files | QDir::Hidden).isEmpty());
-    dm->tbLeden.open();
-    EXPECT_EQ(dm->tbLeden.recordCount(), 300);
-    ASSERT_TRUE(QFileInfo::exists(brief));
-    EXPECT_EQ(readBytes(brief), "bewaren");
+    for (const char *spelling : {"Leden.db-journal", "Leden.db-journal.", "Leden.db-journal ", "LEDEN.DB-JOURNAL. ."}) {
+        SCOPED_TRACE(spelling);
+        writeBytesAtomic(brief, "bewaren");
+        vervangLid(goed, archief, spelling, journaal);
+        SluitDatatabellen(*dm);
+        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+        // What Windows would have stored of it: the name without its dots
+        // and blanks at the end, found whatever its case.
+        for (const QString &bestand : QDir("Data").entryList(QDir::Files | QDir::Hidden)) {
+            QString windows = bestand;
+            while (windows.endsWith('.') || windows.endsWith(' '))
+                windows.chop(1);
+            if (windows.compare(opWindows, Qt::CaseInsensitive) == 0) {
+                ASSERT_TRUE(QDir("Data").rename(bestand, opWindows));
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists("Data/" + opWindows));
+        dm->tbLeden.open();
+        EXPECT_EQ(dm->tbLeden.recordCount(), 300);
+        dm->tbLeden.insert();
+        dm->tbLeden["Vernr"].setAsString("1234");
+        dm->tbLeden["Lidnr"].setAsString("9999");
+        dm->tbLeden.post();
+        EXPECT_EQ(dm->tbLeden.recordCount(), 301);
+        ASSERT_TRUE(QFileInfo::exists(brief));
+        EXPECT_EQ(readBytes(brief), "bewaren");
+    }
 }
 
 // A restore unpacked whole waits while something else holds the name the

@@ -187,6 +187,31 @@ TEST_F(BeheerTest, TheDroppedFlightsOptionIsReadOnlyWhenItWasWritten)
     EXPECT_EQ(Kampioenschapbeheer::LeesDuifkOptie(), std::optional<bool>(false));
 }
 
+// A backup packed where case is ignored may spell a group's folder
+// otherwise ("GROEPA"). Restored, the group's championships are the
+// backup's, not seven new ones beside a folder the program does not read.
+TEST_F(BeheerTest, AGroupFolderSpelledOtherwiseInABackupKeepsItsChampionships)
+{
+    beheer->SetGroep("A");
+    beheer->NieuwKampioenschap("Najaar");
+    beheer->Sluit();
+    NoProgress stil;
+    SluitDatatabellen(*dm);
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, stil), 0);
+    QList<ZipMember> leden;
+    for (const QString &naam : zipMemberNames(archief))
+        leden << ZipMember{naam.startsWith("GroepA/") ? "GROEPA/" + naam.mid(7) : naam,
+                           *readZipMember(archief, naam, 1 << 24)};
+    writeZip(archief, leden);
+    ASSERT_TRUE(QDir("Data/GroepA").removeRecursively());
+
+    ASSERT_GT(ZetBeveiligingTerug(archief, stil), 0);
+    beheer->SetGroep("A");
+    EXPECT_EQ(namen(), QStringList({"Fond", "Generaal", "Jong", "Midfond", "Najaar", "Natour", "Oud", "Vitesse"}));
+}
+
 #ifdef Q_OS_LINUX
 // The log SQLite keeps beside a table in WAL mode, holding a change that is
 // not yet in the table file: what a data folder copied while a program ran

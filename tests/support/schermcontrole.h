@@ -406,48 +406,46 @@ inline bool isEigenKnop(const QAbstractButton *knop)
            !qobject_cast<const QAbstractSpinBox *>(ouder) && !qobject_cast<const QLineEdit *>(ouder);
 }
 
-// Items of a window's menus and buttons of the window a user cannot reach
-// by a key: a menu item or a tab with a letter in its caption and none
-// underlined, a push or tool button of the window without a key (an icon or
-// a sign only, and no key of its own named in its tooltip), a letter
-// underlined twice within one menu, and a key taken twice among what the
-// window shows at once (the letters of its buttons, the labels of its
-// fields, its tabs and group boxes, the titles of its menu bar, and the
-// buttons' own keys): those of each page together with those beside its tab
-// widget, for every page, the pages of a tab widget on a page of another
-// too.
-inline QStringList snelToetsGebreken(QWidget *venster)
-{
-    QStringList uit;
-    static const QRegularExpression woord(QStringLiteral("[A-Za-z0-9]"));
-    auto zonder = [&](const QString &wie, const QString &tekst) {
-        if (snelToets(tekst).isNull() && woord.match(tekst).hasMatch())
-            uit << QStringLiteral("%1: \"%2\" has no underlined letter").arg(wie, tekst);
-    };
-    auto dubbel = [&](const QString &waar, const QStringList &teksten) {
-        std::map<QChar, QString> gezien;
-        for (const QString &t : teksten) {
-            const QChar letter = snelToets(t);
-            if (letter.isNull())
-                continue;
-            const auto [eerder, nieuw] = gezien.try_emplace(letter, t);
-            if (!nieuw)
-                uit << QStringLiteral("%1: \"%2\" and \"%3\" underline the same letter").arg(waar, eerder->second, t);
-        }
-    };
+// The parts of snelToetsGebreken; each adds what it finds to uit.
 
+// A caption with a letter or digit in it and none underlined.
+inline void zonderSnelToets(QStringList &uit, const QString &wie, const QString &tekst)
+{
+    static const QRegularExpression woord(QStringLiteral("[A-Za-z0-9]"));
+    if (snelToets(tekst).isNull() && woord.match(tekst).hasMatch())
+        uit << QStringLiteral("%1: \"%2\" has no underlined letter").arg(wie, tekst);
+}
+
+// Captions of one place that underline the same letter.
+inline void dubbeleSnelToetsen(QStringList &uit, const QString &waar, const QStringList &teksten)
+{
+    std::map<QChar, QString> gezien;
+    for (const QString &t : teksten) {
+        const QChar letter = snelToets(t);
+        if (letter.isNull())
+            continue;
+        const auto [eerder, nieuw] = gezien.try_emplace(letter, t);
+        if (!nieuw)
+            uit << QStringLiteral("%1: \"%2\" and \"%3\" underline the same letter").arg(waar, eerder->second, t);
+    }
+}
+
+// The items of the window's menus (its menu bar's and its context menus'),
+// each menu on its own; returns the titles its menu bar shows.
+inline QStringList menuSnelToetsGebreken(QWidget *venster, QStringList &uit)
+{
     std::function<void(const QString &, const QList<QAction *> &)> menu = [&](const QString &waar,
                                                                               const QList<QAction *> &acties) {
         QStringList teksten;
         for (QAction *a : acties) {
             if (a->isSeparator())
                 continue;
-            zonder(waar + QStringLiteral(" item ") + a->objectName(), a->text());
+            zonderSnelToets(uit, waar + QStringLiteral(" item ") + a->objectName(), a->text());
             teksten << a->text();
             if (a->menu())
                 menu(waar + QStringLiteral(" menu ") + a->objectName(), a->menu()->actions());
         }
-        dubbel(waar, teksten);
+        dubbeleSnelToetsen(uit, waar, teksten);
     };
     QStringList balkTitels;
     for (QMenuBar *balk : venster->findChildren<QMenuBar *>()) {
@@ -456,18 +454,26 @@ inline QStringList snelToetsGebreken(QWidget *venster)
         for (QAction *a : balk->actions()) {
             if (a->isSeparator())
                 continue;
-            zonder(naam(balk), a->text());
+            zonderSnelToets(uit, naam(balk), a->text());
             if (a->isVisible())
                 balkTitels << a->text();
             if (a->menu())
                 menu(naam(balk) + QStringLiteral(" menu ") + a->text(), a->menu()->actions());
         }
     }
-    dubbel(naam(venster) + QStringLiteral(" menu bar"), balkTitels);
+    dubbeleSnelToetsen(uit, naam(venster) + QStringLiteral(" menu bar"), balkTitels);
     for (QWidget *w : venster->findChildren<QWidget *>())
         if (w->window() == venster && w->contextMenuPolicy() == Qt::ActionsContextMenu && !w->actions().isEmpty())
             menu(naam(w) + QStringLiteral(" context menu"), w->actions());
+    return balkTitels;
+}
 
+// The keys of what the window shows at once, for every page (perPagina):
+// the titles of its menu bar, the letters of its buttons, the labels of its
+// fields, its tabs and group boxes, and the buttons' own keys.
+inline void paginaSnelToetsGebreken(QWidget *venster, const QStringList &balkTitels, QStringList &uit)
+{
+    static const QRegularExpression woord(QStringLiteral("[A-Za-z0-9]"));
     perPagina(venster, [&]() {
         // Each key with the text that names it: a caption, or a button's
         // tooltip.
@@ -489,7 +495,7 @@ inline QStringList snelToetsGebreken(QWidget *venster)
                 if (isEigenKnop(knop) && letterToets(knop->text()).isEmpty()) {
                     const QString eigen = knopToets(knop);
                     if (eigen.isEmpty()) {
-                        zonder(naam(knop), knop->text());
+                        zonderSnelToets(uit, naam(knop), knop->text());
                         if (!woord.match(knop->text()).hasMatch())
                             uit << QStringLiteral("%1: \"%2\" has no key").arg(naam(knop), knop->text());
                     } else if (!knop->toolTip().contains(knop->shortcut().toString(QKeySequence::NativeText))) {
@@ -508,12 +514,29 @@ inline QStringList snelToetsGebreken(QWidget *venster)
                 for (int i = 0; i < tabs->count(); ++i) {
                     if (!tabs->isTabVisible(i))
                         continue;
-                    zonder(naam(tabs), tabs->tabText(i));
+                    zonderSnelToets(uit, naam(tabs), tabs->tabText(i));
                     toets(letterToets(tabs->tabText(i)), tabs->tabText(i));
                 }
             }
         }
     });
+}
+
+// Items of a window's menus and buttons of the window a user cannot reach
+// by a key: a menu item or a tab with a letter in its caption and none
+// underlined, a push or tool button of the window without a key (an icon or
+// a sign only, and no key of its own named in its tooltip), a letter
+// underlined twice within one menu, and a key taken twice among what the
+// window shows at once (the letters of its buttons, the labels of its
+// fields, its tabs and group boxes, the titles of its menu bar, and the
+// buttons' own keys): those of each page together with those beside its tab
+// widget, for every page, the pages of a tab widget on a page of another
+// too.
+inline QStringList snelToetsGebreken(QWidget *venster)
+{
+    QStringList uit;
+    const QStringList balkTitels = menuSnelToetsGebreken(venster, uit);
+    paginaSnelToetsGebreken(venster, balkTitels, uit);
     uit.removeDuplicates();
     return uit;
 }
