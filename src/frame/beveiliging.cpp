@@ -490,24 +490,36 @@ void weigerTeGroot(const QString &gevonden, const QString &data)
 // the tables or name any file on the disk as its super-journal, which the
 // playback deletes; a log puts the table in WAL mode, in which a change of
 // several tables is no longer made all at once, and brings its own pages.
-// None of the files unpacked is put back (Table::isCompanionFile, under any
-// spelling a system could open as one): each is removed here, before the
-// check reads the tables. Returns the other files.
-QStringList laatMetgezellenWeg(const QStringList &uitgepakt)
+// Nothing of the kind is put back (Table::isCompanionFile, under any
+// spelling a system could open as one): each is removed from the unpacked
+// folder here, before the check reads the tables. Nor is a folder of such a
+// name, with what is in it: where a table's journal should be, SQLite would
+// find a folder and refuse to open the table. The folder is walked, not the
+// list of files the archive wrote, since a folder entry of the archive
+// makes a folder that no file names. Returns the files of the archive that
+// stay.
+QStringList laatMetgezellenWeg(const QString &uitpak, const QStringList &uitgepakt)
 {
-    QStringList teruggezet;
-    for (const QString &pad : uitgepakt) {
-        if (!Table::isCompanionFile(QFileInfo(pad).fileName())) {
-            teruggezet << pad;
+    // Folders come before what they hold: what was in a removed folder is
+    // gone by the time the walk reaches it.
+    for (const QString &pad : inhoud(uitpak)) {
+        const Plek plek = plekVan(pad);
+        if (plek == Plek::Leeg || !Table::isCompanionFile(QFileInfo(pad).fileName()))
             continue;
-        }
         errno = 0;
-        if (!QFile::remove(pad)) {
+        if (plek == Plek::Map ? !verwijderBoom(pad) : !QFile::remove(pad)) {
             const int code = errno;
+            if (plek == Plek::Map)
+                throw FileError(QStringLiteral("Kan de map \"%1\" niet verwijderen: %2.")
+                                    .arg(QDir::toNativeSeparators(pad), SysteemOorzaak(code)));
             throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen: %2.")
                                 .arg(QDir::toNativeSeparators(pad), SchrijfOorzaak(pad, code)));
         }
     }
+    QStringList teruggezet;
+    for (const QString &pad : uitgepakt)
+        if (QFileInfo::exists(pad))
+            teruggezet << pad;
     return teruggezet;
 }
 
@@ -533,7 +545,7 @@ QStringList pakUit(const QString &gevonden, const QString &data)
                                          "map %2 vallen of naar elders verwijzen:\n\n%3")
                               .arg(QDir::toNativeSeparators(gevonden), FileNames::DataFolder,
                                    uitgepakt.refused.join(QLatin1Char('\n'))));
-    return laatMetgezellenWeg(uitgepakt.written);
+    return laatMetgezellenWeg(uitpak, uitgepakt.written);
 }
 
 // Every table file of the archive is outside input as a whole: it is put in

@@ -907,27 +907,21 @@ TEST_F(OnderhoudTest, NothingSqliteKeepsBesideATableIsPutBack)
     QMap<QString, QByteArray> ervoor;
     for (const QString &tabel : tabellen)
         ervoor.insert(tabel, readBytes("Data/" + tabel));
-    const QStringList naast{"Leden.db-wal",
-                            "Leden.db-shm",
-                            "Lossing.db-WAL",
-                            "Leden.DB-Journal",
-                            "Leden.db-mj0A1B2C93F",
-                            "Leden.db-journal.",
-                            "Leden.db-journal ",
-                            "Lossing.db-WAL.",
-                            "Leden.db-shm. ",
-                            "GroepA/KampSrt.DB-journal.",
-                            "GroepA/KampSrt.db-WAL ",
-                            "GroepA/KampSrt.DB-shm. ",
-                            "GroepA/KampSrt.DB-mj0A1B2C93F."};
+    const QStringList naast{"Leden.db-wal", "Leden.db-shm", "Lossing.db-WAL", "Leden.DB-Journal",
+                            "Leden.db-mj0A1B2C93F", "Leden.db-journal.", "Leden.db-journal ", "Lossing.db-WAL.",
+                            "Leden.db-shm. ", "GroepA/KampSrt.DB-journal.", "GroepA/KampSrt.db-WAL ",
+                            "GroepA/KampSrt.DB-shm. ", "GroepA/KampSrt.DB-mj0A1B2C93F.",
+                            // a folder where a journal or a log would be
+                            "Lossing.db-journal/binnen.txt", "GroepA/KampSrt.DB-wal. /Leden.db"};
     for (const QString &naam : naast)
         vervangLid(archief, archief, naam, QByteArray(4096, 'x'));
+    vervangLid(archief, archief, "Lossing.db-SHM/", {});
     for (const char *naam : {"Leden.db-journal. ", "GroepA/KampSrt.DB-wal."})
         schrijf(QStringLiteral("Data/") + naam, QByteArray(4096, 'y'));
 
     const int teruggezet = ZetBeveiligingTerug(archief, voortgang);
     EXPECT_EQ(teruggezet, int(zipMemberNames(archief).size() - naast.size()));
-    const QRegularExpression metgezel("-(journal|wal|shm|mj[0-9a-f]{9})[. ]*$",
+    const QRegularExpression metgezel("-(journal|wal|shm|mj[0-9a-f]{9})[. ]*(/|$)",
                                       QRegularExpression::CaseInsensitiveOption);
     const QStringList over = inhoud("Data").keys().filter(metgezel);
     EXPECT_TRUE(over.isEmpty()) << over.join(' ').toStdString();
