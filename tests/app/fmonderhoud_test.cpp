@@ -5,6 +5,7 @@
 #include "frame/ui/fminstellingen.h"
 
 #include "base/textfile.h"
+#include "base/ui/widgetmessages.h"
 #include "base/ziparchive.h"
 #include "frame/beveiliging.h"
 #include "frame/datmod.h"
@@ -14,15 +15,22 @@
 #include "guiapp.h"
 #include "modaal.h"
 #include "programmamap_fixture.h"
+#include "toetsenbord.h"
+#include "voorbeeldclub.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -169,7 +178,9 @@ TEST_F(MaintenanceCommandsTest, BackupThenRestoreInModeN)
     // puts the old one back and says so before it restores.
     SluitDatatabellen(*dm);
     ASSERT_TRUE(QDir().rename("Data", "Data.~oud"));
-    msg.expect("Het terugzetten van een beveiliging is afgebroken").expect("bestanden teruggezet");
+    msg.expect("wordt teruggezet.", MessageService::Yes)
+        .expect("Het terugzetten van een beveiliging is afgebroken")
+        .expect("bestanden teruggezet");
     inDialoog<TfmRestore>(
         [this](TfmRestore &d) {
             d.KiesMap(folder.file("reserve"));
@@ -313,7 +324,7 @@ TEST_F(MaintenanceCommandsTest, BackupAndRestoreUseTheFolderTheyShow)
     ASSERT_TRUE(QFileInfo::exists(archief(thuis)));
     const QString datum = QFileInfo(archief(thuis)).lastModified().toString("dd-MM-yyyy HH:mm");
 
-    msg.expect("bestanden teruggezet");
+    msg.expect("wordt teruggezet.", MessageService::Yes).expect("bestanden teruggezet");
     inDialoog<TfmRestore>(
         [&](TfmRestore &d) {
             EXPECT_EQ(gekozenInBeeld(d), thuis);
@@ -402,6 +413,238 @@ TEST_F(MaintenanceCommandsTest, AfterEachDialogClosedByKeysTheMainWindowTakesIts
         QTest::keyClick(help, Qt::Key_Escape);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
+}
+
+// ----- backup and restore on the example club, with the program's own boxes -----
+
+// Every file below the data folder with its bytes.
+std::map<QString, QByteArray> dataBytes()
+{
+    std::map<QString, QByteArray> uit;
+    for (QDirIterator it("Data", QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString pad = it.next();
+        uit[pad] = readBytes(pad);
+    }
+    return uit;
+}
+
+// The files of the data folder added, removed or changed since it held these.
+QStringList gewijzigd(const std::map<QString, QByteArray> &ervoor)
+{
+    const auto nu = dataBytes();
+    QStringList uit;
+    for (const auto &[pad, bytes] : nu)
+        if (!ervoor.count(pad) || ervoor.at(pad) != bytes)
+            uit << pad;
+    for (const auto &[pad, bytes] : ervoor)
+        if (!nu.count(pad))
+            uit << pad;
+    return uit;
+}
+
+// Answers the program's message boxes in the order they show: each must
+// hold the text of the next answer, which presses the keys. A box that was
+// not expected fails the test and is closed, so the test goes on.
+class Antwoorden : public QObject
+{
+public:
+    Antwoorden()
+    {
+        m_kijker.setInterval(5);
+        connect(&m_kijker, &QTimer::timeout, this, &Antwoorden::kijk);
+        m_kijker.start();
+    }
+    ~Antwoorden() override
+    {
+        for (const Antwoord &a : m_antwoorden)
+            ADD_FAILURE() << "no message box showed: " << a.deel.toStdString();
+    }
+    Antwoorden(const Antwoorden &) = delete;
+    Antwoorden &operator=(const Antwoorden &) = delete;
+
+    void geef(const QString &deel, std::function<void(QMessageBox &)> toetsen)
+    {
+        m_antwoorden.append({deel, std::move(toetsen)});
+    }
+
+private:
+    struct Antwoord
+    {
+        QString deel;
+        std::function<void(QMessageBox &)> toetsen;
+    };
+
+    void kijk()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // A box answered by a key may stand a moment longer.
+        if (!box || !box->isVisible() || box == m_beantwoord)
+            return;
+        m_beantwoord = box;
+        activeer(box);
+        if (m_antwoorden.isEmpty() || !box->text().contains(m_antwoorden.first().deel)) {
+            ADD_FAILURE() << "unexpected message box: " << box->text().toStdString();
+            box->reject();
+            return;
+        }
+        m_antwoorden.takeFirst().toetsen(*box);
+    }
+
+    QTimer m_kijker;
+    QPointer<QMessageBox> m_beantwoord;
+    QList<Antwoord> m_antwoorden;
+};
+
+// The example club with the program's message boxes, answered by keys.
+struct VoorbeeldBeveiligingTest : VoorbeeldclubTest
+{
+    WidgetMessages berichten;
+    Antwoorden antwoorden;
+
+    void SetUp() override
+    {
+        VoorbeeldclubTest::SetUp();
+        venster.reset();
+        ctx = std::make_unique<AppContext>(AppContext{berichten, *dm, hoofd, *inst, launcher});
+        maakVenster();
+    }
+
+    // A backup by keys into the folder the dialog opens on.
+    void beveilig()
+    {
+        antwoorden.geef("is voltooid!", [](QMessageBox &) { typToetsen("\n"); });
+        inVenster<TfmBackup>("mnBackup", [](TfmBackup &) { typToetsen("\n"); });
+    }
+};
+
+// Enter on the restore, its default button, first asks, naming the archive
+// and its date; Enter again is "Nee": the data stay as they were, byte for
+// byte, and the dialog stays open. Alt+J ("Ja") restores, and a member added
+// after the backup is gone.
+TEST_F(VoorbeeldBeveiligingTest, TheRestoreAsksBeforeItReplacesTheData)
+{
+    const QString thuis = folder.file("thuis");
+    const ThuisMap thuismap(thuis);
+    const QString archief = QDir(thuis).filePath("Korvel.bck");
+    beveilig();
+    ASSERT_TRUE(QFileInfo::exists(archief));
+    const QString datum = QFileInfo(archief).lastModified().toString("dd-MM-yyyy HH:mm");
+
+    Table &leden = dm->tbLeden;
+    leden.insert();
+    leden.setValue("Vernr", "1234");
+    leden.setValue("Lidnr", "0006");
+    leden.setValue("Naam", "Na de beveiliging");
+    leden.post();
+    const auto ervoor = dataBytes();
+
+    QString vraag;
+    inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
+        EXPECT_TRUE(d.bbStartRestore->isDefault());
+        antwoorden.geef("wordt teruggezet", [&vraag](QMessageBox &box) {
+            vraag = box.text();
+            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+            typToetsen("\n");
+        });
+        typToetsen("\n");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(gewijzigd(ervoor), QStringList());
+    });
+    EXPECT_EQ(vraag, "De beveiliging " + QDir::toNativeSeparators(archief) + " van " + datum +
+                         " wordt teruggezet.\nAlles wat sindsdien is ingevoerd, wordt vervangen door de gegevens uit "
+                         "deze beveiliging.\n\nDoorgaan?");
+    EXPECT_EQ(gewijzigd(ervoor), QStringList());
+    EXPECT_TRUE(dm->ZoekLid("1234", "0006"));
+
+    bool teruggezet = false;
+    inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
+        antwoorden.geef("wordt teruggezet", [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_J, Qt::AltModifier); });
+        antwoorden.geef("bestanden teruggezet", [&teruggezet](QMessageBox &) {
+            teruggezet = true;
+            typToetsen("\n");
+        });
+        typToetsen("\n");
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_TRUE(teruggezet);
+    EXPECT_FALSE(dm->ZoekLid("1234", "0006"));
+    EXPECT_TRUE(dm->ZoekLid("1234", "0005"));
+}
+
+// A path under the folder list far longer than the dialog is wide is
+// shortened in the middle: the dialog keeps the width it has with a short
+// path, stays on the screen, and "Annuleren" is in sight.
+TEST_F(VoorbeeldBeveiligingTest, ALongPathKeepsTheDialogsWidth)
+{
+    const QString kort = folder.file("thuis");
+    QString lang = QDir(kort).filePath("Beveiligingen van de postduivenvereniging De Zwaluw");
+    while (QDir::toNativeSeparators(QDir(lang).filePath("Korvel.bck")).size() < 160)
+        lang += "/seizoen";
+    QDir().mkpath(lang);
+    // Each dialog opens on the folder used last.
+    for (const QString &map : {kort, lang}) {
+        Bestandskiezer::Onthoud(Bestandsdoel::Beveiliging, map);
+        beveilig();
+        ASSERT_TRUE(QFileInfo::exists(QDir(map).filePath("Korvel.bck")));
+    }
+    const QRect scherm = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_EQ(scherm.width(), 1366);
+    const auto opScherm = [&scherm](QWidget *w) {
+        return scherm.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    };
+    for (const char *commando : {"mnBackup", "mnRestore"}) {
+        SCOPED_TRACE(commando);
+        int breedte = 0;
+        for (const QString &map : {kort, lang}) {
+            Bestandskiezer::Onthoud(Bestandsdoel::Beveiliging, map);
+            inVenster<TBeveiligingsmap>(commando, [&](TBeveiligingsmap &d) {
+                EXPECT_EQ(d.lbMap->text(), QDir::toNativeSeparators(map));
+                if (breedte == 0)
+                    breedte = d.width();
+                EXPECT_EQ(d.width(), breedte);
+                EXPECT_TRUE(opScherm(&d));
+                EXPECT_TRUE(d.BitBtn1->isVisible());
+                EXPECT_TRUE(opScherm(d.BitBtn1));
+            });
+        }
+    }
+}
+
+// On a new start the folder list shows the chosen folder whole at once, and
+// in the middle of the list once the folders around it are read.
+TEST_F(VoorbeeldBeveiligingTest, TheChosenFolderStandsWholeInTheMiddle)
+{
+    const QString boven = folder.file("thuis");
+    for (int i = 1; i <= 40; ++i)
+        QDir().mkpath(QDir(boven).filePath(QString("map%1").arg(i, 2, 10, QChar('0'))));
+    const QString thuis = QDir(boven).filePath("map30");
+    const ThuisMap thuismap(thuis);
+    const auto heelInHetMidden = [](QTreeView *lijst, bool midden) {
+        const QModelIndex gekozen = lijst->currentIndex();
+        const QRect plek = lijst->visualRect(gekozen);
+        const QRect vlak = lijst->viewport()->rect();
+        if (!plek.isValid() || !vlak.contains(plek))
+            return false;
+        if (!midden)
+            return true;
+        // In the middle, unless the list cannot scroll that far.
+        const QScrollBar *balk = lijst->verticalScrollBar();
+        const int afstand = plek.center().y() - vlak.center().y();
+        return qAbs(afstand) <= plek.height() || (afstand < 0 && balk->value() == balk->minimum()) ||
+               (afstand > 0 && balk->value() == balk->maximum());
+    };
+    inVenster<TfmBackup>("mnBackup", [&](TfmBackup &d) {
+        QTreeView *lijst = d.DirectoryListBox1;
+        ASSERT_EQ(lijst->currentIndex().data(QFileSystemModel::FilePathRole).toString(), thuis);
+        EXPECT_TRUE(heelInHetMidden(lijst, false));
+        const QModelIndex map = lijst->currentIndex().parent();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lijst->model()->rowCount(map) == 40; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return heelInHetMidden(lijst, true); }));
+        // And so it stays while the list settles.
+        QTest::qWait(200);
+        EXPECT_TRUE(heelInHetMidden(lijst, true));
+        EXPECT_EQ(lijst->currentIndex().data(QFileSystemModel::FilePathRole).toString(), thuis);
+    });
 }
 
 } // namespace

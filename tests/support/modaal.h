@@ -36,3 +36,20 @@ void opModaal(std::function<void(T &)> doe)
     });
     timer->start();
 }
+
+// Runs doe on the dialog of class T that open shows modally, and cancels the
+// dialog when doe left it open, so that no test waits for ever. False when
+// open showed no such dialog.
+template <class T>
+bool inModaal(const std::function<void()> &open, std::function<void(T &)> doe)
+{
+    bool gezien = false;
+    opModaal<T>([&gezien, doe](T &dialoog) {
+        gezien = true;
+        doe(dialoog);
+        if (dialoog.isVisible())
+            dialoog.reject();
+    });
+    open();
+    return gezien;
+}

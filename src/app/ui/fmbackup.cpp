@@ -16,12 +16,61 @@
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace {
+
+// A path under the folder list may be far longer than the dialog is wide:
+// the label takes the width the dialog gives it and shortens the text in the
+// middle, so that the start of the path and its end (the folder chosen, the
+// archive's name and date) stay in sight. Its text stays whole, and shows
+// whole as the tooltip when it was shortened.
+class PadLabel : public QLabel
+{
+public:
+    explicit PadLabel(QWidget *parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect vak = contentsRect();
+        style()->drawItemText(&painter, vak, int(alignment()), palette(), isEnabled(), kort(vak.width()),
+                              foregroundRole());
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            const auto *hulp = static_cast<QHelpEvent *>(event);
+            if (kort(contentsRect().width()) != text())
+                QToolTip::showText(hulp->globalPos(), text(), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    QString kort(int breedte) const { return fontMetrics().elidedText(text(), Qt::ElideMiddle, breedte); }
+};
+
+} // namespace
 
 TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, const QString &titel, const QString &groep,
                                    const QString &knop, QWidget *parent)
@@ -46,9 +95,8 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
         DirectoryListBox1->hideColumn(c);
     DirectoryListBox1->header()->hide();
     DirectoryListBox1->setMinimumSize(320, 260);
-    lbMap = new QLabel(GroupBox1);
+    lbMap = new PadLabel(GroupBox1);
     lbMap->setObjectName(QStringLiteral("lbMap"));
-    lbMap->setTextFormat(Qt::PlainText);
     g->addWidget(DriveComboBox1);
     g->addWidget(DirectoryListBox1);
     g->addWidget(lbMap);
@@ -63,16 +111,26 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
     layout->addWidget(StatusBar1);
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TBeveiligingsmap::kiesDrive);
-    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this]() { MapGekozen(); });
-    // The list reads a folder's subfolders in the background: the chosen
-    // folder is kept in sight while those on its way are filled in.
-    connect(m_mappen, &QFileSystemModel::directoryLoaded, this, [this](const QString &geladen) {
-        const QModelIndex gekozen = DirectoryListBox1->currentIndex();
-        const QString pad = m_mappen->filePath(gekozen);
-        const QString binnen = geladen.endsWith(QLatin1Char('/')) ? geladen : geladen + QLatin1Char('/');
-        if (gekozen.isValid() && (pad == geladen || pad.startsWith(binnen)))
-            DirectoryListBox1->scrollTo(gekozen);
-    });
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &huidig) {
+                if (huidig != m_inHetMidden)
+                    m_inHetMidden = QPersistentModelIndex();
+                MapGekozen();
+            });
+    // The list reads the folders in the background, a second or more on a
+    // first start: the folders beside those on the chosen one's way come in
+    // afterwards, above and below it, and are sorted later still. The chosen
+    // folder is put back in the middle after each, until the user moves to
+    // another folder or scrolls the list.
+    const auto houdInHetMidden = [this]() {
+        if (m_inHetMidden.isValid() && m_inHetMidden == DirectoryListBox1->currentIndex())
+            DirectoryListBox1->scrollTo(m_inHetMidden, QAbstractItemView::PositionAtCenter);
+    };
+    connect(m_mappen, &QFileSystemModel::rowsInserted, this, houdInHetMidden);
+    connect(m_mappen, &QFileSystemModel::layoutChanged, this, houdInHetMidden);
+    connect(m_mappen, &QFileSystemModel::directoryLoaded, this, houdInHetMidden);
+    connect(DirectoryListBox1->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this]() { m_inHetMidden = QPersistentModelIndex(); });
     connect(bbStart, &QPushButton::clicked, this, [this]() { Start(); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -125,8 +183,9 @@ void TBeveiligingsmap::KiesMap(const QString &map)
     const QModelIndex index = m_mappen->index(QDir(map).absolutePath());
     if (!index.isValid())
         return;
+    m_inHetMidden = index;
     DirectoryListBox1->setCurrentIndex(index);
-    DirectoryListBox1->scrollTo(index);
+    DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 QString TBeveiligingsmap::Werk(int (*werk)(const QString &, ProgressSink &), int &bestanden)
@@ -188,9 +247,8 @@ TfmRestore::TfmRestore(AppContext &context, QWidget *parent)
 {
     bbStartRestore = bbStart;
     bbStartRestore->setObjectName(QStringLiteral("bbStartRestore"));
-    lbArchief = new QLabel(GroupBox1);
+    lbArchief = new PadLabel(GroupBox1);
     lbArchief->setObjectName(QStringLiteral("lbArchief"));
-    lbArchief->setTextFormat(Qt::PlainText);
     GroupBox1->layout()->addWidget(lbArchief);
 }
 
@@ -204,8 +262,26 @@ void TfmRestore::MapGekozen()
                                         : QStringLiteral("In deze map staat geen ") + archief.fileName());
 }
 
+bool TfmRestore::Bevestigd()
+{
+    // Without an archive nothing is replaced: the restore says so itself.
+    const QFileInfo archief(BeveiligingsArchief(GekozenMap()));
+    if (!archief.isFile())
+        return true;
+    return m_ctx.msg.ask(QStringLiteral("De beveiliging ") + QDir::toNativeSeparators(archief.absoluteFilePath()) +
+                             QStringLiteral(" van ") + KorteDatumTijd(archief.lastModified()) +
+                             QStringLiteral(" wordt teruggezet.\nAlles wat sindsdien is ingevoerd, wordt vervangen "
+                                            "door de gegevens uit deze beveiliging.\n\nDoorgaan?"),
+                         QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning,
+                         MessageService::Yes | MessageService::No, MessageService::No) == MessageService::Yes;
+}
+
 void TfmRestore::Start()
 {
+    // The button is the default, so one Enter gets here: nothing is touched
+    // before the user has said yes.
+    if (!Bevestigd())
+        return;
     m_ctx.hoofd.HerstelWerkmap();
     try {
         const QString hersteld = HerstelOnderbrokenTerugzetting();

@@ -3,6 +3,7 @@
 #include "frame/appcontext.h"
 
 #include <QDialog>
+#include <QPersistentModelIndex>
 
 class QComboBox;
 class QFileSystemModel;
@@ -16,15 +17,16 @@ class QTreeView;
 // What the backup and the restore dialog share: a drive list and a folder
 // list to choose the folder of "Korvel.bck", the whole path of the folder
 // chosen, two buttons and a status bar. Both open on the folder that either
-// used last (the user's home folder the first time), chosen and in sight,
-// and keep the folder they used for the next time.
+// used last (the user's home folder the first time), chosen and in the
+// middle of the list, and keep the folder they used for the next time.
 class TBeveiligingsmap : public QDialog
 {
     Q_OBJECT
 public:
     // The folder chosen in the folder list (the drive's root when none is).
     QString GekozenMap() const;
-    // Chooses a folder in the lists, as the user would.
+    // Chooses a folder in the lists, as the user would, and shows it in the
+    // middle of the folder list.
     void KiesMap(const QString &map);
 
     QGroupBox *GroupBox1;
@@ -54,6 +56,9 @@ private:
     void kiesDrive(int index);
 
     QFileSystemModel *m_mappen;
+    // The folder chosen for the user, kept in the middle of the list while
+    // the list is read.
+    QPersistentModelIndex m_inHetMidden;
 };
 
 // "Maken beveiliging": packs everything below "Data" into "Korvel.bck" in the
@@ -84,4 +89,9 @@ public:
 protected:
     void Start() override;
     void MapGekozen() override;
+
+private:
+    // Asks, naming the archive and its date, whether what was entered since
+    // may be replaced ("Nee" the default); true without an archive.
+    bool Bevestigd();
 };

@@ -694,7 +694,7 @@ void TfmHoklijstenOnderhoud::bbZoekLidClick()
         leden.setFilter({club});
     });
     TfmLidSel &kies = fmLidSel();
-    kies.SetVereniging(edVernum->text());
+    kies.SetVereniging(edVernum->text(), edLidnum->text());
     if (kies.exec() != QDialog::Accepted)
         return;
     zetLidnum(kies.GetLidnr());

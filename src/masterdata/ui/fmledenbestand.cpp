@@ -188,7 +188,13 @@ bool TfmLedenBestand::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusOut)
             edLidnum->clear();
     } else if (watched == edLidnum && event->type() == QEvent::FocusIn) {
-        positioneer();
+        // Only a move into the box positions: the box gets the focus back
+        // too when a dialog opened from here (a member added, edited or
+        // searched) or a menu closes, and the list then stays on the member
+        // that dialog left it on.
+        const Qt::FocusReason reden = static_cast<QFocusEvent *>(event)->reason();
+        if (reden != Qt::ActiveWindowFocusReason && reden != Qt::PopupFocusReason)
+            positioneer();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -35,6 +35,8 @@ TfmLidSel::TfmLidSel(AppContext &context, QWidget *parent)
         boven->addWidget(e);
     }
     bbOK = MaakKnop(this, QStringLiteral("bbOK"), QStringLiteral("&OK"));
+    // Enter in the boxes or the list takes the member the list lights.
+    bbOK->setDefault(true);
     boven->addStretch();
     boven->addWidget(bbOK);
     layout->addLayout(boven);
@@ -73,10 +75,13 @@ void TfmLidSel::showEvent(QShowEvent *event)
     leden.ensureOpen();
     m_raster->koppel(leden, {QStringLiteral("Vernr"), QStringLiteral("Lidnr"), QStringLiteral("Naam"),
                              QStringLiteral("Adres"), QStringLiteral("Postcode"), QStringLiteral("Plaats")});
-    if (edVernum->text().size() == 4)
+    if (edVernum->text().size() == 4) {
         edLidnum->setFocus();
-    else
+        // A number the caller put there is replaced by the first digit typed.
+        edLidnum->selectAll();
+    } else {
         edVernum->setFocus();
+    }
 }
 
 void TfmLidSel::done(int result)

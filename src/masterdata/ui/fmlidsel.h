@@ -11,9 +11,9 @@ class QTableView;
 class TabelRaster;
 
 // The member picker "Zoeken lidnummer": a grid over the members table with
-// search-as-you-type on club and member number. After OK the members table
-// stands on the chosen member (GetVernr, GetLidnr read it). Closing the
-// window is the cancel.
+// search-as-you-type on club and member number. OK, Enter or a double click
+// takes the member the grid lights; the members table then stands on it
+// (GetVernr, GetLidnr read it). Closing the window is the cancel.
 //
 // A caller may preset the club with SetVereniging (and filter the members
 // table to that club itself, removing its filter afterwards).
