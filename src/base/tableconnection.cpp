@@ -5,6 +5,7 @@
 #include "base/cp1252.h"
 #include "base/paths.h"
 #include "base/systeemcode.h"
+#include "base/systeemfout.h"
 #include "base/verutil2.h"
 
 #include <QDir>
@@ -82,11 +83,6 @@ bool parseBool(const QString &text, bool &out)
 
 namespace {
 
-QString woordenVoor(std::errc code)
-{
-    return QString::fromStdString(Systeemcode::Oorzaak(std::make_error_code(code), Systeemcode::Richting::Schrijven));
-}
-
 // What the system answered to the call that failed under SQLite's I/O
 // error or failed opening; empty when it gave no code. A short read is no
 // failed call: the code SQLite would give is one left over from an earlier
@@ -121,7 +117,7 @@ QString describeSqlite(int code, sqlite3 *db)
     case SQLITE_LOCKED:
         return QStringLiteral("het bestand is in gebruik door een ander programma");
     case SQLITE_NOMEM:
-        return woordenVoor(std::errc::not_enough_memory);
+        return SysteemOorzaak(std::make_error_code(std::errc::not_enough_memory));
     case SQLITE_READONLY:
         return QStringLiteral("het bestand is alleen-lezen");
     case SQLITE_INTERRUPT:
@@ -135,7 +131,7 @@ QString describeSqlite(int code, sqlite3 *db)
     case SQLITE_NOTADB:
         return QStringLiteral("het bestand is geen geldige tabel of is beschadigd");
     case SQLITE_FULL:
-        return woordenVoor(std::errc::no_space_on_device);
+        return SysteemOorzaak(std::make_error_code(std::errc::no_space_on_device));
     case SQLITE_CANTOPEN:
         if (const QString oorzaak = systeemOorzaak(code, db); !oorzaak.isEmpty())
             return QStringLiteral("het bestand kan niet worden geopend (%1)").arg(oorzaak);
