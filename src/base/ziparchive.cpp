@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <zip.h>
 
@@ -64,12 +65,14 @@ struct Libzip
 // Throws FileError when the library or one of its functions is missing.
 const Libzip &lz()
 {
+    // Why the library cannot be used, in words for the user: the loader's
+    // own text is English and names its internals.
     static QString fout;
     static const Libzip bibliotheek = [] {
         Libzip b;
         void *handle = dlopen(KORVEL_LIBZIP, RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            fout = QString::fromLocal8Bit(dlerror());
+            fout = QStringLiteral("ze is niet geïnstalleerd of beschadigd");
             return b;
         }
         bool compleet = true;
@@ -77,14 +80,15 @@ const Libzip &lz()
     b.naam = reinterpret_cast<decltype(b.naam)>(dlsym(handle, #naam));                                                 \
     if (!b.naam && compleet) {                                                                                         \
         compleet = false;                                                                                              \
-        fout = QStringLiteral(#naam " ontbreekt");                                                                     \
+        fout = QStringLiteral("de functie " #naam " ontbreekt erin; de geïnstalleerde versie is te oud");              \
     }
         KORVEL_LIBZIP_FUNCTIES(X)
 #undef X
         return compleet ? b : Libzip{};
     }();
     if (!bibliotheek.zip_open)
-        throw FileError(QStringLiteral("De bibliotheek voor zip-archieven (%1) kan niet worden geladen: %2")
+        throw FileError(QStringLiteral("De bibliotheek voor zip-archieven (%1) kan niet worden geladen: %2. Zonder "
+                                       "deze bibliotheek kan Korvel geen beveiliging of sjabloon lezen of maken.")
                             .arg(QString::fromLatin1(KORVEL_LIBZIP), fout));
     return bibliotheek;
 }
@@ -106,7 +110,7 @@ QString zipErrorText(zip_error_t *error)
     case ZIP_ER_NOENT:
         return QStringLiteral("het archief bestaat niet");
     case ZIP_ER_MEMORY:
-        return QStringLiteral("er is niet genoeg geheugen");
+        return SysteemOorzaak(ENOMEM);
     case ZIP_ER_COMPNOTSUPP:
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
@@ -229,13 +233,26 @@ void readMember(zip_t *archive, zip_uint64_t index, const QString &name, const Q
         throw readFault();
 }
 
-// The path a member is written to: each folder and the file found by the
-// program's name rule when it exists, so an older copy is replaced rather
-// than joined by a second file that differs only in case; a folder that is
-// one of ownFolders under that folder's spelling. What is not there yet is
+// The spellings the archive gives the entries of each of its folders, by
+// the folder's path as the archive spells it and the entry's name under the
+// program's rule (fileNameKey).
+using ArchiveSpellings = QHash<QString, QHash<QString, QStringList>>;
+
+QString parentKey(const QStringList &parts, qsizetype count)
+{
+    return parts.first(count).join(QLatin1Char('/'));
+}
+
+// The path a member is written to. A name the archive holds in its folder
+// under one spelling alone is found by the program's name rule where it
+// exists, so an older copy is replaced rather than joined by a second file
+// that differs only in case, and a folder that is one of ownFolders gets
+// that folder's spelling. A name the archive holds there under several
+// spellings is written under each as it stands: two members of the archive
+// never end up in one file, whatever their order. What is not there yet is
 // recorded in the listing as made, since the caller makes it next.
 QString targetPathFor(FolderListing &listing, const QString &targetFolder, const QString &name,
-                      const QStringList &ownFolders)
+                      const QStringList &ownFolders, const ArchiveSpellings &spellings)
 {
     QString folder = targetFolder.isEmpty() ? QStringLiteral(".") : targetFolder;
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -243,9 +260,11 @@ QString targetPathFor(FolderListing &listing, const QString &targetFolder, const
     for (qsizetype i = 0; i < parts.size(); ++i) {
         relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
         const bool inFolder = i + 1 < parts.size() || isFolderEntry(name);
+        const bool alone = spellings.value(parentKey(parts, i)).value(fileNameKey(parts[i])).size() < 2;
         const auto own = std::find_if(ownFolders.cbegin(), ownFolders.cend(),
                                       [&relative](const QString &f) { return sameFileName(f, relative); });
-        const QString path = inFolder && own != ownFolders.cend()
+        const QString path = !alone ? QDir(folder).filePath(parts[i])
+                             : inFolder && own != ownFolders.cend()
                                  ? QDir(folder).filePath(own->section(QLatin1Char('/'), -1))
                                  : listing.resolve(folder, parts[i]);
         listing.added(folder, QFileInfo(path).fileName());
@@ -329,6 +348,29 @@ QStringList zipMemberNames(const QString &archivePath)
     return names;
 }
 
+QList<ZipEntry> zipEntries(const QString &archivePath)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    QList<ZipEntry> entries;
+    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        ZipEntry entry{memberName(archive.get(), zip_uint64_t(i)), 0, {}};
+        zip_stat_t st;
+        lz().zip_stat_init(&st);
+        if (lz().zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                                .arg(entry.name, archivePath, archiveErrorText(archive.get())));
+        // The size comes from the archive itself: one beyond the largest
+        // number stops there rather than wrap round to a small one.
+        constexpr zip_uint64_t kMost = zip_uint64_t(std::numeric_limits<qint64>::max());
+        entry.size = qint64(std::min(st.size, kMost));
+        if (st.valid & ZIP_STAT_MTIME)
+            entry.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+        entries << entry;
+    }
+    return entries;
+}
+
 ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder,
                          qint64 maxMemberSize, const QStringList &ownFolders)
 {
@@ -336,6 +378,9 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
     ZipExtraction result;
     FolderListing listing;
     const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
+    // The members to write, and how the archive spells each folder's entries.
+    QList<std::pair<zip_uint64_t, QString>> members;
+    ArchiveSpellings spellings;
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
         if (name.isEmpty() || !zipNameMatches(name, patterns))
@@ -344,20 +389,29 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
             result.refused << name;
             continue;
         }
+        members.append({zip_uint64_t(i), name});
+        const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            QStringList &spelt = spellings[parentKey(parts, p)][fileNameKey(parts[p])];
+            if (!spelt.contains(parts[p]))
+                spelt.append(parts[p]);
+        }
+    }
+    for (const auto &[i, name] : std::as_const(members)) {
         if (isFolderEntry(name)) {
-            const QString folder = targetPathFor(listing, targetFolder, name, ownFolders);
+            const QString folder = targetPathFor(listing, targetFolder, name, ownFolders, spellings);
             if (errno = 0; !QDir().mkpath(folder))
                 throw MapFout(folder, errno);
             continue;
         }
-        const QString target = targetPathFor(listing, targetFolder, name, ownFolders);
+        const QString target = targetPathFor(listing, targetFolder, name, ownFolders, spellings);
         const QString folder = QFileInfo(target).path();
         if (errno = 0; !QDir().mkpath(folder))
             throw MapFout(folder, errno);
         // Streamed into the file, so a member costs no more memory than one
         // buffer; the file is replaced only when the whole member checked out.
         PendingFile out(target);
-        readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxMemberSize,
+        readMember(archive.get(), i, name, archivePath, maxMemberSize,
                    [&](const char *data, qsizetype size) { out.write(data, size); });
         out.commit();
         result.written << target;
@@ -368,42 +422,27 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
 std::optional<QByteArray> readZipMember(const QString &archivePath, const QString &wanted, qint64 maxSize)
 {
     ArchivePtr archive = openForReading(archivePath);
+    // The member of that very name, else the first of that name by the
+    // program's rule.
+    std::optional<std::pair<zip_uint64_t, QString>> found;
     const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = memberName(archive.get(), zip_uint64_t(i));
-        if (!sameFileName(name, wanted) || isFolderEntry(name))
+        if (!sameFileName(name, wanted) || isFolderEntry(name) || (found && name != wanted))
             continue;
-        QByteArray data;
-        try {
-            readMember(archive.get(), zip_uint64_t(i), name, archivePath, maxSize,
-                       [&](const char *piece, qsizetype size) { data.append(piece, size); });
-        } catch (const std::bad_alloc &) {
-            throw FileError(QStringLiteral("\"%1\" in archief \"%2\" past niet in het geheugen en wordt niet gelezen.")
-                                .arg(name, archivePath));
-        }
-        return data;
+        found = std::pair{zip_uint64_t(i), name};
+        if (name == wanted)
+            break;
     }
-    return std::nullopt;
-}
-
-qint64 zipUnpackedSize(const QString &archivePath, const QString &patterns)
-{
-    ArchivePtr archive = openForReading(archivePath);
-    qint64 total = 0;
-    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = memberName(archive.get(), zip_uint64_t(i));
-        if (name.isEmpty() || isFolderEntry(name) || !zipNameMatches(name, patterns))
-            continue;
-        zip_stat_t st;
-        lz().zip_stat_init(&st);
-        if (lz().zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                                .arg(name, archivePath, archiveErrorText(archive.get())));
-        // Sizes come from the archive itself: the sum stops at the largest
-        // number rather than wrap round to a small one.
-        constexpr qint64 kMost = std::numeric_limits<qint64>::max();
-        total = st.size > zip_uint64_t(kMost - total) ? kMost : total + qint64(st.size);
+    if (!found)
+        return std::nullopt;
+    QByteArray data;
+    try {
+        readMember(archive.get(), found->first, found->second, archivePath, maxSize,
+                   [&](const char *piece, qsizetype size) { data.append(piece, size); });
+    } catch (const std::bad_alloc &) {
+        throw FileError(QStringLiteral("\"%1\" in archief \"%2\" past niet in het geheugen en wordt niet gelezen.")
+                            .arg(found->second, archivePath));
     }
-    return total;
+    return data;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,18 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members);
 // entries left out). Throws FileError when the archive cannot be read.
 QStringList zipMemberNames(const QString &archivePath);
 
+struct ZipEntry
+{
+    QString name;       // "/" between folders; ending in "/" a folder
+    qint64 size = 0;    // unpacked, as the archive declares it
+    QDateTime modified; // as the archive records it; invalid when it records none
+};
+
+// Every member of the archive, folders included, in archive order, as its
+// directory lists them: nothing is unpacked. Throws FileError when the
+// archive cannot be read.
+QList<ZipEntry> zipEntries(const QString &archivePath);
+
 // True when name matches one of the patterns of a "|" list. "*" stands for
 // any run of characters (also across "/"), "?" for one character; the case
 // of ASCII letters is ignored, as on the system the archives come from, and
@@ -49,29 +62,28 @@ struct ZipExtraction
 // Extracts the members whose names match the patterns into the folder,
 // keeping the folders stored in the archive (empty ones too) and replacing
 // older copies (an older copy whose name differs only in case is the one
-// replaced). Each folder is listed once. Each file is written whole or not
-// at all. A member whose name would leave the folder (staysInside) or that
-// is a symbolic link is refused and not written. A member
-// larger than maxMemberSize bytes makes the archive count as damaged, and
-// so does one whose data is longer or shorter than the archive declares.
-// ownFolders are folders below the target folder (paths relative to it,
-// "/" between parts) whose spelling wins: what the archive holds in a
-// folder that is one of them by the name rule (sameFileName) is written
-// into it under that spelling, whatever spelling the archive gives it or
-// another folder of that name in the target has. Throws FileError when the
+// replaced). Two members are never written to one file or folder: a name
+// that the archive holds in one of its folders under several spellings
+// ("GroepA/" and "groepa/") is written under each as the archive spells
+// it, whatever the order of the members. Each folder is listed once. Each
+// file is written whole or not at all. A member whose name would leave the
+// folder (staysInside) or that is a symbolic link is refused and not
+// written. A member larger than maxMemberSize bytes makes the archive count
+// as damaged, and so does one whose data is longer or shorter than the
+// archive declares. ownFolders are folders below the target folder (paths
+// relative to it, "/" between parts) whose spelling wins where the archive
+// holds them under one spelling alone: what the archive holds in a folder
+// that is one of them by the name rule (sameFileName) is then written into
+// it under that spelling, whatever spelling the archive gives it or another
+// folder of that name in the target has. Throws FileError when the
 // archive cannot be read, a member is too large or damaged or a file
 // cannot be written; the files written before the failure stay.
 ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder,
                          qint64 maxMemberSize = kMaxTemplateMember, const QStringList &ownFolders = {});
 
-// What the file members whose names match the patterns add up to unpacked,
-// as the archive declares their sizes: what unpacking them can write at
-// most, since a member longer than it declares fails its check. Throws
-// FileError when the archive cannot be read.
-qint64 zipUnpackedSize(const QString &archivePath, const QString &patterns);
-
-// The data of the one file member whose whole name (folders included) is
-// memberName (sameFileName); nothing when the archive has none. A
+// The data of the file member whose whole name (folders included) is
+// memberName, else of the first whose name is memberName by the program's
+// rule (sameFileName); nothing when the archive has none. A
 // member larger than maxSize bytes is refused. Throws FileError when the
 // archive or the member cannot be read or the member is too large.
 std::optional<QByteArray> readZipMember(const QString &archivePath, const QString &memberName, qint64 maxSize);

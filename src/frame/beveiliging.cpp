@@ -16,14 +16,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QMap>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -80,38 +83,6 @@ QStringList inhoud(const QString &map)
 }
 
 StapHaak stap;
-
-// The folder's files and folders again under doel. A file is linked where the
-// file system allows it (the restore replaces what it puts back by a new
-// file, so the data folder's own file is never written through the link),
-// and copied otherwise. What SQLite keeps beside a table stays behind:
-// beside a table that the restore replaces, SQLite would roll the old
-// table's pages onto it.
-void kopieerMap(const QString &bron, const QString &doel)
-{
-    stap();
-    if (errno = 0; !QDir().mkpath(doel))
-        throw MapFout(doel, errno);
-    const QDir van(bron);
-    for (const QString &pad : inhoud(bron)) {
-        const QString naar = QDir(doel).filePath(van.relativeFilePath(pad));
-        const QFileInfo info(pad);
-        if (!info.isDir() && Table::isCompanionFile(info.fileName()))
-            continue;
-        stap();
-        if (info.isDir()) {
-            if (errno = 0; !QDir().mkpath(naar))
-                throw MapFout(naar, errno);
-            continue;
-        }
-        std::error_code ec;
-        std::filesystem::create_hard_link(systemPath(pad), systemPath(naar), ec);
-        errno = 0;
-        if (ec && !QFile::copy(pad, naar))
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet kopiëren naar \"%2\": %3.")
-                                .arg(pad, naar, SchrijfOorzaak(naar, errno)));
-    }
-}
 
 // What stands under a name, seen without following a link: nothing, a
 // folder, or something else (a link, a junction, a file).
@@ -204,27 +175,65 @@ QStringList modusmappen()
     return mappen;
 }
 
+// The spellings that the names hold of a mode's folder (eigen), each once:
+// the first part of each name that is that folder by the program's rule.
+QStringList spellingenVan(const QString &eigen, const QStringList &namen)
+{
+    QStringList gespeld;
+    for (const QString &naam : namen) {
+        const QString eerste = naam.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+        if (sameFileName(eerste, eigen) && !gespeld.contains(eerste))
+            gespeld << eerste;
+    }
+    return gespeld;
+}
+
 // A mode's folder that the copy of the data folder holds under another
 // spelling only (what an earlier restore or a copy made where case is
 // ignored left there) gets the program's, so that the archive's files of
 // that mode join it there: the table layer finds a file in a folder
 // whatever its case, but the folder only under its own name. Where several
-// spellings stand, the program's among them or not, they stay as they are.
-void spelModusmappen(const QString &kopie)
+// spellings stand, the program's among them or not, they stay as they are;
+// so do they all where the archive holds the folder under several
+// spellings, since each of those comes back as the archive spells it
+// (extractZip). archiefNamen are the names of the archive's members. The
+// user is told of a file that stands where the mode's folder goes, in the
+// words of the data folder; the copy is the restore's own.
+void spelModusmappen(const QString &kopie, const QStringList &archiefNamen)
 {
-    QDir map(kopie);
+    const QDir map(kopie);
+    const QDir data(dataMap());
     const QStringList aanwezig = map.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &eigen : modusmappen()) {
-        QStringList gespeld;
-        for (const QString &naam : aanwezig)
-            if (sameFileName(naam, eigen))
-                gespeld << naam;
-        if (gespeld.size() != 1 || gespeld.first() == eigen)
+        const QStringList inArchief = spellingenVan(eigen, archiefNamen);
+        if (inArchief.size() > 1)
+            continue;
+        const QStringList gespeld = spellingenVan(eigen, aanwezig);
+        const bool hernoemen = gespeld.size() == 1 && gespeld.first() != eigen;
+        if (!hernoemen && (inArchief.isEmpty() || gespeld.contains(eigen)))
+            continue;
+        if (plekVan(map.filePath(eigen)) != Plek::Leeg) {
+            const QString opruimen = QStringLiteral(" Verwijder of hernoem dat bestand en zet de beveiliging opnieuw "
+                                                    "terug.");
+            if (hernoemen)
+                throw FileError(QStringLiteral("De map %1 kan niet de naam %2 krijgen, waaronder Korvel haar leest: "
+                                               "in de map %3 staat al een bestand %2.")
+                                    .arg(QDir::toNativeSeparators(data.filePath(gespeld.first())), eigen,
+                                         QDir::toNativeSeparators(data.path())) +
+                                opruimen);
+            throw FileError(QStringLiteral("De beveiliging zet bestanden terug in de map %1, maar in de map %2 staat "
+                                           "op die plaats een bestand %1.")
+                                .arg(eigen, QDir::toNativeSeparators(data.path())) +
+                            opruimen);
+        }
+        if (!hernoemen)
             continue;
         stap();
-        if (!map.rename(gespeld.first(), eigen))
-            throw FileError(QStringLiteral("Kan de map %1 niet hernoemen tot %2.")
-                                .arg(QDir::toNativeSeparators(map.filePath(gespeld.first())), eigen));
+        std::error_code ec;
+        std::filesystem::rename(systemPath(map.filePath(gespeld.first())), systemPath(map.filePath(eigen)), ec);
+        if (ec)
+            throw FileError(QStringLiteral("Kan de map %1 niet hernoemen tot %2: %3.")
+                                .arg(QDir::toNativeSeparators(data.filePath(gespeld.first())), eigen, SysteemOorzaak(ec)));
     }
 }
 
@@ -252,6 +261,108 @@ QMap<QString, TableDef> tabelbestanden()
     voegToe(FileNames::DataFolder, FileNames::LossingenTabel, TableDefs::lossingen());
     voegToe(FileNames::DataFolder, FileNames::HoklijstenTabel, TableDefs::hoklijsten());
     return tabellen;
+}
+
+// What SQLite keeps beside a table, by the one rule of the backup, the copy
+// of the data folder and the restore: an entry (a file, or a folder where
+// such a file would be) whose name is that of such a file of a file that
+// stands in the same folder (Table::isCompanionOf, under the widest
+// folding of names), or of a table that the program keeps there and may
+// make later. SQLite reads such a file only beside the table it belongs
+// to. Every other entry is the user's, whatever its name ("Zee-wal",
+// "Clubblad-journal"): packed, copied and put back as any file.
+class Metgezellen
+{
+public:
+    Metgezellen()
+    {
+        for (const QString &tabel : tabelbestanden().keys())
+            m_tabellen << std::pair{tabel.section(QLatin1Char('/'), 0, -2), tabel.section(QLatin1Char('/'), -1)};
+    }
+
+    // The entry naam in the folder relMap (relative to the data folder, ""
+    // for the data folder itself), beside the files named naast.
+    bool isMetgezel(const QString &relMap, const QString &naam, const QStringList &naast) const
+    {
+        if (!Table::isCompanionFile(naam))
+            return false;
+        if (std::any_of(naast.cbegin(), naast.cend(),
+                        [&naam](const QString &bestand) { return Table::isCompanionOf(naam, bestand); }))
+            return true;
+        const QString map = lookAlikeKey(relMap);
+        return std::any_of(m_tabellen.cbegin(), m_tabellen.cend(), [&](const auto &tabel) {
+            return tabel.first == map && Table::isCompanionOf(naam, tabel.second);
+        });
+    }
+
+    // The entry at pad below the folder wortel, beside the files that stand
+    // there now.
+    bool opSchijf(const QString &wortel, const QString &pad)
+    {
+        const QFileInfo info(pad);
+        if (!Table::isCompanionFile(info.fileName()))
+            return false;
+        const QString relatief = QDir(wortel).relativeFilePath(pad);
+        const QString relMap = relatief.contains(QLatin1Char('/')) ? relatief.section(QLatin1Char('/'), 0, -2)
+                                                                   : QString();
+        auto naast = m_naast.find(info.path());
+        if (naast == m_naast.end())
+            naast = m_naast.insert(info.path(), QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System));
+        return isMetgezel(relMap, info.fileName(), *naast);
+    }
+
+private:
+    QList<std::pair<QString, QString>> m_tabellen; // folder and name of each table, as lookAlikeKey has them
+    QHash<QString, QStringList> m_naast;           // the files of each folder looked in
+};
+
+// Every entry below a folder as inhoud has them, but what SQLite keeps
+// beside a table (Metgezellen), a folder of such a name with all it holds.
+QStringList inhoudZonderMetgezellen(const QString &map)
+{
+    Metgezellen metgezellen;
+    QStringList paden;
+    QSet<QString> weg;
+    for (const QString &pad : inhoud(map)) {
+        const QFileInfo info(pad);
+        if (weg.contains(info.path()) || metgezellen.opSchijf(map, pad)) {
+            if (info.isDir())
+                weg.insert(pad);
+            continue;
+        }
+        paden << pad;
+    }
+    return paden;
+}
+
+// The folder's files and folders again under doel. A file is linked where the
+// file system allows it (the restore replaces what it puts back by a new
+// file, so the data folder's own file is never written through the link),
+// and copied otherwise. What SQLite keeps beside a table stays behind:
+// beside a table that the restore replaces, SQLite would roll the old
+// table's pages onto it.
+void kopieerMap(const QString &bron, const QString &doel)
+{
+    stap();
+    if (errno = 0; !QDir().mkpath(doel))
+        throw MapFout(doel, errno);
+    const QDir van(bron);
+    for (const QString &pad : inhoudZonderMetgezellen(bron)) {
+        const QString naar = QDir(doel).filePath(van.relativeFilePath(pad));
+        const QFileInfo info(pad);
+        stap();
+        if (info.isDir()) {
+            if (errno = 0; !QDir().mkpath(naar))
+                throw MapFout(naar, errno);
+            continue;
+        }
+        std::error_code ec;
+        std::filesystem::create_hard_link(systemPath(pad), systemPath(naar), ec);
+        errno = 0;
+        if (ec && !QFile::copy(pad, naar))
+            throw FileError(QStringLiteral("Kan bestand \"%1\" niet kopiëren naar \"%2\": %3.")
+                                .arg(pad, naar, SchrijfOorzaak(naar, errno)));
+    }
 }
 
 QString soortVan(const FieldDef &veld)
@@ -466,9 +577,15 @@ void ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
 // it can write (a member longer than it declares fails its check). Throws
 // KorvelError when that is more than the data of a club can be or than the
 // disk has free.
-void weigerTeGroot(const QString &gevonden, const QString &data)
+void weigerTeGroot(const QString &gevonden, const QList<ZipEntry> &leden, const QString &data)
 {
-    const qint64 nodig = zipUnpackedSize(gevonden, QStringLiteral("*"));
+    // Sizes come from the archive itself: the sum stops at the largest
+    // number rather than wrap round to a small one.
+    qint64 nodig = 0;
+    for (const ZipEntry &lid : leden)
+        if (!lid.name.endsWith(QLatin1Char('/')))
+            nodig = lid.size > std::numeric_limits<qint64>::max() - nodig ? std::numeric_limits<qint64>::max()
+                                                                          : nodig + lid.size;
     const QString nietTeruggezet =
         QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(gevonden));
     if (nodig > kMaxBeveiliging)
@@ -490,22 +607,24 @@ void weigerTeGroot(const QString &gevonden, const QString &data)
 // the tables or name any file on the disk as its super-journal, which the
 // playback deletes; a log puts the table in WAL mode, in which a change of
 // several tables is no longer made all at once, and brings its own pages.
-// Nothing of the kind is put back (Table::isCompanionFile, under any
-// spelling a system could open as one): each is removed from the unpacked
-// folder here, before the check reads the tables. Nor is a folder of such a
-// name, with what is in it: where a table's journal should be, SQLite would
-// find a folder and refuse to open the table. The folder is walked, not the
-// list of files the archive wrote, since a folder entry of the archive
-// makes a folder that no file names. Returns the files of the archive that
-// stay.
+// Nothing of the kind is put back (Metgezellen, under any spelling a system
+// could open as one): each is removed from the unpacked folder here, before
+// the check reads the tables. Nor is a folder of such a name beside its
+// table, with what is in it: where a table's journal should be, SQLite
+// would find a folder and refuse to open the table. The folder is walked,
+// not the list of files the archive wrote, since a folder entry of the
+// archive makes a folder that no file names. Returns the files of the
+// archive that stay.
 QStringList laatMetgezellenWeg(const QString &uitpak, const QStringList &uitgepakt)
 {
+    Metgezellen metgezellen;
     // Folders come before what they hold: what was in a removed folder is
     // gone by the time the walk reaches it.
     for (const QString &pad : inhoud(uitpak)) {
         const Plek plek = plekVan(pad);
-        if (plek == Plek::Leeg || !Table::isCompanionFile(QFileInfo(pad).fileName()))
+        if (plek == Plek::Leeg || !metgezellen.opSchijf(uitpak, pad))
             continue;
+        stap();
         errno = 0;
         if (plek == Plek::Map ? !verwijderBoom(pad) : !QFile::remove(pad)) {
             const int code = errno;
@@ -530,13 +649,16 @@ QStringList laatMetgezellenWeg(const QString &uitpak, const QStringList &uitgepa
 // from the archive, nothing that SQLite keeps beside a table among them.
 // Throws KorvelError for an archive holding a name that would leave the
 // folder or a link.
-QStringList pakUit(const QString &gevonden, const QString &data)
+QStringList pakUit(const QString &gevonden, const QList<ZipEntry> &leden, const QString &data)
 {
     const QString uitpak = uitpakMap(data);
     if (QFileInfo(data).isDir()) {
         rondAfgebrokenWijzigingenAf(data);
         kopieerMap(data, uitpak);
-        spelModusmappen(uitpak);
+        QStringList namen;
+        for (const ZipEntry &lid : leden)
+            namen << lid.name;
+        spelModusmappen(uitpak, namen);
     }
     stap();
     const ZipExtraction uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiliging, modusmappen());
@@ -589,6 +711,33 @@ void neemTerugzettingInGebruik(const QString &data)
     }
 }
 
+QString nietsTerugTeZetten(const QString &gevonden)
+{
+    return QStringLiteral("Het beveiligingsbestand %1 bevat niets om terug te zetten.")
+        .arg(QDir::toNativeSeparators(gevonden));
+}
+
+// Whether the restore would put back any file of the archive: one that is
+// not what SQLite keeps beside a table, judged as the unpacked folder will
+// judge it (Metgezellen), beside the archive's files and the data folder's.
+bool heeftIetsTerugTeZetten(const QList<ZipEntry> &leden)
+{
+    QHash<QString, QStringList> naast; // the archive's files of each of its folders
+    for (const ZipEntry &lid : leden)
+        if (!lid.name.endsWith(QLatin1Char('/')))
+            naast[lid.name.section(QLatin1Char('/'), 0, -2)] << lid.name.section(QLatin1Char('/'), -1);
+    const QDir data(dataMap());
+    const Metgezellen metgezellen;
+    for (auto map = naast.cbegin(); map != naast.cend(); ++map) {
+        QStringList bestanden = *map;
+        bestanden << QDir(data.filePath(map.key())).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &naam : *map)
+            if (!metgezellen.isMetgezel(map.key(), naam, bestanden))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString BeveiligingsArchief(const QString &map)
@@ -630,7 +779,9 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     const QDir dataDir(data);
     QList<ZipMember> leden;
     int bestanden = 0;
-    for (const QString &pad : inhoud(data)) {
+    // What SQLite keeps beside a table belongs to the table as it was
+    // written, and is not packed.
+    for (const QString &pad : inhoudZonderMetgezellen(data)) {
         const QFileInfo info(pad);
         const QString naam = dataDir.relativeFilePath(pad);
         if (info.isDir()) {
@@ -638,10 +789,8 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
             continue;
         }
         // A backup made into the data folder itself is not packed into the
-        // next one, and what SQLite keeps beside a table belongs to the
-        // table as it was written.
-        if (info.absoluteFilePath() == doelPad || info.absoluteFilePath() == tijdelijkPad ||
-            Table::isCompanionFile(info.fileName()))
+        // next one.
+        if (info.absoluteFilePath() == doelPad || info.absoluteFilePath() == tijdelijkPad)
             continue;
         leden << ZipMember{naam, {}, pad};
         ++bestanden;
@@ -752,24 +901,66 @@ QString HerstelOnderbrokenTerugzetting()
     return melding;
 }
 
+Beveiliging LeesBeveiliging(const QString &archief)
+{
+    Beveiliging beveiliging;
+    const QFileInfo info(archief);
+    beveiliging.pad = findIgnoringCase(info.path(), info.fileName(), EntryKind::File);
+    if (beveiliging.pad.isEmpty())
+        return beveiliging;
+    try {
+        beveiliging.leden = zipEntries(beveiliging.pad);
+    } catch (const FileError &e) {
+        beveiliging.staat = Beveiliging::Staat::Onleesbaar;
+        beveiliging.bezwaar = e.message() + ongewijzigd;
+        return beveiliging;
+    }
+    QDateTime nieuwste;
+    for (const ZipEntry &lid : std::as_const(beveiliging.leden)) {
+        if (!lid.modified.isValid())
+            continue;
+        if (sameFileName(lid.name, u"Versie.txt"))
+            beveiliging.gemaakt = lid.modified;
+        if (!nieuwste.isValid() || lid.modified > nieuwste)
+            nieuwste = lid.modified;
+    }
+    if (!beveiliging.gemaakt.isValid())
+        beveiliging.gemaakt = nieuwste;
+    if (heeftIetsTerugTeZetten(beveiliging.leden)) {
+        beveiliging.staat = Beveiliging::Staat::Terug;
+    } else {
+        beveiliging.staat = Beveiliging::Staat::Leeg;
+        beveiliging.bezwaar = nietsTerugTeZetten(beveiliging.pad) + ongewijzigd;
+    }
+    return beveiliging;
+}
+
 int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
 {
-    const QFileInfo info(archief);
-    const QString gevonden = findIgnoringCase(info.path(), info.fileName());
-    if (gevonden.isEmpty() || !QFileInfo(gevonden).isFile())
+    const Beveiliging beveiliging = LeesBeveiliging(archief);
+    switch (beveiliging.staat) {
+    case Beveiliging::Staat::Geen:
         return 0;
+    case Beveiliging::Staat::Onleesbaar:
+        throw FileError(beveiliging.bezwaar);
+    case Beveiliging::Staat::Leeg:
+        throw KorvelError(beveiliging.bezwaar);
+    case Beveiliging::Staat::Terug:
+        break;
+    }
+    const QString &gevonden = beveiliging.pad;
     voortgang.status(QStringLiteral(" Bezig met terugzetten bestanden ... "));
     ruimEerdereTerugzettingOp(gevonden, voortgang);
 
     const QString data = dataMap();
     QStringList teruggezet;
     try {
-        weigerTeGroot(gevonden, data);
-        teruggezet = pakUit(gevonden, data);
-        if (teruggezet.isEmpty()) {
-            verwijderMap(uitpakMap(data));
-            return 0;
-        }
+        weigerTeGroot(gevonden, beveiliging.leden, data);
+        teruggezet = pakUit(gevonden, beveiliging.leden, data);
+        // What the archive holds beside the tables alone, which the
+        // unpacked folder showed to be SQLite's.
+        if (teruggezet.isEmpty())
+            throw KorvelError(nietsTerugTeZetten(gevonden));
         weigerVreemdeTabellen(gevonden, uitpakMap(data), teruggezet);
         besluitTerugzetting(data);
     } catch (...) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "base/ziparchive.h"
+
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -32,9 +36,38 @@ void SluitDatatabellen(TDM &dm);
 // journal is packed. Throws FileError.
 int MaakBeveiliging(const QString &archief, ProgressSink &voortgang);
 
+// What a folder holds to restore, read from the archive's directory alone:
+// nothing is unpacked or changed.
+struct Beveiliging
+{
+    enum class Staat {
+        Geen,       // no archive in the folder
+        Onleesbaar, // a file under the archive's name that cannot be read as one
+        Leeg,       // an archive with nothing to put back
+        Terug,      // an archive to restore
+    };
+    Staat staat = Staat::Geen;
+    // The archive's path as it stands in the folder, found by the program's
+    // name rule ("KORVEL.BCK" too); empty when there is none.
+    QString pad;
+    // When the backup was made: the time of "Versie.txt" in it, which the
+    // program writes just before it packs, else that of its newest member.
+    // A copy of the archive keeps it, unlike the file's own time.
+    QDateTime gemaakt;
+    // Why nothing can be restored from it (Onleesbaar, Leeg), for the user.
+    QString bezwaar;
+    // The archive's members.
+    QList<ZipEntry> leden;
+};
+
+// archief is the archive's path in the folder as BeveiligingsArchief gives
+// it; the restore (ZetBeveiligingTerug) finds and reads it the same way.
+Beveiliging LeesBeveiliging(const QString &archief);
+
 // Unpacks the archive into the data folder and returns the number of files
-// put back; 0 when the archive does not exist (or holds no file), and then
-// nothing is changed. Files of the data folder that the archive does not hold
+// put back; 0 when the archive does not exist, and then nothing is changed.
+// An archive that cannot be read or that holds nothing to put back is
+// refused (LeesBeveiliging says why). Files of the data folder that the archive does not hold
 // stay, journals of its tables do not. The archive is unpacked into a fresh
 // folder beside the data folder ("Data.~uitpak"), which is renamed to
 // "Data.~terug" once every member is unpacked: from that step on the restore
@@ -47,11 +80,15 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang);
 // besides its table and that table's indexes, or has another structure than
 // the program's own or an older one that the upgrade at the start knows; the
 // message names each such file and why. Nothing SQLite keeps beside a
-// table is put back, under any spelling that a system could open as one
-// (Table::isCompanionFile), nor copied from the data folder. A mode's
-// folder that the archive spells otherwise ("GROEPA"), or that the data
-// folder holds under another spelling only, is restored under the
-// program's spelling, where the program reads it.
+// table is put back, under any spelling that a system could open as one,
+// nor copied from the data folder: an entry named as such a file of a file
+// beside it or of a table the program keeps there. Every other entry is the
+// user's: a backup restored gives back the data folder it was made from,
+// name for name, and removes nothing that the archive does not replace. A
+// mode's folder that the archive spells otherwise alone ("GROEPA"), or that
+// the data folder holds under another spelling only, is restored under the
+// program's spelling, where the program reads it; one that the archive
+// holds under several spellings comes back under each.
 // What an earlier broken-off restore left is dealt with first
 // (HerstelOnderbrokenTerugzetting); while a link or a file holds the name of
 // one of the restore's folders, nothing is restored. Throws KorvelError

@@ -28,7 +28,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -515,6 +517,24 @@ struct VoorbeeldBeveiligingTest : VoorbeeldclubTest
         antwoorden.geef("is voltooid!", [](QMessageBox &) { typToetsen("\n"); });
         inVenster<TfmBackup>("mnBackup", [](TfmBackup &) { typToetsen("\n"); });
     }
+
+    // A restore by keys from the folder the dialog opens on, answering its
+    // question with Alt+J ("Ja"); whether it said it restored, and closed.
+    bool zetTerug()
+    {
+        bool teruggezet = false;
+        inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
+            antwoorden.geef("wordt teruggezet",
+                            [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_J, Qt::AltModifier); });
+            antwoorden.geef("bestanden teruggezet", [&teruggezet](QMessageBox &) {
+                teruggezet = true;
+                typToetsen("\n");
+            });
+            typToetsen("\n");
+            EXPECT_FALSE(d.isVisible());
+        });
+        return teruggezet;
+    }
 };
 
 // Enter on the restore, its default button, first asks, naming the archive
@@ -528,7 +548,8 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreAsksBeforeItReplacesTheData)
     const QString archief = QDir(thuis).filePath("Korvel.bck");
     beveilig();
     ASSERT_TRUE(QFileInfo::exists(archief));
-    const QString datum = QFileInfo(archief).lastModified().toString("dd-MM-yyyy HH:mm");
+    // The backup is dated by the version file it packed.
+    const QString datum = QFileInfo("Data/Versie.txt").lastModified().toString("dd-MM-yyyy HH:mm");
 
     Table &leden = dm->tbLeden;
     leden.insert();
@@ -556,19 +577,114 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreAsksBeforeItReplacesTheData)
     EXPECT_EQ(gewijzigd(ervoor), QStringList());
     EXPECT_TRUE(dm->ZoekLid("1234", "0006"));
 
-    bool teruggezet = false;
+    EXPECT_TRUE(zetTerug());
+    EXPECT_FALSE(dm->ZoekLid("1234", "0006"));
+    EXPECT_TRUE(dm->ZoekLid("1234", "0005"));
+}
+
+// The restore window finds the archive as the restore does, spelt in
+// capitals as a stick written elsewhere gives it, and dates it by the
+// backup itself, not by the file, which a copy dates anew. Its line shortens
+// no more than the folder: the archive's name and date stay whole. A file
+// that is no archive, and an archive with nothing to put back, are said so
+// under the folder list and at the start, before any question, and nothing
+// changes.
+TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowReadsTheArchiveAsTheRestoreDoes)
+{
+    const QString thuis = folder.file("thuis");
+    const ThuisMap thuismap(thuis);
+    beveilig();
+    const QString datum = QFileInfo("Data/Versie.txt").lastModified().toString("dd-MM-yyyy HH:mm");
+    const QString archief = QDir(thuis).filePath("KORVEL.BCK");
+    ASSERT_TRUE(QFile::rename(QDir(thuis).filePath("Korvel.bck"), archief));
+    {
+        QFile kopie(archief);
+        ASSERT_TRUE(kopie.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(kopie.setFileTime(QDateTime(QDate(2026, 11, 2), QTime(10, 0)), QFileDevice::FileModificationTime));
+    }
+    const QByteArray goed = readBytes(archief);
+    const auto ervoor = dataBytes();
+
+    const QString vraagEind = " wordt teruggezet.\nAlles wat sindsdien is ingevoerd, wordt vervangen door de gegevens "
+                              "uit deze beveiliging.\n\nDoorgaan?";
+    QString vraag;
     inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
-        antwoorden.geef("wordt teruggezet", [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_J, Qt::AltModifier); });
-        antwoorden.geef("bestanden teruggezet", [&teruggezet](QMessageBox &) {
-            teruggezet = true;
+        EXPECT_EQ(d.lbArchief->text(), "Terug te zetten: " + QDir::toNativeSeparators(archief) + " van " + datum);
+        const QString getoond = d.lbArchief->getoond();
+        EXPECT_TRUE(getoond.startsWith("Terug te zetten: ")) << getoond.toStdString();
+        EXPECT_TRUE(getoond.endsWith(QDir::separator() + QString("KORVEL.BCK van ") + datum)) << getoond.toStdString();
+        antwoorden.geef("wordt teruggezet", [&vraag](QMessageBox &box) {
+            vraag = box.text();
             typToetsen("\n");
         });
         typToetsen("\n");
-        EXPECT_FALSE(d.isVisible());
+        EXPECT_TRUE(d.isVisible());
     });
-    EXPECT_TRUE(teruggezet);
-    EXPECT_FALSE(dm->ZoekLid("1234", "0006"));
-    EXPECT_TRUE(dm->ZoekLid("1234", "0005"));
+    EXPECT_EQ(vraag, "De beveiliging " + QDir::toNativeSeparators(archief) + " van " + datum + vraagEind);
+    EXPECT_EQ(gewijzigd(ervoor), QStringList());
+
+    const QString niets = "Het beveiligingsbestand " + QDir::toNativeSeparators(archief) +
+                          " bevat niets om terug te zetten.\n\nDe gegevens zijn niet gewijzigd.";
+    const struct
+    {
+        const char *naam;
+        QByteArray bytes;
+        QString regel;   // under the folder list
+        QString melding; // at the start
+    } gevallen[] = {
+        {"no archive", "geen zip", "KORVEL.BCK in deze map is geen beveiliging die Korvel kan lezen",
+         "Kan archief \"" + archief + "\" niet openen: het is geen zip-archief\n\nDe gegevens zijn niet gewijzigd."},
+        {"nothing to put back", {}, "KORVEL.BCK in deze map bevat niets om terug te zetten", niets},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        if (g.bytes.isEmpty())
+            writeZip(archief, {{"GroepA/", {}}, {"Leden.db-journal", "journaal"}});
+        else
+            writeBytesAtomic(archief, g.bytes);
+        inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
+            EXPECT_EQ(d.lbArchief->text(), g.regel);
+            antwoorden.geef(g.melding, [](QMessageBox &box) {
+                EXPECT_EQ(box.icon(), QMessageBox::Critical);
+                typToetsen("\n");
+            });
+            typToetsen("\n");
+            EXPECT_TRUE(d.isVisible());
+        });
+        EXPECT_EQ(gewijzigd(ervoor), QStringList());
+    }
+
+    // Restored from the archive in capitals.
+    writeBytesAtomic(archief, goed);
+    EXPECT_TRUE(zetTerug());
+}
+
+// A folder whose name is far too wide for a line is shortened in the
+// question, which keeps the archive's name and date and fits the screen
+// with every word whole.
+TEST_F(VoorbeeldBeveiligingTest, TheQuestionFitsWithAFolderNameTooWideForALine)
+{
+    const QString thuis = QDir(folder.file("thuis")).filePath(QString("Reservekopie").repeated(13));
+    ASSERT_GE(QFileInfo(thuis).fileName().size(), 154);
+    const ThuisMap thuismap(thuis);
+    beveilig();
+    const QString datum = QFileInfo("Data/Versie.txt").lastModified().toString("dd-MM-yyyy HH:mm");
+    const QRect scherm = QGuiApplication::primaryScreen()->geometry();
+    inVenster<TfmRestore>("mnRestore", [&](TfmRestore &) {
+        antwoorden.geef("wordt teruggezet", [&](QMessageBox &box) {
+            EXPECT_TRUE(box.text().contains(QDir::separator() + QString("Korvel.bck van ") + datum + " wordt teruggezet."))
+                << box.text().toStdString();
+            EXPECT_TRUE(box.text().contains(QChar(0x2026))) << box.text().toStdString();
+            EXPECT_TRUE(scherm.contains(box.frameGeometry()));
+            auto *tekst = box.findChild<QLabel *>("qt_msgbox_label");
+            ASSERT_NE(tekst, nullptr);
+            const QFontMetrics maat(tekst->font());
+            for (const QString &woord : box.text().split(QRegularExpression("[ \n/]"), Qt::SkipEmptyParts))
+                EXPECT_LE(maat.horizontalAdvance(woord), tekst->contentsRect().width()) << woord.toStdString();
+            typToetsen("\n");
+        });
+        typToetsen("\n");
+    });
 }
 
 // A path under the folder list far longer than the dialog is wide is
@@ -645,6 +761,30 @@ TEST_F(VoorbeeldBeveiligingTest, TheChosenFolderStandsWholeInTheMiddle)
         EXPECT_TRUE(heelInHetMidden(lijst, true));
         EXPECT_EQ(lijst->currentIndex().data(QFileSystemModel::FilePathRole).toString(), thuis);
     });
+}
+
+// A zip library that cannot be loaded is named in Dutch, with what it stops,
+// never in the loader's English: here a damaged file under its name, found
+// first on the library path by the program that prepares a program folder.
+TEST(ZipBibliotheek, OneThatCannotBeLoadedIsNamedInDutch)
+{
+    TempProgramFolder map;
+    const QString bibliotheken = map.file("bibliotheken");
+    QDir().mkpath(bibliotheken);
+    writeBytesAtomic(QDir(bibliotheken).filePath(KORVEL_LIBZIP), "geen bibliotheek");
+    QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
+    const QString paden = omgeving.value("LD_LIBRARY_PATH");
+    omgeving.insert("LD_LIBRARY_PATH", bibliotheken + (paden.isEmpty() ? QString() : ":" + paden));
+    QProcess prepare;
+    prepare.setProcessEnvironment(omgeving);
+    prepare.start(QStringLiteral(KORVEL_PREPARE), {map.file("club")});
+    ASSERT_TRUE(prepare.waitForFinished(60000));
+    EXPECT_EQ(prepare.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(prepare.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(prepare.readAllStandardError()),
+              "De bibliotheek voor zip-archieven (" KORVEL_LIBZIP ") kan niet worden geladen: ze is niet "
+              "geïnstalleerd of beschadigd. Zonder deze bibliotheek kan Korvel geen beveiliging of sjabloon lezen of "
+              "maken.\n");
 }
 
 } // namespace

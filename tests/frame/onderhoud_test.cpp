@@ -16,10 +16,12 @@
 #include "weigerkind.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -27,6 +29,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -1011,6 +1014,256 @@ TEST_F(OnderhoudTest, AModeFolderSpelledOtherwiseIsRestoredAsTheProgramsOwn)
     }
 }
 
+// The paths that the two listings (inhoud) do not hold alike.
+QStringList anders(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b)
+{
+    QStringList uit;
+    for (const QString &pad : QSet<QString>(a.keyBegin(), a.keyEnd()) | QSet<QString>(b.keyBegin(), b.keyEnd()))
+        if (a.contains(pad) != b.contains(pad) || a.value(pad) != b.value(pad))
+            uit << pad;
+    uit.sort();
+    return uit;
+}
+
+// A backup restored gives back the data folder it was made from, name for
+// name, in whatever order the archive holds its members: a mode's folder and
+// a file under a second spelling each come back as they were, and so do the
+// user's own entries whose names end as what SQLite keeps beside a table
+// where no table stands beside them. What SQLite keeps beside a table (or
+// beside a table the program keeps in that folder) never comes back, and a
+// mode's folder under another spelling alone comes back under the
+// program's. What was added since the backup stays.
+TEST_F(OnderhoudTest, ABackupRestoredGivesBackTheDataItWasMadeFrom)
+{
+    const QByteArray eigen = tabelMet("KampSrt.DB", TableDefs::kampSrt(), "Kampioenschap", "Eigen");
+    const QByteArray ouder = tabelMet("KampSrt.DB", TableDefs::kampSrt(), "Kampioenschap", "Ouder");
+    const QMap<QString, QByteArray> vanGebruiker{
+        {"Zee-wal/foto.jpg", "foto"}, {"Clubblad-journal/2026-03.pdf", "clubblad"},
+        {"Notities-WAL", "notities"}, {"Uitslag-mj012345678/A02.txt", "uitslag"},
+        {"Notities.txt", "klein"},    {"NOTITIES.TXT", "groot"}};
+    const QStringList vanSqlite{"Leden.db-journal.",
+                                "Lossing.db-WAL.",
+                                QString::fromUtf8("Leden.db-ｓｈｍ"),
+                                "Leden.db-mj0A1B2C93F",
+                                "Lossing.db-journal/binnen.txt",
+                                "Samensp/Leden.db-wal"};
+    struct Geval
+    {
+        const char *naam;
+        QMap<QString, QByteArray> boom;  // below the data folder, besides the tables and the entries above
+        QMap<QString, QString> hernoemd; // where the restore puts an entry of the tree instead
+    };
+    const Geval gevallen[] = {
+        {"the program's spelling and one after it",
+         {{"GroepA/KampSrt.DB", eigen}, {"groepa/KampSrt.DB", ouder}, {"groepa/Oud.txt", "oud"}},
+         {}},
+        {"the program's spelling and one before it",
+         {{"GroepA/KampSrt.DB", eigen}, {"GROEPA/KampSrt.DB", ouder}, {"GROEPA/Oud.txt", "oud"}},
+         {}},
+        {"two spellings, neither the program's", {{"GROEPA/KampSrt.DB", eigen}, {"groepa/KampSrt.DB", ouder}}, {}},
+        {"another spelling alone",
+         {{"groepa/KampSrt.DB", eigen}, {"groepa/Oud.txt", "oud"}},
+         {{"groepa/", "GroepA/"}, {"groepa/KampSrt.DB", "GroepA/KampSrt.DB"}, {"groepa/Oud.txt", "GroepA/Oud.txt"}}},
+        {"a table under a second spelling", {{"GroepA/KampSrt.DB", eigen}, {"GroepA/kampsrt.db", ouder}}, {}},
+    };
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    for (const Geval &g : gevallen) {
+        for (const bool omgekeerd : {false, true}) {
+            SCOPED_TRACE(std::string(g.naam) + (omgekeerd ? ", the archive in the opposite order" : ""));
+            SluitDatatabellen(*dm);
+            for (const QString &map : QDir("Data").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                QDir("Data/" + map).removeRecursively();
+            for (const QMap<QString, QByteArray> &deel : {vanGebruiker, g.boom})
+                for (auto it = deel.cbegin(); it != deel.cend(); ++it)
+                    schrijf("Data/" + it.key(), it.value());
+            for (const QString &naam : vanSqlite)
+                schrijf("Data/" + naam, QByteArray(4096, 'x'));
+            const QMap<QString, QByteArray> ervoor = inhoud("Data");
+            ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+            if (omgekeerd)
+                keerZipOm(archief);
+
+            // Since the backup the tables of the tree swapped, its other files
+            // went, and the user added some.
+            for (auto it = g.boom.cbegin(); it != g.boom.cend(); ++it) {
+                if (it.value() == eigen || it.value() == ouder)
+                    schrijf("Data/" + it.key(), it.value() == eigen ? ouder : eigen);
+                else
+                    QFile::remove("Data/" + it.key());
+            }
+            const QMap<QString, QByteArray> erbij{{"Nieuw.txt", "nieuw"}, {"Na-wal/foto.jpg", "later"}};
+            for (auto it = erbij.cbegin(); it != erbij.cend(); ++it)
+                schrijf("Data/" + it.key(), it.value());
+
+            EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+            QMap<QString, QByteArray> verwacht;
+            const QStringList weg = vanSqlite + QStringList{"Lossing.db-journal/"};
+            for (auto it = ervoor.cbegin(); it != ervoor.cend(); ++it)
+                if (!weg.contains(it.key()))
+                    verwacht.insert(g.hernoemd.value(it.key(), it.key()), it.value());
+            for (auto it = erbij.cbegin(); it != erbij.cend(); ++it)
+                verwacht.insert(it.key(), it.value());
+            verwacht.insert("Na-wal/", {});
+            const QMap<QString, QByteArray> erna = inhoud("Data");
+            EXPECT_EQ(anders(erna, verwacht), QStringList());
+            // Group A's championships are its own.
+            EXPECT_TRUE(
+                erna.value("GroepA/KampSrt.DB") ==
+                (g.boom.contains("GroepA/KampSrt.DB") || g.hernoemd.contains("groepa/KampSrt.DB") ? eigen : QByteArray()));
+            for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
+                EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+        }
+    }
+}
+
+// The time the file was last written set to the moment.
+void zetTijd(const QString &pad, const QDateTime &moment)
+{
+    QFile bestand(pad);
+    ASSERT_TRUE(bestand.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(bestand.setFileTime(moment, QFileDevice::FileModificationTime));
+}
+
+// What the restore window shows of a folder is read from the archive's
+// directory, found as the restore finds it: in any case of ASCII letters,
+// dated by the version file the backup packed (a copy of the archive keeps
+// that date, not the file's own), or said to be unreadable or to hold
+// nothing to put back, each as the restore itself then says it.
+TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
+{
+    QDir().mkpath("reserve");
+    SchrijfVersiebestand("25.06");
+    const QDateTime gemaakt(QDate(2026, 12, 17), QTime(8, 57, 12));
+    zetTijd("Data/Versie.txt", gemaakt);
+    SluitDatatabellen(*dm);
+    ASSERT_GT(MaakBeveiliging("reserve/Korvel.bck", voortgang), 0);
+    const QByteArray goed = readBytes("reserve/Korvel.bck");
+    const QString ongewijzigd = "\n\nDe gegevens zijn niet gewijzigd.";
+
+    struct Geval
+    {
+        const char *naam;
+        std::function<void()> maak; // what the folder "reserve" holds
+        Beveiliging::Staat staat;
+        QString pad; // the archive found
+        std::function<QString()> bezwaar;
+    };
+    const QString niets = "Het beveiligingsbestand %1 bevat niets om terug te zetten." + ongewijzigd;
+    const Geval gevallen[] = {
+        {"no archive", [] {}, Beveiliging::Staat::Geen, {}, [] { return QString(); }},
+        {"an archive in capitals, copied on another day",
+         [&] {
+             schrijf("reserve/KORVEL.BCK", goed);
+             zetTijd("reserve/KORVEL.BCK", QDateTime(QDate(2026, 11, 2), QTime(10, 0)));
+         },
+         Beveiliging::Staat::Terug, "reserve/KORVEL.BCK", [] { return QString(); }},
+        {"a folder under the archive's name beside the archive",
+         [&] {
+             QDir().mkpath("reserve/Korvel.bck");
+             schrijf("reserve/korvel.bck", goed);
+         },
+         Beveiliging::Staat::Terug, "reserve/korvel.bck", [] { return QString(); }},
+        {"a file that is no archive", [] { schrijf("reserve/Korvel.BCK", "geen zip"); }, Beveiliging::Staat::Onleesbaar,
+         "reserve/Korvel.BCK",
+         [&] { return "Kan archief \"reserve/Korvel.BCK\" niet openen: het is geen zip-archief" + ongewijzigd; }},
+        {"folders alone",
+         [] {
+             writeZip("reserve/Korvel.bck", {{"GroepA/", {}}, {"Leeg/", {}}});
+         },
+         Beveiliging::Staat::Leeg, "reserve/Korvel.bck",
+         [&] { return niets.arg(QDir::toNativeSeparators("reserve/Korvel.bck")); }},
+        {"a journal alone",
+         [] {
+             writeZip("reserve/Korvel.bck", {{"Leden.db-journal", "journaal"}, {"GroepA/KampSrt.DB-wal", "log"}});
+         },
+         Beveiliging::Staat::Leeg, "reserve/Korvel.bck",
+         [&] { return niets.arg(QDir::toNativeSeparators("reserve/Korvel.bck")); }},
+    };
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir("reserve").removeRecursively();
+        QDir().mkpath("reserve");
+        g.maak();
+        const Beveiliging gelezen = LeesBeveiliging(BeveiligingsArchief("reserve"));
+        EXPECT_EQ(gelezen.staat, g.staat);
+        EXPECT_EQ(gelezen.pad, g.pad);
+        EXPECT_EQ(gelezen.bezwaar, g.bezwaar());
+        if (g.staat == Beveiliging::Staat::Terug) {
+            EXPECT_EQ(gelezen.gemaakt.toString("dd-MM-yyyy HH:mm"), "17-12-2026 08:57");
+            continue;
+        }
+        // The restore says the same, and changes nothing.
+        try {
+            EXPECT_EQ(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang), 0);
+            EXPECT_EQ(g.staat, Beveiliging::Staat::Geen);
+        } catch (const KorvelError &e) {
+            EXPECT_EQ(e.message(), g.bezwaar());
+        }
+        EXPECT_TRUE(inhoud("Data") == voor);
+    }
+
+    // Without a version file in it, the backup is as new as its newest member.
+    schrijf("Data/Eigen.txt", "eigen");
+    zetTijd("Data/Eigen.txt", QDateTime(QDate(2098, 1, 2), QTime(3, 4)));
+    QFile::remove("Data/Versie.txt");
+    ASSERT_GT(MaakBeveiliging("reserve/Korvel.bck", voortgang), 0);
+    EXPECT_EQ(LeesBeveiliging("reserve/Korvel.bck").gemaakt.toString("dd-MM-yyyy HH:mm"), "02-01-2098 03:04");
+    // And one in capitals is restored.
+    QFile::rename("reserve/Korvel.bck", "reserve/KORVEL.BCK");
+    QFile::remove("Data/Eigen.txt");
+    EXPECT_GT(ZetBeveiligingTerug("reserve/Korvel.bck", voortgang), 0);
+    EXPECT_EQ(readBytes("Data/Eigen.txt"), "eigen");
+}
+
+// A file where a mode's folder goes stops the restore before anything
+// changes, named as the user sees it in the data folder, with what to do.
+TEST_F(OnderhoudTest, AFileWhereAModesFolderGoesIsNamedAndChangesNothing)
+{
+    const QString goed = beveiligIn("goed");
+    const QString archief = BeveiligingsArchief("reserve");
+    const QString opruimen = " Verwijder of hernoem dat bestand en zet de beveiliging opnieuw terug.\n\nDe gegevens "
+                             "zijn niet gewijzigd.";
+    const struct
+    {
+        const char *naam;
+        const char *map; // a folder of group A under another spelling; none when empty
+        const char *lid; // what the archive holds of group A besides the backup; nothing when empty
+        QString melding;
+    } gevallen[] = {
+        {"the data folder's own folder under another spelling", "GROEPA", "",
+         "De map " + getoondeMap("/GROEPA") +
+             " kan niet de naam GroepA krijgen, waaronder Korvel haar leest: in de "
+             "map " +
+             getoondeMap() + " staat al een bestand GroepA." + opruimen},
+        {"the archive's folder", "", "GROEPA/KampSrt.DB",
+         "De beveiliging zet bestanden terug in de map GroepA, maar in de map " + getoondeMap() +
+             " staat op die plaats een bestand GroepA." + opruimen},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir("Data/GROEPA").removeRecursively();
+        if (*g.map)
+            schrijf(QStringLiteral("Data/%1/Korvel.cfg").arg(g.map), "TramonDir=a\\r\\n");
+        schrijf("Data/GroepA", "een bestand");
+        if (*g.lid)
+            vervangLid(goed, archief, g.lid, tabelMet("KampSrt.DB", TableDefs::kampSrt(), "Kampioenschap", "A"));
+        else
+            vervangLid(goed, archief, "Eigen.txt", "eigen");
+        const QMap<QString, QByteArray> voor = inhoud("Data");
+        try {
+            ZetBeveiligingTerug(archief, voortgang);
+            ADD_FAILURE() << "restored";
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.message(), g.melding);
+        }
+        EXPECT_TRUE(inhoud("Data") == voor);
+        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
+            EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+    }
+}
+
 // The archive's bytes with the size that the member of that name declares
 // unpacked set to grootte, in its local header and in the central
 // directory alike.
@@ -1426,6 +1679,13 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
 {
     schrijf("Data/Eigen.txt", "bewaard");
     schrijf("Data/Sub/Diep.txt", "diep");
+    // A mode's folder under two spellings, the user's entries named like
+    // what SQLite keeps beside a table, and one that is.
+    schrijf("Data/GroepA/KampSrt.DB", tabelMet("KampSrt.DB", TableDefs::kampSrt(), "Kampioenschap", "Eigen"));
+    schrijf("Data/groepa/KampSrt.DB", tabelMet("KampSrt.DB", TableDefs::kampSrt(), "Kampioenschap", "Ouder"));
+    schrijf("Data/Zee-wal/foto.jpg", "foto");
+    schrijf("Data/Clubblad-journal/2026-03.pdf", "clubblad");
+    schrijf("Data/Leden.db-journal.", QByteArray(512, 'x'));
     QDir().mkpath("reserve");
     const QString archief = BeveiligingsArchief("reserve");
     ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
@@ -1444,6 +1704,7 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     QMap<QString, QByteArray> nieuw = oud;
     nieuw["Leden.db"] = *readZipMember(archief, "Leden.db", 1 << 24);
     nieuw["Eigen.txt"] = "bewaard";
+    nieuw.remove("Leden.db-journal.");
     ASSERT_NE(nieuw["Leden.db"], oud["Leden.db"]);
     kopieerMap("Data", "bewaard");
 

@@ -6,6 +6,7 @@
 #include "frame/datmod.h"
 
 #include "contextfixture.h"
+#include "rawzip.h"
 #include "tabelrijen.h"
 #ifdef Q_OS_LINUX
 #include "crashvfs.h"
@@ -28,6 +29,19 @@ struct BeheerTest : ContextTest
     {
         ContextTest::SetUp();
         beheer = std::make_unique<Kampioenschapbeheer>(*dm, msg);
+    }
+
+    // The backup of the data folder in a folder of its own, the tables
+    // closed; the archive's path.
+    QString beveilig()
+    {
+        beheer->Sluit();
+        NoProgress stil;
+        SluitDatatabellen(*dm);
+        QDir().mkpath("reserve");
+        const QString archief = BeveiligingsArchief("reserve");
+        EXPECT_GT(MaakBeveiliging(archief, stil), 0);
+        return archief;
     }
 
     QStringList namen()
@@ -194,12 +208,7 @@ TEST_F(BeheerTest, AGroupFolderSpelledOtherwiseInABackupKeepsItsChampionships)
 {
     beheer->SetGroep("A");
     beheer->NieuwKampioenschap("Najaar");
-    beheer->Sluit();
-    NoProgress stil;
-    SluitDatatabellen(*dm);
-    QDir().mkpath("reserve");
-    const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, stil), 0);
+    const QString archief = beveilig();
     QList<ZipMember> leden;
     for (const QString &naam : zipMemberNames(archief))
         leden << ZipMember{naam.startsWith("GroepA/") ? "GROEPA/" + naam.mid(7) : naam,
@@ -207,9 +216,49 @@ TEST_F(BeheerTest, AGroupFolderSpelledOtherwiseInABackupKeepsItsChampionships)
     writeZip(archief, leden);
     ASSERT_TRUE(QDir("Data/GroepA").removeRecursively());
 
+    NoProgress stil;
     ASSERT_GT(ZetBeveiligingTerug(archief, stil), 0);
     beheer->SetGroep("A");
     EXPECT_EQ(namen(), QStringList({"Fond", "Generaal", "Jong", "Midfond", "Najaar", "Natour", "Oud", "Vitesse"}));
+}
+
+// A data folder that holds group A's folder beside an older copy under
+// another spelling (brought from a system that ignores case) gives both to
+// its backup. Restored, whatever the order of the archive, the group's
+// championships are its own, not the older copy's.
+TEST_F(BeheerTest, AnOlderCopyOfAGroupFolderInABackupLeavesTheGroupItsChampionships)
+{
+    for (const char *ouder : {"groepa", "GROEPA"}) {
+        for (const bool omgekeerd : {false, true}) {
+            SCOPED_TRACE(std::string(ouder) + (omgekeerd ? ", the archive in the opposite order" : ""));
+            QDir("Data/GroepA").removeRecursively();
+            beheer->SetGroep("A");
+            beheer->Sluit();
+            SluitDatatabellen(*dm);
+            QDir(QStringLiteral("Data/") + ouder).removeRecursively();
+            QDir().mkpath(QStringLiteral("Data/") + ouder);
+            for (const QString &bestand : QDir("Data/GroepA").entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy("Data/GroepA/" + bestand, QStringLiteral("Data/%1/%2").arg(ouder, bestand)));
+            beheer->SetGroep("A");
+            beheer->NieuwKampioenschap("Najaar");
+            const QString archief = beveilig();
+            if (omgekeerd)
+                keerZipOm(archief);
+            NoProgress stil;
+            ASSERT_GT(ZetBeveiligingTerug(archief, stil), 0);
+            beheer->SetGroep("A");
+            EXPECT_EQ(namen(),
+                      QStringList({"Fond", "Generaal", "Jong", "Midfond", "Najaar", "Natour", "Oud", "Vitesse"}));
+            beheer->Sluit();
+            SluitDatatabellen(*dm);
+            // The older copy is as it was.
+            Table kopie(QStringLiteral("Data/") + ouder, "KampSrt.DB");
+            kopie.open();
+            EXPECT_EQ(kopie.recordCount(), 7);
+            kopie.close();
+            QDir(QStringLiteral("Data/") + ouder).removeRecursively();
+        }
+    }
 }
 
 #ifdef Q_OS_LINUX

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ziparchive.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -25,4 +27,15 @@ inline void writeRawZip(const QString &path, const QList<std::pair<const char *,
             zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
     }
     ASSERT_EQ(zip_close(z), 0);
+}
+
+// The archive again with its members, folders included, in the opposite
+// order: an order the backup never writes.
+inline void keerZipOm(const QString &path)
+{
+    QList<ZipMember> members;
+    for (const ZipEntry &entry : zipEntries(path))
+        members.prepend(entry.name.endsWith('/') ? ZipMember{entry.name, {}}
+                                                 : ZipMember{entry.name, *readZipMember(path, entry.name, 1 << 26)});
+    writeZip(path, members);
 }

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -30,47 +31,69 @@
 
 namespace {
 
-// A path under the folder list may be far longer than the dialog is wide:
-// the label takes the width the dialog gives it and shortens the text in the
-// middle, so that the start of the path and its end (the folder chosen, the
-// archive's name and date) stay in sight. Its text stays whole, and shows
-// whole as the tooltip when it was shortened.
-class PadLabel : public QLabel
+// The widest a folder's name may be in a question: a message box wraps its
+// text at 500 pixels at most, less its icon, and it wraps a path after each
+// separator, but not inside a name, which it cuts instead.
+constexpr int kNaamInVraag = 360;
+
+// The path for a question, each folder's name too wide to fit a line
+// shortened in the middle; the file's name stays whole.
+QString padInVraag(const QString &pad, const QFontMetrics &maat)
 {
-public:
-    explicit PadLabel(QWidget *parent) : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QRect vak = contentsRect();
-        style()->drawItemText(&painter, vak, int(alignment()), palette(), isEnabled(), kort(vak.width()),
-                              foregroundRole());
-    }
-
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::ToolTip) {
-            const auto *hulp = static_cast<QHelpEvent *>(event);
-            if (kort(contentsRect().width()) != text())
-                QToolTip::showText(hulp->globalPos(), text(), this);
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return QLabel::event(event);
-    }
-
-private:
-    QString kort(int breedte) const { return fontMetrics().elidedText(text(), Qt::ElideMiddle, breedte); }
-};
+    QStringList delen = QDir::toNativeSeparators(pad).split(QDir::separator());
+    for (qsizetype i = 0; i + 1 < delen.size(); ++i)
+        if (maat.horizontalAdvance(delen[i]) > kNaamInVraag)
+            delen[i] = maat.elidedText(delen[i], Qt::ElideMiddle, kNaamInVraag);
+    return delen.join(QDir::separator());
+}
 
 } // namespace
+
+PadLabel::PadLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void PadLabel::toon(const QString &voor, const QString &pad, const QString &na)
+{
+    m_voor = voor;
+    m_pad = pad;
+    m_na = na;
+    setText(voor + pad + na);
+}
+
+void PadLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect vak = contentsRect();
+    style()->drawItemText(&painter, vak, int(alignment()), palette(), isEnabled(), kort(vak.width()), foregroundRole());
+}
+
+bool PadLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *hulp = static_cast<QHelpEvent *>(event);
+        if (kort(contentsRect().width()) != text())
+            QToolTip::showText(hulp->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+QString PadLabel::kort(int breedte) const
+{
+    const QFontMetrics maat = fontMetrics();
+    if (maat.horizontalAdvance(text()) <= breedte)
+        return text();
+    const int vast = maat.horizontalAdvance(m_voor + m_na);
+    // Even the parts that stay whole do not fit: the end goes first.
+    if (vast >= breedte || m_pad.isEmpty())
+        return maat.elidedText(text(), Qt::ElideRight, breedte);
+    return m_voor + maat.elidedText(m_pad, Qt::ElideMiddle, breedte - vast) + m_na;
+}
 
 TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, const QString &titel, const QString &groep,
                                    const QString &knop, QWidget *parent)
@@ -175,7 +198,7 @@ QString TBeveiligingsmap::GekozenMap() const
 
 void TBeveiligingsmap::MapGekozen()
 {
-    lbMap->setText(QDir::toNativeSeparators(GekozenMap()));
+    lbMap->toon({}, QDir::toNativeSeparators(GekozenMap()));
 }
 
 void TBeveiligingsmap::KiesMap(const QString &map)
@@ -255,21 +278,40 @@ TfmRestore::TfmRestore(AppContext &context, QWidget *parent)
 void TfmRestore::MapGekozen()
 {
     TBeveiligingsmap::MapGekozen();
-    const QFileInfo archief(BeveiligingsArchief(GekozenMap()));
-    lbArchief->setText(archief.isFile() ? QStringLiteral("Terug te zetten: ") +
-                                              QDir::toNativeSeparators(archief.absoluteFilePath()) +
-                                              QStringLiteral(" van ") + KorteDatumTijd(archief.lastModified())
-                                        : QStringLiteral("In deze map staat geen ") + archief.fileName());
+    toonArchief(LeesBeveiliging(BeveiligingsArchief(GekozenMap())));
 }
 
-bool TfmRestore::Bevestigd()
+void TfmRestore::toonArchief(const Beveiliging &beveiliging)
 {
-    // Without an archive nothing is replaced: the restore says so itself.
-    const QFileInfo archief(BeveiligingsArchief(GekozenMap()));
-    if (!archief.isFile())
-        return true;
-    return m_ctx.msg.ask(QStringLiteral("De beveiliging ") + QDir::toNativeSeparators(archief.absoluteFilePath()) +
-                             QStringLiteral(" van ") + KorteDatumTijd(archief.lastModified()) +
+    const QString naam = QFileInfo(beveiliging.pad).fileName();
+    switch (beveiliging.staat) {
+    case Beveiliging::Staat::Geen:
+        lbArchief->toon(QStringLiteral("In deze map staat geen ") + QFileInfo(BeveiligingsArchief({})).fileName());
+        break;
+    case Beveiliging::Staat::Onleesbaar:
+        lbArchief->toon(naam + QStringLiteral(" in deze map is geen beveiliging die Korvel kan lezen"));
+        break;
+    case Beveiliging::Staat::Leeg:
+        lbArchief->toon(naam + QStringLiteral(" in deze map bevat niets om terug te zetten"));
+        break;
+    case Beveiliging::Staat::Terug: {
+        const QString getoond = QDir::toNativeSeparators(beveiliging.pad);
+        const qsizetype tot = getoond.size() - naam.size();
+        lbArchief->toon(QStringLiteral("Terug te zetten: "), getoond.first(tot), getoond.mid(tot) + van(beveiliging));
+        break;
+    }
+    }
+}
+
+QString TfmRestore::van(const Beveiliging &beveiliging)
+{
+    return beveiliging.gemaakt.isValid() ? QStringLiteral(" van ") + KorteDatumTijd(beveiliging.gemaakt) : QString();
+}
+
+bool TfmRestore::Bevestigd(const Beveiliging &beveiliging)
+{
+    return m_ctx.msg.ask(QStringLiteral("De beveiliging ") + padInVraag(beveiliging.pad, fontMetrics()) +
+                             van(beveiliging) +
                              QStringLiteral(" wordt teruggezet.\nAlles wat sindsdien is ingevoerd, wordt vervangen "
                                             "door de gegevens uit deze beveiliging.\n\nDoorgaan?"),
                          QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning,
@@ -278,10 +320,25 @@ bool TfmRestore::Bevestigd()
 
 void TfmRestore::Start()
 {
-    // The button is the default, so one Enter gets here: nothing is touched
-    // before the user has said yes.
-    if (!Bevestigd())
+    // The archive as the restore will find it, read again: the folder may
+    // have changed since it was chosen.
+    const Beveiliging beveiliging = LeesBeveiliging(BeveiligingsArchief(GekozenMap()));
+    toonArchief(beveiliging);
+    switch (beveiliging.staat) {
+    case Beveiliging::Staat::Onleesbaar:
+    case Beveiliging::Staat::Leeg:
+        m_ctx.msg.inform(beveiliging.bezwaar, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Error);
         return;
+    case Beveiliging::Staat::Terug:
+        // The button is the default, so one Enter gets here: nothing is
+        // touched before the user has said yes.
+        if (!Bevestigd(beveiliging))
+            return;
+        break;
+    case Beveiliging::Staat::Geen:
+        // Nothing is replaced: the restore says so itself.
+        break;
+    }
     m_ctx.hoofd.HerstelWerkmap();
     try {
         const QString hersteld = HerstelOnderbrokenTerugzetting();

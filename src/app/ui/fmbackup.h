@@ -3,16 +3,45 @@
 #include "frame/appcontext.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPersistentModelIndex>
 
+struct Beveiliging;
 class QComboBox;
 class QFileSystemModel;
 class QGroupBox;
-class QLabel;
 class ProgressSink;
 class QPushButton;
 class QStatusBar;
 class QTreeView;
+
+// A path under the folder list may be far longer than the dialog is wide:
+// the label takes the width the dialog gives it and shortens the path in
+// the middle, so that its start and its end (the folder chosen) stay in
+// sight; what stands before and after it (the archive's name and date)
+// stays whole. Its text stays whole, and shows whole as the tooltip when it
+// was shortened.
+class PadLabel : public QLabel
+{
+public:
+    explicit PadLabel(QWidget *parent);
+    // The text: voor, pad and na in a row, pad the part to shorten.
+    void toon(const QString &voor, const QString &pad = {}, const QString &na = {});
+    // The text as it shows in the label's width.
+    QString getoond() const { return kort(contentsRect().width()); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // The text as it is shown in the width given.
+    QString kort(int breedte) const;
+
+    QString m_voor;
+    QString m_pad;
+    QString m_na;
+};
 
 // What the backup and the restore dialog share: a drive list and a folder
 // list to choose the folder of "Korvel.bck", the whole path of the folder
@@ -32,7 +61,7 @@ public:
     QGroupBox *GroupBox1;
     QComboBox *DriveComboBox1;
     QTreeView *DirectoryListBox1;
-    QLabel *lbMap;
+    PadLabel *lbMap;
     QPushButton *bbStart;
     QPushButton *BitBtn1;
     QStatusBar *StatusBar1;
@@ -83,15 +112,18 @@ public:
     explicit TfmRestore(AppContext &context, QWidget *parent = nullptr);
     QPushButton *bbStartRestore;
     // The archive that "Start terugzetten" reads, with its date, or that the
-    // folder holds none.
-    QLabel *lbArchief;
+    // folder holds none, or none that can be restored.
+    PadLabel *lbArchief;
 
 protected:
     void Start() override;
     void MapGekozen() override;
 
 private:
+    void toonArchief(const Beveiliging &beveiliging);
+    // " van " and the date the backup was made; empty when it is unknown.
+    static QString van(const Beveiliging &beveiliging);
     // Asks, naming the archive and its date, whether what was entered since
-    // may be replaced ("Nee" the default); true without an archive.
-    bool Bevestigd();
+    // may be replaced ("Nee" the default).
+    bool Bevestigd(const Beveiliging &beveiliging);
 };
