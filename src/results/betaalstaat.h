@@ -41,7 +41,8 @@ struct RapportKop
 };
 
 // The tab "Prijsverdeling": prizes in the order of poule and place (the
-// remainder of a poule last), at most ten places a line.
+// remainder of a poule last), at most ten places a line, under the
+// headings; without a prize the headings stand alone.
 struct PrijsverdelingInvoer
 {
     RapportKop kop;
@@ -104,7 +105,8 @@ struct BetaalstaatInvoer
     int niveau = 1;
     std::vector<BetaalDeelnemer> deelnemers; // in table order
 };
-// The lines of the tab "Betaalstaat".
+// The lines of the tab "Betaalstaat": the headings, a line per participant
+// and the totals; without a participant the totals count nothing.
 QStringList MaakBetaalstaat(const BetaalstaatInvoer &invoer, const Kosten &kosten,
                             const std::vector<PoulePrijs> &prijzen);
 

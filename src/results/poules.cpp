@@ -84,6 +84,7 @@ void PouleBerekening::Bereken(std::vector<UitslagRij> &rijen, const PouleInvoer 
     m_serieIndex.clear();
     m_prijzen.clear();
     m_serieRegels.clear();
+    m_gewonnenSerie = false;
     MaakSeries(rijen, invoer);
     BerekenPrijzen(invoer);
     PrijzenInUitslag(rijen);
@@ -337,6 +338,7 @@ void PouleBerekening::SchrijfPrijs(const PouleInvoer &invoer, int poule, const P
     regel += QLatin1Char(' ') + RechtsUitgelijndOngeknipt(vast3(winnaar->TotaleSnelheid()), 8);
     regel += CentenTekst(bedrag);
     m_serieRegels << regel;
+    m_gewonnenSerie = true;
 }
 
 void PouleBerekening::PrijzenInUitslag(std::vector<UitslagRij> &rijen) const

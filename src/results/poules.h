@@ -85,8 +85,10 @@ public:
     // In the order they were made: poule by poule, fastest entry first,
     // the remainder last.
     const std::vector<PoulePrijs> &Prijzen() const { return m_prijzen; }
-    // The lines of the tab "Series".
+    // The lines of the tab "Series": its headings, then a line per won
+    // series. Without one the headings stand alone, with nothing to print.
     const QStringList &SerieRegels() const { return m_serieRegels; }
+    bool HeeftSerieRegels() const { return m_gewonnenSerie; }
 
     // The speed a result row is ranked by: 9999 less its speed complement,
     // to three decimals, in single precision.
@@ -112,6 +114,7 @@ private:
     QHash<QString, std::size_t> m_serieIndex; // poule, member and series number
     std::vector<PoulePrijs> m_prijzen;
     QStringList m_serieRegels;
+    bool m_gewonnenSerie = false;
 };
 
 // Gathers what the poules need from the data module: the stakes of the

@@ -231,6 +231,7 @@ void UitslagBerekening::BerekenUitslag(bool toon)
     m_serieRegels.clear();
     m_prijsverdelingRegels.clear();
     m_betaalstaatRegels.clear();
+    m_metSeries = m_metPrijzen = m_metDeelnemers = false;
     m_aantalDuiven = m_aantalDeelnemers = m_aantalPrijzen = 0;
     m_snelheidLaatstePrijs.clear();
     m_zonderGegevens = false;
@@ -783,6 +784,7 @@ void UitslagBerekening::BerekenPoules(std::vector<UitslagRij> &rijen)
     poules.Bereken(rijen, invoer);
     SchrijfPouletabellen(dm, poules);
     m_serieRegels = poules.SerieRegels();
+    m_metSeries = poules.HeeftSerieRegels();
 
     status(QStringLiteral("Overzicht prijsverdeling ..."));
     PrijsverdelingInvoer verdeling;
@@ -793,6 +795,7 @@ void UitslagBerekening::BerekenPoules(std::vector<UitslagRij> &rijen)
     verdeling.heeftInlegRij = invoer.heeftInlegRij;
     verdeling.omschrijving = invoer.omschrijving;
     m_prijsverdelingRegels = MaakPrijsverdeling(verdeling, poules.Prijzen());
+    m_metPrijzen = !poules.Prijzen().empty();
 
     status(QStringLiteral("Maken betaalstaat ..."));
     BetaalstaatInvoer staat;
@@ -800,6 +803,7 @@ void UitslagBerekening::BerekenPoules(std::vector<UitslagRij> &rijen)
     staat.niveau = m_niveau;
     staat.deelnemers = std::move(bronnen->deelnemers);
     m_betaalstaatRegels = MaakBetaalstaat(staat, bronnen->kosten, poules.Prijzen());
+    m_metDeelnemers = !staat.deelnemers.empty();
 }
 
 std::unique_ptr<UitslagBerekening::PouleBronnen> UitslagBerekening::leesPouleBronnen()

@@ -94,6 +94,13 @@ public:
     const QStringList &GetSerieRegels() const { return m_serieRegels; }
     const QStringList &GetPrijsverdelingRegels() const { return m_prijsverdelingRegels; }
     const QStringList &GetBetaalstaatRegels() const { return m_betaalstaatRegels; }
+    // Whether those lists hold more than their headings: a won series, a
+    // prize of a poule or what is left of its pot, a participant. Their
+    // headings are written whatever the flight won; alone they are nothing
+    // to print.
+    bool HeeftSerieRegels() const { return m_metSeries; }
+    bool HeeftPrijsverdelingRegels() const { return m_metPrijzen; }
+    bool HeeftBetaalstaatRegels() const { return m_metDeelnemers; }
     // The heading line of the club on the poule tabs.
     QString GetClubKop() const;
 
@@ -242,6 +249,9 @@ private:
     QStringList m_serieRegels;
     QStringList m_prijsverdelingRegels;
     QStringList m_betaalstaatRegels;
+    bool m_metSeries = false;
+    bool m_metPrijzen = false;
+    bool m_metDeelnemers = false;
 };
 
 // The silent check before a flight leaves the program (the W export, the

@@ -7,9 +7,11 @@
 #include "results/ui/fmuitslag.h"
 
 #include "base/messages.h"
+#include "base/recordingpainter.h"
 #include "base/textfile.h"
 #include "base/ui/bestandsdialoog.h"
 #include "base/ui/knoppen.h"
+#include "base/ui/sharedprinter.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/ui/afdrukdiensten.h"
@@ -900,6 +902,67 @@ TEST_F(VoorbeeldclubTest, AWindowWithoutAResultHasNothingToPrint)
                                       "Het tabblad \"Series\" is leeg: er is niets af te drukken.",
                                       "Het tabblad \"Betaalstaat\" is leeg: er is niets af te drukken."}));
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The example club plays no poule on A02: the series and the prize
+// distribution of its result hold their headings alone, and "Afdrukken"
+// says of each, as of an empty tab, that there is nothing to print, with
+// neither the printer dialog nor a print; the payment statement, a line
+// per participant, prints.
+TEST_F(VoorbeeldclubTest, APouleTabOfHeadingsAloneHasNothingToPrint)
+{
+    RecordingPainter rec;
+    venster->afdrukdiensten().printer().setPainterMaker(
+        [&rec](const PrinterEntry &, QWidget *) { return std::make_unique<RecordingPainterRef>(rec); });
+    const struct
+    {
+        char toets;
+        const char *tab;
+    } tabbladen[] = {{'p', "Prijsverdeling"}, {'s', "Series"}, {'b', "Betaalstaat"}};
+    QStringList meldingen;
+    QStringList geopend; // the dialogs that opened, with the tab in view
+    viaMenu<TfmUitslag>("lu", [&](TfmUitslag &u) {
+        ASSERT_TRUE(QTest::qWaitFor([&u] { return u.IsBerekend(); }, 60000));
+        const auto tabInBeeld = [&u] { return u.PageControl1->tabText(u.PageControl1->currentIndex()).remove('&'); };
+        // The printer dialog is answered with OK; anything else that opens
+        // over the window is closed.
+        QTimer sluiter;
+        sluiter.setInterval(0);
+        QObject::connect(&sluiter, &QTimer::timeout, [&]() {
+            auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dlg || dlg == &u)
+                return;
+            geopend << tabInBeeld() + ": " + dlg->metaObject()->className();
+            if (auto *printer = qobject_cast<TfmPrinterInstellingen *>(dlg))
+                QTest::mouseClick(printer->bbOK, Qt::LeftButton);
+            else
+                dlg->reject();
+        });
+        sluiter.start();
+        const qsizetype eerder = msg.shown().size();
+        for (const auto &t : tabbladen) {
+            SCOPED_TRACE(t.tab);
+            activeer(&u);
+            QTest::keyClick(QApplication::focusWidget(), t.toets, Qt::AltModifier);
+            ASSERT_EQ(tabInBeeld(), t.tab);
+            const qsizetype getoond = msg.shown().size();
+            const qsizetype gedrukt = rec.printedJobs().size();
+            QTest::keyClick(QApplication::focusWidget(), 'a', Qt::AltModifier);
+            // A button pressed by its key acts a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return (msg.shown().size() > getoond || rec.printedJobs().size() > gedrukt) &&
+                       QApplication::activeModalWidget() == &u;
+            }));
+        }
+        sluiter.stop();
+        for (qsizetype i = eerder; i < msg.shown().size(); ++i)
+            meldingen << msg.shown().at(i).text;
+    });
+    EXPECT_EQ(meldingen, (QStringList{"Het tabblad \"Prijsverdeling\" is leeg: er is niets af te drukken.",
+                                      "Het tabblad \"Series\" is leeg: er is niets af te drukken."}));
+    EXPECT_EQ(geopend, QStringList{"Betaalstaat: TfmPrinterInstellingen"});
+    ASSERT_EQ(rec.printedJobs().size(), 1);
+    EXPECT_EQ(rec.printedJobs().first().texts.value(0).text, " Betaalstaat   spelsoort: Vereniging");
 }
 
 TEST_F(CommandsTest, StatementsArePreparedForTheModeAndTheCurrentFlight)

@@ -378,6 +378,47 @@ TEST_F(PouleVensterTest, PrintOrSaveTheTabInView)
     EXPECT_TRUE(gezien);
 }
 
+// Each poule tab of the fixture flight has lines under its headings: chosen
+// by its Alt key, "Afdrukken" (Alt+A) opens the printer dialog and prints
+// the tab as it stands.
+TEST_F(PouleVensterTest, APouleTabWithLinesUnderItsHeadingsPrints)
+{
+    TfmUitslag venster(*ctx, *diensten);
+    venster.SetVluchtcode(QStringLiteral("B01"));
+    bool gezien = false;
+    naBerekening(nullptr, [&](TfmUitslag &u) {
+        gezien = true;
+        const struct
+        {
+            char toets;
+            const QPlainTextEdit *vak;
+        } tabbladen[] = {{'p', u.richedPrijsverdeling}, {'s', u.richedSeries}, {'b', u.richedBetaalstaat}};
+        for (const auto &t : tabbladen) {
+            SCOPED_TRACE(t.vak->objectName().toStdString());
+            activeer(&u);
+            QTest::keyClick(u.PageControl1, t.toets, Qt::AltModifier);
+            bool gekozen = false;
+            opModaal<TfmPrinterInstellingen>([&gekozen](TfmPrinterInstellingen &dlg) {
+                gekozen = true;
+                QTest::mouseClick(dlg.bbOK, Qt::LeftButton);
+            });
+            const qsizetype eerder = rec.printedJobs().size();
+            QTest::keyClick(u.PageControl1, 'a', Qt::AltModifier);
+            // A button pressed by its key acts a moment later.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rec.printedJobs().size() > eerder; }));
+            EXPECT_TRUE(gekozen);
+            QStringList gedrukt;
+            for (const RecordingPainter::Text &tekst : rec.printedJobs().last().texts)
+                gedrukt << tekst.text;
+            QStringList regels = t.vak->toPlainText().split('\n');
+            regels.removeAll(QString());
+            EXPECT_EQ(gedrukt, regels);
+        }
+    });
+    venster.exec();
+    EXPECT_TRUE(gezien);
+}
+
 // The extra text: the editor shows the flight's text, OK writes what it
 // holds (nothing gives an empty file), and the lists print it only while
 // the box is ticked.

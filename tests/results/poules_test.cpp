@@ -223,6 +223,7 @@ TEST_F(PouleTest, NeutralisedBirdCountsInItsSeriesByItsRankingSpeed)
                                QString(3 * 2 + 2 * 8 + 2 * 4 + 2 * 3 + 2, ' ') + " 2877,289   1.20",
                            " 02 Poul2  " + QString(20, ' ') + "   1    2    1 1450,000    4    2 1380,250" +
                                QString(3 * 2 + 2 * 8 + 2 * 4 + 2 * 3 + 2, ' ') + " 2830,250   0.80"}));
+    EXPECT_TRUE(b.HeeftSerieRegels());
 }
 
 // The payout kinds, each on a pot made of stakes and entries or a guarantee.
@@ -348,8 +349,10 @@ TEST_F(PouleTest, WinningsAndCodesOnTheRows)
     EXPECT_TRUE(rijen[2].MetPoules);
     EXPECT_FALSE(rijen[3].MetPoules);
     EXPECT_TRUE(rijen[3].Poules.isEmpty());
-    // The series tab lists prizes of poules with series only.
+    // The series tab lists prizes of poules with series only: its headings
+    // stand alone.
     EXPECT_EQ(b.SerieRegels().size(), 6);
+    EXPECT_FALSE(b.HeeftSerieRegels());
 }
 
 TEST(PouleBedrag, CentsNeverCut)

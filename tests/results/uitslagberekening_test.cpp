@@ -121,6 +121,26 @@ TEST_F(UitslagTest, FixtureFlightComputedWhole)
     EXPECT_EQ(b->GetVolgendePlaatscijfer(), 0);
 }
 
+// No poule is played on the fixture flight: the series and the prize
+// distribution are their headings alone, while the payment statement has a
+// line per participant. A computation that stops before the poules has
+// none of them, whatever the one before had.
+TEST_F(UitslagTest, ThePouleListsTellWhetherAnythingStandsUnderTheirHeadings)
+{
+    bereken();
+    EXPECT_FALSE(b->GetSerieRegels().isEmpty());
+    EXPECT_FALSE(b->HeeftSerieRegels());
+    EXPECT_FALSE(b->GetPrijsverdelingRegels().isEmpty());
+    EXPECT_FALSE(b->HeeftPrijsverdelingRegels());
+    EXPECT_TRUE(b->HeeftBetaalstaatRegels());
+
+    QFile::remove("Data/QXDNB01");
+    msg.expect("Bestand Data/QXDNB01 niet gevonden!");
+    bereken();
+    EXPECT_TRUE(b->GetBetaalstaatRegels().isEmpty());
+    EXPECT_FALSE(b->HeeftBetaalstaatRegels());
+}
+
 // How the selection, the portion and the prizes decide which lines become
 // rows, and with which place.
 TEST_F(UitslagTest, RowsByPortionPrizesAndSelection)

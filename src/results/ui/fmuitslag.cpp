@@ -465,10 +465,24 @@ bool TfmUitslag::tabbladTeDrukken(QWidget *blad)
     if (blad == tbUitslag)
         return uitslagTeDrukken();
     const QPlainTextEdit *vak = tekstvakOp(blad);
-    if (vak && !vak->toPlainText().isEmpty())
+    if (vak && !vak->toPlainText().isEmpty() && !alleenKoppen(blad))
         return true;
     m_ctx.msg.showMessage(QStringLiteral("Het tabblad \"%1\" is leeg: er is niets af te drukken.")
                               .arg(PageControl1->tabText(PageControl1->indexOf(blad)).remove(QLatin1Char('&'))));
+    return false;
+}
+
+bool TfmUitslag::alleenKoppen(const QWidget *blad) const
+{
+    // A tab holds the list of the last computation, or nothing once a new
+    // showing emptied it; an empty tab is refused before this is asked, so
+    // what the computation says is about the list in view.
+    if (blad == tbPrijsverdeling)
+        return !m_berekening.HeeftPrijsverdelingRegels();
+    if (blad == tbSeries)
+        return !m_berekening.HeeftSerieRegels();
+    if (blad == tbBetaalstaat)
+        return !m_berekening.HeeftBetaalstaatRegels();
     return false;
 }
 

@@ -112,10 +112,12 @@ private:
     void toonGeenUitslag();
     void toonUitkomst();
     // Whether there is something to print: the result table holds a line,
-    // or the text tab in view is not empty. When there is not, the user is
-    // told so and nothing is opened.
+    // or the text tab in view holds more than its headings. When there is
+    // not, the user is told so and nothing is opened.
     bool uitslagTeDrukken();
     bool tabbladTeDrukken(QWidget *blad);
+    // A poule tab whose list the computation made of its headings alone.
+    bool alleenKoppen(const QWidget *blad) const;
     // The text box of a text tab; nullptr for the result's own tab.
     QPlainTextEdit *tekstvakOp(const QWidget *blad) const;
     void FormShow();
