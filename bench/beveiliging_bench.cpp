@@ -4,12 +4,16 @@
 //   each is looked up among all that the folder holds);
 // - the check of a restored table file (SQLite's whole integrity check and
 //   the structure) on a loft-list table of 100,000 rings with its two
-//   indexes, beside SQLite's quick check of the same file.
+//   indexes, beside SQLite's quick check of the same file;
+// - what the restore window reads of an archive of 50,000 names like what
+//   SQLite keeps beside a table (the plan of the restore, against the data
+//   folder) against reading the archive's directory alone: at most twice.
 #include "base/messages.h"
 #include "base/table.h"
 #include "frame/beveiliging.h"
 #include "frame/datmod.h"
 
+#include "grens.h"
 #include "sqliteantwoord.h"
 
 #include <QDir>
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,12 +42,12 @@ void restores()
         QDir().mkpath(QStringLiteral("reserve"));
         const QString archief = BeveiligingsArchief(QStringLiteral("reserve"));
         NoProgress stil;
-        if (MaakBeveiliging(archief, stil) != aantal)
+        if (MaakBeveiliging(archief, stil).bestanden != aantal)
             std::abort();
         QDir(QStringLiteral("Data/Vluchten")).removeRecursively();
         QElapsedTimer klok;
         klok.start();
-        const int teruggezet = ZetBeveiligingTerug(archief, stil);
+        const int teruggezet = ZetBeveiligingTerug(archief, stil).bestanden;
         const qint64 ms = klok.elapsed();
         if (teruggezet != aantal)
             std::abort();
@@ -90,9 +95,44 @@ void tabelcontrole()
     }
 }
 
+// The window's reading of an archive whose 50,000 members are named as the
+// super-journals of the members table: linear in the members, as reading
+// the directory is.
+int vensterlezing()
+{
+    QTextStream uit(stdout);
+    Grens::Bank bank(uit);
+    constexpr int kLeden = 50000;
+    QTemporaryDir map;
+    QDir::setCurrent(map.path());
+    QDir().mkpath(QStringLiteral("Data"));
+    QList<ZipMember> leden;
+    for (int i = 0; i < kLeden; ++i)
+        leden << ZipMember{QStringLiteral("Leden.db-mj%1").arg(i, 9, 16, QLatin1Char('0')), QByteArray("x")};
+    leden << ZipMember{QStringLiteral("Eigen.txt"), QByteArray("eigen")};
+    QDir().mkpath(QStringLiteral("reserve"));
+    const QString archief = BeveiligingsArchief(QStringLiteral("reserve"));
+    writeZip(archief, leden);
+    Grens::Rij &rij = bank.rij(QStringLiteral("restore window, 50,000 companion-like names"), 2.0, kLeden,
+                               QStringLiteral("member"));
+    for (int ronde = 0; ronde < 7; ++ronde) {
+        qsizetype gelezen = 0, geteld = 0;
+        bank.ronde(
+            rij, ronde,
+            [&] {
+                const Beveiliging b = LeesBeveiliging(archief);
+                Grens::eis(b.staat == Beveiliging::Staat::Terug, QStringLiteral("the archive is not to restore"));
+                gelezen = b.plan ? 1 : 0;
+            },
+            [&] { geteld = zipEntries(archief).size(); });
+        bank.vergelijk(rij, gelezen == 1 && geteld == kLeden + 1, QStringLiteral("the members read"));
+    }
+    return bank.einde();
+}
+
 } // namespace
 
-// "terugzetten" or "controle" runs only that part.
+// "terugzetten", "controle" or "venster" runs only that part.
 int main(int argc, char *argv[])
 {
     const QString deel = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
@@ -100,5 +140,7 @@ int main(int argc, char *argv[])
         restores();
     if (deel.isEmpty() || deel == QLatin1String("controle"))
         tabelcontrole();
+    if (deel.isEmpty() || deel == QLatin1String("venster"))
+        return vensterlezing();
     return 0;
 }

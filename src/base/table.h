@@ -239,12 +239,15 @@ public:
     // to the table file as it was written, never to another copy of it.
     // The name is taken as the widest system may take it (lookAlikeKey):
     // "Leden.db-journal." is the journal on Windows, which drops the dot.
-    // The one decision of what is left behind wherever table files are
-    // copied, packed or unpacked.
+    // It judges the name alone; whether an entry so named is SQLite's is
+    // decided by what stands beside it (frame/gegevensmap).
     static bool isCompanionFile(const QString &fileName);
     // True when fileName is such a file (isCompanionFile) of the table
     // file named tableFileName, by the same wide rule.
     static bool isCompanionOf(const QString &fileName, const QString &tableFileName);
+    // The name of the table file that fileName would be such a file of, as
+    // lookAlikeKey has it; empty when fileName is no such name.
+    static QString companionOwnerKey(const QString &fileName);
     // Opens the table, closing it first; a file that is missing, unreadable
     // or of another layout than the definition is made anew first (create).
     // The rows of a matching file stay: a work table refilled on every use

@@ -766,9 +766,15 @@ bool Table::isCompanionFile(const QString &fileName)
 
 bool Table::isCompanionOf(const QString &fileName, const QString &tableFileName)
 {
+    const QString owner = companionOwnerKey(fileName);
+    return !owner.isEmpty() && owner == lookAlikeKey(tableFileName);
+}
+
+QString Table::companionOwnerKey(const QString &fileName)
+{
     const QString key = lookAlikeKey(fileName);
     const qsizetype ending = companionEnding(key);
-    return ending > 0 && key.chopped(ending) == lookAlikeKey(tableFileName);
+    return ending > 0 ? key.chopped(ending) : QString();
 }
 
 void Table::close()

@@ -16,6 +16,12 @@
 #include <cstring>
 #include <filesystem>
 
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 QByteArray readBytes(const QString &path)
 {
     return readBytes(path, QByteArray());
@@ -75,6 +81,44 @@ PendingFile::PendingFile(const QString &path) : m_path(path), m_file(std::make_u
         throw SchrijfFout(m_path, errno);
 }
 
+PendingFile::PendingFile(const std::filesystem::path &path, std::optional<std::filesystem::perms> permissions,
+                         const QString &shownAs)
+    : m_path(shownAs), m_entry(path)
+{
+#ifdef Q_OS_WIN
+    // Windows has no links in the way and no name of its own for the
+    // temporary file to outgrow: the ordinary safe write does.
+    m_file = std::make_unique<QSaveFile>(QString::fromStdWString(path.wstring()));
+    errno = 0;
+    if (!m_file->open(QIODevice::WriteOnly))
+        throw SchrijfFout(m_path, errno);
+    Q_UNUSED(permissions)
+#else
+    std::string name = (path.parent_path() / ".~kvXXXXXX").native();
+    errno = 0;
+    m_fd = mkostemp(name.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        fail(errno);
+    m_temporary = name;
+    // A new file gets what the user's file-creation mask leaves of read and
+    // write for all, as any file the program makes.
+    mode_t mode = 0666;
+    if (permissions) {
+        mode = mode_t(*permissions) & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode &= ~mask;
+    }
+    if (fchmod(m_fd, mode) != 0) {
+        const int code = errno;
+        ::close(m_fd);
+        ::unlink(m_temporary.c_str());
+        fail(code);
+    }
+#endif
+}
+
 PendingFile::PendingFile(const QString &path, const QByteArray &bytes) : PendingFile(path)
 {
     // Written in pieces: one write of many megabytes is at times several
@@ -88,24 +132,72 @@ PendingFile::PendingFile(const QString &path, const QByteArray &bytes) : Pending
         throw SchrijfFout(m_path, errno);
 }
 
+[[noreturn]] void PendingFile::fail(int code) const
+{
+    throw FileError(
+        QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.")
+            .arg(m_path, SchrijfOorzaak(QFile::decodeName(QByteArray::fromStdString(m_entry.string())), code)));
+}
+
 void PendingFile::write(const char *data, qsizetype size)
 {
-    errno = 0;
-    if (m_file->write(data, size) != size)
-        throw SchrijfFout(m_path, errno);
+    if (m_file) {
+        errno = 0;
+        if (m_file->write(data, size) != size)
+            throw SchrijfFout(m_path, errno);
+        return;
+    }
+#ifndef Q_OS_WIN
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : ENOSPC);
+        data += n;
+        size -= qsizetype(n);
+    }
+#endif
 }
 
 PendingFile::~PendingFile()
 {
     if (m_file && m_file->isOpen())
         m_file->cancelWriting();
+#ifndef Q_OS_WIN
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_temporary.c_str());
+    }
+#endif
 }
 
 void PendingFile::commit()
 {
-    errno = 0;
-    if (!m_file->commit())
-        throw SchrijfFout(m_path, errno);
+    if (m_file) {
+        errno = 0;
+        if (!m_file->commit())
+            throw SchrijfFout(m_path, errno);
+        return;
+    }
+#ifndef Q_OS_WIN
+    // On the disk before it takes the name: after a crash the name holds
+    // the old entry or the whole new file.
+    if (fsync(m_fd) != 0)
+        fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(m_temporary.c_str());
+        fail(code);
+    }
+    if (::rename(m_temporary.c_str(), m_entry.c_str()) != 0) {
+        const int code = errno;
+        ::unlink(m_temporary.c_str());
+        fail(code);
+    }
+#endif
 }
 
 void writeBytesAtomic(const QString &path, const QByteArray &bytes)

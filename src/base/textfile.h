@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSaveFile;
 
@@ -105,6 +107,15 @@ public:
     PendingFile(const QString &path, const QByteArray &bytes);
     // Opened now, its bytes given by write(), piece by piece.
     explicit PendingFile(const QString &path);
+    // An entry made anew under the name, whatever stands there: a link
+    // there is replaced as an entry, never written through, and a file
+    // that may not be written is replaced all the same where the folder
+    // may be. The temporary name is short, so that it fits beside a name
+    // of the longest length a file system allows. The new file gets the
+    // permissions given (those of a new file where they are none).
+    // shownAs is how a failure names the file.
+    PendingFile(const std::filesystem::path &path, std::optional<std::filesystem::perms> permissions,
+                const QString &shownAs);
     ~PendingFile();
     PendingFile(const PendingFile &) = delete;
     PendingFile &operator=(const PendingFile &) = delete;
@@ -112,8 +123,15 @@ public:
     void commit();
 
 private:
+    [[noreturn]] void fail(int code) const;
+
     QString m_path;
     std::unique_ptr<QSaveFile> m_file;
+    // The entry made anew: its name, its temporary file and that file's
+    // descriptor while it is open.
+    std::filesystem::path m_entry;
+    std::filesystem::path m_temporary;
+    int m_fd = -1;
 };
 
 // Several files of one folder replaced as one set: after a crash at any

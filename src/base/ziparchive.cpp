@@ -37,6 +37,7 @@ namespace {
     X(zip_get_error)                                                                                                   \
     X(zip_get_name)                                                                                                    \
     X(zip_file_get_external_attributes)                                                                                \
+    X(zip_file_set_external_attributes)                                                                                \
     X(zip_stat_init)                                                                                                   \
     X(zip_stat_index)                                                                                                  \
     X(zip_fopen_index)                                                                                                 \
@@ -151,16 +152,8 @@ ArchivePtr openForReading(const QString &archivePath)
     int code = 0;
     zip_t *archive = lz().zip_open(libraryPath(archivePath).constData(), ZIP_RDONLY, &code);
     if (!archive)
-        throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2").arg(archivePath, zipErrorText(code)));
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2.").arg(archivePath, zipErrorText(code)));
     return ArchivePtr(archive);
-}
-
-QString memberName(zip_t *archive, zip_uint64_t index)
-{
-    const char *raw = lz().zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
-    QString name = raw ? QString::fromUtf8(raw) : QString();
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return name;
 }
 
 bool isFolderEntry(const QString &name)
@@ -168,16 +161,53 @@ bool isFolderEntry(const QString &name)
     return name.endsWith(QLatin1Char('/'));
 }
 
-// A member stored as a symbolic link: unpacked as the link it is, it would
-// lead wherever its target points.
-bool isSymbolicLink(zip_t *archive, zip_uint64_t index)
+constexpr zip_uint32_t kFileType = 0170000, kLink = 0120000;
+
+// The member as its directory describes it. Where a system that names
+// files by bytes made it, its name is those bytes; elsewhere the name is
+// read as UTF-8 or CP437, with "\" between folders as Windows writes it.
+ZipEntry entryAt(zip_t *archive, zip_uint64_t index, const QString &archivePath)
 {
+    ZipEntry entry;
+    entry.index = qint64(index);
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (lz().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
-        return false;
-    constexpr zip_uint32_t kFileType = 0170000, kLink = 0120000;
-    return ((attributes >> 16) & kFileType) == kLink;
+    const bool unix = lz().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
+                      system == ZIP_OPSYS_UNIX;
+    if (unix) {
+        const char *raw = lz().zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+        entry.systemName = raw ? QByteArray(raw) : QByteArray();
+        entry.name = QFile::decodeName(entry.systemName);
+        entry.mode = attributes >> 16;
+        entry.link = (entry.mode & kFileType) == kLink;
+    } else {
+        const char *raw = lz().zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+        entry.name = raw ? QString::fromUtf8(raw) : QString();
+        entry.name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        entry.systemName = QFile::encodeName(entry.name);
+    }
+    zip_stat_t st;
+    lz().zip_stat_init(&st);
+    if (lz().zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                            .arg(entry.name, archivePath, archiveErrorText(archive)));
+    // The size comes from the archive itself: one beyond the largest
+    // number stops there rather than wrap round to a small one.
+    constexpr zip_uint64_t kMost = zip_uint64_t(std::numeric_limits<qint64>::max());
+    entry.size = qint64(std::min(st.size, kMost));
+    if (st.valid & ZIP_STAT_MTIME)
+        entry.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+    return entry;
+}
+
+QList<ZipEntry> allEntries(zip_t *archive, const QString &archivePath)
+{
+    QList<ZipEntry> entries;
+    const zip_int64_t count = lz().zip_get_num_entries(archive, 0);
+    entries.reserve(qsizetype(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i)
+        entries << entryAt(archive, zip_uint64_t(i), archivePath);
+    return entries;
 }
 
 // The data of one file member, checked against its CRC by libzip and
@@ -246,27 +276,18 @@ QString parentKey(const QStringList &parts, qsizetype count)
 // The path a member is written to. A name the archive holds in its folder
 // under one spelling alone is found by the program's name rule where it
 // exists, so an older copy is replaced rather than joined by a second file
-// that differs only in case, and a folder that is one of ownFolders gets
-// that folder's spelling. A name the archive holds there under several
+// that differs only in case. A name the archive holds there under several
 // spellings is written under each as it stands: two members of the archive
 // never end up in one file, whatever their order. What is not there yet is
 // recorded in the listing as made, since the caller makes it next.
 QString targetPathFor(FolderListing &listing, const QString &targetFolder, const QString &name,
-                      const QStringList &ownFolders, const ArchiveSpellings &spellings)
+                      const ArchiveSpellings &spellings)
 {
     QString folder = targetFolder.isEmpty() ? QStringLiteral(".") : targetFolder;
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString relative;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
-        const bool inFolder = i + 1 < parts.size() || isFolderEntry(name);
         const bool alone = spellings.value(parentKey(parts, i)).value(fileNameKey(parts[i])).size() < 2;
-        const auto own = std::find_if(ownFolders.cbegin(), ownFolders.cend(),
-                                      [&relative](const QString &f) { return sameFileName(f, relative); });
-        const QString path = !alone ? QDir(folder).filePath(parts[i])
-                             : inFolder && own != ownFolders.cend()
-                                 ? QDir(folder).filePath(own->section(QLatin1Char('/'), -1))
-                                 : listing.resolve(folder, parts[i]);
+        const QString path = alone ? listing.resolve(folder, parts[i]) : QDir(folder).filePath(parts[i]);
         listing.added(folder, QFileInfo(path).fileName());
         folder = path;
     }
@@ -274,6 +295,46 @@ QString targetPathFor(FolderListing &listing, const QString &targetFolder, const
 }
 
 } // namespace
+
+struct ZipReader::Archive
+{
+    ArchivePtr zip;
+};
+
+ZipReader::ZipReader(const QString &archivePath)
+    : m_path(archivePath), m_archive(std::make_unique<Archive>(Archive{openForReading(archivePath)}))
+{
+    m_entries = allEntries(m_archive->zip.get(), m_path);
+}
+
+ZipReader::~ZipReader() = default;
+
+void ZipReader::read(const ZipEntry &entry, qint64 maxSize, const std::function<void(const char *, qsizetype)> &sink) const
+{
+    readMember(m_archive->zip.get(), zip_uint64_t(entry.index), entry.name, m_path, maxSize, sink);
+}
+
+QByteArray ZipReader::head(const ZipEntry &entry, qsizetype count) const
+{
+    zip_file_t *file = lz().zip_fopen_index(m_archive->zip.get(), zip_uint64_t(entry.index), 0);
+    if (!file)
+        throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                            .arg(entry.name, m_path, archiveErrorText(m_archive->zip.get())));
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closer(file, lz().zip_fclose);
+    QByteArray bytes(count, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < count) {
+        const zip_int64_t n = lz().zip_fread(file, bytes.data() + done, zip_uint64_t(count - done));
+        if (n < 0)
+            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
+                                .arg(entry.name, m_path, zipErrorText(lz().zip_file_get_error(file))));
+        if (n == 0)
+            break;
+        done += qsizetype(n);
+    }
+    bytes.truncate(done);
+    return bytes;
+}
 
 bool zipNameMatches(const QString &name, const QString &patterns)
 {
@@ -288,6 +349,31 @@ bool zipNameMatches(const QString &name, const QString &patterns)
     return false;
 }
 
+namespace {
+
+// A name of the system's bytes that stays inside the folder it is unpacked
+// into: parts that are neither empty nor "." or "..".
+bool bytesStayInside(const QByteArray &name)
+{
+    QByteArrayView p(name);
+    if (p.endsWith('/'))
+        p.chop(1);
+    if (p.isEmpty())
+        return false;
+    for (qsizetype begin = 0; begin <= p.size();) {
+        qsizetype end = p.indexOf('/', begin);
+        if (end < 0)
+            end = p.size();
+        const QByteArrayView part = p.sliced(begin, end - begin);
+        if (part.isEmpty() || part == "." || part == "..")
+            return false;
+        begin = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 void writeZip(const QString &archivePath, const QList<ZipMember> &members)
 {
     // libzip writes the archive to a temporary file of its own and renames it
@@ -297,99 +383,87 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
     if (!archive)
         throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, zipErrorText(code)));
     ArchivePtr guard(archive);
+    const auto writeFault = [&] {
+        return FileError(
+            QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+    };
 
     // 1 June 2025, noon UTC: a fixed stamp keeps the archive the same from build to build.
     const time_t stamp = QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
     for (const ZipMember &member : members) {
-        if (!staysInside(member.name))
+        const bool bytes = !member.systemName.isEmpty();
+        if (bytes ? !bytesStayInside(member.systemName) : !staysInside(member.name))
             throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, archivePath));
+        const QByteArray name = bytes ? member.systemName : member.name.toUtf8();
+        // A name of bytes that are no UTF-8 is stored as it stands, without
+        // the flag that says it is.
+        const zip_flags_t encoding = !bytes || QString::fromUtf8(name).toUtf8() == name ? ZIP_FL_ENC_UTF_8
+                                                                                        : ZIP_FL_ENC_GUESS;
+        zip_int64_t index = -1;
         if (isFolderEntry(member.name)) {
-            if (lz().zip_dir_add(archive, member.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
-                throw FileError(
-                    QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
-            continue;
+            index = lz().zip_dir_add(archive, name.constData(), encoding);
+            if (index < 0)
+                throw writeFault();
+        } else {
+            // The buffer is owned by the caller's list, which outlives
+            // zip_close; a file is read by zip_close.
+            zip_source_t *source = member.sourceFile.empty()
+                                       ? lz().zip_source_buffer(archive, member.data.constData(),
+                                                                zip_uint64_t(member.data.size()), 0)
+                                       : lz().zip_source_file(archive, member.sourceFile.c_str(), 0, -1);
+            if (!source)
+                throw writeFault();
+            index = lz().zip_file_add(archive, name.constData(), source, ZIP_FL_OVERWRITE | encoding);
+            if (index < 0) {
+                lz().zip_source_free(source);
+                throw writeFault();
+            }
+            if (member.sourceFile.empty())
+                lz().zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
+            lz().zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
         }
-        // The buffer is owned by the caller's list, which outlives zip_close;
-        // a file is read by zip_close.
-        zip_source_t *source = member.sourceFile.isEmpty()
-                                   ? lz().zip_source_buffer(archive, member.data.constData(),
-                                                            zip_uint64_t(member.data.size()), 0)
-                                   : lz().zip_source_file(archive, libraryPath(member.sourceFile).constData(), 0, -1);
-        if (!source)
-            throw FileError(
-                QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
-        const zip_int64_t index = lz().zip_file_add(archive, member.name.toUtf8().constData(), source,
-                                                    ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            lz().zip_source_free(source);
-            throw FileError(
-                QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
-        }
-        if (member.sourceFile.isEmpty())
-            lz().zip_file_set_mtime(archive, zip_uint64_t(index), stamp, 0);
-        lz().zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+        if (member.mode != 0 && lz().zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                                                      member.mode << 16) != 0)
+            throw writeFault();
     }
     if (lz().zip_close(archive) != 0)
-        throw FileError(
-            QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+        throw writeFault();
     guard.release();
 }
 
 QStringList zipMemberNames(const QString &archivePath)
 {
-    ArchivePtr archive = openForReading(archivePath);
     QStringList names;
-    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = memberName(archive.get(), zip_uint64_t(i));
-        if (!name.isEmpty() && !isFolderEntry(name))
-            names << name;
-    }
+    for (const ZipEntry &entry : zipEntries(archivePath))
+        if (!entry.name.isEmpty() && !isFolderEntry(entry.name))
+            names << entry.name;
     return names;
 }
 
 QList<ZipEntry> zipEntries(const QString &archivePath)
 {
     ArchivePtr archive = openForReading(archivePath);
-    QList<ZipEntry> entries;
-    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        ZipEntry entry{memberName(archive.get(), zip_uint64_t(i)), 0, {}};
-        zip_stat_t st;
-        lz().zip_stat_init(&st);
-        if (lz().zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            throw FileError(QStringLiteral("Kan \"%1\" niet lezen uit archief \"%2\": %3")
-                                .arg(entry.name, archivePath, archiveErrorText(archive.get())));
-        // The size comes from the archive itself: one beyond the largest
-        // number stops there rather than wrap round to a small one.
-        constexpr zip_uint64_t kMost = zip_uint64_t(std::numeric_limits<qint64>::max());
-        entry.size = qint64(std::min(st.size, kMost));
-        if (st.valid & ZIP_STAT_MTIME)
-            entry.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
-        entries << entry;
-    }
-    return entries;
+    return allEntries(archive.get(), archivePath);
 }
 
 ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder,
-                         qint64 maxMemberSize, const QStringList &ownFolders)
+                         qint64 maxMemberSize)
 {
-    ArchivePtr archive = openForReading(archivePath);
+    const ZipReader reader(archivePath);
     ZipExtraction result;
     FolderListing listing;
-    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
     // The members to write, and how the archive spells each folder's entries.
-    QList<std::pair<zip_uint64_t, QString>> members;
+    QList<const ZipEntry *> members;
     ArchiveSpellings spellings;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = memberName(archive.get(), zip_uint64_t(i));
+    for (const ZipEntry &entry : reader.entries()) {
+        const QString &name = entry.name;
         if (name.isEmpty() || !zipNameMatches(name, patterns))
             continue;
-        if (!staysInside(name) || isSymbolicLink(archive.get(), zip_uint64_t(i))) {
+        if (!staysInside(name) || entry.link) {
             result.refused << name;
             continue;
         }
-        members.append({zip_uint64_t(i), name});
+        members.append(&entry);
         const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         for (qsizetype p = 0; p < parts.size(); ++p) {
             QStringList &spelt = spellings[parentKey(parts, p)][fileNameKey(parts[p])];
@@ -397,22 +471,17 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
                 spelt.append(parts[p]);
         }
     }
-    for (const auto &[i, name] : std::as_const(members)) {
-        if (isFolderEntry(name)) {
-            const QString folder = targetPathFor(listing, targetFolder, name, ownFolders, spellings);
-            if (errno = 0; !QDir().mkpath(folder))
-                throw MapFout(folder, errno);
-            continue;
-        }
-        const QString target = targetPathFor(listing, targetFolder, name, ownFolders, spellings);
-        const QString folder = QFileInfo(target).path();
+    for (const ZipEntry *entry : std::as_const(members)) {
+        const QString target = targetPathFor(listing, targetFolder, entry->name, spellings);
+        const QString folder = isFolderEntry(entry->name) ? target : QFileInfo(target).path();
         if (errno = 0; !QDir().mkpath(folder))
             throw MapFout(folder, errno);
+        if (isFolderEntry(entry->name))
+            continue;
         // Streamed into the file, so a member costs no more memory than one
         // buffer; the file is replaced only when the whole member checked out.
         PendingFile out(target);
-        readMember(archive.get(), i, name, archivePath, maxMemberSize,
-                   [&](const char *data, qsizetype size) { out.write(data, size); });
+        reader.read(*entry, maxMemberSize, [&](const char *data, qsizetype size) { out.write(data, size); });
         out.commit();
         result.written << target;
     }
@@ -421,28 +490,25 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
 
 std::optional<QByteArray> readZipMember(const QString &archivePath, const QString &wanted, qint64 maxSize)
 {
-    ArchivePtr archive = openForReading(archivePath);
+    const ZipReader reader(archivePath);
     // The member of that very name, else the first of that name by the
     // program's rule.
-    std::optional<std::pair<zip_uint64_t, QString>> found;
-    const zip_int64_t count = lz().zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = memberName(archive.get(), zip_uint64_t(i));
-        if (!sameFileName(name, wanted) || isFolderEntry(name) || (found && name != wanted))
+    const ZipEntry *found = nullptr;
+    for (const ZipEntry &entry : reader.entries()) {
+        if (!sameFileName(entry.name, wanted) || isFolderEntry(entry.name) || (found && entry.name != wanted))
             continue;
-        found = std::pair{zip_uint64_t(i), name};
-        if (name == wanted)
+        found = &entry;
+        if (entry.name == wanted)
             break;
     }
     if (!found)
         return std::nullopt;
     QByteArray data;
     try {
-        readMember(archive.get(), found->first, found->second, archivePath, maxSize,
-                   [&](const char *piece, qsizetype size) { data.append(piece, size); });
+        reader.read(*found, maxSize, [&](const char *piece, qsizetype size) { data.append(piece, size); });
     } catch (const std::bad_alloc &) {
         throw FileError(QStringLiteral("\"%1\" in archief \"%2\" past niet in het geheugen en wordt niet gelezen.")
-                            .arg(found->second, archivePath));
+                            .arg(found->name, archivePath));
     }
     return data;
 }

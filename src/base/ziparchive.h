@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // ZIP archives through libzip: the template archive of default files and
@@ -17,8 +20,15 @@ struct ZipMember
     QString name; // path inside the archive, "/" between folders; ending in "/" a folder
     QByteArray data;
     // When set, the member's data is this file's, read as the archive is
-    // written (so a whole folder need not be held in memory).
-    QString sourceFile = {};
+    // written (so a whole folder need not be held in memory); a link there
+    // is read as what it leads to.
+    std::filesystem::path sourceFile = {};
+    // When set, the name as the system's bytes ("/" between folders), so
+    // that a name that is not UTF-8 is stored as it stands on the disk.
+    QByteArray systemName = {};
+    // When not 0, the member's type and permissions (st_mode) recorded as a
+    // system that names files by bytes records them.
+    quint32 mode = 0;
 };
 
 // Writes the archive with the members in the order given, replacing the
@@ -36,6 +46,46 @@ struct ZipEntry
     QString name;       // "/" between folders; ending in "/" a folder
     qint64 size = 0;    // unpacked, as the archive declares it
     QDateTime modified; // as the archive records it; invalid when it records none
+    // The name as this system's bytes, "/" between folders. A member made
+    // where names are bytes (Linux and its kind) keeps the bytes it was
+    // stored with, also where they are no UTF-8 and where they hold a "\";
+    // a member made on Windows or DOS has its name read as UTF-8 or CP437
+    // and "\" taken as "/", as name has it.
+    QByteArray systemName;
+    // The type and permissions (st_mode) that a system naming files by
+    // bytes recorded for the member; 0 when none were recorded.
+    quint32 mode = 0;
+    bool link = false; // stored as a symbolic link
+    qint64 index = -1; // the member's place in the archive
+};
+
+// An archive opened for reading, its directory read once: for work that
+// reads many members of one archive.
+class ZipReader
+{
+public:
+    // Throws FileError when the archive cannot be read.
+    explicit ZipReader(const QString &archivePath);
+    ~ZipReader();
+    ZipReader(const ZipReader &) = delete;
+    ZipReader &operator=(const ZipReader &) = delete;
+
+    // Every member, folders included, in archive order: nothing unpacked.
+    const QList<ZipEntry> &entries() const { return m_entries; }
+    // The data of a file member, checked against its CRC and its declared
+    // size, handed to the sink in pieces. A member declared larger than
+    // maxSize is refused as damaged before anything is read. Throws
+    // FileError.
+    void read(const ZipEntry &entry, qint64 maxSize, const std::function<void(const char *, qsizetype)> &sink) const;
+    // The first bytes of a file member, at most count of them (fewer where
+    // it is shorter). Throws FileError.
+    QByteArray head(const ZipEntry &entry, qsizetype count) const;
+
+private:
+    struct Archive;
+    QString m_path;
+    std::unique_ptr<Archive> m_archive;
+    QList<ZipEntry> m_entries;
 };
 
 // Every member of the archive, folders included, in archive order, as its
@@ -70,16 +120,11 @@ struct ZipExtraction
 // folder (staysInside) or that is a symbolic link is refused and not
 // written. A member larger than maxMemberSize bytes makes the archive count
 // as damaged, and so does one whose data is longer or shorter than the
-// archive declares. ownFolders are folders below the target folder (paths
-// relative to it, "/" between parts) whose spelling wins where the archive
-// holds them under one spelling alone: what the archive holds in a folder
-// that is one of them by the name rule (sameFileName) is then written into
-// it under that spelling, whatever spelling the archive gives it or another
-// folder of that name in the target has. Throws FileError when the
-// archive cannot be read, a member is too large or damaged or a file
-// cannot be written; the files written before the failure stay.
+// archive declares. Throws FileError when the archive cannot be read, a
+// member is too large or damaged or a file cannot be written; the files
+// written before the failure stay.
 ZipExtraction extractZip(const QString &archivePath, const QString &patterns, const QString &targetFolder,
-                         qint64 maxMemberSize = kMaxTemplateMember, const QStringList &ownFolders = {});
+                         qint64 maxMemberSize = kMaxTemplateMember);
 
 // The data of the file member whose whole name (folders included) is
 // memberName, else of the first whose name is memberName by the program's

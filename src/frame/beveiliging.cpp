@@ -6,19 +6,18 @@
 #include "base/paths.h"
 #include "base/staphaak.h"
 #include "base/systeemfout.h"
+#include "base/table.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 #include "frame/datmod.h"
-#include "frame/hoofd.h"
+#include "frame/gegevensmap.h"
 #include "frame/upgrades.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QMap>
 #include <QSet>
 #include <QStorageInfo>
 
@@ -27,6 +26,9 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,7 +36,8 @@ const QString kArchiefnaam = QStringLiteral("Korvel.bck");
 
 // A backup holds every file of the data folder, the tables of a season's
 // flights among them (a few hundred megabytes at most); an archive declaring
-// more than this unpacked is taken as damage, not as data.
+// more than this unpacked is taken as damage, not as data, and a data
+// folder larger than this is not packed, since no restore would take it.
 constexpr qint64 kMaxBeveiliging = 2LL * 1024 * 1024 * 1024;
 
 QString dataMap()
@@ -69,19 +72,6 @@ bool isZipRest(const QString &naam, const QString &archiefnaam)
     return std::all_of(naam.end() - 6, naam.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
 }
 
-// Every entry below a folder, folders before what they hold, in name order
-// so that the same folder always gives the same archive.
-QStringList inhoud(const QString &map)
-{
-    QStringList paden;
-    QDirIterator it(map, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paden << it.next();
-    std::sort(paden.begin(), paden.end());
-    return paden;
-}
-
 StapHaak stap;
 
 // What stands under a name, seen without following a link: nothing, a
@@ -96,31 +86,6 @@ Plek plekVan(const QString &pad)
     if (!info.exists())
         return Plek::Leeg;
     return info.isDir() ? Plek::Map : Plek::Anders;
-}
-
-// Removes the folder and all it holds. A link (or junction) inside is
-// removed as a link, never followed: what it points to stays.
-bool verwijderBoom(const QString &map)
-{
-    bool gelukt = true;
-    QDirIterator it(map, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QString pad = it.next();
-        const Plek plek = plekVan(pad);
-        if (plek == Plek::Map)
-            gelukt = verwijderBoom(pad) && gelukt;
-        else // a link to a folder is one for rmdir on Windows
-            gelukt = (QFile::remove(pad) || QDir().rmdir(pad)) && gelukt;
-    }
-    return QDir().rmdir(map) && gelukt;
-}
-
-// A folder of the restore, removed; under its name a link or a file is no
-// folder of the restore and stays (see bezetteNamen).
-void verwijderMap(const QString &map)
-{
-    if (plekVan(map) == Plek::Map)
-        verwijderBoom(map);
 }
 
 // The names of the restore's folders that something else than a folder
@@ -158,211 +123,89 @@ QString bezetMelding(const QStringList &bezet)
                                  "beveiliging worden teruggezet."));
 }
 
-// The modes, by their letters: each has its folder (Hoofd::Datamap), the
-// first the data folder itself.
-constexpr const char *kModi[] = {"V", "A", "B", "C", "D", "N", "Z", "S"};
+// The closing sentence of every refusal of a restore that left the data
+// folder as it was.
+const QString ongewijzigd = QStringLiteral("\n\nDe gegevens zijn niet gewijzigd.");
 
-// The modes' own folders below the data folder, by their paths relative to
-// it as the program spells them ("GroepA").
-QStringList modusmappen()
+// What ended the restore before it was decided, thrown again with the
+// closing sentence: the data folder is as it was.
+[[noreturn]] void gooiOngewijzigd(std::exception_ptr fout)
 {
-    QStringList mappen;
-    for (const char *letter : kModi) {
-        const QString map = Hoofd::Datamap(QString::fromLatin1(letter)).mid(FileNames::DataFolder.size() + 1);
-        if (!map.isEmpty() && !mappen.contains(map))
-            mappen << map;
-    }
-    return mappen;
+    const KorvelError e = OnverwachteFout(fout);
+    bool bestand = false;
+    try {
+        std::rethrow_exception(fout);
+    } catch (const FileError &) {
+        bestand = true;
+    } catch (...) {}
+    if (bestand)
+        throw FileError(e.message() + ongewijzigd, e.title(), e.kind());
+    throw KorvelError(e.message() + ongewijzigd, e.title(), e.kind());
 }
 
-// The spellings that the names hold of a mode's folder (eigen), each once:
-// the first part of each name that is that folder by the program's rule.
-QStringList spellingenVan(const QString &eigen, const QStringList &namen)
+// A size in the words of a file manager: "1,5 GB".
+QString grootte(qint64 bytes)
 {
-    QStringList gespeld;
-    for (const QString &naam : namen) {
-        const QString eerste = naam.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
-        if (sameFileName(eerste, eigen) && !gespeld.contains(eerste))
-            gespeld << eerste;
-    }
-    return gespeld;
+    return QLocale(QLocale::Dutch, QLocale::Netherlands).formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-// A mode's folder that the copy of the data folder holds under another
-// spelling only (what an earlier restore or a copy made where case is
-// ignored left there) gets the program's, so that the archive's files of
-// that mode join it there: the table layer finds a file in a folder
-// whatever its case, but the folder only under its own name. Where several
-// spellings stand, the program's among them or not, they stay as they are;
-// so do they all where the archive holds the folder under several
-// spellings, since each of those comes back as the archive spells it
-// (extractZip). archiefNamen are the names of the archive's members. The
-// user is told of a file that stands where the mode's folder goes, in the
-// words of the data folder; the copy is the restore's own.
-void spelModusmappen(const QString &kopie, const QStringList &archiefNamen)
+QString inMap(const QString &map)
 {
-    const QDir map(kopie);
-    const QDir data(dataMap());
-    const QStringList aanwezig = map.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &eigen : modusmappen()) {
-        const QStringList inArchief = spellingenVan(eigen, archiefNamen);
-        if (inArchief.size() > 1)
-            continue;
-        const QStringList gespeld = spellingenVan(eigen, aanwezig);
-        const bool hernoemen = gespeld.size() == 1 && gespeld.first() != eigen;
-        if (!hernoemen && (inArchief.isEmpty() || gespeld.contains(eigen)))
-            continue;
-        if (plekVan(map.filePath(eigen)) != Plek::Leeg) {
-            const QString opruimen = QStringLiteral(" Verwijder of hernoem dat bestand en zet de beveiliging opnieuw "
-                                                    "terug.");
-            if (hernoemen)
-                throw FileError(QStringLiteral("De map %1 kan niet de naam %2 krijgen, waaronder Korvel haar leest: "
-                                               "in de map %3 staat al een bestand %2.")
-                                    .arg(QDir::toNativeSeparators(data.filePath(gespeld.first())), eigen,
-                                         QDir::toNativeSeparators(data.path())) +
-                                opruimen);
-            throw FileError(QStringLiteral("De beveiliging zet bestanden terug in de map %1, maar in de map %2 staat "
-                                           "op die plaats een bestand %1.")
-                                .arg(eigen, QDir::toNativeSeparators(data.path())) +
-                            opruimen);
-        }
-        if (!hernoemen)
-            continue;
+    return QStringLiteral(" (map %1)").arg(QDir::toNativeSeparators(map));
+}
+
+// A folder of the restore, removed; under its name a link or a file is no
+// folder of the restore and stays (see bezetteNamen). Where something in it
+// cannot be removed, what is left goes aside under a name of its own
+// ("Data.~rest"), so that it holds up no later restore. Returns the
+// sentence for the user of what could not be removed; empty when all went.
+QString ruimWeg(const QString &map)
+{
+    if (plekVan(map) != Plek::Map)
+        return {};
+    const Verwijderfout fout = VerwijderBoom(systemPath(map));
+    if (!fout)
+        return {};
+    const QString reden = QStringLiteral("%1 kan niet worden verwijderd: %2.")
+                              .arg(QDir::toNativeSeparators(Getoond(fout.pad)), SysteemOorzaak(fout.oorzaak));
+    QString rest = dataMap() + QStringLiteral(".~rest");
+    for (int n = 2; plekVan(rest) != Plek::Leeg; ++n)
+        rest = dataMap() + QStringLiteral(".~rest%1").arg(n);
+    if (QDir().rename(map, rest))
+        return reden + QStringLiteral(" Wat er van de map %1 over is, staat nu in de map %2; verwijder die zelf.")
+                           .arg(QDir::toNativeSeparators(map), QDir::toNativeSeparators(rest));
+    return reden + QStringLiteral(" De map %1 staat er nog; verwijder die zelf.").arg(QDir::toNativeSeparators(map));
+}
+
+// The restored folder in the place of the data folder: the data folder goes
+// aside under its own name first. Throws FileError, leaving the folders as
+// the failed step found them.
+void zetTeruggezetteMapOpZijnPlaats(const QString &data)
+{
+    if (QFileInfo(data).isDir()) {
         stap();
-        std::error_code ec;
-        std::filesystem::rename(systemPath(map.filePath(gespeld.first())), systemPath(map.filePath(eigen)), ec);
-        if (ec)
-            throw FileError(QStringLiteral("Kan de map %1 niet hernoemen tot %2: %3.")
-                                .arg(QDir::toNativeSeparators(data.filePath(gespeld.first())), eigen, SysteemOorzaak(ec)));
+        if (!QDir().rename(data, oudMap(data)))
+            throw FileError(QStringLiteral("De map %1 kan niet opzij worden gezet; is een bestand daarin nog in "
+                                           "gebruik?")
+                                .arg(QDir::toNativeSeparators(data)));
     }
+    stap();
+    if (!QDir().rename(terugMap(data), data))
+        throw FileError(QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen.")
+                            .arg(QDir::toNativeSeparators(terugMap(data)), QDir::toNativeSeparators(data)));
 }
 
-// The tables the program opens below the data folder, each with its
-// structure: those of the data folder and of every mode's folder. They are
-// keyed by their path relative to it as lookAlikeKey has it, so that an
-// entry the program could open as one of them, under any spelling that a
-// file system might take for its name, is checked as that table.
-QMap<QString, TableDef> tabelbestanden()
-{
-    QMap<QString, TableDef> tabellen;
-    const auto voegToe = [&tabellen](const QString &map, const QString &naam, const TableDef &definitie) {
-        QString pad = map.mid(FileNames::DataFolder.size() + 1);
-        pad = pad.isEmpty() ? naam : pad + QLatin1Char('/') + naam;
-        tabellen.insert(lookAlikeKey(pad), definitie);
-    };
-    for (const char *letter : kModi) {
-        const QString map = Hoofd::Datamap(QString::fromLatin1(letter));
-        voegToe(map, FileNames::KampSrtTabel, TableDefs::kampSrt());
-        voegToe(map, FileNames::KampVluTabel, TableDefs::kampVlu());
-        voegToe(map, FileNames::PrestatiesTabel, TableDefs::prestaties());
-        voegToe(Hoofd::Ledenmap(QString::fromLatin1(letter)), FileNames::LedenTabel, TableDefs::leden());
-    }
-    voegToe(FileNames::DataFolder, FileNames::LosplaatsenTabel, TableDefs::losplaatsen());
-    voegToe(FileNames::DataFolder, FileNames::LossingenTabel, TableDefs::lossingen());
-    voegToe(FileNames::DataFolder, FileNames::HoklijstenTabel, TableDefs::hoklijsten());
-    return tabellen;
-}
-
-// What SQLite keeps beside a table, by the one rule of the backup, the copy
-// of the data folder and the restore: an entry (a file, or a folder where
-// such a file would be) whose name is that of such a file of a file that
-// stands in the same folder (Table::isCompanionOf, under the widest
-// folding of names), or of a table that the program keeps there and may
-// make later. SQLite reads such a file only beside the table it belongs
-// to. Every other entry is the user's, whatever its name ("Zee-wal",
-// "Clubblad-journal"): packed, copied and put back as any file.
-class Metgezellen
-{
-public:
-    Metgezellen()
-    {
-        for (const QString &tabel : tabelbestanden().keys())
-            m_tabellen << std::pair{tabel.section(QLatin1Char('/'), 0, -2), tabel.section(QLatin1Char('/'), -1)};
-    }
-
-    // The entry naam in the folder relMap (relative to the data folder, ""
-    // for the data folder itself), beside the files named naast.
-    bool isMetgezel(const QString &relMap, const QString &naam, const QStringList &naast) const
-    {
-        if (!Table::isCompanionFile(naam))
-            return false;
-        if (std::any_of(naast.cbegin(), naast.cend(),
-                        [&naam](const QString &bestand) { return Table::isCompanionOf(naam, bestand); }))
-            return true;
-        const QString map = lookAlikeKey(relMap);
-        return std::any_of(m_tabellen.cbegin(), m_tabellen.cend(), [&](const auto &tabel) {
-            return tabel.first == map && Table::isCompanionOf(naam, tabel.second);
-        });
-    }
-
-    // The entry at pad below the folder wortel, beside the files that stand
-    // there now.
-    bool opSchijf(const QString &wortel, const QString &pad)
-    {
-        const QFileInfo info(pad);
-        if (!Table::isCompanionFile(info.fileName()))
-            return false;
-        const QString relatief = QDir(wortel).relativeFilePath(pad);
-        const QString relMap = relatief.contains(QLatin1Char('/')) ? relatief.section(QLatin1Char('/'), 0, -2)
-                                                                   : QString();
-        auto naast = m_naast.find(info.path());
-        if (naast == m_naast.end())
-            naast = m_naast.insert(info.path(), QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System));
-        return isMetgezel(relMap, info.fileName(), *naast);
-    }
-
-private:
-    QList<std::pair<QString, QString>> m_tabellen; // folder and name of each table, as lookAlikeKey has them
-    QHash<QString, QStringList> m_naast;           // the files of each folder looked in
-};
-
-// Every entry below a folder as inhoud has them, but what SQLite keeps
-// beside a table (Metgezellen), a folder of such a name with all it holds.
-QStringList inhoudZonderMetgezellen(const QString &map)
-{
-    Metgezellen metgezellen;
-    QStringList paden;
-    QSet<QString> weg;
-    for (const QString &pad : inhoud(map)) {
-        const QFileInfo info(pad);
-        if (weg.contains(info.path()) || metgezellen.opSchijf(map, pad)) {
-            if (info.isDir())
-                weg.insert(pad);
-            continue;
-        }
-        paden << pad;
-    }
-    return paden;
-}
-
-// The folder's files and folders again under doel. A file is linked where the
-// file system allows it (the restore replaces what it puts back by a new
-// file, so the data folder's own file is never written through the link),
-// and copied otherwise. What SQLite keeps beside a table stays behind:
-// beside a table that the restore replaces, SQLite would roll the old
-// table's pages onto it.
-void kopieerMap(const QString &bron, const QString &doel)
+// A restored folder that is not to be used after all gets the name of an
+// unfinished one again before it is removed: a kill while it is removed
+// then leaves no half folder under the name of a complete one. False when
+// it keeps its name.
+bool neemTerugzettingTerug(const QString &data)
 {
     stap();
-    if (errno = 0; !QDir().mkpath(doel))
-        throw MapFout(doel, errno);
-    const QDir van(bron);
-    for (const QString &pad : inhoudZonderMetgezellen(bron)) {
-        const QString naar = QDir(doel).filePath(van.relativeFilePath(pad));
-        const QFileInfo info(pad);
-        stap();
-        if (info.isDir()) {
-            if (errno = 0; !QDir().mkpath(naar))
-                throw MapFout(naar, errno);
-            continue;
-        }
-        std::error_code ec;
-        std::filesystem::create_hard_link(systemPath(pad), systemPath(naar), ec);
-        errno = 0;
-        if (ec && !QFile::copy(pad, naar))
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet kopiëren naar \"%2\": %3.")
-                                .arg(pad, naar, SchrijfOorzaak(naar, errno)));
-    }
+    if (!QDir().rename(terugMap(data), uitpakMap(data)))
+        return false;
+    ruimWeg(uitpakMap(data));
+    return true;
 }
 
 QString soortVan(const FieldDef &veld)
@@ -436,122 +279,318 @@ QString bezwaarTegenTabel(const QString &pad, const TableDef &eigen)
     return QStringLiteral("de opbouw van de tabel wijkt af van die van Korvel: ") + verschil;
 }
 
-// Each table file of the program among the files the archive put in the
-// unpacked folder that cannot be used, with why; empty when all can.
-QStringList tabelBezwaren(const QString &uitpak, QStringList bestanden)
+// ---- The plan of a restore ----------------------------------------------------------
+
+// A path of bytes in letters, as the data folder shows it to the user.
+QString inData(const QByteArray &pad)
 {
-    const QMap<QString, TableDef> tabellen = tabelbestanden();
-    const QDir map(uitpak);
-    bestanden.removeDuplicates();
-    QStringList bezwaren;
-    for (const QString &pad : std::as_const(bestanden)) {
-        const QString naam = map.relativeFilePath(pad);
-        const auto tabel = tabellen.constFind(lookAlikeKey(naam));
-        if (tabel == tabellen.cend())
-            continue;
-        const QString bezwaar = bezwaarTegenTabel(pad, *tabel);
-        if (!bezwaar.isEmpty())
-            bezwaren << QDir::toNativeSeparators(QDir(FileNames::DataFolder).filePath(naam)) + QStringLiteral(": ") +
-                            bezwaar;
-    }
-    return bezwaren;
+    return QDir::toNativeSeparators(QDir(dataMap()).filePath(QFile::decodeName(pad)));
 }
 
-// A table that was being written when the program was killed keeps the
-// pages it had before in its journal; SQLite puts them back the first time
-// the file is read. A table in WAL mode (the program never makes one) keeps
-// its latest changes in its log, which SQLite writes into the table when
-// the last connection to it closes. Every table below the folder with
-// anything beside it that a copy or a backup leaves behind
-// (Table::isCompanionOf) is read once here, so that what is copied or
-// packed is the whole table.
-void rondAfgebrokenWijzigingenAf(const QString &map)
+// True when a member's name, as this system's bytes, stays inside the
+// folder it is unpacked into. On Windows the program's rule for names from
+// outside (staysInside); elsewhere a name is bytes, and only an empty part,
+// "." and ".." leave or blur the folder.
+bool blijftBinnen(const ZipEntry &lid)
 {
-    const QStringList paden = inhoud(map);
-    QList<QFileInfo> naast;
-    for (const QString &pad : paden)
-        if (const QFileInfo info(pad); !info.isDir() && Table::isCompanionFile(info.fileName()))
-            naast << info;
-    const auto heeftIetsNaast = [&naast](const QFileInfo &tabel) {
-        return std::any_of(naast.cbegin(), naast.cend(), [&tabel](const QFileInfo &bij) {
-            return bij.path() == tabel.path() && Table::isCompanionOf(bij.fileName(), tabel.fileName());
-        });
+#ifdef Q_OS_WIN
+    return staysInside(lid.name);
+#else
+    QByteArrayView naam(lid.systemName);
+    if (naam.endsWith('/'))
+        naam.chop(1);
+    if (naam.isEmpty())
+        return false;
+    for (qsizetype begin = 0; begin <= naam.size();) {
+        qsizetype eind = naam.indexOf('/', begin);
+        if (eind < 0)
+            eind = naam.size();
+        const QByteArrayView deel = naam.sliced(begin, eind - begin);
+        if (deel.isEmpty() || deel == "." || deel == "..")
+            return false;
+        begin = eind + 1;
+    }
+    return true;
+#endif
+}
+
+QByteArray samen(const QByteArray &map, const QByteArray &naam)
+{
+    return map.isEmpty() ? naam : map + '/' + naam;
+}
+
+QByteArray mapVan(const QByteArray &pad)
+{
+    const qsizetype schuin = pad.lastIndexOf('/');
+    return schuin < 0 ? QByteArray() : pad.first(schuin);
+}
+
+// The entries of the data folder's folders, listed once each when first
+// asked for: by fileNameKey and by lookAlikeKey of their names, in the
+// order of their bytes.
+class DataLijst
+{
+public:
+    explicit DataLijst(fs::path data) : m_data(std::move(data)) {}
+
+    struct Lijst
+    {
+        QHash<QString, QList<QByteArray>> perNaam;   // fileNameKey
+        QHash<QString, QList<QByteArray>> perGelijk; // lookAlikeKey
     };
-    for (const QString &pad : paden) {
-        const QFileInfo tabel(pad);
-        if (!tabel.isFile() || Table::isCompanionFile(tabel.fileName()) || !heeftIetsNaast(tabel))
+    const Lijst &van(const QByteArray &map)
+    {
+        auto it = m_mappen.find(map);
+        if (it != m_mappen.end())
+            return *it;
+        Lijst lijst;
+        std::vector<QByteArray> namen;
+        std::error_code ec;
+        for (fs::directory_iterator d(m_data / map.toStdString(), ec), eind; !ec && d != eind; d.increment(ec))
+            namen.push_back(QByteArray::fromStdString(d->path().filename().native()));
+        std::sort(namen.begin(), namen.end());
+        for (const QByteArray &naam : namen) {
+            const QString letters = QFile::decodeName(naam);
+            lijst.perNaam[fileNameKey(letters)] << naam;
+            lijst.perGelijk[lookAlikeKey(letters)] << naam;
+        }
+        return *m_mappen.insert(map, std::move(lijst));
+    }
+    fs::path pad(const QByteArray &rel) const { return m_data / rel.toStdString(); }
+
+private:
+    fs::path m_data;
+    QHash<QByteArray, Lijst> m_mappen;
+};
+
+} // namespace
+
+// Where each member of the archive goes, and what the data folder keeps: the
+// one plan that the restore window reads and the restore follows.
+struct Terugzetplan
+{
+    std::unique_ptr<ZipReader> zip;
+    struct Lid
+    {
+        const ZipEntry *lid;
+        QByteArray doel; // below the data folder, the system's bytes
+        bool map;
+    };
+    QList<Lid> uitpakken;  // in the archive's order
+    int bestanden = 0;     // files among them
+    qint64 grootte = 0;    // what they declare unpacked
+    QStringList geweigerd; // names that would leave the data folder, and links
+    // A mode's folder that the data folder holds under another spelling
+    // only, by that spelling: the copy gets the program's.
+    QHash<QByteArray, QByteArray> modusNaam;
+    QString bezwaar; // why the data folder keeps it from being restored
+};
+
+namespace {
+
+// The spellings the archive gives the entries of each of its folders: by
+// the folder's bytes as the archive spells it and the entry's name under
+// the program's rule.
+using Spellingen = QHash<QByteArray, QHash<QString, QSet<QByteArray>>>;
+
+// The mode's folders that the copy of the data folder gets under the
+// program's spelling, and a file where one goes; the archive's folder
+// spellings come from spellingen.
+void planModusmappen(Terugzetplan &plan, DataLijst &data, const Spellingen &spellingen)
+{
+    const DataLijst::Lijst &boven = data.van({});
+    const QString opruimen = QStringLiteral(" Verwijder of hernoem dat bestand en zet de beveiliging opnieuw terug.");
+    const QString getoond = QDir::toNativeSeparators(dataMap());
+    for (const QString &eigen : Modusmappen()) {
+        const QByteArray eigenBytes = QFile::encodeName(eigen);
+        const qsizetype inArchief = spellingen.value({}).value(fileNameKey(eigen)).size();
+        if (inArchief > 1)
             continue;
-        try {
-            Table t(tabel.path(), tabel.fileName());
-            t.open();
-            t.close();
-        } catch (const KorvelError &) {
-            // Not a table, or damaged: it is copied as it is.
+        QList<QByteArray> gespeld;
+        bool eigenStaat = false, eigenIsMap = false;
+        for (const QByteArray &naam : boven.perNaam.value(fileNameKey(eigen))) {
+            const fs::file_status status = fs::symlink_status(data.pad(naam));
+            if (naam == eigenBytes) {
+                eigenStaat = true;
+                eigenIsMap = fs::is_directory(status);
+            }
+            if (fs::is_directory(status))
+                gespeld << naam;
+        }
+        const bool hernoemen = gespeld.size() == 1 && gespeld.first() != eigenBytes;
+        if (!hernoemen && (inArchief == 0 || eigenIsMap))
+            continue;
+        if (eigenStaat && !eigenIsMap) {
+            plan.bezwaar = hernoemen ? QStringLiteral("De map %1 kan niet de naam %2 krijgen, waaronder Korvel haar "
+                                                      "leest: in de map %3 staat al een bestand %2.")
+                                               .arg(inData(gespeld.first()), eigen, getoond) +
+                                           opruimen
+                                     : QStringLiteral("De beveiliging zet bestanden terug in de map %1, maar in de "
+                                                      "map %2 staat op die plaats een bestand %1.")
+                                               .arg(eigen, getoond) +
+                                           opruimen;
+            return;
+        }
+        if (hernoemen)
+            plan.modusNaam.insert(gespeld.first(), eigenBytes);
+    }
+}
+
+// The folder of the data folder that the copy holds under doelMap.
+QByteArray bronVan(const Terugzetplan &plan, const QByteArray &doelMap)
+{
+    const qsizetype schuin = doelMap.indexOf('/');
+    const QByteArray eerste = schuin < 0 ? doelMap : doelMap.first(schuin);
+    for (auto it = plan.modusNaam.cbegin(); it != plan.modusNaam.cend(); ++it)
+        if (it.value() == eerste)
+            return it.key() + doelMap.mid(eerste.size());
+    return doelMap;
+}
+
+std::shared_ptr<Terugzetplan> maakPlan(std::unique_ptr<ZipReader> zip)
+{
+    auto plan = std::make_shared<Terugzetplan>();
+    plan->zip = std::move(zip);
+    DataLijst data(systemPath(dataMap()));
+
+    struct Deel
+    {
+        const ZipEntry *lid;
+        QList<QByteArray> delen;
+        bool map;
+    };
+    QList<Deel> leden;
+    Spellingen spellingen;
+    for (const ZipEntry &lid : plan->zip->entries()) {
+        if (lid.systemName.isEmpty())
+            continue;
+        if (lid.link || !blijftBinnen(lid)) {
+            plan->geweigerd << lid.name;
+            continue;
+        }
+        Deel deel{&lid, lid.systemName.split('/'), lid.systemName.endsWith('/')};
+        deel.delen.removeAll(QByteArray());
+        QByteArray boven;
+        for (const QByteArray &naam : std::as_const(deel.delen)) {
+            spellingen[boven][fileNameKey(QFile::decodeName(naam))].insert(naam);
+            boven = samen(boven, naam);
+        }
+        leden << deel;
+    }
+    if (!plan->geweigerd.isEmpty())
+        return plan;
+    planModusmappen(*plan, data, spellingen);
+    if (!plan->bezwaar.isEmpty())
+        return plan;
+
+    // Each member's place: under its own name, but for a mode's folder and a
+    // table of the program that the archive holds under one spelling alone,
+    // which go where the program reads them.
+    const QHash<QString, Tabelplek> &tabellen = Tabelplekken();
+    QSet<QString> tabelnamen; // the tables' file names, under the program's rule
+    for (const Tabelplek &plek : tabellen)
+        tabelnamen.insert(fileNameKey(plek.pad.section(QLatin1Char('/'), -1)));
+    QSet<QByteArray> bestanden;
+    // The archive's files by folder; by lookAlikeKey of their names once a
+    // name beside them asks for it.
+    QHash<QByteArray, QList<std::pair<QByteArray, const ZipEntry *>>> archiefBestanden;
+    QHash<QByteArray, QHash<QString, QList<const ZipEntry *>>> archiefNaast;
+    const auto naastIn = [&](const QByteArray &map) -> const QHash<QString, QList<const ZipEntry *>> & {
+        auto al = archiefNaast.find(map);
+        if (al != archiefNaast.end())
+            return *al;
+        QHash<QString, QList<const ZipEntry *>> perSleutel;
+        for (const auto &[doel, lid] : archiefBestanden.value(map))
+            perSleutel[lookAlikeKey(QFile::decodeName(map.isEmpty() ? doel : doel.mid(map.size() + 1)))] << lid;
+        return *archiefNaast.insert(map, std::move(perSleutel));
+    };
+    QList<std::pair<const Deel *, QByteArray>> doelen;
+    for (const Deel &deel : std::as_const(leden)) {
+        QByteArray boven, doel;
+        for (qsizetype i = 0; i < deel.delen.size(); ++i) {
+            const QByteArray &naam = deel.delen[i];
+            const QString letters = QFile::decodeName(naam);
+            const QString sleutelNaam = fileNameKey(letters);
+            const bool alleen = spellingen.value(boven).value(sleutelNaam).size() < 2;
+            const bool isMap = i + 1 < deel.delen.size() || deel.map;
+            QByteArray plek = naam;
+            if (alleen && isMap && i == 0) {
+                for (const QString &eigen : Modusmappen())
+                    if (sameFileName(letters, eigen))
+                        plek = QFile::encodeName(eigen);
+            } else if (alleen && !isMap && tabelnamen.contains(sleutelNaam)) {
+                const QString sleutel = fileNameKey(QFile::decodeName(samen(doel, naam)));
+                if (const auto tabel = tabellen.constFind(sleutel); tabel != tabellen.cend()) {
+                    // Where the table layer finds it in the data folder: the
+                    // program's spelling first.
+                    const QByteArray eigen = QFile::encodeName(tabel->pad.section(QLatin1Char('/'), -1));
+                    const QList<QByteArray> staat = data.van(bronVan(*plan, doel)).perNaam.value(sleutelNaam);
+                    plek = staat.contains(eigen) ? eigen : staat.isEmpty() ? naam : staat.first();
+                }
+            }
+            boven = samen(boven, naam);
+            doel = samen(doel, plek);
+        }
+        if (!deel.map) {
+            bestanden.insert(doel);
+            archiefBestanden[mapVan(doel)] << std::pair{doel, deel.lid};
+        }
+        doelen.append({&deel, doel});
+    }
+
+    // What SQLite keeps beside a table is not put back: judged by what the
+    // restored folder will hold beside it, the archive's files and those the
+    // copy keeps of the data folder.
+    const SqliteNaast regel;
+    QHash<const ZipEntry *, bool> archiefDatabase;
+    QHash<QByteArray, bool> vanSqlite; // by a folder's or file's place
+    const auto isVanSqlite = [&](const QByteArray &pad) {
+        auto al = vanSqlite.find(pad);
+        if (al != vanSqlite.end())
+            return *al;
+        const QByteArray map = mapVan(pad);
+        const QString naam = QFile::decodeName(map.isEmpty() ? pad : pad.mid(map.size() + 1));
+        const bool uit = regel.isVanSqlite(QFile::decodeName(map), naam, [&](const QString &sleutel) {
+            for (const ZipEntry *bij : naastIn(map).value(sleutel)) {
+                auto kop = archiefDatabase.find(bij);
+                if (kop == archiefDatabase.end())
+                    kop = archiefDatabase.insert(bij, IsSqliteKop(plan->zip->head(*bij, 16)));
+                if (*kop)
+                    return true;
+            }
+            const QByteArray bron = bronVan(*plan, map);
+            for (const QByteArray &bij : data.van(bron).perGelijk.value(sleutel))
+                if (!bestanden.contains(samen(map, bij)) && IsSqliteBestand(data.pad(samen(bron, bij))))
+                    return true;
+            return false;
+        });
+        vanSqlite.insert(pad, uit);
+        return uit;
+    };
+    for (const auto &[deel, doel] : std::as_const(doelen)) {
+        bool weg = false;
+        for (qsizetype schuin = doel.indexOf('/'); !weg && schuin >= 0; schuin = doel.indexOf('/', schuin + 1))
+            weg = isVanSqlite(doel.first(schuin));
+        if (weg || isVanSqlite(doel))
+            continue;
+        plan->uitpakken.append({deel->lid, doel, deel->map});
+        if (!deel->map) {
+            ++plan->bestanden;
+            plan->grootte = deel->lid->size > std::numeric_limits<qint64>::max() - plan->grootte
+                                ? std::numeric_limits<qint64>::max()
+                                : plan->grootte + deel->lid->size;
         }
     }
+    return plan;
 }
 
-// The closing sentence of every refusal of a restore that left the data
-// folder as it was.
-const QString ongewijzigd = QStringLiteral("\n\nDe gegevens zijn niet gewijzigd.");
-
-// What ended the restore before it was decided, thrown again with the
-// closing sentence: the data folder is as it was.
-[[noreturn]] void gooiOngewijzigd(std::exception_ptr fout)
+QString nietsTerugTeZetten(const QString &gevonden)
 {
-    const KorvelError e = OnverwachteFout(fout);
-    bool bestand = false;
-    try {
-        std::rethrow_exception(fout);
-    } catch (const FileError &) {
-        bestand = true;
-    } catch (...) {}
-    if (bestand)
-        throw FileError(e.message() + ongewijzigd, e.title(), e.kind());
-    throw KorvelError(e.message() + ongewijzigd, e.title(), e.kind());
+    return QStringLiteral("Het beveiligingsbestand %1 bevat niets om terug te zetten.")
+        .arg(QDir::toNativeSeparators(gevonden));
 }
 
-// A size in the words of a file manager: "1,5 GB".
-QString grootte(qint64 bytes)
-{
-    return QLocale(QLocale::Dutch, QLocale::Netherlands).formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
-}
-
-QString inMap(const QString &map)
-{
-    return QStringLiteral(" (map %1)").arg(QDir::toNativeSeparators(map));
-}
-
-// The restored folder in the place of the data folder: the data folder goes
-// aside under its own name first. Throws FileError, leaving the folders as
-// the failed step found them.
-void zetTeruggezetteMapOpZijnPlaats(const QString &data)
-{
-    if (QFileInfo(data).isDir()) {
-        stap();
-        if (!QDir().rename(data, oudMap(data)))
-            throw FileError(QStringLiteral("De map %1 kan niet opzij worden gezet; is een bestand daarin nog in "
-                                           "gebruik?")
-                                .arg(QDir::toNativeSeparators(data)));
-    }
-    stap();
-    if (!QDir().rename(terugMap(data), data))
-        throw FileError(QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen.")
-                            .arg(QDir::toNativeSeparators(terugMap(data)), QDir::toNativeSeparators(data)));
-}
-
-// A restored folder that is not to be used after all gets the name of an
-// unfinished one again before it is removed: a kill while it is removed
-// then leaves no half folder under the name of a complete one. False when
-// it keeps its name.
-bool neemTerugzettingTerug(const QString &data)
-{
-    stap();
-    if (!QDir().rename(terugMap(data), uitpakMap(data)))
-        return false;
-    verwijderMap(uitpakMap(data));
-    return true;
-}
+// ---- The steps of a restore ----------------------------------------------------------
 
 // The steps of a restore (ZetBeveiligingTerug), in their order. Up to the
 // decision each throws with the data folder as it was; what it unpacked is
@@ -577,105 +616,194 @@ void ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
 // it can write (a member longer than it declares fails its check). Throws
 // KorvelError when that is more than the data of a club can be or than the
 // disk has free.
-void weigerTeGroot(const QString &gevonden, const QList<ZipEntry> &leden, const QString &data)
+void weigerTeGroot(const QString &gevonden, const Terugzetplan &plan, const QString &data)
 {
-    // Sizes come from the archive itself: the sum stops at the largest
-    // number rather than wrap round to a small one.
-    qint64 nodig = 0;
-    for (const ZipEntry &lid : leden)
-        if (!lid.name.endsWith(QLatin1Char('/')))
-            nodig = lid.size > std::numeric_limits<qint64>::max() - nodig ? std::numeric_limits<qint64>::max()
-                                                                          : nodig + lid.size;
     const QString nietTeruggezet =
         QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(gevonden));
-    if (nodig > kMaxBeveiliging)
+    if (plan.grootte > kMaxBeveiliging)
         throw KorvelError(nietTeruggezet +
                           QStringLiteral("uitgepakt zou het %1 beslaan, meer dan de %2 die de gegevens van een "
                                          "vereniging kunnen beslaan. Het is beschadigd of niet door Korvel gemaakt.")
-                              .arg(grootte(nodig), grootte(kMaxBeveiliging)));
+                              .arg(grootte(plan.grootte), grootte(kMaxBeveiliging)));
     const QStorageInfo schijf(QFileInfo(data).absolutePath());
-    if (schijf.isValid() && nodig > schijf.bytesAvailable())
+    if (schijf.isValid() && plan.grootte > schijf.bytesAvailable())
         throw KorvelError(nietTeruggezet +
                           QStringLiteral("uitgepakt beslaat het %1, en op de schijf is nog %2 vrij. Maak ruimte vrij "
                                          "en probeer het opnieuw.")
-                              .arg(grootte(nodig), grootte(schijf.bytesAvailable())));
+                              .arg(grootte(plan.grootte), grootte(schijf.bytesAvailable())));
 }
 
-// What SQLite keeps beside a table belongs to the file it was written
-// beside, and SQLite reads it with the table at the next opening: a journal
-// is played back into the table, and could rewrite it after the check of
-// the tables or name any file on the disk as its super-journal, which the
-// playback deletes; a log puts the table in WAL mode, in which a change of
-// several tables is no longer made all at once, and brings its own pages.
-// Nothing of the kind is put back (Metgezellen, under any spelling a system
-// could open as one): each is removed from the unpacked folder here, before
-// the check reads the tables. Nor is a folder of such a name beside its
-// table, with what is in it: where a table's journal should be, SQLite
-// would find a folder and refuse to open the table. The folder is walked,
-// not the list of files the archive wrote, since a folder entry of the
-// archive makes a folder that no file names. Returns the files of the
-// archive that stay.
-QStringList laatMetgezellenWeg(const QString &uitpak, const QStringList &uitgepakt)
+// The permissions of the folders of the unpacked folder, set once all is
+// in them: a read-only folder takes nothing more.
+using Maprechten = std::map<QByteArray, fs::perms>;
+
+// A folder of the unpacked folder: made where nothing stands, and where a
+// link stands (a copy of one in the data folder), in its place; a link is
+// never followed into. Throws FileError where a file stands.
+void maakMap(const fs::path &uitpak, const QByteArray &pad)
 {
-    Metgezellen metgezellen;
-    // Folders come before what they hold: what was in a removed folder is
-    // gone by the time the walk reaches it.
-    for (const QString &pad : inhoud(uitpak)) {
-        const Plek plek = plekVan(pad);
-        if (plek == Plek::Leeg || !metgezellen.opSchijf(uitpak, pad))
+    QByteArray tot;
+    for (const QByteArray &deel : pad.split('/')) {
+        if (deel.isEmpty())
             continue;
+        tot = samen(tot, deel);
+        const fs::path plek = uitpak / tot.toStdString();
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(plek, ec);
+        if (fs::is_directory(status))
+            continue;
+        ec.clear();
+        if (fs::is_symlink(status)) {
+            stap();
+            fs::remove(plek, ec);
+        } else if (fs::exists(status)) {
+            throw MapFout(inData(tot), ENOTDIR);
+        }
+        if (!ec)
+            fs::create_directory(plek, ec);
+        if (ec)
+            throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.").arg(inData(tot), SysteemOorzaak(ec)));
+    }
+}
+
+// The data folder again under uitpak, as the file system holds it, as the
+// start of the restored folder: a file linked where the file system allows
+// it (the restore replaces what it puts back by a new file, so the data
+// folder's own file is never written through the link), and copied
+// otherwise; a link as a link, pointing where it points. What SQLite keeps
+// beside a table stays behind: beside a table that the restore replaces,
+// SQLite would roll the old table's pages onto it.
+void kopieerData(const Terugzetplan &plan, const fs::path &data, const fs::path &uitpak, Maprechten &rechten)
+{
+    Mapinhoud inhoud = LeesGegevensmap(data, Koppelingen::AlsKoppeling);
+    if (!inhoud.weggelaten.isEmpty()) {
+        QStringList regels;
+        for (const Weggelaten &w : std::as_const(inhoud.weggelaten))
+            regels << inData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
+        throw FileError(QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
+                            .arg(QDir::toNativeSeparators(dataMap()), regels.join(QLatin1Char('\n'))));
+    }
+    LaatSqliteWeg(inhoud);
+    stap();
+    std::error_code ec;
+    if (!fs::create_directory(uitpak, ec) || ec)
+        throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.")
+                            .arg(Getoond(uitpak), SysteemOorzaak(ec ? ec : std::make_error_code(std::errc::file_exists))));
+    for (const Ingang &in : std::as_const(inhoud.ingangen)) {
+        // A mode's folder under another spelling alone gets the program's.
+        QByteArray doel = in.pad;
+        const qsizetype schuin = doel.indexOf('/');
+        const QByteArray eerste = schuin < 0 ? doel : doel.first(schuin);
+        if (const auto eigen = plan.modusNaam.constFind(eerste); eigen != plan.modusNaam.cend())
+            doel = *eigen + doel.mid(eerste.size());
+        const fs::path naar = uitpak / doel.toStdString();
         stap();
-        errno = 0;
-        if (plek == Plek::Map ? !verwijderBoom(pad) : !QFile::remove(pad)) {
-            const int code = errno;
-            if (plek == Plek::Map)
-                throw FileError(QStringLiteral("Kan de map \"%1\" niet verwijderen: %2.")
-                                    .arg(QDir::toNativeSeparators(pad), SysteemOorzaak(code)));
-            throw FileError(QStringLiteral("Kan bestand \"%1\" niet verwijderen: %2.")
-                                .arg(QDir::toNativeSeparators(pad), SchrijfOorzaak(pad, code)));
+        switch (in.soort) {
+        case Ingang::Soort::Map:
+            fs::create_directory(naar, ec);
+            if (ec)
+                throw FileError(
+                    QStringLiteral("Kan map \"%1\" niet kopiëren: %2.").arg(inData(in.pad), SysteemOorzaak(ec)));
+            rechten[doel] = in.rechten;
+            break;
+        case Ingang::Soort::Koppeling: {
+            const fs::path waarheen = fs::read_symlink(in.bron, ec);
+            if (!ec)
+                fs::create_symlink(waarheen, naar, ec);
+            if (ec)
+                throw FileError(
+                    QStringLiteral("Kan de koppeling \"%1\" niet kopiëren: %2.").arg(inData(in.pad), SysteemOorzaak(ec)));
+            break;
+        }
+        case Ingang::Soort::Bestand:
+        case Ingang::Soort::Anders:
+            fs::create_hard_link(in.bron, naar, ec);
+            if (ec && in.soort == Ingang::Soort::Bestand) {
+                PendingFile kopie(naar, in.rechten, inData(doel));
+                QFile bron(Getoond(in.bron));
+                errno = 0;
+                if (!bron.open(QIODevice::ReadOnly))
+                    throw LeesFout(inData(in.pad), errno);
+                for (QByteArray stuk; !(stuk = bron.read(1 << 20)).isEmpty();)
+                    kopie.write(stuk.constData(), stuk.size());
+                kopie.commit();
+                ec.clear();
+            }
+            if (ec)
+                throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: %2.").arg(inData(in.pad), SysteemOorzaak(ec)));
+            break;
         }
     }
-    QStringList teruggezet;
-    for (const QString &pad : uitgepakt)
-        if (QFileInfo::exists(pad))
-            teruggezet << pad;
-    return teruggezet;
 }
 
-// The archive unpacked into the restore's first folder ("~uitpak"), which
-// starts as a copy of the data folder, so that files the archive does not
-// hold stay, as they do when an archive is unpacked over it, and each
-// mode's folder under the program's spelling. Returns the files put there
-// from the archive, nothing that SQLite keeps beside a table among them.
-// Throws KorvelError for an archive holding a name that would leave the
-// folder or a link.
-QStringList pakUit(const QString &gevonden, const QList<ZipEntry> &leden, const QString &data)
+// The members of the plan unpacked over the copy: each under its own name,
+// with its own bytes and permissions, an entry in its way (a link among
+// them) replaced as an entry. Throws FileError for a member that cannot be
+// read or written.
+void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten)
 {
-    const QString uitpak = uitpakMap(data);
-    if (QFileInfo(data).isDir()) {
-        rondAfgebrokenWijzigingenAf(data);
-        kopieerMap(data, uitpak);
-        QStringList namen;
-        for (const ZipEntry &lid : leden)
-            namen << lid.name;
-        spelModusmappen(uitpak, namen);
+    for (const Terugzetplan::Lid &lid : plan.uitpakken) {
+        stap();
+        const std::optional<fs::perms> eigen = lid.lid->mode != 0 ? std::optional(fs::perms(lid.lid->mode & 0777))
+                                                                  : std::nullopt;
+        if (lid.map) {
+            maakMap(uitpak, lid.doel);
+            if (eigen)
+                rechten[lid.doel] = *eigen;
+            continue;
+        }
+        maakMap(uitpak, mapVan(lid.doel));
+        // Streamed into the file, so a member costs no more memory than one
+        // buffer; the file takes its place only when the whole member checked out.
+        PendingFile uit(uitpak / lid.doel.toStdString(), eigen, inData(lid.doel));
+        plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) { uit.write(bytes, n); });
+        uit.commit();
     }
-    stap();
-    const ZipExtraction uitgepakt = extractZip(gevonden, QStringLiteral("*"), uitpak, kMaxBeveiliging, modusmappen());
-    if (!uitgepakt.refused.isEmpty())
-        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: het bevat namen die buiten de "
-                                         "map %2 vallen of naar elders verwijzen:\n\n%3")
-                              .arg(QDir::toNativeSeparators(gevonden), FileNames::DataFolder,
-                                   uitgepakt.refused.join(QLatin1Char('\n'))));
-    return laatMetgezellenWeg(uitpak, uitgepakt.written);
+}
+
+// The folders' permissions, the deepest first, so that a folder still
+// takes its own once the one above is read-only.
+void zetMaprechten(const fs::path &uitpak, const Maprechten &rechten)
+{
+    for (auto it = rechten.crbegin(); it != rechten.crend(); ++it) {
+        stap();
+        std::error_code ec;
+        fs::permissions(uitpak / it->first.toStdString(), it->second, ec);
+        if (ec)
+            throw FileError(QStringLiteral("Kan de rechten van de map \"%1\" niet zetten: %2.")
+                                .arg(inData(it->first), SysteemOorzaak(ec)));
+    }
 }
 
 // Every table file of the archive is outside input as a whole: it is put in
-// use only when it is whole and what the program itself makes. Throws
+// use only when it is whole and what the program itself makes. Checked is
+// the entry the table layer opens at each table's place, and where it opens
+// none, any that a wider system might open as the table. Throws
 // KorvelError naming each that is not, and why.
-void weigerVreemdeTabellen(const QString &gevonden, const QString &uitpak, const QStringList &teruggezet)
+void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, const QString &uitpak)
 {
-    const QStringList bezwaren = tabelBezwaren(uitpak, teruggezet);
+    QHash<QString, const Tabelplek *> perGelijk;
+    for (const Tabelplek &plek : Tabelplekken())
+        perGelijk.insert(lookAlikeKey(plek.pad), &plek);
+    QStringList bezwaren;
+    QSet<QByteArray> gezien;
+    for (const Terugzetplan::Lid &lid : plan.uitpakken) {
+        if (lid.map || gezien.contains(lid.doel))
+            continue;
+        gezien.insert(lid.doel);
+        const QString naam = QFile::decodeName(lid.doel);
+        const Tabelplek *plek = perGelijk.value(lookAlikeKey(naam));
+        if (!plek)
+            continue;
+        const QString map = QDir(uitpak).filePath(plek->pad.section(QLatin1Char('/'), 0, -2));
+        const QString opent = findIgnoringCase(map, plek->pad.section(QLatin1Char('/'), -1));
+        if (!opent.isEmpty() && QDir(uitpak).relativeFilePath(opent) != naam)
+            continue;
+        const QString bezwaar = bezwaarTegenTabel(QDir(uitpak).filePath(naam), plek->opbouw);
+        if (!bezwaar.isEmpty())
+            bezwaren << QDir::toNativeSeparators(QDir(FileNames::DataFolder).filePath(naam)) + QStringLiteral(": ") +
+                            bezwaar;
+    }
     if (!bezwaren.isEmpty())
         throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
                                          "beschadigd of niet zoals Korvel ze maakt:\n\n%2")
@@ -711,33 +839,6 @@ void neemTerugzettingInGebruik(const QString &data)
     }
 }
 
-QString nietsTerugTeZetten(const QString &gevonden)
-{
-    return QStringLiteral("Het beveiligingsbestand %1 bevat niets om terug te zetten.")
-        .arg(QDir::toNativeSeparators(gevonden));
-}
-
-// Whether the restore would put back any file of the archive: one that is
-// not what SQLite keeps beside a table, judged as the unpacked folder will
-// judge it (Metgezellen), beside the archive's files and the data folder's.
-bool heeftIetsTerugTeZetten(const QList<ZipEntry> &leden)
-{
-    QHash<QString, QStringList> naast; // the archive's files of each of its folders
-    for (const ZipEntry &lid : leden)
-        if (!lid.name.endsWith(QLatin1Char('/')))
-            naast[lid.name.section(QLatin1Char('/'), 0, -2)] << lid.name.section(QLatin1Char('/'), -1);
-    const QDir data(dataMap());
-    const Metgezellen metgezellen;
-    for (auto map = naast.cbegin(); map != naast.cend(); ++map) {
-        QStringList bestanden = *map;
-        bestanden << QDir(data.filePath(map.key())).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &naam : *map)
-            if (!metgezellen.isMetgezel(map.key(), naam, bestanden))
-                return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QString BeveiligingsArchief(const QString &map)
@@ -760,7 +861,7 @@ void SluitDatatabellen(TDM &dm)
     }
 }
 
-int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
+Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
 {
     const QString data = dataMap();
     if (!QFileInfo(data).isDir())
@@ -769,34 +870,44 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
 
     const QFileInfo doel(archief);
     const QString tijdelijk = doel.dir().filePath(QLatin1Char('~') + doel.fileName());
-    const QString doelPad = doel.absoluteFilePath();
-    const QString tijdelijkPad = QFileInfo(tijdelijk).absoluteFilePath();
+    const fs::path doelPad = systemPath(doel.absoluteFilePath());
+    const fs::path tijdelijkPad = systemPath(QFileInfo(tijdelijk).absoluteFilePath());
     for (const QString &rest : doel.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (isZipRest(rest, QFileInfo(tijdelijk).fileName()))
             QFile::remove(doel.dir().filePath(rest));
 
-    rondAfgebrokenWijzigingenAf(data);
-    const QDir dataDir(data);
-    QList<ZipMember> leden;
-    int bestanden = 0;
+    const fs::path wortel = systemPath(data);
+    Mapinhoud inhoud = LeesGegevensmap(wortel, Koppelingen::Volgen);
     // What SQLite keeps beside a table belongs to the table as it was
     // written, and is not packed.
-    for (const QString &pad : inhoudZonderMetgezellen(data)) {
-        const QFileInfo info(pad);
-        const QString naam = dataDir.relativeFilePath(pad);
-        if (info.isDir()) {
-            leden << ZipMember{naam + QLatin1Char('/'), {}, {}};
+    RondAfgebrokenWijzigingenAf(inhoud, wortel);
+    LaatSqliteWeg(inhoud);
+    Beveiligd beveiligd;
+    for (const Weggelaten &w : std::as_const(inhoud.weggelaten))
+        beveiligd.weggelaten << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + w.naam) +
+                                    QStringLiteral(": ") + w.waarom;
+    QList<ZipMember> leden;
+    qint64 grootte = 0;
+    for (const Ingang &in : std::as_const(inhoud.ingangen)) {
+        const quint32 rechten = quint32(in.rechten) & 07777;
+        if (in.soort == Ingang::Soort::Map) {
+            leden << ZipMember{in.naam + QLatin1Char('/'), {}, {}, in.pad + '/', 0040000 | rechten};
             continue;
         }
         // A backup made into the data folder itself is not packed into the
         // next one.
-        if (info.absoluteFilePath() == doelPad || info.absoluteFilePath() == tijdelijkPad)
+        if (in.bron == doelPad || in.bron == tijdelijkPad)
             continue;
-        leden << ZipMember{naam, {}, pad};
-        ++bestanden;
+        leden << ZipMember{in.naam, {}, in.bron, in.pad, 0100000 | rechten};
+        grootte += in.grootte;
+        ++beveiligd.bestanden;
     }
-    if (bestanden == 0)
-        return 0;
+    if (beveiligd.bestanden == 0)
+        return beveiligd;
+    if (grootte > kMaxBeveiliging)
+        throw FileError(QStringLiteral("De map %1 beslaat %2, meer dan de %3 die Korvel van een beveiliging kan "
+                                       "terugzetten. Er is geen beveiliging gemaakt.")
+                            .arg(QDir::toNativeSeparators(data), ::grootte(grootte), ::grootte(kMaxBeveiliging)));
 
     // The archive holds the members' addresses and bank numbers: it gets the
     // user's default permissions (those of a newly made file), but never
@@ -829,7 +940,7 @@ int MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
         QFile::remove(tijdelijk);
         throw;
     }
-    return bestanden;
+    return beveiligd;
 }
 
 QString HerstelOnderbrokenTerugzetting()
@@ -848,9 +959,10 @@ QString HerstelOnderbrokenTerugzetting()
 
     QString melding = QStringLiteral("Het terugzetten van een beveiliging is afgebroken voordat het klaar was.\n\n");
     // Unpacked into "~uitpak" only: nothing was restored.
+    QString uitpakOver;
     if (halfUitgepakt) {
         stap();
-        verwijderMap(uitpak);
+        uitpakOver = ruimWeg(uitpak);
     }
     const QString nieuw = QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") + inMap(data);
     // The data folder goes aside under "~oud" first, which then must be free.
@@ -888,13 +1000,16 @@ QString HerstelOnderbrokenTerugzetting()
                 : QStringLiteral("Er was geen map %1 en die is er nog steeds niet.").arg(QDir::toNativeSeparators(data));
     }
     if (halfUitgepakt)
-        melding += QStringLiteral("\nDe half uitgepakte kopie") + inMap(uitpak) + QStringLiteral(" is verwijderd.");
+        melding += QStringLiteral("\nDe half uitgepakte kopie") + inMap(uitpak) +
+                   (uitpakOver.isEmpty() ? QStringLiteral(" is verwijderd.")
+                                         : QStringLiteral(" is niet helemaal verwijderd. ") + uitpakOver);
     // The data of before the restore, once the restored data stands.
     if (plekVan(oud) == Plek::Map) {
         stap();
-        verwijderMap(oud);
+        const QString over = ruimWeg(oud);
         melding += QStringLiteral("\nDe gegevens van vóór het terugzetten") + inMap(oud) +
-                   QStringLiteral(" zijn verwijderd.");
+                   (over.isEmpty() ? QStringLiteral(" zijn verwijderd.")
+                                   : QStringLiteral(" zijn niet helemaal verwijderd. ") + over);
     }
     if (!bezet.isEmpty())
         melding += QStringLiteral("\n\n") + bezetMelding(bezet);
@@ -908,63 +1023,83 @@ Beveiliging LeesBeveiliging(const QString &archief)
     beveiliging.pad = findIgnoringCase(info.path(), info.fileName(), EntryKind::File);
     if (beveiliging.pad.isEmpty())
         return beveiliging;
+    std::shared_ptr<Terugzetplan> plan;
     try {
-        beveiliging.leden = zipEntries(beveiliging.pad);
+        plan = maakPlan(std::make_unique<ZipReader>(beveiliging.pad));
     } catch (const FileError &e) {
         beveiliging.staat = Beveiliging::Staat::Onleesbaar;
         beveiliging.bezwaar = e.message() + ongewijzigd;
         return beveiliging;
     }
-    QDateTime nieuwste;
-    for (const ZipEntry &lid : std::as_const(beveiliging.leden)) {
-        if (!lid.modified.isValid())
-            continue;
-        if (sameFileName(lid.name, u"Versie.txt"))
+    beveiliging.plan = plan;
+    // Versie.txt, written when the backup was chosen, is its newest member;
+    // where that write failed, an older one does not date the backup.
+    for (const ZipEntry &lid : plan->zip->entries())
+        if (lid.modified.isValid() && (!beveiliging.gemaakt.isValid() || lid.modified > beveiliging.gemaakt))
             beveiliging.gemaakt = lid.modified;
-        if (!nieuwste.isValid() || lid.modified > nieuwste)
-            nieuwste = lid.modified;
-    }
-    if (!beveiliging.gemaakt.isValid())
-        beveiliging.gemaakt = nieuwste;
-    if (heeftIetsTerugTeZetten(beveiliging.leden)) {
-        beveiliging.staat = Beveiliging::Staat::Terug;
-    } else {
+    const QString gevonden = QDir::toNativeSeparators(beveiliging.pad);
+    if (!plan->geweigerd.isEmpty()) {
+        beveiliging.staat = Beveiliging::Staat::Geweigerd;
+        beveiliging.bezwaar = QStringLiteral(
+                                  "Het beveiligingsbestand %1 is niet teruggezet: het bevat namen die buiten "
+                                  "de map %2 vallen of naar elders verwijzen:\n\n%3")
+                                  .arg(gevonden, FileNames::DataFolder, plan->geweigerd.join(QLatin1Char('\n'))) +
+                              ongewijzigd;
+    } else if (!plan->bezwaar.isEmpty()) {
+        beveiliging.staat = Beveiliging::Staat::Geweigerd;
+        beveiliging.bezwaar = plan->bezwaar + ongewijzigd;
+    } else if (plan->bestanden == 0) {
         beveiliging.staat = Beveiliging::Staat::Leeg;
         beveiliging.bezwaar = nietsTerugTeZetten(beveiliging.pad) + ongewijzigd;
+    } else {
+        beveiliging.staat = Beveiliging::Staat::Terug;
     }
     return beveiliging;
 }
 
-int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
+Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
 {
     const Beveiliging beveiliging = LeesBeveiliging(archief);
     switch (beveiliging.staat) {
     case Beveiliging::Staat::Geen:
-        return 0;
+        return {};
     case Beveiliging::Staat::Onleesbaar:
         throw FileError(beveiliging.bezwaar);
     case Beveiliging::Staat::Leeg:
         throw KorvelError(beveiliging.bezwaar);
+    case Beveiliging::Staat::Geweigerd:
+        if (!beveiliging.plan->bezwaar.isEmpty())
+            throw FileError(beveiliging.bezwaar);
+        throw KorvelError(beveiliging.bezwaar);
     case Beveiliging::Staat::Terug:
         break;
     }
+    const Terugzetplan &plan = *beveiliging.plan;
     const QString &gevonden = beveiliging.pad;
     voortgang.status(QStringLiteral(" Bezig met terugzetten bestanden ... "));
     ruimEerdereTerugzettingOp(gevonden, voortgang);
 
     const QString data = dataMap();
-    QStringList teruggezet;
+    const fs::path uitpak = systemPath(uitpakMap(data));
     try {
-        weigerTeGroot(gevonden, beveiliging.leden, data);
-        teruggezet = pakUit(gevonden, beveiliging.leden, data);
-        // What the archive holds beside the tables alone, which the
-        // unpacked folder showed to be SQLite's.
-        if (teruggezet.isEmpty())
-            throw KorvelError(nietsTerugTeZetten(gevonden));
-        weigerVreemdeTabellen(gevonden, uitpakMap(data), teruggezet);
+        weigerTeGroot(gevonden, plan, data);
+        Maprechten rechten;
+        if (QFileInfo(data).isDir()) {
+            const fs::path wortel = systemPath(data);
+            // A table whose change was broken off, whole before it is copied.
+            RondAfgebrokenWijzigingenAf(LeesGegevensmap(wortel, Koppelingen::AlsKoppeling), wortel);
+            kopieerData(plan, wortel, uitpak, rechten);
+        } else {
+            stap();
+            if (errno = 0; !QDir().mkpath(uitpakMap(data)))
+                throw MapFout(uitpakMap(data), errno);
+        }
+        pakUit(plan, uitpak, rechten);
+        weigerVreemdeTabellen(gevonden, plan, uitpakMap(data));
+        zetMaprechten(uitpak, rechten);
         besluitTerugzetting(data);
     } catch (...) {
-        verwijderMap(uitpakMap(data));
+        ruimWeg(uitpakMap(data));
         gooiOngewijzigd(std::current_exception());
     }
 
@@ -972,8 +1107,11 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     neemTerugzettingInGebruik(data);
     voortgang.status(QStringLiteral(" Bezig met opruimen ... "));
     stap();
-    verwijderMap(oudMap(data));
-    return int(teruggezet.size());
+    Teruggezet teruggezet{plan.bestanden, {}};
+    if (const QString over = ruimWeg(oudMap(data)); !over.isEmpty())
+        teruggezet.opmerking = QStringLiteral("De gegevens van vóór het terugzetten") + inMap(oudMap(data)) +
+                               QStringLiteral(" zijn niet helemaal verwijderd. ") + over;
+    return teruggezet;
 }
 
 void ZetTerugzetStapHaak(std::function<void()> haak)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ProgressSink;
 class TDM;
@@ -14,86 +15,121 @@ class TDM;
 // The backup of the data folder: the archive "Korvel.bck", a ZIP of every file
 // and folder below the data folder (empty folders too) with paths relative to
 // it, so that unpacking it into the data folder puts everything back in place.
+// How the data folder is walked, and what counts as a table or as SQLite's
+// beside one, is frame/gegevensmap's.
 
 // The archive's path in a chosen folder.
 QString BeveiligingsArchief(const QString &map);
 
 // Writes the program version as the only line of "Versie.txt" in the data
-// folder, so that it travels in the backup. Throws FileError.
+// folder, so that it travels in the backup. The program writes it when the
+// backup is chosen from the menu. Throws FileError.
 void SchrijfVersiebestand(const QString &versie);
 
 // Closes every table of the data module whose file lies in the data folder or
 // below, so that no open file is packed half written or swapped away.
 void SluitDatatabellen(TDM &dm);
 
-// Packs everything below the data folder into the archive and returns the
-// number of files packed (0: there was nothing to pack and nothing was
-// written). The archive is written under a temporary name beside it and put
-// in place of an older one only when it is complete, so a failed backup
-// leaves the older backup as it was; what a killed backup left beside it is
-// removed. It is never more readable to others than the data folder. A table
-// whose change was broken off is first rolled back by its journal, and no
-// journal is packed. Throws FileError.
-int MaakBeveiliging(const QString &archief, ProgressSink &voortgang);
+// What a backup packed, and what it left out and why ("Data/x: ..."), for
+// the user.
+struct Beveiligd
+{
+    int bestanden = 0;
+    QStringList weggelaten;
+};
 
-// What a folder holds to restore, read from the archive's directory alone:
-// nothing is unpacked or changed.
+// Packs everything below the data folder into the archive, as the file
+// system holds it (frame/gegevensmap): each entry under its own bytes with
+// its permissions, a link as the file or folder it shows; an entry that
+// cannot be packed is named in weggelaten. Nothing in the data folder
+// changes but a table whose change was broken off, which is first rolled
+// back by its journal; nothing SQLite keeps beside a table is packed.
+// bestanden is 0 when there was nothing to pack and nothing was written.
+// The archive is written under a temporary name beside it and put in place
+// of an older one only when it is complete, so a failed backup leaves the
+// older backup as it was; what a killed backup left beside it is removed.
+// It is never more readable to others than the data folder. Throws
+// FileError, also for a data folder larger than a restore takes.
+Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang);
+
+struct Terugzetplan;
+
+// What a folder holds to restore, read from the archive's directory and
+// the data folder as they stand: nothing is unpacked or changed. The
+// restore (ZetBeveiligingTerug) reads it the same way and follows the plan
+// it holds.
 struct Beveiliging
 {
     enum class Staat {
         Geen,       // no archive in the folder
         Onleesbaar, // a file under the archive's name that cannot be read as one
         Leeg,       // an archive with nothing to put back
+        Geweigerd,  // an archive that the restore refuses as it stands
         Terug,      // an archive to restore
     };
     Staat staat = Staat::Geen;
     // The archive's path as it stands in the folder, found by the program's
     // name rule ("KORVEL.BCK" too); empty when there is none.
     QString pad;
-    // When the backup was made: the time of "Versie.txt" in it, which the
-    // program writes just before it packs, else that of its newest member.
-    // A copy of the archive keeps it, unlike the file's own time.
+    // When the backup was made: the time of its newest member, which is
+    // "Versie.txt" where the program could write it when the backup was
+    // chosen. A copy of the archive keeps it, unlike the file's own time.
     QDateTime gemaakt;
-    // Why nothing can be restored from it (Onleesbaar, Leeg), for the user.
+    // Why nothing can be restored from it (Onleesbaar, Leeg, Geweigerd), for
+    // the user, as the restore says it.
     QString bezwaar;
-    // The archive's members.
-    QList<ZipEntry> leden;
+    // Where to unpack each member, what the data folder keeps: made once
+    // from the archive's directory and the data folder.
+    std::shared_ptr<const Terugzetplan> plan;
 };
 
 // archief is the archive's path in the folder as BeveiligingsArchief gives
 // it; the restore (ZetBeveiligingTerug) finds and reads it the same way.
+// The reading is linear in the archive's members.
 Beveiliging LeesBeveiliging(const QString &archief);
 
-// Unpacks the archive into the data folder and returns the number of files
-// put back; 0 when the archive does not exist, and then nothing is changed.
-// An archive that cannot be read or that holds nothing to put back is
-// refused (LeesBeveiliging says why). Files of the data folder that the archive does not hold
-// stay, journals of its tables do not. The archive is unpacked into a fresh
-// folder beside the data folder ("Data.~uitpak"), which is renamed to
-// "Data.~terug" once every member is unpacked: from that step on the restore
-// is decided. The data folder then goes aside as "Data.~oud", the restored
-// folder takes its place, and the old one is removed. A failure before the
-// decision leaves the data folder as it was; the status tells each step. An
-// archive holding a name that would leave the data folder or a symbolic link
-// is refused as a whole, and so is one holding a table file of the program
-// (in the data folder or a mode's folder) that is damaged, holds anything
-// besides its table and that table's indexes, or has another structure than
-// the program's own or an older one that the upgrade at the start knows; the
-// message names each such file and why. Nothing SQLite keeps beside a
-// table is put back, under any spelling that a system could open as one,
-// nor copied from the data folder: an entry named as such a file of a file
-// beside it or of a table the program keeps there. Every other entry is the
-// user's: a backup restored gives back the data folder it was made from,
-// name for name, and removes nothing that the archive does not replace. A
-// mode's folder that the archive spells otherwise alone ("GROEPA"), or that
-// the data folder holds under another spelling only, is restored under the
-// program's spelling, where the program reads it; one that the archive
-// holds under several spellings comes back under each.
-// What an earlier broken-off restore left is dealt with first
+// What a restore did: the files put back, and what the user must still
+// know (a folder that could not be removed); empty when nothing.
+struct Teruggezet
+{
+    int bestanden = 0;
+    QString opmerking;
+};
+
+// Unpacks the archive into the data folder; bestanden is 0 when the
+// archive does not exist, and then nothing is changed. An archive that
+// cannot be read, holds nothing to put back or that the plan refuses is
+// refused (LeesBeveiliging says why). The data folder is copied as it
+// stands into a fresh folder beside it ("Data.~uitpak"): links as links,
+// every other entry as it is, nothing SQLite keeps beside a table. The
+// archive is unpacked over the copy: each member under its own name with
+// its own bytes and permissions, an entry in its way (a link too) replaced
+// as an entry, never written through; only the program's tables and the
+// modes' folders, which the program finds whatever their case, go where
+// the data folder spells them. The copy is renamed to "Data.~terug" once
+// every member is unpacked: from that step on the restore is decided. The
+// data folder then goes aside as "Data.~oud", the restored folder takes its
+// place, and the old one is removed. A failure before the decision leaves
+// the data folder as it was; the status tells each step. An archive holding
+// a name that would leave the data folder or a symbolic link is refused as
+// a whole, and so is one holding a table file of the program that is
+// damaged, holds anything besides its table and that table's indexes, or
+// has another structure than the program's own or an older one that the
+// upgrade at the start knows: the one the program opens at that place, or
+// where it opens none, any entry a wider system might open as it. The
+// message names each such file and why, as its place in the data folder.
+// Nothing SQLite keeps beside a table is put back (frame/gegevensmap);
+// every other entry is the user's: a backup restored gives back the data
+// folder it was made from, and removes nothing that the archive does not
+// replace. A mode's folder that the archive spells otherwise alone
+// ("GROEPA"), or that the data folder holds under another spelling only,
+// is restored under the program's spelling; one that the archive holds
+// under several spellings comes back under each. What an earlier
+// broken-off restore left is dealt with first
 // (HerstelOnderbrokenTerugzetting); while a link or a file holds the name of
 // one of the restore's folders, nothing is restored. Throws KorvelError
 // (FileError for a file that cannot be read or written).
-int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang);
+Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang);
 
 // What a restore that was killed or failed left beside the data folder is
 // finished or removed, whichever keeps the complete data: "Data.~uitpak"
@@ -104,11 +140,13 @@ int ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang);
 // a symbolic link (to a folder or a file) or a file there is left as it is,
 // neither followed nor removed, and the message names it as the thing for
 // the user to remove; a restore that needs its name waits for that. No
-// removal follows a link inside a folder either. Returns for the user which
-// data is in use now and what was removed; empty when nothing was left.
-// Called at every start and before every restore. Throws FileError when a
-// folder cannot be renamed; the folders then stay as they are for the next
-// time.
+// removal follows a link inside a folder either. A folder that cannot be
+// removed whole is named, and what is left of it goes aside as
+// "Data.~rest" (a number after it where that is taken), so that it holds
+// up no later restore. Returns for the user which data is in use now and
+// what was removed; empty when nothing was left. Called at every start and
+// before every restore. Throws FileError when a folder cannot be renamed;
+// the folders then stay as they are for the next time.
 QString HerstelOnderbrokenTerugzetting();
 
 // For tests that kill a restore in the middle: called before each step of

@@ -236,7 +236,7 @@ void ZendUitslag::pakIn(const QStringList &bestanden)
             throw FileError(pakket);
         QList<ZipMember> leden;
         for (const QString &pad : bestanden)
-            leden << ZipMember{QFileInfo(pad).fileName(), {}, pad};
+            leden << ZipMember{QFileInfo(pad).fileName(), {}, systemPath(pad)};
         writeZip(pakket, leden);
     } catch (const FileError &) {
         throw MeldingsFout(QStringLiteral("Bestanden konden niet worden ingepakt"));

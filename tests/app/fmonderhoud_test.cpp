@@ -633,7 +633,7 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowReadsTheArchiveAsTheRestoreDoes
         QString melding; // at the start
     } gevallen[] = {
         {"no archive", "geen zip", "KORVEL.BCK in deze map is geen beveiliging die Korvel kan lezen",
-         "Kan archief \"" + archief + "\" niet openen: het is geen zip-archief\n\nDe gegevens zijn niet gewijzigd."},
+         "Kan archief \"" + archief + "\" niet openen: het is geen zip-archief.\n\nDe gegevens zijn niet gewijzigd."},
         {"nothing to put back", {}, "KORVEL.BCK in deze map bevat niets om terug te zetten", niets},
     };
     for (const auto &g : gevallen) {

@@ -620,7 +620,7 @@ TEST(Paths, AFolderNamedBeyondAsciiReachesEveryLibrary)
     EXPECT_EQ(weer.str("Naam"), QString::fromUtf8("Ren\u00e9"));
 
     const QString archief = QDir(map).filePath("Kopie.zip");
-    writeZip(archief, {{"Lid.txt", "lid"}, {"A", {}, QDir(map).filePath("A")}});
+    writeZip(archief, {{"Lid.txt", "lid"}, {"A", {}, systemPath(QDir(map).filePath("A"))}});
     EXPECT_EQ(readZipMember(archief, "Lid.txt", 100), QByteArray("lid"));
     EXPECT_EQ(readZipMember(archief, "A", 100), QByteArray("nieuw"));
 }

@@ -11,6 +11,7 @@
 #ifdef Q_OS_LINUX
 #include "doodbijstap.h"
 #endif
+#include "bestandsstaat.h"
 #include "rawzip.h"
 #include "sqliteantwoord.h"
 #include "weigerkind.h"
@@ -153,10 +154,16 @@ void schrijfZipMetKoppeling(const QString &pad, const char *doel)
 // case) holding other bytes, or added.
 void vervangLid(const QString &archief, const QString &doel, const QString &naam, const QByteArray &bytes)
 {
+    // The other members as the backup holds them, names and permissions too.
     QList<ZipMember> leden;
-    for (const QString &lid : zipMemberNames(archief))
-        if (lid.compare(naam, Qt::CaseInsensitive) != 0)
-            leden << ZipMember{lid, *readZipMember(archief, lid, 1 << 26)};
+    const ZipReader lezer(archief);
+    for (const ZipEntry &lid : lezer.entries()) {
+        if (lid.name.endsWith('/') || lid.name.compare(naam, Qt::CaseInsensitive) == 0)
+            continue;
+        QByteArray data;
+        lezer.read(lid, 1 << 26, [&data](const char *b, qsizetype n) { data.append(b, n); });
+        leden << ZipMember{lid.name, data, {}, lid.systemName, lid.mode};
+    }
     leden << ZipMember{naam, bytes};
     QDir().mkpath(QFileInfo(doel).path());
     writeZip(doel, leden);
@@ -302,7 +309,7 @@ struct OnderhoudTest : ProgrammamapTest
         SluitDatatabellen(*dm);
         QDir().mkpath(map);
         const QString archief = BeveiligingsArchief(map);
-        EXPECT_GT(MaakBeveiliging(archief, voortgang), 0);
+        EXPECT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
         return archief;
     }
 
@@ -327,7 +334,7 @@ TEST_F(OnderhoudTest, BackupChangeRestoreGivesBackEveryTableAndFile)
 
     const QString archief = BeveiligingsArchief("reserve");
     EXPECT_EQ(archief, "reserve/Korvel.bck");
-    const int bestanden = MaakBeveiliging(archief, voortgang);
+    const int bestanden = MaakBeveiliging(archief, voortgang).bestanden;
     EXPECT_EQ(bestanden,
               int(std::count_if(voor.keyBegin(), voor.keyEnd(), [](const QString &k) { return !k.endsWith('/'); })));
     EXPECT_EQ(voortgang.regels.value(0), " Bezig met beveiligen bestanden ... ");
@@ -353,7 +360,7 @@ TEST_F(OnderhoudTest, BackupChangeRestoreGivesBackEveryTableAndFile)
     schrijf("Data/Nieuw.txt", "na de beveiliging\r\n");
 
     voortgang.regels.clear();
-    EXPECT_EQ(ZetBeveiligingTerug(archief, voortgang), bestanden);
+    EXPECT_EQ(ZetBeveiligingTerug(archief, voortgang).bestanden, bestanden);
     EXPECT_EQ(voortgang.regels.value(0), " Bezig met terugzetten bestanden ... ");
     QMap<QString, QByteArray> na = inhoud("Data");
     // A file the backup does not hold stays, as when the archive is unpacked over Data.
@@ -371,19 +378,20 @@ TEST_F(OnderhoudTest, AFailedBackupLeavesTheOlderOne)
 {
     QDir().mkpath("reserve");
     const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
     const QByteArray oud = readBytes(archief);
 
-    // A file that cannot be read stops the packing.
-    QFile::link("ontbreekt.db", "Data/Kapot.db");
-    EXPECT_THROW(MaakBeveiliging(archief, voortgang), FileError);
+    // An archive that cannot be written beside the older one.
+    QDir().mkpath("reserve/~Korvel.bck/bezet");
+    EXPECT_THROW(MaakBeveiliging(archief, voortgang).bestanden, FileError);
     EXPECT_EQ(readBytes(archief), oud);
     EXPECT_EQ(QDir("reserve").entryList(QDir::Files), QStringList{"Korvel.bck"});
+    QDir("reserve/~Korvel.bck").removeRecursively();
 
     // Nothing to pack: nothing written.
     QDir("Data").removeRecursively();
     QDir().mkpath("Data");
-    EXPECT_EQ(MaakBeveiliging(archief, voortgang), 0);
+    EXPECT_EQ(MaakBeveiliging(archief, voortgang).bestanden, 0);
     EXPECT_EQ(readBytes(archief), oud);
 }
 
@@ -396,14 +404,14 @@ TEST_F(OnderhoudTest, BackupIsNeverMoreReadableThanTheDataFolder)
 
     const mode_t oudMasker = umask(022);
     ASSERT_TRUE(QFile::setPermissions("Data", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    MaakBeveiliging(archief, voortgang);
+    MaakBeveiliging(archief, voortgang).bestanden;
     EXPECT_EQ(QFile::permissions(archief) & anderen, QFileDevice::Permissions());
 
     // A data folder others may read: the user's default permissions.
     ASSERT_TRUE(QFile::setPermissions("Data", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                                   QFileDevice::ReadOther | QFileDevice::ExeOther));
-    MaakBeveiliging(archief, voortgang);
+    MaakBeveiliging(archief, voortgang).bestanden;
     EXPECT_EQ(QFile::permissions(archief) & anderen, anderen);
     umask(oudMasker);
 }
@@ -415,12 +423,12 @@ TEST_F(OnderhoudTest, RestoreRefusesWhatCannotBeRestoredAndLeavesDataAlone)
     const QMap<QString, QByteArray> voor = inhoud("Data");
 
     // No archive in the folder.
-    EXPECT_EQ(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang), 0);
+    EXPECT_EQ(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang).bestanden, 0);
 
     // A member that would leave Data refuses the whole archive.
     writeRawZip("reserve/Korvel.bck", {{"Leden.db", "overschreven"}, {"../x", "buiten"}, {"Nieuw.txt", "nieuw"}});
     try {
-        ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang);
+        ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang).bestanden;
         ADD_FAILURE() << "no error";
     } catch (const KorvelError &e) {
         EXPECT_EQ(e.message(), namenBuitenData(BeveiligingsArchief("reserve"), "../x"));
@@ -429,7 +437,7 @@ TEST_F(OnderhoudTest, RestoreRefusesWhatCannotBeRestoredAndLeavesDataAlone)
 
     // A damaged archive.
     writeBytesAtomic("reserve/Korvel.bck", "geen zip");
-    EXPECT_THROW(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang), FileError);
+    EXPECT_THROW(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang).bestanden, FileError);
 
     EXPECT_TRUE(inhoud("Data") == voor);
     for (const char *rest : {"Data.~terug", "Data.~oud"})
@@ -641,7 +649,7 @@ TEST_F(OnderhoudTest, RestoreAndBackupLeaveJournalsBehind)
     leden.close();
     QDir().mkpath("reserve");
     const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
 
     // Then the club grew to 305 members, and the program was killed while
     // it emptied the table; another table was being changed at that moment too.
@@ -661,7 +669,7 @@ TEST_F(OnderhoudTest, RestoreAndBackupLeaveJournalsBehind)
     brekWijzigingAf("Data/Extra.db", grootEnWeg);
     schrijf("Data/Leden.db-mj0A1B2C93F", "super-journaal");
 
-    EXPECT_EQ(ZetBeveiligingTerug(archief, voortgang), int(zipMemberNames(archief).size()));
+    EXPECT_EQ(ZetBeveiligingTerug(archief, voortgang).bestanden, int(zipMemberNames(archief).size()));
     QStringList journalen = QDir("Data").entryList({"*-journal", "*-mj*"}, QDir::Files);
     EXPECT_TRUE(journalen.isEmpty()) << journalen.join(' ').toStdString();
     leden.open();
@@ -681,12 +689,12 @@ TEST_F(OnderhoudTest, RestoreAndBackupLeaveJournalsBehind)
     // broken-off change.
     brekWijzigingAf("Data/Extra.db", grootEnWeg);
     schrijf("Data/Extra.db-mj0A1B2C93F", "super-journaal");
-    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
     for (const QString &naam : zipMemberNames(archief))
         EXPECT_FALSE(naam.contains("-journal") || naam.contains("-mj")) << naam.toStdString();
     QDir("Data").removeRecursively();
     QDir().mkpath("Data");
-    ASSERT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+    ASSERT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
     extra.open();
     EXPECT_EQ(extra.recordCount(), 305);
     EXPECT_EQ(extra.str("Aantekeningen"), "");
@@ -699,7 +707,7 @@ TEST_F(OnderhoudTest, ABackupRemovesWhatAKilledBackupLeftBesideTheArchive)
                             "reserve/notities.txt"};
     for (const QString &pad : resten + eigen)
         schrijf(pad, "half");
-    ASSERT_GT(MaakBeveiliging(BeveiligingsArchief("reserve"), voortgang), 0);
+    ASSERT_GT(MaakBeveiliging(BeveiligingsArchief("reserve"), voortgang).bestanden, 0);
     for (const QString &pad : resten)
         EXPECT_FALSE(QFileInfo::exists(pad)) << pad.toStdString();
     for (const QString &pad : eigen)
@@ -712,7 +720,7 @@ TEST_F(OnderhoudTest, AnArchiveHoldingASymbolicLinkIsRefused)
     const QMap<QString, QByteArray> voor = inhoud("Data");
     schrijfZipMetKoppeling("reserve/Korvel.bck", "/etc");
     try {
-        ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang);
+        ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang).bestanden;
         ADD_FAILURE() << "no error";
     } catch (const KorvelError &e) {
         EXPECT_EQ(e.message(), namenBuitenData(BeveiligingsArchief("reserve"), "link"));
@@ -733,7 +741,7 @@ TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
     SluitDatatabellen(*dm);
     const QString goed = BeveiligingsArchief("goed");
     QDir().mkpath("goed");
-    ASSERT_GT(MaakBeveiliging(goed, voortgang), 0);
+    ASSERT_GT(MaakBeveiliging(goed, voortgang).bestanden, 0);
     const QByteArray leden = *readZipMember(goed, "Leden.db", 1 << 26);
     const QByteArray lossing = *readZipMember(goed, "Lossing.db", 1 << 26);
     ASSERT_GT(leden.size(), 4 * 4096);
@@ -806,7 +814,7 @@ TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
         SCOPED_TRACE(g.naam);
         vervangLid(goed, archief, g.lid, g.bytes);
         try {
-            ZetBeveiligingTerug(archief, voortgang);
+            ZetBeveiligingTerug(archief, voortgang).bestanden;
             ADD_FAILURE() << "restored";
         } catch (const KorvelError &e) {
             EXPECT_EQ(e.message(),
@@ -861,7 +869,7 @@ TEST_F(OnderhoudTest, ATableNamedWithALookAlikeLetterIsCheckedAndNeverOpened)
         ASSERT_FALSE(Table(g.map, g.tabel).exists());
         vervangLid(goed, archief, g.lid, g.bytes);
         try {
-            ZetBeveiligingTerug(archief, voortgang);
+            ZetBeveiligingTerug(archief, voortgang).bestanden;
             ADD_FAILURE() << "restored";
         } catch (const KorvelError &e) {
             EXPECT_TRUE(e.message().startsWith(
@@ -922,7 +930,7 @@ TEST_F(OnderhoudTest, NothingSqliteKeepsBesideATableIsPutBack)
     for (const char *naam : {"Leden.db-journal. ", "GroepA/KampSrt.DB-wal."})
         schrijf(QStringLiteral("Data/") + naam, QByteArray(4096, 'y'));
 
-    const int teruggezet = ZetBeveiligingTerug(archief, voortgang);
+    const int teruggezet = ZetBeveiligingTerug(archief, voortgang).bestanden;
     EXPECT_EQ(teruggezet, int(zipMemberNames(archief).size() - naast.size()));
     const QRegularExpression metgezel("-(journal|wal|shm|mj[0-9a-f]{9})[. ]*(/|$)",
                                       QRegularExpression::CaseInsensitiveOption);
@@ -1006,7 +1014,7 @@ TEST_F(OnderhoudTest, AModeFolderSpelledOtherwiseIsRestoredAsTheProgramsOwn)
             QFile::copy(goed, archief);
         else
             vervangLid(goed, archief, g.lid, g.bytes);
-        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
         const QMap<QString, QByteArray> erna = modusmappen();
         EXPECT_EQ(erna.keys(), g.erna.keys());
         EXPECT_TRUE(erna == g.erna);
@@ -1080,7 +1088,7 @@ TEST_F(OnderhoudTest, ABackupRestoredGivesBackTheDataItWasMadeFrom)
             for (const QString &naam : vanSqlite)
                 schrijf("Data/" + naam, QByteArray(4096, 'x'));
             const QMap<QString, QByteArray> ervoor = inhoud("Data");
-            ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+            ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
             if (omgekeerd)
                 keerZipOm(archief);
 
@@ -1096,7 +1104,7 @@ TEST_F(OnderhoudTest, ABackupRestoredGivesBackTheDataItWasMadeFrom)
             for (auto it = erbij.cbegin(); it != erbij.cend(); ++it)
                 schrijf("Data/" + it.key(), it.value());
 
-            EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+            EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
             QMap<QString, QByteArray> verwacht;
             const QStringList weg = vanSqlite + QStringList{"Lossing.db-journal/"};
             for (auto it = ervoor.cbegin(); it != ervoor.cend(); ++it)
@@ -1134,10 +1142,15 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
 {
     QDir().mkpath("reserve");
     SchrijfVersiebestand("25.06");
+    // The version file, written when the backup is chosen, is the newest
+    // file the backup packs.
+    for (const QString &pad : inhoud("Data").keys())
+        if (!pad.endsWith('/'))
+            zetTijd("Data/" + pad, QDateTime(QDate(2026, 12, 16), QTime(20, 0)));
     const QDateTime gemaakt(QDate(2026, 12, 17), QTime(8, 57, 12));
     zetTijd("Data/Versie.txt", gemaakt);
     SluitDatatabellen(*dm);
-    ASSERT_GT(MaakBeveiliging("reserve/Korvel.bck", voortgang), 0);
+    ASSERT_GT(MaakBeveiliging("reserve/Korvel.bck", voortgang).bestanden, 0);
     const QByteArray goed = readBytes("reserve/Korvel.bck");
     const QString ongewijzigd = "\n\nDe gegevens zijn niet gewijzigd.";
 
@@ -1166,7 +1179,7 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
          Beveiliging::Staat::Terug, "reserve/korvel.bck", [] { return QString(); }},
         {"a file that is no archive", [] { schrijf("reserve/Korvel.BCK", "geen zip"); }, Beveiliging::Staat::Onleesbaar,
          "reserve/Korvel.BCK",
-         [&] { return "Kan archief \"reserve/Korvel.BCK\" niet openen: het is geen zip-archief" + ongewijzigd; }},
+         [&] { return "Kan archief \"reserve/Korvel.BCK\" niet openen: het is geen zip-archief." + ongewijzigd; }},
         {"folders alone",
          [] {
              writeZip("reserve/Korvel.bck", {{"GroepA/", {}}, {"Leeg/", {}}});
@@ -1196,7 +1209,7 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
         }
         // The restore says the same, and changes nothing.
         try {
-            EXPECT_EQ(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang), 0);
+            EXPECT_EQ(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang).bestanden, 0);
             EXPECT_EQ(g.staat, Beveiliging::Staat::Geen);
         } catch (const KorvelError &e) {
             EXPECT_EQ(e.message(), g.bezwaar());
@@ -1208,12 +1221,12 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
     schrijf("Data/Eigen.txt", "eigen");
     zetTijd("Data/Eigen.txt", QDateTime(QDate(2098, 1, 2), QTime(3, 4)));
     QFile::remove("Data/Versie.txt");
-    ASSERT_GT(MaakBeveiliging("reserve/Korvel.bck", voortgang), 0);
+    ASSERT_GT(MaakBeveiliging("reserve/Korvel.bck", voortgang).bestanden, 0);
     EXPECT_EQ(LeesBeveiliging("reserve/Korvel.bck").gemaakt.toString("dd-MM-yyyy HH:mm"), "02-01-2098 03:04");
     // And one in capitals is restored.
     QFile::rename("reserve/Korvel.bck", "reserve/KORVEL.BCK");
     QFile::remove("Data/Eigen.txt");
-    EXPECT_GT(ZetBeveiligingTerug("reserve/Korvel.bck", voortgang), 0);
+    EXPECT_GT(ZetBeveiligingTerug("reserve/Korvel.bck", voortgang).bestanden, 0);
     EXPECT_EQ(readBytes("Data/Eigen.txt"), "eigen");
 }
 
@@ -1253,7 +1266,7 @@ TEST_F(OnderhoudTest, AFileWhereAModesFolderGoesIsNamedAndChangesNothing)
             vervangLid(goed, archief, "Eigen.txt", "eigen");
         const QMap<QString, QByteArray> voor = inhoud("Data");
         try {
-            ZetBeveiligingTerug(archief, voortgang);
+            ZetBeveiligingTerug(archief, voortgang).bestanden;
             ADD_FAILURE() << "restored";
         } catch (const FileError &e) {
             EXPECT_EQ(e.message(), g.melding);
@@ -1300,7 +1313,7 @@ TEST_F(OnderhoudTest, AMemberLongerOrShorterThanDeclaredIsNamedAndChangesNothing
         writeRawZip(archief, {{"Nieuw.txt", "nieuw"}, {"Eigen.txt", eigen}}, true);
         writeBytesAtomic(archief, metOpgegevenGrootte(readBytes(archief), "Eigen.txt", grootte));
         try {
-            ZetBeveiligingTerug(archief, voortgang);
+            ZetBeveiligingTerug(archief, voortgang).bestanden;
             ADD_FAILURE() << "restored";
         } catch (const FileError &e) {
             EXPECT_EQ(e.message(), QStringLiteral("\"Eigen.txt\" in archief \"%1\" is %2 dan het archief opgeeft; het "
@@ -1334,7 +1347,7 @@ TEST_F(OnderhoudTest, AnArchiveLargerThanAClubsDataOrTheFreeSpaceIsRefusedBefore
     ZetTerugzetStapHaak([&stappen] { ++stappen; });
     const auto zonderHaak = qScopeGuard([] { ZetTerugzetStapHaak({}); });
     try {
-        ZetBeveiligingTerug(archief, voortgang);
+        ZetBeveiligingTerug(archief, voortgang).bestanden;
         ADD_FAILURE() << "restored";
     } catch (const KorvelError &e) {
         const QString begin =
@@ -1368,11 +1381,10 @@ TEST_F(OnderhoudTest, AFullDiskDuringTheRestoreIsNamedAndChangesNothing)
     const QString uitpak = QFileInfo(".").canonicalFilePath() + "/Data.~uitpak";
     qputenv("KORVEL_WEIGER_SCHRIJVEN", QFile::encodeName(uitpak));
     try {
-        ZetBeveiligingTerug(archief, voortgang);
+        ZetBeveiligingTerug(archief, voortgang).bestanden;
         ADD_FAILURE() << "restored";
     } catch (const FileError &e) {
-        const QRegularExpression verwacht("^Kan bestand \"" +
-                                          QRegularExpression::escape(QDir("Data.~uitpak").absolutePath()) +
+        const QRegularExpression verwacht("^Kan bestand \"" + QRegularExpression::escape(QDir("Data").absolutePath()) +
                                           "/[^\"]+\" niet schrijven: de schijf is vol\\.\n\nDe gegevens zijn niet "
                                           "gewijzigd\\.$");
         EXPECT_TRUE(verwacht.match(e.message()).hasMatch()) << e.message().toStdString();
@@ -1381,7 +1393,7 @@ TEST_F(OnderhoudTest, AFullDiskDuringTheRestoreIsNamedAndChangesNothing)
     EXPECT_TRUE(inhoud("Data") == voor);
     EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
     // With room again the same archive is restored.
-    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
 }
 #endif
 
@@ -1399,7 +1411,7 @@ TEST_F(OnderhoudTest, ABackupWithAnOlderLayoutIsRestoredAndUpgradedAtTheStart)
     const QByteArray oud = tabelMet("Leden.db", zonder(TableDefs::leden(), {"LL_Naam", "SpelerSoort"}), "Naam", "Oud");
     vervangLid(archief, archief, "Leden.db", oud);
 
-    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
     EXPECT_EQ(readBytes("Data/Leden.db"), oud);
     EXPECT_TRUE(UpgradeLeden(*dm, msg, "Data"));
     Table &l = dm->tbLeden;
@@ -1450,7 +1462,7 @@ TEST_F(OnderhoudTest, AJournalInABackupIsNeverPutBesideItsTable)
         writeBytesAtomic(brief, "bewaren");
         vervangLid(goed, archief, spelling, journaal);
         SluitDatatabellen(*dm);
-        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
         // What Windows would have stored of it: the name without its dots
         // and blanks at the end, found whatever its case.
         for (const QString &bestand : QDir("Data").entryList(QDir::Files | QDir::Hidden)) {
@@ -1514,7 +1526,7 @@ TEST_F(OnderhoudTest, ARestoreFolderNameHeldByALinkOrAFileIsLeftAloneAndNamed)
 {
     QDir().mkpath("reserve");
     const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
     SluitDatatabellen(*dm);
     QTemporaryDir buiten;
     const QString elders = buiten.filePath("Elders");
@@ -1545,7 +1557,7 @@ TEST_F(OnderhoudTest, ARestoreFolderNameHeldByALinkOrAFileIsLeftAloneAndNamed)
                 EXPECT_EQ(melding, eenNaamBezet(getoond));
             }
             try {
-                ZetBeveiligingTerug(archief, voortgang);
+                ZetBeveiligingTerug(archief, voortgang).bestanden;
                 ADD_FAILURE() << "restored";
             } catch (const KorvelError &e) {
                 EXPECT_EQ(e.message(), QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n")
@@ -1559,7 +1571,7 @@ TEST_F(OnderhoudTest, ARestoreFolderNameHeldByALinkOrAFileIsLeftAloneAndNamed)
 
             // Once it is removed, a backup is restored again.
             ASSERT_TRUE(QFile::remove(naam));
-            EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+            EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
             EXPECT_TRUE(inhoud("Data") == voor);
         }
     }
@@ -1651,7 +1663,7 @@ TEST_F(OnderhoudTest, ARestoreAfterOneKilledBetweenItsRenamesLosesNothing)
 {
     QDir().mkpath("reserve");
     const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
     schrijf("Data/Eigen.txt", "niet in het archief");
 
     // What a restore killed between its two renames leaves: the old data
@@ -1660,7 +1672,7 @@ TEST_F(OnderhoudTest, ARestoreAfterOneKilledBetweenItsRenamesLosesNothing)
     kopieerMap("Data", "Data.~terug");
     ASSERT_TRUE(QDir().rename("Data", "Data.~oud"));
 
-    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
+    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
     EXPECT_EQ(readBytes("Data/Eigen.txt"), "niet in het archief");
     for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
         EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
@@ -1686,9 +1698,22 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     schrijf("Data/Zee-wal/foto.jpg", "foto");
     schrijf("Data/Clubblad-journal/2026-03.pdf", "clubblad");
     schrijf("Data/Leden.db-journal.", QByteArray(512, 'x'));
+    // As the file system holds it: a name that is no UTF-8, a read-only
+    // folder, a link to a file outside, a photo beside its user's journal.
+    QTemporaryDir buiten;
+    schrijf(buiten.filePath("Buiten.txt"), "buiten");
+    ASSERT_TRUE(QFile::link(buiten.filePath("Buiten.txt"), "Data/Buiten.txt"));
+    schrijf(QFile::decodeName("Data/caf\xe9.txt"), "latin-1");
+    schrijf("Data/Foto.jpg", "foto");
+    schrijf("Data/Foto.jpg-journal", "journaal van de gebruiker");
+    schrijf("Data/Alleen/lezen.txt", "lezen");
+    QFile::setPermissions("Data/Alleen", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QDir().mkpath("reserve");
     const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, voortgang), 0);
+    ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
+    // The archive brings what SQLite would take for its own beside a table:
+    // the plan leaves it out.
+    vervangLid(archief, archief, "Lossing.db-wal", QByteArray(512, 'w'));
     // Since the backup: a member renamed, a file changed, a file added.
     Table &leden = dm->tbLeden;
     leden.open();
@@ -1699,14 +1724,15 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     SluitDatatabellen(*dm);
     schrijf("Data/Eigen.txt", "gewijzigd");
     schrijf("Data/Nieuw.txt", "na de beveiliging");
-    const QMap<QString, QByteArray> oud = inhoud("Data");
+    const Bestandsstaat oud = LeesBestandsstaat("Data");
     // Restored: the archive's table and file; the added file stays.
-    QMap<QString, QByteArray> nieuw = oud;
-    nieuw["Leden.db"] = *readZipMember(archief, "Leden.db", 1 << 24);
-    nieuw["Eigen.txt"] = "bewaard";
-    nieuw.remove("Leden.db-journal.");
-    ASSERT_NE(nieuw["Leden.db"], oud["Leden.db"]);
-    kopieerMap("Data", "bewaard");
+    Bestandsstaat nieuw = oud;
+    nieuw["Leden.db"] = BestandMet(0644, readZipMember(archief, "Leden.db", 1 << 24)->toStdString());
+    nieuw["Eigen.txt"] = BestandMet(0644, "bewaard");
+    nieuw["Buiten.txt"] = BestandMet(0644, "buiten");
+    nieuw.erase("Leden.db-journal.");
+    ASSERT_NE(nieuw["Leden.db"], oud.at("Leden.db"));
+    KopieerBestandsstaat("Data", "bewaard");
 
     int oudNaKill = 0, nieuwNaKill = 0;
     bool voltooid = false;
@@ -1715,11 +1741,11 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
         SCOPED_TRACE(stap);
         for (const char *map : {"Data", "Data.~uitpak", "Data.~terug", "Data.~oud"})
             QDir(map).removeRecursively();
-        kopieerMap("bewaard", "Data");
+        KopieerBestandsstaat("bewaard", "Data");
 
         const KindAfloop afloop = DoodBijStap(stap, ZetTerugzetStapHaak, [&archief] {
             Statusregels stil;
-            ZetBeveiligingTerug(archief, stil);
+            ZetBeveiligingTerug(archief, stil).bestanden;
         });
         ASSERT_NE(afloop, KindAfloop::Mislukt);
         const bool gedood = afloop == KindAfloop::Gedood;
@@ -1729,7 +1755,7 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
         const QString melding = HerstelOnderbrokenTerugzetting();
         for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
             EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
-        const QMap<QString, QByteArray> na = inhoud("Data");
+        const Bestandsstaat na = LeesBestandsstaat("Data");
         ASSERT_TRUE(na == oud || na == nieuw);
         // Once the restored data is in use it stays so at every later step.
         EXPECT_TRUE(na == nieuw || !alNieuw);
@@ -1744,8 +1770,19 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
             }
         }
         // And the next restore ends clean.
-        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang), 0);
-        EXPECT_TRUE(inhoud("Data") == nieuw);
+        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
+        const Bestandsstaat erna = LeesBestandsstaat("Data");
+        EXPECT_TRUE(erna == nieuw) << [&] {
+            std::string uit;
+            for (const auto &[pad, wat] : erna)
+                if (!nieuw.count(pad) || nieuw.at(pad) != wat)
+                    uit += pad + ": " + wat.substr(0, 40) + " / " +
+                           (nieuw.count(pad) ? nieuw.at(pad).substr(0, 40) : "-") + "\n";
+            for (const auto &[pad, wat] : nieuw)
+                if (!erna.count(pad))
+                    uit += pad + ": - / " + wat.substr(0, 40) + "\n";
+            return uit;
+        }();
         for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
             EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
     }

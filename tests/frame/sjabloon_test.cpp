@@ -106,7 +106,7 @@ TEST_F(ZipTest, MembersThatWouldLeaveTheFolderAreRefused)
                               {"goed.cfg", "binnen"}});
     QDir().mkpath("doel");
     const ZipExtraction r = extractZip("kwaad.zip", "*", "doel");
-    EXPECT_EQ(r.refused, QStringList({"../x", "sub/../../y", "/abs", "C:/windows", "../z"}));
+    EXPECT_EQ(r.refused, QStringList({"../x", "sub/../../y", "/abs", "C:/windows", "..\\z"}));
     EXPECT_EQ(r.written, QStringList({"doel/goed.cfg"}));
     EXPECT_FALSE(QFile::exists("x"));
     EXPECT_FALSE(QFile::exists("y"));

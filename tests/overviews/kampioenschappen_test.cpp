@@ -40,7 +40,7 @@ struct BeheerTest : ContextTest
         SluitDatatabellen(*dm);
         QDir().mkpath("reserve");
         const QString archief = BeveiligingsArchief("reserve");
-        EXPECT_GT(MaakBeveiliging(archief, stil), 0);
+        EXPECT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
         return archief;
     }
 
@@ -217,7 +217,7 @@ TEST_F(BeheerTest, AGroupFolderSpelledOtherwiseInABackupKeepsItsChampionships)
     ASSERT_TRUE(QDir("Data/GroepA").removeRecursively());
 
     NoProgress stil;
-    ASSERT_GT(ZetBeveiligingTerug(archief, stil), 0);
+    ASSERT_GT(ZetBeveiligingTerug(archief, stil).bestanden, 0);
     beheer->SetGroep("A");
     EXPECT_EQ(namen(), QStringList({"Fond", "Generaal", "Jong", "Midfond", "Najaar", "Natour", "Oud", "Vitesse"}));
 }
@@ -245,7 +245,7 @@ TEST_F(BeheerTest, AnOlderCopyOfAGroupFolderInABackupLeavesTheGroupItsChampionsh
             if (omgekeerd)
                 keerZipOm(archief);
             NoProgress stil;
-            ASSERT_GT(ZetBeveiligingTerug(archief, stil), 0);
+            ASSERT_GT(ZetBeveiligingTerug(archief, stil).bestanden, 0);
             beheer->SetGroep("A");
             EXPECT_EQ(namen(),
                       QStringList({"Fond", "Generaal", "Jong", "Midfond", "Najaar", "Natour", "Oud", "Vitesse"}));
@@ -298,7 +298,7 @@ TEST_F(BeheerTest, AfterARestoreDeletingAChampionshipIsOneChangeAtEveryStep)
     NoProgress stil;
     QDir().mkpath("reserve");
     const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, stil), 0);
+    ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
     QList<ZipMember> leden;
     for (const QString &naam : zipMemberNames(archief))
         leden << ZipMember{naam, *readZipMember(archief, naam, 1 << 24)};
@@ -312,7 +312,7 @@ TEST_F(BeheerTest, AfterARestoreDeletingAChampionshipIsOneChangeAtEveryStep)
     // Restored over a folder whose championships were lost since.
     for (const char *tabel : {"Data/KampSrt.DB", "Data/KampVlu.DB"})
         ASSERT_TRUE(QFile::remove(tabel));
-    ASSERT_GT(ZetBeveiligingTerug(archief, stil), 0);
+    ASSERT_GT(ZetBeveiligingTerug(archief, stil).bestanden, 0);
     EXPECT_TRUE(QDir("Data").entryList({"*-wal", "*-shm"}, QDir::Files | QDir::Hidden).isEmpty());
     // Bytes 18 and 19 of a table file: 1 for the rollback journal, 2 for WAL.
     for (const char *tabel : {"Data/KampSrt.DB", "Data/KampVlu.DB"})

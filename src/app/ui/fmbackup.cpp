@@ -22,12 +22,15 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -211,7 +214,7 @@ void TBeveiligingsmap::KiesMap(const QString &map)
     DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-QString TBeveiligingsmap::Werk(int (*werk)(const QString &, ProgressSink &), int &bestanden)
+QString TBeveiligingsmap::Werk(const std::function<int(const QString &, ProgressSink &)> &werk, int &bestanden)
 {
     m_ctx.hoofd.HerstelWerkmap();
     StatusVoortgang voortgang(StatusBar1);
@@ -249,17 +252,29 @@ TfmBackup::TfmBackup(AppContext &context, QWidget *parent)
 void TfmBackup::Start()
 {
     int bestanden = 0;
-    const QString fout = Werk(MaakBeveiliging, bestanden);
+    Beveiligd beveiligd;
+    const QString fout = Werk(
+        [&beveiligd](const QString &archief, ProgressSink &voortgang) {
+            beveiligd = MaakBeveiliging(archief, voortgang);
+            return beveiligd.bestanden;
+        },
+        bestanden);
     if (bestanden > 0) {
+        // What could not be packed is named, each with why.
+        const QString weggelaten = beveiligd.weggelaten.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral("\n\nNiet in de beveiliging opgenomen:\n") +
+                                             beveiligd.weggelaten.join(QLatin1Char('\n'));
         m_ctx.msg.showMessage(QStringLiteral(" Beveiliging gegevens naar ") +
                               QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap())) +
-                              QStringLiteral(" is voltooid!"));
+                              QStringLiteral(" is voltooid!") + weggelaten);
         accept();
         return;
     }
     // Nothing was written: an older backup stays as it was.
-    m_ctx.msg.showMessage(QStringLiteral(" Beveiliging bestanden is afgebroken! \n") +
-                          (fout.isEmpty() ? QStringLiteral("0") : fout));
+    m_ctx.msg.inform(QStringLiteral("Beveiliging bestanden is afgebroken! \n") +
+                         (fout.isEmpty() ? QStringLiteral("0") : fout),
+                     windowTitle(), MessageService::Kind::Error);
 }
 
 // ----- restore --------------------------------------------------------------------
@@ -273,6 +288,22 @@ TfmRestore::TfmRestore(AppContext &context, QWidget *parent)
     lbArchief = new PadLabel(GroupBox1);
     lbArchief->setObjectName(QStringLiteral("lbArchief"));
     GroupBox1->layout()->addWidget(lbArchief);
+    // Wide enough for the line under the folder list to show its own words
+    // whole, and a folder's path of forty letters beside the archive's name
+    // and date; a longer path is shortened in the middle. Never wider than
+    // the screen.
+    const QString naam = QFileInfo(BeveiligingsArchief({})).fileName();
+    const QFontMetrics maat = lbArchief->fontMetrics();
+    int tekst = maat.horizontalAdvance(QStringLiteral("Terug te zetten: ") + QString(40, QLatin1Char('n')) +
+                                       QDir::separator() + naam + QStringLiteral(" van 00-00-0000 00:00"));
+    for (const QString &regel : {QStringLiteral(" in deze map is geen beveiliging die Korvel kan lezen"),
+                                 QStringLiteral(" in deze map bevat niets om terug te zetten"),
+                                 QStringLiteral(" in deze map kan zo niet worden teruggezet")})
+        tekst = std::max(tekst, maat.horizontalAdvance(naam + regel));
+    const QMargins rand = layout()->contentsMargins() + GroupBox1->layout()->contentsMargins() +
+                          GroupBox1->contentsMargins();
+    const int scherm = screen() ? screen()->availableGeometry().width() : tekst;
+    setMinimumWidth(std::min(tekst + rand.left() + rand.right() + 2 * lbArchief->margin() + 8, scherm - 40));
 }
 
 void TfmRestore::MapGekozen()
@@ -293,6 +324,9 @@ void TfmRestore::toonArchief(const Beveiliging &beveiliging)
         break;
     case Beveiliging::Staat::Leeg:
         lbArchief->toon(naam + QStringLiteral(" in deze map bevat niets om terug te zetten"));
+        break;
+    case Beveiliging::Staat::Geweigerd:
+        lbArchief->toon(naam + QStringLiteral(" in deze map kan zo niet worden teruggezet"));
         break;
     case Beveiliging::Staat::Terug: {
         const QString getoond = QDir::toNativeSeparators(beveiliging.pad);
@@ -327,6 +361,7 @@ void TfmRestore::Start()
     switch (beveiliging.staat) {
     case Beveiliging::Staat::Onleesbaar:
     case Beveiliging::Staat::Leeg:
+    case Beveiliging::Staat::Geweigerd:
         m_ctx.msg.inform(beveiliging.bezwaar, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Error);
         return;
     case Beveiliging::Staat::Terug:
@@ -349,7 +384,13 @@ void TfmRestore::Start()
         return;
     }
     int bestanden = 0;
-    const QString fout = Werk(ZetBeveiligingTerug, bestanden);
+    Teruggezet teruggezet;
+    const QString fout = Werk(
+        [&teruggezet](const QString &archief, ProgressSink &voortgang) {
+            teruggezet = ZetBeveiligingTerug(archief, voortgang);
+            return teruggezet.bestanden;
+        },
+        bestanden);
     if (!fout.isEmpty()) {
         m_ctx.msg.inform(fout, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Error);
         return;
@@ -357,10 +398,13 @@ void TfmRestore::Start()
     if (bestanden < 1) {
         m_ctx.msg.inform(QStringLiteral("Het beveiligingsbestand ") +
                              QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap())) +
-                             QStringLiteral(" kon niet worden gevonden!"),
+                             QStringLiteral(" kon niet worden gevonden!\n\nDe gegevens zijn niet gewijzigd."),
                          QStringLiteral("Bestand niet gevonden"), MessageService::Kind::Error);
         return;
     }
     m_ctx.msg.showMessage(QString::number(bestanden) + QStringLiteral(" bestanden teruggezet "));
+    // Restored, but what held the data of before could not all be removed.
+    if (!teruggezet.opmerking.isEmpty())
+        m_ctx.msg.inform(teruggezet.opmerking, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);
     accept();
 }

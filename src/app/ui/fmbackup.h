@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPersistentModelIndex>
 
+#include <functional>
+
 struct Beveiliging;
 class QComboBox;
 class QFileSystemModel;
@@ -74,8 +76,9 @@ protected:
     virtual void Start() = 0;
     // Runs the backup or restore on the archive of the chosen folder with
     // the hourglass and the status text, the data folder's tables closed;
-    // returns the error text, empty when it succeeded.
-    QString Werk(int (*werk)(const QString &archief, ProgressSink &voortgang), int &bestanden);
+    // werk returns the number of files. Returns the error text, empty when
+    // it succeeded.
+    QString Werk(const std::function<int(const QString &archief, ProgressSink &voortgang)> &werk, int &bestanden);
     // The folder chosen is shown; a dialog adds what it shows of it.
     virtual void MapGekozen();
 

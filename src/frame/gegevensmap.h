@@ -1,0 +1,139 @@
+#pragma once
+
+#include "base/tabledef.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <system_error>
+
+// The data folder as the file system holds it, for the backup, the copy
+// that a restore starts from and the restore itself: one walk that reads
+// each entry by lstat under its own bytes (a name that is no UTF-8 is a
+// name like any other), and one rule of what SQLite keeps beside a table.
+//
+// What SQLite keeps beside a table (a journal, a log, shared memory, under
+// any name a system could open as one: Table::companionOwnerKey) is only
+// SQLite's where it stands beside a file that is an SQLite database by its
+// header, or where the program keeps a table at that place (it may make
+// one there later). Every other entry is the user's, whatever its name
+// ("Foto.jpg-journal" beside a photo, "Zee-wal" beside a text file "Zee").
+// No file is opened as a table unless it is an SQLite database.
+
+// How the walk takes a symbolic link: followed, as what it shows (the
+// backup packs the file or folder the user sees there), or kept as the
+// link it is (the copy of the data folder, which must not write through
+// it).
+enum class Koppelingen { Volgen, AlsKoppeling };
+
+struct Ingang
+{
+    enum class Soort {
+        Bestand,   // a file (through a link too, when links are followed)
+        Map,       // a folder (likewise)
+        Koppeling, // a link kept as a link
+        Anders,    // a named pipe, socket or device, when links are kept
+    };
+    QByteArray pad; // relative to the folder walked, the system's bytes, "/" between parts
+    QString naam;   // the same in letters, for rules and messages
+    Soort soort = Soort::Bestand;
+    std::filesystem::perms rechten = std::filesystem::perms::none; // of what it shows
+    qint64 grootte = 0;                                            // a file's bytes
+    std::filesystem::path bron;                                    // where it is read
+    bool viaKoppeling = false;                                     // reached through a link: never opened for writing
+};
+
+// An entry that the walk cannot take, and why, for the user.
+struct Weggelaten
+{
+    QString naam;
+    QString waarom;
+};
+
+struct Mapinhoud
+{
+    QList<Ingang> ingangen; // a folder before what it holds, each folder's entries in the order of their bytes
+    QList<Weggelaten> weggelaten;
+};
+
+// Every entry below the folder wortel. A link to a folder that holds the
+// link itself, a link that leads nowhere, a file that cannot be read and,
+// where links are followed, anything that is no file or folder are not
+// taken but named. Throws FileError when wortel itself cannot be read.
+Mapinhoud LeesGegevensmap(const std::filesystem::path &wortel, Koppelingen koppelingen);
+
+// True when the bytes begin as an SQLite database does.
+bool IsSqliteKop(QByteArrayView kop);
+// The same for the file at pad (a link read as what it leads to); false
+// when it cannot be read.
+bool IsSqliteBestand(const std::filesystem::path &pad);
+
+// The tables the program keeps below the data folder, each with its
+// structure: those of the data folder and of every mode's folder, keyed by
+// their path relative to it ("GroepA/KampSrt.DB") under the program's name
+// rule (fileNameKey).
+struct Tabelplek
+{
+    QString pad; // as the program spells it
+    TableDef opbouw;
+};
+const QHash<QString, Tabelplek> &Tabelplekken();
+
+// The modes' own folders below the data folder, by their paths relative to
+// it as the program spells them ("GroepA").
+const QStringList &Modusmappen();
+
+// What SQLite keeps beside a table, decided for an entry by what stands
+// beside it.
+class SqliteNaast
+{
+public:
+    SqliteNaast();
+    // True when the entry naam in the folder map (relative to the data
+    // folder, "" for the data folder itself) is SQLite's. isDatabase says
+    // whether a file of that folder, whose name lookAlikeKey takes as the
+    // key given, is an SQLite database; it is asked only where the name
+    // calls for it and no table of the program belongs there.
+    bool isVanSqlite(const QString &map, const QString &naam,
+                     const std::function<bool(const QString &sleutel)> &isDatabase) const;
+
+private:
+    QSet<QString> m_tabellen; // each table's path relative to the data folder, as lookAlikeKey has it
+};
+
+// The walk without what SQLite keeps beside a table (a folder of such a
+// name with all it holds), judged by what the walked folder holds.
+void LaatSqliteWeg(Mapinhoud &inhoud);
+
+// A table that was being written when the program was killed keeps the
+// pages it had before in its journal, and SQLite puts them back the first
+// time the file is read; a table in WAL mode keeps its latest changes in
+// its log. Each SQLite database of the walk with SQLite's files beside it
+// (not one reached through a link) is opened once, so that what is copied
+// or packed is the whole table. Nothing else is opened.
+void RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const std::filesystem::path &wortel);
+
+// Where the removal of a tree stopped, and why.
+struct Verwijderfout
+{
+    std::filesystem::path pad;
+    std::error_code oorzaak;
+    explicit operator bool() const { return bool(oorzaak); }
+};
+
+// Removes the entry and, for a folder, all it holds. A link is removed as
+// a link, never followed; a folder that its owner may not change or read
+// is opened to the owner first. Stops at the first entry that cannot be
+// removed.
+Verwijderfout VerwijderBoom(const std::filesystem::path &pad);
+
+// Letters for a path of bytes, for messages.
+QString Getoond(const std::filesystem::path &pad);

@@ -1,0 +1,273 @@
+// The backup and the restore take the data folder as the file system holds
+// it: links, names that are no UTF-8, the longest names, permissions, read-
+// only files and folders, and the user's files named like what SQLite keeps
+// beside a table.
+#include "base/textfile.h"
+#include "base/ziparchive.h"
+#include "frame/beveiliging.h"
+#include "frame/datmod.h"
+
+#include "bestandsstaat.h"
+#include "programmamap_fixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> staat(const fs::path &map)
+{
+    return LeesBestandsstaat(map);
+}
+
+void schrijf(const fs::path &pad, const std::string &bytes, fs::perms rechten = fs::perms(0644))
+{
+    fs::create_directories(pad.parent_path());
+    if (fs::exists(fs::symlink_status(pad)))
+        fs::remove(pad);
+    std::ofstream(pad, std::ios::binary) << bytes;
+    fs::permissions(pad, rechten);
+}
+
+// The differences between two states, for a readable failure.
+std::string verschil(const std::map<std::string, std::string> &a, const std::map<std::string, std::string> &b)
+{
+    std::string uit;
+    for (const auto &[pad, wat] : a)
+        if (!b.count(pad) || b.at(pad) != wat)
+            uit += "\n  " + pad + ": " + wat.substr(0, 60) + " / " + (b.count(pad) ? b.at(pad).substr(0, 60) : "-");
+    for (const auto &[pad, wat] : b)
+        if (!a.count(pad))
+            uit += "\n  " + pad + ": - / " + wat.substr(0, 60);
+    return uit;
+}
+
+// The work run in a child process as a plain user (nobody, 65534) that owns
+// the program folder, as the club's secretary runs Korvel; true when it
+// ended without an error.
+bool AlsGewoneGebruiker(const fs::path &programmamap, const std::function<void()> &werk)
+{
+    for (auto it = fs::recursive_directory_iterator(programmamap); it != fs::recursive_directory_iterator(); ++it)
+        if (lchown(it->path().c_str(), 65534, 65534) != 0)
+            return false;
+    if (chown(programmamap.c_str(), 65534, 65534) != 0)
+        return false;
+    const pid_t kind = fork();
+    if (kind < 0)
+        return false;
+    if (kind == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        try {
+            werk();
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    return waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct GegevensmapTest : ProgrammamapTest
+{
+    NoProgress stil;
+    QTemporaryDir buiten; // outside the program folder
+    fs::path data = fs::absolute("Data");
+
+    fs::path elders(const char *naam) const { return fs::path(QFile::encodeName(buiten.path()).toStdString()) / naam; }
+
+    void SetUp() override
+    {
+        ProgrammamapTest::SetUp();
+        data = fs::absolute("Data");
+        SluitDatatabellen(*dm);
+    }
+};
+
+// One tree of the data folder, what changes after its backup, and what the
+// restore then gives back in place of the tree as it was backed up.
+struct Geval
+{
+    const char *naam;
+    std::function<void(GegevensmapTest &)> maak;
+    std::function<void(GegevensmapTest &)> daarna;
+    // The state after the restore, from the state the backup was made of.
+    std::function<void(GegevensmapTest &, std::map<std::string, std::string> &)> verwacht;
+    int weggelaten = 0;           // entries the backup names as left out
+    bool gewoneGebruiker = false; // run backup and restore as a plain user
+};
+
+const std::string kLang(255 - 4, 'n');
+
+std::vector<Geval> gevallen()
+{
+    using T = GegevensmapTest;
+    using S = std::map<std::string, std::string>;
+    return {
+        {"a link to a file outside, edited after the backup",
+         [](T &t) {
+             schrijf(t.elders("Buiten.txt"), "oud");
+             fs::create_symlink(t.elders("Buiten.txt"), t.data / "Uitslag.txt");
+         },
+         [](T &t) { schrijf(t.elders("Buiten.txt"), "nieuw"); }, [](T &, S &s) { s["Uitslag.txt"] = "bestand 420 oud"; }},
+        {"a file replaced by a link after the backup", [](T &t) { schrijf(t.data / "Brief.txt", "brief"); },
+         [](T &t) {
+             schrijf(t.elders("Elders.txt"), "van elders");
+             fs::remove(t.data / "Brief.txt");
+             fs::create_symlink(t.elders("Elders.txt"), t.data / "Brief.txt");
+         },
+         [](T &, S &) {}},
+        {"links to folders outside and inside",
+         [](T &t) {
+             schrijf(t.elders("Foto/a.jpg"), "a");
+             fs::create_symlink(t.elders("Foto"), t.data / "Foto");
+             schrijf(t.data / "Sub/b.txt", "b");
+             fs::create_symlink("Sub", t.data / "Alias");
+         },
+         [](T &t) { schrijf(t.elders("Foto/a.jpg"), "later"); },
+         [](T &, S &s) {
+             s.erase("Foto");
+             s.erase("Alias");
+             s["Foto"] = s["Alias"] = "map 493";
+             s["Foto/a.jpg"] = "bestand 420 a";
+             s["Alias/b.txt"] = "bestand 420 b";
+         }},
+        {"a link that leads nowhere and one to the folder it stands in",
+         [](T &t) {
+             fs::create_symlink("ontbreekt.txt", t.data / "Weg.txt");
+             fs::create_symlink(".", t.data / "Lus");
+         },
+         [](T &) {}, [](T &, S &) {}, 2},
+        {"names that are no UTF-8 and the longest names",
+         [](T &t) {
+             schrijf(t.data / "caf\xe9.txt", "latin-1");
+             schrijf(t.data / "Map \xff" / "x.txt", "x");
+             schrijf(t.data / (kLang + ".txt"), "lang");
+             schrijf(t.data / "Uitslag 12:30.txt", "dubbele punt");
+             schrijf(t.data / "a\\b.txt", "schuine streep");
+         },
+         [](T &t) {
+             fs::remove(t.data / "caf\xe9.txt");
+             fs::remove_all(t.data / "Map \xff");
+             fs::remove(t.data / (kLang + ".txt"));
+         },
+         [](T &, S &) {}},
+        {"permissions, read-only files and folders",
+         [](T &t) {
+             schrijf(t.data / "prive.txt", "prive", fs::perms(0600));
+             schrijf(t.data / "Geheim/x.txt", "x", fs::perms(0400));
+             fs::permissions(t.data / "Geheim", fs::perms(0700));
+             schrijf(t.data / "Alleen/lezen.txt", "lezen", fs::perms(0444));
+             fs::permissions(t.data / "Alleen", fs::perms(0555));
+         },
+         [](T &t) {
+             fs::permissions(t.data / "prive.txt", fs::perms(0666));
+             fs::permissions(t.data / "Alleen", fs::perms(0755));
+             fs::remove(t.data / "Alleen/lezen.txt");
+         },
+         [](T &, S &) {}, 0, true},
+        {"the user's files named like what SQLite keeps beside a table",
+         [](T &t) {
+             for (const char *naam : {"Foto.jpg", "Foto.jpg-journal", "Notities.txt", "Notities.txt-wal", "Zee",
+                                      "Zee-wal", "Uitslag", "Uitslag-mj012345678"})
+                 schrijf(t.data / naam, naam);
+         },
+         [](T &t) {
+             for (const char *naam : {"Foto.jpg-journal", "Zee-wal", "Uitslag-mj012345678"})
+                 fs::remove(t.data / naam);
+             schrijf(t.data / "Later.txt", "later");
+             schrijf(t.data / "Later.txt-wal", "later log");
+             schrijf(t.data / "Zee-journal/foto.jpg", "zee");
+         },
+         [](T &, S &s) {
+             s["Later.txt"] = "bestand 420 later";
+             s["Later.txt-wal"] = "bestand 420 later log";
+             s["Zee-journal"] = "map 493";
+             s["Zee-journal/foto.jpg"] = "bestand 420 zee";
+         }},
+        {"a name whose case changed after the backup",
+         [](T &t) {
+             schrijf(t.data / "Brief.txt", "oud");
+             schrijf(t.data / "Foto/a.jpg", "a");
+         },
+         [](T &t) {
+             fs::remove(t.data / "Brief.txt");
+             schrijf(t.data / "BRIEF.TXT", "nieuw");
+             fs::rename(t.data / "Foto", t.data / "FOTO");
+         },
+         [](T &, S &s) {
+             s["BRIEF.TXT"] = "bestand 420 nieuw";
+             s["FOTO"] = "map 493";
+             s["FOTO/a.jpg"] = "bestand 420 a";
+         }},
+    };
+}
+
+// A backup restored gives back the data folder it was made from, entry by
+// entry as the file system held it: a link as what it showed (never written
+// through, what it led to untouched), every name under its own bytes and
+// case, every permission; what was added since stays. Entries the backup
+// could not take are named and stay as they are.
+TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeldIt)
+{
+    const QString archief = BeveiligingsArchief("reserve");
+    QDir().mkpath("reserve");
+    const auto voor = staat(data);
+    for (const Geval &g : gevallen()) {
+        SCOPED_TRACE(g.naam);
+        fs::remove_all(data);
+        fs::create_directory(data);
+        for (const auto &[pad, wat] : voor)
+            if (wat.rfind("map", 0) == 0)
+                fs::create_directories(data / pad);
+            else
+                schrijf(data / pad, wat.substr(wat.find(' ', 8) + 1));
+        g.maak(*this);
+        const auto ervoor = staat(data);
+        const auto buitenVoor = staat(elders(""));
+        Beveiligd beveiligd;
+        const auto werk = [&] {
+            beveiligd = MaakBeveiliging(archief, stil);
+            // A backup changes nothing in the data folder.
+            if (staat(data) != ervoor)
+                throw std::runtime_error("changed");
+            g.daarna(*this);
+            ZetBeveiligingTerug(archief, stil);
+        };
+        if (g.gewoneGebruiker) {
+            ASSERT_TRUE(AlsGewoneGebruiker(fs::current_path(), werk));
+        } else {
+            werk();
+            EXPECT_EQ(beveiligd.weggelaten.size(), g.weggelaten) << beveiligd.weggelaten.join('\n').toStdString();
+        }
+        auto verwacht = ervoor;
+        g.verwacht(*this, verwacht);
+        const auto erna = staat(data);
+        EXPECT_TRUE(erna == verwacht) << verschil(verwacht, erna);
+        // What lies outside is as the user left it.
+        auto buitenNa = staat(elders(""));
+        for (const auto &[pad, wat] : buitenVoor)
+            if (!buitenNa.count(pad))
+                ADD_FAILURE() << "removed outside: " << pad;
+        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest"})
+            EXPECT_FALSE(fs::exists(fs::symlink_status(rest))) << rest;
+        fs::remove_all(elders("Foto"));
+        fs::remove(elders("Buiten.txt"));
+        fs::remove(elders("Elders.txt"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+// A folder as the file system holds it, for tests that compare what the
+// backup and the restore leave: each entry by its bytes, with its kind,
+// permissions and bytes, or where a link points; a link is never followed.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+
+using Bestandsstaat = std::map<std::string, std::string>;
+
+inline Bestandsstaat LeesBestandsstaat(const std::filesystem::path &map)
+{
+    namespace fs = std::filesystem;
+    Bestandsstaat uit;
+    for (auto it = fs::recursive_directory_iterator(map); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path pad = it->path();
+        const fs::file_status s = fs::symlink_status(pad);
+        const std::string rechten = std::to_string(int(s.permissions()) & 0777);
+        std::string wat;
+        if (fs::is_symlink(s)) {
+            wat = "link " + fs::read_symlink(pad).native();
+        } else if (fs::is_directory(s)) {
+            wat = "map " + rechten;
+        } else {
+            std::ifstream f(pad, std::ios::binary);
+            wat = "bestand " + rechten + " " + std::string(std::istreambuf_iterator<char>(f), {});
+        }
+        uit[pad.lexically_relative(map).native()] = wat;
+    }
+    return uit;
+}
+
+// The entry's state as LeesBestandsstaat has it for a file of these
+// permissions and bytes.
+inline std::string BestandMet(int rechten, const std::string &bytes)
+{
+    return "bestand " + std::to_string(rechten) + " " + bytes;
+}
+
+// The folder again under another name, links as links.
+inline void KopieerBestandsstaat(const std::filesystem::path &van, const std::filesystem::path &naar)
+{
+    namespace fs = std::filesystem;
+    fs::copy(van, naar, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    // With the permissions of each entry as they are, the deepest first.
+    std::map<std::string, fs::perms, std::greater<>> rechten;
+    for (auto it = fs::recursive_directory_iterator(van); it != fs::recursive_directory_iterator(); ++it)
+        if (!it->is_symlink())
+            rechten[it->path().lexically_relative(van).native()] = it->symlink_status().permissions();
+    for (const auto &[pad, r] : rechten)
+        fs::permissions(naar / pad, r);
+}
