@@ -349,12 +349,11 @@ bool zipNameMatches(const QString &name, const QString &patterns)
     return false;
 }
 
-namespace {
-
-// A name of the system's bytes that stays inside the folder it is unpacked
-// into: parts that are neither empty nor "." or "..".
-bool bytesStayInside(const QByteArray &name)
+bool systemNameStaysInside(const QByteArray &name)
 {
+#ifdef Q_OS_WIN
+    return staysInside(QString::fromUtf8(name));
+#else
     QByteArrayView p(name);
     if (p.endsWith('/'))
         p.chop(1);
@@ -370,9 +369,8 @@ bool bytesStayInside(const QByteArray &name)
         begin = end + 1;
     }
     return true;
+#endif
 }
-
-} // namespace
 
 void writeZip(const QString &archivePath, const QList<ZipMember> &members)
 {
@@ -392,7 +390,7 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
     const time_t stamp = QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
     for (const ZipMember &member : members) {
         const bool bytes = !member.systemName.isEmpty();
-        if (bytes ? !bytesStayInside(member.systemName) : !staysInside(member.name))
+        if (bytes ? !systemNameStaysInside(member.systemName) : !staysInside(member.name))
             throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, archivePath));
         const QByteArray name = bytes ? member.systemName : member.name.toUtf8();
         // A name of bytes that are no UTF-8 is stored as it stands, without
@@ -435,7 +433,7 @@ QStringList zipMemberNames(const QString &archivePath)
 {
     QStringList names;
     for (const ZipEntry &entry : zipEntries(archivePath))
-        if (!entry.name.isEmpty() && !isFolderEntry(entry.name))
+        if (!entry.name.isEmpty() && !entry.isFolder())
             names << entry.name;
     return names;
 }
@@ -473,10 +471,10 @@ ZipExtraction extractZip(const QString &archivePath, const QString &patterns, co
     }
     for (const ZipEntry *entry : std::as_const(members)) {
         const QString target = targetPathFor(listing, targetFolder, entry->name, spellings);
-        const QString folder = isFolderEntry(entry->name) ? target : QFileInfo(target).path();
+        const QString folder = entry->isFolder() ? target : QFileInfo(target).path();
         if (errno = 0; !QDir().mkpath(folder))
             throw MapFout(folder, errno);
-        if (isFolderEntry(entry->name))
+        if (entry->isFolder())
             continue;
         // Streamed into the file, so a member costs no more memory than one
         // buffer; the file is replaced only when the whole member checked out.
@@ -495,7 +493,7 @@ std::optional<QByteArray> readZipMember(const QString &archivePath, const QStrin
     // program's rule.
     const ZipEntry *found = nullptr;
     for (const ZipEntry &entry : reader.entries()) {
-        if (!sameFileName(entry.name, wanted) || isFolderEntry(entry.name) || (found && entry.name != wanted))
+        if (!sameFileName(entry.name, wanted) || entry.isFolder() || (found && entry.name != wanted))
             continue;
         found = &entry;
         if (entry.name == wanted)

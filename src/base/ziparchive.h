@@ -57,7 +57,17 @@ struct ZipEntry
     quint32 mode = 0;
     bool link = false; // stored as a symbolic link
     qint64 index = -1; // the member's place in the archive
+
+    bool isFolder() const { return name.endsWith(QLatin1Char('/')); }
 };
+
+// True when a name of this system's bytes ("/" between folders, one "/" at
+// the end for a folder) stays inside the folder it is unpacked into. On
+// Windows the program's rule for names from outside (staysInside); where a
+// name is bytes, only an empty part, "." and ".." leave or blur the folder,
+// and a name that Windows would refuse (a ":", a "\\", dots at the end) is
+// a name like any other.
+bool systemNameStaysInside(const QByteArray &name);
 
 // An archive opened for reading, its directory read once: for work that
 // reads many members of one archive.

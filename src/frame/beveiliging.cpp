@@ -287,33 +287,6 @@ QString inData(const QByteArray &pad)
     return QDir::toNativeSeparators(QDir(dataMap()).filePath(QFile::decodeName(pad)));
 }
 
-// True when a member's name, as this system's bytes, stays inside the
-// folder it is unpacked into. On Windows the program's rule for names from
-// outside (staysInside); elsewhere a name is bytes, and only an empty part,
-// "." and ".." leave or blur the folder.
-bool blijftBinnen(const ZipEntry &lid)
-{
-#ifdef Q_OS_WIN
-    return staysInside(lid.name);
-#else
-    QByteArrayView naam(lid.systemName);
-    if (naam.endsWith('/'))
-        naam.chop(1);
-    if (naam.isEmpty())
-        return false;
-    for (qsizetype begin = 0; begin <= naam.size();) {
-        qsizetype eind = naam.indexOf('/', begin);
-        if (eind < 0)
-            eind = naam.size();
-        const QByteArrayView deel = naam.sliced(begin, eind - begin);
-        if (deel.isEmpty() || deel == "." || deel == "..")
-            return false;
-        begin = eind + 1;
-    }
-    return true;
-#endif
-}
-
 QByteArray samen(const QByteArray &map, const QByteArray &naam)
 {
     return map.isEmpty() ? naam : map + '/' + naam;
@@ -464,11 +437,11 @@ std::shared_ptr<Terugzetplan> maakPlan(std::unique_ptr<ZipReader> zip)
     for (const ZipEntry &lid : plan->zip->entries()) {
         if (lid.systemName.isEmpty())
             continue;
-        if (lid.link || !blijftBinnen(lid)) {
+        if (lid.link || !systemNameStaysInside(lid.systemName)) {
             plan->geweigerd << lid.name;
             continue;
         }
-        Deel deel{&lid, lid.systemName.split('/'), lid.systemName.endsWith('/')};
+        Deel deel{&lid, lid.systemName.split('/'), lid.isFolder()};
         deel.delen.removeAll(QByteArray());
         QByteArray boven;
         for (const QByteArray &naam : std::as_const(deel.delen)) {

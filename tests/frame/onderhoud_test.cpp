@@ -158,7 +158,7 @@ void vervangLid(const QString &archief, const QString &doel, const QString &naam
     QList<ZipMember> leden;
     const ZipReader lezer(archief);
     for (const ZipEntry &lid : lezer.entries()) {
-        if (lid.name.endsWith('/') || lid.name.compare(naam, Qt::CaseInsensitive) == 0)
+        if (lid.isFolder() || lid.name.compare(naam, Qt::CaseInsensitive) == 0)
             continue;
         QByteArray data;
         lezer.read(lid, 1 << 26, [&data](const char *b, qsizetype n) { data.append(b, n); });

@@ -30,12 +30,19 @@ inline void writeRawZip(const QString &path, const QList<std::pair<const char *,
 }
 
 // The archive again with its members, folders included, in the opposite
-// order: an order the backup never writes.
+// order: an order the backup never writes. Names and permissions stay as
+// the archive holds them.
 inline void keerZipOm(const QString &path)
 {
     QList<ZipMember> members;
-    for (const ZipEntry &entry : zipEntries(path))
-        members.prepend(entry.name.endsWith('/') ? ZipMember{entry.name, {}}
-                                                 : ZipMember{entry.name, *readZipMember(path, entry.name, 1 << 26)});
+    {
+        const ZipReader reader(path);
+        for (const ZipEntry &entry : reader.entries()) {
+            QByteArray data;
+            if (!entry.isFolder())
+                reader.read(entry, 1 << 26, [&data](const char *b, qsizetype n) { data.append(b, n); });
+            members.prepend(ZipMember{entry.name, data, {}, entry.systemName, entry.mode});
+        }
+    }
     writeZip(path, members);
 }
