@@ -166,15 +166,22 @@ QString ruimWeg(const QString &map)
     const Verwijderfout fout = VerwijderBoom(systemPath(map));
     if (!fout)
         return {};
-    const QString reden = QStringLiteral("%1 kan niet worden verwijderd: %2.")
-                              .arg(QDir::toNativeSeparators(Getoond(fout.pad)), SysteemOorzaak(fout.oorzaak));
+    QString waar = Getoond(fout.pad);
+    const auto reden = [&] {
+        return QStringLiteral("%1 kan niet worden verwijderd: %2.")
+            .arg(QDir::toNativeSeparators(waar), SysteemOorzaak(fout.oorzaak));
+    };
     QString rest = dataMap() + QStringLiteral(".~rest");
     for (int n = 2; plekVan(rest) != Plek::Leeg; ++n)
         rest = dataMap() + QStringLiteral(".~rest%1").arg(n);
-    if (QDir().rename(map, rest))
-        return reden + QStringLiteral(" Wat er van de map %1 over is, staat nu in de map %2; verwijder die zelf.")
-                           .arg(QDir::toNativeSeparators(map), QDir::toNativeSeparators(rest));
-    return reden + QStringLiteral(" De map %1 staat er nog; verwijder die zelf.").arg(QDir::toNativeSeparators(map));
+    if (!QDir().rename(map, rest))
+        return reden() +
+               QStringLiteral(" De map %1 staat er nog; verwijder die zelf.").arg(QDir::toNativeSeparators(map));
+    // Named where it stands now.
+    if (waar.startsWith(map + QLatin1Char('/')))
+        waar.replace(0, map.size(), rest);
+    return reden() + QStringLiteral(" Wat er van de map %1 over is, staat nu in de map %2; verwijder die zelf.")
+                         .arg(QDir::toNativeSeparators(map), QDir::toNativeSeparators(rest));
 }
 
 // The restored folder in the place of the data folder: the data folder goes

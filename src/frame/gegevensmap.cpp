@@ -113,10 +113,14 @@ struct Wandeling
         in.viaKoppeling = in.viaKoppeling || onderKoppeling;
         in.rechten = status.permissions();
         if (fs::is_directory(status)) {
-            if (fs::is_symlink(eigen)) {
+            // Through a link the walk may come back to a folder it stands
+            // in: that folder is not taken twice, nor without end.
+            if (in.viaKoppeling) {
                 for (const fs::path &boven : opWeg)
                     if (fs::equivalent(pad, boven, ec)) {
-                        naam(rel, QStringLiteral("een koppeling naar een map waar ze zelf in staat"));
+                        naam(rel, fs::is_symlink(eigen)
+                                      ? QStringLiteral("een koppeling naar een map waar ze zelf in staat")
+                                      : QStringLiteral("via een koppeling nog eens een map waar het zelf in staat"));
                         return;
                     }
             }

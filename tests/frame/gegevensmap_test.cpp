@@ -57,10 +57,12 @@ std::string verschil(const std::map<std::string, std::string> &a, const std::map
 // The work run in a child process as a plain user (nobody, 65534) that owns
 // the program folder, as the club's secretary runs Korvel; true when it
 // ended without an error.
-bool AlsGewoneGebruiker(const fs::path &programmamap, const std::function<void()> &werk)
+// What behalve names stays root's.
+bool AlsGewoneGebruiker(const fs::path &programmamap, const std::function<void()> &werk,
+                        const std::function<bool(const fs::path &)> &behalve = {})
 {
     for (auto it = fs::recursive_directory_iterator(programmamap); it != fs::recursive_directory_iterator(); ++it)
-        if (lchown(it->path().c_str(), 65534, 65534) != 0)
+        if ((!behalve || !behalve(it->path())) && lchown(it->path().c_str(), 65534, 65534) != 0)
             return false;
     if (chown(programmamap.c_str(), 65534, 65534) != 0)
         return false;
@@ -268,6 +270,59 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
         fs::remove(elders("Buiten.txt"));
         fs::remove(elders("Elders.txt"));
     }
+}
+
+// What the backup cannot take is named, each with why, in Dutch; the rest
+// is packed.
+TEST_F(GegevensmapTest, WhatTheBackupCannotTakeIsNamedWithWhy)
+{
+    fs::create_symlink("ontbreekt.txt", data / "Weg.txt");
+    fs::create_symlink("..", data / "Sub");
+    schrijf(data / "Gewoon.txt", "gewoon");
+    ASSERT_EQ(mkfifo((data / "Pijp").c_str(), 0600), 0);
+    QDir().mkpath("reserve");
+    const Beveiligd beveiligd = MaakBeveiliging(BeveiligingsArchief("reserve"), stil);
+    EXPECT_EQ(beveiligd.weggelaten,
+              QStringList({"Data/Pijp: het is geen gewoon bestand en geen map",
+                           "Data/Sub/Data: via een koppeling nog eens een map waar het zelf in staat",
+                           "Data/Weg.txt: een koppeling naar iets dat er niet is"}));
+    EXPECT_TRUE(zipMemberNames(BeveiligingsArchief("reserve")).contains("Gewoon.txt"));
+}
+
+// A folder of the data of before that the restore cannot remove (here one
+// that another user owns) is named as still there, under a name of its
+// own, and holds up no later restore.
+TEST_F(GegevensmapTest, WhatTheRestoreCannotRemoveIsNamedAndHoldsUpNoLaterRestore)
+{
+    schrijf(data / "Beheer/van root.txt", "beheer");
+    const QString archief = BeveiligingsArchief("reserve");
+    QDir().mkpath("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
+    const fs::path beheer = fs::absolute(data / "Beheer");
+    const auto vanRoot = [&beheer](const fs::path &p) { return p == beheer || p.parent_path() == beheer; };
+    ASSERT_TRUE(AlsGewoneGebruiker(
+        fs::current_path(),
+        [&] {
+            const Teruggezet eerste = ZetBeveiligingTerug(archief, stil);
+            writeBytesAtomic("opmerking.txt", eerste.opmerking.toUtf8());
+            if (eerste.bestanden == 0 || ZetBeveiligingTerug(archief, stil).bestanden == 0)
+                throw std::runtime_error("not restored");
+        },
+        vanRoot));
+    const QString opmerking = QString::fromUtf8(readBytes("opmerking.txt"));
+    const QString rest = QDir("Data.~rest").absolutePath();
+    EXPECT_TRUE(opmerking.startsWith("De gegevens van vóór het terugzetten (map " + QDir("Data.~oud").absolutePath() +
+                                     ") zijn niet helemaal verwijderd. " + rest +
+                                     "/Beheer/van root.txt kan niet "
+                                     "worden verwijderd: "))
+        << opmerking.toStdString();
+    EXPECT_TRUE(opmerking.endsWith("Wat er van de map " + QDir("Data.~oud").absolutePath() +
+                                   " over is, staat nu in de map " + rest + "; verwijder die zelf."))
+        << opmerking.toStdString();
+    EXPECT_EQ(readBytes("Data.~rest/Beheer/van root.txt"), "beheer");
+    EXPECT_EQ(readBytes("Data/Beheer/van root.txt"), "beheer");
+    for (const char *weg : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest2"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(weg))) << weg;
 }
 
 } // namespace

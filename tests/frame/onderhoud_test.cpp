@@ -1192,7 +1192,35 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
          },
          Beveiliging::Staat::Leeg, "reserve/Korvel.bck",
          [&] { return niets.arg(QDir::toNativeSeparators("reserve/Korvel.bck")); }},
+        // What the restore would then refuse or leave out is said before it
+        // starts: the same plan.
+        {"a folder where a journal goes, with a file in it",
+         [] {
+             writeZip("reserve/Korvel.bck", {{"Leden.db-journal/binnen.txt", "binnen"}});
+         },
+         Beveiliging::Staat::Leeg, "reserve/Korvel.bck",
+         [&] { return niets.arg(QDir::toNativeSeparators("reserve/Korvel.bck")); }},
+        {"a log of a table in the data folder, beside it under another spelling of its folder",
+         [] {
+             writeZip("reserve/Korvel.bck", {{"GROEPA/Eigen.db-wal", "log"}});
+         },
+         Beveiliging::Staat::Leeg, "reserve/Korvel.bck",
+         [&] { return niets.arg(QDir::toNativeSeparators("reserve/Korvel.bck")); }},
+        {"a name outside the data folder alone",
+         [] {
+             writeRawZip("reserve/Korvel.bck", {{"../x", "buiten"}});
+         },
+         Beveiliging::Staat::Geweigerd, "reserve/Korvel.bck",
+         [] { return namenBuitenData(BeveiligingsArchief("reserve"), "../x"); }},
+        {"a link alone",
+         [] {
+             writeZip("reserve/Korvel.bck", {{"koppeling", "/etc", {}, {}, 0120777}});
+         },
+         Beveiliging::Staat::Geweigerd, "reserve/Korvel.bck",
+         [] { return namenBuitenData(BeveiligingsArchief("reserve"), "koppeling"); }},
     };
+    // An SQLite database of the user's in group A's folder.
+    Table("Data/GroepA", "Eigen.db", TableDefs::kampSrt()).create();
     const QMap<QString, QByteArray> voor = inhoud("Data");
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
