@@ -336,6 +336,16 @@ QByteArray ZipReader::head(const ZipEntry &entry, qsizetype count) const
     return bytes;
 }
 
+QString zipLibraryFault()
+{
+    try {
+        lz();
+    } catch (const FileError &e) {
+        return e.message();
+    }
+    return {};
+}
+
 bool zipNameMatches(const QString &name, const QString &patterns)
 {
     QString normalised = name;

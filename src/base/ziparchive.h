@@ -31,6 +31,10 @@ struct ZipMember
     quint32 mode = 0;
 };
 
+// Why the zip library cannot be loaded, in the words every failed archive
+// operation then ends with; empty when it can.
+QString zipLibraryFault();
+
 // Writes the archive with the members in the order given, replacing the
 // file; the archive is written whole or not at all. Members from memory get
 // a fixed time stamp, so the same members always give the same archive;

@@ -143,6 +143,8 @@ TEST_F(MaintenanceCommandsTest, BackupThenRestoreInModeN)
     cfg << "TramonDir=/bewaard";
     writeLines("Data/Inkorf/Korvel.cfg", cfg);
 
+    // A link that leads nowhere is named in the closing message.
+    ASSERT_TRUE(QFile::link("ontbreekt.txt", "Data/Weg.txt"));
     msg.expect(" Beveiliging gegevens naar " + QDir::toNativeSeparators(folder.file("reserve/Korvel.bck")) +
                " is voltooid!");
     inDialoog<TfmBackup>(
@@ -153,6 +155,25 @@ TEST_F(MaintenanceCommandsTest, BackupThenRestoreInModeN)
         },
         &gezien);
     klik("mnBackup");
+    EXPECT_EQ(msg.shown().last().text,
+              " Beveiliging gegevens naar " + QDir::toNativeSeparators(folder.file("reserve/Korvel.bck")) +
+                  " is voltooid!\n\nNiet in de beveiliging opgenomen:\n" + QDir::toNativeSeparators("Data/Weg.txt") +
+                  ": een koppeling naar iets dat er niet is");
+    QFile::remove("Data/Weg.txt");
+
+    // A backup that fails says so in an error box; the dialog stays open.
+    QDir().mkpath("vol/~Korvel.bck/bezet");
+    msg.expect("Beveiliging bestanden is afgebroken! \nKan bestand");
+    inDialoog<TfmBackup>(
+        [this](TfmBackup &d) {
+            d.KiesMap(folder.file("vol"));
+            d.bbStartBeveiligen->click();
+            EXPECT_TRUE(d.isVisible());
+        },
+        &gezien);
+    klik("mnBackup");
+    EXPECT_TRUE(msg.shown().last().text.startsWith("Beveiliging bestanden is afgebroken! \n"));
+    EXPECT_EQ(msg.shown().last().kind, MessageService::Kind::Error);
     EXPECT_TRUE(zipMemberNames("reserve/Korvel.bck").contains("Versie.txt"));
     EXPECT_EQ(readLines("Data/Versie.txt"), QStringList{"25.06"});
     EXPECT_TRUE(dm->tbLeden.isOpen());
@@ -175,6 +196,9 @@ TEST_F(MaintenanceCommandsTest, BackupThenRestoreInModeN)
         &gezien);
     klik("mnRestore");
     EXPECT_EQ(msg.shown().last().title, "Bestand niet gevonden");
+    EXPECT_EQ(msg.shown().last().text, "Het beveiligingsbestand " +
+                                           QDir::toNativeSeparators(folder.file("leeg/Korvel.bck")) +
+                                           " kon niet worden gevonden!\n\nDe gegevens zijn niet gewijzigd.");
 
     // A restore killed between its renames left no data folder: the dialog
     // puts the old one back and says so before it restores.
@@ -760,6 +784,28 @@ TEST_F(VoorbeeldBeveiligingTest, TheChosenFolderStandsWholeInTheMiddle)
         QTest::qWait(200);
         EXPECT_TRUE(heelInHetMidden(lijst, true));
         EXPECT_EQ(lijst->currentIndex().data(QFileSystemModel::FilePathRole).toString(), thuis);
+    });
+}
+
+// At its own size on a laptop's screen the restore window shows its line
+// under the folder list whole: what the folder holds, and a folder of
+// fourteen letters with the archive's name and date.
+TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowShowsItsLineWholeAtItsOwnSize)
+{
+    const QString thuis = QDir(folder.file("thuis")).filePath("Reserve 2026-1");
+    const ThuisMap thuismap(thuis);
+    beveilig();
+    const QString datum = QFileInfo("Data/Versie.txt").lastModified().toString("dd-MM-yyyy HH:mm");
+    inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
+        const QString getoond = d.lbArchief->getoond();
+        EXPECT_TRUE(getoond.endsWith(QDir::separator() + QString("Reserve 2026-1") + QDir::separator() +
+                                     "Korvel.bck van " + datum))
+            << getoond.toStdString();
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(d.frameGeometry()));
+    });
+    writeBytesAtomic(QDir(thuis).filePath("Korvel.bck"), "geen zip");
+    inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
+        EXPECT_EQ(d.lbArchief->getoond(), "Korvel.bck in deze map is geen beveiliging die Korvel kan lezen");
     });
 }
 

@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/nederlands.h"
 #include "base/ui/knoppen.h"
+#include "base/ziparchive.h"
 #include "frame/beveiliging.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
@@ -298,7 +299,9 @@ TfmRestore::TfmRestore(AppContext &context, QWidget *parent)
                                        QDir::separator() + naam + QStringLiteral(" van 00-00-0000 00:00"));
     for (const QString &regel : {QStringLiteral(" in deze map is geen beveiliging die Korvel kan lezen"),
                                  QStringLiteral(" in deze map bevat niets om terug te zetten"),
-                                 QStringLiteral(" in deze map kan zo niet worden teruggezet")})
+                                 QStringLiteral(" in deze map kan zo niet worden teruggezet"),
+                                 QStringLiteral(" kan niet worden gelezen: de bibliotheek voor zip-archieven kan niet "
+                                                "worden geladen")})
         tekst = std::max(tekst, maat.horizontalAdvance(naam + regel));
     const QMargins rand = layout()->contentsMargins() + GroupBox1->layout()->contentsMargins() +
                           GroupBox1->contentsMargins();
@@ -320,7 +323,12 @@ void TfmRestore::toonArchief(const Beveiliging &beveiliging)
         lbArchief->toon(QStringLiteral("In deze map staat geen ") + QFileInfo(BeveiligingsArchief({})).fileName());
         break;
     case Beveiliging::Staat::Onleesbaar:
-        lbArchief->toon(naam + QStringLiteral(" in deze map is geen beveiliging die Korvel kan lezen"));
+        // Without the zip library no archive can be read, however sound.
+        if (zipLibraryFault().isEmpty())
+            lbArchief->toon(naam + QStringLiteral(" in deze map is geen beveiliging die Korvel kan lezen"));
+        else
+            lbArchief->toon(naam + QStringLiteral(" kan niet worden gelezen: de bibliotheek voor zip-archieven kan "
+                                                  "niet worden geladen"));
         break;
     case Beveiliging::Staat::Leeg:
         lbArchief->toon(naam + QStringLiteral(" in deze map bevat niets om terug te zetten"));
