@@ -200,6 +200,16 @@ std::vector<Geval> gevallen()
              s["Zee-journal"] = "map 493";
              s["Zee-journal/foto.jpg"] = "bestand 420 zee";
          }},
+        {"the user's files beside the members table under names a wider system takes for it",
+         [](T &t) {
+             schrijf(t.data / "LEDEN.DB", "tekst in hoofdletters");
+             schrijf(t.data / "Leden.db.", "tekst met een punt");
+         },
+         [](T &t) {
+             fs::remove(t.data / "LEDEN.DB");
+             fs::remove(t.data / "Leden.db.");
+         },
+         [](T &, S &) {}},
         {"a name whose case changed after the backup",
          [](T &t) {
              schrijf(t.data / "Brief.txt", "oud");
