@@ -8,6 +8,7 @@
 #include "frame/datmod.h"
 
 #include "bestandsstaat.h"
+#include "doodbijstap.h"
 #include "programmamap_fixture.h"
 
 #include <QTemporaryDir>
@@ -20,7 +21,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -66,21 +66,11 @@ bool AlsGewoneGebruiker(const fs::path &programmamap, const std::function<void()
             return false;
     if (chown(programmamap.c_str(), 65534, 65534) != 0)
         return false;
-    const pid_t kind = fork();
-    if (kind < 0)
-        return false;
-    if (kind == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        try {
-            werk();
-        } catch (...) {
-            _exit(3);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    return waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return InKindproces([&werk] {
+               if (setgid(65534) != 0 || setuid(65534) != 0)
+                   throw std::runtime_error("no plain user");
+               werk();
+           }) == KindAfloop::Voltooid;
 }
 
 struct GegevensmapTest : ProgrammamapTest

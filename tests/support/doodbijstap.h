@@ -11,22 +11,14 @@
 
 enum class KindAfloop { Gedood, Voltooid, Mislukt };
 
-// zetHaak installs, in the child, the hook that the work calls before each
-// step; the child is killed at call number stap (counted from 0) and ends
-// of itself when the work has fewer steps. Mislukt: the work threw, or the
-// child could not be started or waited for.
-inline KindAfloop DoodBijStap(int stap, const std::function<void(std::function<void()>)> &zetHaak,
-                              const std::function<void()> &werk)
+// The work run in a child process of its own; how it ended there.
+// Mislukt: the work threw, or the child could not be started or waited for.
+inline KindAfloop InKindproces(const std::function<void()> &werk)
 {
     const pid_t kind = fork();
     if (kind < 0)
         return KindAfloop::Mislukt;
     if (kind == 0) {
-        int teller = stap;
-        zetHaak([&teller] {
-            if (teller-- == 0)
-                std::raise(SIGKILL);
-        });
         try {
             werk();
         } catch (...) {
@@ -40,4 +32,20 @@ inline KindAfloop DoodBijStap(int stap, const std::function<void(std::function<v
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         return KindAfloop::Gedood;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? KindAfloop::Voltooid : KindAfloop::Mislukt;
+}
+
+// zetHaak installs, in the child, the hook that the work calls before each
+// step; the child is killed at call number stap (counted from 0) and ends
+// of itself when the work has fewer steps.
+inline KindAfloop DoodBijStap(int stap, const std::function<void(std::function<void()>)> &zetHaak,
+                              const std::function<void()> &werk)
+{
+    return InKindproces([&] {
+        int teller = stap;
+        zetHaak([&teller] {
+            if (teller-- == 0)
+                std::raise(SIGKILL);
+        });
+        werk();
+    });
 }

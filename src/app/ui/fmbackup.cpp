@@ -215,7 +215,8 @@ void TBeveiligingsmap::KiesMap(const QString &map)
     DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-QString TBeveiligingsmap::Werk(const std::function<int(const QString &, ProgressSink &)> &werk, int &bestanden)
+template <class Uitkomst>
+QString TBeveiligingsmap::Werk(Uitkomst (*werk)(const QString &, ProgressSink &), Uitkomst &uitkomst)
 {
     m_ctx.hoofd.HerstelWerkmap();
     StatusVoortgang voortgang(StatusBar1);
@@ -223,13 +224,13 @@ QString TBeveiligingsmap::Werk(const std::function<int(const QString &, Progress
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         SluitDatatabellen(m_ctx.dm);
-        bestanden = werk(BeveiligingsArchief(GekozenMap()), voortgang);
+        uitkomst = werk(BeveiligingsArchief(GekozenMap()), voortgang);
     } catch (const KorvelError &e) {
         fout = e.message();
     }
     QApplication::restoreOverrideCursor();
     voortgang.status(QString());
-    if (fout.isEmpty() && bestanden > 0)
+    if (fout.isEmpty() && uitkomst.bestanden > 0)
         Bestandskiezer::Onthoud(Bestandsdoel::Beveiliging, GekozenMap());
     return fout;
 }
@@ -252,15 +253,9 @@ TfmBackup::TfmBackup(AppContext &context, QWidget *parent)
 
 void TfmBackup::Start()
 {
-    int bestanden = 0;
     Beveiligd beveiligd;
-    const QString fout = Werk(
-        [&beveiligd](const QString &archief, ProgressSink &voortgang) {
-            beveiligd = MaakBeveiliging(archief, voortgang);
-            return beveiligd.bestanden;
-        },
-        bestanden);
-    if (bestanden > 0) {
+    const QString fout = Werk(MaakBeveiliging, beveiligd);
+    if (beveiligd.bestanden > 0) {
         // What could not be packed is named, each with why.
         const QString weggelaten = beveiligd.weggelaten.isEmpty()
                                        ? QString()
@@ -391,26 +386,20 @@ void TfmRestore::Start()
         m_ctx.msg.inform(e.message(), QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Error);
         return;
     }
-    int bestanden = 0;
     Teruggezet teruggezet;
-    const QString fout = Werk(
-        [&teruggezet](const QString &archief, ProgressSink &voortgang) {
-            teruggezet = ZetBeveiligingTerug(archief, voortgang);
-            return teruggezet.bestanden;
-        },
-        bestanden);
+    const QString fout = Werk(ZetBeveiligingTerug, teruggezet);
     if (!fout.isEmpty()) {
         m_ctx.msg.inform(fout, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Error);
         return;
     }
-    if (bestanden < 1) {
+    if (teruggezet.bestanden < 1) {
         m_ctx.msg.inform(QStringLiteral("Het beveiligingsbestand ") +
                              QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap())) +
                              QStringLiteral(" kon niet worden gevonden!\n\nDe gegevens zijn niet gewijzigd."),
                          QStringLiteral("Bestand niet gevonden"), MessageService::Kind::Error);
         return;
     }
-    m_ctx.msg.showMessage(QString::number(bestanden) + QStringLiteral(" bestanden teruggezet "));
+    m_ctx.msg.showMessage(QString::number(teruggezet.bestanden) + QStringLiteral(" bestanden teruggezet "));
     // Restored, but what held the data of before could not all be removed.
     if (!teruggezet.opmerking.isEmpty())
         m_ctx.msg.inform(teruggezet.opmerking, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);

@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QPersistentModelIndex>
 
-#include <functional>
-
 struct Beveiliging;
 class QComboBox;
 class QFileSystemModel;
@@ -76,9 +74,10 @@ protected:
     virtual void Start() = 0;
     // Runs the backup or restore on the archive of the chosen folder with
     // the hourglass and the status text, the data folder's tables closed;
-    // werk returns the number of files. Returns the error text, empty when
-    // it succeeded.
-    QString Werk(const std::function<int(const QString &archief, ProgressSink &voortgang)> &werk, int &bestanden);
+    // its outcome tells the files it took. Returns the error text, empty
+    // when it succeeded.
+    template <class Uitkomst>
+    QString Werk(Uitkomst (*werk)(const QString &archief, ProgressSink &voortgang), Uitkomst &uitkomst);
     // The folder chosen is shown; a dialog adds what it shows of it.
     virtual void MapGekozen();
 
