@@ -232,21 +232,17 @@ public:
         TableDef structure; // the table's fields, key and indexes
     };
     static FileCheck checkFile(const QString &path);
-    // True for a file name of what SQLite keeps beside a table file and
-    // reads with it: the rollback journal ("-journal"), the super-journal
-    // of a transaction over several tables ("-mj" and nine hex digits), and
-    // the log and shared memory of WAL mode ("-wal", "-shm"). Each belongs
-    // to the table file as it was written, never to another copy of it.
-    // The name is taken as the widest system may take it (lookAlikeKey):
+    // The name of the table file that fileName is a name of what SQLite
+    // keeps beside it and reads with it, as lookAlikeKey has it: the
+    // rollback journal ("-journal"), the super-journal of a transaction
+    // over several tables ("-mj" and nine hex digits), and the log and
+    // shared memory of WAL mode ("-wal", "-shm"); each belongs to the table
+    // file as it was written, never to another copy of it. The name is
+    // taken as the widest system may take it (lookAlikeKey):
     // "Leden.db-journal." is the journal on Windows, which drops the dot.
-    // It judges the name alone; whether an entry so named is SQLite's is
-    // decided by what stands beside it (frame/gegevensmap).
-    static bool isCompanionFile(const QString &fileName);
-    // True when fileName is such a file (isCompanionFile) of the table
-    // file named tableFileName, by the same wide rule.
-    static bool isCompanionOf(const QString &fileName, const QString &tableFileName);
-    // The name of the table file that fileName would be such a file of, as
-    // lookAlikeKey has it; empty when fileName is no such name.
+    // Empty when fileName is no such name. It judges the name alone;
+    // whether an entry so named is SQLite's is decided by what stands
+    // beside it (frame/gegevensmap).
     static QString companionOwnerKey(const QString &fileName);
     // Opens the table, closing it first; a file that is missing, unreadable
     // or of another layout than the definition is made anew first (create).

@@ -759,17 +759,6 @@ qsizetype companionEnding(const QString &key)
 
 } // namespace
 
-bool Table::isCompanionFile(const QString &fileName)
-{
-    return companionEnding(lookAlikeKey(fileName)) > 0;
-}
-
-bool Table::isCompanionOf(const QString &fileName, const QString &tableFileName)
-{
-    const QString owner = companionOwnerKey(fileName);
-    return !owner.isEmpty() && owner == lookAlikeKey(tableFileName);
-}
-
 QString Table::companionOwnerKey(const QString &fileName)
 {
     const QString key = lookAlikeKey(fileName);

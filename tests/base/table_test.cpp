@@ -1,3 +1,4 @@
+#include "base/paths.h"
 #include "base/table.h"
 
 #include "tempfolder.h"
@@ -73,10 +74,11 @@ TEST(TableFiles, WhatSqliteKeepsBesideATableIsKnownUnderEverySpelling)
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
-        EXPECT_EQ(Table::isCompanionFile(g.bestand), g.naast);
-        EXPECT_EQ(Table::isCompanionOf(g.bestand, "Leden.db"), g.naast);
-        EXPECT_EQ(Table::isCompanionOf(g.bestand, "LEDEN.DB."), g.naast);
-        EXPECT_FALSE(Table::isCompanionOf(g.bestand, "Lossing.db"));
+        const QString eigenaar = Table::companionOwnerKey(g.bestand);
+        EXPECT_EQ(!eigenaar.isEmpty(), g.naast);
+        EXPECT_EQ(eigenaar == lookAlikeKey(u"Leden.db"), g.naast);
+        EXPECT_EQ(eigenaar == lookAlikeKey(u"LEDEN.DB."), g.naast);
+        EXPECT_NE(eigenaar, lookAlikeKey(u"Lossing.db"));
     }
 }
 
