@@ -579,8 +579,8 @@ QString nietsTerugTeZetten(const QString &gevonden)
 // What an earlier restore left beside the data folder is finished or
 // removed, and told. Afterwards none of the restore's folders exists;
 // throws KorvelError while something else than a folder holds one of their
-// names.
-void ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
+// names. True when it changed what stands, the data folder perhaps too.
+bool ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
 {
     const QString hersteld = HerstelOnderbrokenTerugzetting();
     if (!hersteld.isEmpty())
@@ -590,6 +590,7 @@ void ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
         throw KorvelError(
             QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n").arg(QDir::toNativeSeparators(gevonden)) +
             bezetMelding(bezet) + ongewijzigd);
+    return !hersteld.isEmpty();
 }
 
 // Nothing is unpacked that would not fit: what the archive declares is all
@@ -1037,12 +1038,12 @@ Beveiliging LeesBeveiliging(const QString &archief)
     return beveiliging;
 }
 
-Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
+namespace {
+
+// Throws what keeps the archive from being restored as the folder holds it.
+void weigerWatNietKan(const Beveiliging &beveiliging)
 {
-    const Beveiliging beveiliging = LeesBeveiliging(archief);
     switch (beveiliging.staat) {
-    case Beveiliging::Staat::Geen:
-        return {};
     case Beveiliging::Staat::Onleesbaar:
         throw FileError(beveiliging.bezwaar);
     case Beveiliging::Staat::Leeg:
@@ -1051,13 +1052,31 @@ Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
         if (!beveiliging.plan->bezwaar.isEmpty())
             throw FileError(beveiliging.bezwaar);
         throw KorvelError(beveiliging.bezwaar);
+    case Beveiliging::Staat::Geen:
     case Beveiliging::Staat::Terug:
         break;
     }
+}
+
+} // namespace
+
+Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
+{
+    Beveiliging beveiliging = LeesBeveiliging(archief);
+    if (beveiliging.staat == Beveiliging::Staat::Geen)
+        return {};
+    weigerWatNietKan(beveiliging);
+    voortgang.status(QStringLiteral(" Bezig met terugzetten bestanden ... "));
+    // The plan is made again from the data folder that an earlier restore
+    // left, once that is finished.
+    if (ruimEerdereTerugzettingOp(beveiliging.pad, voortgang)) {
+        beveiliging = LeesBeveiliging(archief);
+        if (beveiliging.staat == Beveiliging::Staat::Geen)
+            return {};
+        weigerWatNietKan(beveiliging);
+    }
     const Terugzetplan &plan = *beveiliging.plan;
     const QString &gevonden = beveiliging.pad;
-    voortgang.status(QStringLiteral(" Bezig met terugzetten bestanden ... "));
-    ruimEerdereTerugzettingOp(gevonden, voortgang);
 
     const QString data = dataMap();
     const fs::path uitpak = systemPath(uitpakMap(data));
