@@ -150,6 +150,7 @@ std::vector<Geval> gevallen()
              schrijf(t.data / (kLang + ".txt"), "lang");
              schrijf(t.data / "Uitslag 12:30.txt", "dubbele punt");
              schrijf(t.data / "a\\b.txt", "schuine streep");
+             schrijf(t.data / "tab\tregel\nbreuk.txt", "stuurtekens");
          },
          [](T &t) {
              fs::remove(t.data / "caf\xe9.txt");
@@ -166,9 +167,10 @@ std::vector<Geval> gevallen()
              fs::permissions(t.data / "Alleen", fs::perms(0555));
          },
          [](T &t) {
+             // The read-only folder stays so in the data of before, which
+             // the restore then removes.
              fs::permissions(t.data / "prive.txt", fs::perms(0666));
-             fs::permissions(t.data / "Alleen", fs::perms(0755));
-             fs::remove(t.data / "Alleen/lezen.txt");
+             fs::permissions(t.data / "Geheim/x.txt", fs::perms(0644));
          },
          [](T &, S &) {}, 0, true},
         {"the user's files named like what SQLite keeps beside a table",
