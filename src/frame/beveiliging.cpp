@@ -24,9 +24,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -701,12 +703,15 @@ void kopieerData(const Terugzetplan &plan, const fs::path &data, const fs::path 
             fs::create_hard_link(in.bron, naar, ec);
             if (ec && in.soort == Ingang::Soort::Bestand) {
                 PendingFile kopie(naar, in.rechten, inData(doel));
-                QFile bron(Getoond(in.bron));
-                errno = 0;
-                if (!bron.open(QIODevice::ReadOnly))
+                // Read by its own bytes: a name that is no UTF-8 too.
+                std::ifstream bron(in.bron, std::ios::binary);
+                if (!bron)
                     throw LeesFout(inData(in.pad), errno);
-                for (QByteArray stuk; !(stuk = bron.read(1 << 20)).isEmpty();)
-                    kopie.write(stuk.constData(), stuk.size());
+                std::vector<char> stuk(1 << 20);
+                while (bron.read(stuk.data(), std::streamsize(stuk.size())) || bron.gcount() > 0)
+                    kopie.write(stuk.data(), qsizetype(bron.gcount()));
+                if (bron.bad())
+                    throw LeesFout(inData(in.pad), errno);
                 kopie.commit();
                 ec.clear();
             }
