@@ -30,6 +30,10 @@
 #include <map>
 #include <vector>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -728,10 +732,20 @@ void kopieerData(const Terugzetplan &plan, const fs::path &data, const fs::path 
 // read or written.
 void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten)
 {
+    // Never wider than packed, nor than the user's new files: an archive
+    // that Korvel did not make this way (an older Korvel's, another
+    // program's) records the zip library's own defaults, read and write for
+    // everyone.
+    unsigned masker = 0;
+#ifndef Q_OS_WIN
+    masker = umask(0);
+    umask(masker);
+#endif
     for (const Terugzetplan::Lid &lid : plan.uitpakken) {
         stap();
-        const std::optional<fs::perms> eigen = lid.lid->mode != 0 ? std::optional(fs::perms(lid.lid->mode & 0777))
-                                                                  : std::nullopt;
+        const std::optional<fs::perms> eigen = lid.lid->mode != 0
+                                                   ? std::optional(fs::perms(lid.lid->mode & 0777 & ~masker))
+                                                   : std::nullopt;
         if (lid.map) {
             maakMap(uitpak, lid.doel);
             if (eigen)

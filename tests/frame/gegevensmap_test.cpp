@@ -291,6 +291,24 @@ TEST_F(GegevensmapTest, WhatTheBackupCannotTakeIsNamedWithWhy)
     EXPECT_TRUE(zipMemberNames(BeveiligingsArchief("reserve")).contains("Gewoon.txt"));
 }
 
+// What an archive records of permissions is given back, never wider than
+// the user's new files: an archive of another making records read and write
+// for everyone.
+TEST_F(GegevensmapTest, PermissionsComeBackNoWiderThanTheUsersNewFiles)
+{
+    const mode_t oud = umask(022);
+    QDir().mkpath("reserve");
+    writeZip(BeveiligingsArchief("reserve"), {{"Open/", {}, {}, {}, 040777},
+                                              {"Open/Iedereen.txt", "iedereen", {}, {}, 0100666},
+                                              {"Prive.txt", "prive", {}, {}, 0100600}});
+    ZetBeveiligingTerug(BeveiligingsArchief("reserve"), stil);
+    umask(oud);
+    const auto na = staat(data);
+    EXPECT_EQ(na.at("Open"), "map 493");
+    EXPECT_EQ(na.at("Open/Iedereen.txt"), "bestand 420 iedereen");
+    EXPECT_EQ(na.at("Prive.txt"), "bestand 384 prive");
+}
+
 // A folder of the data of before that the restore cannot remove (here one
 // that another user owns) is named as still there, under a name of its
 // own, and holds up no later restore.
