@@ -60,7 +60,7 @@ struct Wandeling
 
     void naam(const QByteArray &pad, const QString &waarom)
     {
-        uit.weggelaten << Weggelaten{Getoond(pad.toStdString()), waarom};
+        uit.weggelaten << Weggelaten{QFile::decodeName(pad), waarom};
     }
 
     void map(const fs::path &map, const QByteArray &rel, bool onderKoppeling)
