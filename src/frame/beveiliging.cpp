@@ -305,12 +305,6 @@ QByteArray samen(const QByteArray &map, const QByteArray &naam)
     return map.isEmpty() ? naam : map + '/' + naam;
 }
 
-QByteArray mapVan(const QByteArray &pad)
-{
-    const qsizetype schuin = pad.lastIndexOf('/');
-    return schuin < 0 ? QByteArray() : pad.first(schuin);
-}
-
 // The entries of the data folder's folders, listed once each when first
 // asked for: by fileNameKey and by lookAlikeKey of their names, in the
 // order of their bytes.
@@ -519,7 +513,7 @@ std::shared_ptr<Terugzetplan> maakPlan(std::unique_ptr<ZipReader> zip)
         }
         if (!deel.map) {
             bestanden.insert(doel);
-            archiefBestanden[mapVan(doel)] << std::pair{doel, deel.lid};
+            archiefBestanden[MapVan(doel)] << std::pair{doel, deel.lid};
         }
         doelen.append({&deel, doel});
     }
@@ -534,7 +528,7 @@ std::shared_ptr<Terugzetplan> maakPlan(std::unique_ptr<ZipReader> zip)
         auto al = vanSqlite.find(pad);
         if (al != vanSqlite.end())
             return *al;
-        const QByteArray map = mapVan(pad);
+        const QByteArray map = MapVan(pad);
         const QString naam = QFile::decodeName(map.isEmpty() ? pad : pad.mid(map.size() + 1));
         const bool uit = regel.isVanSqlite(QFile::decodeName(map), naam, [&](const QString &sleutel) {
             for (const ZipEntry *bij : naastIn(map).value(sleutel)) {
@@ -657,9 +651,10 @@ void maakMap(const fs::path &uitpak, const QByteArray &pad)
 // start of the restored folder: a file linked where the file system allows
 // it (the restore replaces what it puts back by a new file, so the data
 // folder's own file is never written through the link), and copied
-// otherwise; a link as a link, pointing where it points. What SQLite keeps
-// beside a table stays behind: beside a table that the restore replaces,
-// SQLite would roll the old table's pages onto it.
+// otherwise; a link as a link, pointing where it points. A table whose
+// change was broken off is made whole first. What SQLite keeps beside a
+// table stays behind: beside a table that the restore replaces, SQLite
+// would roll the old table's pages onto it.
 void kopieerData(const Terugzetplan &plan, const fs::path &data, const fs::path &uitpak, Maprechten &rechten)
 {
     Mapinhoud inhoud = LeesGegevensmap(data, Koppelingen::AlsKoppeling);
@@ -670,6 +665,9 @@ void kopieerData(const Terugzetplan &plan, const fs::path &data, const fs::path 
         throw FileError(QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
                             .arg(QDir::toNativeSeparators(dataMap()), regels.join(QLatin1Char('\n'))));
     }
+    // What the rollback removes beside a table is SQLite's, and stays
+    // behind all the same.
+    RondAfgebrokenWijzigingenAf(inhoud, data);
     LaatSqliteWeg(inhoud);
     stap();
     std::error_code ec;
@@ -752,7 +750,7 @@ void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechte
                 rechten[lid.doel] = *eigen;
             continue;
         }
-        maakMap(uitpak, mapVan(lid.doel));
+        maakMap(uitpak, MapVan(lid.doel));
         // Streamed into the file, so a member costs no more memory than one
         // buffer; the file takes its place only when the whole member checked out.
         PendingFile uit(uitpak / lid.doel.toStdString(), eigen, inData(lid.doel));
@@ -1103,10 +1101,7 @@ Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
         weigerTeGroot(gevonden, plan, data);
         Maprechten rechten;
         if (QFileInfo(data).isDir()) {
-            const fs::path wortel = systemPath(data);
-            // A table whose change was broken off, whole before it is copied.
-            RondAfgebrokenWijzigingenAf(LeesGegevensmap(wortel, Koppelingen::AlsKoppeling), wortel);
-            kopieerData(plan, wortel, uitpak, rechten);
+            kopieerData(plan, systemPath(data), uitpak, rechten);
         } else {
             stap();
             if (errno = 0; !QDir().mkpath(uitpakMap(data)))

@@ -152,13 +152,6 @@ struct Wandeling
     }
 };
 
-// The folder of a relative path of the walk, "" for the root.
-QByteArrayView mapVan(QByteArrayView pad)
-{
-    const qsizetype schuin = pad.lastIndexOf('/');
-    return schuin < 0 ? QByteArrayView() : pad.first(schuin);
-}
-
 QString laatsteDeel(const QString &naam)
 {
     return naam.section(QLatin1Char('/'), -1);
@@ -172,7 +165,7 @@ Naast bestandenPerMap(const Mapinhoud &inhoud)
     Naast naast;
     for (const Ingang &in : inhoud.ingangen)
         if (in.soort == Ingang::Soort::Bestand || in.soort == Ingang::Soort::Koppeling)
-            naast[mapVan(in.pad).toByteArray()][lookAlikeKey(laatsteDeel(in.naam))] << &in;
+            naast[MapVan(in.pad)][lookAlikeKey(laatsteDeel(in.naam))] << &in;
     return naast;
 }
 
@@ -259,7 +252,7 @@ void LaatSqliteWeg(Mapinhoud &inhoud)
     QSet<QByteArray> wegMappen;
     QList<Ingang> blijft;
     for (const Ingang &in : std::as_const(inhoud.ingangen)) {
-        const QByteArray map = mapVan(in.pad).toByteArray();
+        const QByteArray map = MapVan(in.pad);
         const bool inWeg = wegMappen.contains(map);
         const QString mapNaam = QFile::decodeName(map);
         const bool vanSqlite = inWeg || regel.isVanSqlite(mapNaam, laatsteDeel(in.naam), [&](const QString &sleutel) {
@@ -289,13 +282,13 @@ void RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs::path &wortel
     QHash<QByteArray, QSet<QString>> eigenaars;
     for (const Ingang &in : inhoud.ingangen)
         if (const QString eigenaar = Table::companionOwnerKey(laatsteDeel(in.naam)); !eigenaar.isEmpty())
-            eigenaars[mapVan(in.pad).toByteArray()].insert(eigenaar);
+            eigenaars[MapVan(in.pad)].insert(eigenaar);
     for (const Ingang &in : inhoud.ingangen) {
         // The table layer names files by letters: a name that is no UTF-8
         // is no table of the program, nor one it can open.
         if (in.soort != Ingang::Soort::Bestand || in.viaKoppeling || QFile::encodeName(in.naam) != in.pad)
             continue;
-        const QByteArray map = mapVan(in.pad).toByteArray();
+        const QByteArray map = MapVan(in.pad);
         const QString naam = laatsteDeel(in.naam);
         if (!eigenaars.value(map).contains(lookAlikeKey(naam)) || !IsSqliteBestand(in.bron))
             continue;
@@ -334,6 +327,12 @@ Verwijderfout VerwijderBoom(const fs::path &pad)
     if (!fs::remove(pad, ec) && ec)
         return {pad, ec};
     return {};
+}
+
+QByteArray MapVan(const QByteArray &pad)
+{
+    const qsizetype schuin = pad.lastIndexOf('/');
+    return schuin < 0 ? QByteArray() : pad.first(schuin);
 }
 
 QString Getoond(const fs::path &pad)

@@ -135,5 +135,9 @@ struct Verwijderfout
 // removed.
 Verwijderfout VerwijderBoom(const std::filesystem::path &pad);
 
+// The folder of a relative path of bytes ("/" between parts), empty for
+// one in the folder itself.
+QByteArray MapVan(const QByteArray &pad);
+
 // Letters for a path of bytes, for messages.
 QString Getoond(const std::filesystem::path &pad);
