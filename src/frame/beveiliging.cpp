@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/filenames.h"
+#include "base/meldingslijst.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/staphaak.h"
@@ -11,6 +12,7 @@
 #include "base/ziparchive.h"
 #include "frame/datmod.h"
 #include "frame/gegevensmap.h"
+#include "frame/terugzetplan.h"
 #include "frame/upgrades.h"
 
 #include <QDir>
@@ -31,7 +33,9 @@
 #include <vector>
 
 #ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -40,33 +44,28 @@ namespace {
 
 const QString kArchiefnaam = QStringLiteral("Korvel.bck");
 
-// A backup holds every file of the data folder, the tables of a season's
-// flights among them (a few hundred megabytes at most); an archive declaring
-// more than this unpacked is taken as damage, not as data, and a data
-// folder larger than this is not packed, since no restore would take it.
-constexpr qint64 kMaxBeveiliging = 2LL * 1024 * 1024 * 1024;
-
-QString dataMap()
-{
-    return QDir(FileNames::DataFolder).absolutePath();
-}
-
-// The folders of a restore beside the data folder: the archive is unpacked
+// The restore's folders beside the data folder: the archive is unpacked
 // into the first, which is renamed to the second only when it is complete;
 // the third holds the old data folder while the new one is put in place.
 // Which of them exist tells how far a restore came (see
 // HerstelOnderbrokenTerugzetting): each name only ever holds one thing.
-QString uitpakMap(const QString &data)
+QString uitpakMap(const Gegevensplek &plek)
 {
-    return data + QStringLiteral(".~uitpak");
+    return NaastGegevens(plek, ".~uitpak");
 }
-QString terugMap(const QString &data)
+QString terugMap(const Gegevensplek &plek)
 {
-    return data + QStringLiteral(".~terug");
+    return NaastGegevens(plek, ".~terug");
 }
-QString oudMap(const QString &data)
+QString oudMap(const Gegevensplek &plek)
 {
-    return data + QStringLiteral(".~oud");
+    return NaastGegevens(plek, ".~oud");
+}
+// The note of the folders of the data folder that a restore opened to
+// read them (see Geopend).
+QString geopendNotitie(const Gegevensplek &plek)
+{
+    return NaastGegevens(plek, ".~geopend");
 }
 
 // The temporary files that the zip library writes beside the archive it
@@ -97,12 +96,16 @@ Plek plekVan(const QString &pad)
 // The names of the restore's folders that something else than a folder
 // holds: a link to a folder elsewhere, which removing or renaming would
 // follow, or a file in the way of every restore. They are left alone.
-QStringList bezetteNamen(const QString &data)
+QStringList bezetteNamen(const Gegevensplek &plek)
 {
     QStringList bezet;
-    for (const QString &pad : {uitpakMap(data), terugMap(data), oudMap(data)})
+    for (const QString &pad : {uitpakMap(plek), terugMap(plek), oudMap(plek)})
         if (plekVan(pad) == Plek::Anders)
             bezet << pad;
+    // The note is a file of its own.
+    const QFileInfo notitie(geopendNotitie(plek));
+    if (notitie.isSymLink() || notitie.isJunction() || (notitie.exists() && !notitie.isFile()))
+        bezet << notitie.filePath();
     return bezet;
 }
 
@@ -165,7 +168,7 @@ QString inMap(const QString &map)
 // cannot be removed, what is left goes aside under a name of its own
 // ("Data.~rest"), so that it holds up no later restore. Returns the
 // sentence for the user of what could not be removed; empty when all went.
-QString ruimWeg(const QString &map)
+QString ruimWeg(const Gegevensplek &plek, const QString &map)
 {
     if (plekVan(map) != Plek::Map)
         return {};
@@ -177,9 +180,9 @@ QString ruimWeg(const QString &map)
         return QStringLiteral("%1 kan niet worden verwijderd: %2.")
             .arg(QDir::toNativeSeparators(waar), SysteemOorzaak(fout.oorzaak));
     };
-    QString rest = dataMap() + QStringLiteral(".~rest");
+    QString rest = NaastGegevens(plek, ".~rest");
     for (int n = 2; plekVan(rest) != Plek::Leeg; ++n)
-        rest = dataMap() + QStringLiteral(".~rest%1").arg(n);
+        rest = NaastGegevens(plek, ".~rest") + QString::number(n);
     if (!QDir().rename(map, rest))
         return reden() +
                QStringLiteral(" De map %1 staat er nog; verwijder die zelf.").arg(QDir::toNativeSeparators(map));
@@ -190,34 +193,55 @@ QString ruimWeg(const QString &map)
                          .arg(QDir::toNativeSeparators(map), QDir::toNativeSeparators(rest));
 }
 
+// The names in the folder that holds the data folder and the restore's
+// folders on the disk: after the renames that decide a restore or put it
+// in place, a power cut brings back what they made. A disk that cannot say
+// it did leaves the renames as the system has them; nothing can be undone
+// then.
+void zetNamenVast(const Gegevensplek &plek)
+{
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(QFileInfo(plek.map).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(plek)
+#endif
+}
+
 // The restored folder in the place of the data folder: the data folder goes
 // aside under its own name first. Throws FileError, leaving the folders as
 // the failed step found them.
-void zetTeruggezetteMapOpZijnPlaats(const QString &data)
+void zetTeruggezetteMapOpZijnPlaats(const Gegevensplek &plek)
 {
+    const QString &data = plek.map;
     if (QFileInfo(data).isDir()) {
         stap();
-        if (!QDir().rename(data, oudMap(data)))
+        if (!QDir().rename(data, oudMap(plek)))
             throw FileError(QStringLiteral("De map %1 kan niet opzij worden gezet; is een bestand daarin nog in "
                                            "gebruik?")
                                 .arg(QDir::toNativeSeparators(data)));
     }
     stap();
-    if (!QDir().rename(terugMap(data), data))
+    if (!QDir().rename(terugMap(plek), data))
         throw FileError(QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen.")
-                            .arg(QDir::toNativeSeparators(terugMap(data)), QDir::toNativeSeparators(data)));
+                            .arg(QDir::toNativeSeparators(terugMap(plek)), QDir::toNativeSeparators(data)));
+    zetNamenVast(plek);
 }
 
 // A restored folder that is not to be used after all gets the name of an
 // unfinished one again before it is removed: a kill while it is removed
 // then leaves no half folder under the name of a complete one. False when
 // it keeps its name.
-bool neemTerugzettingTerug(const QString &data)
+bool neemTerugzettingTerug(const Gegevensplek &plek)
 {
     stap();
-    if (!QDir().rename(terugMap(data), uitpakMap(data)))
+    if (!QDir().rename(terugMap(plek), uitpakMap(plek)))
         return false;
-    ruimWeg(uitpakMap(data));
+    ruimWeg(plek, uitpakMap(plek));
     return true;
 }
 
@@ -292,277 +316,9 @@ QString bezwaarTegenTabel(const QString &pad, const TableDef &eigen)
     return QStringLiteral("de opbouw van de tabel wijkt af van die van Korvel: ") + verschil;
 }
 
-// ---- The plan of a restore ----------------------------------------------------------
-
-// A path of bytes in letters, as the data folder shows it to the user.
-QString inData(const QByteArray &pad)
-{
-    return QDir::toNativeSeparators(QDir(dataMap()).filePath(QFile::decodeName(pad)));
-}
-
-QByteArray samen(const QByteArray &map, const QByteArray &naam)
-{
-    return map.isEmpty() ? naam : map + '/' + naam;
-}
-
-// The entries of the data folder's folders, listed once each when first
-// asked for: by fileNameKey and by lookAlikeKey of their names, in the
-// order of their bytes.
-class DataLijst
-{
-public:
-    explicit DataLijst(fs::path data) : m_data(std::move(data)) {}
-
-    struct Lijst
-    {
-        QHash<QString, QList<QByteArray>> perNaam;   // fileNameKey
-        QHash<QString, QList<QByteArray>> perGelijk; // lookAlikeKey
-    };
-    const Lijst &van(const QByteArray &map)
-    {
-        auto it = m_mappen.find(map);
-        if (it != m_mappen.end())
-            return *it;
-        Lijst lijst;
-        std::vector<QByteArray> namen;
-        std::error_code ec;
-        for (fs::directory_iterator d(m_data / map.toStdString(), ec), eind; !ec && d != eind; d.increment(ec))
-            namen.push_back(QByteArray::fromStdString(d->path().filename().native()));
-        std::sort(namen.begin(), namen.end());
-        for (const QByteArray &naam : namen) {
-            const QString letters = QFile::decodeName(naam);
-            lijst.perNaam[fileNameKey(letters)] << naam;
-            lijst.perGelijk[lookAlikeKey(letters)] << naam;
-        }
-        return *m_mappen.insert(map, std::move(lijst));
-    }
-    fs::path pad(const QByteArray &rel) const { return m_data / rel.toStdString(); }
-
-private:
-    fs::path m_data;
-    QHash<QByteArray, Lijst> m_mappen;
-};
-
 } // namespace
 
-// Where each member of the archive goes, and what the data folder keeps: the
-// one plan that the restore window reads and the restore follows.
-struct Terugzetplan
-{
-    std::unique_ptr<ZipReader> zip;
-    struct Lid
-    {
-        const ZipEntry *lid;
-        QByteArray doel; // below the data folder, the system's bytes
-        bool map;
-    };
-    QList<Lid> uitpakken;  // in the archive's order
-    int bestanden = 0;     // files among them
-    qint64 grootte = 0;    // what they declare unpacked
-    QStringList geweigerd; // names that would leave the data folder, and links
-    // A mode's folder that the data folder holds under another spelling
-    // only, by that spelling: the copy gets the program's.
-    QHash<QByteArray, QByteArray> modusNaam;
-    QString bezwaar; // why the data folder keeps it from being restored
-};
-
 namespace {
-
-// The spellings the archive gives the entries of each of its folders: by
-// the folder's bytes as the archive spells it and the entry's name under
-// the program's rule.
-using Spellingen = QHash<QByteArray, QHash<QString, QSet<QByteArray>>>;
-
-// The mode's folders that the copy of the data folder gets under the
-// program's spelling, and a file where one goes; the archive's folder
-// spellings come from spellingen.
-void planModusmappen(Terugzetplan &plan, DataLijst &data, const Spellingen &spellingen)
-{
-    const DataLijst::Lijst &boven = data.van({});
-    const QString opruimen = QStringLiteral(" Verwijder of hernoem dat bestand en zet de beveiliging opnieuw terug.");
-    const QString getoond = QDir::toNativeSeparators(dataMap());
-    for (const QString &eigen : Modusmappen()) {
-        const QByteArray eigenBytes = QFile::encodeName(eigen);
-        const qsizetype inArchief = spellingen.value({}).value(fileNameKey(eigen)).size();
-        if (inArchief > 1)
-            continue;
-        QList<QByteArray> gespeld;
-        bool eigenStaat = false, eigenIsMap = false;
-        for (const QByteArray &naam : boven.perNaam.value(fileNameKey(eigen))) {
-            const fs::file_status status = fs::symlink_status(data.pad(naam));
-            if (naam == eigenBytes) {
-                eigenStaat = true;
-                eigenIsMap = fs::is_directory(status);
-            }
-            if (fs::is_directory(status))
-                gespeld << naam;
-        }
-        const bool hernoemen = gespeld.size() == 1 && gespeld.first() != eigenBytes;
-        if (!hernoemen && (inArchief == 0 || eigenIsMap))
-            continue;
-        if (eigenStaat && !eigenIsMap) {
-            plan.bezwaar = hernoemen ? QStringLiteral("De map %1 kan niet de naam %2 krijgen, waaronder Korvel haar "
-                                                      "leest: in de map %3 staat al een bestand %2.")
-                                               .arg(inData(gespeld.first()), eigen, getoond) +
-                                           opruimen
-                                     : QStringLiteral("De beveiliging zet bestanden terug in de map %1, maar in de "
-                                                      "map %2 staat op die plaats een bestand %1.")
-                                               .arg(eigen, getoond) +
-                                           opruimen;
-            return;
-        }
-        if (hernoemen)
-            plan.modusNaam.insert(gespeld.first(), eigenBytes);
-    }
-}
-
-// The folder of the data folder that the copy holds under doelMap.
-QByteArray bronVan(const Terugzetplan &plan, const QByteArray &doelMap)
-{
-    const qsizetype schuin = doelMap.indexOf('/');
-    const QByteArray eerste = schuin < 0 ? doelMap : doelMap.first(schuin);
-    for (auto it = plan.modusNaam.cbegin(); it != plan.modusNaam.cend(); ++it)
-        if (it.value() == eerste)
-            return it.key() + doelMap.mid(eerste.size());
-    return doelMap;
-}
-
-std::shared_ptr<Terugzetplan> maakPlan(std::unique_ptr<ZipReader> zip)
-{
-    auto plan = std::make_shared<Terugzetplan>();
-    plan->zip = std::move(zip);
-    DataLijst data(systemPath(dataMap()));
-
-    struct Deel
-    {
-        const ZipEntry *lid;
-        QList<QByteArray> delen;
-        bool map;
-    };
-    QList<Deel> leden;
-    Spellingen spellingen;
-    for (const ZipEntry &lid : plan->zip->entries()) {
-        if (lid.systemName.isEmpty())
-            continue;
-        if (lid.link || !systemNameStaysInside(lid.systemName)) {
-            plan->geweigerd << lid.name;
-            continue;
-        }
-        Deel deel{&lid, lid.systemName.split('/'), lid.isFolder()};
-        deel.delen.removeAll(QByteArray());
-        QByteArray boven;
-        for (const QByteArray &naam : std::as_const(deel.delen)) {
-            spellingen[boven][fileNameKey(QFile::decodeName(naam))].insert(naam);
-            boven = samen(boven, naam);
-        }
-        leden << deel;
-    }
-    if (!plan->geweigerd.isEmpty())
-        return plan;
-    planModusmappen(*plan, data, spellingen);
-    if (!plan->bezwaar.isEmpty())
-        return plan;
-
-    // Each member's place: under its own name, but for a mode's folder and a
-    // table of the program that the archive holds under one spelling alone,
-    // which go where the program reads them.
-    const QHash<QString, Tabelplek> &tabellen = Tabelplekken();
-    QSet<QString> tabelnamen; // the tables' file names, under the program's rule
-    for (const Tabelplek &plek : tabellen)
-        tabelnamen.insert(fileNameKey(plek.pad.section(QLatin1Char('/'), -1)));
-    QSet<QByteArray> bestanden;
-    // The archive's files by folder; by lookAlikeKey of their names once a
-    // name beside them asks for it.
-    QHash<QByteArray, QList<std::pair<QByteArray, const ZipEntry *>>> archiefBestanden;
-    QHash<QByteArray, QHash<QString, QList<const ZipEntry *>>> archiefNaast;
-    const auto naastIn = [&](const QByteArray &map) -> const QHash<QString, QList<const ZipEntry *>> & {
-        auto al = archiefNaast.find(map);
-        if (al != archiefNaast.end())
-            return *al;
-        QHash<QString, QList<const ZipEntry *>> perSleutel;
-        for (const auto &[doel, lid] : archiefBestanden.value(map))
-            perSleutel[lookAlikeKey(QFile::decodeName(map.isEmpty() ? doel : doel.mid(map.size() + 1)))] << lid;
-        return *archiefNaast.insert(map, std::move(perSleutel));
-    };
-    QList<std::pair<const Deel *, QByteArray>> doelen;
-    for (const Deel &deel : std::as_const(leden)) {
-        QByteArray boven, doel;
-        for (qsizetype i = 0; i < deel.delen.size(); ++i) {
-            const QByteArray &naam = deel.delen[i];
-            const QString letters = QFile::decodeName(naam);
-            const QString sleutelNaam = fileNameKey(letters);
-            const bool alleen = spellingen.value(boven).value(sleutelNaam).size() < 2;
-            const bool isMap = i + 1 < deel.delen.size() || deel.map;
-            QByteArray plek = naam;
-            if (alleen && isMap && i == 0) {
-                for (const QString &eigen : Modusmappen())
-                    if (sameFileName(letters, eigen))
-                        plek = QFile::encodeName(eigen);
-            } else if (alleen && !isMap && tabelnamen.contains(sleutelNaam)) {
-                const QString sleutel = fileNameKey(QFile::decodeName(samen(doel, naam)));
-                if (const auto tabel = tabellen.constFind(sleutel); tabel != tabellen.cend()) {
-                    // Where the table layer finds it in the data folder: the
-                    // program's spelling first.
-                    const QByteArray eigen = QFile::encodeName(tabel->pad.section(QLatin1Char('/'), -1));
-                    const QList<QByteArray> staat = data.van(bronVan(*plan, doel)).perNaam.value(sleutelNaam);
-                    plek = staat.contains(eigen) ? eigen : staat.isEmpty() ? naam : staat.first();
-                }
-            }
-            boven = samen(boven, naam);
-            doel = samen(doel, plek);
-        }
-        if (!deel.map) {
-            bestanden.insert(doel);
-            archiefBestanden[MapVan(doel)] << std::pair{doel, deel.lid};
-        }
-        doelen.append({&deel, doel});
-    }
-
-    // What SQLite keeps beside a table is not put back: judged by what the
-    // restored folder will hold beside it, the archive's files and those the
-    // copy keeps of the data folder.
-    const SqliteNaast regel;
-    QHash<const ZipEntry *, bool> archiefDatabase;
-    QHash<QByteArray, bool> vanSqlite; // by a folder's or file's place
-    const auto isVanSqlite = [&](const QByteArray &pad) {
-        auto al = vanSqlite.find(pad);
-        if (al != vanSqlite.end())
-            return *al;
-        const QByteArray map = MapVan(pad);
-        const QString naam = QFile::decodeName(map.isEmpty() ? pad : pad.mid(map.size() + 1));
-        const bool uit = regel.isVanSqlite(QFile::decodeName(map), naam, [&](const QString &sleutel) {
-            for (const ZipEntry *bij : naastIn(map).value(sleutel)) {
-                auto kop = archiefDatabase.find(bij);
-                if (kop == archiefDatabase.end())
-                    kop = archiefDatabase.insert(bij, IsSqliteKop(plan->zip->head(*bij, 16)));
-                if (*kop)
-                    return true;
-            }
-            const QByteArray bron = bronVan(*plan, map);
-            for (const QByteArray &bij : data.van(bron).perGelijk.value(sleutel))
-                if (!bestanden.contains(samen(map, bij)) && IsSqliteBestand(data.pad(samen(bron, bij))))
-                    return true;
-            return false;
-        });
-        vanSqlite.insert(pad, uit);
-        return uit;
-    };
-    for (const auto &[deel, doel] : std::as_const(doelen)) {
-        bool weg = false;
-        for (qsizetype schuin = doel.indexOf('/'); !weg && schuin >= 0; schuin = doel.indexOf('/', schuin + 1))
-            weg = isVanSqlite(doel.first(schuin));
-        if (weg || isVanSqlite(doel))
-            continue;
-        plan->uitpakken.append({deel->lid, doel, deel->map});
-        if (!deel->map) {
-            ++plan->bestanden;
-            plan->grootte = deel->lid->size > std::numeric_limits<qint64>::max() - plan->grootte
-                                ? std::numeric_limits<qint64>::max()
-                                : plan->grootte + deel->lid->size;
-        }
-    }
-    return plan;
-}
 
 QString nietsTerugTeZetten(const QString &gevonden)
 {
@@ -585,7 +341,7 @@ bool ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
     const QString hersteld = HerstelOnderbrokenTerugzetting();
     if (!hersteld.isEmpty())
         voortgang.status(hersteld);
-    const QStringList bezet = bezetteNamen(dataMap());
+    const QStringList bezet = bezetteNamen(VindGegevensplek());
     if (!bezet.isEmpty())
         throw KorvelError(
             QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n").arg(QDir::toNativeSeparators(gevonden)) +
@@ -594,10 +350,11 @@ bool ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
 }
 
 // Nothing is unpacked that would not fit: what the archive declares is all
-// it can write (a member longer than it declares fails its check). Throws
-// KorvelError when that is more than the data of a club can be or than the
-// disk has free.
-void weigerTeGroot(const QString &gevonden, const Terugzetplan &plan, const QString &data)
+// it can write (a member longer than it declares fails its check), each
+// file in whole blocks of the disk and each folder a block, as the disk
+// takes them. Throws KorvelError when that is more than the data of a club
+// can be or than the disk has free.
+void weigerTeGroot(const QString &gevonden, const Terugzetplan &plan)
 {
     const QString nietTeruggezet =
         QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(gevonden));
@@ -606,22 +363,74 @@ void weigerTeGroot(const QString &gevonden, const Terugzetplan &plan, const QStr
                           QStringLiteral("uitgepakt zou het %1 beslaan, meer dan de %2 die de gegevens van een "
                                          "vereniging kunnen beslaan. Het is beschadigd of niet door Korvel gemaakt.")
                               .arg(grootte(plan.grootte), grootte(kMaxBeveiliging)));
-    const QStorageInfo schijf(QFileInfo(data).absolutePath());
-    if (schijf.isValid() && plan.grootte > schijf.bytesAvailable())
+    const QStorageInfo schijf(QFileInfo(plan.plek.map).absolutePath());
+    if (!schijf.isValid())
+        return;
+    const qint64 blok = std::max(schijf.blockSize(), 512);
+    qint64 nodig = 0;
+    for (const Terugzetplan::Lid &lid : plan.uitpakken)
+        nodig += lid.map ? blok : (lid.lid->size + blok - 1) / blok * blok;
+    // The copy of the data folder: its folders are made anew.
+    for (const Ingang &in : plan.data.ingangen)
+        if (in.soort == Ingang::Soort::Map)
+            nodig += blok;
+    if (nodig > schijf.bytesAvailable())
         throw KorvelError(nietTeruggezet +
                           QStringLiteral("uitgepakt beslaat het %1, en op de schijf is nog %2 vrij. Maak ruimte vrij "
                                          "en probeer het opnieuw.")
-                              .arg(grootte(plan.grootte), grootte(schijf.bytesAvailable())));
+                              .arg(grootte(nodig), grootte(schijf.bytesAvailable())));
 }
 
 // The permissions of the folders of the unpacked folder, set once all is
 // in them: a read-only folder takes nothing more.
 using Maprechten = std::map<QByteArray, fs::perms>;
 
+QByteArray samen(const QByteArray &map, const QByteArray &naam)
+{
+    return map.isEmpty() ? naam : map + '/' + naam;
+}
+
+// The entries that the unpack made, by what they are on the disk, not by
+// their names: a disk that ignores case gives one of them again under a
+// name of another member.
+class Gemaakt
+{
+public:
+#ifndef Q_OS_WIN
+    void zet(const struct stat &st, const QByteArray &doel)
+    {
+        m_doel.insert({quint64(st.st_dev), quint64(st.st_ino)}, doel);
+    }
+    // The member made as that entry; empty when none is.
+    QByteArray van(const struct stat &st) const
+    {
+        return m_doel.value({quint64(st.st_dev), quint64(st.st_ino)});
+    }
+#endif
+
+private:
+    QHash<std::pair<quint64, quint64>, QByteArray> m_doel;
+};
+
+// Two members of the archive that the disk takes for one entry: the one
+// would end in the other's place.
+[[noreturn]] void gooiEenNaam(const QByteArray &eerder, const QByteArray &doel)
+{
+    throw KorvelError(
+        QStringLiteral("De schijf waar de map %1 op staat, maakt geen verschil tussen hoofdletters en "
+                       "kleine letters. Daar vallen deze namen uit de beveiliging samen, zodat het ene "
+                       "bestand het andere zou vervangen:\n\n%2\n\nZet de beveiliging terug op een "
+                       "schijf die dat verschil wel maakt.")
+            .arg(QDir::toNativeSeparators(VindGegevensplek().data), EenNaamZin(InData(eerder), InData(doel))));
+}
+
 // A folder of the unpacked folder: made where nothing stands, and where a
 // link stands (a copy of one in the data folder), in its place; a link is
-// never followed into. Throws FileError where a file stands.
-void maakMap(const fs::path &uitpak, const QByteArray &pad)
+// never followed into, and a folder that stands already is used (a disk
+// that ignores case may give it under another spelling: the two become
+// one, which loses nothing). Throws FileError where a file stands, naming
+// the member the unpack made there.
+void maakMap(const fs::path &uitpak, const QByteArray &pad, Gemaakt &gemaakt)
 {
     QByteArray tot;
     for (const QByteArray &deel : pad.split('/')) {
@@ -638,37 +447,139 @@ void maakMap(const fs::path &uitpak, const QByteArray &pad)
             stap();
             fs::remove(plek, ec);
         } else if (fs::exists(status)) {
-            throw MapFout(inData(tot), ENOTDIR);
+#ifndef Q_OS_WIN
+            struct stat st;
+            if (::lstat(plek.c_str(), &st) == 0)
+                if (const QByteArray eerder = gemaakt.van(st); !eerder.isEmpty())
+                    gooiEenNaam(eerder, tot);
+#endif
+            throw MapFout(InData(tot), ENOTDIR);
         }
         if (!ec)
             fs::create_directory(plek, ec);
         if (ec)
-            throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.").arg(inData(tot), SysteemOorzaak(ec)));
+            throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.").arg(InData(tot), SysteemOorzaak(ec)));
+#ifndef Q_OS_WIN
+        struct stat st;
+        if (::lstat(plek.c_str(), &st) == 0)
+            gemaakt.zet(st, tot);
+#endif
     }
+}
+
+// Folders of the user's own in the data folder that the user may not read
+// as they stand (mode 0000): opened to their owner while the restore copies
+// them, and closed again afterwards. A note beside the data folder names
+// each with its permissions before it is opened, so that what a kill left
+// open is closed at the next start (sluitGeopendeMappen).
+class Geopend
+{
+public:
+    Geopend(const Gegevensplek &plek, const fs::path &data) : m_plek(plek), m_data(data) {}
+    ~Geopend() { sluit(); }
+    Geopend(const Geopend &) = delete;
+    Geopend &operator=(const Geopend &) = delete;
+
+    void open(const QByteArray &rel, fs::perms rechten)
+    {
+        m_mappen.append({rel, rechten});
+        QStringList regels;
+        for (const auto &[map, r] : std::as_const(m_mappen))
+            regels << QStringLiteral("%1 %2")
+                          .arg(int(r) & 07777, 4, 8, QLatin1Char('0'))
+                          .arg(QString::fromLatin1(map.toHex()));
+        stap();
+        writeLines(geopendNotitie(m_plek), regels);
+        stap();
+        std::error_code ec;
+        fs::permissions(m_data / rel.toStdString(), fs::perms::owner_read | fs::perms::owner_exec,
+                        fs::perm_options::add, ec);
+    }
+
+    void sluit()
+    {
+        if (m_mappen.isEmpty())
+            return;
+        for (auto it = m_mappen.crbegin(); it != m_mappen.crend(); ++it) {
+            stap();
+            std::error_code ec;
+            fs::permissions(m_data / it->first.toStdString(), it->second, ec);
+        }
+        m_mappen.clear();
+        stap();
+        QFile::remove(geopendNotitie(m_plek));
+    }
+
+private:
+    Gegevensplek m_plek;
+    fs::path m_data;
+    QList<std::pair<QByteArray, fs::perms>> m_mappen;
+};
+
+// Why the data folder cannot be read whole, for the user.
+QString onleesbareData(const QList<Weggelaten> &weggelaten)
+{
+    QStringList regels;
+    for (const Weggelaten &w : weggelaten)
+        regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
+    return QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
+        .arg(QDir::toNativeSeparators(VindGegevensplek().data), Meldingslijst(regels));
+}
+
+// The folders of the walk that the user may not read as they stand,
+// opened and walked; their entries join the walk after the folder itself.
+// Throws FileError when something in them cannot be read all the same.
+void leesDichteMappen(Mapinhoud &inhoud, const fs::path &data, Geopend &geopend)
+{
+    QHash<QByteArray, fs::perms> rechten;
+    for (const Ingang &in : std::as_const(inhoud.ingangen))
+        if (in.soort == Ingang::Soort::Map)
+            rechten.insert(in.pad, in.rechten);
+    while (!inhoud.dicht.isEmpty()) {
+        const QByteArray rel = inhoud.dicht.takeFirst();
+        geopend.open(rel, rechten.value(rel));
+        Mapinhoud binnen = LeesGegevensmap(data / rel.toStdString(), Koppelingen::AlsKoppeling);
+        const QString voor = QFile::decodeName(rel) + QLatin1Char('/');
+        for (Ingang &in : binnen.ingangen) {
+            in.pad = rel + '/' + in.pad;
+            in.naam = voor + in.naam;
+            if (in.soort == Ingang::Soort::Map)
+                rechten.insert(in.pad, in.rechten);
+            inhoud.ingangen << in;
+        }
+        for (const Weggelaten &w : std::as_const(binnen.weggelaten))
+            inhoud.weggelaten << Weggelaten{voor + w.naam, w.waarom};
+        for (const QByteArray &dieper : std::as_const(binnen.dicht))
+            inhoud.dicht << rel + '/' + dieper;
+    }
+    if (!inhoud.weggelaten.isEmpty())
+        throw FileError(onleesbareData(inhoud.weggelaten));
 }
 
 // The data folder again under uitpak, as the file system holds it, as the
 // start of the restored folder: a file linked where the file system allows
-// it (the restore replaces what it puts back by a new file, so the data
-// folder's own file is never written through the link), and copied
-// otherwise; a link as a link, pointing where it points. A table whose
-// change was broken off is made whole first. What SQLite keeps beside a
-// table stays behind: beside a table that the restore replaces, SQLite
-// would roll the old table's pages onto it.
-void kopieerData(const Terugzetplan &plan, const fs::path &data, const fs::path &uitpak, Maprechten &rechten)
+// it, and copied otherwise; a link as a link, pointing where it points. A
+// file that the archive puts back is not taken: the unpack makes it anew,
+// so the data folder's own file is never written through the link. A
+// table whose change was broken off is made whole first; one that cannot
+// be is named in opmerkingen. What SQLite keeps beside a table stays
+// behind: beside a table that the restore replaces, SQLite would roll the
+// old table's pages onto it.
+void kopieerData(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten, QStringList &opmerkingen)
 {
-    Mapinhoud inhoud = LeesGegevensmap(data, Koppelingen::AlsKoppeling);
-    if (!inhoud.weggelaten.isEmpty()) {
-        QStringList regels;
-        for (const Weggelaten &w : std::as_const(inhoud.weggelaten))
-            regels << inData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
-        throw FileError(QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
-                            .arg(QDir::toNativeSeparators(dataMap()), regels.join(QLatin1Char('\n'))));
-    }
+    const fs::path data = systemPath(plan.plek.map);
+    Mapinhoud inhoud = plan.data;
+    Geopend geopend(plan.plek, data);
+    leesDichteMappen(inhoud, data, geopend);
     // What the rollback removes beside a table is SQLite's, and stays
     // behind all the same.
-    RondAfgebrokenWijzigingenAf(inhoud, data);
+    for (const Weggelaten &w : RondAfgebrokenWijzigingenAf(inhoud, data))
+        opmerkingen << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
     LaatSqliteWeg(inhoud);
+    QSet<QByteArray> vervangen;
+    for (const Terugzetplan::Lid &lid : plan.uitpakken)
+        if (!lid.map)
+            vervangen.insert(lid.doel);
     stap();
     std::error_code ec;
     if (!fs::create_directory(uitpak, ec) || ec)
@@ -681,6 +592,8 @@ void kopieerData(const Terugzetplan &plan, const fs::path &data, const fs::path 
         const QByteArray eerste = schuin < 0 ? doel : doel.first(schuin);
         if (const auto eigen = plan.modusNaam.constFind(eerste); eigen != plan.modusNaam.cend())
             doel = *eigen + doel.mid(eerste.size());
+        if (in.soort != Ingang::Soort::Map && vervangen.contains(doel))
+            continue;
         const fs::path naar = uitpak / doel.toStdString();
         stap();
         switch (in.soort) {
@@ -688,7 +601,7 @@ void kopieerData(const Terugzetplan &plan, const fs::path &data, const fs::path 
             fs::create_directory(naar, ec);
             if (ec)
                 throw FileError(
-                    QStringLiteral("Kan map \"%1\" niet kopiëren: %2.").arg(inData(in.pad), SysteemOorzaak(ec)));
+                    QStringLiteral("Kan map \"%1\" niet kopiëren: %2.").arg(InData(in.pad), SysteemOorzaak(ec)));
             rechten[doel] = in.rechten;
             break;
         case Ingang::Soort::Koppeling: {
@@ -697,37 +610,72 @@ void kopieerData(const Terugzetplan &plan, const fs::path &data, const fs::path 
                 fs::create_symlink(waarheen, naar, ec);
             if (ec)
                 throw FileError(
-                    QStringLiteral("Kan de koppeling \"%1\" niet kopiëren: %2.").arg(inData(in.pad), SysteemOorzaak(ec)));
+                    QStringLiteral("Kan de koppeling \"%1\" niet kopiëren: %2.").arg(InData(in.pad), SysteemOorzaak(ec)));
             break;
         }
         case Ingang::Soort::Bestand:
         case Ingang::Soort::Anders:
             fs::create_hard_link(in.bron, naar, ec);
             if (ec && in.soort == Ingang::Soort::Bestand) {
-                PendingFile kopie(naar, in.rechten, inData(doel));
+                PendingFile kopie(naar, in.rechten, InData(doel));
                 // Read by its own bytes: a name that is no UTF-8 too.
                 std::ifstream bron(in.bron, std::ios::binary);
                 if (!bron)
-                    throw LeesFout(inData(in.pad), errno);
+                    throw LeesFout(InData(in.pad), errno);
                 std::vector<char> stuk(1 << 20);
                 while (bron.read(stuk.data(), std::streamsize(stuk.size())) || bron.gcount() > 0)
                     kopie.write(stuk.data(), qsizetype(bron.gcount()));
                 if (bron.bad())
-                    throw LeesFout(inData(in.pad), errno);
+                    throw LeesFout(InData(in.pad), errno);
                 kopie.commit();
                 ec.clear();
             }
             if (ec)
-                throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: %2.").arg(inData(in.pad), SysteemOorzaak(ec)));
+                throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: %2.").arg(InData(in.pad), SysteemOorzaak(ec)));
             break;
         }
     }
 }
 
+#ifndef Q_OS_WIN
+[[noreturn]] void lidFout(const fs::path &pad, const QByteArray &doel, int code)
+{
+    throw FileError(
+        QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.").arg(InData(doel), SchrijfOorzaak(Getoond(pad), code)));
+}
+
+// A member's file made anew at its place in the unpacked folder, never
+// through what stands there: what the copy of the data folder holds there
+// (a link too) goes as an entry first. A name that the disk gives to an
+// entry the unpack made for another member stops the restore, naming both.
+// Returns the open file.
+int maakLidbestand(const fs::path &pad, const QByteArray &doel, const Gemaakt &gemaakt)
+{
+    constexpr int kVlaggen = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    for (int poging = 0;; ++poging) {
+        const int fd = ::open(pad.c_str(), kVlaggen, 0600);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST || poging > 0)
+            lidFout(pad, doel, errno);
+        struct stat st;
+        if (::lstat(pad.c_str(), &st) == 0) {
+            if (const QByteArray eerder = gemaakt.van(st); !eerder.isEmpty() && eerder != doel)
+                gooiEenNaam(eerder, doel);
+            if (S_ISDIR(st.st_mode))
+                lidFout(pad, doel, EISDIR);
+        }
+        if (::unlink(pad.c_str()) != 0 && errno != ENOENT)
+            lidFout(pad, doel, errno);
+    }
+}
+#endif
+
 // The members of the plan unpacked over the copy: each under its own name,
 // with its own bytes and permissions, an entry in its way (a link among
-// them) replaced as an entry. Throws FileError for a member that cannot be
-// read or written.
+// them) replaced as an entry. Nothing is synced here: the whole folder is
+// made durable at once before the restore is decided (maakDuurzaam).
+// Throws FileError for a member that cannot be read or written.
 void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten)
 {
     // Never wider than packed, nor than the user's new files: an archive
@@ -739,23 +687,55 @@ void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechte
     masker = umask(0);
     umask(masker);
 #endif
+    Gemaakt gemaakt;
     for (const Terugzetplan::Lid &lid : plan.uitpakken) {
         stap();
         const std::optional<fs::perms> eigen = lid.lid->mode != 0
                                                    ? std::optional(fs::perms(lid.lid->mode & 0777 & ~masker))
                                                    : std::nullopt;
         if (lid.map) {
-            maakMap(uitpak, lid.doel);
+            maakMap(uitpak, lid.doel, gemaakt);
             if (eigen)
                 rechten[lid.doel] = *eigen;
             continue;
         }
-        maakMap(uitpak, MapVan(lid.doel));
+        maakMap(uitpak, MapVan(lid.doel), gemaakt);
+        const fs::path pad = uitpak / lid.doel.toStdString();
+#ifdef Q_OS_WIN
         // Streamed into the file, so a member costs no more memory than one
-        // buffer; the file takes its place only when the whole member checked out.
-        PendingFile uit(uitpak / lid.doel.toStdString(), eigen, inData(lid.doel));
+        // buffer.
+        PendingFile uit(pad, eigen, InData(lid.doel));
         plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) { uit.write(bytes, n); });
         uit.commit();
+#else
+        const int fd = maakLidbestand(pad, lid.doel, gemaakt);
+        try {
+            struct stat st;
+            if (::fstat(fd, &st) != 0)
+                lidFout(pad, lid.doel, errno);
+            gemaakt.zet(st, lid.doel);
+            if (::fchmod(fd, lid.lid->mode != 0 ? mode_t(lid.lid->mode & 0777 & ~masker) : mode_t(0666 & ~masker)) != 0)
+                lidFout(pad, lid.doel, errno);
+            // Streamed into the file, so a member costs no more memory
+            // than one buffer.
+            plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) {
+                while (n > 0) {
+                    const ssize_t geschreven = ::write(fd, bytes, size_t(n));
+                    if (geschreven < 0 && errno == EINTR)
+                        continue;
+                    if (geschreven <= 0)
+                        lidFout(pad, lid.doel, geschreven < 0 ? errno : ENOSPC);
+                    bytes += geschreven;
+                    n -= qsizetype(geschreven);
+                }
+            });
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (::close(fd) != 0)
+            lidFout(pad, lid.doel, errno);
+#endif
     }
 }
 
@@ -769,8 +749,31 @@ void zetMaprechten(const fs::path &uitpak, const Maprechten &rechten)
         fs::permissions(uitpak / it->first.toStdString(), it->second, ec);
         if (ec)
             throw FileError(QStringLiteral("Kan de rechten van de map \"%1\" niet zetten: %2.")
-                                .arg(inData(it->first), SysteemOorzaak(ec)));
+                                .arg(InData(it->first), SysteemOorzaak(ec)));
     }
+}
+
+// Every file and folder of the unpacked folder on the disk, at once, before
+// the restore is decided: one sync of the disk costs what one of each file
+// would, many times over on a busy disk. Throws FileError when the disk
+// cannot say it did.
+void maakDuurzaam(const fs::path &uitpak)
+{
+#if defined(Q_OS_LINUX)
+    const int fd = ::open(uitpak.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int code = fd < 0 || ::syncfs(fd) != 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (code != 0)
+        throw FileError(
+            QStringLiteral("Kan de teruggezette bestanden niet op de schijf vastleggen: %1.").arg(SysteemOorzaak(code)));
+#elif !defined(Q_OS_WIN)
+    Q_UNUSED(uitpak)
+    ::sync();
+#else
+    // Each file was written through PendingFile, which put it on the disk.
+    Q_UNUSED(uitpak)
+#endif
 }
 
 // Every table file of the archive is outside input as a whole: it is put in
@@ -805,35 +808,37 @@ void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, co
     if (!bezwaren.isEmpty())
         throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
                                          "beschadigd of niet zoals Korvel ze maakt:\n\n%2")
-                              .arg(QDir::toNativeSeparators(gevonden), bezwaren.join(QLatin1Char('\n'))));
+                              .arg(QDir::toNativeSeparators(gevonden), Meldingslijst(bezwaren)));
 }
 
 // The restore is decided: the complete new folder under the name that says
 // so, which the next start finishes (HerstelOnderbrokenTerugzetting).
 // Throws FileError when it keeps its unfinished name.
-void besluitTerugzetting(const QString &data)
+void besluitTerugzetting(const Gegevensplek &plek)
 {
     stap();
-    if (!QDir().rename(uitpakMap(data), terugMap(data)))
-        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.").arg(QDir::toNativeSeparators(uitpakMap(data))));
+    if (!QDir().rename(uitpakMap(plek), terugMap(plek)))
+        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.").arg(QDir::toNativeSeparators(uitpakMap(plek))));
+    zetNamenVast(plek);
 }
 
 // The decided restore in the place of the data folder. Where that fails,
 // the old data folder is put back and the restored one taken back, as
 // before the restore; where that fails too, the restore stays decided and
 // the next start finishes it. Throws FileError saying which.
-void neemTerugzettingInGebruik(const QString &data)
+void neemTerugzettingInGebruik(const Gegevensplek &plek)
 {
+    const QString &data = plek.map;
     try {
-        zetTeruggezetteMapOpZijnPlaats(data);
+        zetTeruggezetteMapOpZijnPlaats(plek);
     } catch (const FileError &e) {
         if (!QFileInfo(data).isDir())
-            QDir().rename(oudMap(data), data);
-        if (QFileInfo(data).isDir() && neemTerugzettingTerug(data))
+            QDir().rename(oudMap(plek), data);
+        if (QFileInfo(data).isDir() && neemTerugzettingTerug(plek))
             throw FileError(e.message() + ongewijzigd);
         throw FileError(e.message() + QStringLiteral("\n\nDe teruggezette gegevens staan klaar in de map %1; de "
                                                      "volgende start van Korvel neemt ze in gebruik.")
-                                          .arg(QDir::toNativeSeparators(terugMap(data))));
+                                          .arg(QDir::toNativeSeparators(terugMap(plek))));
     }
 }
 
@@ -851,7 +856,7 @@ void SchrijfVersiebestand(const QString &versie)
 
 void SluitDatatabellen(TDM &dm)
 {
-    const QString data = dataMap();
+    const QString data = QDir(FileNames::DataFolder).absolutePath();
     for (Table *t : dm.allTables()) {
         const QString map = QDir(t->folder().isEmpty() ? QStringLiteral(".") : t->folder()).absolutePath();
         if (sameFileName(map, data) || fileNameKey(map).startsWith(fileNameKey(data + QLatin1Char('/'))))
@@ -859,53 +864,90 @@ void SluitDatatabellen(TDM &dm)
     }
 }
 
+namespace {
+
+// A data folder over the limit of a backup, and what brings it there: each
+// link followed first, then the entries of the data folder, the largest
+// first, until what they bring is more than the limit is over.
+QString teGroot(const Mapinhoud &inhoud, const QString &data)
+{
+    QList<Aandeel> aandelen = inhoud.aandelen;
+    std::stable_sort(aandelen.begin(), aandelen.end(), [](const Aandeel &a, const Aandeel &b) {
+        if (a.koppelingNaar.isEmpty() != b.koppelingNaar.isEmpty())
+            return !a.koppelingNaar.isEmpty();
+        return a.bytes > b.bytes;
+    });
+    QStringList regels;
+    qint64 genoemd = 0;
+    for (const Aandeel &a : std::as_const(aandelen)) {
+        if (a.bytes == 0)
+            continue;
+        regels << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + a.naam) +
+                      (a.koppelingNaar.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" (een koppeling naar %1)").arg(QDir::toNativeSeparators(a.koppelingNaar))) +
+                      QStringLiteral(": ") + (a.heel ? QString() : QStringLiteral("meer dan ")) + grootte(a.bytes);
+        genoemd += a.bytes;
+        if (genoemd > inhoud.bytes - kMaxBeveiliging)
+            break;
+    }
+    return QStringLiteral("De map %1 beslaat meer dan de %2 die Korvel van een beveiliging kan terugzetten. Er is "
+                          "geen beveiliging gemaakt. Het meeste daarvan komt van:\n\n%3")
+        .arg(QDir::toNativeSeparators(data), grootte(kMaxBeveiliging), Meldingslijst(regels));
+}
+
+} // namespace
+
 Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
 {
-    const QString data = dataMap();
+    const QString data = QDir(FileNames::DataFolder).absolutePath();
     if (!QFileInfo(data).isDir())
         throw FileError(QStringLiteral("De map \"%1\" bestaat niet.").arg(QDir::toNativeSeparators(data)));
     voortgang.status(QStringLiteral(" Bezig met beveiligen bestanden ... "));
 
     const QFileInfo doel(archief);
     const QString tijdelijk = doel.dir().filePath(QLatin1Char('~') + doel.fileName());
-    const fs::path doelPad = systemPath(doel.absoluteFilePath());
-    const fs::path tijdelijkPad = systemPath(QFileInfo(tijdelijk).absoluteFilePath());
     for (const QString &rest : doel.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (isZipRest(rest, QFileInfo(tijdelijk).fileName()))
             QFile::remove(doel.dir().filePath(rest));
 
     const fs::path wortel = systemPath(data);
-    Mapinhoud inhoud = LeesGegevensmap(wortel, Koppelingen::Volgen);
+    // Counted no further than a restore takes: a link to a large folder
+    // costs no walk of all of it.
+    Mapinhoud inhoud = LeesGegevensmap(wortel, Koppelingen::Volgen, kMaxBeveiliging);
+    if (inhoud.teGroot)
+        throw FileError(teGroot(inhoud, data));
     // What SQLite keeps beside a table belongs to the table as it was
     // written, and is not packed.
-    RondAfgebrokenWijzigingenAf(inhoud, wortel);
-    LaatSqliteWeg(inhoud);
     Beveiligd beveiligd;
+    for (const Weggelaten &w : RondAfgebrokenWijzigingenAf(inhoud, wortel))
+        beveiligd.weggelaten << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + w.naam) +
+                                    QStringLiteral(": ") + w.waarom;
+    LaatSqliteWeg(inhoud);
     for (const Weggelaten &w : std::as_const(inhoud.weggelaten))
         beveiligd.weggelaten << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + w.naam) +
                                     QStringLiteral(": ") + w.waarom;
+    // A backup made into the data folder itself does not pack the older one
+    // standing there, whatever way the walk reached it.
+    const auto isArchief = [&](const Ingang &in) {
+        std::error_code ec;
+        return sameFileName(in.naam.section(QLatin1Char('/'), -1), doel.fileName()) &&
+               fs::equivalent(in.bron, systemPath(doel.absoluteFilePath()), ec);
+    };
     QList<ZipMember> leden;
-    qint64 grootte = 0;
     for (const Ingang &in : std::as_const(inhoud.ingangen)) {
         const quint32 rechten = quint32(in.rechten) & 07777;
         if (in.soort == Ingang::Soort::Map) {
             leden << ZipMember{in.naam + QLatin1Char('/'), {}, {}, in.pad + '/', 0040000 | rechten};
             continue;
         }
-        // A backup made into the data folder itself is not packed into the
-        // next one.
-        if (in.bron == doelPad || in.bron == tijdelijkPad)
+        if (isArchief(in))
             continue;
         leden << ZipMember{in.naam, {}, in.bron, in.pad, 0100000 | rechten};
-        grootte += in.grootte;
         ++beveiligd.bestanden;
     }
     if (beveiligd.bestanden == 0)
         return beveiligd;
-    if (grootte > kMaxBeveiliging)
-        throw FileError(QStringLiteral("De map %1 beslaat %2, meer dan de %3 die Korvel van een beveiliging kan "
-                                       "terugzetten. Er is geen beveiliging gemaakt.")
-                            .arg(QDir::toNativeSeparators(data), ::grootte(grootte), ::grootte(kMaxBeveiliging)));
 
     // The archive holds the members' addresses and bank numbers: it gets the
     // user's default permissions (those of a newly made file), but never
@@ -941,14 +983,56 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     return beveiligd;
 }
 
+namespace {
+
+// The folders that a restore opened to read them and a kill kept from
+// closing, closed as the note beside the data folder says they were. The
+// note is outside input as any file: a line that names anything but a
+// folder of the user's own inside the data folder is passed over.
+void sluitGeopendeMappen(const Gegevensplek &plek)
+{
+    const QString notitie = geopendNotitie(plek);
+    if (!QFileInfo(notitie).isFile() || QFileInfo(notitie).isSymLink())
+        return;
+    QStringList regels;
+    try {
+        regels = readLines(notitie);
+    } catch (const FileError &) {
+        return;
+    }
+    const fs::path data = systemPath(plek.map);
+    for (auto regel = regels.crbegin(); regel != regels.crend(); ++regel) {
+        bool getal = false;
+        const int rechten = regel->section(QLatin1Char(' '), 0, 0).toInt(&getal, 8);
+        const QByteArray pad = QByteArray::fromHex(regel->section(QLatin1Char(' '), 1).toLatin1());
+        if (!getal || rechten < 0 || rechten > 07777 || pad.isEmpty() || !systemNameStaysInside(pad))
+            continue;
+#ifndef Q_OS_WIN
+        struct stat st;
+        const fs::path map = data / pad.toStdString();
+        if (::lstat(map.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        stap();
+        std::error_code ec;
+        fs::permissions(map, fs::perms(rechten), ec);
+#endif
+    }
+    stap();
+    QFile::remove(notitie);
+}
+
+} // namespace
+
 QString HerstelOnderbrokenTerugzetting()
 {
-    const QString data = dataMap();
-    const QString uitpak = uitpakMap(data);
-    const QString terug = terugMap(data);
-    const QString oud = oudMap(data);
+    const Gegevensplek plek = VindGegevensplek();
+    const QString &data = plek.map;
+    const QString uitpak = uitpakMap(plek);
+    const QString terug = terugMap(plek);
+    const QString oud = oudMap(plek);
     // Only a real folder under these names is the restore's own.
-    const QStringList bezet = bezetteNamen(data);
+    const QStringList bezet = bezetteNamen(plek);
+    sluitGeopendeMappen(plek);
     const bool halfUitgepakt = plekVan(uitpak) == Plek::Map;
     const bool besloten = plekVan(terug) == Plek::Map;
     const bool oudeGegevens = plekVan(oud) == Plek::Map;
@@ -960,7 +1044,7 @@ QString HerstelOnderbrokenTerugzetting()
     QString uitpakOver;
     if (halfUitgepakt) {
         stap();
-        uitpakOver = ruimWeg(uitpak);
+        uitpakOver = ruimWeg(plek, uitpak);
     }
     const QString nieuw = QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") + inMap(data);
     // The data folder goes aside under "~oud" first, which then must be free.
@@ -968,7 +1052,7 @@ QString HerstelOnderbrokenTerugzetting()
     if (besloten && !opzijGeblokkeerd) {
         // Renamed to "~terug" only once the archive was unpacked whole: the
         // restore as it was meant, finished now.
-        zetTeruggezetteMapOpZijnPlaats(data);
+        zetTeruggezetteMapOpZijnPlaats(plek);
         melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu "
                                   "afgemaakt. ") +
                    nieuw + QLatin1Char('.');
@@ -986,6 +1070,7 @@ QString HerstelOnderbrokenTerugzetting()
         if (!QDir().rename(oud, data))
             throw FileError(QStringLiteral("De map %1 ontbreekt en de map %2 kan niet in haar plaats worden gezet.")
                                 .arg(QDir::toNativeSeparators(data), QDir::toNativeSeparators(oud)));
+        zetNamenVast(plek);
         melding += QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten") + inMap(data) +
                    QLatin1Char('.');
     } else {
@@ -1004,7 +1089,7 @@ QString HerstelOnderbrokenTerugzetting()
     // The data of before the restore, once the restored data stands.
     if (plekVan(oud) == Plek::Map) {
         stap();
-        const QString over = ruimWeg(oud);
+        const QString over = ruimWeg(plek, oud);
         melding += QStringLiteral("\nDe gegevens van vóór het terugzetten") + inMap(oud) +
                    (over.isEmpty() ? QStringLiteral(" zijn verwijderd.")
                                    : QStringLiteral(" zijn niet helemaal verwijderd. ") + over);
@@ -1023,7 +1108,7 @@ Beveiliging LeesBeveiliging(const QString &archief)
         return beveiliging;
     std::shared_ptr<Terugzetplan> plan;
     try {
-        plan = maakPlan(std::make_unique<ZipReader>(beveiliging.pad));
+        plan = MaakTerugzetplan(std::make_unique<ZipReader>(beveiliging.pad));
     } catch (const FileError &e) {
         beveiliging.staat = Beveiliging::Staat::Onleesbaar;
         beveiliging.bezwaar = e.message() + ongewijzigd;
@@ -1041,7 +1126,7 @@ Beveiliging LeesBeveiliging(const QString &archief)
         beveiliging.bezwaar = QStringLiteral(
                                   "Het beveiligingsbestand %1 is niet teruggezet: het bevat namen die buiten "
                                   "de map %2 vallen of naar elders verwijzen:\n\n%3")
-                                  .arg(gevonden, FileNames::DataFolder, plan->geweigerd.join(QLatin1Char('\n'))) +
+                                  .arg(gevonden, FileNames::DataFolder, Meldingslijst(plan->geweigerd)) +
                               ongewijzigd;
     } else if (!plan->bezwaar.isEmpty()) {
         beveiliging.staat = Beveiliging::Staat::Geweigerd;
@@ -1093,37 +1178,40 @@ Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
         weigerWatNietKan(beveiliging);
     }
     const Terugzetplan &plan = *beveiliging.plan;
+    const Gegevensplek &plek = plan.plek;
     const QString &gevonden = beveiliging.pad;
 
-    const QString data = dataMap();
-    const fs::path uitpak = systemPath(uitpakMap(data));
+    const fs::path uitpak = systemPath(uitpakMap(plek));
+    QStringList opmerkingen;
     try {
-        weigerTeGroot(gevonden, plan, data);
+        weigerTeGroot(gevonden, plan);
         Maprechten rechten;
-        if (QFileInfo(data).isDir()) {
-            kopieerData(plan, systemPath(data), uitpak, rechten);
+        if (QFileInfo(plek.map).isDir()) {
+            kopieerData(plan, uitpak, rechten, opmerkingen);
         } else {
             stap();
-            if (errno = 0; !QDir().mkpath(uitpakMap(data)))
-                throw MapFout(uitpakMap(data), errno);
+            if (errno = 0; !QDir().mkpath(uitpakMap(plek)))
+                throw MapFout(uitpakMap(plek), errno);
         }
         pakUit(plan, uitpak, rechten);
-        weigerVreemdeTabellen(gevonden, plan, uitpakMap(data));
+        weigerVreemdeTabellen(gevonden, plan, uitpakMap(plek));
         zetMaprechten(uitpak, rechten);
-        besluitTerugzetting(data);
+        maakDuurzaam(uitpak);
+        besluitTerugzetting(plek);
     } catch (...) {
-        ruimWeg(uitpakMap(data));
+        ruimWeg(plek, uitpakMap(plek));
         gooiOngewijzigd(std::current_exception());
     }
 
     voortgang.status(QStringLiteral(" Bezig met vervangen van de map %1 ... ").arg(FileNames::DataFolder));
-    neemTerugzettingInGebruik(data);
+    neemTerugzettingInGebruik(plek);
     voortgang.status(QStringLiteral(" Bezig met opruimen ... "));
     stap();
     Teruggezet teruggezet{plan.bestanden, {}};
-    if (const QString over = ruimWeg(oudMap(data)); !over.isEmpty())
-        teruggezet.opmerking = QStringLiteral("De gegevens van vóór het terugzetten") + inMap(oudMap(data)) +
-                               QStringLiteral(" zijn niet helemaal verwijderd. ") + over;
+    if (const QString over = ruimWeg(plek, oudMap(plek)); !over.isEmpty())
+        opmerkingen << QStringLiteral("De gegevens van vóór het terugzetten") + inMap(oudMap(plek)) +
+                           QStringLiteral(" zijn niet helemaal verwijderd. ") + over;
+    teruggezet.opmerking = opmerkingen.join(QStringLiteral("\n\n"));
     return teruggezet;
 }
 

@@ -19,6 +19,7 @@
 #ifndef Q_OS_WIN
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -55,12 +56,31 @@ QString onleesbaar(const fs::path &pad)
 struct Wandeling
 {
     Koppelingen koppelingen;
+    qint64 grens = 0;
     Mapinhoud uit;
     std::vector<fs::path> opWeg; // the folders the walk stands in, the root first
+    std::vector<qsizetype> open; // the shares (uit.aandelen) the walk stands in
+
+    bool klaar() const { return uit.teGroot; }
 
     void naam(const QByteArray &pad, const QString &waarom)
     {
         uit.weggelaten << Weggelaten{QFile::decodeName(pad), waarom};
+    }
+
+    // A folder of the user's own that the user may not read as it stands,
+    // where the walk keeps links: the restore's copy opens it to read it.
+    bool isEigenDicht(const fs::path &map, std::error_code ec) const
+    {
+#ifdef Q_OS_WIN
+        Q_UNUSED(map)
+        Q_UNUSED(ec)
+        return false;
+#else
+        struct stat st;
+        return koppelingen == Koppelingen::AlsKoppeling && ec == std::errc::permission_denied &&
+               ::lstat(map.c_str(), &st) == 0 && st.st_uid == geteuid();
+#endif
     }
 
     void map(const fs::path &map, const QByteArray &rel, bool onderKoppeling)
@@ -72,13 +92,52 @@ struct Wandeling
         if (ec) {
             if (rel.isEmpty())
                 throw FileError(QStringLiteral("Kan de map \"%1\" niet lezen: %2.").arg(Getoond(map), SysteemOorzaak(ec)));
-            naam(rel, QStringLiteral("wat de map bevat, kan niet worden gelezen: ") + SysteemOorzaak(ec));
+            if (isEigenDicht(map, ec))
+                uit.dicht << rel;
+            else
+                naam(rel, QStringLiteral("wat de map bevat, kan niet worden gelezen: ") + SysteemOorzaak(ec));
             return;
         }
         std::sort(namen.begin(), namen.end(),
                   [](const fs::path &a, const fs::path &b) { return a.native() < b.native(); });
-        for (const fs::path &n : namen)
+        for (const fs::path &n : namen) {
+            if (klaar())
+                return;
             ingang(map / n, rel.isEmpty() ? bytesVan(n) : rel + '/' + bytesVan(n), onderKoppeling);
+        }
+    }
+
+    // What the walk counts below an entry of the data folder itself and
+    // below each link it follows, where it has a limit.
+    void openAandeel(const Ingang &in, const fs::path &pad, bool koppeling)
+    {
+        if (grens <= 0 || !(koppeling || !in.pad.contains('/')))
+            return;
+        Aandeel aandeel{in.naam, {}, 0, true};
+        std::error_code ec;
+        if (koppeling)
+            aandeel.koppelingNaar = Getoond(fs::read_symlink(pad, ec));
+        open.push_back(uit.aandelen.size());
+        uit.aandelen << aandeel;
+    }
+    void sluitAandeel(const Ingang &in, bool koppeling)
+    {
+        if (grens > 0 && (koppeling || !in.pad.contains('/')) && !uit.teGroot)
+            open.pop_back();
+    }
+    void tel(qint64 bytes)
+    {
+        if (grens <= 0)
+            return;
+        uit.bytes += bytes;
+        for (const qsizetype i : open)
+            uit.aandelen[i].bytes += bytes;
+        if (uit.bytes > grens) {
+            // Counted no further: what is still open is counted in part.
+            uit.teGroot = true;
+            for (const qsizetype i : open)
+                uit.aandelen[i].heel = false;
+        }
     }
 
     void ingang(const fs::path &pad, const QByteArray &rel, bool onderKoppeling)
@@ -110,6 +169,7 @@ struct Wandeling
             }
             in.viaKoppeling = true;
         }
+        const bool koppeling = in.viaKoppeling;
         in.viaKoppeling = in.viaKoppeling || onderKoppeling;
         in.rechten = status.permissions();
         if (fs::is_directory(status)) {
@@ -126,9 +186,11 @@ struct Wandeling
             }
             in.soort = Ingang::Soort::Map;
             uit.ingangen << in;
+            openAandeel(in, pad, koppeling);
             opWeg.push_back(pad);
             map(pad, rel, in.viaKoppeling);
             opWeg.pop_back();
+            sluitAandeel(in, koppeling);
             return;
         }
         if (fs::is_regular_file(status)) {
@@ -141,6 +203,9 @@ struct Wandeling
             in.soort = Ingang::Soort::Bestand;
             in.grootte = qint64(fs::file_size(pad, ec));
             uit.ingangen << in;
+            openAandeel(in, pad, koppeling);
+            tel(in.grootte);
+            sluitAandeel(in, koppeling);
             return;
         }
         if (koppelingen == Koppelingen::AlsKoppeling) {
@@ -171,9 +236,9 @@ Naast bestandenPerMap(const Mapinhoud &inhoud)
 
 } // namespace
 
-Mapinhoud LeesGegevensmap(const fs::path &wortel, Koppelingen koppelingen)
+Mapinhoud LeesGegevensmap(const fs::path &wortel, Koppelingen koppelingen, qint64 grens)
 {
-    Wandeling wandeling{koppelingen, {}, {wortel}};
+    Wandeling wandeling{koppelingen, grens, {}, {wortel}, {}};
     wandeling.map(wortel, QByteArray(), false);
     return std::move(wandeling.uit);
 }
@@ -185,9 +250,27 @@ bool IsSqliteKop(QByteArrayView kop)
 
 bool IsSqliteBestand(const fs::path &pad)
 {
-    std::ifstream f(pad, std::ios::binary);
     char kop[16];
+#ifdef Q_OS_WIN
+    std::ifstream f(pad, std::ios::binary);
     return f.read(kop, sizeof kop) && IsSqliteKop(QByteArrayView(kop, sizeof kop));
+#else
+    // Not blocking: a named pipe under a table's name has no header.
+    const int fd = ::open(pad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool database = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ssize_t n;
+        do
+            n = ::pread(fd, kop, sizeof kop, 0);
+        while (n < 0 && errno == EINTR);
+        database = n == ssize_t(sizeof kop) && IsSqliteKop(QByteArrayView(kop, sizeof kop));
+    }
+    ::close(fd);
+    return database;
+#endif
 }
 
 const QHash<QString, Tabelplek> &Tabelplekken()
@@ -275,14 +358,23 @@ void LaatSqliteWeg(Mapinhoud &inhoud)
     inhoud.ingangen = std::move(blijft);
 }
 
-void RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs::path &wortel)
+QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs::path &wortel)
 {
     // The names that what SQLite keeps beside a table would belong to, by
-    // folder, as lookAlikeKey has them.
-    QHash<QByteArray, QSet<QString>> eigenaars;
+    // folder, as lookAlikeKey has them; true where each entry under such a
+    // name is a plain file of its own, which SQLite may open.
+    QHash<QByteArray, QHash<QString, bool>> eigenaars;
+    const auto naast = [&eigenaars](const QString &naam, bool gewoon) {
+        if (const QString eigenaar = Table::companionOwnerKey(laatsteDeel(naam)); !eigenaar.isEmpty()) {
+            QHash<QString, bool> &inMap = eigenaars[QFile::encodeName(naam.section(QLatin1Char('/'), 0, -2))];
+            inMap[eigenaar] = inMap.value(eigenaar, true) && gewoon;
+        }
+    };
     for (const Ingang &in : inhoud.ingangen)
-        if (const QString eigenaar = Table::companionOwnerKey(laatsteDeel(in.naam)); !eigenaar.isEmpty())
-            eigenaars[MapVan(in.pad)].insert(eigenaar);
+        naast(in.naam, in.soort == Ingang::Soort::Bestand && !in.viaKoppeling);
+    for (const Weggelaten &w : inhoud.weggelaten)
+        naast(w.naam, false);
+    QList<Weggelaten> genoemd;
     for (const Ingang &in : inhoud.ingangen) {
         // The table layer names files by letters: a name that is no UTF-8
         // is no table of the program, nor one it can open.
@@ -290,8 +382,14 @@ void RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs::path &wortel
             continue;
         const QByteArray map = MapVan(in.pad);
         const QString naam = laatsteDeel(in.naam);
-        if (!eigenaars.value(map).contains(lookAlikeKey(naam)) || !IsSqliteBestand(in.bron))
+        const auto bij = eigenaars.value(map).constFind(lookAlikeKey(naam));
+        if (bij == eigenaars.value(map).cend() || !IsSqliteBestand(in.bron))
             continue;
+        if (!*bij) {
+            genoemd << Weggelaten{in.naam, QStringLiteral("naast deze tabel staat onder een naam van SQLite iets dat "
+                                                          "geen gewoon bestand is; de tabel is genomen zoals ze is")};
+            continue;
+        }
         try {
             Table t(Getoond(wortel / map.toStdString()), naam);
             t.open();
@@ -300,6 +398,7 @@ void RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs::path &wortel
             // Damaged: it is taken as it is.
         }
     }
+    return genoemd;
 }
 
 Verwijderfout VerwijderBoom(const fs::path &pad)
@@ -308,6 +407,7 @@ Verwijderfout VerwijderBoom(const fs::path &pad)
     const fs::file_status status = fs::symlink_status(pad, ec);
     if (ec)
         return ec == std::errc::no_such_file_or_directory ? Verwijderfout{} : Verwijderfout{pad, ec};
+    Verwijderfout eerste;
     if (fs::is_directory(status)) {
         // A folder its owner made read-only (a copy of a read-only folder
         // among them) is opened to the owner before what it holds goes.
@@ -320,9 +420,12 @@ Verwijderfout VerwijderBoom(const fs::path &pad)
             inhoud.push_back(it->path());
         if (ec)
             return {pad, ec};
+        // What can go goes, also beside an entry that cannot.
         for (const fs::path &bij : inhoud)
-            if (Verwijderfout fout = VerwijderBoom(bij))
-                return fout;
+            if (Verwijderfout fout = VerwijderBoom(bij); fout && !eerste)
+                eerste = fout;
+        if (eerste)
+            return eerste;
     }
     if (!fs::remove(pad, ec) && ec)
         return {pad, ec};

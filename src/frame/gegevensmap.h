@@ -58,22 +58,45 @@ struct Weggelaten
     QString waarom;
 };
 
+// What an entry of the data folder brings of the bytes of a walk: each
+// entry of the data folder itself and each link followed, for a walk that
+// stops at its limit.
+struct Aandeel
+{
+    QString naam;          // relative to the folder walked
+    QString koppelingNaar; // where a link leads; empty for another entry
+    qint64 bytes = 0;      // counted until the walk stopped
+    bool heel = true;      // all of it counted
+};
+
 struct Mapinhoud
 {
     QList<Ingang> ingangen; // a folder before what it holds, each folder's entries in the order of their bytes
     QList<Weggelaten> weggelaten;
+    // Folders of the user's own that the walk may not read as they stand
+    // (mode 0000, say), where links are kept: their owner can open them.
+    // They are in ingangen, what they hold is not.
+    QList<QByteArray> dicht;
+    // Where the walk had a limit of bytes: whether the files went over it,
+    // and then what brought them there; the walk stops counting there.
+    bool teGroot = false;
+    qint64 bytes = 0;
+    QList<Aandeel> aandelen;
 };
 
 // Every entry below the folder wortel. A link to a folder that holds the
 // link itself, a link that leads nowhere, a file that cannot be read and,
 // where links are followed, anything that is no file or folder are not
-// taken but named. Throws FileError when wortel itself cannot be read.
-Mapinhoud LeesGegevensmap(const std::filesystem::path &wortel, Koppelingen koppelingen);
+// taken but named. With a limit (grens, bytes of files), the walk stops
+// once the files are over it (teGroot). Throws FileError when wortel
+// itself cannot be read.
+Mapinhoud LeesGegevensmap(const std::filesystem::path &wortel, Koppelingen koppelingen, qint64 grens = 0);
 
 // True when the bytes begin as an SQLite database does.
 bool IsSqliteKop(QByteArrayView kop);
 // The same for the file at pad (a link read as what it leads to); false
-// when it cannot be read.
+// when it cannot be read or is no plain file: a named pipe is never
+// waited on.
 bool IsSqliteBestand(const std::filesystem::path &pad);
 
 // The tables the program keeps below the data folder, each with its
@@ -118,8 +141,11 @@ void LaatSqliteWeg(Mapinhoud &inhoud);
 // time the file is read; a table in WAL mode keeps its latest changes in
 // its log. Each SQLite database of the walk with SQLite's files beside it
 // (not one reached through a link) is opened once, so that what is copied
-// or packed is the whole table. Nothing else is opened.
-void RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const std::filesystem::path &wortel);
+// or packed is the whole table. Nothing else is opened, and no table beside
+// which something under a name of SQLite's is no plain file of its own (a
+// named pipe there would keep SQLite waiting for ever, a link would have it
+// write elsewhere): such a table is taken as it stands and named, with why.
+QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const std::filesystem::path &wortel);
 
 // Where the removal of a tree stopped, and why.
 struct Verwijderfout
@@ -131,8 +157,9 @@ struct Verwijderfout
 
 // Removes the entry and, for a folder, all it holds. A link is removed as
 // a link, never followed; a folder that its owner may not change or read
-// is opened to the owner first. Stops at the first entry that cannot be
-// removed.
+// is opened to the owner first. What cannot be removed stays, with the
+// folders above it; everything else goes. Names the first entry that
+// stayed.
 Verwijderfout VerwijderBoom(const std::filesystem::path &pad);
 
 // The folder of a relative path of bytes ("/" between parts), empty for

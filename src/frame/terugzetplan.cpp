@@ -1,0 +1,442 @@
+#include "frame/terugzetplan.h"
+
+#include "base/filenames.h"
+#include "base/meldingslijst.h"
+#include "base/paths.h"
+#include "base/systeemfout.h"
+#include "base/table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QByteArray samen(const QByteArray &map, const QByteArray &naam)
+{
+    return map.isEmpty() ? naam : map + '/' + naam;
+}
+
+// The folder of the data folder that the copy holds under doelMap.
+QByteArray bronVan(const Terugzetplan &plan, const QByteArray &doelMap)
+{
+    const qsizetype schuin = doelMap.indexOf('/');
+    const QByteArray eerste = schuin < 0 ? doelMap : doelMap.first(schuin);
+    for (auto it = plan.modusNaam.cbegin(); it != plan.modusNaam.cend(); ++it)
+        if (it.value() == eerste)
+            return it.key() + doelMap.mid(eerste.size());
+    return doelMap;
+}
+
+// The last part of a path that the links before it lead to: the folders
+// above it as the system finds them. Lexically where the system cannot
+// tell.
+fs::path echtPad(const fs::path &pad)
+{
+    fs::path uit = pad.lexically_normal();
+    if (!uit.has_filename() && uit.has_parent_path())
+        uit = uit.parent_path();
+    std::error_code ec;
+    const fs::path naam = uit.filename();
+    fs::path echt = naam.empty() || naam == "." || naam == ".." ? fs::weakly_canonical(uit, ec)
+                                                                : fs::weakly_canonical(uit.parent_path(), ec) / naam;
+    return ec ? uit : echt;
+}
+
+bool isMap(const QString &pad)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(systemPath(pad), ec));
+}
+
+} // namespace
+
+Gegevensplek VindGegevensplek()
+{
+    Gegevensplek plek;
+    plek.data = QDir(FileNames::DataFolder).absolutePath();
+    fs::path pad = systemPath(plek.data);
+    // A link may lead to a link; a loop of them ends somewhere.
+    for (int stap = 0; stap < 40; ++stap) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(pad, ec)))
+            break;
+        const fs::path doel = fs::read_symlink(pad, ec);
+        if (ec || doel.empty())
+            break;
+        plek.koppeling = true;
+        pad = echtPad(doel.is_absolute() ? doel : pad.parent_path() / doel);
+    }
+    plek.map = plek.koppeling ? Getoond(pad) : plek.data;
+    return plek;
+}
+
+QString NaastGegevens(const Gegevensplek &plek, const char *achter)
+{
+    return plek.map + QLatin1String(achter);
+}
+
+QString InData(const QByteArray &pad)
+{
+    return QDir::toNativeSeparators(QDir(QDir(FileNames::DataFolder).absolutePath()).filePath(QFile::decodeName(pad)));
+}
+
+bool NegeertHoofdletters(const fs::path &map)
+{
+    // The nearest folder that is there and whose name has a letter to turn.
+    for (fs::path pad = map; !pad.empty() && pad.has_relative_path(); pad = pad.parent_path()) {
+        std::string naam = pad.filename().string();
+        bool letter = false;
+        for (char &c : naam) {
+            if (c >= 'a' && c <= 'z') {
+                c = char(c - 'a' + 'A');
+                letter = true;
+            } else if (c >= 'A' && c <= 'Z') {
+                c = char(c - 'A' + 'a');
+                letter = true;
+            }
+        }
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(pad, ec);
+        if (!fs::exists(status))
+            continue;
+        if (!letter)
+            continue;
+        const fs::path gedraaid = pad.parent_path() / naam;
+        return fs::exists(fs::symlink_status(gedraaid, ec)) && fs::equivalent(pad, gedraaid, ec);
+    }
+    return false;
+}
+
+QString EenNaamZin(const QString &a, const QString &b)
+{
+    return QStringLiteral("%1 en %2").arg(a, b);
+}
+
+Archiefleden PlanLeden(Terugzetplan &plan)
+{
+    Archiefleden uit;
+    for (const ZipEntry &lid : plan.zip->entries()) {
+        if (lid.systemName.isEmpty())
+            continue;
+        if (lid.link || !systemNameStaysInside(lid.systemName)) {
+            plan.geweigerd << lid.name;
+            continue;
+        }
+        Archiefdeel deel{&lid, lid.systemName.split('/'), lid.isFolder()};
+        deel.delen.removeAll(QByteArray());
+        QByteArray boven;
+        for (const QByteArray &naam : std::as_const(deel.delen)) {
+            uit.spellingen[boven][fileNameKey(QFile::decodeName(naam))].insert(naam);
+            boven = samen(boven, naam);
+        }
+        uit.leden << deel;
+    }
+    return uit;
+}
+
+void PlanGegevensmap(Terugzetplan &plan)
+{
+    const Gegevensplek &plek = plan.plek;
+    const QString getoond = QDir::toNativeSeparators(plek.data);
+    const QString doel = QDir::toNativeSeparators(plek.map);
+    const fs::path map = systemPath(plek.map);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(map, ec);
+    const QString opnieuw = QStringLiteral(" en zet de beveiliging opnieuw terug.");
+    if (plek.koppeling && !fs::exists(status)) {
+        // Put aside by a restore that was broken off: that restore is
+        // finished first, and the folder stands again.
+        if (isMap(NaastGegevens(plek, ".~terug")) || isMap(NaastGegevens(plek, ".~oud")))
+            return;
+        plan.bezwaar = QStringLiteral("De map %1 is een koppeling naar %2, maar die map is er niet. Staat ze op een "
+                                      "schijf die niet is aangesloten? Sluit die aan, of verwijder de koppeling,")
+                           .arg(getoond, doel) +
+                       opnieuw;
+        return;
+    }
+    if (!fs::exists(status))
+        return;
+    if (!fs::is_directory(status)) {
+        plan.bezwaar = (plek.koppeling
+                            ? QStringLiteral("De map %1 is een koppeling naar %2, en dat is geen map.").arg(getoond, doel)
+                            : QStringLiteral("Op de plaats van de map %1 staat een bestand.").arg(getoond)) +
+                       QStringLiteral(" Verwijder of hernoem het") + opnieuw;
+        return;
+    }
+    // The restored folder is made beside the data folder and takes its
+    // place by a rename: on the same disk, in a folder that may be written.
+    const QString boven = QDir::toNativeSeparators(QFileInfo(plek.map).absolutePath());
+    const QString waar = plek.koppeling
+                             ? QStringLiteral("de map %1, waar de koppeling %2 naar verwijst").arg(doel, getoond)
+                             : QStringLiteral("de map %1").arg(getoond);
+#ifndef Q_OS_WIN
+    struct stat zelf, ouder;
+    if (::stat(map.c_str(), &zelf) == 0 && ::stat(map.parent_path().c_str(), &ouder) == 0 &&
+        (zelf.st_dev != ouder.st_dev || zelf.st_ino == ouder.st_ino)) {
+        plan.bezwaar = QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map in de plaats van %1 te "
+                                      "zetten, maar die map is een schijf op zich (een koppelpunt) en kan niet als "
+                                      "geheel worden vervangen. Zet de gegevens in een map op die schijf, laat %2 "
+                                      "daarnaar verwijzen (een koppeling)")
+                           .arg(waar, getoond) +
+                       opnieuw;
+        return;
+    }
+#endif
+    if (!QFileInfo(QFileInfo(plek.map).absolutePath()).isWritable()) {
+        plan.bezwaar = QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map naast %1 te maken en die "
+                                      "in haar plaats te zetten, maar mag in de map %2 niet schrijven. Geef uzelf het "
+                                      "recht om daar te schrijven")
+                           .arg(waar, boven) +
+                       opnieuw;
+        return;
+    }
+    try {
+        plan.data = LeesGegevensmap(map, Koppelingen::AlsKoppeling);
+    } catch (const FileError &e) {
+        plan.bezwaar = e.message();
+        return;
+    }
+    if (!plan.data.weggelaten.isEmpty()) {
+        QStringList regels;
+        for (const Weggelaten &w : std::as_const(plan.data.weggelaten))
+            regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
+        plan.bezwaar = QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
+                           .arg(getoond, Meldingslijst(regels));
+    }
+}
+
+DataLijst::DataLijst(const Terugzetplan &plan) : m_data(systemPath(plan.plek.map))
+{
+    for (const Ingang &in : plan.data.ingangen) {
+        const QByteArray map = MapVan(in.pad);
+        const QByteArray naam = map.isEmpty() ? in.pad : in.pad.mid(map.size() + 1);
+        const QString letters = QFile::decodeName(naam);
+        Lijst &lijst = m_mappen[map];
+        lijst.perNaam[fileNameKey(letters)] << naam;
+        lijst.perGelijk[lookAlikeKey(letters)] << naam;
+    }
+}
+
+const DataLijst::Lijst &DataLijst::van(const QByteArray &map) const
+{
+    static const Lijst leeg;
+    const auto it = m_mappen.constFind(map);
+    return it == m_mappen.cend() ? leeg : *it;
+}
+
+void PlanModusmappen(Terugzetplan &plan, const DataLijst &data, const Spellingen &spellingen)
+{
+    const DataLijst::Lijst &boven = data.van({});
+    const QString opruimen = QStringLiteral(" Verwijder of hernoem dat bestand en zet de beveiliging opnieuw terug.");
+    const QString getoond = QDir::toNativeSeparators(plan.plek.data);
+    for (const QString &eigen : Modusmappen()) {
+        const QByteArray eigenBytes = QFile::encodeName(eigen);
+        const qsizetype inArchief = spellingen.value({}).value(fileNameKey(eigen)).size();
+        if (inArchief > 1)
+            continue;
+        QList<QByteArray> gespeld;
+        bool eigenStaat = false, eigenIsMap = false;
+        for (const QByteArray &naam : boven.perNaam.value(fileNameKey(eigen))) {
+            std::error_code ec;
+            const fs::file_status status = fs::symlink_status(data.pad(naam), ec);
+            if (naam == eigenBytes) {
+                eigenStaat = true;
+                eigenIsMap = fs::is_directory(status);
+            }
+            if (fs::is_directory(status))
+                gespeld << naam;
+        }
+        const bool hernoemen = gespeld.size() == 1 && gespeld.first() != eigenBytes;
+        if (!hernoemen && (inArchief == 0 || eigenIsMap))
+            continue;
+        if (eigenStaat && !eigenIsMap) {
+            plan.bezwaar = hernoemen ? QStringLiteral("De map %1 kan niet de naam %2 krijgen, waaronder Korvel haar "
+                                                      "leest: in de map %3 staat al een bestand %2.")
+                                               .arg(InData(gespeld.first()), eigen, getoond) +
+                                           opruimen
+                                     : QStringLiteral("De beveiliging zet bestanden terug in de map %1, maar in de "
+                                                      "map %2 staat op die plaats een bestand %1.")
+                                               .arg(eigen, getoond) +
+                                           opruimen;
+            return;
+        }
+        if (hernoemen)
+            plan.modusNaam.insert(gespeld.first(), eigenBytes);
+    }
+}
+
+Plekken PlanPlekken(const Terugzetplan &plan, const Archiefleden &leden, const DataLijst &data)
+{
+    const QHash<QString, Tabelplek> &tabellen = Tabelplekken();
+    QSet<QString> tabelnamen; // the tables' file names, under the program's rule
+    for (const Tabelplek &plek : tabellen)
+        tabelnamen.insert(fileNameKey(plek.pad.section(QLatin1Char('/'), -1)));
+    Plekken plekken;
+    for (const Archiefdeel &deel : leden.leden) {
+        QByteArray boven, doel;
+        for (qsizetype i = 0; i < deel.delen.size(); ++i) {
+            const QByteArray &naam = deel.delen[i];
+            const QString letters = QFile::decodeName(naam);
+            const QString sleutelNaam = fileNameKey(letters);
+            const bool alleen = leden.spellingen.value(boven).value(sleutelNaam).size() < 2;
+            const bool isMap = i + 1 < deel.delen.size() || deel.map;
+            QByteArray plek = naam;
+            if (alleen && isMap && i == 0) {
+                for (const QString &eigen : Modusmappen())
+                    if (sameFileName(letters, eigen))
+                        plek = QFile::encodeName(eigen);
+            } else if (alleen && !isMap && tabelnamen.contains(sleutelNaam)) {
+                const QString sleutel = fileNameKey(QFile::decodeName(samen(doel, naam)));
+                if (const auto tabel = tabellen.constFind(sleutel); tabel != tabellen.cend()) {
+                    // Where the table layer finds it in the data folder: the
+                    // program's spelling first.
+                    const QByteArray eigen = QFile::encodeName(tabel->pad.section(QLatin1Char('/'), -1));
+                    const QList<QByteArray> staat = data.van(bronVan(plan, doel)).perNaam.value(sleutelNaam);
+                    plek = staat.contains(eigen) ? eigen : staat.isEmpty() ? naam : staat.first();
+                }
+            }
+            boven = samen(boven, naam);
+            doel = samen(doel, plek);
+        }
+        plekken.append({&deel, doel});
+    }
+    return plekken;
+}
+
+void PlanZonderSqlite(Terugzetplan &plan, const Plekken &plekken, const DataLijst &data)
+{
+    // The archive's files by their place, and by folder; by lookAlikeKey of
+    // their names once a name beside them asks for it.
+    QSet<QByteArray> bestanden;
+    QHash<QByteArray, QList<std::pair<QByteArray, const ZipEntry *>>> archiefBestanden;
+    for (const auto &[deel, doel] : plekken)
+        if (!deel->map) {
+            bestanden.insert(doel);
+            archiefBestanden[MapVan(doel)] << std::pair{doel, deel->lid};
+        }
+    QHash<QByteArray, QHash<QString, QList<const ZipEntry *>>> archiefNaast;
+    const auto naastIn = [&](const QByteArray &map) -> const QHash<QString, QList<const ZipEntry *>> & {
+        auto al = archiefNaast.find(map);
+        if (al != archiefNaast.end())
+            return *al;
+        QHash<QString, QList<const ZipEntry *>> perSleutel;
+        for (const auto &[doel, lid] : archiefBestanden.value(map))
+            perSleutel[lookAlikeKey(QFile::decodeName(map.isEmpty() ? doel : doel.mid(map.size() + 1)))] << lid;
+        return *archiefNaast.insert(map, std::move(perSleutel));
+    };
+
+    const SqliteNaast regel;
+    QHash<const ZipEntry *, bool> archiefDatabase;
+    QHash<QByteArray, bool> vanSqlite; // by a folder's or file's place
+    const auto isVanSqlite = [&](const QByteArray &pad) {
+        auto al = vanSqlite.find(pad);
+        if (al != vanSqlite.end())
+            return *al;
+        const QByteArray map = MapVan(pad);
+        const QString naam = QFile::decodeName(map.isEmpty() ? pad : pad.mid(map.size() + 1));
+        const bool uit = regel.isVanSqlite(QFile::decodeName(map), naam, [&](const QString &sleutel) {
+            for (const ZipEntry *bij : naastIn(map).value(sleutel)) {
+                auto kop = archiefDatabase.find(bij);
+                if (kop == archiefDatabase.end())
+                    kop = archiefDatabase.insert(bij, IsSqliteKop(plan.zip->head(*bij, 16)));
+                if (*kop)
+                    return true;
+            }
+            const QByteArray bron = bronVan(plan, map);
+            for (const QByteArray &bij : data.van(bron).perGelijk.value(sleutel))
+                if (!bestanden.contains(samen(map, bij)) && IsSqliteBestand(data.pad(samen(bron, bij))))
+                    return true;
+            return false;
+        });
+        vanSqlite.insert(pad, uit);
+        return uit;
+    };
+    for (const auto &[deel, doel] : plekken) {
+        bool weg = false;
+        for (qsizetype schuin = doel.indexOf('/'); !weg && schuin >= 0; schuin = doel.indexOf('/', schuin + 1))
+            weg = isVanSqlite(doel.first(schuin));
+        if (weg || isVanSqlite(doel))
+            continue;
+        plan.uitpakken.append({deel->lid, doel, deel->map});
+        if (!deel->map) {
+            ++plan.bestanden;
+            plan.grootte = deel->lid->size > std::numeric_limits<qint64>::max() - plan.grootte
+                               ? std::numeric_limits<qint64>::max()
+                               : plan.grootte + deel->lid->size;
+        }
+    }
+}
+
+QList<std::pair<QString, QString>> PlanEenNaam(const Terugzetplan &plan)
+{
+    // Each place under the widest folding a disk may do, with the member
+    // there first and whether it is a folder (also a folder that a file's
+    // path makes).
+    struct Eerste
+    {
+        QByteArray doel;
+        bool map;
+    };
+    QHash<QString, Eerste> perSleutel;
+    QList<std::pair<QString, QString>> paren;
+    QSet<QByteArray> gemeld;
+    const auto plaats = [&](const QByteArray &doel, bool map) {
+        const QString sleutel = QFile::decodeName(doel).toCaseFolded();
+        const auto it = perSleutel.constFind(sleutel);
+        if (it == perSleutel.cend()) {
+            perSleutel.insert(sleutel, Eerste{doel, map});
+            return;
+        }
+        if (it->doel == doel || (it->map && map) || gemeld.contains(doel))
+            return;
+        gemeld.insert(doel);
+        paren.append(std::pair{InData(it->doel), InData(doel)});
+    };
+    for (const Terugzetplan::Lid &lid : plan.uitpakken) {
+        for (qsizetype schuin = lid.doel.indexOf('/'); schuin >= 0; schuin = lid.doel.indexOf('/', schuin + 1))
+            plaats(lid.doel.first(schuin), true);
+        plaats(lid.doel, lid.map);
+    }
+    return paren;
+}
+
+std::shared_ptr<Terugzetplan> MaakTerugzetplan(std::unique_ptr<ZipReader> zip)
+{
+    auto plan = std::make_shared<Terugzetplan>();
+    plan->zip = std::move(zip);
+    plan->plek = VindGegevensplek();
+    const Archiefleden leden = PlanLeden(*plan);
+    if (!plan->geweigerd.isEmpty())
+        return plan;
+    PlanGegevensmap(*plan);
+    if (!plan->bezwaar.isEmpty())
+        return plan;
+    const DataLijst data(*plan);
+    PlanModusmappen(*plan, data, leden.spellingen);
+    if (!plan->bezwaar.isEmpty())
+        return plan;
+    PlanZonderSqlite(*plan, PlanPlekken(*plan, leden, data), data);
+    plan->schijfNegeertHoofdletters = NegeertHoofdletters(systemPath(plan->plek.map));
+    if (plan->schijfNegeertHoofdletters) {
+        QStringList regels;
+        for (const auto &[a, b] : PlanEenNaam(*plan))
+            regels << EenNaamZin(a, b);
+        if (!regels.isEmpty())
+            plan->bezwaar = QStringLiteral(
+                                "De schijf waar de map %1 op staat, maakt geen verschil tussen hoofdletters "
+                                "en kleine letters. Daar zouden deze namen uit de beveiliging samenvallen, "
+                                "zodat het ene bestand het andere zou vervangen:\n\n%2\n\nZet de beveiliging "
+                                "terug op een schijf die dat verschil wel maakt.")
+                                .arg(QDir::toNativeSeparators(plan->plek.data), Meldingslijst(regels));
+    }
+    return plan;
+}
