@@ -7,7 +7,11 @@
 //   indexes, beside SQLite's quick check of the same file;
 // - what the restore window reads of an archive of 50,000 names like what
 //   SQLite keeps beside a table (the plan of the restore, against the data
-//   folder) against reading the archive's directory alone: at most twice.
+//   folder) against reading the archive's directory alone: at most twice;
+// - the restore of an archive of 20,000 small files over a data folder of
+//   the same 20,000 files, against the same work done plainly: the archive
+//   unpacked into an empty folder through the zip library, one sync of the
+//   disk, a tree of 20,000 files removed: at most twice.
 #include "base/messages.h"
 #include "base/table.h"
 #include "frame/beveiliging.h"
@@ -25,6 +29,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
 
 namespace {
 
@@ -130,9 +143,105 @@ int vensterlezing()
     return bank.einde();
 }
 
+// The files below a folder by their path relative to it, with their bytes
+// and permissions.
+std::map<std::string, std::string> bestandenIn(const std::filesystem::path &map)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> uit;
+    for (auto it = fs::recursive_directory_iterator(map); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file())
+            continue;
+        QFile f(QFile::decodeName(QByteArray::fromStdString(it->path().native())));
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        uit[it->path().lexically_relative(map).native()] = std::to_string(int(it->symlink_status().permissions()) & 0777) +
+                                                           ' ' + f.readAll().toStdString();
+    }
+    return uit;
+}
+
+// The plain work: every member of the archive written into an empty folder
+// as it is, with its permissions, through the zip library.
+void pakKaalUit(const QString &archief, const std::filesystem::path &naar)
+{
+    int fout = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archief).constData(), ZIP_RDONLY, &fout);
+    Grens::eis(zip != nullptr, QStringLiteral("open the archive"));
+    std::filesystem::create_directory(naar);
+    std::vector<char> buffer(1 << 16);
+    const zip_int64_t aantal = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < aantal; ++i) {
+        const std::string naam = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributen = 0;
+        zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &opsys, &attributen);
+        const mode_t modus = mode_t(attributen >> 16) & 0777;
+        if (naam.back() == '/') {
+            ::mkdir((naar / naam).c_str(), modus ? modus : 0755);
+            continue;
+        }
+        zip_file_t *lid = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        const int fd = ::open((naar / naam).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus ? modus : 0644);
+        Grens::eis(lid && fd >= 0, QStringLiteral("unpack a member"));
+        for (zip_int64_t n; (n = zip_fread(lid, buffer.data(), buffer.size())) > 0;)
+            Grens::eis(::write(fd, buffer.data(), size_t(n)) == n, QStringLiteral("write a member"));
+        ::close(fd);
+        zip_fclose(lid);
+    }
+    zip_discard(zip);
+}
+
+// A restore of 20,000 small files over a data folder of the same files,
+// against unpacking them into an empty folder, one sync and removing a
+// tree of as many files.
+int terugzettingVanVeel()
+{
+    namespace fs = std::filesystem;
+    QTextStream uit(stdout);
+    Grens::Bank bank(uit);
+    constexpr int kBestanden = 20000;
+    QTemporaryDir map;
+    QDir::setCurrent(map.path());
+    for (int i = 0; i < kBestanden; ++i) {
+        const QString pad = QStringLiteral("Data/Map%1/Bestand%2.txt")
+                                .arg(i / 1000, 2, 10, QLatin1Char('0'))
+                                .arg(i, 5, 10, QLatin1Char('0'));
+        QDir().mkpath(QFileInfo(pad).path());
+        QFile f(pad);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(100 + (i * 37) % 400, char('a' + i % 26))) < 100)
+            std::abort();
+    }
+    QDir().mkpath(QStringLiteral("reserve"));
+    const QString archief = BeveiligingsArchief(QStringLiteral("reserve"));
+    NoProgress stil;
+    if (MaakBeveiliging(archief, stil).bestanden != kBestanden)
+        std::abort();
+    const fs::path kaal = fs::absolute("kaal");
+    // The tree the plain side removes in each round: as many files.
+    pakKaalUit(archief, kaal);
+    Grens::Rij &rij = bank.rij(QStringLiteral("restore of 20,000 small files over as many"), 2.0, kBestanden,
+                               QStringLiteral("file"));
+    for (int ronde = 0; ronde < 5; ++ronde) {
+        int teruggezet = 0;
+        bank.ronde(
+            rij, ronde, [&] { teruggezet = ZetBeveiligingTerug(archief, stil).bestanden; },
+            [&] {
+                const fs::path nieuw = fs::absolute("kaal.nieuw");
+                pakKaalUit(archief, nieuw);
+                ::sync();
+                fs::remove_all(kaal);
+                fs::rename(nieuw, kaal);
+            });
+        bank.vergelijk(rij, teruggezet == kBestanden && bestandenIn(fs::absolute("Data")) == bestandenIn(kaal),
+                       QStringLiteral("the files restored"));
+    }
+    return bank.einde();
+}
+
 } // namespace
 
-// "terugzetten", "controle" or "venster" runs only that part.
+// "terugzetten", "controle", "venster" or "veel" runs only that part.
 int main(int argc, char *argv[])
 {
     const QString deel = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
@@ -140,7 +249,10 @@ int main(int argc, char *argv[])
         restores();
     if (deel.isEmpty() || deel == QLatin1String("controle"))
         tabelcontrole();
+    int uitkomst = 0;
     if (deel.isEmpty() || deel == QLatin1String("venster"))
-        return vensterlezing();
-    return 0;
+        uitkomst = vensterlezing();
+    if (deel.isEmpty() || deel == QLatin1String("veel"))
+        uitkomst = std::max(uitkomst, terugzettingVanVeel());
+    return uitkomst;
 }
