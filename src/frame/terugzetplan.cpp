@@ -184,8 +184,8 @@ void PlanGegevensmap(Terugzetplan &plan)
         (zelf.st_dev != ouder.st_dev || zelf.st_ino == ouder.st_ino)) {
         plan.bezwaar = QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map in de plaats van %1 te "
                                       "zetten, maar die map is een schijf op zich (een koppelpunt) en kan niet als "
-                                      "geheel worden vervangen. Zet de gegevens in een map op die schijf, laat %2 "
-                                      "daarnaar verwijzen (een koppeling)")
+                                      "geheel worden vervangen. Zet de gegevens in een map op die schijf en laat %2 "
+                                      "als koppeling naar die map verwijzen,")
                            .arg(waar, getoond) +
                        opnieuw;
         return;

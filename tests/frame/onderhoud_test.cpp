@@ -30,11 +30,19 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
+#endif
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -1627,6 +1635,155 @@ TEST_F(OnderhoudTest, RemovingARestoreFolderNeverFollowsALinkInIt)
 }
 #endif
 
+#ifdef Q_OS_LINUX
+// A club that moved its data to another disk and left a link "Data" in its
+// place keeps it there: the restore works beside the folder the link leads
+// to and leaves the link as it is. Where no new data folder can be put in
+// the place of the old one, the window and the restore refuse before any
+// step, saying why.
+TEST_F(OnderhoudTest, ADataFolderBehindALinkIsRestoredWhereItStands)
+{
+    const QString archief = beveiligIn("reserve");
+    QTemporaryDir schijf; // the other disk
+    const QString elders = QDir(schijf.path()).filePath("Korvel gegevens");
+    const QString getoond = QDir::toNativeSeparators(QDir("Data").absolutePath());
+    const QString opnieuw = " en zet de beveiliging opnieuw terug.\n\nDe gegevens zijn niet gewijzigd.";
+    struct Geval
+    {
+        const char *naam;
+        std::function<void()> maak;
+        QString bezwaar; // empty: restored where the data stands
+    };
+    const Geval gevallen[] = {
+        {"a link to a folder elsewhere",
+         [&] {
+             ASSERT_TRUE(QDir().rename("Data", elders));
+             ASSERT_TRUE(QFile::link(elders, "Data"));
+         },
+         {}},
+        {"a link to a link to a folder elsewhere",
+         [&] {
+             ASSERT_TRUE(QDir().rename("Data", elders));
+             ASSERT_TRUE(QFile::link(elders, schijf.filePath("tussen")));
+             ASSERT_TRUE(QFile::link(schijf.filePath("tussen"), "Data"));
+         },
+         {}},
+        {"a link to a folder that is not there",
+         [&] {
+             ASSERT_TRUE(QDir("Data").removeRecursively());
+             ASSERT_TRUE(QFile::link(elders, "Data"));
+         },
+         QStringLiteral("De map %1 is een koppeling naar %2, maar die map is er niet. Staat ze op een schijf die niet "
+                        "is aangesloten? Sluit die aan, of verwijder de koppeling,")
+                 .arg(getoond, QDir::toNativeSeparators(elders)) +
+             opnieuw},
+        {"a link to a file",
+         [&] {
+             ASSERT_TRUE(QDir("Data").removeRecursively());
+             schrijf(elders, "een bestand");
+             ASSERT_TRUE(QFile::link(elders, "Data"));
+         },
+         QStringLiteral("De map %1 is een koppeling naar %2, en dat is geen map. Verwijder of hernoem het")
+                 .arg(getoond, QDir::toNativeSeparators(elders)) +
+             opnieuw},
+    };
+    SluitDatatabellen(*dm);
+    KopieerBestandsstaat("Data", "bewaard");
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        if (fs::is_symlink(fs::symlink_status("Data")))
+            fs::remove("Data");
+        fs::remove_all("Data");
+        fs::remove_all(elders.toStdString());
+        QFile::remove(schijf.filePath("tussen"));
+        KopieerBestandsstaat("bewaard", "Data");
+        schrijf("Data/Nieuw.txt", "na de beveiliging");
+        g.maak();
+        const Bestandsstaat voor = fs::exists(elders.toStdString()) && fs::is_directory(elders.toStdString())
+                                       ? LeesBestandsstaat(elders.toStdString())
+                                       : Bestandsstaat();
+        const QString link = QFileInfo("Data").symLinkTarget();
+
+        const Beveiliging venster = LeesBeveiliging(archief);
+        int stappen = 0;
+        ZetTerugzetStapHaak([&stappen] { ++stappen; });
+        const auto zonderHaak = qScopeGuard([] { ZetTerugzetStapHaak({}); });
+        if (g.bezwaar.isEmpty()) {
+            EXPECT_EQ(venster.staat, Beveiliging::Staat::Terug);
+            EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
+            // The restored data where the link leads, the file added since
+            // kept, the link as it was.
+            EXPECT_EQ(QFileInfo("Data").symLinkTarget(), link);
+            EXPECT_TRUE(QFileInfo(elders).isDir() && !QFileInfo(elders).isSymLink());
+            EXPECT_EQ(readBytes(elders + "/Nieuw.txt"), "na de beveiliging");
+            EXPECT_EQ(LeesBestandsstaat(elders.toStdString()), voor);
+        } else {
+            // Told before the question, refused before any step.
+            EXPECT_EQ(venster.staat, Beveiliging::Staat::Geweigerd);
+            EXPECT_EQ(venster.bezwaar, g.bezwaar);
+            try {
+                ZetBeveiligingTerug(archief, voortgang).bestanden;
+                ADD_FAILURE() << "restored";
+            } catch (const KorvelError &e) {
+                EXPECT_EQ(e.message(), g.bezwaar);
+            }
+            EXPECT_EQ(stappen, 0);
+            EXPECT_EQ(QFileInfo("Data").symLinkTarget(), link);
+        }
+        for (const char *rest : {".~uitpak", ".~terug", ".~oud", ".~rest"})
+            for (const QString &naast : {"Data" + QString(rest), elders + rest})
+                EXPECT_FALSE(QFileInfo::exists(naast) || QFileInfo(naast).isSymLink()) << naast.toStdString();
+    }
+
+    // The data folder a disk of its own, mounted in a mount namespace of
+    // the test's own child.
+    if (fs::is_symlink(fs::symlink_status("Data")))
+        fs::remove("Data");
+    fs::remove_all("Data");
+    QDir().mkpath("Data");
+    const QString uitkomst = QDir().absoluteFilePath("koppelpunt.txt");
+    const QString bewaard = QDir().absoluteFilePath("bewaard");
+    const KindAfloop afloop = InKindproces([&] {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        const auto schrijfProc = [](const char *pad, const std::string &regel) { std::ofstream(pad) << regel; };
+        if (unshare(CLONE_NEWNS) != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                throw std::runtime_error("geen eigen koppelpunten");
+            schrijfProc("/proc/self/setgroups", "deny");
+            schrijfProc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+            schrijfProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+        }
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "Data", "tmpfs", 0, nullptr) != 0)
+            throw std::runtime_error("geen eigen koppelpunten");
+        KopieerBestandsstaat(bewaard.toStdString(), "Data/x");
+        for (const auto &ingang : fs::directory_iterator("Data/x"))
+            fs::rename(ingang.path(), fs::path("Data") / ingang.path().filename());
+        fs::remove("Data/x");
+        QStringList regels{LeesBeveiliging(archief).bezwaar};
+        int stappen = 0;
+        ZetTerugzetStapHaak([&stappen] { ++stappen; });
+        try {
+            ZetBeveiligingTerug(archief, voortgang).bestanden;
+        } catch (const KorvelError &e) {
+            regels << e.message();
+        }
+        regels << QString::number(stappen) << QString::number(QFileInfo::exists("Data.~uitpak"));
+        writeBytesAtomic(uitkomst, regels.join(QChar(0)).toUtf8());
+    });
+    if (afloop != KindAfloop::Voltooid || !QFileInfo::exists(uitkomst))
+        GTEST_SKIP() << "this system lets the test mount no disk of its own";
+    const QString koppelpunt =
+        QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map in de plaats van de map %1 te zetten, "
+                       "maar die map is een schijf op zich (een koppelpunt) en kan niet als geheel worden vervangen. "
+                       "Zet de gegevens in een map op die schijf en laat %1 als koppeling naar die map verwijzen,")
+            .arg(getoond) +
+        opnieuw;
+    EXPECT_EQ(QString::fromUtf8(readBytes(uitkomst)).split(QChar(0)), QStringList({koppelpunt, koppelpunt, "0", "0"}));
+}
+#endif
+
 // What a restore broken off at some step leaves beside the data folder, by
 // hand: "~uitpak" is unpacked in part, "~terug" whole, "~oud" is the data of
 // before. The complete data is kept, the rest removed, and the message says
@@ -1663,27 +1820,42 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
          QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten (map %1).")},
         {"nothing left", "oud", nullptr, nullptr, nullptr, InGebruik::Niets, QString()},
     };
-    for (const Geval &g : gevallen) {
-        SCOPED_TRACE(g.naam);
-        SluitDatatabellen(*dm);
-        for (const char *map : {"Data", "Data.~uitpak", "Data.~terug", "Data.~oud"})
-            QDir(map).removeRecursively();
-        const auto leg = [](const char *map, const char *wat) {
-            if (wat)
-                schrijf(QString(map) + "/Sub/Inhoud.txt", wat);
-        };
-        leg("Data", g.data);
-        leg("Data.~uitpak", g.uitpak);
-        leg("Data.~terug", g.terug);
-        leg("Data.~oud", g.oud);
+    // The data folder in the program folder, and behind a link: the
+    // restore's folders stand beside the folder the link leads to.
+    QTemporaryDir schijf;
+    const QString elders = QDir(schijf.path()).filePath("Korvel gegevens");
+    SluitDatatabellen(*dm);
+    for (const bool koppeling : {false, true}) {
+        const QString map = koppeling ? elders : QStringLiteral("Data");
+        if (koppeling) {
+            QDir("Data").removeRecursively();
+            ASSERT_TRUE(QFile::link(elders, "Data"));
+        }
+        for (const Geval &g : gevallen) {
+            SCOPED_TRACE(std::string(g.naam) + (koppeling ? ", behind a link" : ""));
+            for (const char *achter : {"", ".~uitpak", ".~terug", ".~oud"})
+                QDir(map + achter).removeRecursively();
+            const auto leg = [](const QString &map, const char *wat) {
+                if (wat)
+                    schrijf(map + "/Sub/Inhoud.txt", wat);
+            };
+            leg(map, g.data);
+            leg(map + ".~uitpak", g.uitpak);
+            leg(map + ".~terug", g.terug);
+            leg(map + ".~oud", g.oud);
 
-        const QString melding = HerstelOnderbrokenTerugzetting();
-        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
-            EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
-        EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), g.inGebruik == InGebruik::Nieuw ? "nieuw" : "oud");
-        EXPECT_EQ(melding, g.melding.isEmpty() ? QString() : afgebroken + g.melding.arg(getoondeMap()));
-        // Once dealt with, nothing more is done.
-        EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+            const QString melding = HerstelOnderbrokenTerugzetting();
+            for (const char *rest : {".~uitpak", ".~terug", ".~oud"})
+                for (const QString &naast : {"Data" + QString(rest), elders + rest})
+                    EXPECT_FALSE(QFileInfo::exists(naast)) << naast.toStdString();
+            EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), g.inGebruik == InGebruik::Nieuw ? "nieuw" : "oud");
+            EXPECT_EQ(QFileInfo("Data").isSymLink(), koppeling);
+            EXPECT_EQ(melding, g.melding.isEmpty()
+                                   ? QString()
+                                   : afgebroken + g.melding.arg(QDir::toNativeSeparators(QDir(map).absolutePath())));
+            // Once dealt with, nothing more is done.
+            EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+        }
     }
 }
 
