@@ -467,6 +467,17 @@ void maakMap(const fs::path &uitpak, const QByteArray &pad, Gemaakt &gemaakt)
     }
 }
 
+// Where the copy holds an entry of the data folder: a mode's folder under
+// another spelling alone gets the program's.
+QByteArray bronNaarDoel(const Terugzetplan &plan, const QByteArray &pad)
+{
+    const qsizetype schuin = pad.indexOf('/');
+    const QByteArray eerste = schuin < 0 ? pad : pad.first(schuin);
+    if (const auto eigen = plan.modusNaam.constFind(eerste); eigen != plan.modusNaam.cend())
+        return *eigen + pad.mid(eerste.size());
+    return pad;
+}
+
 // Folders of the user's own in the data folder that the user may not read
 // as they stand (mode 0000): opened to their owner while the restore copies
 // them, and closed again afterwards. A note beside the data folder names
@@ -571,27 +582,24 @@ void kopieerData(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &r
     Mapinhoud inhoud = plan.data;
     Geopend geopend(plan.plek, data);
     leesDichteMappen(inhoud, data, geopend);
-    // What the rollback removes beside a table is SQLite's, and stays
-    // behind all the same.
-    for (const Weggelaten &w : RondAfgebrokenWijzigingenAf(inhoud, data))
-        opmerkingen << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
-    LaatSqliteWeg(inhoud);
     QSet<QByteArray> vervangen;
     for (const Terugzetplan::Lid &lid : plan.uitpakken)
         if (!lid.map)
             vervangen.insert(lid.doel);
+    // What the rollback removes beside a table is SQLite's, and stays
+    // behind all the same. A table kept as it is where it could not be
+    // rolled back is named, unless the archive replaces it.
+    for (const Weggelaten &w : RondAfgebrokenWijzigingenAf(inhoud, data))
+        if (!vervangen.contains(bronNaarDoel(plan, QFile::encodeName(w.naam))))
+            opmerkingen << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
+    LaatSqliteWeg(inhoud);
     stap();
     std::error_code ec;
     if (!fs::create_directory(uitpak, ec) || ec)
         throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.")
                             .arg(Getoond(uitpak), SysteemOorzaak(ec ? ec : std::make_error_code(std::errc::file_exists))));
     for (const Ingang &in : std::as_const(inhoud.ingangen)) {
-        // A mode's folder under another spelling alone gets the program's.
-        QByteArray doel = in.pad;
-        const qsizetype schuin = doel.indexOf('/');
-        const QByteArray eerste = schuin < 0 ? doel : doel.first(schuin);
-        if (const auto eigen = plan.modusNaam.constFind(eerste); eigen != plan.modusNaam.cend())
-            doel = *eigen + doel.mid(eerste.size());
+        const QByteArray doel = bronNaarDoel(plan, in.pad);
         if (in.soort != Ingang::Soort::Map && vervangen.contains(doel))
             continue;
         const fs::path naar = uitpak / doel.toStdString();
@@ -918,11 +926,10 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     if (inhoud.teGroot)
         throw FileError(teGroot(inhoud, data));
     // What SQLite keeps beside a table belongs to the table as it was
-    // written, and is not packed.
+    // written, and is not packed. A table beside which something else
+    // stands under such a name is packed as it is; that entry is named.
     Beveiligd beveiligd;
-    for (const Weggelaten &w : RondAfgebrokenWijzigingenAf(inhoud, wortel))
-        beveiligd.weggelaten << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + w.naam) +
-                                    QStringLiteral(": ") + w.waarom;
+    RondAfgebrokenWijzigingenAf(inhoud, wortel);
     LaatSqliteWeg(inhoud);
     for (const Weggelaten &w : std::as_const(inhoud.weggelaten))
         beveiligd.weggelaten << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + w.naam) +

@@ -76,7 +76,8 @@ bool AlsGewoneGebruiker(const fs::path &programmamap, const std::function<void()
 struct GegevensmapTest : ProgrammamapTest
 {
     NoProgress stil;
-    QTemporaryDir buiten; // outside the program folder
+    std::string archiefNaBeveiliging; // the archive's state right after the backup, where it lies in the data folder
+    QTemporaryDir buiten;             // outside the program folder
     fs::path data = fs::absolute("Data");
 
     fs::path elders(const char *naam) const { return fs::path(QFile::encodeName(buiten.path()).toStdString()) / naam; }
@@ -100,6 +101,7 @@ struct Geval
     std::function<void(GegevensmapTest &, std::map<std::string, std::string> &)> verwacht;
     int weggelaten = 0;           // entries the backup names as left out
     bool gewoneGebruiker = false; // run backup and restore as a plain user
+    const char *archiefMap = "reserve";
 };
 
 const std::string kLang(255 - 4, 'n');
@@ -202,6 +204,19 @@ std::vector<Geval> gevallen()
              fs::remove(t.data / "Leden.db.");
          },
          [](T &, S &) {}},
+        {"a named pipe where the members table keeps its journal",
+         [](T &t) { ASSERT_EQ(mkfifo((t.data / "Leden.db-journal").c_str(), 0600), 0); }, [](T &) {},
+         // SQLite's name beside a table: the restore leaves it behind.
+         [](T &, S &s) { s.erase("Leden.db-journal"); }, 1},
+        {"a backup made into the data folder, beside the one made before",
+         [](T &t) {
+             NoProgress stil;
+             ASSERT_GT(MaakBeveiliging(BeveiligingsArchief("Data"), stil).bestanden, 0);
+             schrijf(t.data / "Later.txt", "later");
+         },
+         [](T &) {},
+         // The restore keeps the archive it restores from, as it stands.
+         [](T &t, S &s) { s["Korvel.bck"] = t.archiefNaBeveiliging; }, 0, false, "Data"},
         {"a name whose case changed after the backup",
          [](T &t) {
              schrijf(t.data / "Brief.txt", "oud");
@@ -227,10 +242,10 @@ std::vector<Geval> gevallen()
 // could not take are named and stay as they are.
 TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeldIt)
 {
-    const QString archief = BeveiligingsArchief("reserve");
     QDir().mkpath("reserve");
     const auto voor = staat(data);
     for (const Geval &g : gevallen()) {
+        const QString archief = BeveiligingsArchief(g.archiefMap);
         SCOPED_TRACE(g.naam);
         fs::remove_all(data);
         fs::create_directory(data);
@@ -245,8 +260,16 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
         Beveiligd beveiligd;
         const auto werk = [&] {
             beveiligd = MaakBeveiliging(archief, stil);
-            // A backup changes nothing in the data folder.
-            if (staat(data) != ervoor)
+            // A backup changes nothing in the data folder, nor outside it,
+            // but for the archive.
+            auto naBeveiliging = staat(data);
+            if (const auto it = naBeveiliging.find("Korvel.bck"); it != naBeveiliging.end()) {
+                archiefNaBeveiliging = it->second;
+                naBeveiliging.erase(it);
+            }
+            auto zonderArchief = ervoor;
+            zonderArchief.erase("Korvel.bck");
+            if (naBeveiliging != zonderArchief || (!g.gewoneGebruiker && staat(elders("")) != buitenVoor))
                 throw std::runtime_error("changed");
             g.daarna(*this);
             ZetBeveiligingTerug(archief, stil);
@@ -300,13 +323,24 @@ TEST_F(GegevensmapTest, PermissionsComeBackNoWiderThanTheUsersNewFiles)
     QDir().mkpath("reserve");
     writeZip(BeveiligingsArchief("reserve"), {{"Open/", {}, {}, {}, 040777},
                                               {"Open/Iedereen.txt", "iedereen", {}, {}, 0100666},
-                                              {"Prive.txt", "prive", {}, {}, 0100600}});
+                                              {"Prive.txt", "prive", {}, {}, 0100600},
+                                              {"Gedeeld/", {}, {}, {}, 041777},
+                                              {"Gedeeld/Als eigenaar", "eigenaar", {}, {}, 0104755},
+                                              {"Gedeeld/Als groep", "groep", {}, {}, 0102755}});
     ZetBeveiligingTerug(BeveiligingsArchief("reserve"), stil);
     umask(oud);
     const auto na = staat(data);
     EXPECT_EQ(na.at("Open"), "map 493");
     EXPECT_EQ(na.at("Open/Iedereen.txt"), "bestand 420 iedereen");
     EXPECT_EQ(na.at("Prive.txt"), "bestand 384 prive");
+    // No program or folder of the archive runs as its owner or group, nor
+    // keeps what others put in it.
+    for (const char *pad : {"Gedeeld", "Gedeeld/Als eigenaar", "Gedeeld/Als groep"}) {
+        struct stat st;
+        ASSERT_EQ(lstat((data / pad).c_str(), &st), 0) << pad;
+        EXPECT_EQ(st.st_mode & 07000, 0u) << pad;
+    }
+    EXPECT_EQ(na.at("Gedeeld/Als eigenaar"), "bestand 493 eigenaar");
 }
 
 // A folder of the data of before that the restore cannot remove (here one

@@ -706,6 +706,25 @@ TEST_F(OnderhoudTest, RestoreAndBackupLeaveJournalsBehind)
     extra.open();
     EXPECT_EQ(extra.recordCount(), 305);
     EXPECT_EQ(extra.str("Aantekeningen"), "");
+    extra.close();
+
+    // A table reached through a link is never opened, neither by the backup
+    // nor by the restore: its broken-off change stays where it lies,
+    // outside the data folder, with its journal.
+    QTemporaryDir buiten;
+    const QString extern_ = buiten.filePath("Extern.db");
+    ASSERT_TRUE(QFile::copy("Data/Extra.db", extern_));
+    brekWijzigingAf(extern_, grootEnWeg);
+    ASSERT_TRUE(QFile::copy(extern_ + "-journal", "Data/Extern.db-journal"));
+    ASSERT_TRUE(QFile::link(extern_, "Data/Extern.db"));
+    const QByteArray half = readBytes(extern_);
+    const QByteArray journaal = readBytes(extern_ + "-journal");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
+    EXPECT_EQ(readBytes(extern_), half);
+    EXPECT_EQ(readBytes(extern_ + "-journal"), journaal);
+    ASSERT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
+    EXPECT_EQ(readBytes(extern_), half);
+    EXPECT_EQ(readBytes(extern_ + "-journal"), journaal);
 }
 
 TEST_F(OnderhoudTest, ABackupRemovesWhatAKilledBackupLeftBesideTheArchive)
@@ -1520,6 +1539,16 @@ TEST_F(OnderhoudTest, AJournalInABackupIsNeverPutBesideItsTable)
         ASSERT_TRUE(QFileInfo::exists(brief));
         EXPECT_EQ(readBytes(brief), "bewaren");
     }
+
+    // A database of the user's own that the archive brings, with its
+    // journal: the journal stays behind, or SQLite would play it onto that
+    // database at its next open.
+    vervangLid(goed, archief, "Eigen/Notities.sqlite", readBytes(kopie));
+    vervangLid(archief, archief, "Eigen/Notities.sqlite-journal", journaal);
+    SluitDatatabellen(*dm);
+    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
+    EXPECT_EQ(readBytes("Data/Eigen/Notities.sqlite"), readBytes(kopie));
+    EXPECT_EQ(QDir("Data/Eigen").entryList(QDir::Files | QDir::Hidden), QStringList{"Notities.sqlite"});
 }
 
 // A restore unpacked whole waits while something else holds the name the

@@ -24,6 +24,9 @@ inline Bestandsstaat LeesBestandsstaat(const std::filesystem::path &map)
         std::string wat;
         if (fs::is_symlink(s)) {
             wat = "link " + fs::read_symlink(pad).native();
+        } else if (fs::is_fifo(s)) {
+            // Never opened: nobody writes into it.
+            wat = "pijp " + rechten;
         } else if (fs::is_directory(s)) {
             wat = "map " + rechten;
         } else {
