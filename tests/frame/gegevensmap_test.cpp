@@ -167,6 +167,10 @@ std::vector<Geval> gevallen()
              fs::permissions(t.data / "Geheim", fs::perms(0700));
              schrijf(t.data / "Alleen/lezen.txt", "lezen", fs::perms(0444));
              fs::permissions(t.data / "Alleen", fs::perms(0555));
+             // A folder its owner closed to all: the restore's copy opens
+             // it to read it and closes it again.
+             schrijf(t.data / "Dicht/binnen.txt", "binnen");
+             fs::permissions(t.data / "Dicht", fs::perms(0));
          },
          [](T &t) {
              // The read-only folder stays so in the data of before, which
@@ -259,6 +263,9 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
         const auto buitenVoor = staat(elders(""));
         Beveiligd beveiligd;
         const auto werk = [&] {
+            // As the one who runs it sees it: a folder closed to a plain
+            // user shows nothing of what it holds.
+            auto zonderArchief = staat(data);
             beveiligd = MaakBeveiliging(archief, stil);
             // A backup changes nothing in the data folder, nor outside it,
             // but for the archive.
@@ -267,7 +274,6 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
                 archiefNaBeveiliging = it->second;
                 naBeveiliging.erase(it);
             }
-            auto zonderArchief = ervoor;
             zonderArchief.erase("Korvel.bck");
             if (naBeveiliging != zonderArchief || (!g.gewoneGebruiker && staat(elders("")) != buitenVoor))
                 throw std::runtime_error("changed");

@@ -3,6 +3,7 @@
 // A folder as the file system holds it, for tests that compare what the
 // backup and the restore leave: each entry by its bytes, with its kind,
 // permissions and bytes, or where a link points; a link is never followed.
+// What a folder closed to the reader holds is not seen.
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ inline Bestandsstaat LeesBestandsstaat(const std::filesystem::path &map)
 {
     namespace fs = std::filesystem;
     Bestandsstaat uit;
-    for (auto it = fs::recursive_directory_iterator(map); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(map, fs::directory_options::skip_permission_denied);
+         it != fs::recursive_directory_iterator(); ++it) {
         const fs::path pad = it->path();
         const fs::file_status s = fs::symlink_status(pad);
         const std::string rechten = std::to_string(int(s.permissions()) & 0777);
