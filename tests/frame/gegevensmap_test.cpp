@@ -6,6 +6,7 @@
 #include "base/ziparchive.h"
 #include "frame/beveiliging.h"
 #include "frame/datmod.h"
+#include "frame/gegevensmap.h"
 
 #include "bestandsstaat.h"
 #include "doodbijstap.h"
@@ -320,6 +321,47 @@ TEST_F(GegevensmapTest, WhatTheBackupCannotTakeIsNamedWithWhy)
     EXPECT_TRUE(zipMemberNames(BeveiligingsArchief("reserve")).contains("Gewoon.txt"));
 }
 
+// A data folder larger than a restore takes is not packed, and the walk
+// stops counting once it is over: a link to a large folder costs no walk of
+// all of it. The refusal names what brings the size over, links first.
+TEST_F(GegevensmapTest, ADataFolderLargerThanARestoreTakesIsNotPackedAndWhatBringsItThereIsNamed)
+{
+    // Files of a gigabyte each that take no room on the disk.
+    const auto groot = [](const fs::path &pad) {
+        fs::create_directories(pad.parent_path());
+        std::ofstream(pad).close();
+        fs::resize_file(pad, 1LL << 30);
+    };
+    for (const char *naam : {"a", "b", "c", "d"})
+        groot(elders("Systeem") / naam);
+    fs::create_symlink(elders("Systeem"), data / "Systeem");
+    groot(data / "Foto/groot.jpg");
+    schrijf(data / "Brief.txt", "brief");
+
+    const Mapinhoud inhoud = LeesGegevensmap(data, Koppelingen::Volgen, 2LL << 30);
+    EXPECT_TRUE(inhoud.teGroot);
+    QStringList gelezen;
+    for (const Ingang &in : inhoud.ingangen)
+        gelezen << in.naam;
+    // Brief.txt, Foto with its gigabyte, the tables, then a of Systeem:
+    // over the limit there, and no further.
+    EXPECT_TRUE(gelezen.contains("Systeem/a")) << gelezen.join(' ').toStdString();
+    EXPECT_FALSE(gelezen.contains("Systeem/b")) << gelezen.join(' ').toStdString();
+
+    QDir().mkpath("reserve");
+    try {
+        MaakBeveiliging(BeveiligingsArchief("reserve"), stil);
+        ADD_FAILURE() << "packed";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("De map %1 beslaat meer dan de 2,0 GB die Korvel van een beveiliging kan terugzetten. "
+                                 "Er is geen beveiliging gemaakt. Het meeste daarvan komt van:\n\n"
+                                 "Data/Systeem (een koppeling naar %2): meer dan 1,0 GB")
+                      .arg(QDir("Data").absolutePath(), Getoond(elders("Systeem"))));
+    }
+    EXPECT_FALSE(QFileInfo::exists(BeveiligingsArchief("reserve")));
+}
+
 // What an archive records of permissions is given back, never wider than
 // the user's new files: an archive of another making records read and write
 // for everyone.
@@ -355,6 +397,9 @@ TEST_F(GegevensmapTest, PermissionsComeBackNoWiderThanTheUsersNewFiles)
 TEST_F(GegevensmapTest, WhatTheRestoreCannotRemoveIsNamedAndHoldsUpNoLaterRestore)
 {
     schrijf(data / "Beheer/van root.txt", "beheer");
+    // Entries beside it, some of which the removal meets after it.
+    for (int i = 0; i < 20; ++i)
+        schrijf(data / ("Brief" + std::to_string(i) + ".txt"), "brief");
     const QString archief = BeveiligingsArchief("reserve");
     QDir().mkpath("reserve");
     ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
@@ -380,6 +425,10 @@ TEST_F(GegevensmapTest, WhatTheRestoreCannotRemoveIsNamedAndHoldsUpNoLaterRestor
                                    " over is, staat nu in de map " + rest + "; verwijder die zelf."))
         << opmerking.toStdString();
     EXPECT_EQ(readBytes("Data.~rest/Beheer/van root.txt"), "beheer");
+    // Only what could not be removed is kept aside.
+    Bestandsstaat over = staat("Data.~rest");
+    EXPECT_EQ(over.erase("Beheer") + over.erase("Beheer/van root.txt"), 2u);
+    EXPECT_TRUE(over.empty()) << over.begin()->first;
     EXPECT_EQ(readBytes("Data/Beheer/van root.txt"), "beheer");
     for (const char *weg : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest2"})
         EXPECT_FALSE(fs::exists(fs::symlink_status(weg))) << weg;
