@@ -36,8 +36,8 @@
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
-#ifdef Q_OS_LINUX
 #include <fstream>
+#ifdef Q_OS_LINUX
 #include <sched.h>
 #include <sys/mount.h>
 #endif
@@ -1385,10 +1385,19 @@ TEST_F(OnderhoudTest, AMemberLongerOrShorterThanDeclaredIsNamedAndChangesNothing
 // has free.
 TEST_F(OnderhoudTest, AnArchiveLargerThanAClubsDataOrTheFreeSpaceIsRefusedBeforeUnpacking)
 {
+    // Many small files: what they declare fits the disk, what they take of
+    // it in whole blocks does not.
+    if (IsWeigerkind()) {
+        QDir().mkpath("Data/Uitslagen");
+        for (int i = 0; i < 2600; ++i)
+            std::ofstream("Data/Uitslagen/" + std::to_string(i) + ".txt") << std::string(1200, 'u');
+    }
     const QString archief = beveiligIn("reserve");
     if (IsWeigerkind()) {
-        // A disk with ten blocks of four kilobytes free.
-        qputenv("KORVEL_VRIJE_RUIMTE", "40960");
+        qint64 opgegeven = 0;
+        for (const ZipEntry &lid : zipEntries(archief))
+            opgegeven += lid.size;
+        qputenv("KORVEL_VRIJE_RUIMTE", QByteArray::number(opgegeven + opgegeven / 2));
     } else {
         // The sizes as the archive's directory declares them: three gigabytes
         // for each member.
@@ -1409,7 +1418,7 @@ TEST_F(OnderhoudTest, AnArchiveLargerThanAClubsDataOrTheFreeSpaceIsRefusedBefore
             QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: ").arg(QDir::toNativeSeparators(archief));
         EXPECT_TRUE(e.message().startsWith(begin + (IsWeigerkind() ? "uitgepakt beslaat het " : "uitgepakt zou het ")))
             << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(IsWeigerkind() ? "en op de schijf is nog 40,0 kB vrij"
+        EXPECT_TRUE(e.message().contains(IsWeigerkind() ? "en op de schijf is nog "
                                                         : "meer dan de 2,0 GB die de gegevens van een vereniging"))
             << e.message().toStdString();
         EXPECT_TRUE(e.message().endsWith("\n\nDe gegevens zijn niet gewijzigd.")) << e.message().toStdString();
