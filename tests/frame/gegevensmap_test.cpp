@@ -7,6 +7,7 @@
 #include "frame/beveiliging.h"
 #include "frame/datmod.h"
 #include "frame/gegevensmap.h"
+#include "frame/terugzetplan.h"
 
 #include "bestandsstaat.h"
 #include "doodbijstap.h"
@@ -360,6 +361,40 @@ TEST_F(GegevensmapTest, ADataFolderLargerThanARestoreTakesIsNotPackedAndWhatBrin
                       .arg(QDir("Data").absolutePath(), Getoond(elders("Systeem"))));
     }
     EXPECT_FALSE(QFileInfo::exists(BeveiligingsArchief("reserve")));
+}
+
+// The members that a disk which ignores case would take for one entry: a
+// file with a file or a folder; two folders become one and lose nothing.
+TEST_F(GegevensmapTest, ThePlanNamesTheMembersADiskThatIgnoresCaseTakesForOne)
+{
+    struct Geval
+    {
+        const char *naam;
+        QStringList leden;
+        QStringList paren; // as the plan names them, "a en b"
+    };
+    const Geval gevallen[] = {
+        {"two files", {"Brief.txt", "BRIEF.TXT"}, {"Data/Brief.txt en Data/BRIEF.TXT"}},
+        {"two folders with a file each", {"Foto/a.jpg", "FOTO/b.jpg"}, {}},
+        {"a file in two folders", {"Foto/a.jpg", "FOTO/A.JPG"}, {"Data/Foto/a.jpg en Data/FOTO/A.JPG"}},
+        {"a folder and a file", {"Foto/", "FOTO"}, {"Data/Foto en Data/FOTO"}},
+        {"a file's folder and a file", {"Foto/a.jpg", "foto"}, {"Data/Foto en Data/foto"}},
+        {"letters beyond ASCII", {"Café.txt", "CAFÉ.TXT"}, {"Data/Café.txt en Data/CAFÉ.TXT"}},
+        {"one name twice", {"Brief.txt", "Brief.txt"}, {}},
+    };
+    QDir().mkpath("reserve");
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QList<ZipMember> leden;
+        for (const QString &naam : g.leden)
+            leden << ZipMember{naam, naam.endsWith('/') ? QByteArray() : QByteArray("x")};
+        writeZip(BeveiligingsArchief("reserve"), leden);
+        const auto plan = MaakTerugzetplan(std::make_unique<ZipReader>(BeveiligingsArchief("reserve")));
+        QStringList paren;
+        for (const auto &[a, b] : PlanEenNaam(*plan))
+            paren << EenNaamZin(a, b);
+        EXPECT_EQ(paren.replaceInStrings(QDir("Data").absolutePath(), "Data"), g.paren);
+    }
 }
 
 // What an archive records of permissions is given back, never wider than
