@@ -443,6 +443,22 @@ TEST_F(OnderhoudTest, RestoreRefusesWhatCannotBeRestoredAndLeavesDataAlone)
     }
     EXPECT_FALSE(QFileInfo::exists("x"));
 
+    // However many there are, the message fits the screen: twenty, then
+    // how many more.
+    QList<QByteArray> namen;
+    QList<std::pair<const char *, QByteArray>> buiten;
+    QStringList genoemd;
+    for (int i = 0; i < 40; ++i)
+        namen << QStringLiteral("../x%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+    for (const QByteArray &naam : std::as_const(namen)) {
+        buiten.append(std::pair{naam.constData(), QByteArray("buiten")});
+        if (genoemd.size() < 20)
+            genoemd << QString::fromUtf8(naam);
+    }
+    writeRawZip("reserve/Korvel.bck", buiten);
+    EXPECT_EQ(LeesBeveiliging(BeveiligingsArchief("reserve")).bezwaar,
+              namenBuitenData(BeveiligingsArchief("reserve"), genoemd.join('\n') + "\n... en nog 20"));
+
     // A damaged archive.
     writeBytesAtomic("reserve/Korvel.bck", "geen zip");
     EXPECT_THROW(ZetBeveiligingTerug(BeveiligingsArchief("reserve"), voortgang).bestanden, FileError);
