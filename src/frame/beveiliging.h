@@ -99,40 +99,51 @@ struct Teruggezet
 // Unpacks the archive into the data folder; bestanden is 0 when the
 // archive does not exist, and then nothing is changed. An archive that
 // cannot be read, holds nothing to put back or that the plan refuses is
-// refused (LeesBeveiliging says why). The data folder is copied as it
-// stands into a fresh folder beside it ("Data.~uitpak"): links as links,
-// every other entry as it is, nothing SQLite keeps beside a table. The
-// archive is unpacked over the copy: each member under its own name with
-// its own bytes and permissions, an entry in its way (a link too) replaced
-// as an entry, never written through; only the program's tables and the
-// modes' folders, which the program finds whatever their case, go where
-// the data folder spells them. The copy is renamed to "Data.~terug" once
-// every member is unpacked: from that step on the restore is decided. The
-// data folder then goes aside as "Data.~oud", the restored folder takes its
-// place, and the old one is removed. A failure before the decision leaves
-// the data folder as it was; the status tells each step. An archive holding
-// a name that would leave the data folder or a symbolic link is refused as
-// a whole, and so is one holding a table file of the program that is
-// damaged, holds anything besides its table and that table's indexes, or
-// has another structure than the program's own or an older one that the
-// upgrade at the start knows: the one the program opens at that place, or
-// where it opens none, any entry a wider system might open as it. The
-// message names each such file and why, as its place in the data folder.
-// Nothing SQLite keeps beside a table is put back (frame/gegevensmap);
-// every other entry is the user's: a backup restored gives back the data
-// folder it was made from, and removes nothing that the archive does not
-// replace. A mode's folder that the archive spells otherwise alone
-// ("GROEPA"), or that the data folder holds under another spelling only,
-// is restored under the program's spelling; one that the archive holds
-// under several spellings comes back under each. What an earlier
-// broken-off restore left is dealt with first
-// (HerstelOnderbrokenTerugzetting); while a link or a file holds the name of
-// one of the restore's folders, nothing is restored. Throws KorvelError
-// (FileError for a file that cannot be read or written).
+// refused (LeesBeveiliging says why), before any step. The restore works
+// where the data folder stands: beside the folder that a link "Data" leads
+// to, on that disk, the link left as it is (frame/terugzetplan); a data
+// folder that is a disk of its own, or one beside which nothing may be
+// written, is refused. The data folder is copied as it stands into a fresh
+// folder beside it ("Data.~uitpak"): links as links, every other entry as
+// it is but the files the archive puts back, nothing SQLite keeps beside a
+// table; a folder of the user's own that the user may not read is opened
+// for the copy and closed again. The archive is unpacked over the copy:
+// each member made anew under its own name with its own bytes and
+// permissions (no setuid, setgid or sticky bit), an entry in its way (a
+// link too) replaced as an entry, never written through; a name the disk
+// gives to an entry made for another member (a disk that ignores case)
+// stops the restore, naming both. Only the program's tables and the modes'
+// folders, which the program finds whatever their case, go where the data
+// folder spells them. Once every member is unpacked, the whole folder is
+// put on the disk at once and renamed to "Data.~terug": from that step on
+// the restore is decided. The data folder then goes aside as "Data.~oud",
+// the restored folder takes its place, the names are put on the disk, and
+// the old folder is removed: what cannot be removed is kept aside and
+// named in opmerking. A failure before the decision leaves the data folder
+// as it was; the status tells each step. An archive holding a name that
+// would leave the data folder or a symbolic link is refused as a whole,
+// and so is one holding a table file of the program that is damaged, holds
+// anything besides its table and that table's indexes, or has another
+// structure than the program's own or an older one that the upgrade at the
+// start knows: the one the program opens at that place, or where it opens
+// none, any entry a wider system might open as it. The message names each
+// such file and why, as its place in the data folder. Nothing SQLite keeps
+// beside a table is put back (frame/gegevensmap); every other entry is the
+// user's: a backup restored gives back the data folder it was made from,
+// and removes nothing that the archive does not replace. A mode's folder
+// that the archive spells otherwise alone ("GROEPA"), or that the data
+// folder holds under another spelling only, is restored under the
+// program's spelling; one that the archive holds under several spellings
+// comes back under each. What an earlier broken-off restore left is dealt
+// with first (HerstelOnderbrokenTerugzetting); while a link or a file holds
+// the name of one of the restore's folders, nothing is restored. Throws
+// KorvelError (FileError for a file that cannot be read or written).
 Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang);
 
-// What a restore that was killed or failed left beside the data folder is
-// finished or removed, whichever keeps the complete data: "Data.~uitpak"
+// What a restore that was killed or failed left beside the data folder
+// (where the restore works, see ZetBeveiligingTerug) is finished or
+// removed, whichever keeps the complete data; a folder it opened to read
+// it is closed again as it was: "Data.~uitpak"
 // (unpacked in part) is removed and the data folder stays; "Data.~terug"
 // (unpacked whole) takes the place of the data folder; "Data.~oud" (the data
 // of before) is removed once the data folder stands, and put back when there
