@@ -1988,62 +1988,81 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     ASSERT_NE(nieuw["Leden.db"], oud.at("Leden.db"));
     KopieerBestandsstaat("Data", "bewaard");
 
-    int oudNaKill = 0, nieuwNaKill = 0;
-    bool voltooid = false;
-    bool alNieuw = false;
-    for (int stap = 0; stap < 200 && !voltooid; ++stap) {
-        SCOPED_TRACE(stap);
-        for (const char *map : {"Data", "Data.~uitpak", "Data.~terug", "Data.~oud"})
-            QDir(map).removeRecursively();
-        KopieerBestandsstaat("bewaard", "Data");
-
-        const KindAfloop afloop = DoodBijStap(stap, ZetTerugzetStapHaak, [&archief] {
-            Statusregels stil;
-            ZetBeveiligingTerug(archief, stil).bestanden;
-        });
-        ASSERT_NE(afloop, KindAfloop::Mislukt);
-        const bool gedood = afloop == KindAfloop::Gedood;
-        voltooid = afloop == KindAfloop::Voltooid;
-
-        // The next start.
-        const QString melding = HerstelOnderbrokenTerugzetting();
-        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
-            EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
-        const Bestandsstaat na = LeesBestandsstaat("Data");
-        ASSERT_TRUE(na == oud || na == nieuw);
-        // Once the restored data is in use it stays so at every later step.
-        EXPECT_TRUE(na == nieuw || !alNieuw);
-        alNieuw = na == nieuw;
-        if (gedood) {
-            (na == oud ? oudNaKill : nieuwNaKill)++;
-            const char *gezegd = na == nieuw ? "In gebruik zijn nu de teruggezette gegevens"
-                                             : "In gebruik zijn nu de gegevens van vóór het terugzetten";
-            // A kill before the first step leaves nothing to tell.
-            if (stap > 0) {
-                EXPECT_TRUE(melding.contains(QString::fromUtf8(gezegd))) << melding.toStdString();
+    // The data folder in the program folder, and behind a link: the
+    // restore's folders stand beside the folder the link leads to.
+    QTemporaryDir schijf;
+    const QString elders = QDir(schijf.path()).filePath("Korvel gegevens");
+    for (const bool koppeling : {false, true}) {
+        const QString map = koppeling ? elders : QStringLiteral("Data");
+        const auto resten = [&] {
+            QStringList uit;
+            for (const char *rest : {".~uitpak", ".~terug", ".~oud", ".~geopend"})
+                for (const QString &naast : {"Data" + QString(rest), elders + rest})
+                    if (QFileInfo::exists(naast) || QFileInfo(naast).isSymLink())
+                        uit << naast;
+            return uit.join(' ').toStdString();
+        };
+        int oudNaKill = 0, nieuwNaKill = 0;
+        bool voltooid = false;
+        bool alNieuw = false;
+        for (int stap = 0; stap < 200 && !voltooid; ++stap) {
+            SCOPED_TRACE(std::to_string(stap) + (koppeling ? ", behind a link" : ""));
+            QFile::remove("Data");
+            for (const QString &weg : {QStringLiteral("Data"), elders})
+                for (const char *achter : {"", ".~uitpak", ".~terug", ".~oud"})
+                    QDir(weg + achter).removeRecursively();
+            KopieerBestandsstaat("bewaard", map.toStdString());
+            if (koppeling) {
+                ASSERT_TRUE(QFile::link(elders, "Data"));
             }
+
+            const KindAfloop afloop = DoodBijStap(stap, ZetTerugzetStapHaak, [&archief] {
+                Statusregels stil;
+                ZetBeveiligingTerug(archief, stil).bestanden;
+            });
+            ASSERT_NE(afloop, KindAfloop::Mislukt);
+            const bool gedood = afloop == KindAfloop::Gedood;
+            voltooid = afloop == KindAfloop::Voltooid;
+
+            // The next start.
+            const QString melding = HerstelOnderbrokenTerugzetting();
+            EXPECT_EQ(resten(), "");
+            EXPECT_EQ(QFileInfo("Data").isSymLink(), koppeling);
+            const Bestandsstaat na = LeesBestandsstaat("Data");
+            ASSERT_TRUE(na == oud || na == nieuw);
+            // Once the restored data is in use it stays so at every later step.
+            EXPECT_TRUE(na == nieuw || !alNieuw);
+            alNieuw = na == nieuw;
+            if (gedood) {
+                (na == oud ? oudNaKill : nieuwNaKill)++;
+                const char *gezegd = na == nieuw ? "In gebruik zijn nu de teruggezette gegevens"
+                                                 : "In gebruik zijn nu de gegevens van vóór het terugzetten";
+                // A kill before the first step leaves nothing to tell.
+                if (stap > 0) {
+                    EXPECT_TRUE(melding.contains(QString::fromUtf8(gezegd))) << melding.toStdString();
+                }
+            }
+            // And the next restore ends clean.
+            EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
+            const Bestandsstaat erna = LeesBestandsstaat("Data");
+            EXPECT_TRUE(erna == nieuw) << [&] {
+                std::string uit;
+                for (const auto &[pad, wat] : erna)
+                    if (!nieuw.count(pad) || nieuw.at(pad) != wat)
+                        uit += pad + ": " + wat.substr(0, 40) + " / " +
+                               (nieuw.count(pad) ? nieuw.at(pad).substr(0, 40) : "-") + "\n";
+                for (const auto &[pad, wat] : nieuw)
+                    if (!erna.count(pad))
+                        uit += pad + ": - / " + wat.substr(0, 40) + "\n";
+                return uit;
+            }();
+            EXPECT_EQ(resten(), "");
         }
-        // And the next restore ends clean.
-        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
-        const Bestandsstaat erna = LeesBestandsstaat("Data");
-        EXPECT_TRUE(erna == nieuw) << [&] {
-            std::string uit;
-            for (const auto &[pad, wat] : erna)
-                if (!nieuw.count(pad) || nieuw.at(pad) != wat)
-                    uit += pad + ": " + wat.substr(0, 40) + " / " +
-                           (nieuw.count(pad) ? nieuw.at(pad).substr(0, 40) : "-") + "\n";
-            for (const auto &[pad, wat] : nieuw)
-                if (!erna.count(pad))
-                    uit += pad + ": - / " + wat.substr(0, 40) + "\n";
-            return uit;
-        }();
-        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
-            EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+        EXPECT_TRUE(voltooid);
+        // The kills fell on both sides of the moment the restore is decided.
+        EXPECT_GT(oudNaKill, 1);
+        EXPECT_GT(nieuwNaKill, 1);
     }
-    EXPECT_TRUE(voltooid);
-    // The kills fell on both sides of the moment the restore is decided.
-    EXPECT_GT(oudNaKill, 1);
-    EXPECT_GT(nieuwNaKill, 1);
 }
 #endif
 
