@@ -35,6 +35,13 @@ struct ZipMember
 // operation then ends with; empty when it can.
 QString zipLibraryFault();
 
+// The words for an error code of libzip (ZIP_ER_*, later versions' codes
+// too) that carries no code of the system, as every message of a failed
+// archive operation ends with: "het archief is beschadigd". A code that
+// only a fault of the program could cause, or that this version does not
+// know, is named in words with its number after them.
+QString zipErrorWords(int code);
+
 // Writes the archive with the members in the order given, replacing the
 // file; the archive is written whole or not at all. Members from memory get
 // a fixed time stamp, so the same members always give the same archive;
