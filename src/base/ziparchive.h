@@ -24,7 +24,8 @@ struct ZipMember
     // is read as what it leads to.
     std::filesystem::path sourceFile = {};
     // When set, the name as the system's bytes ("/" between folders), so
-    // that a name that is not UTF-8 is stored as it stands on the disk.
+    // that a name that is not UTF-8 (or holds a control character) is
+    // stored as it stands on the disk.
     QByteArray systemName = {};
     // When not 0, the member's type and permissions (st_mode) recorded as a
     // system that names files by bytes records them.
