@@ -88,14 +88,14 @@ QString oorzaak(const QString &path, int code, Richting richting)
 
 } // namespace
 
-QString SysteemOorzaak(std::error_code code)
+QString SysteemOorzaak(std::error_code code, Richting richting)
 {
-    return QString::fromStdString(Systeemcode::Oorzaak(code, Richting::Schrijven));
+    return QString::fromStdString(Systeemcode::Oorzaak(code, richting));
 }
 
-QString SysteemOorzaak(int code)
+QString SysteemOorzaak(int code, Richting richting)
 {
-    return SysteemOorzaak(std::error_code(code, std::generic_category()));
+    return SysteemOorzaak(std::error_code(code, std::generic_category()), richting);
 }
 
 QString SchrijfOorzaak(const QString &path, int code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/errors.h"
+#include "base/systeemcode.h"
 
 #include <QString>
 
@@ -14,11 +15,13 @@
 // The words for the system's error code (errno; the code of an exception of
 // the C++ library, whose file-system and thread errors carry one): "de
 // schijf is vol". A code without words of its own is named by its number.
-// The words are those of base/systeemcode.h, which the calculator shares.
-QString SysteemOorzaak(std::error_code code);
+// The words are those of base/systeemcode.h, which the calculator shares;
+// where they differ by the way the file was used (a refused access), a
+// failure to read must say Lezen.
+QString SysteemOorzaak(std::error_code code, Systeemcode::Richting richting = Systeemcode::Richting::Schrijven);
 
 // The same for an errno value.
-QString SysteemOorzaak(int code);
+QString SysteemOorzaak(int code, Systeemcode::Richting richting = Systeemcode::Richting::Schrijven);
 
 // Why writing the file at path failed. code is the system's error code taken
 // right after the call that failed, 0 when that call set none. What the

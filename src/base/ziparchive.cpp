@@ -94,19 +94,35 @@ const Libzip &lz()
     return bibliotheek;
 }
 
-// What went wrong, in Dutch where the user can act on it: the system's
-// cause of a failed read or write, or what is wrong with the archive.
-QString zipErrorText(zip_error_t *error)
+// The way a file was used when libzip failed with a code of the system:
+// the archive or a member's file read, or the archive written.
+Systeemcode::Richting richtingVan(int zipCode)
 {
-    const int system = lz().zip_error_code_system(error);
-    if (lz().zip_error_system_type(error) == ZIP_ET_SYS && system != 0)
-        return SysteemOorzaak(system);
-    switch (lz().zip_error_code_zip(error)) {
+    switch (zipCode) {
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return Systeemcode::Richting::Lezen;
+    default:
+        return Systeemcode::Richting::Schrijven;
+    }
+}
+
+} // namespace
+
+QString zipErrorWords(int code)
+{
+    switch (code) {
+    case ZIP_ER_OK:
+        return QStringLiteral("de oorzaak is onbekend");
     case ZIP_ER_NOZIP:
         return QStringLiteral("het is geen zip-archief");
     case ZIP_ER_INCONS:
     case ZIP_ER_CRC:
     case ZIP_ER_EOF:
+    case ZIP_ER_COMPRESSED_DATA:
+    case 33: // ZIP_ER_DATA_LENGTH of later versions
         return QStringLiteral("het archief is beschadigd");
     case ZIP_ER_NOENT:
         return QStringLiteral("het archief bestaat niet");
@@ -118,9 +134,69 @@ QString zipErrorText(zip_error_t *error)
     case ZIP_ER_WRONGPASSWD:
     case ZIP_ER_MULTIDISK:
         return QStringLiteral("het archief is gemaakt op een manier die Korvel niet kan lezen");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("het bestand kan niet worden geopend");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return QStringLiteral("het bestand kan niet worden gelezen");
+    case ZIP_ER_WRITE:
+        return QStringLiteral("het archief kan niet worden geschreven");
+    case ZIP_ER_TMPOPEN:
+        return QStringLiteral("naast het archief kan geen tijdelijk bestand worden gemaakt");
+    case ZIP_ER_RENAME:
+        return QStringLiteral("het tijdelijke bestand kan niet de plaats van het archief innemen");
+    case ZIP_ER_CLOSE:
+        return QStringLiteral("het archief kan niet worden afgesloten");
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("het archief kan niet worden verwijderd");
+    case ZIP_ER_ZLIB:
+        return QStringLiteral("het in- of uitpakken van de gegevens is mislukt");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("een naam staat twee keer in het archief");
+    case ZIP_ER_INVAL:
+        return QStringLiteral("de zip-bibliotheek weigert een naam of waarde als ongeldig");
+    case ZIP_ER_RDONLY:
+        return QStringLiteral("het archief is alleen om te lezen geopend");
+    case ZIP_ER_CANCELLED:
+        return QStringLiteral("het schrijven van het archief is afgebroken");
+    case ZIP_ER_ZIPCLOSED:
+    case ZIP_ER_CHANGED:
+    case ZIP_ER_DELETED:
+    case ZIP_ER_INUSE:
+    case ZIP_ER_OPNOTSUPP:
+    case ZIP_ER_INTERNAL:
+    case 34: // ZIP_ER_NOT_ALLOWED of later versions
+        return QStringLiteral("de zip-bibliotheek kan deze bewerking niet uitvoeren (fout %1)").arg(code);
     default:
-        return QStringLiteral("de zip-bibliotheek meldt fout %1").arg(lz().zip_error_code_zip(error));
+        return QStringLiteral("de zip-bibliotheek meldt een fout die Korvel niet kent (fout %1)").arg(code);
     }
+}
+
+namespace {
+
+// What went wrong, in Dutch where the user can act on it: the system's
+// cause of a failed read or write, or what is wrong with the archive.
+QString zipErrorText(zip_error_t *error)
+{
+    const int code = lz().zip_error_code_zip(error);
+    const int system = lz().zip_error_code_system(error);
+    switch (lz().zip_error_system_type(error)) {
+    case ZIP_ET_SYS:
+        if (system != 0)
+            return SysteemOorzaak(system, richtingVan(code));
+        break;
+    case ZIP_ET_ZLIB:
+        // What the compression library says that a user can act on.
+        if (system == -3) // Z_DATA_ERROR
+            return zipErrorWords(ZIP_ER_INCONS);
+        if (system == -4) // Z_MEM_ERROR
+            return zipErrorWords(ZIP_ER_MEMORY);
+        break;
+    default:
+        break;
+    }
+    return zipErrorWords(code);
 }
 
 QString zipErrorText(int code)
@@ -154,6 +230,20 @@ ArchivePtr openForReading(const QString &archivePath)
     if (!archive)
         throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2.").arg(archivePath, zipErrorText(code)));
     return ArchivePtr(archive);
+}
+
+// True when the name may be stored with the flag that says it is UTF-8.
+// Any other name is stored as its bytes stand, without the flag: one that
+// is no UTF-8, and one holding a control character other than a tab or a
+// line end, which libzip refuses to flag as UTF-8 (it reads such a name as
+// CP437). A system that names files by bytes reads either back as the
+// bytes stored.
+bool isUtf8ForZip(const QByteArray &name)
+{
+    for (const char c : name)
+        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    return QString::fromUtf8(name).toUtf8() == name;
 }
 
 bool isFolderEntry(const QString &name)
@@ -403,10 +493,7 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
         if (bytes ? !systemNameStaysInside(member.systemName) : !staysInside(member.name))
             throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, archivePath));
         const QByteArray name = bytes ? member.systemName : member.name.toUtf8();
-        // A name of bytes that are no UTF-8 is stored as it stands, without
-        // the flag that says it is.
-        const zip_flags_t encoding = !bytes || QString::fromUtf8(name).toUtf8() == name ? ZIP_FL_ENC_UTF_8
-                                                                                        : ZIP_FL_ENC_GUESS;
+        const zip_flags_t encoding = isUtf8ForZip(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS;
         zip_int64_t index = -1;
         if (isFolderEntry(member.name)) {
             index = lz().zip_dir_add(archive, name.constData(), encoding);

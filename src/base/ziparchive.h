@@ -24,7 +24,8 @@ struct ZipMember
     // is read as what it leads to.
     std::filesystem::path sourceFile = {};
     // When set, the name as the system's bytes ("/" between folders), so
-    // that a name that is not UTF-8 is stored as it stands on the disk.
+    // that a name that is not UTF-8 (or holds a control character) is
+    // stored as it stands on the disk.
     QByteArray systemName = {};
     // When not 0, the member's type and permissions (st_mode) recorded as a
     // system that names files by bytes records them.
@@ -34,6 +35,13 @@ struct ZipMember
 // Why the zip library cannot be loaded, in the words every failed archive
 // operation then ends with; empty when it can.
 QString zipLibraryFault();
+
+// The words for an error code of libzip (ZIP_ER_*, later versions' codes
+// too) that carries no code of the system, as every message of a failed
+// archive operation ends with: "het archief is beschadigd". A code that
+// only a fault of the program could cause, or that this version does not
+// know, is named in words with its number after them.
+QString zipErrorWords(int code);
 
 // Writes the archive with the members in the order given, replacing the
 // file; the archive is written whole or not at all. Members from memory get

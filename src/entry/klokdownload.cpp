@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/filenames.h"
 #include "base/launcher.h"
+#include "base/lijstinmelding.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/textfile.h"
@@ -24,8 +25,6 @@
 namespace {
 
 const QString kLidnummer = QStringLiteral("Lidnummer");
-// A check message lists at most this many failures.
-constexpr int kMaxFoutregels = 10;
 
 bool isLidnummer(const QString &lidnummer)
 {
@@ -39,15 +38,6 @@ void verwijder(const QString &pad)
     MaakSchrijfbaar(pad);
     if (!QFile::remove(pad))
         throw FileError(QStringLiteral("Oud bestand %1 kon niet worden verwijderd!").arg(QDir::toNativeSeparators(pad)));
-}
-
-// Up to kMaxFoutregels lines of the list, then how many more there are.
-QString fouttekst(const QStringList &fouten)
-{
-    QStringList regels = fouten.mid(0, kMaxFoutregels);
-    if (fouten.size() > kMaxFoutregels)
-        regels << QStringLiteral("... en nog %1 fouten").arg(fouten.size() - kMaxFoutregels);
-    return regels.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -283,7 +273,7 @@ void KlokDownload::BewerkBenzingBestand(const QString &pad, const QString &lidnu
     const QStringList fouten = ControleerUdpRegels(regels, msg);
     if (!fouten.isEmpty())
         throw KorvelError(QStringLiteral("Het bestand van Benzing is niet correct en wordt niet ingelezen:\n\n") +
-                          fouttekst(fouten));
+                          LijstInMelding(fouten));
     for (const QString &regel : regels) {
         if (!regel.startsWith(QLatin1Char('0')))
             continue;

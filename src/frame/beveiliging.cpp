@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 #include "base/filenames.h"
-#include "base/meldingslijst.h"
+#include "base/lijstinmelding.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/staphaak.h"
@@ -534,7 +534,7 @@ QString onleesbareData(const QList<Weggelaten> &weggelaten)
     for (const Weggelaten &w : weggelaten)
         regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
     return QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
-        .arg(QDir::toNativeSeparators(VindGegevensplek().data), Meldingslijst(regels));
+        .arg(QDir::toNativeSeparators(VindGegevensplek().data), LijstInMelding(regels));
 }
 
 // The folders of the walk that the user may not read as they stand,
@@ -816,7 +816,7 @@ void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, co
     if (!bezwaren.isEmpty())
         throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
                                          "beschadigd of niet zoals Korvel ze maakt:\n\n%2")
-                              .arg(QDir::toNativeSeparators(gevonden), Meldingslijst(bezwaren)));
+                              .arg(QDir::toNativeSeparators(gevonden), LijstInMelding(bezwaren)));
 }
 
 // The restore is decided: the complete new folder under the name that says
@@ -901,7 +901,7 @@ QString teGroot(const Mapinhoud &inhoud, const QString &data)
     }
     return QStringLiteral("De map %1 beslaat meer dan de %2 die Korvel van een beveiliging kan terugzetten. Er is "
                           "geen beveiliging gemaakt. Het meeste daarvan komt van:\n\n%3")
-        .arg(QDir::toNativeSeparators(data), grootte(kMaxBeveiliging), Meldingslijst(regels));
+        .arg(QDir::toNativeSeparators(data), grootte(kMaxBeveiliging), LijstInMelding(regels));
 }
 
 } // namespace
@@ -1133,7 +1133,7 @@ Beveiliging LeesBeveiliging(const QString &archief)
         beveiliging.bezwaar = QStringLiteral(
                                   "Het beveiligingsbestand %1 is niet teruggezet: het bevat namen die buiten "
                                   "de map %2 vallen of naar elders verwijzen:\n\n%3")
-                                  .arg(gevonden, FileNames::DataFolder, Meldingslijst(plan->geweigerd)) +
+                                  .arg(gevonden, FileNames::DataFolder, LijstInMelding(plan->geweigerd)) +
                               ongewijzigd;
     } else if (!plan->bezwaar.isEmpty()) {
         beveiliging.staat = Beveiliging::Staat::Geweigerd;

@@ -47,7 +47,7 @@ QString onleesbaar(const fs::path &pad)
     // to wait.
     const int fd = ::open(pad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("het kan niet worden gelezen: ") + SysteemOorzaak(errno);
+        return QStringLiteral("het kan niet worden gelezen: ") + SysteemOorzaak(errno, Systeemcode::Richting::Lezen);
     ::close(fd);
     return {};
 #endif
@@ -91,11 +91,13 @@ struct Wandeling
             namen.push_back(it->path().filename());
         if (ec) {
             if (rel.isEmpty())
-                throw FileError(QStringLiteral("Kan de map \"%1\" niet lezen: %2.").arg(Getoond(map), SysteemOorzaak(ec)));
+                throw FileError(QStringLiteral("Kan de map \"%1\" niet lezen: %2.")
+                                    .arg(Getoond(map), SysteemOorzaak(ec, Systeemcode::Richting::Lezen)));
             if (isEigenDicht(map, ec))
                 uit.dicht << rel;
             else
-                naam(rel, QStringLiteral("wat de map bevat, kan niet worden gelezen: ") + SysteemOorzaak(ec));
+                naam(rel, QStringLiteral("wat de map bevat, kan niet worden gelezen: ") +
+                              SysteemOorzaak(ec, Systeemcode::Richting::Lezen));
             return;
         }
         std::sort(namen.begin(), namen.end(),
@@ -145,7 +147,7 @@ struct Wandeling
         std::error_code ec;
         const fs::file_status eigen = fs::symlink_status(pad, ec);
         if (ec) {
-            naam(rel, QStringLiteral("het kan niet worden gelezen: ") + SysteemOorzaak(ec));
+            naam(rel, QStringLiteral("het kan niet worden gelezen: ") + SysteemOorzaak(ec, Systeemcode::Richting::Lezen));
             return;
         }
         Ingang in;
@@ -164,7 +166,8 @@ struct Wandeling
             if (ec) {
                 naam(rel, ec == std::errc::no_such_file_or_directory
                               ? QStringLiteral("een koppeling naar iets dat er niet is")
-                              : QStringLiteral("een koppeling die niet kan worden gevolgd: ") + SysteemOorzaak(ec));
+                              : QStringLiteral("een koppeling die niet kan worden gevolgd: ") +
+                                    SysteemOorzaak(ec, Systeemcode::Richting::Lezen));
                 return;
             }
             in.viaKoppeling = true;

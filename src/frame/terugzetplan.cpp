@@ -1,7 +1,7 @@
 #include "frame/terugzetplan.h"
 
 #include "base/filenames.h"
-#include "base/meldingslijst.h"
+#include "base/lijstinmelding.h"
 #include "base/paths.h"
 #include "base/systeemfout.h"
 #include "base/table.h"
@@ -210,7 +210,7 @@ void PlanGegevensmap(Terugzetplan &plan)
         for (const Weggelaten &w : std::as_const(plan.data.weggelaten))
             regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
         plan.bezwaar = QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
-                           .arg(getoond, Meldingslijst(regels));
+                           .arg(getoond, LijstInMelding(regels));
     }
 }
 
@@ -436,7 +436,7 @@ std::shared_ptr<Terugzetplan> MaakTerugzetplan(std::unique_ptr<ZipReader> zip)
                                 "en kleine letters. Daar zouden deze namen uit de beveiliging samenvallen, "
                                 "zodat het ene bestand het andere zou vervangen:\n\n%2\n\nZet de beveiliging "
                                 "terug op een schijf die dat verschil wel maakt.")
-                                .arg(QDir::toNativeSeparators(plan->plek.data), Meldingslijst(regels));
+                                .arg(QDir::toNativeSeparators(plan->plek.data), LijstInMelding(regels));
     }
     return plan;
 }

@@ -15,8 +15,10 @@
 #include "guiapp.h"
 #include "modaal.h"
 #include "programmamap_fixture.h"
+#include "schermcontrole.h"
 #include "toetsenbord.h"
 #include "voorbeeldclub.h"
+#include "weigerkind.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -653,19 +656,29 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowReadsTheArchiveAsTheRestoreDoes
     {
         const char *naam;
         QByteArray bytes;
-        QString regel;   // under the folder list
-        QString melding; // at the start
+        QString regel;        // under the folder list
+        QString melding;      // at the start
+        bool weigert = false; // the user may not read it (the stand-in for a refusing system)
     } gevallen[] = {
         {"no archive", "geen zip", "KORVEL.BCK in deze map is geen beveiliging die Korvel kan lezen",
          "Kan archief \"" + archief + "\" niet openen: het is geen zip-archief.\n\nDe gegevens zijn niet gewijzigd."},
         {"nothing to put back", {}, "KORVEL.BCK in deze map bevat niets om terug te zetten", niets},
+        {"an archive the user may not read", goed, "KORVEL.BCK kan niet worden gelezen: u hebt geen recht om het te lezen",
+         "Kan archief \"" + archief +
+             "\" niet openen: u hebt geen recht om het te lezen.\n\nDe gegevens zijn niet gewijzigd.",
+         true},
     };
     for (const auto &g : gevallen) {
+        if (g.weigert && !IsWeigerkind())
+            continue;
         SCOPED_TRACE(g.naam);
         if (g.bytes.isEmpty())
             writeZip(archief, {{"GroepA/", {}}, {"Leden.db-journal", "journaal"}});
         else
             writeBytesAtomic(archief, g.bytes);
+        if (g.weigert)
+            qputenv("KORVEL_WEIGER_LEZEN", QFile::encodeName(QFileInfo(archief).canonicalFilePath()));
+        const auto magLezen = qScopeGuard([] { qunsetenv("KORVEL_WEIGER_LEZEN"); });
         inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
             EXPECT_EQ(d.lbArchief->text(), g.regel);
             antwoorden.geef(g.melding, [](QMessageBox &box) {
@@ -681,6 +694,59 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowReadsTheArchiveAsTheRestoreDoes
     // Restored from the archive in capitals.
     writeBytesAtomic(archief, goed);
     EXPECT_TRUE(zetTerug());
+#ifdef KORVEL_WEIGERING
+    if (!IsWeigerkind())
+        DraaiAlsWeigerkind();
+#endif
+}
+
+// A backup that cannot take two hundred entries far down the data folder
+// closes with a box that fits the screen: its own sentence first, the first
+// twenty entries, each shortened in the middle where it is longer than a
+// line or two, and one line that counts the rest; OK is in sight, and Enter
+// closes the box.
+TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeftOut)
+{
+    const QString thuis = folder.file("thuis");
+    const ThuisMap thuismap(thuis);
+    const QString diep = "Data/" + QString("Beveiligingen van de vereniging").repeated(6);
+    ASSERT_TRUE(QDir().mkpath(diep));
+    const QString lang = QString("ontbrekend").repeated(8);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(QFile::link("ontbreekt.txt",
+                                QDir(diep).filePath(QString("Weg%1 %2.txt").arg(i, 3, 10, QChar('0')).arg(lang))));
+
+    const QString zin = " Beveiliging gegevens naar " + QDir::toNativeSeparators(QDir(thuis).filePath("Korvel.bck")) +
+                        " is voltooid!";
+    QStringList regels;
+    antwoorden.geef("is voltooid!", [&](QMessageBox &box) {
+        regels = box.text().split('\n');
+        const QRect scherm = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(scherm.contains(box.frameGeometry())) << box.frameGeometry().height();
+        QAbstractButton *ok = box.button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isVisible());
+        EXPECT_TRUE(scherm.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        EXPECT_EQ(schermcontrole::onbereikbaar(&box), QStringList());
+        typToetsen("\n");
+    });
+    inVenster<TfmBackup>("mnBackup", [](TfmBackup &d) {
+        typToetsen("\n");
+        EXPECT_FALSE(d.isVisible());
+    });
+    ASSERT_EQ(regels.size(), 24);
+    EXPECT_EQ(regels.first(), zin);
+    EXPECT_EQ(regels.mid(1, 2), QStringList({"", "Niet in de beveiliging opgenomen:"}));
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const QString regel = regels[3 + i];
+        EXPECT_TRUE(regel.startsWith(QDir::toNativeSeparators(diep.left(60)))) << regel.toStdString();
+        EXPECT_TRUE(regel.endsWith(lang.right(20) + ".txt: een koppeling naar iets dat er niet is"))
+            << regel.toStdString();
+        EXPECT_TRUE(regel.contains(QChar(0x2026))) << regel.toStdString();
+    }
+    EXPECT_EQ(regels.last(), "... en nog 180 andere");
+    EXPECT_TRUE(QFileInfo::exists(QDir(thuis).filePath("Korvel.bck")));
 }
 
 // A folder whose name is far too wide for a line is shortened in the

@@ -254,15 +254,19 @@ TEST(TextFile, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays)
 // operation or task ends with.
 TEST(Systeemfout, TheSystemsCodesInDutchWords)
 {
+    using Systeemcode::Richting;
     const struct
     {
         int code;
         const char *woorden;
+        Richting richting = Richting::Schrijven;
     } gevallen[] = {
         {ENOSPC, "de schijf is vol"},
         {EROFS, "de schijf is alleen-lezen"},
         {EACCES, "u hebt geen recht om daar te schrijven"},
         {EPERM, "u hebt geen recht om daar te schrijven"},
+        {EACCES, "u hebt geen recht om het te lezen", Richting::Lezen},
+        {EPERM, "u hebt geen recht om het te lezen", Richting::Lezen},
         {EISDIR, "op die plaats staat een map"},
         {ENOTDIR, "een deel van het pad is geen map"},
         {EDQUOT, "de schijfruimte die u mag gebruiken is op"},
@@ -272,7 +276,7 @@ TEST(Systeemfout, TheSystemsCodesInDutchWords)
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.code);
-        EXPECT_EQ(SysteemOorzaak(g.code), QString::fromUtf8(g.woorden));
+        EXPECT_EQ(SysteemOorzaak(g.code, g.richting), QString::fromUtf8(g.woorden));
     }
     // What the C++ library throws with such a code ends an operation in the
     // same words.

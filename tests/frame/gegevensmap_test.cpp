@@ -12,6 +12,7 @@
 #include "bestandsstaat.h"
 #include "doodbijstap.h"
 #include "programmamap_fixture.h"
+#include "weigerkind.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -155,11 +156,19 @@ std::vector<Geval> gevallen()
              schrijf(t.data / "Uitslag 12:30.txt", "dubbele punt");
              schrijf(t.data / "a\\b.txt", "schuine streep");
              schrijf(t.data / "tab\tregel\nbreuk.txt", "stuurtekens");
+             // Control characters that the zip library takes for no UTF-8,
+             // in names that are UTF-8 otherwise.
+             schrijf(t.data / "bel\x07.txt", "bel");
+             schrijf(t.data / "\x01\x1b[0m caf\xc3\xa9\x7f.txt", "stuurtekens");
+             schrijf(t.data / "Map\x07" / "x.txt", "map");
          },
          [](T &t) {
              fs::remove(t.data / "caf\xe9.txt");
              fs::remove_all(t.data / "Map \xff");
              fs::remove(t.data / (kLang + ".txt"));
+             fs::remove(t.data / "bel\x07.txt");
+             fs::remove(t.data / "\x01\x1b[0m caf\xc3\xa9\x7f.txt");
+             fs::remove_all(t.data / "Map\x07");
          },
          [](T &, S &) {}},
         {"permissions, read-only files and folders",
@@ -306,20 +315,38 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
 }
 
 // What the backup cannot take is named, each with why, in Dutch; the rest
-// is packed.
+// is packed. What the user may not read says so.
 TEST_F(GegevensmapTest, WhatTheBackupCannotTakeIsNamedWithWhy)
 {
     fs::create_symlink("ontbreekt.txt", data / "Weg.txt");
     fs::create_symlink("..", data / "Sub");
     schrijf(data / "Gewoon.txt", "gewoon");
     ASSERT_EQ(mkfifo((data / "Pijp").c_str(), 0600), 0);
+    // A file and a folder the user may not read, as the stand-in for a
+    // refusing system makes them also where the test runs as root.
+    const bool weigert = IsWeigerkind();
+    if (weigert) {
+        schrijf(data / "Geheim.txt", "geheim");
+        schrijf(data / "Slot/binnen.txt", "binnen");
+        qputenv("KORVEL_WEIGER_LEZEN", QByteArray::fromStdString(fs::canonical(data / "Geheim.txt").native() + '\n' +
+                                                                 fs::canonical(data / "Slot").native()));
+    }
     QDir().mkpath("reserve");
     const Beveiligd beveiligd = MaakBeveiliging(BeveiligingsArchief("reserve"), stil);
-    EXPECT_EQ(beveiligd.weggelaten,
-              QStringList({"Data/Pijp: het is geen gewoon bestand en geen map",
-                           "Data/Sub/Data: via een koppeling nog eens een map waar het zelf in staat",
-                           "Data/Weg.txt: een koppeling naar iets dat er niet is"}));
+    qunsetenv("KORVEL_WEIGER_LEZEN");
+    QStringList verwacht = {"Data/Pijp: het is geen gewoon bestand en geen map",
+                            "Data/Sub/Data: via een koppeling nog eens een map waar het zelf in staat",
+                            "Data/Weg.txt: een koppeling naar iets dat er niet is"};
+    if (weigert)
+        verwacht << "Data/Geheim.txt: het kan niet worden gelezen: u hebt geen recht om het te lezen"
+                 << "Data/Slot: wat de map bevat, kan niet worden gelezen: u hebt geen recht om het te lezen";
+    verwacht.sort();
+    EXPECT_EQ(beveiligd.weggelaten, verwacht);
     EXPECT_TRUE(zipMemberNames(BeveiligingsArchief("reserve")).contains("Gewoon.txt"));
+#ifdef KORVEL_WEIGERING
+    if (!weigert)
+        DraaiAlsWeigerkind();
+#endif
 }
 
 // A data folder larger than a restore takes is not packed, and the walk

@@ -457,7 +457,7 @@ TEST_F(OnderhoudTest, RestoreRefusesWhatCannotBeRestoredAndLeavesDataAlone)
     }
     writeRawZip("reserve/Korvel.bck", buiten);
     EXPECT_EQ(LeesBeveiliging(BeveiligingsArchief("reserve")).bezwaar,
-              namenBuitenData(BeveiligingsArchief("reserve"), genoemd.join('\n') + "\n... en nog 20"));
+              namenBuitenData(BeveiligingsArchief("reserve"), genoemd.join('\n') + "\n... en nog 20 andere"));
 
     // A damaged archive.
     writeBytesAtomic("reserve/Korvel.bck", "geen zip");
@@ -1204,6 +1204,7 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
         Beveiliging::Staat staat;
         QString pad; // the archive found
         std::function<QString()> bezwaar;
+        bool weigert = false; // made by the stand-in for a refusing system only
     };
     const QString niets = "Het beveiligingsbestand %1 bevat niets om terug te zetten." + ongewijzigd;
     const Geval gevallen[] = {
@@ -1223,6 +1224,16 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
         {"a file that is no archive", [] { schrijf("reserve/Korvel.BCK", "geen zip"); }, Beveiliging::Staat::Onleesbaar,
          "reserve/Korvel.BCK",
          [&] { return "Kan archief \"reserve/Korvel.BCK\" niet openen: het is geen zip-archief." + ongewijzigd; }},
+        {"an archive the user may not read",
+         [&] {
+             schrijf("reserve/Korvel.bck", goed);
+             qputenv("KORVEL_WEIGER_LEZEN", QFile::encodeName(QFileInfo("reserve/Korvel.bck").canonicalFilePath()));
+         },
+         Beveiliging::Staat::Onleesbaar, "reserve/Korvel.bck",
+         [&] {
+             return "Kan archief \"reserve/Korvel.bck\" niet openen: u hebt geen recht om het te lezen." + ongewijzigd;
+         },
+         true},
         {"folders alone",
          [] {
              writeZip("reserve/Korvel.bck", {{"GroepA/", {}}, {"Leeg/", {}}});
@@ -1266,7 +1277,10 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
     Table("Data/GroepA", "Eigen.db", TableDefs::kampSrt()).create();
     const QMap<QString, QByteArray> voor = inhoud("Data");
     for (const Geval &g : gevallen) {
+        if (g.weigert && !IsWeigerkind())
+            continue;
         SCOPED_TRACE(g.naam);
+        qunsetenv("KORVEL_WEIGER_LEZEN");
         QDir("reserve").removeRecursively();
         QDir().mkpath("reserve");
         g.maak();
@@ -1287,6 +1301,7 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
         }
         EXPECT_TRUE(inhoud("Data") == voor);
     }
+    qunsetenv("KORVEL_WEIGER_LEZEN");
 
     // Without a version file in it, the backup is as new as its newest member.
     schrijf("Data/Eigen.txt", "eigen");
@@ -1299,6 +1314,10 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
     QFile::remove("Data/Eigen.txt");
     EXPECT_GT(ZetBeveiligingTerug("reserve/Korvel.bck", voortgang).bestanden, 0);
     EXPECT_EQ(readBytes("Data/Eigen.txt"), "eigen");
+#ifdef KORVEL_WEIGERING
+    if (!IsWeigerkind())
+        DraaiAlsWeigerkind();
+#endif
 }
 
 // A file where a mode's folder goes stops the restore before anything

@@ -132,6 +132,40 @@ TEST_F(ZipTest, AnArchiveThatCannotBeReadIsAnError)
     EXPECT_THROW(extractZip("ontbreekt.zip", "*", "doel"), FileError);
 }
 
+// Every error of the zip library ends a message in Dutch words: a code that
+// only a fault could cause, or that a later version adds, is named by its
+// number after the words, never by the number alone.
+TEST_F(ZipTest, EveryErrorOfTheZipLibraryIsSaidInWords)
+{
+    const struct
+    {
+        int code;
+        const char *woorden;
+    } gevallen[] = {
+        {0, "de oorzaak is onbekend"},
+        {7, "het archief is beschadigd"},                                       // CRC
+        {19, "het is geen zip-archief"},                                        // no zip
+        {14, "er is niet genoeg geheugen"},                                     // memory
+        {24, "het archief is gemaakt op een manier die Korvel niet kan lezen"}, // encryption
+        {5, "het bestand kan niet worden gelezen"},                             // read
+        {12, "naast het archief kan geen tijdelijk bestand worden gemaakt"},    // temporary file
+        {18, "de zip-bibliotheek weigert een naam of waarde als ongeldig"},     // invalid argument
+        {20, "de zip-bibliotheek kan deze bewerking niet uitvoeren (fout 20)"}, // internal
+        {99, "de zip-bibliotheek meldt een fout die Korvel niet kent (fout 99)"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.code);
+        EXPECT_EQ(zipErrorWords(g.code), QString::fromUtf8(g.woorden));
+    }
+    // Every code that versions of the library give today has words of its
+    // own.
+    const QString onbekend = zipErrorWords(99).section(QLatin1Char('('), 0, 0);
+    for (int code = 0; code <= 34; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(zipErrorWords(code).startsWith(onbekend)) << zipErrorWords(code).toStdString();
+    }
+}
+
 TEST_F(ZipTest, ADamagedMemberIsNotWritten)
 {
     writeRawZip("opgeslagen.zip", {{"Label.txt", "label\r\n"}}, true);

@@ -9,16 +9,24 @@
 //                                 so does a stream of the C library opened
 //                                 for writing there while it is set
 //   KORVEL_VRIJE_RUIMTE=n         every disk has n bytes free
+//   KORVEL_WEIGER_LEZEN=pad       no read of the file or folder at pad (an
+//                                 absolute path; several, one a line) or
+//                                 below it, as for a user without the right:
+//                                 opening it to read or listing it answers
+//                                 EACCES
 //
 // Linux only (the descriptor's path is read from /proc).
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,21 +45,62 @@ bool aan(const char *naam)
     return waarde && std::strcmp(waarde, "1") == 0;
 }
 
-// True when the descriptor is a file below the folder the environment names.
-bool schrijvenGeweigerd(int fd)
+// The path the descriptor was opened under; false when it has none.
+bool padVan(int fd, char (&pad)[4096])
 {
-    const char *map = std::getenv("KORVEL_WEIGER_SCHRIJVEN");
-    if (!map || !*map)
-        return false;
     char koppeling[64];
     std::snprintf(koppeling, sizeof koppeling, "/proc/self/fd/%d", fd);
-    char pad[4096];
     const ssize_t n = readlink(koppeling, pad, sizeof pad - 1);
     if (n <= 0)
         return false;
     pad[n] = '\0';
+    return true;
+}
+
+// True when the descriptor is a file below the folder the environment names.
+bool schrijvenGeweigerd(int fd)
+{
+    const char *map = std::getenv("KORVEL_WEIGER_SCHRIJVEN");
+    char pad[4096];
+    if (!map || !*map || !padVan(fd, pad))
+        return false;
     const size_t lengte = std::strlen(map);
     return std::strncmp(pad, map, lengte) == 0 && pad[lengte] == '/';
+}
+
+// True when the descriptor is the file or folder the environment names for
+// reading, or one below it.
+bool lezenGeweigerd(int fd)
+{
+    const char *weg = std::getenv("KORVEL_WEIGER_LEZEN");
+    char pad[4096];
+    if (fd < 0 || !weg || !*weg || !padVan(fd, pad))
+        return false;
+    for (const char *begin = weg; *begin;) {
+        const char *eind = std::strchr(begin, '\n');
+        const size_t lengte = eind ? size_t(eind - begin) : std::strlen(begin);
+        if (lengte > 0 && std::strncmp(pad, begin, lengte) == 0 && (pad[lengte] == '\0' || pad[lengte] == '/'))
+            return true;
+        begin += lengte + (eind ? 1 : 0);
+    }
+    return false;
+}
+
+// The descriptor the system's own open gave, or the refusal of a read the
+// environment names (the descriptor closed again).
+int geopend(int fd, int vlaggen)
+{
+    if ((vlaggen & O_ACCMODE) == O_WRONLY || (vlaggen & O_PATH) || !lezenGeweigerd(fd))
+        return fd;
+    close(fd);
+    errno = EACCES;
+    return -1;
+}
+
+// The mode of a file made by open: an argument only where it makes one.
+mode_t modus(int vlaggen, va_list &argumenten)
+{
+    return (vlaggen & O_CREAT) || (vlaggen & O_TMPFILE) == O_TMPFILE ? va_arg(argumenten, mode_t) : 0;
 }
 
 // The answer of the system's own call, with the free space the environment
@@ -108,6 +157,11 @@ int stroomSluit(void *stroom)
 
 FILE *omgeleid(FILE *stroom, const char *wijze)
 {
+    if (stroom && (wijze[0] == 'r' || std::strchr(wijze, '+')) && lezenGeweigerd(fileno(stroom))) {
+        fclose(stroom);
+        errno = EACCES;
+        return nullptr;
+    }
     if (!stroom || !std::strpbrk(wijze, "wa+") || !schrijvenGeweigerd(fileno(stroom)))
         return stroom;
     FILE *omweg = fopencookie(stroom, wijze, {stroomLees, stroomSchrijf, stroomZoek, stroomSluit});
@@ -135,6 +189,51 @@ FILE *fopen64(const char *pad, const char *wijze)
     using Functie = FILE *(*)(const char *, const char *);
     static const Functie eigen = echt<Functie>("fopen64");
     return omgeleid(eigen(pad, wijze), wijze);
+}
+
+// open and open64, the system's own call under the same name with the
+// mode of a file it makes, the answer refused where the environment names
+// the file for reading.
+#define KORVEL_OPEN(naam)                                                                                              \
+    int naam(const char *pad, int vlaggen, ...)                                                                        \
+    {                                                                                                                  \
+        using Functie = int (*)(const char *, int, ...);                                                               \
+        static const Functie eigen = echt<Functie>(#naam);                                                             \
+        va_list argumenten;                                                                                            \
+        va_start(argumenten, vlaggen);                                                                                 \
+        const mode_t m = modus(vlaggen, argumenten);                                                                   \
+        va_end(argumenten);                                                                                            \
+        return geopend(eigen(pad, vlaggen, m), vlaggen);                                                               \
+    }
+KORVEL_OPEN(open)
+KORVEL_OPEN(open64)
+#undef KORVEL_OPEN
+
+// A folder is listed through opendir, which opens it by a call of the C
+// library's own that open above does not stand in for, or through
+// fdopendir on a folder opened otherwise.
+DIR *opendir(const char *pad)
+{
+    using Functie = DIR *(*)(const char *);
+    static const Functie eigen = echt<Functie>("opendir");
+    DIR *map = eigen(pad);
+    if (map && lezenGeweigerd(dirfd(map))) {
+        closedir(map);
+        errno = EACCES;
+        return nullptr;
+    }
+    return map;
+}
+
+DIR *fdopendir(int fd)
+{
+    using Functie = DIR *(*)(int);
+    static const Functie eigen = echt<Functie>("fdopendir");
+    if (lezenGeweigerd(fd)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return eigen(fd);
 }
 
 int pthread_create(pthread_t *draad, const pthread_attr_t *soort, void *(*werk)(void *), void *argument)

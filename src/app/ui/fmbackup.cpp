@@ -2,8 +2,10 @@
 
 #include "base/bestandskiezer.h"
 #include "base/errors.h"
+#include "base/lijstinmelding.h"
 #include "base/messages.h"
 #include "base/nederlands.h"
+#include "base/systeemfout.h"
 #include "base/ui/knoppen.h"
 #include "base/ziparchive.h"
 #include "frame/beveiliging.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -32,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -260,7 +264,7 @@ void TfmBackup::Start()
         const QString weggelaten = beveiligd.weggelaten.isEmpty()
                                        ? QString()
                                        : QStringLiteral("\n\nNiet in de beveiliging opgenomen:\n") +
-                                             beveiligd.weggelaten.join(QLatin1Char('\n'));
+                                             LijstInMelding(beveiligd.weggelaten);
         m_ctx.msg.showMessage(QStringLiteral(" Beveiliging gegevens naar ") +
                               QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap())) +
                               QStringLiteral(" is voltooid!") + weggelaten);
@@ -317,14 +321,19 @@ void TfmRestore::toonArchief(const Beveiliging &beveiliging)
     case Beveiliging::Staat::Geen:
         lbArchief->toon(QStringLiteral("In deze map staat geen ") + QFileInfo(BeveiligingsArchief({})).fileName());
         break;
-    case Beveiliging::Staat::Onleesbaar:
-        // Without the zip library no archive can be read, however sound.
-        if (zipLibraryFault().isEmpty())
-            lbArchief->toon(naam + QStringLiteral(" in deze map is geen beveiliging die Korvel kan lezen"));
-        else
+    case Beveiliging::Staat::Onleesbaar: {
+        // Without the zip library no archive can be read, however sound;
+        // nor can a file that the user may not read.
+        QFile archief(beveiliging.pad);
+        if (!zipLibraryFault().isEmpty())
             lbArchief->toon(naam + QStringLiteral(" kan niet worden gelezen: de bibliotheek voor zip-archieven kan "
                                                   "niet worden geladen"));
+        else if (errno = 0; !archief.open(QIODevice::ReadOnly))
+            lbArchief->toon(naam + QStringLiteral(" kan niet worden gelezen: ") + LeesOorzaak(beveiliging.pad, errno));
+        else
+            lbArchief->toon(naam + QStringLiteral(" in deze map is geen beveiliging die Korvel kan lezen"));
         break;
+    }
     case Beveiliging::Staat::Leeg:
         lbArchief->toon(naam + QStringLiteral(" in deze map bevat niets om terug te zetten"));
         break;
