@@ -15,6 +15,7 @@
 #include "guiapp.h"
 #include "modaal.h"
 #include "programmamap_fixture.h"
+#include "rawzip.h"
 #include "schermcontrole.h"
 #include "toetsenbord.h"
 #include "voorbeeldclub.h"
@@ -202,6 +203,25 @@ TEST_F(MaintenanceCommandsTest, BackupThenRestoreInModeN)
     EXPECT_EQ(msg.shown().last().text, "Het beveiligingsbestand " +
                                            QDir::toNativeSeparators(folder.file("leeg/Korvel.bck")) +
                                            " kon niet worden gevonden!\n\nDe gegevens zijn niet gewijzigd.");
+
+    // An archive that the restore refuses as it stands: the dialog says why
+    // in an error box, asks nothing and stays open.
+    QDir().mkpath("geweigerd");
+    writeRawZip("geweigerd/Korvel.bck", {{"Leden.db", "overschreven"}, {"../buiten.txt", "buiten"}});
+    const QString buiten = "Het beveiligingsbestand " + QDir::toNativeSeparators(folder.file("geweigerd/Korvel.bck")) +
+                           " is niet teruggezet: het bevat namen die buiten de map Data vallen";
+    msg.expect(buiten);
+    inDialoog<TfmRestore>(
+        [this](TfmRestore &d) {
+            d.KiesMap(folder.file("geweigerd"));
+            d.bbStartRestore->click();
+            EXPECT_TRUE(d.isVisible());
+        },
+        &gezien);
+    klik("mnRestore");
+    EXPECT_EQ(msg.shown().last().kind, MessageService::Kind::Error);
+    EXPECT_TRUE(msg.shown().last().text.startsWith(buiten));
+    EXPECT_NE(readBytes("Data/Leden.db"), "overschreven");
 
     // A restore killed between its renames left no data folder: the dialog
     // puts the old one back and says so before it restores.
