@@ -1932,6 +1932,35 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
     }
 }
 
+#ifndef Q_OS_WIN
+// A folder that a restore opened to copy it, left open by a kill, is closed
+// again at the next start as the note beside the data folder says it was.
+// The note is outside input: a line naming anything but a folder inside the
+// data folder is passed over.
+TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
+{
+    SluitDatatabellen(*dm);
+    QTemporaryDir buiten;
+    schrijf("Data/Dicht/binnen.txt", "binnen");
+    schrijf("Data/Bestand.txt", "bestand");
+    ASSERT_TRUE(QFile::link(buiten.path(), "Data/Elders"));
+    const auto rechten = [](const QString &pad) { return int(fs::symlink_status(pad.toStdString()).permissions()); };
+    const int eldersVoor = rechten(buiten.path()), bestandVoor = rechten("Data/Bestand.txt"), dataVoor = rechten("Data");
+    const auto regel = [](int modus, const QByteArray &pad) {
+        return QStringLiteral("%1 %2").arg(modus, 4, 8, QLatin1Char('0')).arg(QString::fromLatin1(pad.toHex()));
+    };
+    writeLines("Data.~geopend", {regel(0, "Dicht"), regel(0, "Bestand.txt"), regel(0, "Elders"), regel(0, "../Data"),
+                                 "geen regel", regel(0777777, "Dicht")});
+    EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+    EXPECT_EQ(rechten("Data/Dicht"), 0);
+    EXPECT_EQ(rechten("Data/Bestand.txt"), bestandVoor);
+    EXPECT_EQ(rechten(buiten.path()), eldersVoor);
+    EXPECT_EQ(rechten("Data"), dataVoor);
+    EXPECT_FALSE(QFileInfo::exists("Data.~geopend"));
+    fs::permissions("Data/Dicht", fs::perms::owner_all);
+}
+#endif
+
 TEST_F(OnderhoudTest, ARestoreAfterOneKilledBetweenItsRenamesLosesNothing)
 {
     QDir().mkpath("reserve");
