@@ -425,11 +425,28 @@ void logRegel(const char *roep, const char *merk, const char *eerste, const char
         std::memcpy(regel + lengte, tekst, aantal);
         lengte += aantal;
     };
+    // A path's control characters (a name may hold a line end) as \xNN,
+    // and so its backslash as \\, so that each call keeps one line.
+    const auto voegPad = [&](const char *pad) {
+        for (const char *p = pad; *p && lengte + 4 < sizeof regel; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c < 0x20 || c == 0x7F)
+                lengte += size_t(std::snprintf(regel + lengte, 5, "\\x%02x", c));
+            else if (c == '\\')
+                lengte += size_t(std::snprintf(regel + lengte, 3, "\\\\"));
+            else
+                regel[lengte++] = char(c);
+        }
+    };
     voeg(roep);
-    for (const char *deel : {merk, eerste, tweede}) {
-        if (deel) {
+    if (merk) {
+        voeg(" ");
+        voeg(merk);
+    }
+    for (const char *pad : {eerste, tweede}) {
+        if (pad) {
             voeg(" ");
-            voeg(deel);
+            voegPad(pad);
         }
     }
     char getal[24];

@@ -69,8 +69,9 @@ inline void DraaiAlsWeigerkind(const QList<std::pair<QString, QString>> &instell
 
 // The lines of the log that KORVEL_SYSTEEMLOG names, in the order of the
 // calls: the call, the paths it acted on and its result, such as
-// "fsync /a/Data/.~kvX1b2c3 = 0" or "unlink /a/Data/Weg.txt = -1 ENOENT".
-// A log that nothing was written to has none.
+// "fsync /a/Data/.~kvX1b2c3 = 0" or "unlink /a/Data/Weg.txt = -1 ENOENT"
+// (a control character of a path as \xNN, a backslash as \\). A log that
+// nothing was written to has none.
 inline QStringList SysteemLog(const QString &bestand)
 {
     QFile log(bestand);
