@@ -321,6 +321,20 @@ bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaa
     }
 }
 
+// The folder of the disk that ignores case and the length of its name where
+// the path may lie below it; none where the path certainly does not, as an
+// absolute path that does not start with the folder's name.
+const char *doofVoor(const char *pad, size_t &lengte)
+{
+    const char *doof = std::getenv("KORVEL_HOOFDLETTERDOOF");
+    if (!doof || doof[0] != '/' || !pad || !pad[0])
+        return nullptr;
+    lengte = std::strlen(doof);
+    while (lengte > 1 && doof[lengte - 1] == '/')
+        --lengte;
+    return pad[0] == '/' && !onder(pad, doof, lengte) ? nullptr : doof;
+}
+
 // The path the system is given for a path of the program (relative to the
 // folder of the descriptor): below the folder KORVEL_HOOFDLETTERDOOF names,
 // each entry is found as on a disk that ignores case: where an entry of
@@ -341,13 +355,9 @@ bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaa
 // opendir, remove, realpath and mkstemp are found at their entry.
 const char *gevonden(int fd, const char *pad, Pad &uit, bool volgLaatste)
 {
-    const char *doof = std::getenv("KORVEL_HOOFDLETTERDOOF");
-    if (!doof || doof[0] != '/' || !pad || !pad[0])
-        return pad;
-    size_t lengte = std::strlen(doof);
-    while (lengte > 1 && doof[lengte - 1] == '/')
-        --lengte;
-    if (pad[0] == '/' && !onder(pad, doof, lengte))
+    size_t lengte = 0;
+    const char *doof = doofVoor(pad, lengte);
+    if (!doof)
         return pad;
     const int fout = errno;
     Pad werk;
@@ -729,10 +739,12 @@ auto opPadAt(Functie eigen, int fd, const char *pad, bool volgLaatste, Argumente
 // another; a death test of GoogleTest, on a stack of one page): straight to
 // the system, where looking up the system's function could wait for a lock
 // that another thread of the parent held, and with room for paths on the
-// stack only where the disk ignores case.
+// stack only for a path that may lie below the folder of the disk that
+// ignores case.
 long rechtNaarHetSysteem(long roep, const char *pad, long a = 0, long b = 0)
 {
-    if (!std::getenv("KORVEL_HOOFDLETTERDOOF"))
+    size_t lengte;
+    if (!doofVoor(pad, lengte))
         return syscall(roep, pad, a, b);
     return gevondenNaarHetSysteem(roep, pad, a, b);
 }
