@@ -1,7 +1,9 @@
-// A system that refuses, for a program under test: loaded before the C
-// library (LD_PRELOAD), this library refuses what the environment names, as
-// a limit of threads, a full disk or a small disk would. Each setting is read
-// at every call, so that a test can turn it on after its preparation.
+// A system other than this one, for a program under test: loaded before the
+// C library (LD_PRELOAD), this library makes the system behave as the
+// environment names. It refuses as a limit of threads, a full disk or a small
+// disk would, finds names as a disk that ignores case does, and records the
+// calls that make files durable or change a folder's names. Each setting is
+// read at every call, so that a test can turn it on after its preparation.
 //
 //   KORVEL_WEIGER_TAKEN=1         no new thread: pthread_create answers EAGAIN
 //   KORVEL_WEIGER_SCHRIJVEN=map   no write to a file below the folder (an
@@ -14,18 +16,35 @@
 //                                 below it, as for a user without the right:
 //                                 opening it to read or listing it answers
 //                                 EACCES
+//   KORVEL_HOOFDLETTERDOOF=map    below the folder (an absolute path) the
+//                                 disk ignores the case of letters and keeps
+//                                 the case a name was made with (gevonden)
+//   KORVEL_SYSTEEMLOG=bestand     one line in the file for each call that
+//                                 makes data durable or changes a folder's
+//                                 names, in the order of the calls (gelogd)
 //
-// Linux only (the descriptor's path is read from /proc).
+// Linux only (a descriptor's path is read from /proc). What the library
+// itself asks of the disk goes to the system directly, never through the
+// calls it stands in for, and takes no memory from the heap, so that a child
+// between fork and exec may call it.
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/inotify.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
 #include <unistd.h>
+#include <utime.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -45,27 +64,498 @@ bool aan(const char *naam)
     return waarde && std::strcmp(waarde, "1") == 0;
 }
 
-// The path the descriptor was opened under; false when it has none.
-bool padVan(int fd, char (&pad)[4096])
+// A path built in place, on the stack. A path that does not fit is refused
+// (false), and the program's own path goes to the system as it was given.
+struct Pad
 {
-    char koppeling[64];
-    std::snprintf(koppeling, sizeof koppeling, "/proc/self/fd/%d", fd);
-    const ssize_t n = readlink(koppeling, pad, sizeof pad - 1);
-    if (n <= 0)
+    char tekst[PATH_MAX];
+    size_t lengte = 0;
+
+    Pad() { tekst[0] = '\0'; }
+    bool voegToe(const char *bytes, size_t aantal)
+    {
+        if (lengte + aantal >= sizeof tekst)
+            return false;
+        std::memcpy(tekst + lengte, bytes, aantal);
+        lengte += aantal;
+        tekst[lengte] = '\0';
+        return true;
+    }
+    bool voegToe(const char *bytes) { return voegToe(bytes, std::strlen(bytes)); }
+    void kort(size_t tot)
+    {
+        lengte = tot;
+        tekst[lengte] = '\0';
+    }
+};
+
+// The path the system gives for a descriptor, or for the current folder.
+bool padVan(int fd, Pad &uit)
+{
+    long n;
+    if (fd == AT_FDCWD) {
+        n = syscall(SYS_getcwd, uit.tekst, sizeof uit.tekst);
+        n = n > 0 ? long(std::strlen(uit.tekst)) : -1;
+    } else {
+        char koppeling[32] = "/proc/self/fd/";
+        char cijfers[12];
+        int c = 0;
+        for (unsigned waarde = unsigned(fd); c == 0 || waarde; waarde /= 10)
+            cijfers[c++] = char('0' + waarde % 10);
+        for (size_t i = std::strlen(koppeling); c;)
+            koppeling[i++] = cijfers[--c];
+        n = syscall(SYS_readlinkat, AT_FDCWD, koppeling, uit.tekst, sizeof uit.tekst - 1);
+    }
+    if (n <= 0 || uit.tekst[0] != '/')
         return false;
-    pad[n] = '\0';
+    uit.kort(size_t(n));
     return true;
 }
 
-// True when the descriptor is a file below the folder the environment names.
-bool schrijvenGeweigerd(int fd)
+// The path as the folder of the descriptor takes it, from the root.
+bool absoluut(int fd, const char *pad, Pad &uit)
 {
-    const char *map = std::getenv("KORVEL_WEIGER_SCHRIJVEN");
-    char pad[4096];
-    if (!map || !*map || !padVan(fd, pad))
+    uit.kort(0);
+    if (pad[0] != '/' && (!padVan(fd, uit) || !uit.voegToe("/", 1)))
         return false;
-    const size_t lengte = std::strlen(map);
-    return std::strncmp(pad, map, lengte) == 0 && pad[lengte] == '/';
+    return uit.voegToe(pad);
+}
+
+// The length of the folder's path at the start of the path where the path
+// is the folder or lies below it, else 0.
+size_t onder(const char *pad, const char *map, size_t lengte)
+{
+    return std::strncmp(pad, map, lengte) == 0 && (pad[lengte] == '/' || pad[lengte] == '\0') ? lengte : 0;
+}
+
+// The next letter of a name as the disk compares it: ASCII letters, and the
+// two-byte UTF-8 letters of Latin-1, Latin Extended-A, Greek and Cyrillic, as
+// their small letter; any other byte as itself, equal to no letter.
+char32_t gevouwen(const unsigned char *&p)
+{
+    const unsigned char b = *p++;
+    if (b < 0x80)
+        return b >= 'A' && b <= 'Z' ? b + 0x20 : b;
+    if (b < 0xC2 || b > 0xDF || (*p & 0xC0) != 0x80)
+        return 0x110000 + b;
+    const char32_t c = char32_t(b & 0x1F) << 6 | (*p++ & 0x3F);
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB) || (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
+    if (c == 0x178)
+        return 0xFF;
+    // Latin Extended-A pairs its letters, the capital first: on an even
+    // code point, and on an odd one in the two runs that a letter without
+    // a pair shifts.
+    const bool paar = c >= 0x100 && c <= 0x17E && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149;
+    const bool oneven = (c >= 0x139 && c <= 0x148) || c >= 0x179;
+    return paar && (c & 1) == (oneven ? 1u : 0u) ? c + 1 : c;
+}
+
+bool zelfdeLetters(const char *a, size_t aantalA, const char *b, size_t aantalB)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(a);
+    auto *q = reinterpret_cast<const unsigned char *>(b);
+    const auto *eindA = p + aantalA, *eindB = q + aantalB;
+    while (p < eindA && q < eindB)
+        if (gevouwen(p) != gevouwen(q))
+            return false;
+    return p == eindA && q == eindB;
+}
+
+// The name in the folder that differs from the given one in case alone: as
+// a disk that ignores case holds one of them only, where the folder holds
+// several (made before the setting was on) the first in byte order.
+bool zoekGevouwen(const char *map, const char *naam, size_t lengte, char (&gevonden)[NAME_MAX + 1])
+{
+    const int fd = int(syscall(SYS_openat, AT_FDCWD, map, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd < 0)
+        return false;
+    bool gezien = false;
+    alignas(struct dirent64) char blok[4096];
+    for (long n; (n = syscall(SYS_getdents64, fd, blok, sizeof blok)) > 0;) {
+        for (long plaats = 0; plaats < n;) {
+            const auto *ingang = reinterpret_cast<const struct dirent64 *>(blok + plaats);
+            plaats += ingang->d_reclen;
+            const size_t eigen = std::strlen(ingang->d_name);
+            if (zelfdeLetters(ingang->d_name, eigen, naam, lengte) &&
+                (!gezien || std::strcmp(ingang->d_name, gevonden) < 0)) {
+                std::memcpy(gevonden, ingang->d_name, eigen + 1);
+                gezien = true;
+            }
+        }
+    }
+    syscall(SYS_close, fd);
+    return gezien;
+}
+
+// The folder as the system names it from the root, for a path that the
+// system gave (of the current folder, or of a descriptor).
+bool echteMap(const char *map, Pad &uit)
+{
+    const int fd = int(syscall(SYS_openat, AT_FDCWD, map, O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (fd < 0)
+        return false;
+    const bool gelukt = padVan(fd, uit);
+    syscall(SYS_close, fd);
+    return gelukt;
+}
+
+// The path below the folding folder resolved entry by entry as the disk
+// would, into uit; werk holds the path from the root and is used up. A link
+// on the way (and the last entry, where volgLaatste) is followed here, so
+// that the names behind it are found in the same way, and `..` goes back to
+// the folder an entry stands in, also out of the folding folder and into it
+// again. Where an entry is missing or is no folder, the rest goes as given:
+// the system refuses it as the disk would.
+bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaatste)
+{
+    Pad echt;
+    bool echtGezocht = false;
+    const auto echteDoof = [&] {
+        if (!echtGezocht)
+            echtGezocht = echteMap(doof, echt);
+        return echtGezocht;
+    };
+    // Starts again from werk's place from the root: the bytes up to `tot`
+    // in uit, then the rest of werk from `vanaf`.
+    Pad nieuw;
+    const auto opnieuwVanaf = [&](const char *tot, size_t aantal, size_t vanaf) {
+        nieuw.kort(0);
+        if (!nieuw.voegToe(tot, aantal) || !nieuw.voegToe(werk.tekst + vanaf))
+            return false;
+        if (nieuw.lengte == 0)
+            nieuw.voegToe("/", 1);
+        std::memcpy(werk.tekst, nieuw.tekst, nieuw.lengte + 1);
+        werk.lengte = nieuw.lengte;
+        return true;
+    };
+    int sprongen = 0;
+    for (bool herstart = false;; herstart = true) {
+        size_t begin = onder(werk.tekst, doof, lengte);
+        if (!begin && echteDoof())
+            begin = onder(werk.tekst, echt.tekst, echt.lengte);
+        uit.kort(0);
+        if (!begin) {
+            // Led out of the folder: the rest is found as the system finds it.
+            return herstart && uit.voegToe(werk.tekst, werk.lengte);
+        }
+        if (!uit.voegToe(werk.tekst, begin))
+            return false;
+        bool opnieuw = false;
+        int diepte = 0;
+        size_t i = begin;
+        while (!opnieuw) {
+            while (werk.tekst[i] == '/')
+                ++i;
+            if (!werk.tekst[i]) {
+                if (werk.lengte > begin && werk.tekst[werk.lengte - 1] == '/' && !uit.voegToe("/", 1))
+                    return false;
+                return true;
+            }
+            size_t eind = i;
+            while (werk.tekst[eind] && werk.tekst[eind] != '/')
+                ++eind;
+            size_t volgende = eind;
+            while (werk.tekst[volgende] == '/')
+                ++volgende;
+            const bool laatste = !werk.tekst[volgende];
+            const char *deel = werk.tekst + i;
+            const size_t aantal = eind - i;
+            if (aantal == 1 && deel[0] == '.') {
+                i = eind;
+                continue;
+            }
+            if (aantal == 2 && deel[0] == '.' && deel[1] == '.') {
+                if (diepte > 0) {
+                    size_t terug = uit.lengte;
+                    while (uit.tekst[terug - 1] != '/')
+                        --terug;
+                    uit.kort(terug - 1);
+                    --diepte;
+                    i = eind;
+                    continue;
+                }
+                // Above the folding folder: from the folder it stands in
+                // as the system names it, which holds no link.
+                if (!echteDoof())
+                    return uit.voegToe(werk.tekst + i - 1);
+                size_t boven = echt.lengte;
+                while (boven > 0 && echt.tekst[boven - 1] != '/')
+                    --boven;
+                if (!opnieuwVanaf(echt.tekst, boven > 0 ? boven - 1 : 0, eind))
+                    return false;
+                opnieuw = true;
+                continue;
+            }
+            const size_t mapLengte = uit.lengte;
+            if (!uit.voegToe("/", 1) || !uit.voegToe(deel, aantal))
+                return false;
+            struct stat staat;
+            bool bestaat = syscall(SYS_newfstatat, AT_FDCWD, uit.tekst, &staat, AT_SYMLINK_NOFOLLOW) == 0;
+            if (!bestaat && errno == ENOENT) {
+                char naam[NAME_MAX + 1];
+                uit.kort(mapLengte);
+                const bool gevonden = zoekGevouwen(uit.tekst, deel, aantal, naam);
+                if (!uit.voegToe("/", 1) || !uit.voegToe(gevonden ? naam : deel, gevonden ? std::strlen(naam) : aantal))
+                    return false;
+                bestaat = gevonden && syscall(SYS_newfstatat, AT_FDCWD, uit.tekst, &staat, AT_SYMLINK_NOFOLLOW) == 0;
+            }
+            if (!bestaat || (!laatste && !S_ISDIR(staat.st_mode) && !S_ISLNK(staat.st_mode)))
+                return uit.voegToe(werk.tekst + eind);
+            if (S_ISLNK(staat.st_mode) && (!laatste || volgLaatste)) {
+                // As the system, 40 links on one path at most.
+                char doel[PATH_MAX];
+                const long n = syscall(SYS_readlinkat, AT_FDCWD, uit.tekst, doel, sizeof doel - 1);
+                if (++sprongen > 40 || n <= 0 || n >= long(sizeof doel - 1))
+                    return uit.voegToe(werk.tekst + eind);
+                doel[n] = '\0';
+                // A link from the root starts there, any other in the
+                // link's folder.
+                uit.kort(doel[0] == '/' ? 0 : mapLengte);
+                if (!uit.voegToe(doel[0] == '/' ? "" : "/") || !uit.voegToe(doel, size_t(n)) ||
+                    !opnieuwVanaf(uit.tekst, uit.lengte, eind))
+                    return false;
+                opnieuw = true;
+                continue;
+            }
+            ++diepte;
+            i = eind;
+        }
+    }
+}
+
+// The folder of the disk that ignores case and the length of its name where
+// the path may lie below it; none where the path certainly does not, as an
+// absolute path that does not start with the folder's name.
+const char *doofVoor(const char *pad, size_t &lengte)
+{
+    const char *doof = std::getenv("KORVEL_HOOFDLETTERDOOF");
+    if (!doof || doof[0] != '/' || !pad || !pad[0])
+        return nullptr;
+    lengte = std::strlen(doof);
+    while (lengte > 1 && doof[lengte - 1] == '/')
+        --lengte;
+    return pad[0] == '/' && !onder(pad, doof, lengte) ? nullptr : doof;
+}
+
+// The path the system is given for a path of the program (relative to the
+// folder of the descriptor): below the folder KORVEL_HOOFDLETTERDOOF names,
+// each entry is found as on a disk that ignores case: where an entry of
+// exactly that name stands, that one; else one whose name differs in case
+// alone; else the name as given, which a new entry is then made with. Any
+// other path is given back untouched, at the cost of one look at the
+// environment for an absolute path.
+//
+// An entry keeps the name it was made with: a file put under another
+// spelling over one that stands (a rename, a link, an open that creates)
+// takes the spelling that stood. Only renaming an entry to its own name in
+// another spelling changes the name, as on the disk (see hernoemd).
+//
+// The folder is known by its name as given, and for a path relative to a
+// folder also by the name the system gives it; a path that reaches it by
+// another name or through a link from outside it is not below it. Calls
+// that the C library makes inside itself pass unseen: those of fopen,
+// opendir, remove, realpath and mkstemp are found at their entry.
+const char *gevonden(int fd, const char *pad, Pad &uit, bool volgLaatste)
+{
+    size_t lengte = 0;
+    const char *doof = doofVoor(pad, lengte);
+    if (!doof)
+        return pad;
+    const int fout = errno;
+    Pad werk;
+    const bool anders = absoluut(fd, pad, werk) && opgelost(werk, doof, lengte, uit, volgLaatste);
+    errno = fout;
+    return anders ? uit.tekst : pad;
+}
+
+bool volgtOpen(int vlaggen)
+{
+    return !(vlaggen & O_NOFOLLOW) && !((vlaggen & O_CREAT) && (vlaggen & O_EXCL));
+}
+
+// The path the log names: from the root, without `.` and `..` and doubled
+// slashes, as the system then reads it.
+void gelogdPad(int fd, const char *pad, Pad &uit)
+{
+    if (!absoluut(fd, pad, uit)) {
+        uit.kort(0);
+        uit.voegToe(pad);
+        return;
+    }
+    char *t = uit.tekst;
+    size_t schrijf = 0;
+    for (size_t lees = 0; lees < uit.lengte;) {
+        while (lees < uit.lengte && t[lees] == '/')
+            ++lees;
+        size_t eind = lees;
+        while (eind < uit.lengte && t[eind] != '/')
+            ++eind;
+        const size_t aantal = eind - lees;
+        if (aantal == 2 && t[lees] == '.' && t[lees + 1] == '.') {
+            while (schrijf > 0 && t[schrijf - 1] != '/')
+                --schrijf;
+            if (schrijf > 0)
+                --schrijf;
+        } else if (aantal > 0 && !(aantal == 1 && t[lees] == '.')) {
+            t[schrijf++] = '/';
+            std::memmove(t + schrijf, t + lees, aantal);
+            schrijf += aantal;
+        }
+        lees = eind;
+    }
+    if (schrijf == 0)
+        t[schrijf++] = '/';
+    uit.kort(schrijf);
+    // A descriptor's link (as a file without a name is linked into a
+    // folder) by the path it stands for.
+    constexpr char kDescriptor[] = "/proc/self/fd/";
+    constexpr size_t kLengte = sizeof kDescriptor - 1;
+    if (std::strncmp(t, kDescriptor, kLengte) == 0 && t[kLengte] &&
+        std::strspn(t + kLengte, "0123456789") == uit.lengte - kLengte) {
+        Pad pad;
+        if (padVan(std::atoi(t + kLengte), pad)) {
+            uit.kort(0);
+            uit.voegToe(pad.tekst, pad.lengte);
+        }
+    }
+}
+
+// One line of the log: the call, its mark, the paths it acted on and its
+// result, the system's name of the error where it failed. Written with one
+// write to a file opened for appending, so that the lines of threads and
+// children never mix, and past the calls stood in for, so that the log
+// neither logs itself nor is refused.
+void logRegel(const char *roep, const char *merk, const char *eerste, const char *tweede, long uitkomst, int fout)
+{
+    const char *log = std::getenv("KORVEL_SYSTEEMLOG");
+    if (!log || !*log)
+        return;
+    char regel[3 * PATH_MAX];
+    size_t lengte = 0;
+    const auto voeg = [&](const char *tekst) {
+        const size_t aantal = std::min(std::strlen(tekst), sizeof regel - 1 - lengte);
+        std::memcpy(regel + lengte, tekst, aantal);
+        lengte += aantal;
+    };
+    // A path's control characters (a name may hold a line end) as \xNN,
+    // and so its backslash as \\, so that each call keeps one line.
+    const auto voegPad = [&](const char *pad) {
+        for (const char *p = pad; *p && lengte + 4 < sizeof regel; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c < 0x20 || c == 0x7F)
+                lengte += size_t(std::snprintf(regel + lengte, 5, "\\x%02x", c));
+            else if (c == '\\')
+                lengte += size_t(std::snprintf(regel + lengte, 3, "\\\\"));
+            else
+                regel[lengte++] = char(c);
+        }
+    };
+    voeg(roep);
+    if (merk) {
+        voeg(" ");
+        voeg(merk);
+    }
+    for (const char *pad : {eerste, tweede}) {
+        if (pad) {
+            voeg(" ");
+            voegPad(pad);
+        }
+    }
+    char getal[24];
+    std::snprintf(getal, sizeof getal, " = %ld", uitkomst);
+    voeg(getal);
+    if (uitkomst < 0) {
+        const char *naam = strerrorname_np(fout);
+        std::snprintf(getal, sizeof getal, "%d", fout);
+        voeg(" ");
+        voeg(naam ? naam : getal);
+    }
+    voeg("\n");
+    const int fd = int(syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (fd < 0)
+        return;
+    syscall(SYS_write, fd, regel, lengte);
+    syscall(SYS_close, fd);
+}
+
+// The result of a call that acted on one or two paths (each the path the
+// system was given, with the descriptor it was given with), logged.
+long gelogd(const char *roep, const char *merk, long uitkomst, int fd, const char *pad, int fd2 = AT_FDCWD,
+            const char *pad2 = nullptr)
+{
+    const int fout = errno;
+    if (const char *log = std::getenv("KORVEL_SYSTEEMLOG"); log && *log) {
+        Pad eerste, tweede;
+        gelogdPad(fd, pad, eerste);
+        if (pad2)
+            gelogdPad(fd2, pad2, tweede);
+        logRegel(roep, merk, eerste.tekst, pad2 ? tweede.tekst : nullptr, uitkomst, fout);
+    }
+    errno = fout;
+    return uitkomst;
+}
+
+// The result of a call on a descriptor, logged with the descriptor's path.
+long gelogdFd(const char *roep, long uitkomst, int fd)
+{
+    const int fout = errno;
+    if (const char *log = std::getenv("KORVEL_SYSTEEMLOG"); log && *log) {
+        Pad pad;
+        logRegel(roep, nullptr, padVan(fd, pad) ? pad.tekst : "?", nullptr, uitkomst, fout);
+    }
+    errno = fout;
+    return uitkomst;
+}
+
+// The file mapped at the address, from the process's list of mappings.
+bool gemapt(const void *adres, Pad &uit)
+{
+    const int fd = int(syscall(SYS_openat, AT_FDCWD, "/proc/self/maps", O_RDONLY | O_CLOEXEC));
+    if (fd < 0)
+        return false;
+    const auto plek = reinterpret_cast<unsigned long>(adres);
+    char blok[PATH_MAX + 256];
+    size_t gevuld = 0;
+    bool gevonden = false;
+    for (;;) {
+        const long n = syscall(SYS_read, fd, blok + gevuld, sizeof blok - 1 - gevuld);
+        if (n > 0)
+            gevuld += size_t(n);
+        blok[gevuld] = '\0';
+        char *eind = std::strchr(blok, '\n');
+        if (!eind && n > 0 && gevuld < sizeof blok - 1)
+            continue;
+        if (!eind && gevuld == 0)
+            break;
+        if (eind)
+            *eind = '\0';
+        char *rest = nullptr;
+        const unsigned long van = std::strtoul(blok, &rest, 16);
+        const unsigned long tot = *rest == '-' ? std::strtoul(rest + 1, nullptr, 16) : 0;
+        if (plek >= van && plek < tot) {
+            const char *pad = std::strchr(blok, '/');
+            gevonden = pad && uit.voegToe(pad);
+            break;
+        }
+        if (!eind)
+            break;
+        const size_t gebruikt = size_t(eind + 1 - blok);
+        std::memmove(blok, eind + 1, gevuld - gebruikt);
+        gevuld -= gebruikt;
+    }
+    syscall(SYS_close, fd);
+    return gevonden;
+}
+
+// The mark of an open whose writes are on the disk before they return.
+const char *synchroon(int vlaggen)
+{
+    if ((vlaggen & O_SYNC) == O_SYNC)
+        return "O_SYNC";
+    return vlaggen & O_DSYNC ? "O_DSYNC" : nullptr;
 }
 
 // True when the descriptor is the file or folder the environment names for
@@ -73,44 +563,133 @@ bool schrijvenGeweigerd(int fd)
 bool lezenGeweigerd(int fd)
 {
     const char *weg = std::getenv("KORVEL_WEIGER_LEZEN");
-    char pad[4096];
-    if (fd < 0 || !weg || !*weg || !padVan(fd, pad))
+    if (fd < 0 || !weg || !*weg)
+        return false;
+    const int fout = errno;
+    Pad pad;
+    const bool gelukt = padVan(fd, pad);
+    errno = fout;
+    if (!gelukt)
         return false;
     for (const char *begin = weg; *begin;) {
         const char *eind = std::strchr(begin, '\n');
         const size_t lengte = eind ? size_t(eind - begin) : std::strlen(begin);
-        if (lengte > 0 && std::strncmp(pad, begin, lengte) == 0 && (pad[lengte] == '\0' || pad[lengte] == '/'))
+        if (lengte > 0 && std::strncmp(pad.tekst, begin, lengte) == 0 &&
+            (pad.tekst[lengte] == '\0' || pad.tekst[lengte] == '/'))
             return true;
         begin += lengte + (eind ? 1 : 0);
     }
     return false;
 }
 
-// The descriptor the system's own open gave, or the refusal of a read the
-// environment names (the descriptor closed again).
-int geopend(int fd, int vlaggen)
+// The descriptor an open gave, or the refusal of a read the environment
+// names (the descriptor closed again).
+int leesbaar(int fd, int vlaggen)
 {
     if ((vlaggen & O_ACCMODE) == O_WRONLY || (vlaggen & O_PATH) || !lezenGeweigerd(fd))
         return fd;
-    close(fd);
+    syscall(SYS_close, fd);
     errno = EACCES;
     return -1;
 }
 
-// The mode of a file made by open: an argument only where it makes one.
-mode_t modus(int vlaggen, va_list &argumenten)
+// An open of any kind: the path found, the call made, the open logged where
+// it writes synchronously.
+template <typename Roep>
+int geopend(const char *roep, int fd, const char *pad, int vlaggen, Roep open)
 {
-    return (vlaggen & O_CREAT) || (vlaggen & O_TMPFILE) == O_TMPFILE ? va_arg(argumenten, mode_t) : 0;
+    Pad plek;
+    const char *gegeven = gevonden(fd, pad, plek, volgtOpen(vlaggen));
+    const int uitkomst = open(gegeven);
+    if (const char *merk = synchroon(vlaggen))
+        gelogd(roep, merk, uitkomst, fd, gegeven);
+    return leesbaar(uitkomst, vlaggen);
 }
 
-// The answer of the system's own call, with the free space the environment
-// names.
+mode_t rechtenVan(int vlaggen, va_list &argumenten)
+{
+    return __OPEN_NEEDS_MODE(vlaggen) ? mode_t(va_arg(argumenten, int)) : 0;
+}
+
+// A rename of any kind. Renaming an entry to its own name in another
+// spelling gives it that spelling, as the disk does; any other name that
+// differs from one that stands in case alone is that entry.
+template <typename Roep>
+int hernoemd(const char *roep, int vanFd, const char *van, int naarFd, const char *naar, Roep hernoem)
+{
+    Pad plekVan, plekNaar;
+    const char *bron = gevonden(vanFd, van, plekVan, false);
+    const char *doel = gevonden(naarFd, naar, plekNaar, false);
+    if (bron != van && doel != naar && std::strcmp(bron, doel) == 0) {
+        size_t eind = std::strlen(naar);
+        while (eind > 1 && naar[eind - 1] == '/')
+            --eind;
+        size_t begin = eind;
+        while (begin > 0 && naar[begin - 1] != '/')
+            --begin;
+        size_t map = plekNaar.lengte;
+        while (map > 0 && plekNaar.tekst[map - 1] == '/')
+            --map;
+        while (map > 0 && plekNaar.tekst[map - 1] != '/')
+            --map;
+        if (!(eind - begin <= 2 && naar[begin] == '.' && naar[eind - 1] == '.')) {
+            plekNaar.kort(map);
+            plekNaar.voegToe(naar + begin, eind - begin);
+        }
+    }
+    const int uitkomst = hernoem(bron, doel);
+    gelogd(roep, nullptr, uitkomst, vanFd, bron, naarFd, doel);
+    return uitkomst;
+}
+
+// A temporary file made from a template: the C library makes it with an
+// open of its own that this library does not see, so the folder part of the
+// template is found here and the name the library chose is copied back.
+template <typename Roep>
+int tijdelijk(char *sjabloon, Roep maak)
+{
+    char *schuin = std::strrchr(sjabloon, '/');
+    if (!schuin || schuin == sjabloon)
+        return maak(sjabloon);
+    Pad map;
+    if (!map.voegToe(sjabloon, size_t(schuin - sjabloon)))
+        return maak(sjabloon);
+    Pad plek;
+    const char *gegeven = gevonden(AT_FDCWD, map.tekst, plek, true);
+    if (gegeven == map.tekst)
+        return maak(sjabloon);
+    const size_t staart = std::strlen(schuin);
+    if (!plek.voegToe(schuin, staart))
+        return maak(sjabloon);
+    const int uitkomst = maak(plek.tekst);
+    if (uitkomst >= 0)
+        std::memcpy(schuin, plek.tekst + plek.lengte - staart, staart);
+    return uitkomst;
+}
+
+// True when the descriptor is a file below the folder the environment names.
+bool schrijvenGeweigerd(int fd)
+{
+    const char *map = std::getenv("KORVEL_WEIGER_SCHRIJVEN");
+    if (!map || !*map)
+        return false;
+    const int fout = errno;
+    Pad pad;
+    const bool gelukt = padVan(fd, pad);
+    errno = fout;
+    const size_t lengte = std::strlen(map);
+    return gelukt && std::strncmp(pad.tekst, map, lengte) == 0 && pad.tekst[lengte] == '/';
+}
+
+// The answer of the system's own call on the path as the disk finds it,
+// with the free space the environment names.
 template <typename Stat>
 int metRuimte(const char *naam, const char *pad, Stat *s)
 {
     using Functie = int (*)(const char *, Stat *);
     static const Functie eigen = echt<Functie>(naam);
-    const int uitkomst = eigen(pad, s);
+    Pad plek;
+    const int uitkomst = eigen(gevonden(AT_FDCWD, pad, plek, true), s);
     const char *waarde = std::getenv("KORVEL_VRIJE_RUIMTE");
     if (uitkomst != 0 || !waarde || !*waarde)
         return uitkomst;
@@ -173,50 +752,155 @@ FILE *omgeleid(FILE *stroom, const char *wijze)
     return omweg;
 }
 
+FILE *stroomOpen(FILE *(*eigen)(const char *, const char *), const char *pad, const char *wijze)
+{
+    Pad plek;
+    return omgeleid(eigen(gevonden(AT_FDCWD, pad, plek, !std::strchr(wijze, 'x')), wijze), wijze);
+}
+
+// A call on one path whose last entry it follows, or not: the path found,
+// the call made.
+template <typename Functie, typename... Argumenten>
+auto opPad(Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
+{
+    Pad plek;
+    return eigen(gevonden(fd, pad, plek, volgLaatste), argumenten...);
+}
+
+template <typename Functie, typename... Argumenten>
+auto opPadAt(Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
+{
+    Pad plek;
+    return eigen(fd, gevonden(fd, pad, plek, volgLaatste), argumenten...);
+}
+
+[[gnu::noinline]] long gevondenNaarHetSysteem(long roep, const char *pad, long a, long b)
+{
+    Pad plek;
+    return syscall(roep, gevonden(AT_FDCWD, pad, plek, true), a, b);
+}
+
+// A call that a child makes between fork and exec (a program that starts
+// another; a death test of GoogleTest, on a stack of one page): straight to
+// the system, where looking up the system's function could wait for a lock
+// that another thread of the parent held, and with room for paths on the
+// stack only for a path that may lie below the folder of the disk that
+// ignores case.
+long rechtNaarHetSysteem(long roep, const char *pad, long a = 0, long b = 0)
+{
+    size_t lengte;
+    if (!doofVoor(pad, lengte))
+        return syscall(roep, pad, a, b);
+    return gevondenNaarHetSysteem(roep, pad, a, b);
+}
+
+// The old entry points of the stat calls, which programs built against an
+// older C library call.
+using XStat = int (*)(int, const char *, struct stat *);
+using XStatAt = int (*)(int, int, const char *, struct stat *, int);
+
 } // namespace
 
 extern "C" {
 
+// Opening.
+
+int open(const char *pad, int vlaggen, ...)
+{
+    static const auto eigen = echt<decltype(&::open)>("open");
+    va_list argumenten;
+    va_start(argumenten, vlaggen);
+    const mode_t rechten = rechtenVan(vlaggen, argumenten);
+    va_end(argumenten);
+    return geopend("open", AT_FDCWD, pad, vlaggen, [&](const char *p) { return eigen(p, vlaggen, rechten); });
+}
+
+int open64(const char *pad, int vlaggen, ...)
+{
+    static const auto eigen = echt<decltype(&::open64)>("open64");
+    va_list argumenten;
+    va_start(argumenten, vlaggen);
+    const mode_t rechten = rechtenVan(vlaggen, argumenten);
+    va_end(argumenten);
+    return geopend("open64", AT_FDCWD, pad, vlaggen, [&](const char *p) { return eigen(p, vlaggen, rechten); });
+}
+
+int openat(int fd, const char *pad, int vlaggen, ...)
+{
+    static const auto eigen = echt<decltype(&::openat)>("openat");
+    va_list argumenten;
+    va_start(argumenten, vlaggen);
+    const mode_t rechten = rechtenVan(vlaggen, argumenten);
+    va_end(argumenten);
+    return geopend("openat", fd, pad, vlaggen, [&](const char *p) { return eigen(fd, p, vlaggen, rechten); });
+}
+
+int openat64(int fd, const char *pad, int vlaggen, ...)
+{
+    static const auto eigen = echt<decltype(&::openat64)>("openat64");
+    va_list argumenten;
+    va_start(argumenten, vlaggen);
+    const mode_t rechten = rechtenVan(vlaggen, argumenten);
+    va_end(argumenten);
+    return geopend("openat64", fd, pad, vlaggen, [&](const char *p) { return eigen(fd, p, vlaggen, rechten); });
+}
+
+// The checked opens of programs built with _FORTIFY_SOURCE.
+int __open_2(const char *pad, int vlaggen)
+{
+    static const auto eigen = echt<int (*)(const char *, int)>("__open_2");
+    return geopend("__open_2", AT_FDCWD, pad, vlaggen, [&](const char *p) { return eigen(p, vlaggen); });
+}
+
+int __open64_2(const char *pad, int vlaggen)
+{
+    static const auto eigen = echt<int (*)(const char *, int)>("__open64_2");
+    return geopend("__open64_2", AT_FDCWD, pad, vlaggen, [&](const char *p) { return eigen(p, vlaggen); });
+}
+
+int __openat_2(int fd, const char *pad, int vlaggen)
+{
+    static const auto eigen = echt<int (*)(int, const char *, int)>("__openat_2");
+    return geopend("__openat_2", fd, pad, vlaggen, [&](const char *p) { return eigen(fd, p, vlaggen); });
+}
+
+int __openat64_2(int fd, const char *pad, int vlaggen)
+{
+    static const auto eigen = echt<int (*)(int, const char *, int)>("__openat64_2");
+    return geopend("__openat64_2", fd, pad, vlaggen, [&](const char *p) { return eigen(fd, p, vlaggen); });
+}
+
+int creat(const char *pad, mode_t rechten)
+{
+    static const auto eigen = echt<decltype(&::creat)>("creat");
+    return opPad(eigen, AT_FDCWD, pad, true, rechten);
+}
+
+int creat64(const char *pad, mode_t rechten)
+{
+    static const auto eigen = echt<decltype(&::creat64)>("creat64");
+    return opPad(eigen, AT_FDCWD, pad, true, rechten);
+}
+
 FILE *fopen(const char *pad, const char *wijze)
 {
-    using Functie = FILE *(*)(const char *, const char *);
-    static const Functie eigen = echt<Functie>("fopen");
-    return omgeleid(eigen(pad, wijze), wijze);
+    static const auto eigen = echt<decltype(&::fopen)>("fopen");
+    return stroomOpen(eigen, pad, wijze);
 }
 
 FILE *fopen64(const char *pad, const char *wijze)
 {
-    using Functie = FILE *(*)(const char *, const char *);
-    static const Functie eigen = echt<Functie>("fopen64");
-    return omgeleid(eigen(pad, wijze), wijze);
+    static const auto eigen = echt<decltype(&::fopen64)>("fopen64");
+    return stroomOpen(eigen, pad, wijze);
 }
-
-// open and open64, the system's own call under the same name with the
-// mode of a file it makes, the answer refused where the environment names
-// the file for reading.
-#define KORVEL_OPEN(naam)                                                                                              \
-    int naam(const char *pad, int vlaggen, ...)                                                                        \
-    {                                                                                                                  \
-        using Functie = int (*)(const char *, int, ...);                                                               \
-        static const Functie eigen = echt<Functie>(#naam);                                                             \
-        va_list argumenten;                                                                                            \
-        va_start(argumenten, vlaggen);                                                                                 \
-        const mode_t m = modus(vlaggen, argumenten);                                                                   \
-        va_end(argumenten);                                                                                            \
-        return geopend(eigen(pad, vlaggen, m), vlaggen);                                                               \
-    }
-KORVEL_OPEN(open)
-KORVEL_OPEN(open64)
-#undef KORVEL_OPEN
 
 // A folder is listed through opendir, which opens it by a call of the C
 // library's own that open above does not stand in for, or through
 // fdopendir on a folder opened otherwise.
 DIR *opendir(const char *pad)
 {
-    using Functie = DIR *(*)(const char *);
-    static const Functie eigen = echt<Functie>("opendir");
-    DIR *map = eigen(pad);
+    static const auto eigen = echt<decltype(&::opendir)>("opendir");
+    DIR *map = opPad(eigen, AT_FDCWD, pad, true);
     if (map && lezenGeweigerd(dirfd(map))) {
         closedir(map);
         errno = EACCES;
@@ -227,14 +911,491 @@ DIR *opendir(const char *pad)
 
 DIR *fdopendir(int fd)
 {
-    using Functie = DIR *(*)(int);
-    static const Functie eigen = echt<Functie>("fdopendir");
+    static const auto eigen = echt<decltype(&::fdopendir)>("fdopendir");
     if (lezenGeweigerd(fd)) {
         errno = EACCES;
         return nullptr;
     }
     return eigen(fd);
 }
+
+// Temporary files.
+
+int mkstemp(char *sjabloon)
+{
+    static const auto eigen = echt<decltype(&::mkstemp)>("mkstemp");
+    return tijdelijk(sjabloon, [&](char *s) { return eigen(s); });
+}
+
+int mkstemp64(char *sjabloon)
+{
+    static const auto eigen = echt<decltype(&::mkstemp64)>("mkstemp64");
+    return tijdelijk(sjabloon, [&](char *s) { return eigen(s); });
+}
+
+int mkostemp(char *sjabloon, int vlaggen)
+{
+    static const auto eigen = echt<decltype(&::mkostemp)>("mkostemp");
+    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, vlaggen); });
+}
+
+int mkostemp64(char *sjabloon, int vlaggen)
+{
+    static const auto eigen = echt<decltype(&::mkostemp64)>("mkostemp64");
+    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, vlaggen); });
+}
+
+int mkstemps(char *sjabloon, int staart)
+{
+    static const auto eigen = echt<decltype(&::mkstemps)>("mkstemps");
+    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, staart); });
+}
+
+int mkstemps64(char *sjabloon, int staart)
+{
+    static const auto eigen = echt<decltype(&::mkstemps64)>("mkstemps64");
+    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, staart); });
+}
+
+int mkostemps(char *sjabloon, int staart, int vlaggen)
+{
+    static const auto eigen = echt<decltype(&::mkostemps)>("mkostemps");
+    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, staart, vlaggen); });
+}
+
+int mkostemps64(char *sjabloon, int staart, int vlaggen)
+{
+    static const auto eigen = echt<decltype(&::mkostemps64)>("mkostemps64");
+    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, staart, vlaggen); });
+}
+
+// Looking.
+
+int stat(const char *pad, struct stat *s) noexcept
+{
+    static const auto eigen = echt<decltype(&::stat)>("stat");
+    return opPad(eigen, AT_FDCWD, pad, true, s);
+}
+
+int stat64(const char *pad, struct stat64 *s) noexcept
+{
+    static const auto eigen = echt<decltype(&::stat64)>("stat64");
+    return opPad(eigen, AT_FDCWD, pad, true, s);
+}
+
+int lstat(const char *pad, struct stat *s) noexcept
+{
+    static const auto eigen = echt<decltype(&::lstat)>("lstat");
+    return opPad(eigen, AT_FDCWD, pad, false, s);
+}
+
+int lstat64(const char *pad, struct stat64 *s) noexcept
+{
+    static const auto eigen = echt<decltype(&::lstat64)>("lstat64");
+    return opPad(eigen, AT_FDCWD, pad, false, s);
+}
+
+int fstatat(int fd, const char *pad, struct stat *s, int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::fstatat)>("fstatat");
+    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s, vlaggen);
+}
+
+int fstatat64(int fd, const char *pad, struct stat64 *s, int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::fstatat64)>("fstatat64");
+    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s, vlaggen);
+}
+
+int __xstat(int versie, const char *pad, struct stat *s)
+{
+    static const auto eigen = echt<XStat>("__xstat");
+    Pad plek;
+    return eigen(versie, gevonden(AT_FDCWD, pad, plek, true), s);
+}
+
+int __xstat64(int versie, const char *pad, struct stat *s)
+{
+    static const auto eigen = echt<XStat>("__xstat64");
+    Pad plek;
+    return eigen(versie, gevonden(AT_FDCWD, pad, plek, true), s);
+}
+
+int __lxstat(int versie, const char *pad, struct stat *s)
+{
+    static const auto eigen = echt<XStat>("__lxstat");
+    Pad plek;
+    return eigen(versie, gevonden(AT_FDCWD, pad, plek, false), s);
+}
+
+int __lxstat64(int versie, const char *pad, struct stat *s)
+{
+    static const auto eigen = echt<XStat>("__lxstat64");
+    Pad plek;
+    return eigen(versie, gevonden(AT_FDCWD, pad, plek, false), s);
+}
+
+int __fxstatat(int versie, int fd, const char *pad, struct stat *s, int vlaggen)
+{
+    static const auto eigen = echt<XStatAt>("__fxstatat");
+    Pad plek;
+    return eigen(versie, fd, gevonden(fd, pad, plek, !(vlaggen & AT_SYMLINK_NOFOLLOW)), s, vlaggen);
+}
+
+int __fxstatat64(int versie, int fd, const char *pad, struct stat *s, int vlaggen)
+{
+    static const auto eigen = echt<XStatAt>("__fxstatat64");
+    Pad plek;
+    return eigen(versie, fd, gevonden(fd, pad, plek, !(vlaggen & AT_SYMLINK_NOFOLLOW)), s, vlaggen);
+}
+
+int statx(int fd, const char *pad, int vlaggen, unsigned int velden, struct statx *s) noexcept
+{
+    static const auto eigen = echt<decltype(&::statx)>("statx");
+    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), vlaggen, velden, s);
+}
+
+int access(const char *pad, int soort) noexcept
+{
+    static const auto eigen = echt<decltype(&::access)>("access");
+    return opPad(eigen, AT_FDCWD, pad, true, soort);
+}
+
+int faccessat(int fd, const char *pad, int soort, int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::faccessat)>("faccessat");
+    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), soort, vlaggen);
+}
+
+int eaccess(const char *pad, int soort) noexcept
+{
+    static const auto eigen = echt<decltype(&::eaccess)>("eaccess");
+    return opPad(eigen, AT_FDCWD, pad, true, soort);
+}
+
+int euidaccess(const char *pad, int soort) noexcept
+{
+    static const auto eigen = echt<decltype(&::euidaccess)>("euidaccess");
+    return opPad(eigen, AT_FDCWD, pad, true, soort);
+}
+
+ssize_t readlink(const char *pad, char *doel, size_t ruimte) noexcept
+{
+    static const auto eigen = echt<decltype(&::readlink)>("readlink");
+    return opPad(eigen, AT_FDCWD, pad, false, doel, ruimte);
+}
+
+ssize_t readlinkat(int fd, const char *pad, char *doel, size_t ruimte) noexcept
+{
+    static const auto eigen = echt<decltype(&::readlinkat)>("readlinkat");
+    return opPadAt(eigen, fd, pad, false, doel, ruimte);
+}
+
+ssize_t __readlink_chk(const char *pad, char *doel, size_t ruimte, size_t buffer)
+{
+    static const auto eigen = echt<ssize_t (*)(const char *, char *, size_t, size_t)>("__readlink_chk");
+    return opPad(eigen, AT_FDCWD, pad, false, doel, ruimte, buffer);
+}
+
+ssize_t __readlinkat_chk(int fd, const char *pad, char *doel, size_t ruimte, size_t buffer)
+{
+    static const auto eigen = echt<ssize_t (*)(int, const char *, char *, size_t, size_t)>("__readlinkat_chk");
+    return opPadAt(eigen, fd, pad, false, doel, ruimte, buffer);
+}
+
+char *realpath(const char *pad, char *uit) noexcept
+{
+    static const auto eigen = echt<decltype(&::realpath)>("realpath");
+    return opPad(eigen, AT_FDCWD, pad, true, uit);
+}
+
+char *__realpath_chk(const char *pad, char *uit, size_t ruimte)
+{
+    static const auto eigen = echt<char *(*)(const char *, char *, size_t)>("__realpath_chk");
+    return opPad(eigen, AT_FDCWD, pad, true, uit, ruimte);
+}
+
+int statfs(const char *pad, struct statfs *s) noexcept
+{
+    return metRuimte("statfs", pad, s);
+}
+
+int statfs64(const char *pad, struct statfs64 *s) noexcept
+{
+    return metRuimte("statfs64", pad, s);
+}
+
+int statvfs(const char *pad, struct statvfs *s) noexcept
+{
+    return metRuimte("statvfs", pad, s);
+}
+
+int statvfs64(const char *pad, struct statvfs64 *s) noexcept
+{
+    return metRuimte("statvfs64", pad, s);
+}
+
+int inotify_add_watch(int fd, const char *pad, uint32_t soort) noexcept
+{
+    static const auto eigen = echt<decltype(&::inotify_add_watch)>("inotify_add_watch");
+    Pad plek;
+    return eigen(fd, gevonden(AT_FDCWD, pad, plek, !(soort & IN_DONT_FOLLOW)), soort);
+}
+
+// Changing an entry in place.
+
+int chdir(const char *pad) noexcept
+{
+    return int(rechtNaarHetSysteem(SYS_chdir, pad));
+}
+
+int chmod(const char *pad, mode_t rechten) noexcept
+{
+    static const auto eigen = echt<decltype(&::chmod)>("chmod");
+    return opPad(eigen, AT_FDCWD, pad, true, rechten);
+}
+
+int fchmodat(int fd, const char *pad, mode_t rechten, int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::fchmodat)>("fchmodat");
+    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), rechten, vlaggen);
+}
+
+int chown(const char *pad, uid_t eigenaar, gid_t groep) noexcept
+{
+    static const auto eigen = echt<decltype(&::chown)>("chown");
+    return opPad(eigen, AT_FDCWD, pad, true, eigenaar, groep);
+}
+
+int lchown(const char *pad, uid_t eigenaar, gid_t groep) noexcept
+{
+    static const auto eigen = echt<decltype(&::lchown)>("lchown");
+    return opPad(eigen, AT_FDCWD, pad, false, eigenaar, groep);
+}
+
+int fchownat(int fd, const char *pad, uid_t eigenaar, gid_t groep, int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::fchownat)>("fchownat");
+    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), eigenaar, groep, vlaggen);
+}
+
+int truncate(const char *pad, off_t lengte) noexcept
+{
+    static const auto eigen = echt<decltype(&::truncate)>("truncate");
+    return opPad(eigen, AT_FDCWD, pad, true, lengte);
+}
+
+int truncate64(const char *pad, off64_t lengte) noexcept
+{
+    static const auto eigen = echt<decltype(&::truncate64)>("truncate64");
+    return opPad(eigen, AT_FDCWD, pad, true, lengte);
+}
+
+int utime(const char *pad, const struct utimbuf *tijden) noexcept
+{
+    static const auto eigen = echt<decltype(&::utime)>("utime");
+    return opPad(eigen, AT_FDCWD, pad, true, tijden);
+}
+
+int utimes(const char *pad, const struct timeval tijden[2]) noexcept
+{
+    static const auto eigen = echt<decltype(&::utimes)>("utimes");
+    return opPad(eigen, AT_FDCWD, pad, true, tijden);
+}
+
+int utimensat(int fd, const char *pad, const struct timespec tijden[2], int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::utimensat)>("utimensat");
+    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), tijden, vlaggen);
+}
+
+int execve(const char *pad, char *const argumenten[], char *const omgeving[]) noexcept
+{
+    return int(rechtNaarHetSysteem(SYS_execve, pad, long(argumenten), long(omgeving)));
+}
+
+int execv(const char *pad, char *const argumenten[]) noexcept
+{
+    return execve(pad, argumenten, environ);
+}
+
+// Making and removing entries.
+
+int mkdir(const char *pad, mode_t rechten) noexcept
+{
+    static const auto eigen = echt<decltype(&::mkdir)>("mkdir");
+    return opPad(eigen, AT_FDCWD, pad, false, rechten);
+}
+
+int mkdirat(int fd, const char *pad, mode_t rechten) noexcept
+{
+    static const auto eigen = echt<decltype(&::mkdirat)>("mkdirat");
+    return opPadAt(eigen, fd, pad, false, rechten);
+}
+
+int mkfifo(const char *pad, mode_t rechten) noexcept
+{
+    static const auto eigen = echt<decltype(&::mkfifo)>("mkfifo");
+    return opPad(eigen, AT_FDCWD, pad, false, rechten);
+}
+
+int mkfifoat(int fd, const char *pad, mode_t rechten) noexcept
+{
+    static const auto eigen = echt<decltype(&::mkfifoat)>("mkfifoat");
+    return opPadAt(eigen, fd, pad, false, rechten);
+}
+
+int mknod(const char *pad, mode_t rechten, dev_t apparaat) noexcept
+{
+    static const auto eigen = echt<decltype(&::mknod)>("mknod");
+    return opPad(eigen, AT_FDCWD, pad, false, rechten, apparaat);
+}
+
+int mknodat(int fd, const char *pad, mode_t rechten, dev_t apparaat) noexcept
+{
+    static const auto eigen = echt<decltype(&::mknodat)>("mknodat");
+    return opPadAt(eigen, fd, pad, false, rechten, apparaat);
+}
+
+int symlink(const char *doel, const char *pad) noexcept
+{
+    static const auto eigen = echt<decltype(&::symlink)>("symlink");
+    Pad plek;
+    return eigen(doel, gevonden(AT_FDCWD, pad, plek, false));
+}
+
+int symlinkat(const char *doel, int fd, const char *pad) noexcept
+{
+    static const auto eigen = echt<decltype(&::symlinkat)>("symlinkat");
+    Pad plek;
+    return eigen(doel, fd, gevonden(fd, pad, plek, false));
+}
+
+int link(const char *van, const char *naar) noexcept
+{
+    static const auto eigen = echt<decltype(&::link)>("link");
+    Pad plekVan, plekNaar;
+    const char *bron = gevonden(AT_FDCWD, van, plekVan, false);
+    const char *doel = gevonden(AT_FDCWD, naar, plekNaar, false);
+    return int(gelogd("link", nullptr, eigen(bron, doel), AT_FDCWD, bron, AT_FDCWD, doel));
+}
+
+int linkat(int vanFd, const char *van, int naarFd, const char *naar, int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::linkat)>("linkat");
+    Pad plekVan, plekNaar;
+    const char *bron = gevonden(vanFd, van, plekVan, vlaggen & AT_SYMLINK_FOLLOW);
+    const char *doel = gevonden(naarFd, naar, plekNaar, false);
+    return int(gelogd("linkat", nullptr, eigen(vanFd, bron, naarFd, doel, vlaggen), vanFd, bron, naarFd, doel));
+}
+
+int rename(const char *van, const char *naar) noexcept
+{
+    static const auto eigen = echt<decltype(&::rename)>("rename");
+    return hernoemd("rename", AT_FDCWD, van, AT_FDCWD, naar, [&](const char *a, const char *b) { return eigen(a, b); });
+}
+
+int renameat(int vanFd, const char *van, int naarFd, const char *naar) noexcept
+{
+    static const auto eigen = echt<decltype(&::renameat)>("renameat");
+    return hernoemd("renameat", vanFd, van, naarFd, naar,
+                    [&](const char *a, const char *b) { return eigen(vanFd, a, naarFd, b); });
+}
+
+int renameat2(int vanFd, const char *van, int naarFd, const char *naar, unsigned int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::renameat2)>("renameat2");
+    return hernoemd("renameat2", vanFd, van, naarFd, naar,
+                    [&](const char *a, const char *b) { return eigen(vanFd, a, naarFd, b, vlaggen); });
+}
+
+int unlink(const char *pad) noexcept
+{
+    static const auto eigen = echt<decltype(&::unlink)>("unlink");
+    Pad plek;
+    const char *gegeven = gevonden(AT_FDCWD, pad, plek, false);
+    return int(gelogd("unlink", nullptr, eigen(gegeven), AT_FDCWD, gegeven));
+}
+
+int unlinkat(int fd, const char *pad, int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::unlinkat)>("unlinkat");
+    Pad plek;
+    const char *gegeven = gevonden(fd, pad, plek, false);
+    return int(gelogd("unlinkat", nullptr, eigen(fd, gegeven, vlaggen), fd, gegeven));
+}
+
+int rmdir(const char *pad) noexcept
+{
+    static const auto eigen = echt<decltype(&::rmdir)>("rmdir");
+    Pad plek;
+    const char *gegeven = gevonden(AT_FDCWD, pad, plek, false);
+    return int(gelogd("rmdir", nullptr, eigen(gegeven), AT_FDCWD, gegeven));
+}
+
+// The C library's remove unlinks or removes a folder by calls of its own.
+int remove(const char *pad) noexcept
+{
+    static const auto eigen = echt<decltype(&::remove)>("remove");
+    Pad plek;
+    const char *gegeven = gevonden(AT_FDCWD, pad, plek, false);
+    return int(gelogd("remove", nullptr, eigen(gegeven), AT_FDCWD, gegeven));
+}
+
+// Making data durable.
+
+int fsync(int fd)
+{
+    static const auto eigen = echt<decltype(&::fsync)>("fsync");
+    return int(gelogdFd("fsync", eigen(fd), fd));
+}
+
+int fdatasync(int fd)
+{
+    static const auto eigen = echt<decltype(&::fdatasync)>("fdatasync");
+    return int(gelogdFd("fdatasync", eigen(fd), fd));
+}
+
+int syncfs(int fd) noexcept
+{
+    static const auto eigen = echt<decltype(&::syncfs)>("syncfs");
+    return int(gelogdFd("syncfs", eigen(fd), fd));
+}
+
+// A sync cannot fail: its line says 0.
+void sync() noexcept
+{
+    static const auto eigen = echt<decltype(&::sync)>("sync");
+    eigen();
+    const int fout = errno;
+    logRegel("sync", nullptr, nullptr, nullptr, 0, 0);
+    errno = fout;
+}
+
+int sync_file_range(int fd, off64_t van, off64_t aantal, unsigned int vlaggen)
+{
+    static const auto eigen = echt<decltype(&::sync_file_range)>("sync_file_range");
+    return int(gelogdFd("sync_file_range", eigen(fd, van, aantal, vlaggen), fd));
+}
+
+// Only a synchronous msync makes data durable; its line names the mapped
+// file.
+int msync(void *adres, size_t lengte, int vlaggen)
+{
+    static const auto eigen = echt<decltype(&::msync)>("msync");
+    const int uitkomst = eigen(adres, lengte, vlaggen);
+    if (vlaggen & MS_SYNC) {
+        const int fout = errno;
+        if (const char *log = std::getenv("KORVEL_SYSTEEMLOG"); log && *log) {
+            Pad pad;
+            logRegel("msync", nullptr, gemapt(adres, pad) ? pad.tekst : "?", nullptr, uitkomst, fout);
+        }
+        errno = fout;
+    }
+    return uitkomst;
+}
+
+// Refusing.
 
 int pthread_create(pthread_t *draad, const pthread_attr_t *soort, void *(*werk)(void *), void *argument)
 {
@@ -254,26 +1415,6 @@ ssize_t write(int fd, const void *bytes, size_t aantal)
         return -1;
     }
     return eigen(fd, bytes, aantal);
-}
-
-int statfs(const char *pad, struct statfs *s)
-{
-    return metRuimte("statfs", pad, s);
-}
-
-int statfs64(const char *pad, struct statfs64 *s)
-{
-    return metRuimte("statfs64", pad, s);
-}
-
-int statvfs(const char *pad, struct statvfs *s)
-{
-    return metRuimte("statvfs", pad, s);
-}
-
-int statvfs64(const char *pad, struct statvfs64 *s)
-{
-    return metRuimte("statvfs64", pad, s);
 }
 
 } // extern "C"
