@@ -1496,6 +1496,94 @@ TEST_F(OnderhoudTest, AFullDiskDuringTheRestoreIsNamedAndChangesNothing)
 }
 #endif
 
+#ifdef KORVEL_WEIGERING
+// A backup made where two spellings are two names, restored on a disk that
+// ignores case: no member ends in another member's file. Where a look at the
+// disk tells, the window refuses before the question; where the disk ignores
+// case only where the restore unpacks, the unpack stops at the name the disk
+// gives again, naming both; two folders become one, which loses nothing.
+TEST_F(OnderhoudTest, OnADiskThatIgnoresCaseNoMemberEndsInAnothersFile)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    SluitDatatabellen(*dm);
+    schrijf("Data/Brief.txt", "brief");
+    schrijf("Data/BRIEF.TXT", "BRIEF");
+    const QString tweeBrieven = beveiligIn("brieven");
+    QFile::remove("Data/Brief.txt");
+    QFile::remove("Data/BRIEF.TXT");
+    schrijf("Data/Foto/a.jpg", "a");
+    schrijf("Data/FOTO/b.jpg", "b");
+    const QString tweeFotomappen = beveiligIn("fotos");
+    QDir("Data/FOTO").removeRecursively();
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+
+    const QString programmamap = QDir::currentPath();
+    const QString getoond = QDir::toNativeSeparators(QDir("Data").absolutePath());
+    const auto inData = [&getoond](const char *naam) { return getoond + QDir::separator() + naam; };
+    const QString samen = QStringLiteral("%1 en %2").arg(inData("BRIEF.TXT"), inData("Brief.txt"));
+    struct Geval
+    {
+        const char *naam;
+        QString doof; // the folder below which the disk ignores case
+        QString archief;
+        QString venster, terugzetten; // the window's and the restore's refusal; empty where it restores
+    };
+    const Geval gevallen[] = {
+        {"the whole disk",
+         programmamap,
+         tweeBrieven,
+         QStringLiteral("De schijf waar de map %1 op staat, maakt geen verschil tussen hoofdletters en kleine "
+                        "letters. Daar zouden deze namen uit de beveiliging samenvallen, zodat het ene bestand het "
+                        "andere zou vervangen:\n\n%2\n\nZet de beveiliging terug op een schijf die dat verschil wel "
+                        "maakt.\n\nDe gegevens zijn niet gewijzigd.")
+             .arg(getoond, samen),
+         {}},
+        {"only where the restore unpacks",
+         programmamap + "/Data.~uitpak",
+         tweeBrieven,
+         {},
+         QStringLiteral("De schijf waar de map %1 op staat, maakt geen verschil tussen hoofdletters en kleine "
+                        "letters. Daar vallen deze namen uit de beveiliging samen, zodat het ene bestand het andere "
+                        "zou vervangen:\n\n%2\n\nZet de beveiliging terug op een schijf die dat verschil wel maakt."
+                        "\n\nDe gegevens zijn niet gewijzigd.")
+             .arg(getoond, samen)},
+        {"two folders with a file each", programmamap, tweeFotomappen, {}, {}},
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        qputenv("KORVEL_HOOFDLETTERDOOF", QFile::encodeName(g.doof));
+        const Beveiliging venster = LeesBeveiliging(g.archief);
+        EXPECT_EQ(venster.staat, g.venster.isEmpty() ? Beveiliging::Staat::Terug : Beveiliging::Staat::Geweigerd);
+        EXPECT_EQ(venster.bezwaar, g.venster);
+        int stappen = 0;
+        ZetTerugzetStapHaak([&stappen] { ++stappen; });
+        QString melding;
+        try {
+            ZetBeveiligingTerug(g.archief, voortgang).bestanden;
+        } catch (const KorvelError &e) {
+            melding = e.message();
+        }
+        ZetTerugzetStapHaak({});
+        if (!g.venster.isEmpty()) {
+            EXPECT_EQ(melding, g.venster);
+            EXPECT_EQ(stappen, 0);
+        } else {
+            EXPECT_EQ(melding, g.terugzetten);
+        }
+        qunsetenv("KORVEL_HOOFDLETTERDOOF");
+        if (melding.isEmpty()) {
+            // One folder holding both files.
+            EXPECT_EQ(QDir("Data/Foto").entryList(QDir::Files), QStringList({"a.jpg", "b.jpg"}));
+            EXPECT_FALSE(QFileInfo::exists("Data/FOTO"));
+        } else {
+            EXPECT_TRUE(inhoud("Data") == voor);
+        }
+        EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
+    }
+}
+#endif
+
 TEST_F(OnderhoudTest, ABackupWithAnOlderLayoutIsRestoredAndUpgradedAtTheStart)
 {
     // The backup holds a current table of every other kind, in the mode
