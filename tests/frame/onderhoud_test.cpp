@@ -2124,6 +2124,43 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     ASSERT_NE(nieuw["Leden.db"], oud.at("Leden.db"));
     KopieerBestandsstaat("Data", "bewaard");
 
+#ifdef KORVEL_WEIGERING
+    // Under the stand-in, whose log names the calls that make files durable
+    // in their order: every restored file is on the disk before the restore
+    // is decided, and each rename that decides it or puts it in place is
+    // made durable before the next step.
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    {
+        const QString log = QDir().absoluteFilePath("systeem.log");
+        qputenv("KORVEL_SYSTEEMLOG", QFile::encodeName(log));
+        Statusregels stil;
+        ASSERT_GT(ZetBeveiligingTerug(archief, stil).bestanden, 0);
+        qunsetenv("KORVEL_SYSTEEMLOG");
+        const QStringList regels = SysteemLog(log);
+        const QString map = QRegularExpression::escape(QDir::currentPath());
+        const auto waar = [&regels](const QString &patroon, qsizetype vanaf) {
+            const QRegularExpression regel('^' + patroon + " = 0$");
+            for (qsizetype i = std::max<qsizetype>(vanaf, 0); i < regels.size(); ++i)
+                if (regel.match(regels[i]).hasMatch())
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype besluit = waar("rename\\S* " + map + "/Data\\.~uitpak " + map + "/Data\\.~terug", 0);
+        const qsizetype opzij = waar("rename\\S* " + map + "/Data " + map + "/Data\\.~oud", besluit);
+        const qsizetype inGebruik = waar("rename\\S* " + map + "/Data\\.~terug " + map + "/Data", opzij);
+        const QString mapVast = "f(data)?sync " + map;
+        ASSERT_GT(besluit, 0) << regels.join('\n').toStdString();
+        ASSERT_GT(inGebruik, opzij);
+        const qsizetype bestandenVast = waar("syncfs " + map + "/Data\\.~uitpak", 0);
+        EXPECT_GE(bestandenVast, 0) << regels.join('\n').toStdString();
+        EXPECT_LT(bestandenVast, besluit);
+        const qsizetype besluitVast = waar(mapVast, besluit);
+        EXPECT_TRUE(besluitVast > besluit && besluitVast < opzij) << regels.join('\n').toStdString();
+        EXPECT_GT(waar(mapVast, inGebruik), inGebruik) << regels.join('\n').toStdString();
+    }
+#endif
+
     // The data folder in the program folder, and behind a link: the
     // restore's folders stand beside the folder the link leads to.
     QTemporaryDir schijf;
