@@ -1272,12 +1272,33 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
          },
          Beveiliging::Staat::Geweigerd, "reserve/Korvel.bck",
          [] { return namenBuitenData(BeveiligingsArchief("reserve"), "koppeling"); }},
+        // Known before the question, as what the archive brings.
+        {"a folder of the data folder that another user keeps closed",
+         [&] {
+             schrijf("reserve/Korvel.bck", goed);
+             qputenv("KORVEL_WEIGER_LEZEN", QFile::encodeName(QFileInfo("Data/Beheer").canonicalFilePath()));
+         },
+         Beveiliging::Staat::Geweigerd, "reserve/Korvel.bck",
+         [] {
+             const QString data = QDir::toNativeSeparators(QDir("Data").absolutePath());
+             return QStringLiteral(
+                        "Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%1%2Beheer: wat de "
+                        "map bevat, kan niet worden gelezen: u hebt geen recht om het te lezen")
+                        .arg(data, QDir::separator()) +
+                    "\n\nDe gegevens zijn niet gewijzigd.";
+         },
+         true},
     };
-    // An SQLite database of the user's in group A's folder.
+    // An SQLite database of the user's in group A's folder, and a folder of
+    // another user's (where the test may give one away).
     Table("Data/GroepA", "Eigen.db", TableDefs::kampSrt()).create();
+    QDir().mkpath("Data/Beheer");
+    const bool andereGebruiker = lchown("Data/Beheer", 65534, 65534) == 0;
     const QMap<QString, QByteArray> voor = inhoud("Data");
     for (const Geval &g : gevallen) {
         if (g.weigert && !IsWeigerkind())
+            continue;
+        if (QByteArray(g.naam).contains("another user") && !andereGebruiker)
             continue;
         SCOPED_TRACE(g.naam);
         qunsetenv("KORVEL_WEIGER_LEZEN");
