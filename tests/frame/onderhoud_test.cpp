@@ -1768,14 +1768,18 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     for (int stap = 0; stap < 200 && !voltooid; ++stap) {
         SCOPED_TRACE(stap);
         for (const char *map : {"Data", "Data.~uitpak", "Data.~terug", "Data.~oud"})
-            QDir(map).removeRecursively();
+            VerwijderMap(map);
         KopieerBestandsstaat("bewaard", "Data");
 
-        const KindAfloop afloop = DoodBijStap(stap, ZetTerugzetStapHaak, [&archief] {
-            Statusregels stil;
-            ZetBeveiligingTerug(archief, stil).bestanden;
-        });
-        ASSERT_NE(afloop, KindAfloop::Mislukt);
+        std::string fout;
+        const KindAfloop afloop = DoodBijStap(
+            stap, ZetTerugzetStapHaak,
+            [&archief] {
+                Statusregels stil;
+                ZetBeveiligingTerug(archief, stil).bestanden;
+            },
+            &fout);
+        ASSERT_NE(afloop, KindAfloop::Mislukt) << fout;
         const bool gedood = afloop == KindAfloop::Gedood;
         voltooid = afloop == KindAfloop::Voltooid;
 
