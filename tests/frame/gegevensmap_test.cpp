@@ -10,7 +10,7 @@
 #include "frame/terugzetplan.h"
 
 #include "bestandsstaat.h"
-#include "doodbijstap.h"
+#include "gewonegebruiker.h"
 #include "programmamap_fixture.h"
 #include "weigerkind.h"
 
@@ -57,27 +57,10 @@ std::string verschil(const std::map<std::string, std::string> &a, const std::map
     return uit;
 }
 
-// The work run in a child process as a plain user (nobody, 65534) that owns
-// the program folder, as the club's secretary runs Korvel; true when it
-// ended without an error.
-// What behalve names stays root's.
-bool AlsGewoneGebruiker(const fs::path &programmamap, const std::function<void()> &werk,
-                        const std::function<bool(const fs::path &)> &behalve = {})
-{
-    for (auto it = fs::recursive_directory_iterator(programmamap); it != fs::recursive_directory_iterator(); ++it)
-        if ((!behalve || !behalve(it->path())) && lchown(it->path().c_str(), 65534, 65534) != 0)
-            return false;
-    if (chown(programmamap.c_str(), 65534, 65534) != 0)
-        return false;
-    return InKindproces([&werk] {
-               if (setgid(65534) != 0 || setuid(65534) != 0)
-                   throw std::runtime_error("no plain user");
-               werk();
-           }) == KindAfloop::Voltooid;
-}
-
 struct GegevensmapTest : ProgrammamapTest
 {
+    GegevensmapTest() : ProgrammamapTest(ProgrammamapVoorGewoneGebruiker()) {}
+
     NoProgress stil;
     std::string archiefNaBeveiliging; // the archive's state right after the backup, where it lies in the data folder
     QTemporaryDir buiten;             // outside the program folder
@@ -262,7 +245,7 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
     for (const Geval &g : gevallen()) {
         const QString archief = BeveiligingsArchief(g.archiefMap);
         SCOPED_TRACE(g.naam);
-        fs::remove_all(data);
+        VerwijderMap(data);
         fs::create_directory(data);
         for (const auto &[pad, wat] : voor)
             if (wat.rfind("map", 0) == 0)
@@ -458,6 +441,8 @@ TEST_F(GegevensmapTest, PermissionsComeBackNoWiderThanTheUsersNewFiles)
 // own, and holds up no later restore.
 TEST_F(GegevensmapTest, WhatTheRestoreCannotRemoveIsNamedAndHoldsUpNoLaterRestore)
 {
+    if (!TestsAlsRoot())
+        GTEST_SKIP() << "Needs a folder of a second user, which only root can make; runs where the tests run as root.";
     schrijf(data / "Beheer/van root.txt", "beheer");
     // Entries beside it, some of which the removal meets after it.
     for (int i = 0; i < 20; ++i)

@@ -2204,17 +2204,21 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
             QFile::remove("Data");
             for (const QString &weg : {QStringLiteral("Data"), elders})
                 for (const char *achter : {"", ".~uitpak", ".~terug", ".~oud"})
-                    QDir(weg + achter).removeRecursively();
+                    VerwijderMap(QFile::encodeName(weg + achter).toStdString());
             KopieerBestandsstaat("bewaard", map.toStdString());
             if (koppeling) {
                 ASSERT_TRUE(QFile::link(elders, "Data"));
             }
 
-            const KindAfloop afloop = DoodBijStap(stap, ZetTerugzetStapHaak, [&archief] {
-                Statusregels stil;
-                ZetBeveiligingTerug(archief, stil).bestanden;
-            });
-            ASSERT_NE(afloop, KindAfloop::Mislukt);
+            std::string fout;
+            const KindAfloop afloop = DoodBijStap(
+                stap, ZetTerugzetStapHaak,
+                [&archief] {
+                    Statusregels stil;
+                    ZetBeveiligingTerug(archief, stil).bestanden;
+                },
+                &fout);
+            ASSERT_NE(afloop, KindAfloop::Mislukt) << fout;
             const bool gedood = afloop == KindAfloop::Gedood;
             voltooid = afloop == KindAfloop::Voltooid;
 

@@ -47,16 +47,26 @@ inline std::string BestandMet(int rechten, const std::string &bytes)
     return "bestand " + std::to_string(rechten) + " " + bytes;
 }
 
-// The folder again under another name, links as links.
+// The folder again under another name, links as links, each entry with its
+// permissions. Folders are made writable and given their permissions last,
+// the deepest first, so that a plain user copies a read-only folder too.
 inline void KopieerBestandsstaat(const std::filesystem::path &van, const std::filesystem::path &naar)
 {
     namespace fs = std::filesystem;
-    fs::copy(van, naar, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    // With the permissions of each entry as they are, the deepest first.
-    std::map<std::string, fs::perms, std::greater<>> rechten;
-    for (auto it = fs::recursive_directory_iterator(van); it != fs::recursive_directory_iterator(); ++it)
-        if (!it->is_symlink())
-            rechten[it->path().lexically_relative(van).native()] = it->symlink_status().permissions();
-    for (const auto &[pad, r] : rechten)
-        fs::permissions(naar / pad, r);
+    std::map<std::string, fs::perms, std::greater<>> mappen{{std::string(), fs::status(van).permissions()}};
+    fs::create_directory(naar);
+    for (auto it = fs::recursive_directory_iterator(van); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string pad = it->path().lexically_relative(van).native();
+        if (it->is_symlink()) {
+            fs::copy_symlink(it->path(), naar / pad);
+        } else if (it->is_directory()) {
+            fs::create_directory(naar / pad);
+            mappen[pad] = it->symlink_status().permissions();
+        } else {
+            fs::copy_file(it->path(), naar / pad);
+            fs::permissions(naar / pad, it->symlink_status().permissions());
+        }
+    }
+    for (const auto &[pad, r] : mappen)
+        fs::permissions(pad.empty() ? naar : naar / pad, r);
 }

@@ -20,9 +20,13 @@
 // A program folder with a Data folder, an own club (1234 "De Zwaluw"
 // Aalten) and the shared objects of a run over it. The user's settings
 // store lies in the folder as well. A fixture that needs files in the
-// folder before the data module is made puts them there in vulMap.
+// folder before the data module is made puts them there in vulMap; one
+// that needs its program folder elsewhere names the template of it.
 struct ContextTest : ::testing::Test
 {
+    ContextTest() = default;
+    explicit ContextTest(const QString &mapsjabloon) : folder(mapsjabloon) {}
+
     TempProgramFolder folder;
     RecordingMessages msg;
     Hoofd hoofd;

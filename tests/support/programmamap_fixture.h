@@ -11,6 +11,8 @@
 // and the club tables taken from it, with the settings loaded at start.
 struct ProgrammamapTest : ContextTest
 {
+    using ContextTest::ContextTest;
+
     void vulMap() override
     {
         QFile::copy(QStringLiteral(KORVEL_EMPTFIL_RES), FileNames::EmptFilRes);
