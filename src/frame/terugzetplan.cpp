@@ -176,7 +176,7 @@ void PlanGegevensmap(Terugzetplan &plan)
     // place by a rename: on the same disk, in a folder that may be written.
     const QString boven = QDir::toNativeSeparators(QFileInfo(plek.map).absolutePath());
     const QString waar = plek.koppeling
-                             ? QStringLiteral("de map %1, waar de koppeling %2 naar verwijst").arg(doel, getoond)
+                             ? QStringLiteral("de map %1, waar de koppeling %2 naar verwijst,").arg(doel, getoond)
                              : QStringLiteral("de map %1").arg(getoond);
 #ifndef Q_OS_WIN
     struct stat zelf, ouder;

@@ -407,6 +407,55 @@ TEST_F(GegevensmapTest, ThePlanNamesTheMembersADiskThatIgnoresCaseTakesForOne)
     }
 }
 
+// A data folder behind a link, in a folder where its user may not write:
+// the restore cannot put a new folder beside it, and says so before any
+// step, as the window does before the question.
+TEST_F(GegevensmapTest, ADataFolderBehindALinkWhereNoNewFolderMayBeMadeIsRefusedBeforeAnyStep)
+{
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
+    // The other disk: a folder of another's, or one closed to writing, that
+    // holds the user's data folder.
+    const fs::path boven = fs::absolute("Schijf");
+    const fs::path gegevens = boven / "Korvel gegevens";
+    fs::create_directory(boven);
+    fs::rename(data, gegevens);
+    fs::create_symlink(gegevens, data);
+    const QString bezwaar =
+        QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map naast de map %1, waar de koppeling %2 "
+                       "naar verwijst, te maken en die in haar plaats te zetten, maar mag in de map %3 niet schrijven. "
+                       "Geef uzelf het recht om daar te schrijven en zet de beveiliging opnieuw terug.\n\nDe gegevens "
+                       "zijn niet gewijzigd.")
+            .arg(Getoond(gegevens), QDir("Data").absolutePath(), Getoond(boven));
+    const auto voor = staat(gegevens);
+    const auto werk = [&] {
+        if (LeesBeveiliging(archief).bezwaar != bezwaar)
+            throw std::runtime_error("the window: " + LeesBeveiliging(archief).bezwaar.toStdString());
+        int stappen = 0;
+        ZetTerugzetStapHaak([&stappen] { ++stappen; });
+        try {
+            ZetBeveiligingTerug(archief, stil);
+            throw std::runtime_error("restored");
+        } catch (const KorvelError &e) {
+            if (e.message() != bezwaar || stappen != 0)
+                throw std::runtime_error("the restore, after " + std::to_string(stappen) +
+                                         " steps: " + e.message().toStdString());
+        }
+    };
+    if (TestsAlsRoot()) {
+        ASSERT_TRUE(AlsGewoneGebruiker(fs::current_path(), werk, [&boven](const fs::path &p) { return p == boven; }));
+    } else {
+        fs::permissions(boven, fs::perms(0555));
+        ASSERT_TRUE(AlsGewoneGebruiker(fs::current_path(), werk));
+        fs::permissions(boven, fs::perms(0755));
+    }
+    EXPECT_EQ(staat(gegevens), voor);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data)));
+    for (const char *rest : {".~uitpak", ".~terug", ".~oud"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(gegevens.native() + rest))) << rest;
+}
+
 // What an archive records of permissions is given back, never wider than
 // the user's new files: an archive of another making records read and write
 // for everyone.
