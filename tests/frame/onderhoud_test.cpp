@@ -1336,8 +1336,11 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
     EXPECT_GT(ZetBeveiligingTerug("reserve/Korvel.bck", voortgang).bestanden, 0);
     EXPECT_EQ(readBytes("Data/Eigen.txt"), "eigen");
 #ifdef KORVEL_WEIGERING
-    if (!IsWeigerkind())
+    if (!IsWeigerkind()) {
         DraaiAlsWeigerkind();
+        if (!andereGebruiker)
+            GTEST_SKIP() << "a folder that another user keeps closed takes a second user, which only root can make";
+    }
 #endif
 }
 
