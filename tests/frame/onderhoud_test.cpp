@@ -1293,7 +1293,7 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
     // another user's (where the test may give one away).
     Table("Data/GroepA", "Eigen.db", TableDefs::kampSrt()).create();
     QDir().mkpath("Data/Beheer");
-    const bool andereGebruiker = lchown("Data/Beheer", 65534, 65534) == 0;
+    const bool andereGebruiker = geteuid() == 0 && lchown("Data/Beheer", 65534, 65534) == 0;
     const QMap<QString, QByteArray> voor = inhoud("Data");
     for (const Geval &g : gevallen) {
         if (g.weigert && !IsWeigerkind())
@@ -2189,6 +2189,8 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     // restore's folders stand beside the folder the link leads to.
     QTemporaryDir schijf;
     const QString elders = QDir(schijf.path()).filePath("Korvel gegevens");
+    // What the restore put there read-only goes too.
+    const auto opruimen = qScopeGuard([&elders] { VerwijderMap(QFile::encodeName(elders).toStdString()); });
     for (const bool koppeling : {false, true}) {
         const QString map = koppeling ? elders : QStringLiteral("Data");
         const auto resten = [&] {
