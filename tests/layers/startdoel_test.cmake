@@ -6,6 +6,9 @@ execute_process(COMMAND ${NINJA} -C ${BUILD} -t commands korvel-start
 if(NOT uitkomst EQUAL 0)
   message(FATAL_ERROR "ninja cannot list the commands of korvel-start")
 endif()
+# A path with a blank in it (a clone below "Mijn map") stands in a command
+# quoted or with each blank escaped: taken here as the path it is.
+string(REPLACE "\\ " " " opdrachten "${opdrachten}")
 
 string(REPLACE "|" ";" nodig "${NODIG}")
 foreach(bestand IN LISTS nodig)
