@@ -2138,6 +2138,13 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     SluitDatatabellen(*dm);
     schrijf("Data/Eigen.txt", "gewijzigd");
     schrijf("Data/Nieuw.txt", "na de beveiliging");
+    // A folder its owner closed to all, made since: the restore opens it
+    // to copy it and closes it again, with a note for a kill in between.
+    // Kept open where the state is kept, which any user can then copy.
+    schrijf("Data/Dicht/binnen.txt", "binnen");
+    KopieerBestandsstaat("Data", "bewaard");
+    const auto sluitDicht = [](const QString &map) { fs::permissions((map + "/Dicht").toStdString(), fs::perms::none); };
+    sluitDicht("Data");
     const Bestandsstaat oud = LeesBestandsstaat("Data");
     // Restored: the archive's table and file; the added file stays.
     Bestandsstaat nieuw = oud;
@@ -2146,7 +2153,6 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     nieuw["Buiten.txt"] = BestandMet(0644, "buiten");
     nieuw.erase("Leden.db-journal.");
     ASSERT_NE(nieuw["Leden.db"], oud.at("Leden.db"));
-    KopieerBestandsstaat("Data", "bewaard");
 
 #ifdef KORVEL_WEIGERING
     // Under the stand-in, whose log names the calls that make files durable
@@ -2211,6 +2217,7 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
                 for (const char *achter : {"", ".~uitpak", ".~terug", ".~oud"})
                     VerwijderMap(QFile::encodeName(weg + achter).toStdString());
             KopieerBestandsstaat("bewaard", map.toStdString());
+            sluitDicht(map);
             if (koppeling) {
                 ASSERT_TRUE(QFile::link(elders, "Data"));
             }
@@ -2227,7 +2234,11 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
             const bool gedood = afloop == KindAfloop::Gedood;
             voltooid = afloop == KindAfloop::Voltooid;
 
-            // The next start.
+            // The next start. What the kill left beside the data folder
+            // is told; a folder opened and its note alone are not.
+            bool achtergelaten = false;
+            for (const char *achter : {".~uitpak", ".~terug", ".~oud"})
+                achtergelaten = achtergelaten || QFileInfo(map + achter).isDir();
             const QString melding = HerstelOnderbrokenTerugzetting();
             EXPECT_EQ(resten(), "");
             EXPECT_EQ(QFileInfo("Data").isSymLink(), koppeling);
@@ -2240,9 +2251,10 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
                 (na == oud ? oudNaKill : nieuwNaKill)++;
                 const char *gezegd = na == nieuw ? "In gebruik zijn nu de teruggezette gegevens"
                                                  : "In gebruik zijn nu de gegevens van vóór het terugzetten";
-                // A kill before the first step leaves nothing to tell.
-                if (stap > 0) {
+                if (achtergelaten) {
                     EXPECT_TRUE(melding.contains(QString::fromUtf8(gezegd))) << melding.toStdString();
+                } else {
+                    EXPECT_EQ(melding, QString());
                 }
             }
             // And the next restore ends clean.
