@@ -385,11 +385,6 @@ void weigerTeGroot(const QString &gevonden, const Terugzetplan &plan)
 // in them: a read-only folder takes nothing more.
 using Maprechten = std::map<QByteArray, fs::perms>;
 
-QByteArray samen(const QByteArray &map, const QByteArray &naam)
-{
-    return map.isEmpty() ? naam : map + '/' + naam;
-}
-
 // The entries that the unpack made, by what they are on the disk, not by
 // their names: a disk that ignores case gives one of them again under a
 // name of another member.
@@ -436,7 +431,7 @@ void maakMap(const fs::path &uitpak, const QByteArray &pad, Gemaakt &gemaakt)
     for (const QByteArray &deel : pad.split('/')) {
         if (deel.isEmpty())
             continue;
-        tot = samen(tot, deel);
+        tot = PadIn(tot, deel);
         const fs::path plek = uitpak / tot.toStdString();
         std::error_code ec;
         const fs::file_status status = fs::symlink_status(plek, ec);
@@ -927,7 +922,8 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
         throw FileError(teGroot(inhoud, data));
     // What SQLite keeps beside a table belongs to the table as it was
     // written, and is not packed. A table beside which something else
-    // stands under such a name is packed as it is; that entry is named.
+    // stands under such a name is packed as it is, not rolled back; where
+    // that is no file or folder (a pipe), the walk names it.
     Beveiligd beveiligd;
     RondAfgebrokenWijzigingenAf(inhoud, wortel);
     LaatSqliteWeg(inhoud);

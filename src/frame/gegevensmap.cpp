@@ -105,7 +105,7 @@ struct Wandeling
         for (const fs::path &n : namen) {
             if (klaar())
                 return;
-            ingang(map / n, rel.isEmpty() ? bytesVan(n) : rel + '/' + bytesVan(n), onderKoppeling);
+            ingang(map / n, PadIn(rel, bytesVan(n)), onderKoppeling);
         }
     }
 
@@ -439,6 +439,11 @@ QByteArray MapVan(const QByteArray &pad)
 {
     const qsizetype schuin = pad.lastIndexOf('/');
     return schuin < 0 ? QByteArray() : pad.first(schuin);
+}
+
+QByteArray PadIn(const QByteArray &map, const QByteArray &naam)
+{
+    return map.isEmpty() ? naam : map + '/' + naam;
 }
 
 QString Getoond(const fs::path &pad)

@@ -166,5 +166,9 @@ Verwijderfout VerwijderBoom(const std::filesystem::path &pad);
 // one in the folder itself.
 QByteArray MapVan(const QByteArray &pad);
 
+// The relative path of naam in map, its opposite: naam alone where map is
+// empty.
+QByteArray PadIn(const QByteArray &map, const QByteArray &naam);
+
 // Letters for a path of bytes, for messages.
 QString Getoond(const std::filesystem::path &pad);

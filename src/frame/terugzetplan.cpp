@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QByteArray samen(const QByteArray &map, const QByteArray &naam)
-{
-    return map.isEmpty() ? naam : map + '/' + naam;
-}
-
 // The folder of the data folder that the copy holds under doelMap.
 QByteArray bronVan(const Terugzetplan &plan, const QByteArray &doelMap)
 {
@@ -136,7 +131,7 @@ Archiefleden PlanLeden(Terugzetplan &plan)
         QByteArray boven;
         for (const QByteArray &naam : std::as_const(deel.delen)) {
             uit.spellingen[boven][fileNameKey(QFile::decodeName(naam))].insert(naam);
-            boven = samen(boven, naam);
+            boven = PadIn(boven, naam);
         }
         uit.leden << deel;
     }
@@ -295,7 +290,7 @@ Plekken PlanPlekken(const Terugzetplan &plan, const Archiefleden &leden, const D
                     if (sameFileName(letters, eigen))
                         plek = QFile::encodeName(eigen);
             } else if (alleen && !isMap && tabelnamen.contains(sleutelNaam)) {
-                const QString sleutel = fileNameKey(QFile::decodeName(samen(doel, naam)));
+                const QString sleutel = fileNameKey(QFile::decodeName(PadIn(doel, naam)));
                 if (const auto tabel = tabellen.constFind(sleutel); tabel != tabellen.cend()) {
                     // Where the table layer finds it in the data folder: the
                     // program's spelling first.
@@ -304,8 +299,8 @@ Plekken PlanPlekken(const Terugzetplan &plan, const Archiefleden &leden, const D
                     plek = staat.contains(eigen) ? eigen : staat.isEmpty() ? naam : staat.first();
                 }
             }
-            boven = samen(boven, naam);
-            doel = samen(doel, plek);
+            boven = PadIn(boven, naam);
+            doel = PadIn(doel, plek);
         }
         plekken.append({&deel, doel});
     }
@@ -353,7 +348,7 @@ void PlanZonderSqlite(Terugzetplan &plan, const Plekken &plekken, const DataLijs
             }
             const QByteArray bron = bronVan(plan, map);
             for (const QByteArray &bij : data.van(bron).perGelijk.value(sleutel))
-                if (!bestanden.contains(samen(map, bij)) && IsSqliteBestand(data.pad(samen(bron, bij))))
+                if (!bestanden.contains(PadIn(map, bij)) && IsSqliteBestand(data.pad(PadIn(bron, bij))))
                     return true;
             return false;
         });
