@@ -46,6 +46,18 @@ fs::path echtPad(const fs::path &pad)
     return ec ? uit : echt;
 }
 
+// A path under the widest folding a disk may do. One that is no UTF-8 is
+// taken by its bytes with their ASCII letters folded: its letters would
+// turn each such byte into one replacement character, so that two names
+// that differ there would meet.
+QString gevouwen(const QByteArray &pad)
+{
+    const QString letters = QString::fromUtf8(pad);
+    if (letters.toUtf8() == pad)
+        return letters.toCaseFolded();
+    return QLatin1Char('\0') + QString::fromLatin1(pad.toLower());
+}
+
 bool isMap(const QString &pad)
 {
     std::error_code ec;
@@ -385,7 +397,7 @@ QList<std::pair<QString, QString>> PlanEenNaam(const Terugzetplan &plan)
     QList<std::pair<QString, QString>> paren;
     QSet<QByteArray> gemeld;
     const auto plaats = [&](const QByteArray &doel, bool map) {
-        const QString sleutel = QFile::decodeName(doel).toCaseFolded();
+        const QString sleutel = gevouwen(doel);
         const auto it = perSleutel.constFind(sleutel);
         if (it == perSleutel.cend()) {
             perSleutel.insert(sleutel, Eerste{doel, map});

@@ -380,7 +380,7 @@ TEST_F(GegevensmapTest, ThePlanNamesTheMembersADiskThatIgnoresCaseTakesForOne)
     struct Geval
     {
         const char *naam;
-        QStringList leden;
+        QList<QByteArray> leden;
         QStringList paren; // as the plan names them, "a en b"
     };
     const Geval gevallen[] = {
@@ -391,13 +391,18 @@ TEST_F(GegevensmapTest, ThePlanNamesTheMembersADiskThatIgnoresCaseTakesForOne)
         {"a file's folder and a file", {"Foto/a.jpg", "foto"}, {"Data/Foto en Data/foto"}},
         {"letters beyond ASCII", {"Café.txt", "CAFÉ.TXT"}, {"Data/Café.txt en Data/CAFÉ.TXT"}},
         {"one name twice", {"Brief.txt", "Brief.txt"}, {}},
+        // By their bytes: their letters would be the same.
+        {"names that are no UTF-8", {"caf\xe9.txt", "caf\xe8.txt"}, {}},
+        {"names that are no UTF-8, in other case",
+         {"caf\xe9.txt", "CAF\xe9.TXT"},
+         {QFile::decodeName("Data/caf\xe9.txt en Data/CAF\xe9.TXT")}},
     };
     QDir().mkpath("reserve");
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
         QList<ZipMember> leden;
-        for (const QString &naam : g.leden)
-            leden << ZipMember{naam, naam.endsWith('/') ? QByteArray() : QByteArray("x")};
+        for (const QByteArray &naam : g.leden)
+            leden << ZipMember{QFile::decodeName(naam), naam.endsWith('/') ? QByteArray() : QByteArray("x"), {}, naam};
         writeZip(BeveiligingsArchief("reserve"), leden);
         const auto plan = MaakTerugzetplan(std::make_unique<ZipReader>(BeveiligingsArchief("reserve")));
         QStringList paren;
