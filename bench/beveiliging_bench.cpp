@@ -10,7 +10,7 @@
 //   folder) against reading the archive's directory alone: at most twice;
 // - the restore of an archive of 20,000 small files over a data folder of
 //   the same 20,000 files, against the same work done plainly: the archive
-//   unpacked into an empty folder through the zip library, one sync of the
+//   unpacked into an empty folder through the zip library, one sync of its
 //   disk, a tree of 20,000 files removed: at most twice.
 #include "base/messages.h"
 #include "base/table.h"
@@ -229,9 +229,16 @@ int terugzettingVanVeel()
             [&] {
                 const fs::path nieuw = fs::absolute("kaal.nieuw");
                 pakKaalUit(archief, nieuw);
-                ::sync();
+                // One sync of the disk it was unpacked on, as the restore's.
+                const int fd = ::open(nieuw.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                Grens::eis(fd >= 0 && ::syncfs(fd) == 0, QStringLiteral("sync the disk"));
+                ::close(fd);
                 fs::remove_all(kaal);
                 fs::rename(nieuw, kaal);
+                // The new name on the disk, as the restore's.
+                const int boven = ::open(kaal.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                Grens::eis(boven >= 0 && ::fsync(boven) == 0, QStringLiteral("sync the folder"));
+                ::close(boven);
             });
         bank.vergelijk(rij, teruggezet == kBestanden && bestandenIn(fs::absolute("Data")) == bestandenIn(kaal),
                        QStringLiteral("the files restored"));
