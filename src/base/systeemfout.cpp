@@ -98,6 +98,15 @@ QString SysteemOorzaak(int code, Richting richting)
     return SysteemOorzaak(std::error_code(code, std::generic_category()), richting);
 }
 
+bool GeenRechtenOpSchijf(int code)
+{
+#ifdef ENOSYS
+    if (code == ENOSYS)
+        return true;
+#endif
+    return code == EOPNOTSUPP || code == ENOTSUP;
+}
+
 QString SchrijfOorzaak(const QString &path, int code)
 {
     return oorzaak(path, code, Richting::Schrijven);

@@ -23,6 +23,11 @@ QString SysteemOorzaak(std::error_code code, Systeemcode::Richting richting = Sy
 // The same for an errno value.
 QString SysteemOorzaak(int code, Systeemcode::Richting richting = Systeemcode::Richting::Schrijven);
 
+// True for the answer of a disk that keeps no permissions (a FAT disk
+// through a FUSE driver) to a change of them: the call is unknown to it or
+// not supported. Work that sets permissions goes on without them there.
+bool GeenRechtenOpSchijf(int code);
+
 // Why writing the file at path failed. code is the system's error code taken
 // right after the call that failed, 0 when that call set none. What the
 // place itself shows comes first, since a code left over from an earlier

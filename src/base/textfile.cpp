@@ -110,7 +110,8 @@ PendingFile::PendingFile(const std::filesystem::path &path, std::optional<std::f
         umask(mask);
         mode &= ~mask;
     }
-    if (fchmod(m_fd, mode) != 0) {
+    // A disk that keeps no permissions gives the file its own.
+    if (fchmod(m_fd, mode) != 0 && !GeenRechtenOpSchijf(errno)) {
         const int code = errno;
         ::close(m_fd);
         ::unlink(m_temporary.c_str());

@@ -137,10 +137,13 @@ QString bezetMelding(const QStringList &bezet)
 const QString ongewijzigd = QStringLiteral("\n\nDe gegevens zijn niet gewijzigd.");
 
 // What ended the restore before it was decided, thrown again with the
-// closing sentence: the data folder is as it was.
-[[noreturn]] void gooiOngewijzigd(std::exception_ptr fout)
+// closing sentence: the data folder is as it was. over is what the removal
+// of the restore's own folder says it could not remove; empty when all went.
+[[noreturn]] void gooiOngewijzigd(std::exception_ptr fout, const QString &over = {})
 {
-    const KorvelError e = OnverwachteFout(fout);
+    KorvelError e = OnverwachteFout(fout);
+    if (!over.isEmpty())
+        e = KorvelError(e.message() + QStringLiteral("\n\n") + over, e.title(), e.kind());
     bool bestand = false;
     try {
         std::rethrow_exception(fout);
@@ -178,7 +181,7 @@ QString ruimWeg(const Gegevensplek &plek, const QString &map)
     QString waar = Getoond(fout.pad);
     const auto reden = [&] {
         return QStringLiteral("%1 kan niet worden verwijderd: %2.")
-            .arg(QDir::toNativeSeparators(waar), SysteemOorzaak(fout.oorzaak));
+            .arg(QDir::toNativeSeparators(waar), fout.waarom());
     };
     QString rest = NaastGegevens(plek, ".~rest");
     for (int n = 2; plekVan(rest) != Plek::Leeg; ++n)
@@ -235,13 +238,13 @@ void zetTeruggezetteMapOpZijnPlaats(const Gegevensplek &plek)
 // A restored folder that is not to be used after all gets the name of an
 // unfinished one again before it is removed: a kill while it is removed
 // then leaves no half folder under the name of a complete one. False when
-// it keeps its name.
-bool neemTerugzettingTerug(const Gegevensplek &plek)
+// it keeps its name; over is then what its removal could not remove.
+bool neemTerugzettingTerug(const Gegevensplek &plek, QString &over)
 {
     stap();
     if (!QDir().rename(terugMap(plek), uitpakMap(plek)))
         return false;
-    ruimWeg(plek, uitpakMap(plek));
+    over = ruimWeg(plek, uitpakMap(plek));
     return true;
 }
 
@@ -385,26 +388,72 @@ void weigerTeGroot(const QString &gevonden, const Terugzetplan &plan)
 // in them: a read-only folder takes nothing more.
 using Maprechten = std::map<QByteArray, fs::perms>;
 
-// The entries that the unpack made, by what they are on the disk, not by
-// their names: a disk that ignores case gives one of them again under a
-// name of another member.
-class Gemaakt
+// Who made each entry of the unpacked folder, by the name each was given:
+// the copy of the data folder or the unpack. A disk that ignores case
+// finds an entry under another spelling too, and some disks give each
+// spelling a number of its own, so only the names tell. Looked up under
+// the widest folding a disk may do, only once a name is found taken: the
+// index is made then and kept from then on.
+class Herkomst
 {
 public:
-#ifndef Q_OS_WIN
-    void zet(const struct stat &st, const QByteArray &doel)
+    enum class Door { Niemand, Kopie, Uitpak };
+    struct Maker
     {
-        m_doel.insert({quint64(st.st_dev), quint64(st.st_ino)}, doel);
-    }
-    // The member made as that entry; empty when none is.
-    QByteArray van(const struct stat &st) const
+        Door door = Door::Niemand;
+        QByteArray naam; // the name it was made under
+    };
+
+    explicit Herkomst(QList<QByteArray> gekopieerd) : m_kopie(std::move(gekopieerd)) {}
+
+    void uitgepakt(const QByteArray &doel)
     {
-        return m_doel.value({quint64(st.st_dev), quint64(st.st_ino)});
+        m_uitpak << doel;
+        if (m_geindexeerd)
+            m_index[GevouwenPad(doel)] << Maker{Door::Uitpak, doel};
     }
-#endif
+
+    // An entry of the copy, removed by the unpack.
+    void weg(const QByteArray &naam)
+    {
+        indexeer();
+        m_index[GevouwenPad(naam)].removeIf(
+            [&naam](const Maker &m) { return m.door == Door::Kopie && m.naam == naam; });
+    }
+
+    // Who made the entry the disk gives for doel: the unpack under that
+    // very name first, then under any spelling, then the copy.
+    Maker wie(const QByteArray &doel)
+    {
+        indexeer();
+        const QList<Maker> makers = m_index.value(GevouwenPad(doel));
+        for (const Door door : {Door::Uitpak, Door::Kopie})
+            for (const Maker &m : makers)
+                if (m.door == door && m.naam == doel)
+                    return m;
+        for (const Door door : {Door::Uitpak, Door::Kopie})
+            for (const Maker &m : makers)
+                if (m.door == door)
+                    return m;
+        return {};
+    }
 
 private:
-    QHash<std::pair<quint64, quint64>, QByteArray> m_doel;
+    void indexeer()
+    {
+        if (m_geindexeerd)
+            return;
+        m_geindexeerd = true;
+        for (const QByteArray &naam : std::as_const(m_kopie))
+            m_index[GevouwenPad(naam)] << Maker{Door::Kopie, naam};
+        for (const QByteArray &naam : std::as_const(m_uitpak))
+            m_index[GevouwenPad(naam)] << Maker{Door::Uitpak, naam};
+    }
+
+    QList<QByteArray> m_kopie;
+    QList<QByteArray> m_uitpak;
+    bool m_geindexeerd = false;
+    QHash<QString, QList<Maker>> m_index;
 };
 
 // Two members of the archive that the disk takes for one entry: the one
@@ -416,16 +465,18 @@ private:
                        "kleine letters. Daar vallen deze namen uit de beveiliging samen, zodat het ene "
                        "bestand het andere zou vervangen:\n\n%2\n\nZet de beveiliging terug op een "
                        "schijf die dat verschil wel maakt.")
-            .arg(QDir::toNativeSeparators(VindGegevensplek().data), EenNaamZin(InData(eerder), InData(doel))));
+            .arg(QDir::toNativeSeparators(VindGegevensplek().data),
+                 LijstInMelding({EenNaamZin(InData(eerder), InData(doel))})));
 }
 
-// A folder of the unpacked folder: made where nothing stands, and where a
-// link stands (a copy of one in the data folder), in its place; a link is
-// never followed into, and a folder that stands already is used (a disk
-// that ignores case may give it under another spelling: the two become
-// one, which loses nothing). Throws FileError where a file stands, naming
-// the member the unpack made there.
-void maakMap(const fs::path &uitpak, const QByteArray &pad, Gemaakt &gemaakt)
+// A folder of the unpacked folder: made where nothing stands, and where the
+// copy of the data folder holds a link (a copy of one in the data folder),
+// in its place; a link is never followed into, and a folder that stands
+// already is used (a disk that ignores case may give it under another
+// spelling: the two become one, which loses nothing). Throws where
+// something else stands: naming the member the unpack made there under
+// another spelling, else a FileError.
+void maakMap(const fs::path &uitpak, const QByteArray &pad, Herkomst &herkomst)
 {
     QByteArray tot;
     for (const QByteArray &deel : pad.split('/')) {
@@ -438,39 +489,37 @@ void maakMap(const fs::path &uitpak, const QByteArray &pad, Gemaakt &gemaakt)
         if (fs::is_directory(status))
             continue;
         ec.clear();
-        if (fs::is_symlink(status)) {
+        if (fs::exists(status)) {
+            const Herkomst::Maker maker = herkomst.wie(tot);
+            if (maker.door == Herkomst::Door::Uitpak && maker.naam != tot)
+                gooiEenNaam(maker.naam, tot);
+            // Only the copy's link goes: what stands there otherwise is a
+            // file of the user's, or nobody's.
+            if (!fs::is_symlink(status) || maker.door != Herkomst::Door::Kopie)
+                throw MapFout(Getoond(plek), fs::is_symlink(status) ? EEXIST : ENOTDIR);
             stap();
-            fs::remove(plek, ec);
-        } else if (fs::exists(status)) {
-#ifndef Q_OS_WIN
-            struct stat st;
-            if (::lstat(plek.c_str(), &st) == 0)
-                if (const QByteArray eerder = gemaakt.van(st); !eerder.isEmpty())
-                    gooiEenNaam(eerder, tot);
-#endif
-            throw MapFout(InData(tot), ENOTDIR);
+            fs::remove(uitpak / maker.naam.toStdString(), ec);
+            herkomst.weg(maker.naam);
         }
         if (!ec)
             fs::create_directory(plek, ec);
         if (ec)
-            throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.").arg(InData(tot), SysteemOorzaak(ec)));
-#ifndef Q_OS_WIN
-        struct stat st;
-        if (::lstat(plek.c_str(), &st) == 0)
-            gemaakt.zet(st, tot);
-#endif
+            throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.").arg(Getoond(plek), SysteemOorzaak(ec)));
+        herkomst.uitgepakt(tot);
     }
 }
 
-// Where the copy holds an entry of the data folder: a mode's folder under
-// another spelling alone gets the program's.
-QByteArray bronNaarDoel(const Terugzetplan &plan, const QByteArray &pad)
+// What the restore gives a folder of the user's own that the user may not
+// read, to copy it: read and search for its owner.
+constexpr unsigned kGeopend = 0500;
+
+// The folder closed again as rechten says it was: only what the restore
+// gave it and it did not have is taken away, so that nothing is ever added
+// (a note is outside input, see sluitGeopendeMappen). Where a folder took
+// none of it, nothing changes.
+void sluitMap(const fs::path &data, const QByteArray &rel, unsigned rechten)
 {
-    const qsizetype schuin = pad.indexOf('/');
-    const QByteArray eerste = schuin < 0 ? pad : pad.first(schuin);
-    if (const auto eigen = plan.modusNaam.constFind(eerste); eigen != plan.modusNaam.cend())
-        return *eigen + pad.mid(eerste.size());
-    return pad;
+    ZetEigenMapRechten(data, rel, [rechten](unsigned nu) { return nu & ~(kGeopend & ~rechten); });
 }
 
 // Folders of the user's own in the data folder that the user may not read
@@ -497,9 +546,7 @@ public:
         stap();
         writeLines(geopendNotitie(m_plek), regels);
         stap();
-        std::error_code ec;
-        fs::permissions(m_data / rel.toStdString(), fs::perms::owner_read | fs::perms::owner_exec,
-                        fs::perm_options::add, ec);
+        ZetEigenMapRechten(m_data, rel, [](unsigned nu) { return nu | kGeopend; });
     }
 
     void sluit()
@@ -508,8 +555,7 @@ public:
             return;
         for (auto it = m_mappen.crbegin(); it != m_mappen.crend(); ++it) {
             stap();
-            std::error_code ec;
-            fs::permissions(m_data / it->first.toStdString(), it->second, ec);
+            sluitMap(m_data, it->first, unsigned(it->second));
         }
         m_mappen.clear();
         stap();
@@ -522,20 +568,11 @@ private:
     QList<std::pair<QByteArray, fs::perms>> m_mappen;
 };
 
-// Why the data folder cannot be read whole, for the user.
-QString onleesbareData(const QList<Weggelaten> &weggelaten)
-{
-    QStringList regels;
-    for (const Weggelaten &w : weggelaten)
-        regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
-    return QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
-        .arg(QDir::toNativeSeparators(VindGegevensplek().data), LijstInMelding(regels));
-}
-
 // The folders of the walk that the user may not read as they stand,
 // opened and walked; their entries join the walk after the folder itself.
-// Throws FileError when something in them cannot be read all the same.
-void leesDichteMappen(Mapinhoud &inhoud, const fs::path &data, Geopend &geopend)
+// Throws FileError when something in them cannot be read all the same, or
+// another disk is mounted in them, which the plan could not see.
+void leesDichteMappen(Mapinhoud &inhoud, const Gegevensplek &plek, const fs::path &data, Geopend &geopend)
 {
     QHash<QByteArray, fs::perms> rechten;
     for (const Ingang &in : std::as_const(inhoud.ingangen))
@@ -557,9 +594,17 @@ void leesDichteMappen(Mapinhoud &inhoud, const fs::path &data, Geopend &geopend)
             inhoud.weggelaten << Weggelaten{voor + w.naam, w.waarom};
         for (const QByteArray &dieper : std::as_const(binnen.dicht))
             inhoud.dicht << rel + '/' + dieper;
+        for (const QByteArray &koppelpunt : std::as_const(binnen.koppelpunten))
+            inhoud.weggelaten << Weggelaten{voor + QFile::decodeName(koppelpunt),
+                                            QStringLiteral("op die plaats is een andere schijf gekoppeld (een "
+                                                           "koppelpunt)")};
     }
-    if (!inhoud.weggelaten.isEmpty())
-        throw FileError(onleesbareData(inhoud.weggelaten));
+    if (!inhoud.weggelaten.isEmpty()) {
+        QStringList regels;
+        for (const Weggelaten &w : std::as_const(inhoud.weggelaten))
+            regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
+        throw FileError(OnleesbareData(plek, regels));
+    }
 }
 
 // The data folder again under uitpak, as the file system holds it, as the
@@ -570,13 +615,15 @@ void leesDichteMappen(Mapinhoud &inhoud, const fs::path &data, Geopend &geopend)
 // table whose change was broken off is made whole first; one that cannot
 // be is named in opmerkingen. What SQLite keeps beside a table stays
 // behind: beside a table that the restore replaces, SQLite would roll the
-// old table's pages onto it.
-void kopieerData(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten, QStringList &opmerkingen)
+// old table's pages onto it. Returns each entry it made, by its place
+// below uitpak.
+QList<QByteArray> kopieerData(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten,
+                              QStringList &opmerkingen)
 {
     const fs::path data = systemPath(plan.plek.map);
     Mapinhoud inhoud = plan.data;
     Geopend geopend(plan.plek, data);
-    leesDichteMappen(inhoud, data, geopend);
+    leesDichteMappen(inhoud, plan.plek, data, geopend);
     QSet<QByteArray> vervangen;
     for (const Terugzetplan::Lid &lid : plan.uitpakken)
         if (!lid.map)
@@ -585,7 +632,7 @@ void kopieerData(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &r
     // behind all the same. A table kept as it is where it could not be
     // rolled back is named, unless the archive replaces it.
     for (const Weggelaten &w : RondAfgebrokenWijzigingenAf(inhoud, data))
-        if (!vervangen.contains(bronNaarDoel(plan, QFile::encodeName(w.naam))))
+        if (!vervangen.contains(DoelVan(plan, QFile::encodeName(w.naam))))
             opmerkingen << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
     LaatSqliteWeg(inhoud);
     stap();
@@ -593,8 +640,10 @@ void kopieerData(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &r
     if (!fs::create_directory(uitpak, ec) || ec)
         throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.")
                             .arg(Getoond(uitpak), SysteemOorzaak(ec ? ec : std::make_error_code(std::errc::file_exists))));
+    QList<QByteArray> gemaakt;
+    gemaakt.reserve(inhoud.ingangen.size());
     for (const Ingang &in : std::as_const(inhoud.ingangen)) {
-        const QByteArray doel = bronNaarDoel(plan, in.pad);
+        const QByteArray doel = DoelVan(plan, in.pad);
         if (in.soort != Ingang::Soort::Map && vervangen.contains(doel))
             continue;
         const fs::path naar = uitpak / doel.toStdString();
@@ -620,7 +669,7 @@ void kopieerData(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &r
         case Ingang::Soort::Anders:
             fs::create_hard_link(in.bron, naar, ec);
             if (ec && in.soort == Ingang::Soort::Bestand) {
-                PendingFile kopie(naar, in.rechten, InData(doel));
+                PendingFile kopie(naar, in.rechten, Getoond(naar));
                 // Read by its own bytes: a name that is no UTF-8 too.
                 std::ifstream bron(in.bron, std::ios::binary);
                 if (!bron)
@@ -637,39 +686,52 @@ void kopieerData(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &r
                 throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: %2.").arg(InData(in.pad), SysteemOorzaak(ec)));
             break;
         }
+        gemaakt << doel;
     }
+    return gemaakt;
 }
 
 #ifndef Q_OS_WIN
-[[noreturn]] void lidFout(const fs::path &pad, const QByteArray &doel, int code)
+// A member's file that could not be written, named where it failed: in the
+// unpacked folder.
+[[noreturn]] void lidFout(const fs::path &pad, int code)
 {
     throw FileError(
-        QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.").arg(InData(doel), SchrijfOorzaak(Getoond(pad), code)));
+        QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.").arg(Getoond(pad), SchrijfOorzaak(Getoond(pad), code)));
 }
 
 // A member's file made anew at its place in the unpacked folder, never
-// through what stands there: what the copy of the data folder holds there
+// through what stands there: what the copy of the data folder made there
 // (a link too) goes as an entry first. A name that the disk gives to an
-// entry the unpack made for another member stops the restore, naming both.
-// Returns the open file.
-int maakLidbestand(const fs::path &pad, const QByteArray &doel, const Gemaakt &gemaakt)
+// entry the unpack made for another member stops the restore, naming both;
+// an entry that neither the copy nor the unpack made is never removed, and
+// stops it too. Returns the open file.
+int maakLidbestand(const fs::path &uitpak, const QByteArray &doel, Herkomst &herkomst)
 {
     constexpr int kVlaggen = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    const fs::path pad = uitpak / doel.toStdString();
     for (int poging = 0;; ++poging) {
         const int fd = ::open(pad.c_str(), kVlaggen, 0600);
-        if (fd >= 0)
+        if (fd >= 0) {
+            herkomst.uitgepakt(doel);
             return fd;
-        if (errno != EEXIST || poging > 0)
-            lidFout(pad, doel, errno);
-        struct stat st;
-        if (::lstat(pad.c_str(), &st) == 0) {
-            if (const QByteArray eerder = gemaakt.van(st); !eerder.isEmpty() && eerder != doel)
-                gooiEenNaam(eerder, doel);
-            if (S_ISDIR(st.st_mode))
-                lidFout(pad, doel, EISDIR);
         }
-        if (::unlink(pad.c_str()) != 0 && errno != ENOENT)
-            lidFout(pad, doel, errno);
+        if (errno != EEXIST || poging > 0)
+            lidFout(pad, errno);
+        const Herkomst::Maker maker = herkomst.wie(doel);
+        if (maker.door == Herkomst::Door::Uitpak && maker.naam != doel)
+            gooiEenNaam(maker.naam, doel);
+        struct stat st;
+        if (::lstat(pad.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            lidFout(pad, EISDIR);
+        if (maker.door == Herkomst::Door::Niemand)
+            lidFout(pad, EEXIST);
+        // The copy's entry, or this member's own where the archive holds
+        // it twice: the later one counts.
+        if (::unlink((uitpak / maker.naam.toStdString()).c_str()) != 0 && errno != ENOENT)
+            lidFout(pad, errno);
+        if (maker.door == Herkomst::Door::Kopie)
+            herkomst.weg(maker.naam);
     }
 }
 #endif
@@ -678,8 +740,9 @@ int maakLidbestand(const fs::path &pad, const QByteArray &doel, const Gemaakt &g
 // with its own bytes and permissions, an entry in its way (a link among
 // them) replaced as an entry. Nothing is synced here: the whole folder is
 // made durable at once before the restore is decided (maakDuurzaam).
-// Throws FileError for a member that cannot be read or written.
-void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten)
+// Throws FileError for a member that cannot be read or written. herkomst
+// knows what the copy of the data folder made.
+void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten, Herkomst &herkomst)
 {
     // Never wider than packed, nor than the user's new files: an archive
     // that Korvel did not make this way (an older Korvel's, another
@@ -690,35 +753,32 @@ void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechte
     masker = umask(0);
     umask(masker);
 #endif
-    Gemaakt gemaakt;
     for (const Terugzetplan::Lid &lid : plan.uitpakken) {
         stap();
         const std::optional<fs::perms> eigen = lid.lid->mode != 0
                                                    ? std::optional(fs::perms(lid.lid->mode & 0777 & ~masker))
                                                    : std::nullopt;
         if (lid.map) {
-            maakMap(uitpak, lid.doel, gemaakt);
+            maakMap(uitpak, lid.doel, herkomst);
             if (eigen)
                 rechten[lid.doel] = *eigen;
             continue;
         }
-        maakMap(uitpak, MapVan(lid.doel), gemaakt);
+        maakMap(uitpak, MapVan(lid.doel), herkomst);
         const fs::path pad = uitpak / lid.doel.toStdString();
 #ifdef Q_OS_WIN
         // Streamed into the file, so a member costs no more memory than one
         // buffer.
-        PendingFile uit(pad, eigen, InData(lid.doel));
+        PendingFile uit(pad, eigen, Getoond(pad));
         plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) { uit.write(bytes, n); });
         uit.commit();
 #else
-        const int fd = maakLidbestand(pad, lid.doel, gemaakt);
+        const int fd = maakLidbestand(uitpak, lid.doel, herkomst);
         try {
-            struct stat st;
-            if (::fstat(fd, &st) != 0)
-                lidFout(pad, lid.doel, errno);
-            gemaakt.zet(st, lid.doel);
-            if (::fchmod(fd, lid.lid->mode != 0 ? mode_t(lid.lid->mode & 0777 & ~masker) : mode_t(0666 & ~masker)) != 0)
-                lidFout(pad, lid.doel, errno);
+            // A disk that keeps no permissions gives the file its own.
+            if (::fchmod(fd, lid.lid->mode != 0 ? mode_t(lid.lid->mode & 0777 & ~masker) : mode_t(0666 & ~masker)) != 0 &&
+                !GeenRechtenOpSchijf(errno))
+                lidFout(pad, errno);
             // Streamed into the file, so a member costs no more memory
             // than one buffer.
             plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) {
@@ -727,7 +787,7 @@ void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechte
                     if (geschreven < 0 && errno == EINTR)
                         continue;
                     if (geschreven <= 0)
-                        lidFout(pad, lid.doel, geschreven < 0 ? errno : ENOSPC);
+                        lidFout(pad, geschreven < 0 ? errno : ENOSPC);
                     bytes += geschreven;
                     n -= qsizetype(geschreven);
                 }
@@ -737,22 +797,24 @@ void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechte
             throw;
         }
         if (::close(fd) != 0)
-            lidFout(pad, lid.doel, errno);
+            lidFout(pad, errno);
 #endif
     }
 }
 
 // The folders' permissions, the deepest first, so that a folder still
-// takes its own once the one above is read-only.
+// takes its own once the one above is read-only. A disk that keeps no
+// permissions keeps its own.
 void zetMaprechten(const fs::path &uitpak, const Maprechten &rechten)
 {
     for (auto it = rechten.crbegin(); it != rechten.crend(); ++it) {
         stap();
         std::error_code ec;
-        fs::permissions(uitpak / it->first.toStdString(), it->second, ec);
-        if (ec)
+        const fs::path map = uitpak / it->first.toStdString();
+        fs::permissions(map, it->second, ec);
+        if (ec && !GeenRechtenOpSchijf(ec.value()))
             throw FileError(QStringLiteral("Kan de rechten van de map \"%1\" niet zetten: %2.")
-                                .arg(InData(it->first), SysteemOorzaak(ec)));
+                                .arg(Getoond(map), SysteemOorzaak(ec)));
     }
 }
 
@@ -837,8 +899,8 @@ void neemTerugzettingInGebruik(const Gegevensplek &plek)
     } catch (const FileError &e) {
         if (!QFileInfo(data).isDir())
             QDir().rename(oudMap(plek), data);
-        if (QFileInfo(data).isDir() && neemTerugzettingTerug(plek))
-            throw FileError(e.message() + ongewijzigd);
+        if (QString over; QFileInfo(data).isDir() && neemTerugzettingTerug(plek, over))
+            throw FileError(e.message() + (over.isEmpty() ? QString() : QStringLiteral("\n\n") + over) + ongewijzigd);
         throw FileError(e.message() + QStringLiteral("\n\nDe teruggezette gegevens staan klaar in de map %1; de "
                                                      "volgende start van Korvel neemt ze in gebruik.")
                                           .arg(QDir::toNativeSeparators(terugMap(plek))));
@@ -869,31 +931,43 @@ void SluitDatatabellen(TDM &dm)
 
 namespace {
 
-// A data folder over the limit of a backup, and what brings it there: each
-// link followed first, then the entries of the data folder, the largest
-// first, until what they bring is more than the limit is over.
+// A data folder over a limit of a backup (its bytes, or the number of its
+// entries), and what brings it there: each link followed first, then the
+// entries of the data folder, the largest first, until what they bring is
+// more than the limit is over.
 QString teGroot(const Mapinhoud &inhoud, const QString &data)
 {
+    const bool teVeel = inhoud.teVeel;
+    const auto maat = [teVeel](const Aandeel &a) { return teVeel ? a.ingangen : a.bytes; };
     QList<Aandeel> aandelen = inhoud.aandelen;
-    std::stable_sort(aandelen.begin(), aandelen.end(), [](const Aandeel &a, const Aandeel &b) {
+    std::stable_sort(aandelen.begin(), aandelen.end(), [&maat](const Aandeel &a, const Aandeel &b) {
         if (a.koppelingNaar.isEmpty() != b.koppelingNaar.isEmpty())
             return !a.koppelingNaar.isEmpty();
-        return a.bytes > b.bytes;
+        return maat(a) > maat(b);
     });
+    const QLocale nederlands(QLocale::Dutch, QLocale::Netherlands);
     QStringList regels;
     qint64 genoemd = 0;
+    const qint64 over = teVeel ? inhoud.aantal - kMaxIngangen : inhoud.bytes - kMaxBeveiliging;
     for (const Aandeel &a : std::as_const(aandelen)) {
-        if (a.bytes == 0)
+        if (maat(a) == 0)
             continue;
+        const QString hoeveel = teVeel ? QStringLiteral("%1 bestanden en mappen").arg(nederlands.toString(a.ingangen))
+                                       : grootte(a.bytes);
         regels << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + a.naam) +
                       (a.koppelingNaar.isEmpty()
                            ? QString()
                            : QStringLiteral(" (een koppeling naar %1)").arg(QDir::toNativeSeparators(a.koppelingNaar))) +
-                      QStringLiteral(": ") + (a.heel ? QString() : QStringLiteral("meer dan ")) + grootte(a.bytes);
-        genoemd += a.bytes;
-        if (genoemd > inhoud.bytes - kMaxBeveiliging)
+                      QStringLiteral(": ") + (a.heel ? QString() : QStringLiteral("meer dan ")) + hoeveel;
+        genoemd += maat(a);
+        if (genoemd > over)
             break;
     }
+    if (teVeel)
+        return QStringLiteral("De map %1 toont meer dan %2 bestanden en mappen, meer dan Korvel in een beveiliging "
+                              "opneemt; koppelingen die steeds weer naar dezelfde mappen leiden, brengen er zoveel. "
+                              "Er is geen beveiliging gemaakt. Het meeste daarvan komt van:\n\n%3")
+            .arg(QDir::toNativeSeparators(data), nederlands.toString(kMaxIngangen), LijstInMelding(regels));
     return QStringLiteral("De map %1 beslaat meer dan de %2 die Korvel van een beveiliging kan terugzetten. Er is "
                           "geen beveiliging gemaakt. Het meeste daarvan komt van:\n\n%3")
         .arg(QDir::toNativeSeparators(data), grootte(kMaxBeveiliging), LijstInMelding(regels));
@@ -917,8 +991,8 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     const fs::path wortel = systemPath(data);
     // Counted no further than a restore takes: a link to a large folder
     // costs no walk of all of it.
-    Mapinhoud inhoud = LeesGegevensmap(wortel, Koppelingen::Volgen, kMaxBeveiliging);
-    if (inhoud.teGroot)
+    Mapinhoud inhoud = LeesGegevensmap(wortel, Koppelingen::Volgen, kMaxBeveiliging, kMaxIngangen);
+    if (inhoud.teGroot || inhoud.teVeel)
         throw FileError(teGroot(inhoud, data));
     // What SQLite keeps beside a table belongs to the table as it was
     // written, and is not packed. A table beside which something else
@@ -927,9 +1001,16 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     Beveiligd beveiligd;
     RondAfgebrokenWijzigingenAf(inhoud, wortel);
     LaatSqliteWeg(inhoud);
+    // What another disk mounted in the data folder holds is not the data
+    // folder's; no restore could put it back there.
+    for (const QByteArray &koppelpunt : std::as_const(inhoud.koppelpunten))
+        inhoud.weggelaten << Weggelaten{QFile::decodeName(koppelpunt),
+                                        QStringLiteral("op deze map is een andere schijf of map gekoppeld (een "
+                                                       "koppelpunt); wat daar staat, is niet opgenomen")};
     for (const Weggelaten &w : std::as_const(inhoud.weggelaten))
         beveiligd.weggelaten << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + w.naam) +
                                     QStringLiteral(": ") + w.waarom;
+    beveiligd.weggelaten.sort();
     // A backup made into the data folder itself does not pack the older one
     // standing there, whatever way the walk reached it.
     const auto isArchief = [&](const Ingang &in) {
@@ -973,8 +1054,12 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     try {
         writeZip(tijdelijk, leden);
         // The zip library may give the file it wrote permissions of its own.
-        if (!QFile::setPermissions(tijdelijk, rechten))
-            throw FileError(QStringLiteral("Kan de rechten van \"%1\" niet zetten.").arg(tijdelijk));
+        // A disk that keeps no permissions (a stick through a FUSE driver)
+        // keeps its own.
+        errno = 0;
+        if (!QFile::setPermissions(tijdelijk, rechten) && !GeenRechtenOpSchijf(errno))
+            throw FileError(QStringLiteral("Kan de rechten van \"%1\" niet zetten: %2.")
+                                .arg(tijdelijk, SysteemOorzaak(errno)));
         std::error_code ec;
         std::filesystem::rename(systemPath(tijdelijk), systemPath(archief), ec);
         if (ec)
@@ -990,8 +1075,12 @@ namespace {
 
 // The folders that a restore opened to read them and a kill kept from
 // closing, closed as the note beside the data folder says they were. The
-// note is outside input as any file: a line that names anything but a
-// folder of the user's own inside the data folder is passed over.
+// note is outside input as any file (anyone who may write beside the data
+// folder can write one): each folder is reached part by part, never
+// through a link nor onto another disk, only a folder of the user's own
+// inside the data folder is changed, and only what a restore gives is
+// taken away (sluitMap), so that no line can open a folder. The note goes
+// either way.
 void sluitGeopendeMappen(const Gegevensplek &plek)
 {
     const QString notitie = geopendNotitie(plek);
@@ -1001,7 +1090,7 @@ void sluitGeopendeMappen(const Gegevensplek &plek)
     try {
         regels = readLines(notitie);
     } catch (const FileError &) {
-        return;
+        // Removed all the same: nothing of it can be carried out.
     }
     const fs::path data = systemPath(plek.map);
     for (auto regel = regels.crbegin(); regel != regels.crend(); ++regel) {
@@ -1010,15 +1099,8 @@ void sluitGeopendeMappen(const Gegevensplek &plek)
         const QByteArray pad = QByteArray::fromHex(regel->section(QLatin1Char(' '), 1).toLatin1());
         if (!getal || rechten < 0 || rechten > 07777 || pad.isEmpty() || !systemNameStaysInside(pad))
             continue;
-#ifndef Q_OS_WIN
-        struct stat st;
-        const fs::path map = data / pad.toStdString();
-        if (::lstat(map.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-            continue;
         stap();
-        std::error_code ec;
-        fs::permissions(map, fs::perms(rechten), ec);
-#endif
+        sluitMap(data, pad, unsigned(rechten));
     }
     stap();
     QFile::remove(notitie);
@@ -1189,21 +1271,23 @@ Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     try {
         weigerTeGroot(gevonden, plan);
         Maprechten rechten;
+        QList<QByteArray> gekopieerd;
         if (QFileInfo(plek.map).isDir()) {
-            kopieerData(plan, uitpak, rechten, opmerkingen);
+            gekopieerd = kopieerData(plan, uitpak, rechten, opmerkingen);
         } else {
             stap();
             if (errno = 0; !QDir().mkpath(uitpakMap(plek)))
                 throw MapFout(uitpakMap(plek), errno);
         }
-        pakUit(plan, uitpak, rechten);
+        Herkomst herkomst(std::move(gekopieerd));
+        pakUit(plan, uitpak, rechten, herkomst);
         weigerVreemdeTabellen(gevonden, plan, uitpakMap(plek));
         zetMaprechten(uitpak, rechten);
         maakDuurzaam(uitpak);
         besluitTerugzetting(plek);
     } catch (...) {
-        ruimWeg(plek, uitpakMap(plek));
-        gooiOngewijzigd(std::current_exception());
+        const QString over = ruimWeg(plek, uitpakMap(plek));
+        gooiOngewijzigd(std::current_exception(), over);
     }
 
     voortgang.status(QStringLiteral(" Bezig met vervangen van de map %1 ... ").arg(FileNames::DataFolder));

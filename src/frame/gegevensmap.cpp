@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -53,15 +54,98 @@ QString onleesbaar(const fs::path &pad)
 #endif
 }
 
+// What the system says of an entry: its kind, and what the walk, the plan
+// and the removal need of it. One call a look.
+struct Kijk
+{
+    enum class Soort { Geen, Bestand, Map, Koppeling, Anders };
+    Soort soort = Soort::Geen;
+    std::error_code fout; // why there is none (Geen)
+    fs::perms rechten = fs::perms::none;
+    qint64 grootte = 0;
+    quint32 eigenaar = 0;
+    quint64 schijf = 0, nummer = 0; // device and inode
+    quint64 koppeling = 0;          // the mount it lies in, where mountBekend
+    bool mountBekend = false;
+    bool mountWortel = false; // the root of a mount, where the system says so
+};
+
+Kijk kijk(const fs::path &pad, bool volg)
+{
+    Kijk k;
+#if defined(Q_OS_LINUX)
+    struct statx sx;
+    const int vlaggen = AT_NO_AUTOMOUNT | (volg ? 0 : AT_SYMLINK_NOFOLLOW);
+    if (::statx(AT_FDCWD, pad.c_str(), vlaggen, STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MNT_ID,
+                &sx) != 0) {
+        k.fout = std::error_code(errno, std::generic_category());
+        return k;
+    }
+    const mode_t soort = sx.stx_mode & S_IFMT;
+    k.rechten = fs::perms(sx.stx_mode & 07777);
+    k.grootte = qint64(sx.stx_size);
+    k.eigenaar = sx.stx_uid;
+    k.schijf = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    k.nummer = sx.stx_ino;
+    k.mountBekend = sx.stx_mask & STATX_MNT_ID;
+    k.koppeling = sx.stx_mnt_id;
+    k.mountWortel = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+#elif !defined(Q_OS_WIN)
+    struct stat st;
+    if ((volg ? ::stat(pad.c_str(), &st) : ::lstat(pad.c_str(), &st)) != 0) {
+        k.fout = std::error_code(errno, std::generic_category());
+        return k;
+    }
+    const mode_t soort = st.st_mode & S_IFMT;
+    k.rechten = fs::perms(st.st_mode & 07777);
+    k.grootte = qint64(st.st_size);
+    k.eigenaar = st.st_uid;
+    k.schijf = quint64(st.st_dev);
+    k.nummer = quint64(st.st_ino);
+#endif
+#ifndef Q_OS_WIN
+    k.soort = soort == S_IFREG   ? Kijk::Soort::Bestand
+              : soort == S_IFDIR ? Kijk::Soort::Map
+              : soort == S_IFLNK ? Kijk::Soort::Koppeling
+                                 : Kijk::Soort::Anders;
+#else
+    const fs::file_status status = volg ? fs::status(pad, k.fout) : fs::symlink_status(pad, k.fout);
+    if (k.fout)
+        return k;
+    if (!fs::exists(status)) {
+        k.fout = std::make_error_code(std::errc::no_such_file_or_directory);
+        return k;
+    }
+    k.rechten = status.permissions();
+    k.soort = fs::is_symlink(status)        ? Kijk::Soort::Koppeling
+              : fs::is_directory(status)    ? Kijk::Soort::Map
+              : fs::is_regular_file(status) ? Kijk::Soort::Bestand
+                                            : Kijk::Soort::Anders;
+    if (k.soort == Kijk::Soort::Bestand)
+        k.grootte = qint64(fs::file_size(pad, k.fout));
+    k.fout.clear();
+#endif
+    return k;
+}
+
+// Whether the folder map, which stands in the folder boven, lies in
+// another mount than boven: another disk, or a folder mounted there again.
+bool andereKoppeling(const Kijk &map, const Kijk &boven)
+{
+    return map.mountWortel || map.schijf != boven.schijf ||
+           (map.mountBekend && boven.mountBekend && map.koppeling != boven.koppeling);
+}
+
 struct Wandeling
 {
     Koppelingen koppelingen;
     qint64 grens = 0;
+    qint64 maxIngangen = 0;
     Mapinhoud uit;
-    std::vector<fs::path> opWeg; // the folders the walk stands in, the root first
-    std::vector<qsizetype> open; // the shares (uit.aandelen) the walk stands in
+    std::vector<std::pair<quint64, quint64>> opWeg; // the folders the walk stands in, the root first
+    std::vector<qsizetype> open;                    // the shares (uit.aandelen) the walk stands in
 
-    bool klaar() const { return uit.teGroot; }
+    bool klaar() const { return uit.teGroot || uit.teVeel; }
 
     void naam(const QByteArray &pad, const QString &waarom)
     {
@@ -70,20 +154,19 @@ struct Wandeling
 
     // A folder of the user's own that the user may not read as it stands,
     // where the walk keeps links: the restore's copy opens it to read it.
-    bool isEigenDicht(const fs::path &map, std::error_code ec) const
+    bool isEigenDicht(const Kijk &map, std::error_code ec) const
     {
 #ifdef Q_OS_WIN
         Q_UNUSED(map)
         Q_UNUSED(ec)
         return false;
 #else
-        struct stat st;
         return koppelingen == Koppelingen::AlsKoppeling && ec == std::errc::permission_denied &&
-               ::lstat(map.c_str(), &st) == 0 && st.st_uid == geteuid();
+               map.eigenaar == geteuid();
 #endif
     }
 
-    void map(const fs::path &map, const QByteArray &rel, bool onderKoppeling)
+    void map(const fs::path &map, const QByteArray &rel, bool onderKoppeling, const Kijk &zelf)
     {
         std::error_code ec;
         std::vector<fs::path> namen;
@@ -93,7 +176,7 @@ struct Wandeling
             if (rel.isEmpty())
                 throw FileError(QStringLiteral("Kan de map \"%1\" niet lezen: %2.")
                                     .arg(Getoond(map), SysteemOorzaak(ec, Systeemcode::Richting::Lezen)));
-            if (isEigenDicht(map, ec))
+            if (isEigenDicht(zelf, ec))
                 uit.dicht << rel;
             else
                 naam(rel, QStringLiteral("wat de map bevat, kan niet worden gelezen: ") +
@@ -102,20 +185,26 @@ struct Wandeling
         }
         std::sort(namen.begin(), namen.end(),
                   [](const fs::path &a, const fs::path &b) { return a.native() < b.native(); });
+        opWeg.push_back({zelf.schijf, zelf.nummer});
         for (const fs::path &n : namen) {
             if (klaar())
-                return;
-            ingang(map / n, PadIn(rel, bytesVan(n)), onderKoppeling);
+                break;
+            ingang(map / n, PadIn(rel, bytesVan(n)), onderKoppeling, zelf);
         }
+        opWeg.pop_back();
     }
 
     // What the walk counts below an entry of the data folder itself and
     // below each link it follows, where it has a limit.
+    bool telt(const Ingang &in, bool koppeling) const
+    {
+        return (grens > 0 || maxIngangen > 0) && (koppeling || !in.pad.contains('/'));
+    }
     void openAandeel(const Ingang &in, const fs::path &pad, bool koppeling)
     {
-        if (grens <= 0 || !(koppeling || !in.pad.contains('/')))
+        if (!telt(in, koppeling))
             return;
-        Aandeel aandeel{in.naam, {}, 0, true};
+        Aandeel aandeel{in.naam, {}, 0, 0, true};
         std::error_code ec;
         if (koppeling)
             aandeel.koppelingNaar = Getoond(fs::read_symlink(pad, ec));
@@ -124,79 +213,87 @@ struct Wandeling
     }
     void sluitAandeel(const Ingang &in, bool koppeling)
     {
-        if (grens > 0 && (koppeling || !in.pad.contains('/')) && !uit.teGroot)
+        if (telt(in, koppeling) && !klaar())
             open.pop_back();
     }
     void tel(qint64 bytes)
     {
-        if (grens <= 0)
+        if (grens <= 0 && maxIngangen <= 0)
             return;
         uit.bytes += bytes;
-        for (const qsizetype i : open)
+        ++uit.aantal;
+        for (const qsizetype i : open) {
             uit.aandelen[i].bytes += bytes;
-        if (uit.bytes > grens) {
-            // Counted no further: what is still open is counted in part.
-            uit.teGroot = true;
+            ++uit.aandelen[i].ingangen;
+        }
+        uit.teGroot = grens > 0 && uit.bytes > grens;
+        uit.teVeel = maxIngangen > 0 && uit.aantal > maxIngangen;
+        // Counted no further: what is still open is counted in part.
+        if (klaar())
             for (const qsizetype i : open)
                 uit.aandelen[i].heel = false;
-        }
     }
 
-    void ingang(const fs::path &pad, const QByteArray &rel, bool onderKoppeling)
+    void ingang(const fs::path &pad, const QByteArray &rel, bool onderKoppeling, const Kijk &boven)
     {
-        std::error_code ec;
-        const fs::file_status eigen = fs::symlink_status(pad, ec);
-        if (ec) {
-            naam(rel, QStringLiteral("het kan niet worden gelezen: ") + SysteemOorzaak(ec, Systeemcode::Richting::Lezen));
+        const Kijk eigen = kijk(pad, false);
+        if (eigen.soort == Kijk::Soort::Geen) {
+            naam(rel, QStringLiteral("het kan niet worden gelezen: ") +
+                          SysteemOorzaak(eigen.fout, Systeemcode::Richting::Lezen));
             return;
         }
         Ingang in;
         in.pad = rel;
         in.naam = QFile::decodeName(rel);
         in.bron = pad;
-        fs::file_status status = eigen;
-        if (fs::is_symlink(eigen)) {
+        in.eigenaar = eigen.eigenaar;
+        Kijk wat = eigen;
+        if (eigen.soort == Kijk::Soort::Koppeling) {
             if (koppelingen == Koppelingen::AlsKoppeling) {
                 in.soort = Ingang::Soort::Koppeling;
-                in.rechten = eigen.permissions();
+                in.rechten = eigen.rechten;
                 uit.ingangen << in;
+                tel(0);
                 return;
             }
-            status = fs::status(pad, ec);
-            if (ec) {
-                naam(rel, ec == std::errc::no_such_file_or_directory
+            wat = kijk(pad, true);
+            if (wat.soort == Kijk::Soort::Geen) {
+                naam(rel, wat.fout == std::errc::no_such_file_or_directory
                               ? QStringLiteral("een koppeling naar iets dat er niet is")
                               : QStringLiteral("een koppeling die niet kan worden gevolgd: ") +
-                                    SysteemOorzaak(ec, Systeemcode::Richting::Lezen));
+                                    SysteemOorzaak(wat.fout, Systeemcode::Richting::Lezen));
                 return;
             }
             in.viaKoppeling = true;
         }
         const bool koppeling = in.viaKoppeling;
         in.viaKoppeling = in.viaKoppeling || onderKoppeling;
-        in.rechten = status.permissions();
-        if (fs::is_directory(status)) {
+        in.rechten = wat.rechten;
+        if (wat.soort == Kijk::Soort::Map) {
+            // Another disk mounted here is not the data folder's: a link
+            // followed shows its folder, wherever that lies.
+            if (!koppeling && andereKoppeling(wat, boven)) {
+                uit.koppelpunten << rel;
+                return;
+            }
             // Through a link the walk may come back to a folder it stands
             // in: that folder is not taken twice, nor without end.
-            if (in.viaKoppeling) {
-                for (const fs::path &boven : opWeg)
-                    if (fs::equivalent(pad, boven, ec)) {
-                        naam(rel, fs::is_symlink(eigen)
-                                      ? QStringLiteral("een koppeling naar een map waar ze zelf in staat")
-                                      : QStringLiteral("via een koppeling nog eens een map waar het zelf in staat"));
-                        return;
-                    }
+            if (in.viaKoppeling && std::find(opWeg.cbegin(), opWeg.cend(), std::pair{wat.schijf, wat.nummer}) !=
+                                       opWeg.cend()) {
+                naam(rel, koppeling ? QStringLiteral("een koppeling naar een map waar ze zelf in staat")
+                                    : QStringLiteral("via een koppeling nog eens een map waar het zelf in staat"));
+                return;
             }
             in.soort = Ingang::Soort::Map;
             uit.ingangen << in;
             openAandeel(in, pad, koppeling);
-            opWeg.push_back(pad);
-            map(pad, rel, in.viaKoppeling);
-            opWeg.pop_back();
+            tel(0);
+            if (!klaar())
+                map(pad, rel, in.viaKoppeling, wat);
             sluitAandeel(in, koppeling);
             return;
         }
-        if (fs::is_regular_file(status)) {
+        if (wat.soort == Kijk::Soort::Bestand) {
             if (koppelingen == Koppelingen::Volgen) {
                 if (const QString waarom = onleesbaar(pad); !waarom.isEmpty()) {
                     naam(rel, waarom);
@@ -204,7 +301,7 @@ struct Wandeling
                 }
             }
             in.soort = Ingang::Soort::Bestand;
-            in.grootte = qint64(fs::file_size(pad, ec));
+            in.grootte = wat.grootte;
             uit.ingangen << in;
             openAandeel(in, pad, koppeling);
             tel(in.grootte);
@@ -214,6 +311,7 @@ struct Wandeling
         if (koppelingen == Koppelingen::AlsKoppeling) {
             in.soort = Ingang::Soort::Anders;
             uit.ingangen << in;
+            tel(0);
             return;
         }
         naam(rel, QStringLiteral("het is geen gewoon bestand en geen map"));
@@ -239,11 +337,26 @@ Naast bestandenPerMap(const Mapinhoud &inhoud)
 
 } // namespace
 
-Mapinhoud LeesGegevensmap(const fs::path &wortel, Koppelingen koppelingen, qint64 grens)
+Mapinhoud LeesGegevensmap(const fs::path &wortel, Koppelingen koppelingen, qint64 grens, qint64 maxIngangen)
 {
-    Wandeling wandeling{koppelingen, grens, {}, {wortel}, {}};
-    wandeling.map(wortel, QByteArray(), false);
+    Wandeling wandeling{koppelingen, grens, maxIngangen, {}, {}, {}};
+    const Kijk zelf = kijk(wortel, true);
+    if (zelf.soort == Kijk::Soort::Geen)
+        throw FileError(QStringLiteral("Kan de map \"%1\" niet lezen: %2.")
+                            .arg(Getoond(wortel), SysteemOorzaak(zelf.fout, Systeemcode::Richting::Lezen)));
+    wandeling.map(wortel, QByteArray(), false, zelf);
     return std::move(wandeling.uit);
+}
+
+bool IsKoppelpunt(const fs::path &map)
+{
+    const Kijk zelf = kijk(map, false);
+    if (zelf.soort != Kijk::Soort::Map)
+        return false;
+    const Kijk boven = kijk(map / "..", false);
+    // The root of the file system is its own folder above.
+    return boven.soort == Kijk::Soort::Map &&
+           (andereKoppeling(zelf, boven) || (zelf.schijf == boven.schijf && zelf.nummer == boven.nummer));
 }
 
 bool IsSqliteKop(QByteArrayView kop)
@@ -404,18 +517,24 @@ QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs:
     return genoemd;
 }
 
-Verwijderfout VerwijderBoom(const fs::path &pad)
+namespace {
+
+Verwijderfout verwijder(const fs::path &pad, const Kijk *boven)
 {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(pad, ec);
-    if (ec)
-        return ec == std::errc::no_such_file_or_directory ? Verwijderfout{} : Verwijderfout{pad, ec};
+    const Kijk zelf = kijk(pad, false);
+    if (zelf.soort == Kijk::Soort::Geen)
+        return zelf.fout == std::errc::no_such_file_or_directory ? Verwijderfout{} : Verwijderfout{pad, zelf.fout};
     Verwijderfout eerste;
-    if (fs::is_directory(status)) {
+    if (zelf.soort == Kijk::Soort::Map) {
+        // What is mounted here is another disk's, or a folder of elsewhere:
+        // removing the folder would empty it.
+        if (boven ? andereKoppeling(zelf, *boven) : IsKoppelpunt(pad))
+            return Verwijderfout{pad, {}, true};
+        std::error_code ec;
         // A folder its owner made read-only (a copy of a read-only folder
         // among them) is opened to the owner before what it holds goes.
         constexpr fs::perms kEigenaar = fs::perms::owner_all;
-        if ((status.permissions() & kEigenaar) != kEigenaar)
+        if ((zelf.rechten & kEigenaar) != kEigenaar)
             fs::permissions(pad, kEigenaar, fs::perm_options::add, ec);
         std::vector<fs::path> inhoud;
         ec.clear();
@@ -425,14 +544,101 @@ Verwijderfout VerwijderBoom(const fs::path &pad)
             return {pad, ec};
         // What can go goes, also beside an entry that cannot.
         for (const fs::path &bij : inhoud)
-            if (Verwijderfout fout = VerwijderBoom(bij); fout && !eerste)
+            if (Verwijderfout fout = verwijder(bij, &zelf); fout && !eerste)
                 eerste = fout;
         if (eerste)
             return eerste;
     }
+    std::error_code ec;
     if (!fs::remove(pad, ec) && ec)
         return {pad, ec};
     return {};
+}
+
+} // namespace
+
+Verwijderfout VerwijderBoom(const fs::path &pad)
+{
+    return verwijder(pad, nullptr);
+}
+
+QString Verwijderfout::waarom() const
+{
+    return koppelpunt ? QStringLiteral("op die plaats is een andere schijf gekoppeld (een koppelpunt)")
+                      : SysteemOorzaak(oorzaak);
+}
+
+bool ZetEigenMapRechten(const fs::path &data, const QByteArray &rel, const std::function<unsigned(unsigned)> &nieuw)
+{
+#if defined(Q_OS_LINUX)
+    // Each part is opened as a path only, without following a link, and
+    // looked at through its descriptor: what is changed is the folder that
+    // was looked at, whatever is renamed meanwhile.
+    const auto kijkFd = [](int fd, struct statx &sx) {
+        return ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_UID | STATX_MNT_ID,
+                       &sx) == 0;
+    };
+    int fd = ::open(data.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct statx wortel, sx;
+    if (fd < 0 || !kijkFd(fd, wortel)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    sx = wortel;
+    bool gevonden = !rel.isEmpty();
+    for (const QByteArray &deel : rel.split('/')) {
+        if (deel.isEmpty())
+            continue;
+        const int volgende = deel == "." || deel == ".." ? -1
+                                                         : ::openat(fd, deel.constData(),
+                                                                    O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = volgende;
+        if (fd < 0 || !kijkFd(fd, sx) || !S_ISDIR(sx.stx_mode) || sx.stx_dev_major != wortel.stx_dev_major ||
+            sx.stx_dev_minor != wortel.stx_dev_minor ||
+            ((sx.stx_mask & wortel.stx_mask & STATX_MNT_ID) && sx.stx_mnt_id != wortel.stx_mnt_id) ||
+            ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))) {
+            gevonden = false;
+            break;
+        }
+    }
+    bool gedaan = false;
+    if (gevonden && sx.stx_uid == geteuid()) {
+        const mode_t modus = mode_t(nieuw(sx.stx_mode & 07777) & 07777);
+        gedaan = modus == (sx.stx_mode & 07777) ||
+                 ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), modus) == 0 || GeenRechtenOpSchijf(errno);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return gedaan;
+#elif !defined(Q_OS_WIN)
+    // Without descriptors that name a path only: each part looked at
+    // before the next, the last changed by its name.
+    struct stat wortel, st;
+    if (::lstat(data.c_str(), &wortel) != 0 || !S_ISDIR(wortel.st_mode))
+        return false;
+    fs::path pad = data;
+    st = wortel;
+    for (const QByteArray &deel : rel.split('/')) {
+        if (deel.isEmpty())
+            continue;
+        if (deel == "." || deel == "..")
+            return false;
+        pad /= deel.toStdString();
+        if (::lstat(pad.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != wortel.st_dev)
+            return false;
+    }
+    if (pad == data || st.st_uid != geteuid())
+        return false;
+    const mode_t modus = mode_t(nieuw(st.st_mode & 07777) & 07777);
+    return modus == (st.st_mode & 07777) || ::chmod(pad.c_str(), modus) == 0 || GeenRechtenOpSchijf(errno);
+#else
+    Q_UNUSED(data)
+    Q_UNUSED(rel)
+    Q_UNUSED(nieuw)
+    return false;
+#endif
 }
 
 QByteArray MapVan(const QByteArray &pad)

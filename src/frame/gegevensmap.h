@@ -49,6 +49,7 @@ struct Ingang
     qint64 grootte = 0;                                            // a file's bytes
     std::filesystem::path bron;                                    // where it is read
     bool viaKoppeling = false;                                     // reached through a link: never opened for writing
+    quint32 eigenaar = 0;                                          // the number of the user who owns it
 };
 
 // An entry that the walk cannot take, and why, for the user.
@@ -66,6 +67,7 @@ struct Aandeel
     QString naam;          // relative to the folder walked
     QString koppelingNaar; // where a link leads; empty for another entry
     qint64 bytes = 0;      // counted until the walk stopped
+    qint64 ingangen = 0;   // entries, likewise
     bool heel = true;      // all of it counted
 };
 
@@ -77,20 +79,46 @@ struct Mapinhoud
     // (mode 0000, say), where links are kept: their owner can open them.
     // They are in ingangen, what they hold is not.
     QList<QByteArray> dicht;
-    // Where the walk had a limit of bytes: whether the files went over it,
-    // and then what brought them there; the walk stops counting there.
+    // Folders where another disk is mounted (or a folder mounted again):
+    // the walk never crosses into another mount, so they are neither in
+    // ingangen nor is what they hold.
+    QList<QByteArray> koppelpunten;
+    // Where the walk had a limit: whether the files went over its bytes
+    // (teGroot) or the entries over their number (teVeel), and then what
+    // brought them there; the walk stops counting there.
     bool teGroot = false;
+    bool teVeel = false;
     qint64 bytes = 0;
+    qint64 aantal = 0;
     QList<Aandeel> aandelen;
 };
 
 // Every entry below the folder wortel. A link to a folder that holds the
 // link itself, a link that leads nowhere, a file that cannot be read and,
 // where links are followed, anything that is no file or folder are not
-// taken but named. With a limit (grens, bytes of files), the walk stops
-// once the files are over it (teGroot). Throws FileError when wortel
-// itself cannot be read.
-Mapinhoud LeesGegevensmap(const std::filesystem::path &wortel, Koppelingen koppelingen, qint64 grens = 0);
+// taken but named; a mount point is not entered (koppelpunten), also below
+// a link followed, whose folder's own disk then counts. With a limit (grens,
+// bytes of files; maxIngangen, entries), the walk stops once it is over it
+// (teGroot, teVeel): a fan of links that shows the same folders again and
+// again ends there. Throws FileError when wortel itself cannot be read.
+Mapinhoud LeesGegevensmap(const std::filesystem::path &wortel, Koppelingen koppelingen, qint64 grens = 0,
+                          qint64 maxIngangen = 0);
+
+// Whether the folder is a mount point of any kind, as the system says
+// without following a link at its end: another disk mounted there, or a
+// folder of the same disk mounted there again. False where the system
+// cannot tell.
+bool IsKoppelpunt(const std::filesystem::path &map);
+
+// Changes the permissions of the folder rel (the system's bytes, "/"
+// between parts) below the folder data: reached part by part without
+// following any link and without leaving data's disk, and only where it is
+// a folder of the user's own. nieuw gives the permissions from those it
+// has. False where rel names no such folder there or the change failed;
+// nothing is changed then. A disk that keeps no permissions changes none
+// and counts as done.
+bool ZetEigenMapRechten(const std::filesystem::path &data, const QByteArray &rel,
+                        const std::function<unsigned(unsigned)> &nieuw);
 
 // True when the bytes begin as an SQLite database does.
 bool IsSqliteKop(QByteArrayView kop);
@@ -152,14 +180,18 @@ struct Verwijderfout
 {
     std::filesystem::path pad;
     std::error_code oorzaak;
-    explicit operator bool() const { return bool(oorzaak); }
+    bool koppelpunt = false; // another disk is mounted at pad
+    explicit operator bool() const { return bool(oorzaak) || koppelpunt; }
+    // Why, for the user.
+    QString waarom() const;
 };
 
 // Removes the entry and, for a folder, all it holds. A link is removed as
 // a link, never followed; a folder that its owner may not change or read
-// is opened to the owner first. What cannot be removed stays, with the
-// folders above it; everything else goes. Names the first entry that
-// stayed.
+// is opened to the owner first; a mount point (another disk, or a folder
+// mounted again) is never entered, nor its disk emptied. What cannot be
+// removed stays, with the folders above it; everything else goes. Names the
+// first entry that stayed.
 Verwijderfout VerwijderBoom(const std::filesystem::path &pad);
 
 // The folder of a relative path of bytes ("/" between parts), empty for

@@ -10,10 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <limits>
 
 #ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -31,31 +34,28 @@ QByteArray bronVan(const Terugzetplan &plan, const QByteArray &doelMap)
     return doelMap;
 }
 
-// The last part of a path that the links before it lead to: the folders
-// above it as the system finds them. Lexically where the system cannot
-// tell.
-fs::path echtPad(const fs::path &pad)
+// Where the link leads, as the system follows it: the folders above its
+// last part as the system finds them (a ".." after a link among them goes
+// up from where that link leads), never by the letters of the path, which
+// would take the ".." back over the link. As it stands where the system
+// cannot tell: nothing is there, and the system finds nothing either.
+fs::path volgKoppeling(const fs::path &koppeling)
 {
-    fs::path uit = pad.lexically_normal();
-    if (!uit.has_filename() && uit.has_parent_path())
-        uit = uit.parent_path();
     std::error_code ec;
-    const fs::path naam = uit.filename();
-    fs::path echt = naam.empty() || naam == "." || naam == ".." ? fs::weakly_canonical(uit, ec)
-                                                                : fs::weakly_canonical(uit.parent_path(), ec) / naam;
-    return ec ? uit : echt;
-}
-
-// A path under the widest folding a disk may do. One that is no UTF-8 is
-// taken by its bytes with their ASCII letters folded: its letters would
-// turn each such byte into one replacement character, so that two names
-// that differ there would meet.
-QString gevouwen(const QByteArray &pad)
-{
-    const QString letters = QString::fromUtf8(pad);
-    if (letters.toUtf8() == pad)
-        return letters.toCaseFolded();
-    return QLatin1Char('\0') + QString::fromLatin1(pad.toLower());
+    const fs::path doel = fs::read_symlink(koppeling, ec);
+    if (ec || doel.empty())
+        return {};
+    fs::path pad = doel.is_absolute() ? doel : koppeling.parent_path() / doel;
+    // "map/" names the folder "map".
+    while (!pad.has_filename() && pad.has_relative_path())
+        pad = pad.parent_path();
+    const fs::path naam = pad.filename();
+    if (naam == "." || naam == "..") {
+        const fs::path echt = fs::canonical(pad, ec);
+        return ec ? pad : echt;
+    }
+    const fs::path boven = fs::canonical(pad.parent_path(), ec);
+    return ec ? pad : boven / naam;
 }
 
 bool isMap(const QString &pad)
@@ -76,11 +76,11 @@ Gegevensplek VindGegevensplek()
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(pad, ec)))
             break;
-        const fs::path doel = fs::read_symlink(pad, ec);
-        if (ec || doel.empty())
+        const fs::path volgende = volgKoppeling(pad);
+        if (volgende.empty())
             break;
         plek.koppeling = true;
-        pad = echtPad(doel.is_absolute() ? doel : pad.parent_path() / doel);
+        pad = volgende;
     }
     plek.map = plek.koppeling ? Getoond(pad) : plek.data;
     return plek;
@@ -112,15 +112,34 @@ bool NegeertHoofdletters(const fs::path &map)
             }
         }
         std::error_code ec;
-        const fs::file_status status = fs::symlink_status(pad, ec);
-        if (!fs::exists(status))
+        if (!fs::exists(fs::symlink_status(pad, ec)))
             continue;
         if (!letter)
             continue;
         const fs::path gedraaid = pad.parent_path() / naam;
-        return fs::exists(fs::symlink_status(gedraaid, ec)) && fs::equivalent(pad, gedraaid, ec);
+        if (!fs::exists(fs::symlink_status(gedraaid, ec)))
+            return false;
+        // Found under the turned name: the disk ignores case unless its
+        // folder holds that name as an entry of its own. A disk may give
+        // each spelling a number of its own, so the numbers cannot tell;
+        // only where the folder cannot be listed do they have to.
+        for (fs::directory_iterator it(pad.parent_path(), ec), eind; !ec && it != eind; it.increment(ec))
+            if (it->path().filename() == gedraaid.filename())
+                return false;
+        if (!ec)
+            return true;
+        std::error_code gelijk;
+        return fs::equivalent(pad, gedraaid, gelijk);
     }
     return false;
+}
+
+QString GevouwenPad(const QByteArray &pad)
+{
+    const QString letters = QString::fromUtf8(pad);
+    if (letters.toUtf8() == pad)
+        return letters.toCaseFolded();
+    return QLatin1Char('\0') + QString::fromLatin1(pad.toLower());
 }
 
 QString EenNaamZin(const QString &a, const QString &b)
@@ -159,6 +178,18 @@ void PlanGegevensmap(Terugzetplan &plan)
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(map, ec);
     const QString opnieuw = QStringLiteral(" en zet de beveiliging opnieuw terug.");
+    if (plek.koppeling) {
+        std::error_code gevolgd;
+        (void)fs::status(systemPath(plek.data), gevolgd);
+        if (gevolgd == std::errc::too_many_symbolic_link_levels) {
+            plan.bezwaar = QStringLiteral("De map %1 is een koppeling die langs koppelingen naar zichzelf terug leidt "
+                                          "(een kring van koppelingen) en nergens een map bereikt. Laat de koppeling "
+                                          "naar de map met de gegevens verwijzen, of verwijder haar,")
+                               .arg(getoond) +
+                           opnieuw;
+            return;
+        }
+    }
     if (plek.koppeling && !fs::exists(status)) {
         // Put aside by a restore that was broken off: that restore is
         // finished first, and the folder stands again.
@@ -179,21 +210,36 @@ void PlanGegevensmap(Terugzetplan &plan)
                        QStringLiteral(" Verwijder of hernoem het") + opnieuw;
         return;
     }
+    // The restore works only on the folder that reading the data folder
+    // reaches: the links followed must end where the system ends.
+    if (plek.koppeling && !fs::equivalent(systemPath(plek.data), map, ec)) {
+        plan.bezwaar = QStringLiteral("Korvel kan niet vaststellen naar welke map de koppeling %1 verwijst. Laat haar "
+                                      "rechtstreeks naar de map met de gegevens verwijzen")
+                           .arg(getoond) +
+                       opnieuw;
+        return;
+    }
     // The restored folder is made beside the data folder and takes its
     // place by a rename: on the same disk, in a folder that may be written.
     const QString boven = QDir::toNativeSeparators(QFileInfo(plek.map).absolutePath());
     const QString waar = plek.koppeling
                              ? QStringLiteral("de map %1, waar de koppeling %2 naar verwijst,").arg(doel, getoond)
                              : QStringLiteral("de map %1").arg(getoond);
-#ifndef Q_OS_WIN
-    struct stat zelf, ouder;
-    if (::stat(map.c_str(), &zelf) == 0 && ::stat(map.parent_path().c_str(), &ouder) == 0 &&
-        (zelf.st_dev != ouder.st_dev || zelf.st_ino == ouder.st_ino)) {
+    if (IsKoppelpunt(map)) {
         plan.bezwaar = QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map in de plaats van %1 te "
                                       "zetten, maar die map is een schijf op zich (een koppelpunt) en kan niet als "
                                       "geheel worden vervangen. Zet de gegevens in een map op die schijf en laat %2 "
                                       "als koppeling naar die map verwijzen,")
                            .arg(waar, getoond) +
+                       opnieuw;
+        return;
+    }
+#ifndef Q_OS_WIN
+    if (::access(map.parent_path().c_str(), W_OK) != 0 && errno == EROFS) {
+        plan.bezwaar = QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map naast %1 te maken en die "
+                                      "in haar plaats te zetten, maar de schijf waar die map op staat, is "
+                                      "alleen-lezen. Koppel die schijf zo dat erop mag worden geschreven")
+                           .arg(waar) +
                        opnieuw;
         return;
     }
@@ -212,12 +258,16 @@ void PlanGegevensmap(Terugzetplan &plan)
         plan.bezwaar = e.message();
         return;
     }
-    if (!plan.data.weggelaten.isEmpty()) {
+    if (!plan.data.koppelpunten.isEmpty()) {
         QStringList regels;
-        for (const Weggelaten &w : std::as_const(plan.data.weggelaten))
-            regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
-        plan.bezwaar = QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
-                           .arg(getoond, LijstInMelding(regels));
+        for (const QByteArray &pad : std::as_const(plan.data.koppelpunten))
+            regels << InData(pad);
+        plan.bezwaar = QStringLiteral("In de map %1 is op deze plaats een andere schijf of map gekoppeld (een "
+                                      "koppelpunt):\n\n%2\n\nKorvel zet een beveiliging terug door een nieuwe map in "
+                                      "de plaats van de map %1 te zetten; wat daar gekoppeld is, zou daarbij leeg "
+                                      "raken. Ontkoppel het, of koppel het buiten de map %1,")
+                           .arg(getoond, LijstInMelding(regels)) +
+                       opnieuw;
     }
 }
 
@@ -383,6 +433,46 @@ void PlanZonderSqlite(Terugzetplan &plan, const Plekken &plekken, const DataLijs
     }
 }
 
+QByteArray DoelVan(const Terugzetplan &plan, const QByteArray &pad)
+{
+    const qsizetype schuin = pad.indexOf('/');
+    const QByteArray eerste = schuin < 0 ? pad : pad.first(schuin);
+    if (const auto eigen = plan.modusNaam.constFind(eerste); eigen != plan.modusNaam.cend())
+        return *eigen + pad.mid(eerste.size());
+    return pad;
+}
+
+QString OnleesbareData(const Gegevensplek &plek, QStringList regels)
+{
+    regels.sort();
+    return QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
+        .arg(QDir::toNativeSeparators(plek.data), LijstInMelding(regels));
+}
+
+void PlanLeesbaar(Terugzetplan &plan)
+{
+    QStringList regels;
+    for (const Weggelaten &w : std::as_const(plan.data.weggelaten))
+        regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
+#ifndef Q_OS_WIN
+    QSet<QByteArray> vervangen;
+    for (const Terugzetplan::Lid &lid : std::as_const(plan.uitpakken))
+        if (!lid.map)
+            vervangen.insert(lid.doel);
+    // The system links a file of another user's only where the user may
+    // read it; the user's own it always does. Looked at only for those.
+    const uid_t gebruiker = geteuid();
+    for (const Ingang &in : std::as_const(plan.data.ingangen))
+        if (in.soort == Ingang::Soort::Bestand && in.eigenaar != gebruiker &&
+            !vervangen.contains(DoelVan(plan, in.pad)) &&
+            ::faccessat(AT_FDCWD, in.bron.c_str(), R_OK, AT_EACCESS) != 0)
+            regels << InData(in.pad) + QStringLiteral(": het kan niet worden gelezen: ") +
+                          SysteemOorzaak(errno, Systeemcode::Richting::Lezen);
+#endif
+    if (!regels.isEmpty())
+        plan.bezwaar = OnleesbareData(plan.plek, regels);
+}
+
 QList<std::pair<QString, QString>> PlanEenNaam(const Terugzetplan &plan)
 {
     // Each place under the widest folding a disk may do, with the member
@@ -397,7 +487,7 @@ QList<std::pair<QString, QString>> PlanEenNaam(const Terugzetplan &plan)
     QList<std::pair<QString, QString>> paren;
     QSet<QByteArray> gemeld;
     const auto plaats = [&](const QByteArray &doel, bool map) {
-        const QString sleutel = gevouwen(doel);
+        const QString sleutel = GevouwenPad(doel);
         const auto it = perSleutel.constFind(sleutel);
         if (it == perSleutel.cend()) {
             perSleutel.insert(sleutel, Eerste{doel, map});
@@ -432,6 +522,9 @@ std::shared_ptr<Terugzetplan> MaakTerugzetplan(std::unique_ptr<ZipReader> zip)
     if (!plan->bezwaar.isEmpty())
         return plan;
     PlanZonderSqlite(*plan, PlanPlekken(*plan, leden, data), data);
+    PlanLeesbaar(*plan);
+    if (!plan->bezwaar.isEmpty())
+        return plan;
     plan->schijfNegeertHoofdletters = NegeertHoofdletters(systemPath(plan->plek.map));
     if (plan->schijfNegeertHoofdletters) {
         QStringList regels;

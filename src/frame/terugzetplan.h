@@ -25,6 +25,13 @@
 // folder larger than this is not packed, since no restore would take it.
 inline constexpr qint64 kMaxBeveiliging = 2LL * 1024 * 1024 * 1024;
 
+// A backup holds each file and folder of the data folder once: a few
+// thousand in the seasons of a large club. A data folder that shows more
+// entries than this is taken as links that show the same folders again and
+// again (a fan of links doubles them at each level), not as data, and is
+// not packed.
+inline constexpr qint64 kMaxIngangen = 50000;
+
 // Where the data folder stands. A club that moved its data to another disk
 // and left a link "Data" in its place keeps it there: the backup and the
 // restore work on the folder the link leads to, and the restore's folders
@@ -89,9 +96,11 @@ struct Archiefleden
 // but named in plan.geweigerd.
 Archiefleden PlanLeden(Terugzetplan &plan);
 
-// The data folder as it stands, and where it stands: a folder of it that
-// cannot be read, or a place where no new data folder can be put (a mount
-// point, a folder above that may not be written), is a bezwaar.
+// The data folder as it stands, and where it stands: a place where no new
+// data folder can be put (a loop of links, a mount point, a disk that is
+// read-only, a folder above that may not be written) or another disk
+// mounted in it is a bezwaar; what of it cannot be read is for
+// PlanLeesbaar.
 void PlanGegevensmap(Terugzetplan &plan);
 
 // The entries of the data folder's folders, by fileNameKey and by
@@ -130,6 +139,21 @@ Plekken PlanPlekken(const Terugzetplan &plan, const Archiefleden &leden, const D
 // copy keeps of the data folder. Fills plan.uitpakken with the rest.
 void PlanZonderSqlite(Terugzetplan &plan, const Plekken &plekken, const DataLijst &data);
 
+// Where the copy of the data folder holds the entry of the data folder at
+// pad: a mode's folder under another spelling alone gets the program's
+// (plan.modusNaam).
+QByteArray DoelVan(const Terugzetplan &plan, const QByteArray &pad);
+
+// What the copy of the data folder would fail to read, all of it at once
+// before anything is changed: each folder the walk could not read, and
+// each file of another user's that the user may not read and the copy
+// takes (the archive does not replace it). A bezwaar.
+void PlanLeesbaar(Terugzetplan &plan);
+
+// The refusal of a data folder that cannot be read whole, naming each
+// entry (regels: "…/Data/x: why").
+QString OnleesbareData(const Gegevensplek &plek, QStringList regels);
+
 // The members that a disk which ignores case would take for one entry
 // (a file among them: folders are merged, which loses nothing), each pair
 // as the data folder would show them; where the disk of the data folder
@@ -139,11 +163,19 @@ QList<std::pair<QString, QString>> PlanEenNaam(const Terugzetplan &plan);
 // The plan of the archive: the steps above in their order.
 std::shared_ptr<Terugzetplan> MaakTerugzetplan(std::unique_ptr<ZipReader> zip);
 
+// A path of bytes under the widest folding a disk may do. One that is no
+// UTF-8 is taken by its bytes with their ASCII letters folded: its letters
+// would turn each such byte into one replacement character, so that two
+// names that differ there would meet.
+QString GevouwenPad(const QByteArray &pad);
+
 // The sentence that names two members the disk takes for one entry.
 QString EenNaamZin(const QString &a, const QString &b);
 
 // Whether the disk where the folder stands takes two spellings of its name
-// for one: its name with the case of its letters turned is the same entry.
+// for one: its name with the case of its letters turned is found, while
+// the folder above does not hold that name. Not by the numbers the disk
+// gives an entry: some disks give each spelling its own.
 bool NegeertHoofdletters(const std::filesystem::path &map);
 
 // A path of bytes below the data folder as the user sees it ("…/Data/x").

@@ -1507,7 +1507,8 @@ TEST_F(OnderhoudTest, AFullDiskDuringTheRestoreIsNamedAndChangesNothing)
         ZetBeveiligingTerug(archief, voortgang).bestanden;
         ADD_FAILURE() << "restored";
     } catch (const FileError &e) {
-        const QRegularExpression verwacht("^Kan bestand \"" + QRegularExpression::escape(QDir("Data").absolutePath()) +
+        // Named where it failed: in the folder the restore unpacks into.
+        const QRegularExpression verwacht("^Kan bestand \"" + QRegularExpression::escape(QDir("Data.~uitpak").absolutePath()) +
                                           "/[^\"]+\" niet schrijven: de schijf is vol\\.\n\nDe gegevens zijn niet "
                                           "gewijzigd\\.$");
         EXPECT_TRUE(verwacht.match(e.message()).hasMatch()) << e.message().toStdString();
@@ -2044,31 +2045,92 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
     }
 }
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_LINUX
 // A folder that a restore opened to copy it, left open by a kill, is closed
 // again at the next start as the note beside the data folder says it was.
-// The note is outside input: a line naming anything but a folder inside the
-// data folder is passed over.
+// The note is outside input (anyone who may write in the program folder
+// can write one): a line naming anything but a folder of the user's own
+// inside the data folder, reached without a link, is passed over, and no
+// line adds a permission; a kill at any step of the closing leaves each
+// folder open or closed.
 TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
 {
     SluitDatatabellen(*dm);
     QTemporaryDir buiten;
-    schrijf("Data/Dicht/binnen.txt", "binnen");
-    schrijf("Data/Bestand.txt", "bestand");
-    ASSERT_TRUE(QFile::link(buiten.path(), "Data/Elders"));
+    const QString prive = buiten.filePath("Prive");
     const auto rechten = [](const QString &pad) { return int(fs::symlink_status(pad.toStdString()).permissions()); };
-    const int eldersVoor = rechten(buiten.path()), bestandVoor = rechten("Data/Bestand.txt"), dataVoor = rechten("Data");
     const auto regel = [](int modus, const QByteArray &pad) {
         return QStringLiteral("%1 %2").arg(modus, 4, 8, QLatin1Char('0')).arg(QString::fromLatin1(pad.toHex()));
     };
-    writeLines("Data.~geopend", {regel(0, "Dicht"), regel(0, "Bestand.txt"), regel(0, "Elders"), regel(0, "../Data"),
-                                 "geen regel", regel(0777777, "Dicht")});
+    struct Map
+    {
+        const char *pad;
+        int open, genoteerd, dicht; // as the restore left it, as the note says, and as the start leaves it
+    };
+    // Folders as a restore opened them (read and search for their owner
+    // added), and folders that a forged note names.
+    const Map mappen[] = {
+        {"Data/Dicht", 0500, 0000, 0000},
+        {"Data/Dicht/Dieper", 0700, 0200, 0200},
+        {"Data/Eigen", 0700, 06777, 0700},
+        {"Data/Open", 0755, 0000, 0255},
+    };
+    const auto leg = [&] {
+        std::error_code ec;
+        fs::permissions("Data/Dicht", fs::perms::owner_all, ec);
+        VerwijderMap("Data/Dicht");
+        for (const Map &m : mappen)
+            QDir().mkpath(m.pad);
+        schrijf("Data/Dicht/Dieper/binnen.txt", "binnen");
+        for (auto it = std::rbegin(mappen); it != std::rend(mappen); ++it)
+            fs::permissions(it->pad, fs::perms(it->open));
+        QStringList notitie;
+        for (const Map &m : mappen)
+            notitie << regel(m.genoteerd, QByteArray(m.pad).mid(5));
+        writeLines("Data.~geopend", notitie + QStringList{regel(0777, "uit/Prive"), regel(0, "uit/Prive"),
+                                                          regel(04777, "uit/Prive"), regel(0, "Bestand.txt"),
+                                                          regel(0, "Elders"), regel(0, "../Data"), "geen regel",
+                                                          regel(0777777, "Open")});
+    };
+    QDir().mkpath(prive);
+    fs::permissions(prive.toStdString(), fs::perms(0700));
+    schrijf("Data/Bestand.txt", "bestand");
+    ASSERT_TRUE(QFile::link(buiten.path(), "Data/uit"));
+    ASSERT_TRUE(QFile::link(prive, "Data/Elders"));
+    const int bestandVoor = rechten("Data/Bestand.txt"), dataVoor = rechten("Data");
+    const auto ongemoeid = [&] {
+        EXPECT_EQ(rechten(prive), 0700);
+        EXPECT_EQ(rechten("Data/Bestand.txt"), bestandVoor);
+        EXPECT_EQ(rechten("Data"), dataVoor);
+    };
+
+    leg();
     EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
-    EXPECT_EQ(rechten("Data/Dicht"), 0);
-    EXPECT_EQ(rechten("Data/Bestand.txt"), bestandVoor);
-    EXPECT_EQ(rechten(buiten.path()), eldersVoor);
-    EXPECT_EQ(rechten("Data"), dataVoor);
+    for (const Map &m : mappen)
+        EXPECT_EQ(rechten(m.pad), m.dicht) << m.pad;
+    ongemoeid();
     EXPECT_FALSE(QFileInfo::exists("Data.~geopend"));
+
+    // Killed before each step that changes a folder or the note.
+    bool voltooid = false;
+    for (int stap = 0; stap < 40 && !voltooid; ++stap) {
+        SCOPED_TRACE(stap);
+        leg();
+        std::string fout;
+        const KindAfloop afloop = DoodBijStap(
+            stap, ZetTerugzetStapHaak, [] { HerstelOnderbrokenTerugzetting(); }, &fout);
+        ASSERT_NE(afloop, KindAfloop::Mislukt) << fout;
+        voltooid = afloop == KindAfloop::Voltooid;
+        for (const Map &m : mappen)
+            EXPECT_TRUE(rechten(m.pad) == m.open || rechten(m.pad) == m.dicht) << m.pad << " " << rechten(m.pad);
+        ongemoeid();
+        // The next start finishes it.
+        HerstelOnderbrokenTerugzetting();
+        for (const Map &m : mappen)
+            EXPECT_EQ(rechten(m.pad), m.dicht) << m.pad;
+        EXPECT_FALSE(QFileInfo::exists("Data.~geopend"));
+    }
+    EXPECT_TRUE(voltooid);
     fs::permissions("Data/Dicht", fs::perms::owner_all);
 }
 #endif
