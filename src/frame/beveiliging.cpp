@@ -180,8 +180,7 @@ QString ruimWeg(const Gegevensplek &plek, const QString &map)
         return {};
     QString waar = Getoond(fout.pad);
     const auto reden = [&] {
-        return QStringLiteral("%1 kan niet worden verwijderd: %2.")
-            .arg(QDir::toNativeSeparators(waar), fout.waarom());
+        return QStringLiteral("%1 kan niet worden verwijderd: %2.").arg(QDir::toNativeSeparators(waar), fout.waarom());
     };
     QString rest = NaastGegevens(plek, ".~rest");
     for (int n = 2; plekVan(rest) != Plek::Leeg; ++n)
@@ -417,8 +416,7 @@ public:
     void weg(const QByteArray &naam)
     {
         indexeer();
-        m_index[GevouwenPad(naam)].removeIf(
-            [&naam](const Maker &m) { return m.door == Door::Kopie && m.naam == naam; });
+        m_index[GevouwenPad(naam)].removeIf([&naam](const Maker &m) { return m.door == Door::Kopie && m.naam == naam; });
     }
 
     // Who made the entry the disk gives for doel: the unpack under that
@@ -460,13 +458,12 @@ private:
 // would end in the other's place.
 [[noreturn]] void gooiEenNaam(const QByteArray &eerder, const QByteArray &doel)
 {
-    throw KorvelError(
-        QStringLiteral("De schijf waar de map %1 op staat, maakt geen verschil tussen hoofdletters en "
-                       "kleine letters. Daar vallen deze namen uit de beveiliging samen, zodat het ene "
-                       "bestand het andere zou vervangen:\n\n%2\n\nZet de beveiliging terug op een "
-                       "schijf die dat verschil wel maakt.")
-            .arg(QDir::toNativeSeparators(VindGegevensplek().data),
-                 LijstInMelding({EenNaamZin(InData(eerder), InData(doel))})));
+    throw KorvelError(QStringLiteral("De schijf waar de map %1 op staat, maakt geen verschil tussen hoofdletters en "
+                                     "kleine letters. Daar vallen deze namen uit de beveiliging samen, zodat het ene "
+                                     "bestand het andere zou vervangen:\n\n%2\n\nZet de beveiliging terug op een "
+                                     "schijf die dat verschil wel maakt.")
+                          .arg(QDir::toNativeSeparators(VindGegevensplek().data),
+                               LijstInMelding({EenNaamZin(InData(eerder), InData(doel))})));
 }
 
 // A folder of the unpacked folder: made where nothing stands, and where the
@@ -813,8 +810,8 @@ void zetMaprechten(const fs::path &uitpak, const Maprechten &rechten)
         const fs::path map = uitpak / it->first.toStdString();
         fs::permissions(map, it->second, ec);
         if (ec && !GeenRechtenOpSchijf(ec.value()))
-            throw FileError(QStringLiteral("Kan de rechten van de map \"%1\" niet zetten: %2.")
-                                .arg(Getoond(map), SysteemOorzaak(ec)));
+            throw FileError(
+                QStringLiteral("Kan de rechten van de map \"%1\" niet zetten: %2.").arg(Getoond(map), SysteemOorzaak(ec)));
     }
 }
 
@@ -1058,8 +1055,8 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
         // keeps its own.
         errno = 0;
         if (!QFile::setPermissions(tijdelijk, rechten) && !GeenRechtenOpSchijf(errno))
-            throw FileError(QStringLiteral("Kan de rechten van \"%1\" niet zetten: %2.")
-                                .arg(tijdelijk, SysteemOorzaak(errno)));
+            throw FileError(
+                QStringLiteral("Kan de rechten van \"%1\" niet zetten: %2.").arg(tijdelijk, SysteemOorzaak(errno)));
         std::error_code ec;
         std::filesystem::rename(systemPath(tijdelijk), systemPath(archief), ec);
         if (ec)

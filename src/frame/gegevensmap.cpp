@@ -76,8 +76,8 @@ Kijk kijk(const fs::path &pad, bool volg)
 #if defined(Q_OS_LINUX)
     struct statx sx;
     const int vlaggen = AT_NO_AUTOMOUNT | (volg ? 0 : AT_SYMLINK_NOFOLLOW);
-    if (::statx(AT_FDCWD, pad.c_str(), vlaggen, STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MNT_ID,
-                &sx) != 0) {
+    if (::statx(AT_FDCWD, pad.c_str(), vlaggen,
+                STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MNT_ID, &sx) != 0) {
         k.fout = std::error_code(errno, std::generic_category());
         return k;
     }
@@ -278,8 +278,8 @@ struct Wandeling
             }
             // Through a link the walk may come back to a folder it stands
             // in: that folder is not taken twice, nor without end.
-            if (in.viaKoppeling && std::find(opWeg.cbegin(), opWeg.cend(), std::pair{wat.schijf, wat.nummer}) !=
-                                       opWeg.cend()) {
+            if (in.viaKoppeling &&
+                std::find(opWeg.cbegin(), opWeg.cend(), std::pair{wat.schijf, wat.nummer}) != opWeg.cend()) {
                 naam(rel, koppeling ? QStringLiteral("een koppeling naar een map waar ze zelf in staat")
                                     : QStringLiteral("via een koppeling nog eens een map waar het zelf in staat"));
                 return;
@@ -590,9 +590,9 @@ bool ZetEigenMapRechten(const fs::path &data, const QByteArray &rel, const std::
     for (const QByteArray &deel : rel.split('/')) {
         if (deel.isEmpty())
             continue;
-        const int volgende = deel == "." || deel == ".." ? -1
-                                                         : ::openat(fd, deel.constData(),
-                                                                    O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int volgende = deel == "." || deel == ".."
+                                 ? -1
+                                 : ::openat(fd, deel.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         ::close(fd);
         fd = volgende;
         if (fd < 0 || !kijkFd(fd, sx) || !S_ISDIR(sx.stx_mode) || sx.stx_dev_major != wortel.stx_dev_major ||

@@ -464,8 +464,7 @@ void PlanLeesbaar(Terugzetplan &plan)
     const uid_t gebruiker = geteuid();
     for (const Ingang &in : std::as_const(plan.data.ingangen))
         if (in.soort == Ingang::Soort::Bestand && in.eigenaar != gebruiker &&
-            !vervangen.contains(DoelVan(plan, in.pad)) &&
-            ::faccessat(AT_FDCWD, in.bron.c_str(), R_OK, AT_EACCESS) != 0)
+            !vervangen.contains(DoelVan(plan, in.pad)) && ::faccessat(AT_FDCWD, in.bron.c_str(), R_OK, AT_EACCESS) != 0)
             regels << InData(in.pad) + QStringLiteral(": het kan niet worden gelezen: ") +
                           SysteemOorzaak(errno, Systeemcode::Richting::Lezen);
 #endif

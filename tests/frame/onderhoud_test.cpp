@@ -1508,7 +1508,8 @@ TEST_F(OnderhoudTest, AFullDiskDuringTheRestoreIsNamedAndChangesNothing)
         ADD_FAILURE() << "restored";
     } catch (const FileError &e) {
         // Named where it failed: in the folder the restore unpacks into.
-        const QRegularExpression verwacht("^Kan bestand \"" + QRegularExpression::escape(QDir("Data.~uitpak").absolutePath()) +
+        const QRegularExpression verwacht("^Kan bestand \"" +
+                                          QRegularExpression::escape(QDir("Data.~uitpak").absolutePath()) +
                                           "/[^\"]+\" niet schrijven: de schijf is vol\\.\n\nDe gegevens zijn niet "
                                           "gewijzigd\\.$");
         EXPECT_TRUE(verwacht.match(e.message()).hasMatch()) << e.message().toStdString();
@@ -2087,10 +2088,10 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
         QStringList notitie;
         for (const Map &m : mappen)
             notitie << regel(m.genoteerd, QByteArray(m.pad).mid(5));
-        writeLines("Data.~geopend", notitie + QStringList{regel(0777, "uit/Prive"), regel(0, "uit/Prive"),
-                                                          regel(04777, "uit/Prive"), regel(0, "Bestand.txt"),
-                                                          regel(0, "Elders"), regel(0, "../Data"), "geen regel",
-                                                          regel(0777777, "Open")});
+        writeLines("Data.~geopend",
+                   notitie + QStringList{regel(0777, "uit/Prive"), regel(0, "uit/Prive"), regel(04777, "uit/Prive"),
+                                         regel(0, "Bestand.txt"), regel(0, "Elders"), regel(0, "../Data"), "geen regel",
+                                         regel(0777777, "Open")});
     };
     QDir().mkpath(prive);
     fs::permissions(prive.toStdString(), fs::perms(0700));
