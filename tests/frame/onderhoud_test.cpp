@@ -1873,6 +1873,40 @@ TEST_F(OnderhoudTest, ADataFolderBehindALinkIsRestoredWhereItStands)
          QStringLiteral("De map %1 is een koppeling naar %2, en dat is geen map. Verwijder of hernoem het")
                  .arg(getoond, QDir::toNativeSeparators(elders)) +
              opnieuw},
+        // The system reads "Sub/.." as the folder above where Sub leads:
+        // the restore works there, not where the letters of the path point.
+        {"a link with \"..\" after another link",
+         [&] {
+             ASSERT_TRUE(QDir().rename("Data", elders));
+             ASSERT_TRUE(QDir().mkpath(schijf.filePath("diep")));
+             ASSERT_TRUE(QDir().mkpath(schijf.filePath("tweede")));
+             ASSERT_TRUE(QFile::link(schijf.filePath("diep"), schijf.filePath("tweede/Sub")));
+             // Where the letters lead: a folder of the user's.
+             schrijf(schijf.filePath("tweede/Korvel gegevens/Leden.db"), "van de gebruiker");
+             ASSERT_TRUE(QFile::link(schijf.filePath("tweede/Sub/../Korvel gegevens"), "Data"));
+         },
+         {}},
+        {"a link with \"..\" after another link, nothing where the letters lead",
+         [&] {
+             ASSERT_TRUE(QDir().rename("Data", elders));
+             ASSERT_TRUE(QDir().mkpath(schijf.filePath("diep")));
+             ASSERT_TRUE(QDir().mkpath(schijf.filePath("tweede")));
+             ASSERT_TRUE(QFile::link(schijf.filePath("diep"), schijf.filePath("tweede/Sub")));
+             ASSERT_TRUE(QFile::link(schijf.filePath("tweede/Sub/../Korvel gegevens"), "Data"));
+         },
+         {}},
+        {"a loop of links",
+         [&] {
+             ASSERT_TRUE(QFile::link(schijf.filePath("kring2"), schijf.filePath("kring1")));
+             ASSERT_TRUE(QFile::link(schijf.filePath("kring1"), schijf.filePath("kring2")));
+             ASSERT_TRUE(QDir("Data").removeRecursively());
+             ASSERT_TRUE(QFile::link(schijf.filePath("kring1"), "Data"));
+         },
+         QStringLiteral("De map %1 is een koppeling die langs koppelingen naar zichzelf terug leidt (een kring van "
+                        "koppelingen) en nergens een map bereikt. Laat de koppeling naar de map met de gegevens "
+                        "verwijzen, of verwijder haar,")
+                 .arg(getoond) +
+             opnieuw},
     };
     SluitDatatabellen(*dm);
     KopieerBestandsstaat("Data", "bewaard");
@@ -1882,7 +1916,8 @@ TEST_F(OnderhoudTest, ADataFolderBehindALinkIsRestoredWhereItStands)
             fs::remove("Data");
         fs::remove_all("Data");
         fs::remove_all(elders.toStdString());
-        QFile::remove(schijf.filePath("tussen"));
+        for (const char *weg : {"tussen", "kring1", "kring2", "diep", "tweede"})
+            fs::remove_all(QFile::encodeName(schijf.filePath(weg)).toStdString());
         KopieerBestandsstaat("bewaard", "Data");
         schrijf("Data/Nieuw.txt", "na de beveiliging");
         g.maak();
@@ -1895,9 +1930,16 @@ TEST_F(OnderhoudTest, ADataFolderBehindALinkIsRestoredWhereItStands)
         int stappen = 0;
         ZetTerugzetStapHaak([&stappen] { ++stappen; });
         const auto zonderHaak = qScopeGuard([] { ZetTerugzetStapHaak({}); });
+        const Bestandsstaat tweede = fs::exists(schijf.filePath("tweede").toStdString())
+                                         ? LeesBestandsstaat(schijf.filePath("tweede").toStdString())
+                                         : Bestandsstaat();
         if (g.bezwaar.isEmpty()) {
-            EXPECT_EQ(venster.staat, Beveiliging::Staat::Terug);
+            EXPECT_EQ(venster.staat, Beveiliging::Staat::Terug) << venster.bezwaar.toStdString();
             EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
+            // Nothing where the letters of the link's path lead changed.
+            if (!tweede.empty()) {
+                EXPECT_EQ(LeesBestandsstaat(schijf.filePath("tweede").toStdString()), tweede);
+            }
             // The restored data where the link leads, the file added since
             // kept, the link as it was.
             EXPECT_EQ(QFileInfo("Data").symLinkTarget(), link);
@@ -1921,53 +1963,194 @@ TEST_F(OnderhoudTest, ADataFolderBehindALinkIsRestoredWhereItStands)
             for (const QString &naast : {"Data" + QString(rest), elders + rest})
                 EXPECT_FALSE(QFileInfo::exists(naast) || QFileInfo(naast).isSymLink()) << naast.toStdString();
     }
+}
+#endif
 
-    // The data folder a disk of its own, mounted in a mount namespace of
-    // the test's own child.
-    if (fs::is_symlink(fs::symlink_status("Data")))
-        fs::remove("Data");
-    fs::remove_all("Data");
-    QDir().mkpath("Data");
-    const QString uitkomst = QDir().absoluteFilePath("koppelpunt.txt");
-    const QString bewaard = QDir().absoluteFilePath("bewaard");
-    const KindAfloop afloop = InKindproces([&] {
-        const uid_t uid = geteuid();
-        const gid_t gid = getegid();
-        const auto schrijfProc = [](const char *pad, const std::string &regel) { std::ofstream(pad) << regel; };
-        if (unshare(CLONE_NEWNS) != 0) {
-            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                throw std::runtime_error("geen eigen koppelpunten");
-            schrijfProc("/proc/self/setgroups", "deny");
-            schrijfProc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
-            schrijfProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-        }
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", "Data", "tmpfs", 0, nullptr) != 0)
-            throw std::runtime_error("geen eigen koppelpunten");
-        KopieerBestandsstaat(bewaard.toStdString(), "Data/x");
-        for (const auto &ingang : fs::directory_iterator("Data/x"))
-            fs::rename(ingang.path(), fs::path("Data") / ingang.path().filename());
-        fs::remove("Data/x");
-        QStringList regels{LeesBeveiliging(archief).bezwaar};
-        int stappen = 0;
-        ZetTerugzetStapHaak([&stappen] { ++stappen; });
-        try {
-            ZetBeveiligingTerug(archief, voortgang).bestanden;
-        } catch (const KorvelError &e) {
-            regels << e.message();
-        }
-        regels << QString::number(stappen) << QString::number(QFileInfo::exists("Data.~uitpak"));
-        writeBytesAtomic(uitkomst, regels.join(QChar(0)).toUtf8());
-    });
-    if (afloop != KindAfloop::Voltooid || !QFileInfo::exists(uitkomst))
-        GTEST_SKIP() << "this system lets the test mount no disk of its own";
-    const QString koppelpunt =
-        QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map in de plaats van de map %1 te zetten, "
-                       "maar die map is een schijf op zich (een koppelpunt) en kan niet als geheel worden vervangen. "
-                       "Zet de gegevens in een map op die schijf en laat %1 als koppeling naar die map verwijzen,")
-            .arg(getoond) +
-        opnieuw;
-    EXPECT_EQ(QString::fromUtf8(readBytes(uitkomst)).split(QChar(0)), QStringList({koppelpunt, koppelpunt, "0", "0"}));
+#ifdef Q_OS_LINUX
+// The work in a child process with a mount namespace of its own, as a user
+// that may mount there (as itself where the test runs as root): what it
+// mounts goes with it. False where this system lets the test mount
+// nothing; fout then says why, else what failed in the child.
+bool InEigenKoppelruimte(const std::function<void()> &werk, std::string &fout)
+{
+    const QString gemaakt = QDir().absoluteFilePath("koppelruimte");
+    QFile::remove(gemaakt);
+    const KindAfloop afloop = InKindproces(
+        [&] {
+            const uid_t uid = geteuid();
+            const gid_t gid = getegid();
+            const auto schrijfProc = [](const char *pad, const std::string &regel) { std::ofstream(pad) << regel; };
+            if (unshare(CLONE_NEWNS) != 0) {
+                if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                    return;
+                schrijfProc("/proc/self/setgroups", "deny");
+                schrijfProc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+                schrijfProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+            }
+            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return;
+            writeBytesAtomic(gemaakt, "ja");
+            werk();
+        },
+        &fout);
+    if (!QFileInfo::exists(gemaakt)) {
+        fout = "this system lets the test mount no disk of its own";
+        return false;
+    }
+    if (afloop != KindAfloop::Voltooid && fout.empty())
+        fout = "the child did not finish";
+    return true;
+}
+
+// A disk mounted inside the data folder, or the data folder mounted itself
+// (another disk, or a folder of the same disk mounted there again), is never
+// emptied nor copied onto the data folder's disk: the window and the restore
+// refuse before any step, naming the folder and why; the backup names what
+// it left out; a removal stops at the mount point; a read-only disk is said
+// to be so. Runs in a mount namespace of the test's own child.
+TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
+{
+    const QString archief = beveiligIn("reserve");
+    SluitDatatabellen(*dm);
+    KopieerBestandsstaat("Data", "bewaard");
+    const QString getoond = QDir::toNativeSeparators(QDir("Data").absolutePath());
+    const QString opnieuw = " en zet de beveiliging opnieuw terug.\n\nDe gegevens zijn niet gewijzigd.";
+    const QString gedeeld = QDir().absoluteFilePath("Gedeeld elders");
+    const QString programmamap = QDir::currentPath();
+    const auto tmpfs = [](const QString &map) {
+        QDir().mkpath(map);
+        if (mount("tmpfs", QFile::encodeName(map).constData(), "tmpfs", 0, nullptr) != 0)
+            throw std::runtime_error("tmpfs " + map.toStdString() + ": " + std::strerror(errno));
+    };
+    const auto bind = [](const QString &van, const QString &naar, unsigned long vlaggen = 0) {
+        QDir().mkpath(naar);
+        const QByteArray doel = QFile::encodeName(naar);
+        if (mount(QFile::encodeName(van).constData(), doel.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            (vlaggen && mount(nullptr, doel.constData(), nullptr, MS_REMOUNT | MS_BIND | vlaggen, nullptr) != 0))
+            throw std::runtime_error("bind " + naar.toStdString() + ": " + std::strerror(errno));
+    };
+    const auto koppelpunt = QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map in de plaats van de "
+                                           "map %1 te zetten, maar die map is "
+                                           "een schijf op zich (een koppelpunt) en kan niet als geheel worden "
+                                           "vervangen. Zet de gegevens in een map op "
+                                           "die schijf en laat %1 als koppeling naar die map verwijzen,")
+                                .arg(getoond) +
+                            opnieuw;
+    struct Geval
+    {
+        const char *naam;
+        std::function<void()> koppel;
+        QString bezwaar; // of the window and the restore alike
+    };
+    const Geval gevallen[] = {
+        {"the data folder a disk of its own", [&] { tmpfs("Data"); }, koppelpunt},
+        {"the data folder a folder of its own disk mounted there again", [&] { bind("Data", "Data"); }, koppelpunt},
+        {"a stick and a folder of elsewhere mounted in the data folder",
+         [&] {
+             tmpfs("Data/Foto");
+             writeBytesAtomic("Data/Foto/kiekje.jpg", "kiekje");
+             QDir().mkpath(gedeeld);
+             writeBytesAtomic(gedeeld + "/gedeeld.txt", "gedeeld");
+             bind(gedeeld, "Data/Gedeeld");
+         },
+         QStringLiteral(
+             "In de map %1 is op deze plaats een andere schijf of map gekoppeld (een koppelpunt):\n\n%2\n%3"
+             "\n\nKorvel zet een beveiliging terug door een nieuwe map in de plaats van de map %1 te zetten; "
+             "wat daar gekoppeld is, zou daarbij leeg raken. Ontkoppel het, of koppel het buiten de map %1,")
+                 .arg(getoond, getoond + "/Foto", getoond + "/Gedeeld") +
+             opnieuw},
+        {"the disk of the program folder read-only",
+         [&] {
+             bind(programmamap, programmamap, MS_RDONLY);
+             // Into the folder mounted there now.
+             QDir::setCurrent(programmamap);
+         },
+         QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map naast de map %1 te maken en die in haar "
+                        "plaats te zetten, maar de schijf waar die map op staat, is alleen-lezen. Koppel die schijf zo "
+                        "dat erop mag worden geschreven")
+                 .arg(getoond) +
+             opnieuw},
+    };
+    std::string fout;
+    const bool gekoppeld = InEigenKoppelruimte(
+        [&] {
+            QStringList fouten;
+            const auto verwacht = [&fouten](bool goed, const QString &wat) {
+                if (!goed)
+                    fouten << wat;
+            };
+            // The data of the backup again in the data folder, where that
+            // is empty (a disk mounted there).
+            const auto legData = [] {
+                if (QFileInfo::exists("Data/Leden.db"))
+                    return;
+                KopieerBestandsstaat("bewaard", "Data/x");
+                for (const auto &ingang : fs::directory_iterator("Data/x"))
+                    fs::rename(ingang.path(), fs::path("Data") / ingang.path().filename());
+                fs::remove("Data/x");
+            };
+            for (const Geval &g : gevallen) {
+                const QString naam = QString::fromUtf8(g.naam);
+                legData();
+                g.koppel();
+                legData();
+                const Bestandsstaat voor = LeesBestandsstaat("Data");
+                verwacht(LeesBeveiliging(archief).bezwaar == g.bezwaar,
+                         naam + ": the window: " + LeesBeveiliging(archief).bezwaar);
+                int stappen = 0;
+                ZetTerugzetStapHaak([&stappen] { ++stappen; });
+                try {
+                    ZetBeveiligingTerug(archief, voortgang).bestanden;
+                    fouten << naam + ": restored";
+                } catch (const KorvelError &e) {
+                    verwacht(e.message() == g.bezwaar, naam + ": the restore: " + e.message());
+                }
+                ZetTerugzetStapHaak({});
+                verwacht(stappen == 0, naam + ": steps taken");
+                verwacht(LeesBestandsstaat("Data") == voor, naam + ": the data folder changed");
+                verwacht(!QFileInfo::exists("Data.~uitpak"), naam + ": Data.~uitpak left");
+                for (const QString &map :
+                     {QStringLiteral("Data/Foto"), QStringLiteral("Data/Gedeeld"), QStringLiteral("Data"), programmamap})
+                    umount2(QFile::encodeName(QDir(map).absolutePath()).constData(), MNT_DETACH);
+                QDir::setCurrent(programmamap);
+                VerwijderMap("Data");
+                QDir().mkpath("Data");
+            }
+
+            // The backup leaves out what is mounted in the data folder, and
+            // says so.
+            legData();
+            tmpfs("Data/Foto");
+            writeBytesAtomic("Data/Foto/kiekje.jpg", "kiekje");
+            QDir().mkpath("tweede");
+            const Beveiligd beveiligd = MaakBeveiliging(BeveiligingsArchief("tweede"), voortgang);
+            verwacht(beveiligd.weggelaten ==
+                         QStringList{"Data/Foto: op deze map is een andere schijf of map gekoppeld (een koppelpunt); "
+                                     "wat daar staat, is niet opgenomen"},
+                     "the backup: " + beveiligd.weggelaten.join('\n'));
+            verwacht(!zipMemberNames(BeveiligingsArchief("tweede")).contains("Foto/kiekje.jpg"),
+                     "the backup packed the stick");
+
+            // What a kill left aside is removed at the start, up to what is
+            // mounted in it.
+            umount2("Data/Foto", MNT_DETACH);
+            KopieerBestandsstaat("Data", "Data.~oud");
+            tmpfs("Data.~oud/Foto");
+            writeBytesAtomic("Data.~oud/Foto/kiekje.jpg", "kiekje");
+            const QString melding = HerstelOnderbrokenTerugzetting();
+            verwacht(melding.contains(QDir::toNativeSeparators(QDir("Data.~rest/Foto").absolutePath()) +
+                                      " kan niet worden verwijderd: op die plaats is een andere schijf gekoppeld (een "
+                                      "koppelpunt)."),
+                     "the start: " + melding);
+            verwacht(readBytes("Data.~rest/Foto/kiekje.jpg") == "kiekje", "the start emptied the stick");
+            umount2("Data.~rest/Foto", MNT_DETACH);
+            if (!fouten.isEmpty())
+                throw std::runtime_error(fouten.join("\n\n").toStdString());
+        },
+        fout);
+    if (!gekoppeld)
+        GTEST_SKIP() << fout;
+    EXPECT_EQ(fout, "");
 }
 #endif
 
