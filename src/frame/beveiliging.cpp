@@ -962,8 +962,8 @@ QString teGroot(const Mapinhoud &inhoud, const QString &data)
     }
     if (teVeel)
         return QStringLiteral("De map %1 toont meer dan %2 bestanden en mappen, meer dan Korvel in een beveiliging "
-                              "opneemt; koppelingen die steeds weer naar dezelfde mappen leiden, brengen er zoveel. "
-                              "Er is geen beveiliging gemaakt. Het meeste daarvan komt van:\n\n%3")
+                              "opneemt (koppelingen die steeds weer naar dezelfde mappen leiden, tellen elke keer "
+                              "mee). Er is geen beveiliging gemaakt. Het meeste daarvan komt van:\n\n%3")
             .arg(QDir::toNativeSeparators(data), nederlands.toString(kMaxIngangen), LijstInMelding(regels));
     return QStringLiteral("De map %1 beslaat meer dan de %2 die Korvel van een beveiliging kan terugzetten. Er is "
                           "geen beveiliging gemaakt. Het meeste daarvan komt van:\n\n%3")

@@ -14,9 +14,14 @@
 #include "programmamap_fixture.h"
 #include "weigerkind.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -206,6 +211,14 @@ std::vector<Geval> gevallen()
          [](T &t) { ASSERT_EQ(mkfifo((t.data / "Leden.db-journal").c_str(), 0600), 0); }, [](T &) {},
          // SQLite's name beside a table: the restore leaves it behind.
          [](T &, S &s) { s.erase("Leden.db-journal"); }, 1},
+        // The plan asks whether the pipe is a table, which is never waited
+        // on: a pipe has no header.
+        {"a named pipe under a table's name, and the archive that table's journal",
+         [](T &t) {
+             ASSERT_EQ(mkfifo((t.data / "Pijp.db").c_str(), 0600), 0);
+             schrijf(t.data / "Pijp.db-journal", "van de gebruiker");
+         },
+         [](T &) {}, [](T &, S &) {}, 1},
         {"a backup made into the data folder, beside the one made before",
          [](T &t) {
              NoProgress stil;
@@ -242,9 +255,20 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
 {
     QDir().mkpath("reserve");
     const auto voor = staat(data);
+    // A case that waits for ever (on a named pipe) ends the test, named.
+    static const char *bezig = nullptr;
+    signal(SIGALRM, [](int) {
+        const char regel[] = "\nwaited too long in the case: ";
+        (void)!write(STDERR_FILENO, regel, sizeof regel - 1);
+        (void)!write(STDERR_FILENO, bezig, strlen(bezig));
+        _exit(1);
+    });
+    const auto geenWekker = qScopeGuard([] { alarm(0); });
     for (const Geval &g : gevallen()) {
         const QString archief = BeveiligingsArchief(g.archiefMap);
         SCOPED_TRACE(g.naam);
+        bezig = g.naam;
+        alarm(120);
         VerwijderMap(data);
         fs::create_directory(data);
         for (const auto &[pad, wat] : voor)
@@ -371,6 +395,40 @@ TEST_F(GegevensmapTest, ADataFolderLargerThanARestoreTakesIsNotPackedAndWhatBrin
                       .arg(QDir("Data").absolutePath(), Getoond(elders("Systeem"))));
     }
     EXPECT_FALSE(QFileInfo::exists(BeveiligingsArchief("reserve")));
+
+    // A fan of links: each folder holds two links to the next, sixteen
+    // deep, so that the last shows 65,536 times. The walk stops at the
+    // number of entries a backup takes, and names what brings it over.
+    fs::remove(data / "Systeem");
+    fs::remove_all(data / "Foto");
+    const auto niveau = [this](int k) { return elders("Waaier") / std::to_string(k); };
+    for (int k = 16; k >= 0; --k) {
+        fs::create_directories(niveau(k));
+        if (k == 16) {
+            schrijf(niveau(k) / "x.txt", "x");
+        } else {
+            fs::create_symlink(niveau(k + 1), niveau(k) / "a");
+            fs::create_symlink(niveau(k + 1), niveau(k) / "b");
+        }
+    }
+    fs::create_symlink(niveau(0), data / "Waaier");
+    try {
+        MaakBeveiliging(BeveiligingsArchief("reserve"), stil);
+        ADD_FAILURE() << "packed";
+    } catch (const FileError &e) {
+        const QRegularExpression verwacht(
+            "^" +
+            QRegularExpression::escape(
+                QStringLiteral(
+                    "De map %1 toont meer dan 50.000 bestanden en mappen, meer dan Korvel in een beveiliging "
+                    "opneemt (koppelingen die steeds weer naar dezelfde mappen leiden, tellen elke keer mee). "
+                    "Er is geen beveiliging gemaakt. Het meeste daarvan komt van:\n\nData/Waaier (een "
+                    "koppeling naar %2): meer dan ")
+                    .arg(QDir("Data").absolutePath(), Getoond(niveau(0)))) +
+            "49\\.9\\d\\d bestanden en mappen$");
+        EXPECT_TRUE(verwacht.match(e.message()).hasMatch()) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(BeveiligingsArchief("reserve")));
 }
 
 // The members that a disk which ignores case would take for one entry: a
@@ -488,6 +546,75 @@ TEST_F(GegevensmapTest, PermissionsComeBackNoWiderThanTheUsersNewFiles)
         EXPECT_EQ(st.st_mode & 07000, 0u) << pad;
     }
     EXPECT_EQ(na.at("Gedeeld/Als eigenaar"), "bestand 493 eigenaar");
+}
+
+// What the restore's copy of the data folder could not read (files of
+// another user's that the user may not read, a folder likewise) is named,
+// all of it, by the window and the restore before any step: the question
+// is not asked for a restore that cannot be done. A file that the archive
+// replaces is not copied, so it is no such file.
+TEST_F(GegevensmapTest, WhatTheCopyCannotReadIsNamedAllAtOnceBeforeAnyStep)
+{
+    if (!TestsAlsRoot())
+        GTEST_SKIP() << "Needs files of a second user, which only root can make; runs where the tests run as root.";
+    schrijf(data / "Beheer.txt", "beheer", fs::perms(0600));
+    const QString archief = BeveiligingsArchief("reserve");
+    QDir().mkpath("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
+    const QString getoond = QDir("Data").absolutePath();
+    const QString geenRecht = ": het kan niet worden gelezen: u hebt geen recht om het te lezen";
+    struct Geval
+    {
+        const char *naam;
+        std::vector<std::string> vanRoot; // closed to others, besides Beheer.txt, which the archive replaces
+        QString bezwaar;                  // empty: restored
+    };
+    const Geval gevallen[] = {
+        {"a file of another user's that the archive replaces", {}, {}},
+        {"files and a folder of another user's that the archive does not replace",
+         {"Geheim.txt", "Sub/Geheim.txt", "Slot", "Slot/binnen.txt"},
+         QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%1/Geheim.txt%2\n%1/Slot: "
+                        "wat de map bevat, kan niet worden gelezen: u hebt geen recht om het te lezen\n%1/Sub/"
+                        "Geheim.txt%2\n\nDe gegevens zijn niet gewijzigd.")
+             .arg(getoond, geenRecht)},
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        schrijf(data / "Beheer.txt", "later", fs::perms(0600));
+        std::vector<fs::path> vanRoot{data / "Beheer.txt"};
+        for (const std::string &pad : g.vanRoot) {
+            if (pad.find('.') == std::string::npos) {
+                fs::create_directories(data / pad);
+                fs::permissions(data / pad, fs::perms(0700));
+            } else {
+                schrijf(data / pad, "geheim", fs::perms(0600));
+            }
+            vanRoot.push_back(data / pad);
+        }
+        const auto voor = staat(data);
+        ASSERT_TRUE(AlsGewoneGebruiker(
+            fs::current_path(),
+            [&] {
+                if (LeesBeveiliging(archief).bezwaar != g.bezwaar)
+                    throw std::runtime_error("the window: " + LeesBeveiliging(archief).bezwaar.toStdString());
+                int stappen = 0;
+                ZetTerugzetStapHaak([&stappen] { ++stappen; });
+                QString melding;
+                try {
+                    ZetBeveiligingTerug(archief, stil);
+                } catch (const KorvelError &e) {
+                    melding = e.message();
+                }
+                if (melding != g.bezwaar || (!g.bezwaar.isEmpty() && stappen != 0))
+                    throw std::runtime_error("the restore, after " + std::to_string(stappen) +
+                                             " steps: " + melding.toStdString());
+            },
+            [&vanRoot](const fs::path &p) { return std::find(vanRoot.cbegin(), vanRoot.cend(), p) != vanRoot.cend(); }));
+        if (g.bezwaar.isEmpty())
+            EXPECT_EQ(staat(data).at("Beheer.txt"), "bestand 384 beheer");
+        else
+            EXPECT_EQ(staat(data), voor);
+    }
 }
 
 // A folder of the data of before that the restore cannot remove (here one
