@@ -1,7 +1,8 @@
 // A system other than this one, for a program under test: loaded before the
 // C library (LD_PRELOAD), this library makes the system behave as the
-// environment names. It refuses as a limit of threads, a full disk or a small
-// disk would, finds names as a disk that ignores case does, and records the
+// environment names. It refuses as a limit of threads, a full disk, a small
+// disk or a missing right would, finds and numbers names as a disk that
+// ignores case may, keeps no permissions as a FAT disk, and records the
 // calls that make files durable or change a folder's names. Each setting is
 // read at every call, so that a test can turn it on after its preparation.
 //
@@ -19,6 +20,19 @@
 //   KORVEL_HOOFDLETTERDOOF=map    below the folder (an absolute path) the
 //                                 disk ignores the case of letters and keeps
 //                                 the case a name was made with (gevonden)
+//   KORVEL_EIGEN_NUMMERS=1        with KORVEL_HOOFDLETTERDOOF: an entry found
+//                                 under another spelling than its own has a
+//                                 number of its own for that spelling where a
+//                                 look at its path answers one, as on a FAT
+//                                 disk through FUSE or an SMB share without
+//                                 the server's numbers (spellingsNummer)
+//   KORVEL_GEEN_RECHTEN=map       below the folder (an absolute path) the
+//                                 disk keeps no permissions: changing them
+//                                 answers ENOSYS and changes nothing
+//   KORVEL_WEIGER_VERWIJDEREN=pad no removing of the entry at pad (an
+//                                 absolute path; several, one a line) or
+//                                 below it, as for a user without the right:
+//                                 it answers EACCES; renaming it passes
 //   KORVEL_SYSTEEMLOG=bestand     one line in the file for each call that
 //                                 makes data durable or changes a folder's
 //                                 names, in the order of the calls (gelogd)
@@ -190,36 +204,39 @@ bool zoekGevouwen(const char *map, const char *naam, size_t lengte, char (&gevon
     return gezien;
 }
 
-// The folder as the system names it from the root, for a path that the
-// system gave (of the current folder, or of a descriptor).
-bool echteMap(const char *map, Pad &uit)
+// The entry at the path (relative to the folder of the descriptor, opened
+// with the flags given) as the system names it from the root.
+bool echtPad(int fd, const char *pad, int vlaggen, Pad &uit)
 {
-    const int fd = int(syscall(SYS_openat, AT_FDCWD, map, O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (fd < 0)
-        return false;
-    const bool gelukt = padVan(fd, uit);
-    syscall(SYS_close, fd);
+    const int fout = errno;
+    const int plek = int(syscall(SYS_openat, fd, pad, O_PATH | O_CLOEXEC | vlaggen));
+    const bool gelukt = plek >= 0 && padVan(plek, uit);
+    if (plek >= 0)
+        syscall(SYS_close, plek);
+    errno = fout;
     return gelukt;
 }
 
 // The path below the folding folder resolved entry by entry as the disk
-// would, into uit; werk holds the path from the root and is used up. A link
-// on the way (and the last entry, where volgLaatste) is followed here, so
-// that the names behind it are found in the same way, and `..` goes back to
-// the folder an entry stands in, also out of the folding folder and into it
-// again. Where an entry is missing or is no folder, the rest goes as given:
-// the system refuses it as the disk would.
-bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaatste)
+// would, into uit, and into gespeld the same path with each entry named as
+// the program spelled it; werk holds the path from the root and is used up.
+// A link on the way (and the last entry, where volgLaatste) is followed
+// here, from its folder as spelled, so that the names behind it are found in
+// the same way, and `..` goes back to the folder an entry stands in, also
+// out of the folding folder and into it again. Where an entry is missing or
+// is no folder, the rest goes as given: the system refuses it as the disk
+// would.
+bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, Pad &gespeld, bool volgLaatste)
 {
     Pad echt;
     bool echtGezocht = false;
     const auto echteDoof = [&] {
         if (!echtGezocht)
-            echtGezocht = echteMap(doof, echt);
+            echtGezocht = echtPad(AT_FDCWD, doof, O_DIRECTORY, echt);
         return echtGezocht;
     };
-    // Starts again from werk's place from the root: the bytes up to `tot`
-    // in uit, then the rest of werk from `vanaf`.
+    // Starts again from werk's place from the root: the bytes of `tot`,
+    // then the rest of werk from `vanaf`.
     Pad nieuw;
     const auto opnieuwVanaf = [&](const char *tot, size_t aantal, size_t vanaf) {
         nieuw.kort(0);
@@ -231,17 +248,27 @@ bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaa
         werk.lengte = nieuw.lengte;
         return true;
     };
+    const auto voegBeideToe = [&](const char *bytes, size_t aantal) {
+        return uit.voegToe(bytes, aantal) && gespeld.voegToe(bytes, aantal);
+    };
+    const auto terug = [](Pad &pad) {
+        size_t map = pad.lengte;
+        while (pad.tekst[map - 1] != '/')
+            --map;
+        pad.kort(map - 1);
+    };
     int sprongen = 0;
     for (bool herstart = false;; herstart = true) {
         size_t begin = onder(werk.tekst, doof, lengte);
         if (!begin && echteDoof())
             begin = onder(werk.tekst, echt.tekst, echt.lengte);
         uit.kort(0);
+        gespeld.kort(0);
         if (!begin) {
             // Led out of the folder: the rest is found as the system finds it.
-            return herstart && uit.voegToe(werk.tekst, werk.lengte);
+            return herstart && voegBeideToe(werk.tekst, werk.lengte);
         }
-        if (!uit.voegToe(werk.tekst, begin))
+        if (!voegBeideToe(werk.tekst, begin))
             return false;
         bool opnieuw = false;
         int diepte = 0;
@@ -250,7 +277,7 @@ bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaa
             while (werk.tekst[i] == '/')
                 ++i;
             if (!werk.tekst[i]) {
-                if (werk.lengte > begin && werk.tekst[werk.lengte - 1] == '/' && !uit.voegToe("/", 1))
+                if (werk.lengte > begin && werk.tekst[werk.lengte - 1] == '/' && !voegBeideToe("/", 1))
                     return false;
                 return true;
             }
@@ -269,10 +296,8 @@ bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaa
             }
             if (aantal == 2 && deel[0] == '.' && deel[1] == '.') {
                 if (diepte > 0) {
-                    size_t terug = uit.lengte;
-                    while (uit.tekst[terug - 1] != '/')
-                        --terug;
-                    uit.kort(terug - 1);
+                    terug(uit);
+                    terug(gespeld);
                     --diepte;
                     i = eind;
                     continue;
@@ -280,7 +305,7 @@ bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaa
                 // Above the folding folder: from the folder it stands in
                 // as the system names it, which holds no link.
                 if (!echteDoof())
-                    return uit.voegToe(werk.tekst + i - 1);
+                    return voegBeideToe(werk.tekst + i - 1, werk.lengte - (i - 1));
                 size_t boven = echt.lengte;
                 while (boven > 0 && echt.tekst[boven - 1] != '/')
                     --boven;
@@ -289,8 +314,8 @@ bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaa
                 opnieuw = true;
                 continue;
             }
-            const size_t mapLengte = uit.lengte;
-            if (!uit.voegToe("/", 1) || !uit.voegToe(deel, aantal))
+            const size_t mapLengte = uit.lengte, gespeldeMap = gespeld.lengte;
+            if (!voegBeideToe("/", 1) || !voegBeideToe(deel, aantal))
                 return false;
             struct stat staat;
             bool bestaat = syscall(SYS_newfstatat, AT_FDCWD, uit.tekst, &staat, AT_SYMLINK_NOFOLLOW) == 0;
@@ -303,19 +328,20 @@ bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, bool volgLaa
                 bestaat = gevonden && syscall(SYS_newfstatat, AT_FDCWD, uit.tekst, &staat, AT_SYMLINK_NOFOLLOW) == 0;
             }
             if (!bestaat || (!laatste && !S_ISDIR(staat.st_mode) && !S_ISLNK(staat.st_mode)))
-                return uit.voegToe(werk.tekst + eind);
+                return voegBeideToe(werk.tekst + eind, werk.lengte - eind);
             if (S_ISLNK(staat.st_mode) && (!laatste || volgLaatste)) {
                 // As the system, 40 links on one path at most.
                 char doel[PATH_MAX];
                 const long n = syscall(SYS_readlinkat, AT_FDCWD, uit.tekst, doel, sizeof doel - 1);
                 if (++sprongen > 40 || n <= 0 || n >= long(sizeof doel - 1))
-                    return uit.voegToe(werk.tekst + eind);
+                    return voegBeideToe(werk.tekst + eind, werk.lengte - eind);
                 doel[n] = '\0';
                 // A link from the root starts there, any other in the
-                // link's folder.
-                uit.kort(doel[0] == '/' ? 0 : mapLengte);
-                if (!uit.voegToe(doel[0] == '/' ? "" : "/") || !uit.voegToe(doel, size_t(n)) ||
-                    !opnieuwVanaf(uit.tekst, uit.lengte, eind))
+                // link's folder, as the system would take it: under the
+                // spelling the folder was reached by.
+                gespeld.kort(doel[0] == '/' ? 0 : gespeldeMap);
+                if (!gespeld.voegToe(doel[0] == '/' ? "" : "/") || !gespeld.voegToe(doel, size_t(n)) ||
+                    !opnieuwVanaf(gespeld.tekst, gespeld.lengte, eind))
                     return false;
                 opnieuw = true;
                 continue;
@@ -358,17 +384,64 @@ const char *doofVoor(const char *pad, size_t &lengte)
 // another name or through a link from outside it is not below it. Calls
 // that the C library makes inside itself pass unseen: those of fopen,
 // opendir, remove, realpath and mkstemp are found at their entry.
-const char *gevonden(int fd, const char *pad, Pad &uit, bool volgLaatste)
+//
+// Where gespeld is asked for, it receives the path found as the program
+// spelled it (see opgelost), and nothing for a path given back untouched.
+const char *gevonden(int fd, const char *pad, Pad &uit, bool volgLaatste, Pad *gespeld = nullptr)
 {
+    if (gespeld)
+        gespeld->kort(0);
     size_t lengte = 0;
     const char *doof = doofVoor(pad, lengte);
     if (!doof)
         return pad;
     const int fout = errno;
-    Pad werk;
-    const bool anders = absoluut(fd, pad, werk) && opgelost(werk, doof, lengte, uit, volgLaatste);
+    Pad werk, eigen;
+    Pad &spelling = gespeld ? *gespeld : eigen;
+    const bool anders = absoluut(fd, pad, werk) && opgelost(werk, doof, lengte, uit, spelling, volgLaatste);
     errno = fout;
+    if (!anders)
+        spelling.kort(0);
     return anders ? uit.tekst : pad;
+}
+
+// What turns an entry's number into that of the spelling it was found
+// under, on a disk that numbers each spelling of a name apart (nothing for
+// an entry found under its own): a hash of the path as spelled from the
+// first entry that differs, so that a path from the root and one from a
+// folder spell it alike, with the top bit set, so that the number never
+// becomes its own.
+unsigned long long spellingsNummer(const Pad &gevonden, const Pad &gespeld)
+{
+    if (gespeld.lengte == 0)
+        return 0;
+    size_t begin = 0;
+    while (begin < gespeld.lengte && gespeld.tekst[begin] == gevonden.tekst[begin])
+        ++begin;
+    if (begin == gespeld.lengte && begin == gevonden.lengte)
+        return 0;
+    while (begin > 0 && gespeld.tekst[begin - 1] != '/')
+        --begin;
+    size_t eind = gespeld.lengte;
+    while (eind > begin + 1 && gespeld.tekst[eind - 1] == '/')
+        --eind;
+    // FNV-1a
+    unsigned long long hash = 14695981039346656037ull;
+    for (size_t i = begin; i < eind; ++i)
+        hash = (hash ^ static_cast<unsigned char>(gespeld.tekst[i])) * 1099511628211ull;
+    return hash | 1ull << 63;
+}
+
+// Where the last entry's name stands in the path: from begin to eind, the
+// slashes after it left out.
+void laatsteNaam(const char *pad, size_t &begin, size_t &eind)
+{
+    eind = std::strlen(pad);
+    while (eind > 1 && pad[eind - 1] == '/')
+        --eind;
+    begin = eind;
+    while (begin > 0 && pad[begin - 1] != '/')
+        --begin;
 }
 
 bool volgtOpen(int vlaggen)
@@ -558,28 +631,86 @@ const char *synchroon(int vlaggen)
     return vlaggen & O_DSYNC ? "O_DSYNC" : nullptr;
 }
 
-// True when the descriptor is the file or folder the environment names for
-// reading, or one below it.
-bool lezenGeweigerd(int fd)
+// True when the path from the root is one that the list (absolute paths,
+// one a line) names, or lies below one.
+bool inLijst(const char *pad, const char *lijst)
 {
-    const char *weg = std::getenv("KORVEL_WEIGER_LEZEN");
-    if (fd < 0 || !weg || !*weg)
+    for (const char *begin = lijst; *begin;) {
+        const char *eind = std::strchr(begin, '\n');
+        const size_t lengte = eind ? size_t(eind - begin) : std::strlen(begin);
+        if (lengte > 0 && onder(pad, begin, lengte))
+            return true;
+        begin += lengte + (eind ? 1 : 0);
+    }
+    return false;
+}
+
+// True when the descriptor's entry, as the system names it, is one that the
+// list in the environment variable names, or lies below one.
+bool genoemd(int fd, const char *naam)
+{
+    const char *lijst = std::getenv(naam);
+    if (fd < 0 || !lijst || !*lijst)
         return false;
     const int fout = errno;
     Pad pad;
     const bool gelukt = padVan(fd, pad);
     errno = fout;
-    if (!gelukt)
+    return gelukt && inLijst(pad.tekst, lijst);
+}
+
+// The same for the entry that a call on the path acts on: its last link
+// followed where the call follows it.
+bool genoemd(int fd, const char *pad, bool volgLaatste, const char *naam)
+{
+    const char *lijst = std::getenv(naam);
+    Pad echt;
+    return lijst && *lijst && echtPad(fd, pad, volgLaatste ? 0 : O_NOFOLLOW, echt) && inLijst(echt.tekst, lijst);
+}
+
+// True when the descriptor is the file or folder the environment names for
+// reading, or one below it.
+bool lezenGeweigerd(int fd)
+{
+    return genoemd(fd, "KORVEL_WEIGER_LEZEN");
+}
+
+// True when the entry at the path stands where the environment refuses
+// removing: judged by the folder it stands in as the system names it and
+// its own name, so that a link is judged as itself.
+bool verwijderenGeweigerd(int fd, const char *pad)
+{
+    const char *lijst = std::getenv("KORVEL_WEIGER_VERWIJDEREN");
+    if (!lijst || !*lijst)
         return false;
-    for (const char *begin = weg; *begin;) {
-        const char *eind = std::strchr(begin, '\n');
-        const size_t lengte = eind ? size_t(eind - begin) : std::strlen(begin);
-        if (lengte > 0 && std::strncmp(pad.tekst, begin, lengte) == 0 &&
-            (pad.tekst[lengte] == '\0' || pad.tekst[lengte] == '/'))
-            return true;
-        begin += lengte + (eind ? 1 : 0);
-    }
-    return false;
+    size_t begin, eind;
+    laatsteNaam(pad, begin, eind);
+    Pad map, echt;
+    return map.voegToe(begin ? pad : ".", begin ? begin : 1) && echtPad(fd, map.tekst, O_DIRECTORY, echt) &&
+           (echt.tekst[echt.lengte - 1] == '/' || echt.voegToe("/", 1)) && echt.voegToe(pad + begin, eind - begin) &&
+           inLijst(echt.tekst, lijst);
+}
+
+// The call made; where the environment refuses it, not made but answered
+// with the error given.
+template <typename Roep>
+auto tenzijGeweigerd(bool geweigerd, int fout, Roep roep) -> decltype(roep())
+{
+    if (!geweigerd)
+        return roep();
+    errno = fout;
+    return -1;
+}
+
+// A change of an entry's permissions, which a disk that the environment
+// names as keeping none refuses.
+template <typename Roep>
+int rechtenGezet(int fd, const char *pad, bool volgLaatste, Roep zet)
+{
+    Pad plek;
+    const char *gegeven = gevonden(fd, pad, plek, volgLaatste);
+    return tenzijGeweigerd(genoemd(fd, gegeven, volgLaatste, "KORVEL_GEEN_RECHTEN"), ENOSYS,
+                           [&] { return zet(gegeven); });
 }
 
 // The descriptor an open gave, or the refusal of a read the environment
@@ -621,12 +752,8 @@ int hernoemd(const char *roep, int vanFd, const char *van, int naarFd, const cha
     const char *bron = gevonden(vanFd, van, plekVan, false);
     const char *doel = gevonden(naarFd, naar, plekNaar, false);
     if (bron != van && doel != naar && std::strcmp(bron, doel) == 0) {
-        size_t eind = std::strlen(naar);
-        while (eind > 1 && naar[eind - 1] == '/')
-            --eind;
-        size_t begin = eind;
-        while (begin > 0 && naar[begin - 1] != '/')
-            --begin;
+        size_t begin, eind;
+        laatsteNaam(naar, begin, eind);
         size_t map = plekNaar.lengte;
         while (map > 0 && plekNaar.tekst[map - 1] == '/')
             --map;
@@ -640,6 +767,17 @@ int hernoemd(const char *roep, int vanFd, const char *van, int naarFd, const cha
     const int uitkomst = hernoem(bron, doel);
     gelogd(roep, nullptr, uitkomst, vanFd, bron, naarFd, doel);
     return uitkomst;
+}
+
+// A removal of any kind: the path found, the call made unless the
+// environment refuses it, the result logged.
+template <typename Roep>
+int verwijderd(const char *roep, int fd, const char *pad, Roep verwijder)
+{
+    Pad plek;
+    const char *gegeven = gevonden(fd, pad, plek, false);
+    const int uitkomst = tenzijGeweigerd(verwijderenGeweigerd(fd, gegeven), EACCES, [&] { return verwijder(gegeven); });
+    return int(gelogd(roep, nullptr, uitkomst, fd, gegeven));
 }
 
 // A temporary file made from a template: the C library makes it with an
@@ -772,6 +910,30 @@ auto opPadAt(Functie eigen, int fd, const char *pad, bool volgLaatste, Argumente
 {
     Pad plek;
     return eigen(fd, gevonden(fd, pad, plek, volgLaatste), argumenten...);
+}
+
+// The entry's number in the answer of a look, which statx names apart.
+template <typename Staat>
+auto &nummerVan(Staat &staat)
+{
+    if constexpr (requires { staat.stx_ino; })
+        return staat.stx_ino;
+    else
+        return staat.st_ino;
+}
+
+// A look at the entry at a path: the path found, the call made, and the
+// number the answer gives made that of the spelling it was found under
+// where the environment asks for it.
+template <typename Staat, typename Roep>
+int bekeken(int fd, const char *pad, bool volgLaatste, Staat *s, Roep kijk)
+{
+    const bool eigenNummers = aan("KORVEL_EIGEN_NUMMERS");
+    Pad plek, gespeld;
+    const int uitkomst = kijk(gevonden(fd, pad, plek, volgLaatste, eigenNummers ? &gespeld : nullptr));
+    if (uitkomst == 0 && eigenNummers)
+        nummerVan(*s) ^= spellingsNummer(plek, gespeld);
+    return uitkomst;
 }
 
 [[gnu::noinline]] long gevondenNaarHetSysteem(long roep, const char *pad, long a, long b)
@@ -974,85 +1136,82 @@ int mkostemps64(char *sjabloon, int staart, int vlaggen)
 int stat(const char *pad, struct stat *s) noexcept
 {
     static const auto eigen = echt<decltype(&::stat)>("stat");
-    return opPad(eigen, AT_FDCWD, pad, true, s);
+    return bekeken(AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(p, s); });
 }
 
 int stat64(const char *pad, struct stat64 *s) noexcept
 {
     static const auto eigen = echt<decltype(&::stat64)>("stat64");
-    return opPad(eigen, AT_FDCWD, pad, true, s);
+    return bekeken(AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(p, s); });
 }
 
 int lstat(const char *pad, struct stat *s) noexcept
 {
     static const auto eigen = echt<decltype(&::lstat)>("lstat");
-    return opPad(eigen, AT_FDCWD, pad, false, s);
+    return bekeken(AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(p, s); });
 }
 
 int lstat64(const char *pad, struct stat64 *s) noexcept
 {
     static const auto eigen = echt<decltype(&::lstat64)>("lstat64");
-    return opPad(eigen, AT_FDCWD, pad, false, s);
+    return bekeken(AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(p, s); });
 }
 
 int fstatat(int fd, const char *pad, struct stat *s, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::fstatat)>("fstatat");
-    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s, vlaggen);
+    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s, [&](const char *p) { return eigen(fd, p, s, vlaggen); });
 }
 
 int fstatat64(int fd, const char *pad, struct stat64 *s, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::fstatat64)>("fstatat64");
-    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s, vlaggen);
+    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s, [&](const char *p) { return eigen(fd, p, s, vlaggen); });
 }
 
 int __xstat(int versie, const char *pad, struct stat *s)
 {
     static const auto eigen = echt<XStat>("__xstat");
-    Pad plek;
-    return eigen(versie, gevonden(AT_FDCWD, pad, plek, true), s);
+    return bekeken(AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(versie, p, s); });
 }
 
 int __xstat64(int versie, const char *pad, struct stat *s)
 {
     static const auto eigen = echt<XStat>("__xstat64");
-    Pad plek;
-    return eigen(versie, gevonden(AT_FDCWD, pad, plek, true), s);
+    return bekeken(AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(versie, p, s); });
 }
 
 int __lxstat(int versie, const char *pad, struct stat *s)
 {
     static const auto eigen = echt<XStat>("__lxstat");
-    Pad plek;
-    return eigen(versie, gevonden(AT_FDCWD, pad, plek, false), s);
+    return bekeken(AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(versie, p, s); });
 }
 
 int __lxstat64(int versie, const char *pad, struct stat *s)
 {
     static const auto eigen = echt<XStat>("__lxstat64");
-    Pad plek;
-    return eigen(versie, gevonden(AT_FDCWD, pad, plek, false), s);
+    return bekeken(AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(versie, p, s); });
 }
 
 int __fxstatat(int versie, int fd, const char *pad, struct stat *s, int vlaggen)
 {
     static const auto eigen = echt<XStatAt>("__fxstatat");
-    Pad plek;
-    return eigen(versie, fd, gevonden(fd, pad, plek, !(vlaggen & AT_SYMLINK_NOFOLLOW)), s, vlaggen);
+    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
+                   [&](const char *p) { return eigen(versie, fd, p, s, vlaggen); });
 }
 
 int __fxstatat64(int versie, int fd, const char *pad, struct stat *s, int vlaggen)
 {
     static const auto eigen = echt<XStatAt>("__fxstatat64");
-    Pad plek;
-    return eigen(versie, fd, gevonden(fd, pad, plek, !(vlaggen & AT_SYMLINK_NOFOLLOW)), s, vlaggen);
+    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
+                   [&](const char *p) { return eigen(versie, fd, p, s, vlaggen); });
 }
 
 int statx(int fd, const char *pad, int vlaggen, unsigned int velden, struct statx *s) noexcept
 {
     static const auto eigen = echt<decltype(&::statx)>("statx");
-    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), vlaggen, velden, s);
+    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
+                   [&](const char *p) { return eigen(fd, p, vlaggen, velden, s); });
 }
 
 int access(const char *pad, int soort) noexcept
@@ -1152,13 +1311,27 @@ int chdir(const char *pad) noexcept
 int chmod(const char *pad, mode_t rechten) noexcept
 {
     static const auto eigen = echt<decltype(&::chmod)>("chmod");
-    return opPad(eigen, AT_FDCWD, pad, true, rechten);
+    return rechtenGezet(AT_FDCWD, pad, true, [&](const char *p) { return eigen(p, rechten); });
+}
+
+// The C library's lchmod changes the permissions by calls of its own.
+int lchmod(const char *pad, mode_t rechten) noexcept
+{
+    static const auto eigen = echt<decltype(&::lchmod)>("lchmod");
+    return rechtenGezet(AT_FDCWD, pad, false, [&](const char *p) { return eigen(p, rechten); });
 }
 
 int fchmodat(int fd, const char *pad, mode_t rechten, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::fchmodat)>("fchmodat");
-    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), rechten, vlaggen);
+    return rechtenGezet(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW),
+                        [&](const char *p) { return eigen(fd, p, rechten, vlaggen); });
+}
+
+int fchmod(int fd, mode_t rechten) noexcept
+{
+    static const auto eigen = echt<decltype(&::fchmod)>("fchmod");
+    return tenzijGeweigerd(genoemd(fd, "KORVEL_GEEN_RECHTEN"), ENOSYS, [&] { return eigen(fd, rechten); });
 }
 
 int chown(const char *pad, uid_t eigenaar, gid_t groep) noexcept
@@ -1312,34 +1485,26 @@ int renameat2(int vanFd, const char *van, int naarFd, const char *naar, unsigned
 int unlink(const char *pad) noexcept
 {
     static const auto eigen = echt<decltype(&::unlink)>("unlink");
-    Pad plek;
-    const char *gegeven = gevonden(AT_FDCWD, pad, plek, false);
-    return int(gelogd("unlink", nullptr, eigen(gegeven), AT_FDCWD, gegeven));
+    return verwijderd("unlink", AT_FDCWD, pad, [&](const char *p) { return eigen(p); });
 }
 
 int unlinkat(int fd, const char *pad, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::unlinkat)>("unlinkat");
-    Pad plek;
-    const char *gegeven = gevonden(fd, pad, plek, false);
-    return int(gelogd("unlinkat", nullptr, eigen(fd, gegeven, vlaggen), fd, gegeven));
+    return verwijderd("unlinkat", fd, pad, [&](const char *p) { return eigen(fd, p, vlaggen); });
 }
 
 int rmdir(const char *pad) noexcept
 {
     static const auto eigen = echt<decltype(&::rmdir)>("rmdir");
-    Pad plek;
-    const char *gegeven = gevonden(AT_FDCWD, pad, plek, false);
-    return int(gelogd("rmdir", nullptr, eigen(gegeven), AT_FDCWD, gegeven));
+    return verwijderd("rmdir", AT_FDCWD, pad, [&](const char *p) { return eigen(p); });
 }
 
 // The C library's remove unlinks or removes a folder by calls of its own.
 int remove(const char *pad) noexcept
 {
     static const auto eigen = echt<decltype(&::remove)>("remove");
-    Pad plek;
-    const char *gegeven = gevonden(AT_FDCWD, pad, plek, false);
-    return int(gelogd("remove", nullptr, eigen(gegeven), AT_FDCWD, gegeven));
+    return verwijderd("remove", AT_FDCWD, pad, [&](const char *p) { return eigen(p); });
 }
 
 // Making data durable.

@@ -1,7 +1,9 @@
 // The stand-in for another system (weigering.cpp) as the tests of the
 // program rely on it: a disk that ignores case takes the program's own ways
-// of writing as such a disk does, and the log of durable calls names them in
-// their order.
+// of writing as such a disk does, and may number each spelling of a name
+// apart; a disk that keeps no permissions and a folder whose entries may not
+// be removed refuse the program's ways of changing them; and the log of
+// durable calls names them in their order.
 
 #include "base/paths.h"
 #include "base/textfile.h"
@@ -17,12 +19,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -59,6 +68,12 @@ void sqlite(const QString &pad, const char *opdracht)
     sqlite3_close(db);
 }
 
+// The error of a call of the system, 0 where it succeeded.
+int fout(int uitkomst)
+{
+    return uitkomst == 0 ? 0 : errno;
+}
+
 int rijen(const QString &pad)
 {
     sqlite3 *db = nullptr;
@@ -73,17 +88,26 @@ int rijen(const QString &pad)
     return aantal;
 }
 
+// In the parent, runs the current test in the child on a disk that ignores
+// case below a folder made for it (KORVEL_HOOFDLETTERDOOF), and is true.
+bool GedraaidOpDoveSchijf()
+{
+    if (IsWeigerkind())
+        return false;
+    QTemporaryDir map;
+    EXPECT_TRUE(QDir(map.path()).mkdir("doof"));
+    DraaiAlsWeigerkind({{"KORVEL_HOOFDLETTERDOOF", map.filePath("doof")}});
+    return true;
+}
+
 // In a folder that holds "Brief.txt" ("oud") and "Foto", each way of the
 // program reaches them under another spelling; the folder then holds the
 // names given and "Brief.txt" the bytes given. Outside the folder of the disk
 // that ignores case, beside it under a longer name, nothing folds.
 TEST(HoofdletterdoveSchijf, TheProgramsWaysOfWritingLandOnTheEntryThatStands)
 {
-    if (!IsWeigerkind()) {
-        QTemporaryDir map;
-        ASSERT_TRUE(QDir(map.path()).mkdir("doof"));
-        return DraaiAlsWeigerkind({{"KORVEL_HOOFDLETTERDOOF", map.filePath("doof")}});
-    }
+    if (GedraaidOpDoveSchijf())
+        return;
     const QString doof = qEnvironmentVariable("KORVEL_HOOFDLETTERDOOF");
     const QStringList gewoon{"Brief.txt", "Foto"};
     const struct
@@ -181,6 +205,295 @@ TEST(HoofdletterdoveSchijf, TheProgramsWaysOfWritingLandOnTheEntryThatStands)
     schrijf(buiten + "/BRIEF.TXT", "nieuw");
     EXPECT_TRUE(QDir(buiten).mkdir("FOTO"));
     EXPECT_EQ(namen(buiten), QStringList({"BRIEF.TXT", "Brief.txt", "FOTO", "Foto"}));
+}
+
+// A way of looking at a path, as the number of the entry it answers (0
+// where the look fails).
+template <typename Staat, typename Kijk>
+std::function<unsigned long long(const char *)> kijk(Kijk roep)
+{
+    return [roep](const char *pad) -> unsigned long long {
+        Staat s;
+        if (roep(pad, &s) != 0)
+            return 0;
+        if constexpr (requires { s.stx_ino; })
+            return s.stx_ino;
+        else
+            return s.st_ino;
+    };
+}
+
+// The old entry points of the stat calls, as a program built against an
+// older C library reaches them; 1 is the version of their answer on this
+// system.
+std::function<unsigned long long(const char *)> oud(const char *naam)
+{
+    const auto roep = reinterpret_cast<int (*)(int, const char *, struct stat *)>(dlsym(RTLD_DEFAULT, naam));
+    return kijk<struct stat>([roep](const char *p, struct stat *s) { return roep(1, p, s); });
+}
+
+std::function<unsigned long long(const char *)> oudAt(const char *naam)
+{
+    const auto roep = reinterpret_cast<int (*)(int, int, const char *, struct stat *, int)>(dlsym(RTLD_DEFAULT, naam));
+    return kijk<struct stat>([roep](const char *p, struct stat *s) { return roep(1, AT_FDCWD, p, s, 0); });
+}
+
+// On a disk that numbers each spelling of a name apart, each way of looking
+// at a path gives an entry found under another spelling (its own name, or a
+// folder on its path) a number of its own: the same at every look, by every
+// way, from the root as from the current folder, and apart from every other
+// spelling's and every entry's own. An entry under its own spelling keeps
+// the number its descriptor has, also through a link. Without the setting
+// every spelling has the entry's own number.
+//
+// A link is followed from the folder it stands in under the spelling that
+// folder was reached by, as the system follows it, and a folder's number
+// does not depend on a slash after its name.
+TEST(EigenNummers, EachSpellingOfANameHasANumberOfItsOwn)
+{
+    if (GedraaidOpDoveSchijf())
+        return;
+    const QString doof = qEnvironmentVariable("KORVEL_HOOFDLETTERDOOF");
+    ASSERT_TRUE(QDir(doof).mkdir("Foto"));
+    schrijf(doof + "/Brief.txt", "oud");
+    schrijf(doof + "/Foto/Kaart.txt", "oud");
+    ASSERT_TRUE(QFile::link("Foto", doof + "/Naar"));
+    ASSERT_TRUE(QFile::link(".", doof + "/Foto/Hier"));
+    ASSERT_TRUE(QDir::setCurrent(doof));
+    const auto eigen = [](const char *pad) -> unsigned long long {
+        const int fd = ::open(pad, O_RDONLY);
+        struct stat s;
+        const bool gelukt = fd >= 0 && ::fstat(fd, &s) == 0;
+        ::close(fd);
+        return gelukt ? s.st_ino : 0;
+    };
+    const unsigned long long brief = eigen("Brief.txt"), foto = eigen("Foto"), kaart = eigen("Foto/Kaart.txt");
+    ASSERT_TRUE(brief && foto && kaart);
+    const int hier = ::open(".", O_RDONLY | O_DIRECTORY);
+    const struct
+    {
+        const char *naam;
+        std::function<unsigned long long(const char *pad)> nummer;
+    } wijzen[] = {
+        {"stat", kijk<struct stat>(::stat)},
+        {"stat64", kijk<struct stat64>(::stat64)},
+        {"lstat", kijk<struct stat>(::lstat)},
+        {"lstat64", kijk<struct stat64>(::lstat64)},
+        {"fstatat from a folder's descriptor",
+         kijk<struct stat>([&](const char *p, struct stat *s) { return ::fstatat(hier, p, s, 0); })},
+        {"fstatat64", kijk<struct stat64>([](const char *p, struct stat64 *s) {
+             return ::fstatat64(AT_FDCWD, p, s, AT_SYMLINK_NOFOLLOW);
+         })},
+        {"statx",
+         kijk<struct statx>([](const char *p, struct statx *s) { return ::statx(AT_FDCWD, p, 0, STATX_INO, s); })},
+        {"__xstat", oud("__xstat")},
+        {"__xstat64", oud("__xstat64")},
+        {"__lxstat", oud("__lxstat")},
+        {"__lxstat64", oud("__lxstat64")},
+        {"__fxstatat", oudAt("__fxstatat")},
+        {"__fxstatat64", oudAt("__fxstatat64")},
+    };
+    const char *spellingen[] = {"BRIEF.TXT", "brief.txt", "FOTO", "foto", "FOTO/Kaart.txt", "foto/KAART.TXT"};
+    const unsigned long long eigenNummers[] = {brief, brief, foto, foto, kaart, kaart};
+    const QByteArray vanafDeWortel = QFile::encodeName(doof) + '/';
+    std::vector<unsigned long long> vanStat;
+    for (const auto &w : wijzen) {
+        SCOPED_TRACE(w.naam);
+        qputenv("KORVEL_EIGEN_NUMMERS", "1");
+        EXPECT_EQ(w.nummer("Brief.txt"), brief);
+        EXPECT_EQ(w.nummer("Foto"), foto);
+        EXPECT_EQ(w.nummer("Naar/Kaart.txt"), kaart);
+        std::vector<unsigned long long> nummers;
+        for (const char *spelling : spellingen) {
+            SCOPED_TRACE(spelling);
+            nummers.push_back(w.nummer(spelling));
+            EXPECT_EQ(w.nummer(spelling), nummers.back());
+            EXPECT_EQ(w.nummer((vanafDeWortel + spelling).constData()), nummers.back());
+        }
+        EXPECT_EQ(w.nummer("FOTO/Hier/Kaart.txt"), w.nummer("FOTO/Kaart.txt"));
+        EXPECT_EQ(w.nummer("FOTO/"), w.nummer("FOTO"));
+        std::set<unsigned long long> verschillend(nummers.begin(), nummers.end());
+        verschillend.insert({brief, foto, kaart, 0});
+        EXPECT_EQ(verschillend.size(), nummers.size() + 4);
+        if (vanStat.empty())
+            vanStat = nummers;
+        EXPECT_EQ(nummers, vanStat);
+        qunsetenv("KORVEL_EIGEN_NUMMERS");
+        for (size_t i = 0; i < std::size(spellingen); ++i)
+            EXPECT_EQ(w.nummer(spellingen[i]), eigenNummers[i]) << spellingen[i];
+    }
+    ::close(hier);
+    qputenv("KORVEL_EIGEN_NUMMERS", "1");
+    EXPECT_FALSE(fs::equivalent("Brief.txt", "BRIEF.TXT"));
+    EXPECT_FALSE(fs::equivalent("Foto", "FOTO"));
+    EXPECT_TRUE(fs::equivalent("Foto/Kaart.txt", "Naar/Kaart.txt"));
+    qunsetenv("KORVEL_EIGEN_NUMMERS");
+    EXPECT_TRUE(fs::equivalent("Brief.txt", "BRIEF.TXT"));
+}
+
+// Below a folder whose disk keeps no permissions, each of the program's ways
+// of changing them fails as on such a disk and changes nothing, on a file
+// and on a folder, also reached through a link from outside; a way that
+// does not follow a last link acts on the link, which stands outside.
+// Outside the folder each way works.
+TEST(GeenRechten, ChangingPermissionsBelowTheFolderFailsAndChangesNothing)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    const QTemporaryDir tijdelijk;
+    const QString basis = QFileInfo(tijdelijk.path()).canonicalFilePath();
+    const struct
+    {
+        const char *naam;
+        bool volgtLink;
+        std::function<int(const QByteArray &pad, mode_t rechten)> zet; // the error, 0 where it worked
+    } wijzen[] = {
+        {"chmod", true, [](const QByteArray &p, mode_t r) { return fout(::chmod(p.constData(), r)); }},
+        {"lchmod", false, [](const QByteArray &p, mode_t r) { return fout(::lchmod(p.constData(), r)); }},
+        {"fchmod", true,
+         [](const QByteArray &p, mode_t r) {
+             const int fd = ::open(p.constData(), O_RDONLY);
+             const int uitkomst = fout(::fchmod(fd, r));
+             ::close(fd);
+             return uitkomst;
+         }},
+        {"fchmodat", true, [](const QByteArray &p, mode_t r) { return fout(::fchmodat(AT_FDCWD, p.constData(), r, 0)); }},
+        {"std::filesystem::permissions", true,
+         [](const QByteArray &p, mode_t r) {
+             std::error_code code;
+             fs::permissions(p.toStdString(), fs::perms(r), code);
+             return code.value();
+         }},
+        // Qt's bits of owner, group and others stand a nibble apart.
+        {"QFile::setPermissions", true,
+         [](const QByteArray &p, mode_t r) {
+             const auto rechten = QFileDevice::Permissions::fromInt(int((r & 0700) << 6 | (r & 070) << 1 | (r & 07)));
+             return QFile::setPermissions(QFile::decodeName(p), rechten) ? 0 : errno;
+         }},
+    };
+    const struct
+    {
+        const char *naam;
+        mode_t oud, nieuw;
+        bool isMap;
+    } ingangen[] = {{"Bestand.txt", 0644, 0600, false}, {"Map", 0755, 0700, true}};
+    const auto rechtenVan = [](const QString &pad) {
+        struct stat s;
+        return ::stat(QFile::encodeName(pad).constData(), &s) == 0 ? s.st_mode & 07777 : mode_t(-1);
+    };
+    for (size_t i = 0; i < std::size(wijzen); ++i) {
+        const QString binnen = basis + "/fat/" + QString::number(i), buiten = basis + "/buiten/" + QString::number(i);
+        ASSERT_TRUE(QDir().mkpath(binnen) && QDir().mkpath(buiten));
+        for (const auto &ingang : ingangen) {
+            for (const QString &map : {binnen, buiten}) {
+                const QString pad = map + '/' + ingang.naam;
+                if (ingang.isMap)
+                    ASSERT_TRUE(QDir().mkdir(pad));
+                else
+                    schrijf(pad, "oud");
+                ASSERT_EQ(fout(::chmod(QFile::encodeName(pad).constData(), ingang.oud)), 0);
+            }
+            ASSERT_TRUE(QFile::link(binnen + '/' + ingang.naam, buiten + "/Naar" + ingang.naam));
+        }
+    }
+    qputenv("KORVEL_GEEN_RECHTEN", QFile::encodeName(basis + "/fat"));
+    for (size_t i = 0; i < std::size(wijzen); ++i) {
+        const auto &w = wijzen[i];
+        const QString binnen = basis + "/fat/" + QString::number(i), buiten = basis + "/buiten/" + QString::number(i);
+        for (const auto &ingang : ingangen) {
+            const QString eigen = binnen + '/' + ingang.naam, link = buiten + "/Naar" + ingang.naam,
+                          daarbuiten = buiten + '/' + ingang.naam;
+            const struct
+            {
+                const char *naam;
+                QString pad, ingang;
+                int verwacht; // the error, 0 where it works
+            } gevallen[] = {
+                {"below the folder", eigen, eigen, ENOSYS},
+                // The system changes no permissions of a link.
+                {"through a link from outside", link, eigen, w.volgtLink ? ENOSYS : EOPNOTSUPP},
+                {"outside the folder", daarbuiten, daarbuiten, 0},
+            };
+            for (const auto &g : gevallen) {
+                SCOPED_TRACE(std::string(w.naam) + ", " + ingang.naam + ", " + g.naam);
+                EXPECT_EQ(w.zet(QFile::encodeName(g.pad), ingang.nieuw), g.verwacht);
+                EXPECT_EQ(rechtenVan(g.ingang), g.verwacht ? ingang.oud : ingang.nieuw);
+            }
+        }
+    }
+    qunsetenv("KORVEL_GEEN_RECHTEN");
+}
+
+// Where removing is refused, each way of removing the entry at a path named
+// or below it fails as for a user without the right, also where its folder
+// is reached through a link, and so the folders above it, which are then
+// not empty, stay too. A link is removed as itself, a name beside the path
+// is not below it, and a rename passes, after which what it moved can be
+// removed.
+TEST(WeigerVerwijderen, RemovingAtOrBelowARefusedPathFails)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    const QTemporaryDir tijdelijk;
+    const fs::path basis = systemPath(QFileInfo(tijdelijk.path()).canonicalFilePath());
+    const fs::path boven = basis / "boven", weg = boven / "weg", enkel = basis / "Enkel.txt";
+    fs::create_directories(weg / "Map");
+    for (const fs::path &bestand : {weg / "Brief.txt", boven / "weg.oud", enkel})
+        schrijf(QFile::decodeName(bestand.c_str()), "oud");
+    fs::create_directory_symlink(weg, basis / "Via");
+    fs::create_symlink(weg / "Brief.txt", basis / "NaarBrief");
+    qputenv("KORVEL_WEIGER_VERWIJDEREN", QByteArray::fromStdString(weg.native() + '\n' + enkel.native()));
+    const int map = ::open(weg.c_str(), O_RDONLY | O_DIRECTORY);
+    const struct
+    {
+        const char *naam;
+        std::function<int()> verwijder; // the error, 0 where it worked
+    } gevallen[] = {
+        {"unlink", [&] { return fout(::unlink((weg / "Brief.txt").c_str())); }},
+        {"unlink through a link to the folder", [&] { return fout(::unlink((basis / "Via/Brief.txt").c_str())); }},
+        {"unlinkat from the folder's descriptor", [&] { return fout(::unlinkat(map, "Brief.txt", 0)); }},
+        {"unlinkat of a folder", [&] { return fout(::unlinkat(AT_FDCWD, (weg / "Map").c_str(), AT_REMOVEDIR)); }},
+        {"rmdir", [&] { return fout(::rmdir((weg / "Map").c_str())); }},
+        {"remove of a file", [&] { return fout(::remove((weg / "Brief.txt").c_str())); }},
+        {"remove of a folder", [&] { return fout(::remove((weg / "Map").c_str())); }},
+        {"std::filesystem::remove",
+         [&] {
+             std::error_code code;
+             EXPECT_FALSE(fs::remove(weg / "Brief.txt", code));
+             return code.value();
+         }},
+        {"std::filesystem::remove_all",
+         [&] {
+             std::error_code code;
+             EXPECT_EQ(fs::remove_all(weg, code), static_cast<std::uintmax_t>(-1));
+             return code.value();
+         }},
+        {"rmdir of the folder named", [&] { return fout(::rmdir(weg.c_str())); }},
+        {"unlink of the file named", [&] { return fout(::unlink(enkel.c_str())); }},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        EXPECT_EQ(g.verwijder(), EACCES);
+        for (const fs::path &blijft : {weg / "Brief.txt", weg / "Map", enkel})
+            EXPECT_TRUE(fs::exists(blijft)) << blijft;
+    }
+    ::close(map);
+    EXPECT_EQ(fout(::unlink((basis / "NaarBrief").c_str())), 0);
+    EXPECT_TRUE(fs::exists(weg / "Brief.txt"));
+    EXPECT_EQ(fout(::unlink((boven / "weg.oud").c_str())), 0);
+
+    EXPECT_EQ(fout(::rmdir(boven.c_str())), ENOTEMPTY);
+    std::error_code code;
+    EXPECT_EQ(fs::remove_all(boven, code), static_cast<std::uintmax_t>(-1));
+    EXPECT_EQ(code.value(), EACCES);
+    EXPECT_TRUE(fs::exists(weg / "Brief.txt"));
+
+    fs::rename(weg, boven / "verplaatst");
+    fs::rename(enkel, basis / "Verplaatst.txt");
+    EXPECT_GT(fs::remove_all(boven), 0u);
+    EXPECT_FALSE(fs::exists(boven));
+    EXPECT_TRUE(fs::remove(basis / "Verplaatst.txt"));
+    qunsetenv("KORVEL_WEIGER_VERWIJDEREN");
 }
 
 // A commit of both kinds of PendingFile, on a disk that ignores case, under
