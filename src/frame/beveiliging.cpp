@@ -454,6 +454,20 @@ private:
     QHash<QString, QList<Maker>> m_index;
 };
 
+// Whether the folder holds an entry of exactly the name of pad (its
+// bytes), as its listing shows; where it cannot be listed, taken as so.
+// Asked only where a name was found taken under another spelling, which
+// was made by the copy or the unpack: the disk found that one for it, unless
+// an entry of exactly this name stands, which neither made.
+bool staatOnderEigenNaam(const fs::path &pad)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(pad.parent_path(), ec), eind; !ec && it != eind; it.increment(ec))
+        if (it->path().filename() == pad.filename())
+            return true;
+    return bool(ec);
+}
+
 // Two members of the archive that the disk takes for one entry: the one
 // would end in the other's place.
 [[noreturn]] void gooiEenNaam(const QByteArray &eerder, const QByteArray &doel)
@@ -487,7 +501,9 @@ void maakMap(const fs::path &uitpak, const QByteArray &pad, Herkomst &herkomst)
             continue;
         ec.clear();
         if (fs::exists(status)) {
-            const Herkomst::Maker maker = herkomst.wie(tot);
+            Herkomst::Maker maker = herkomst.wie(tot);
+            if (maker.naam != tot && staatOnderEigenNaam(plek))
+                maker = {};
             if (maker.door == Herkomst::Door::Uitpak && maker.naam != tot)
                 gooiEenNaam(maker.naam, tot);
             // Only the copy's link goes: what stands there otherwise is a
@@ -715,7 +731,9 @@ int maakLidbestand(const fs::path &uitpak, const QByteArray &doel, Herkomst &her
         }
         if (errno != EEXIST || poging > 0)
             lidFout(pad, errno);
-        const Herkomst::Maker maker = herkomst.wie(doel);
+        Herkomst::Maker maker = herkomst.wie(doel);
+        if (maker.naam != doel && staatOnderEigenNaam(pad))
+            maker = {};
         if (maker.door == Herkomst::Door::Uitpak && maker.naam != doel)
             gooiEenNaam(maker.naam, doel);
         struct stat st;

@@ -1527,7 +1527,11 @@ TEST_F(OnderhoudTest, AFullDiskDuringTheRestoreIsNamedAndChangesNothing)
 // ignores case: no member ends in another member's file. Where a look at the
 // disk tells, the window refuses before the question; where the disk ignores
 // case only where the restore unpacks, the unpack stops at the name the disk
-// gives again, naming both; two folders become one, which loses nothing.
+// gives again, naming both; two folders become one, which loses nothing; a
+// file of the data folder that the archive brings under another spelling is
+// replaced. Whatever numbers the disk gives each spelling: some number each
+// apart (a FAT disk through a FUSE driver). And the unpack never removes an
+// entry in its way that neither it nor the copy of the data folder made.
 TEST_F(OnderhoudTest, OnADiskThatIgnoresCaseNoMemberEndsInAnothersFile)
 {
     if (!IsWeigerkind())
@@ -1537,6 +1541,7 @@ TEST_F(OnderhoudTest, OnADiskThatIgnoresCaseNoMemberEndsInAnothersFile)
     schrijf("Data/BRIEF.TXT", "BRIEF");
     const QString tweeBrieven = beveiligIn("brieven");
     QFile::remove("Data/Brief.txt");
+    const QString briefInHoofdletters = beveiligIn("hoofdletters");
     QFile::remove("Data/BRIEF.TXT");
     schrijf("Data/Foto/a.jpg", "a");
     schrijf("Data/FOTO/b.jpg", "b");
@@ -1548,12 +1553,15 @@ TEST_F(OnderhoudTest, OnADiskThatIgnoresCaseNoMemberEndsInAnothersFile)
     const QString getoond = QDir::toNativeSeparators(QDir("Data").absolutePath());
     const auto inData = [&getoond](const char *naam) { return getoond + QDir::separator() + naam; };
     const QString samen = QStringLiteral("%1 en %2").arg(inData("BRIEF.TXT"), inData("Brief.txt"));
+    const QString uitpak = programmamap + "/Data.~uitpak";
     struct Geval
     {
         const char *naam;
-        QString doof; // the folder below which the disk ignores case
+        QString doof; // the folder below which the disk ignores case; none where empty
         QString archief;
-        QString venster, terugzetten; // the window's and the restore's refusal; empty where it restores
+        QString venster, terugzetten;   // the window's and the restore's refusal; empty where it restores
+        std::function<void()> vooraf;   // before the restore
+        QMap<QString, QByteArray> erna; // what the data folder holds where it restores, besides what it held
     };
     const Geval gevallen[] = {
         {"the whole disk",
@@ -1564,49 +1572,89 @@ TEST_F(OnderhoudTest, OnADiskThatIgnoresCaseNoMemberEndsInAnothersFile)
                         "andere zou vervangen:\n\n%2\n\nZet de beveiliging terug op een schijf die dat verschil wel "
                         "maakt.\n\nDe gegevens zijn niet gewijzigd.")
              .arg(getoond, samen),
+         {},
+         {},
          {}},
         {"only where the restore unpacks",
-         programmamap + "/Data.~uitpak",
+         uitpak,
          tweeBrieven,
          {},
          QStringLiteral("De schijf waar de map %1 op staat, maakt geen verschil tussen hoofdletters en kleine "
                         "letters. Daar vallen deze namen uit de beveiliging samen, zodat het ene bestand het andere "
                         "zou vervangen:\n\n%2\n\nZet de beveiliging terug op een schijf die dat verschil wel maakt."
                         "\n\nDe gegevens zijn niet gewijzigd.")
-             .arg(getoond, samen)},
-        {"two folders with a file each", programmamap, tweeFotomappen, {}, {}},
+             .arg(getoond, samen),
+         {},
+         {}},
+        {"two folders with a file each", programmamap, tweeFotomappen, {}, {}, {}, {{"Foto/b.jpg", "b"}}},
+        {"a file of the data folder that the archive brings under another spelling",
+         uitpak,
+         briefInHoofdletters,
+         {},
+         {},
+         [] { schrijf("Data/brief.txt", "van de gebruiker"); },
+         {{"BRIEF.TXT", "BRIEF"}}},
+        {"an entry in the unpack's way that nobody made",
+         {},
+         tweeBrieven,
+         {},
+         QStringLiteral("Kan bestand \"%1/Brief.txt\" niet schrijven: op die plaats staat al iets anders.\n\nDe "
+                        "gegevens zijn niet gewijzigd.")
+             .arg(uitpak),
+         [&uitpak] {
+             ZetTerugzetStapHaak([uitpak] {
+                 if (QFileInfo(uitpak).isDir() && !QFileInfo::exists(uitpak + "/Brief.txt"))
+                     schrijf(uitpak + "/Brief.txt", "van elders");
+             });
+         },
+         {}},
     };
-    for (const Geval &g : gevallen) {
-        SCOPED_TRACE(g.naam);
-        qputenv("KORVEL_HOOFDLETTERDOOF", QFile::encodeName(g.doof));
-        const Beveiliging venster = LeesBeveiliging(g.archief);
-        EXPECT_EQ(venster.staat, g.venster.isEmpty() ? Beveiliging::Staat::Terug : Beveiliging::Staat::Geweigerd);
-        EXPECT_EQ(venster.bezwaar, g.venster);
-        int stappen = 0;
-        ZetTerugzetStapHaak([&stappen] { ++stappen; });
-        QString melding;
-        try {
-            ZetBeveiligingTerug(g.archief, voortgang).bestanden;
-        } catch (const KorvelError &e) {
-            melding = e.message();
+    for (const bool apart : {false, true}) {
+        qputenv("KORVEL_EIGEN_NUMMERS", apart ? "1" : "0");
+        for (const Geval &g : gevallen) {
+            SCOPED_TRACE(std::string(g.naam) + (apart ? ", each spelling numbered apart" : ""));
+            if (g.doof.isEmpty())
+                qunsetenv("KORVEL_HOOFDLETTERDOOF");
+            else
+                qputenv("KORVEL_HOOFDLETTERDOOF", QFile::encodeName(g.doof));
+            const Beveiliging venster = LeesBeveiliging(g.archief);
+            EXPECT_EQ(venster.staat, g.venster.isEmpty() ? Beveiliging::Staat::Terug : Beveiliging::Staat::Geweigerd);
+            EXPECT_EQ(venster.bezwaar, g.venster);
+            int stappen = 0;
+            ZetTerugzetStapHaak([&stappen] { ++stappen; });
+            if (g.vooraf)
+                g.vooraf();
+            QString melding;
+            try {
+                ZetBeveiligingTerug(g.archief, voortgang).bestanden;
+            } catch (const KorvelError &e) {
+                melding = e.message();
+            }
+            ZetTerugzetStapHaak({});
+            if (!g.venster.isEmpty()) {
+                EXPECT_EQ(melding, g.venster);
+                EXPECT_EQ(stappen, 0);
+            } else {
+                EXPECT_EQ(melding, g.terugzetten);
+            }
+            qunsetenv("KORVEL_HOOFDLETTERDOOF");
+            QMap<QString, QByteArray> verwacht = voor;
+            if (melding.isEmpty()) {
+                for (auto it = g.erna.cbegin(); it != g.erna.cend(); ++it)
+                    verwacht.insert(it.key(), it.value());
+            }
+            EXPECT_TRUE(inhoud("Data") == verwacht) << QStringList(inhoud("Data").keys()).join(' ').toStdString();
+            EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
+            // As it was for the next case.
+            QDir("Data").removeRecursively();
+            for (auto it = voor.cbegin(); it != voor.cend(); ++it)
+                if (!it.key().endsWith('/'))
+                    schrijf("Data/" + it.key(), it.value());
+                else
+                    QDir().mkpath("Data/" + it.key());
         }
-        ZetTerugzetStapHaak({});
-        if (!g.venster.isEmpty()) {
-            EXPECT_EQ(melding, g.venster);
-            EXPECT_EQ(stappen, 0);
-        } else {
-            EXPECT_EQ(melding, g.terugzetten);
-        }
-        qunsetenv("KORVEL_HOOFDLETTERDOOF");
-        if (melding.isEmpty()) {
-            // One folder holding both files.
-            EXPECT_EQ(QDir("Data/Foto").entryList(QDir::Files), QStringList({"a.jpg", "b.jpg"}));
-            EXPECT_FALSE(QFileInfo::exists("Data/FOTO"));
-        } else {
-            EXPECT_TRUE(inhoud("Data") == voor);
-        }
-        EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
     }
+    qunsetenv("KORVEL_EIGEN_NUMMERS");
 }
 #endif
 
