@@ -16,8 +16,9 @@
 // the C++ library, whose file-system and thread errors carry one): "de
 // schijf is vol". A code without words of its own is named by its number.
 // The words are those of base/systeemcode.h, which the calculator shares;
-// where they differ by the way the file was used (a refused access), a
-// failure to read must say Lezen.
+// where they differ by the way the file was used (a refused access, a file
+// not open that way, one another program holds for now), a failure to read
+// must say Lezen.
 QString SysteemOorzaak(std::error_code code, Systeemcode::Richting richting = Systeemcode::Richting::Schrijven);
 
 // The same for an errno value.

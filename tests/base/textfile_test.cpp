@@ -255,12 +255,13 @@ TEST(TextFile, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays)
 TEST(Systeemfout, TheSystemsCodesInDutchWords)
 {
     using Systeemcode::Richting;
-    const struct
+    struct Geval
     {
         int code;
         const char *woorden;
         Richting richting = Richting::Schrijven;
-    } gevallen[] = {
+    };
+    const Geval gevallen[] = {
         {ENOSPC, "de schijf is vol"},
         {EROFS, "de schijf is alleen-lezen"},
         {EACCES, "u hebt geen recht om daar te schrijven"},
@@ -277,6 +278,54 @@ TEST(Systeemfout, TheSystemsCodesInDutchWords)
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.code);
         EXPECT_EQ(SysteemOorzaak(g.code, g.richting), QString::fromUtf8(g.woorden));
+    }
+    // What a backup or a restore can meet on a local disk, a USB stick (FAT,
+    // also through a FUSE driver) or a network share: never a bare number.
+    const Geval vanSchijfEnNetwerk[] = {
+        {ENOSYS, "de schijf of het systeem kent deze bewerking niet"},
+        {EOPNOTSUPP, "de schijf ondersteunt deze bewerking niet"},
+        {ENOTSUP, "de schijf ondersteunt deze bewerking niet"},
+        {ENOTEMPTY, "de map is niet leeg"},
+        {EMLINK, "de map bevat te veel mappen of het bestand te veel koppelingen"},
+        {EINVAL, "de naam of de bewerking is ongeldig voor deze schijf"},
+        {EOVERFLOW, "het bestand is te groot voor het programma"},
+        {ENXIO, "het apparaat is niet bereikbaar"},
+        {ENODEV, "het apparaat is niet aangesloten"},
+        {ENOMEDIUM, "er zit geen schijf of kaart in het apparaat"},
+        {ESTALE, "de server kent het bestand of de map niet meer"},
+        {ENOTCONN, "de schijf is niet meer verbonden"},
+        {ETIMEDOUT, "de schijf of de server antwoordt niet op tijd"},
+        {EHOSTDOWN, "de server staat uit of is niet bereikbaar"},
+        {EHOSTUNREACH, "de server is niet bereikbaar"},
+        {ENETDOWN, "het netwerk is uitgevallen"},
+        {ENETUNREACH, "het netwerk van de server is niet bereikbaar"},
+        {ECONNABORTED, "de verbinding met de server is afgebroken"},
+        {ECONNRESET, "de server heeft de verbinding verbroken"},
+        {ENOLINK, "de verbinding met de schijf of de server is verbroken"},
+        {EREMOTEIO, "de schijf of de server gaf een lees- of schrijffout"},
+        {EUCLEAN, "de gegevens op de schijf zijn beschadigd"},
+        {EBADMSG, "de gegevens op de schijf zijn beschadigd"},
+        {EINTR, "de bewerking is onderbroken"},
+        {EBADF, "het bestand is niet open om te lezen", Richting::Lezen},
+        {EBADF, "het bestand is niet open om te schrijven"},
+        {ENOLCK, "de schijf kan het bestand niet vergrendelen"},
+        {EDEADLK, "de bewerking zou vastlopen op een vergrendeling"},
+        {ECANCELED, "de bewerking is geannuleerd"},
+        {EPIPE, "de ontvanger van de gegevens is gestopt"},
+        {ENOKEY, "de map is versleuteld en de sleutel ervan is niet geladen"},
+        {EKEYEXPIRED, "de map is versleuteld en de sleutel ervan is niet geladen"},
+        {EKEYREJECTED, "de map is versleuteld en de sleutel ervan is niet geladen"},
+        {EKEYREVOKED, "de map is versleuteld en de sleutel ervan is niet geladen"},
+        {EAGAIN, "het bestand is op dit moment niet beschikbaar", Richting::Lezen},
+        {EWOULDBLOCK, "het bestand is op dit moment niet beschikbaar", Richting::Lezen},
+        {EWOULDBLOCK, "het systeem kon geen nieuwe taak starten"},
+        {EFAULT, "het programma gaf het systeem een ongeldig adres"},
+    };
+    for (const auto &g : vanSchijfEnNetwerk) {
+        SCOPED_TRACE(g.code);
+        EXPECT_EQ(Systeemcode::Woorden(std::error_code(g.code, std::generic_category()), g.richting),
+                  std::string_view(g.woorden));
+        EXPECT_FALSE(Systeemcode::Oorzaak(g.code, g.richting).starts_with("het systeem meldt fout"));
     }
     // What the C++ library throws with such a code ends an operation in the
     // same words.
