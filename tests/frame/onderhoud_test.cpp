@@ -1492,33 +1492,67 @@ TEST_F(OnderhoudTest, AnArchiveLargerThanAClubsDataOrTheFreeSpaceIsRefusedBefore
 }
 
 #ifdef KORVEL_WEIGERING
-// A disk that fills up while the archive is unpacked: the refusal says so
-// in Dutch, and the data folder is as it was.
-TEST_F(OnderhoudTest, AFullDiskDuringTheRestoreIsNamedAndChangesNothing)
+// What the disk refuses while the restore unpacks: a full disk is named
+// where it failed and changes nothing, and what of the unpacked folder
+// cannot be removed afterwards is said too; a disk that keeps no
+// permissions (a FAT disk through a FUSE driver) takes the backup and the
+// restore without them.
+TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
 {
     if (!IsWeigerkind())
         return DraaiAlsWeigerkind();
     voegLedenToe(20);
-    const QString archief = beveiligIn("reserve");
-    const QMap<QString, QByteArray> voor = inhoud("Data");
-    const QString uitpak = QFileInfo(".").canonicalFilePath() + "/Data.~uitpak";
-    qputenv("KORVEL_WEIGER_SCHRIJVEN", QFile::encodeName(uitpak));
-    try {
-        ZetBeveiligingTerug(archief, voortgang).bestanden;
-        ADD_FAILURE() << "restored";
-    } catch (const FileError &e) {
-        // Named where it failed: in the folder the restore unpacks into.
-        const QRegularExpression verwacht("^Kan bestand \"" +
-                                          QRegularExpression::escape(QDir("Data.~uitpak").absolutePath()) +
-                                          "/[^\"]+\" niet schrijven: de schijf is vol\\.\n\nDe gegevens zijn niet "
-                                          "gewijzigd\\.$");
-        EXPECT_TRUE(verwacht.match(e.message()).hasMatch()) << e.message().toStdString();
+    const QString programmamap = QFileInfo(".").canonicalFilePath();
+    const QString uitpak = programmamap + "/Data.~uitpak";
+    const QString ongewijzigd = "\n\nDe gegevens zijn niet gewijzigd.";
+    const QString vol = "^Kan bestand \"" + QRegularExpression::escape(uitpak) +
+                        "/[^\"]+\" niet schrijven: de schijf is vol\\.";
+    struct Geval
+    {
+        const char *naam;
+        QList<std::pair<const char *, QString>> instellingen;
+        QString melding; // a pattern; empty where it restores
+    };
+    const Geval gevallen[] = {
+        {"a full disk", {{"KORVEL_WEIGER_SCHRIJVEN", uitpak}}, vol + QRegularExpression::escape(ongewijzigd) + "$"},
+        {"a full disk, and the unpacked folder cannot all be removed",
+         {{"KORVEL_WEIGER_SCHRIJVEN", uitpak}, {"KORVEL_WEIGER_VERWIJDEREN", uitpak + "/Sub/Later.txt"}},
+         vol +
+             QRegularExpression::escape(
+                 QStringLiteral("\n\n%1/Sub/Later.txt kan niet worden verwijderd: u hebt geen recht om daar te "
+                                "schrijven. Wat er van de map %2 over is, staat nu in de map %1; verwijder die zelf.")
+                     .arg(programmamap + "/Data.~rest", uitpak) +
+                 ongewijzigd) +
+             "$"},
+        {"a disk that keeps no permissions", {{"KORVEL_GEEN_RECHTEN", programmamap}}, {}},
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        for (const auto &[naam, waarde] : g.instellingen)
+            qputenv(naam, QFile::encodeName(waarde));
+        QFile::remove("Data/Sub/Later.txt");
+        const QString archief = beveiligIn("reserve");
+        // Since the backup: the copy of the data folder takes it.
+        schrijf("Data/Sub/Later.txt", "later");
+        const QMap<QString, QByteArray> voor = inhoud("Data");
+        QString melding;
+        try {
+            ZetBeveiligingTerug(archief, voortgang).bestanden;
+        } catch (const KorvelError &e) {
+            melding = e.message();
+        }
+        for (const auto &[naam, waarde] : g.instellingen)
+            qunsetenv(naam);
+        if (g.melding.isEmpty())
+            EXPECT_EQ(melding, QString());
+        else
+            EXPECT_TRUE(QRegularExpression(g.melding).match(melding).hasMatch()) << melding.toStdString();
+        EXPECT_TRUE(inhoud("Data") == voor);
+        EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
+        QDir("Data.~rest").removeRecursively();
+        // With room again the same archive is restored.
+        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
     }
-    qunsetenv("KORVEL_WEIGER_SCHRIJVEN");
-    EXPECT_TRUE(inhoud("Data") == voor);
-    EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
-    // With room again the same archive is restored.
-    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
 }
 #endif
 
