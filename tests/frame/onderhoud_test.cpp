@@ -12,6 +12,9 @@
 #include "doodbijstap.h"
 #endif
 #include "bestandsstaat.h"
+#ifdef Q_OS_LINUX
+#include "gewonegebruiker.h"
+#endif
 #include "rawzip.h"
 #include "sqliteantwoord.h"
 #include "weigerkind.h"
@@ -2213,6 +2216,16 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
             verwacht(!zipMemberNames(BeveiligingsArchief("tweede")).contains("Foto/kiekje.jpg"),
                      "the backup packed the stick");
 
+            // A note of opened folders that names a folder on the stick
+            // changes nothing there.
+            QDir().mkpath("Data/Foto/Map");
+            fs::permissions("Data/Foto/Map", fs::perms(0700));
+            writeLines("Data.~geopend", {"0000 " + QString::fromLatin1(QByteArray("Foto/Map").toHex())});
+            HerstelOnderbrokenTerugzetting();
+            verwacht(fs::status("Data/Foto/Map").permissions() == fs::perms(0700),
+                     "the start closed a folder on the stick");
+            verwacht(!QFileInfo::exists("Data.~geopend"), "the note stayed");
+
             // What a kill left aside is removed at the start, up to what is
             // mounted in it.
             umount2("Data/Foto", MNT_DETACH);
@@ -2334,12 +2347,15 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
         int open, genoteerd, dicht; // as the restore left it, as the note says, and as the start leaves it
     };
     // Folders as a restore opened them (read and search for their owner
-    // added), and folders that a forged note names.
+    // added), and folders that a forged note names: one of the user's own,
+    // and where a second user can be made, one of another's.
+    const bool ander = TestsAlsRoot();
     const Map mappen[] = {
         {"Data/Dicht", 0500, 0000, 0000},
         {"Data/Dicht/Dieper", 0700, 0200, 0200},
         {"Data/Eigen", 0700, 06777, 0700},
         {"Data/Open", 0755, 0000, 0255},
+        {"Data/Andermans", 0755, 0000, ander ? 0755 : 0255},
     };
     const auto leg = [&] {
         std::error_code ec;
@@ -2350,6 +2366,9 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
         schrijf("Data/Dicht/Dieper/binnen.txt", "binnen");
         for (auto it = std::rbegin(mappen); it != std::rend(mappen); ++it)
             fs::permissions(it->pad, fs::perms(it->open));
+        if (ander) {
+            ASSERT_EQ(lchown("Data/Andermans", kGewoneGebruiker, kGewoneGebruiker), 0);
+        }
         QStringList notitie;
         for (const Map &m : mappen)
             notitie << regel(m.genoteerd, QByteArray(m.pad).mid(5));
