@@ -23,6 +23,20 @@ bool IsWindowspad(const QString &map)
 #endif
 }
 
+// The folder where it is there, else the nearest folder above it that is
+// there and no root; empty where there is none.
+QString BestaandErboven(const QString &pad)
+{
+    for (QString map = pad;;) {
+        if (QFileInfo(map).isDir())
+            return map;
+        const QString boven = QFileInfo(map).path();
+        if (boven == map || QDir(boven).isRoot())
+            return {};
+        map = boven;
+    }
+}
+
 } // namespace
 
 Bestandskiezer::Bestandskiezer(QString programmamap) : m_programmamap(std::move(programmamap))
@@ -36,9 +50,11 @@ Bestandskiezer::Start Bestandskiezer::Beginpunt(const Vraag &vraag) const
     for (const QString &map : {onthouden, vraag.map}) {
         if (map.isEmpty() || IsWindowspad(map))
             continue;
-        const QString pad = programmamap.absoluteFilePath(map);
-        if (QFileInfo(pad).isDir()) {
-            start.map = QDir::cleanPath(pad);
+        QString pad = QDir::cleanPath(programmamap.absoluteFilePath(map));
+        if (vraag.erboven && map == onthouden)
+            pad = BestaandErboven(pad);
+        if (!pad.isEmpty() && QFileInfo(pad).isDir()) {
+            start.map = pad;
             break;
         }
     }

@@ -33,7 +33,8 @@ inline const QString Beveiliging = QStringLiteral("Bestandsmappen/Beveiliging");
 // asks here. A dialog starts in the folder last used for its purpose, else
 // in the folder its caller names, else in the program folder; a folder that
 // is gone, or a path of Windows on another system ("c:\Tramon",
-// "\\server\share"), is passed over.
+// "\\server\share"), is passed over. A caller may ask for the nearest folder
+// above a folder last used that is gone instead.
 class Bestandskiezer
 {
 public:
@@ -47,6 +48,10 @@ public:
         QString map = {};    // where to start when no folder of the purpose is usable
         QString naam = {};   // the name proposed in the name box
         QString filter = {}; // "UDP (W*.UDP D*.UDP)"; empty for every file
+        // Where the folder last used is gone (a stick not plugged in), the
+        // nearest folder above it that is there; never a root, which says
+        // nothing of where the user keeps the files.
+        bool erboven = false;
     };
 
     struct Start

@@ -3,34 +3,24 @@
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
+// A text for a message with every character that would not show as itself
+// made visible: a control character (C0, DEL, C1) as "\x07", two
+// lower-case hex digits, and the line and paragraph separators as "\u2028"
+// and "\u2029"; every other character as it is. So a name never splits over
+// two lines, and two names that differ only in such a character never look
+// alike.
+QString Zichtbaar(const QString &tekst);
 
 // A list of unbounded length in a message (what an operation left out or
 // refused, one entry a line), so that the message box fits the screen
-// whatever the count: the first kLijstInMeldingRegels entries, each shortened in
-// the middle where it is longer than kLijstInMeldingTekens characters (a path far
-// down keeps its start and its end, where the reason stands), and where
-// there are more, one last line that counts them ("... en nog 180
-// andere"). Empty for an empty list.
-inline constexpr qsizetype kLijstInMeldingRegels = 20;
-inline constexpr qsizetype kLijstInMeldingTekens = 200;
-
-inline QString LijstInMelding(const QStringList &lijst)
-{
-    QStringList regels;
-    for (QString regel : lijst.first(std::min(lijst.size(), kLijstInMeldingRegels))) {
-        if (regel.size() > kLijstInMeldingTekens) {
-            qsizetype voor = kLijstInMeldingTekens / 2 - 1, na = kLijstInMeldingTekens - voor - 1;
-            // Never between the halves of a character outside the BMP.
-            if (regel.at(voor - 1).isHighSurrogate())
-                --voor;
-            if (regel.at(regel.size() - na).isLowSurrogate())
-                --na;
-            regel = regel.first(voor) + QChar(0x2026) + regel.last(na);
-        }
-        regels << regel;
-    }
-    if (lijst.size() > kLijstInMeldingRegels)
-        regels << QStringLiteral("... en nog %1 andere").arg(lijst.size() - kLijstInMeldingRegels);
-    return regels.join(QLatin1Char('\n'));
-}
+// whatever the count and whatever the entries hold. Each entry is shown
+// through Zichtbaar and counted by the lines it takes in a message box,
+// estimated from its characters (fifty a line: a box wraps its text at
+// about 500 pixels less its icon, where more than fifty of the letters of a
+// path or a Dutch text fit); an entry of more than two lines is shortened in
+// the middle to two (a path far down keeps its start and its end, where the
+// reason stands), never inside a character or its escape. Entries follow in
+// order for as long as the list takes no more than twenty lines, so twenty
+// short ones; where some are left out, one last line counts them ("... en
+// nog 180 andere"). Empty for an empty list.
+QString LijstInMelding(const QStringList &lijst);

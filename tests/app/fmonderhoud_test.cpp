@@ -99,6 +99,15 @@ QString gekozenInBeeld(TBeveiligingsmap &d)
     return gekozen.data(QFileSystemModel::FilePathRole).toString();
 }
 
+// By keys, into the first folder of the folder chosen in a folder list:
+// Right opens it, Down goes to that folder once the list has read it.
+void eenMapDieper(QTreeView *lijst)
+{
+    QTest::keyClick(lijst, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lijst->model()->rowCount(lijst->currentIndex()) > 0; }));
+    QTest::keyClick(lijst, Qt::Key_Down);
+}
+
 struct MaintenanceCommandsTest : ProgrammamapTest
 {
     std::unique_ptr<TfmHoofd> venster;
@@ -118,6 +127,22 @@ struct MaintenanceCommandsTest : ProgrammamapTest
         gezien = false;
         venster->actie(commando)->trigger();
         EXPECT_TRUE(gezien) << commando;
+    }
+
+    // By keys, a backup into the folder the dialog opens on, which must be
+    // this one: chosen, in sight and with its whole path.
+    void beveiligWaarHijOpent(const QString &map)
+    {
+        msg.expect(" Beveiliging gegevens naar " + QDir::toNativeSeparators(QDir(map).filePath("Korvel.bck")) +
+                   " is voltooid!");
+        inDialoog<TfmBackup>(
+            [&](TfmBackup &d) {
+                EXPECT_EQ(gekozenInBeeld(d), map);
+                EXPECT_EQ(d.lbMap->text(), QDir::toNativeSeparators(map));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            },
+            &gezien);
+        klik("mnBackup");
     }
 };
 
@@ -361,15 +386,7 @@ TEST_F(MaintenanceCommandsTest, BackupAndRestoreUseTheFolderTheyShow)
     QDir().mkpath(reserve);
     const auto archief = [](const QString &map) { return QDir(map).filePath("Korvel.bck"); };
 
-    msg.expect(" Beveiliging gegevens naar " + QDir::toNativeSeparators(archief(thuis)) + " is voltooid!");
-    inDialoog<TfmBackup>(
-        [&](TfmBackup &d) {
-            EXPECT_EQ(gekozenInBeeld(d), thuis);
-            EXPECT_EQ(d.lbMap->text(), QDir::toNativeSeparators(thuis));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        },
-        &gezien);
-    klik("mnBackup");
+    beveiligWaarHijOpent(thuis);
     ASSERT_TRUE(QFileInfo::exists(archief(thuis)));
     const QString datum = QFileInfo(archief(thuis)).lastModified().toString("dd-MM-yyyy HH:mm");
 
@@ -384,17 +401,14 @@ TEST_F(MaintenanceCommandsTest, BackupAndRestoreUseTheFolderTheyShow)
         &gezien);
     klik("mnRestore");
 
-    // Right opens the home folder, Down goes to its folder "reserve".
+    // Into the home folder's folder "reserve".
     msg.expect(" Beveiliging gegevens naar " + QDir::toNativeSeparators(archief(reserve)) + " is voltooid!");
     inDialoog<TfmBackup>(
         [&](TfmBackup &d) {
             ASSERT_EQ(gekozenInBeeld(d), thuis);
-            QTreeView *lijst = d.DirectoryListBox1;
-            QTest::keyClick(lijst, Qt::Key_Right);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return lijst->model()->rowCount(lijst->currentIndex()) > 0; }));
-            QTest::keyClick(lijst, Qt::Key_Down);
+            eenMapDieper(d.DirectoryListBox1);
             EXPECT_EQ(d.lbMap->text(), QDir::toNativeSeparators(reserve));
-            QTest::keyClick(lijst, Qt::Key_Return);
+            QTest::keyClick(d.DirectoryListBox1, Qt::Key_Return);
         },
         &gezien);
     klik("mnBackup");
@@ -412,6 +426,50 @@ TEST_F(MaintenanceCommandsTest, BackupAndRestoreUseTheFolderTheyShow)
         },
         &gezien);
     klik("mnRestore");
+}
+
+// A folder used last that is gone (a stick not plugged in): the backup
+// opens on the nearest folder above it, chosen and in sight, and Enter
+// writes "Korvel.bck" there and nowhere else; where nothing but the root is
+// left above it, on the home folder.
+TEST_F(MaintenanceCommandsTest, TheBackupOpensOnAFolderThatIsThere)
+{
+    const QString thuis = folder.file("home René");
+    const ThuisMap thuismap(thuis);
+    const QString stick = QDir(thuis).filePath("stick");
+    const QString weg = QDir(stick).filePath("reserve");
+    QDir().mkpath(weg);
+    const auto archief = [](const QString &map) { return QDir(map).filePath("Korvel.bck"); };
+    const bool aanDeWortel = QFileInfo::exists(archief(QDir::rootPath()));
+
+    // Into the home folder's "stick", and its "reserve".
+    msg.expect(" Beveiliging gegevens naar " + QDir::toNativeSeparators(archief(weg)) + " is voltooid!");
+    inDialoog<TfmBackup>(
+        [&](TfmBackup &d) {
+            ASSERT_EQ(gekozenInBeeld(d), thuis);
+            eenMapDieper(d.DirectoryListBox1);
+            eenMapDieper(d.DirectoryListBox1);
+            EXPECT_EQ(d.lbMap->text(), QDir::toNativeSeparators(weg));
+            QTest::keyClick(d.DirectoryListBox1, Qt::Key_Return);
+        },
+        &gezien);
+    klik("mnBackup");
+    ASSERT_TRUE(QFileInfo::exists(archief(weg)));
+    ASSERT_TRUE(QDir(weg).removeRecursively());
+
+    beveiligWaarHijOpent(stick);
+    EXPECT_TRUE(QFileInfo::exists(archief(stick)));
+    EXPECT_FALSE(QFileInfo::exists(archief(thuis)));
+    EXPECT_EQ(QFileInfo::exists(archief(QDir::rootPath())), aanDeWortel);
+
+    Bestandskiezer::Onthoud(Bestandsdoel::Beveiliging, "/nergens/weg");
+    inDialoog<TfmBackup>(
+        [&](TfmBackup &d) {
+            EXPECT_EQ(gekozenInBeeld(d), thuis);
+            EXPECT_EQ(d.lbMap->text(), QDir::toNativeSeparators(thuis));
+        },
+        &gezien);
+    klik("mnBackup");
 }
 
 // After a dialog of the maintenance is finished or left by keys, the main
@@ -720,53 +778,143 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowReadsTheArchiveAsTheRestoreDoes
 #endif
 }
 
-// A backup that cannot take two hundred entries far down the data folder
-// closes with a box that fits the screen: its own sentence first, the first
-// twenty entries, each shortened in the middle where it is longer than a
-// line or two, and one line that counts the rest; OK is in sight, and Enter
-// closes the box.
+// The box stands whole on the screen, with OK in sight and within reach.
+void heelOpHetScherm(QMessageBox &box)
+{
+    const QRect scherm = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(scherm.size(), QSize(1366, 768));
+    EXPECT_TRUE(scherm.contains(box.frameGeometry())) << box.frameGeometry().height();
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_TRUE(scherm.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    EXPECT_EQ(schermcontrole::onbereikbaar(&box), QStringList());
+}
+
+// A backup that leaves out entries closes with a box that fits the screen
+// whatever they are: its own sentence first, as many entries as twenty
+// lines hold, each shortened in the middle where it is longer than two,
+// every control character in a name shown as its escape, so that BEL and ESC
+// differ and a line break splits no entry, and one line that counts the
+// rest; OK is in sight, and Enter closes the box.
 TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeftOut)
 {
     const QString thuis = folder.file("thuis");
     const ThuisMap thuismap(thuis);
+    const QString reden = ": een koppeling naar iets dat er niet is";
+    const QString beletsel = QString(QChar(0x2026));
     const QString diep = "Data/" + QString("Beveiligingen van de vereniging").repeated(6);
-    ASSERT_TRUE(QDir().mkpath(diep));
     const QString lang = QString("ontbrekend").repeated(8);
-    for (int i = 0; i < 200; ++i)
-        ASSERT_TRUE(QFile::link("ontbreekt.txt",
-                                QDir(diep).filePath(QString("Weg%1 %2.txt").arg(i, 3, 10, QChar('0')).arg(lang))));
-
-    const QString zin = " Beveiliging gegevens naar " + QDir::toNativeSeparators(QDir(thuis).filePath("Korvel.bck")) +
-                        " is voltooid!";
-    QStringList regels;
-    antwoorden.geef("is voltooid!", [&](QMessageBox &box) {
-        regels = box.text().split('\n');
-        const QRect scherm = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_TRUE(scherm.contains(box.frameGeometry())) << box.frameGeometry().height();
-        QAbstractButton *ok = box.button(QMessageBox::Ok);
-        ASSERT_NE(ok, nullptr);
-        EXPECT_TRUE(ok->isVisible());
-        EXPECT_TRUE(scherm.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
-        EXPECT_EQ(schermcontrole::onbereikbaar(&box), QStringList());
-        typToetsen("\n");
-    });
-    inVenster<TfmBackup>("mnBackup", [](TfmBackup &d) {
-        typToetsen("\n");
-        EXPECT_FALSE(d.isVisible());
-    });
-    ASSERT_EQ(regels.size(), 24);
-    EXPECT_EQ(regels.first(), zin);
-    EXPECT_EQ(regels.mid(1, 2), QStringList({"", "Niet in de beveiliging opgenomen:"}));
-    for (int i = 0; i < 20; ++i) {
-        SCOPED_TRACE(i);
-        const QString regel = regels[3 + i];
-        EXPECT_TRUE(regel.startsWith(QDir::toNativeSeparators(diep.left(60)))) << regel.toStdString();
-        EXPECT_TRUE(regel.endsWith(lang.right(20) + ".txt: een koppeling naar iets dat er niet is"))
-            << regel.toStdString();
-        EXPECT_TRUE(regel.contains(QChar(0x2026))) << regel.toStdString();
+    QStringList dertigRegels, dertigGetoond;
+    for (int i = 0; i < 30; ++i) {
+        dertigRegels << QString("Weg%1").arg(i, 2, 10, QChar('0')) + QString("\nregel").repeated(10);
+        dertigGetoond << QString("Data/Weg%1").arg(i, 2, 10, QChar('0')) + QString("\\x0aregel").repeated(4) +
+                             beletsel + "l\\x0aregel" + reden;
     }
-    EXPECT_EQ(regels.last(), "... en nog 180 andere");
-    EXPECT_TRUE(QFileInfo::exists(QDir(thuis).filePath("Korvel.bck")));
+    const struct
+    {
+        const char *naam;
+        QString map; // below the data folder, where the links stand
+        QStringList namen;
+        QStringList getoond; // the entries shown
+        QString telling;     // the last line
+    } gevallen[] = {
+        {"two hundred far down", diep,
+         [&] {
+             QStringList namen;
+             for (int i = 0; i < 200; ++i)
+                 namen << QString("Weg%1 %2.txt").arg(i, 3, 10, QChar('0')).arg(lang);
+             return namen;
+         }(),
+         QStringList(10, "Data/Beveiligingen van de verenigingBeveiligingen" + beletsel + "rekend.txt" + reden),
+         "... en nog 190 andere"},
+        {"twenty names of 250 letters", "Data",
+         [] {
+             QStringList namen;
+             for (char letter = 'a'; letter <= 't'; ++letter)
+                 namen << QString(250, QLatin1Char(letter));
+             return namen;
+         }(),
+         [&] {
+             QStringList getoond;
+             for (char letter = 'a'; letter <= 'j'; ++letter)
+                 getoond << "Data/" + QString(44, QLatin1Char(letter)) + beletsel + QString(10, QLatin1Char(letter)) +
+                                reden;
+             return getoond;
+         }(),
+         "... en nog 10 andere"},
+        {"names with line breaks, BEL and ESC", "Data", QStringList{"Weg\a.txt", "Weg\x1b.txt"} + dertigRegels,
+         QStringList{"Data/Weg\\x07.txt" + reden, "Data/Weg\\x1b.txt" + reden} + dertigGetoond.first(8),
+         "... en nog 22 andere"},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        ASSERT_TRUE(QDir().mkpath(g.map));
+        for (const QString &naam : g.namen)
+            ASSERT_TRUE(QFile::link("ontbreekt.txt", QDir(g.map).filePath(naam)));
+        QStringList regels;
+        antwoorden.geef("is voltooid!", [&](QMessageBox &box) {
+            regels = box.text().split('\n');
+            heelOpHetScherm(box);
+            typToetsen("\n");
+        });
+        inVenster<TfmBackup>("mnBackup", [](TfmBackup &d) {
+            typToetsen("\n");
+            EXPECT_FALSE(d.isVisible());
+        });
+        QStringList verwacht{" Beveiliging gegevens naar " +
+                                 QDir::toNativeSeparators(QDir(thuis).filePath("Korvel.bck")) + " is voltooid!",
+                             "", "Niet in de beveiliging opgenomen:"};
+        for (const QString &regel : g.getoond)
+            verwacht << QDir::toNativeSeparators(regel);
+        verwacht << g.telling;
+        EXPECT_EQ(regels, verwacht);
+        EXPECT_TRUE(QFileInfo::exists(QDir(thuis).filePath("Korvel.bck")));
+        for (const QString &naam : g.namen)
+            ASSERT_TRUE(QFile::remove(QDir(g.map).filePath(naam)));
+    }
+}
+
+// A restore refused for names that leave the data folder says so in an
+// error box that fits the screen, however many names hold line breaks: each
+// stays on its own line, shortened in the middle, and the last line counts
+// the rest.
+TEST_F(VoorbeeldBeveiligingTest, TheRestoresRefusalFitsTheScreenWhateverTheNamesHold)
+{
+    const QString thuis = folder.file("thuis");
+    const ThuisMap thuismap(thuis);
+    const QString archief = QDir(thuis).filePath("Korvel.bck");
+    QList<QByteArray> namen;
+    for (int i = 0; i < 25; ++i)
+        namen << QString("../a%1").arg(i, 2, 10, QChar('0')).toUtf8() + QByteArray("\nb").repeated(20);
+    QList<std::pair<const char *, QByteArray>> leden;
+    for (const QByteArray &naam : std::as_const(namen))
+        leden.append(std::pair{naam.constData(), QByteArray("buiten")});
+    QDir().mkpath(thuis);
+    writeRawZip(archief, leden);
+    const auto ervoor = dataBytes();
+
+    QStringList verwacht;
+    for (int i = 0; i < 10; ++i)
+        verwacht << QString("../a%1").arg(i, 2, 10, QChar('0')) + QString("\\x0ab").repeated(8) +
+                        QString(QChar(0x2026)) + QString("\\x0ab").repeated(10);
+    verwacht << "... en nog 15 andere";
+    QString lijst;
+    inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
+        antwoorden.geef("buiten de map Data", [&](QMessageBox &box) {
+            EXPECT_EQ(box.icon(), QMessageBox::Critical);
+            lijst = box.text();
+            heelOpHetScherm(box);
+            typToetsen("\n");
+        });
+        typToetsen("\n");
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(lijst, "Het beveiligingsbestand " + QDir::toNativeSeparators(archief) +
+                         " is niet teruggezet: het bevat namen die buiten de map Data vallen of naar elders "
+                         "verwijzen:\n\n" +
+                         verwacht.join('\n') + "\n\nDe gegevens zijn niet gewijzigd.");
+    EXPECT_EQ(gewijzigd(ervoor), QStringList());
 }
 
 // A folder whose name is far too wide for a line is shortened in the

@@ -37,7 +37,8 @@ struct BestandskiezerTest : ::testing::Test
 
 // Where a dialog starts: the folder last used for its purpose, else the
 // folder the caller names, else the program folder; what this system cannot
-// open is passed over.
+// open is passed over. Asked for, the nearest folder above a kept folder
+// that is gone, but never a root.
 TEST_F(BestandskiezerTest, StartsInTheFirstFolderThatCanBeOpenedHere)
 {
     const struct
@@ -46,6 +47,7 @@ TEST_F(BestandskiezerTest, StartsInTheFirstFolderThatCanBeOpenedHere)
         QString onthouden; // kept for the purpose
         QString map;       // named by the caller
         QString start;
+        bool erboven = false;
     } gevallen[] = {
         {"nothing kept or named", {}, {}, folder.path()},
         {"the named folder", {}, folder.file("Tramon"), folder.file("Tramon")},
@@ -58,11 +60,17 @@ TEST_F(BestandskiezerTest, StartsInTheFirstFolderThatCanBeOpenedHere)
         {"a kept file, not a folder", folder.file("lijst.txt"), {}, folder.path()},
         {"the default clock folder", {}, "c:\\Tramon", folder.path()},
         {"a named folder that is gone", {}, folder.file("weg"), folder.path()},
+        {"above a kept folder that is gone", folder.file("stick/reserve/2026"), "Data", folder.file("stick"), true},
+        {"above, a kept folder that is there", folder.file("stick"), "Data", folder.file("stick"), true},
+        {"above a kept folder only a root", "/nergens/weg", "Data", folder.file("Data"), true},
+        {"above, a kept root", "/", "Data", "/", true},
+        {"above a kept folder that is gone, not above the named one", {}, folder.file("stick/weg"), folder.path(), true},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         QSettings("Tordel", "Korvel").setValue("Bestandsmappen/Proef", g.onthouden);
-        const Bestandskiezer::Start start = kiezer.Beginpunt({.doel = "Bestandsmappen/Proef", .map = g.map});
+        const Bestandskiezer::Start start = kiezer.Beginpunt(
+            {.doel = "Bestandsmappen/Proef", .map = g.map, .erboven = g.erboven});
         EXPECT_EQ(start.map, g.start);
         EXPECT_TRUE(start.naam.isEmpty());
     }

@@ -1,4 +1,5 @@
 #include "base/errors.h"
+#include "base/lijstinmelding.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 #include "frame/beveiliging.h"
@@ -863,11 +864,14 @@ TEST_F(OnderhoudTest, ABackupWithACraftedOrDamagedTableIsRefusedWhole)
             ZetBeveiligingTerug(archief, voortgang).bestanden;
             ADD_FAILURE() << "restored";
         } catch (const KorvelError &e) {
+            // The entry shows as in every list of a message: a long one
+            // shortened in the middle, a line break as its escape.
             EXPECT_EQ(e.message(),
                       QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin "
-                                     "zijn beschadigd of niet zoals Korvel ze maakt:\n\n%2: %3\n\nDe "
+                                     "zijn beschadigd of niet zoals Korvel ze maakt:\n\n%2\n\nDe "
                                      "gegevens zijn niet gewijzigd.")
-                          .arg(QDir::toNativeSeparators(archief), QDir::toNativeSeparators("Data/" + g.lid), g.waarom));
+                          .arg(QDir::toNativeSeparators(archief),
+                               LijstInMelding({QDir::toNativeSeparators("Data/" + g.lid) + ": " + g.waarom})));
         }
         EXPECT_TRUE(inhoud("Data") == voor);
         for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
@@ -1284,10 +1288,10 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
          Beveiliging::Staat::Geweigerd, "reserve/Korvel.bck",
          [] {
              const QString data = QDir::toNativeSeparators(QDir("Data").absolutePath());
-             return QStringLiteral(
-                        "Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%1%2Beheer: wat de "
-                        "map bevat, kan niet worden gelezen: u hebt geen recht om het te lezen")
-                        .arg(data, QDir::separator()) +
+             return QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
+                        .arg(data, LijstInMelding({data + QDir::separator() +
+                                                   "Beheer: wat de map bevat, kan niet worden gelezen: u hebt geen "
+                                                   "recht om het te lezen"})) +
                     "\n\nDe gegevens zijn niet gewijzigd.";
          },
          true},

@@ -169,12 +169,14 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
 void TBeveiligingsmap::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // The folder that the last backup or restore used, else the user's home
-    // folder, on its drive.
+    // The folder that the last backup or restore used, or where it is gone
+    // the nearest folder above it, else the user's home folder, on its
+    // drive: a root chosen for want of another would take the backup there.
     const QString map = m_ctx.bestanden
                             .Beginpunt({.soort = Bestandskiezer::Soort::Map,
                                         .doel = Bestandsdoel::Beveiliging,
-                                        .map = QDir::homePath()})
+                                        .map = QDir::homePath(),
+                                        .erboven = true})
                             .map;
     int drive = 0;
     for (int i = 0; i < DriveComboBox1->count(); ++i) {

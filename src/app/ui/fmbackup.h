@@ -46,7 +46,8 @@ private:
 // What the backup and the restore dialog share: a drive list and a folder
 // list to choose the folder of "Korvel.bck", the whole path of the folder
 // chosen, two buttons and a status bar. Both open on the folder that either
-// used last (the user's home folder the first time), chosen and in the
+// used last (the nearest folder above it where it is gone, the user's home
+// folder the first time or where only a root is left), chosen and in the
 // middle of the list, and keep the folder they used for the next time.
 class TBeveiligingsmap : public QDialog
 {

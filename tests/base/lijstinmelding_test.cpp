@@ -1,0 +1,103 @@
+#include "base/lijstinmelding.h"
+
+#include "qtprint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString reden = QStringLiteral(": een koppeling naar iets dat er niet is");
+const QString beletsel = QString(QChar(0x2026));
+const QString lach = QString::fromUcs4(U"\U0001F600"); // a pair of surrogates
+
+// "Data/Weg01.txt" and on, the number counting from van.
+QStringList reeks(int van, int aantal, const QString &patroon = QStringLiteral("Data/Weg%1.txt"))
+{
+    QStringList uit;
+    for (int i = van; i < van + aantal; ++i)
+        uit << patroon.arg(i, 2, 10, QLatin1Char('0'));
+    return uit;
+}
+
+// Each control character and each line or paragraph separator as an escape,
+// and only those.
+TEST(Zichtbaar, ControlCharactersAndSeparatorsAsEscapesEveryOtherCharacterAsItIs)
+{
+    const struct
+    {
+        const char *naam;
+        QString tekst, verwacht;
+    } gevallen[] = {
+        {"letters beyond ASCII, a backslash and a blank", "C:\\Data\\René ü", "C:\\Data\\René ü"},
+        {"BEL", "Weg\a.txt", "Weg\\x07.txt"},
+        {"ESC", "Weg\x1b.txt", "Weg\\x1b.txt"},
+        {"NUL, tab, return and line feed", QString(QChar(0)) + "\t\r\n", "\\x00\\x09\\x0d\\x0a"},
+        {"DEL and C1", QString("a\x7f") + QChar(0x85) + QChar(0x9f), "a\\x7f\\x85\\x9f"},
+        {"the line and paragraph separators", QString(QChar(0x2028)) + "b" + QChar(0x2029), "\\u2028b\\u2029"},
+        {"a no-break space and a soft hyphen", QString(QChar(0xa0)) + QChar(0xad), QString(QChar(0xa0)) + QChar(0xad)},
+        {"a pair of surrogates", lach, lach},
+        {"empty", "", ""},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        EXPECT_EQ(Zichtbaar(g.tekst), g.verwacht);
+    }
+}
+
+// Entries counted by the lines they take, fifty characters a line, twenty
+// lines in all; an entry of more than two lines is shortened in the middle
+// to two, 49 characters, the ellipsis and 50; the last line counts what is
+// left out.
+TEST(LijstInMelding, AsManyEntriesAsTwentyLinesHoldShownAndShortened)
+{
+    QStringList lang; // without a blank, 295 characters
+    QString langVerwacht;
+    for (char letter : {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'}) {
+        lang << "Data/" + QString(250, QLatin1Char(letter)) + reden;
+        if (letter <= 'j')
+            langVerwacht += "Data/" + QString(44, QLatin1Char(letter)) + beletsel + QString(10, QLatin1Char(letter)) +
+                            reden + "\n";
+    }
+    const QString vijftig = "Data/" + QString(45, 'x');
+    const QString eenenvijftig = "Data/" + QString(46, 'x');
+    const struct
+    {
+        const char *naam;
+        QStringList lijst;
+        QString verwacht;
+    } gevallen[] = {
+        {"empty", {}, ""},
+        {"twenty short entries", reeks(1, 20), reeks(1, 20).join('\n')},
+        {"twenty-five short entries", reeks(1, 25), reeks(1, 20).join('\n') + "\n... en nog 5 andere"},
+        {"entries of fifty characters take a line", QStringList(21, vijftig),
+         QStringList(20, vijftig).join('\n') + "\n... en nog 1 andere"},
+        {"entries of fifty-one characters take two", QStringList(11, eenenvijftig),
+         QStringList(10, eenenvijftig).join('\n') + "\n... en nog 1 andere"},
+        {"long entries without a blank", lang, langVerwacht + "... en nog 2 andere"},
+        {"an entry that no longer fits ends the list", reeks(1, 19) << lang.first() << "Data/Kort.txt",
+         reeks(1, 19).join('\n') + "\n... en nog 2 andere"},
+        {"entries with line breaks take a line each", reeks(1, 25, "Data/Weg\n%1.txt"),
+         reeks(1, 20, "Data/Weg\\x0a%1.txt").join('\n') + "\n... en nog 5 andere"},
+        {"a return and a line break", {"Data/Twee\r\nregels.txt" + reden}, "Data/Twee\\x0d\\x0aregels.txt" + reden},
+        {"BEL and ESC", {"Data/Weg\a.txt", "Data/Weg\x1b.txt"}, "Data/Weg\\x07.txt\nData/Weg\\x1b.txt"},
+        {"DEL, C1 and a line separator",
+         {"Data/Weg\x7f.txt", "Data/Weg" + QString(QChar(0x9b)) + ".txt", "Data/Weg" + QString(QChar(0x2028)) + ".txt"},
+         "Data/Weg\\x7f.txt\nData/Weg\\x9b.txt\nData/Weg\\u2028.txt"},
+        {"measured as shown", {QString(97, 'a') + "\n"}, QString(49, 'a') + beletsel + QString(46, 'a') + "\\x0a"},
+        {"a pair of surrogates across the cut before the ellipsis",
+         {QString(48, 'a') + lach + QString(100, 'b')},
+         QString(48, 'a') + beletsel + QString(50, 'b')},
+        {"a pair of surrogates across the cut after the ellipsis",
+         {QString(100, 'a') + lach + QString(49, 'b')},
+         QString(49, 'a') + beletsel + QString(49, 'b')},
+        {"an escape across the cut",
+         {QString(47, 'a') + "\a" + QString(100, 'b')},
+         QString(47, 'a') + beletsel + QString(50, 'b')},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        EXPECT_EQ(LijstInMelding(g.lijst), g.verwacht);
+    }
+}
+
+} // namespace
