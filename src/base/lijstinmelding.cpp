@@ -5,7 +5,7 @@
 namespace {
 
 constexpr qsizetype kRegels = 20;
-constexpr qsizetype kRegelsPerInvoer = 2;
+constexpr qsizetype kMinRegelsPerInvoer = 2;
 constexpr qsizetype kTekensPerRegel = 50;
 
 // The text as Zichtbaar shows it, in pieces that a shortened entry never
@@ -29,18 +29,18 @@ QStringList stukken(const QString &tekst)
     return uit;
 }
 
-// The entry as shown, shortened in the middle where it is longer than an
-// entry may be.
-QString regelVan(const QString &invoer)
+// The entry as shown, shortened in the middle where it takes more than
+// maxRegels lines.
+QString regelVan(const QString &invoer, qsizetype maxRegels)
 {
     const QStringList delen = stukken(invoer);
     QString heel = delen.join(QString());
-    constexpr qsizetype kMax = kRegelsPerInvoer * kTekensPerRegel;
+    const qsizetype kMax = maxRegels * kTekensPerRegel;
     if (heel.size() <= kMax)
         return heel;
     // The ellipsis takes one character; the end, where the reason stands,
     // keeps the other half.
-    constexpr qsizetype kVoor = (kMax - 1) / 2, kNa = kMax - 1 - kVoor;
+    const qsizetype kVoor = (kMax - 1) / 2, kNa = kMax - 1 - kVoor;
     QString voor, na;
     for (qsizetype i = 0; i < delen.size() && voor.size() + delen[i].size() <= kVoor; ++i)
         voor += delen[i];
@@ -60,8 +60,11 @@ QString LijstInMelding(const QStringList &lijst)
 {
     QStringList regels;
     qsizetype schermregels = 0;
+    // A few entries share the lines among them, so that a long reason is
+    // seen whole; many take two lines each at most.
+    const qsizetype perInvoer = std::max(kMinRegelsPerInvoer, kRegels / std::clamp<qsizetype>(lijst.size(), 1, kRegels));
     for (const QString &invoer : lijst) {
-        QString regel = regelVan(invoer);
+        QString regel = regelVan(invoer, perInvoer);
         const qsizetype nodig = std::max<qsizetype>(1, (regel.size() + kTekensPerRegel - 1) / kTekensPerRegel);
         if (schermregels + nodig > kRegels)
             break;

@@ -17,9 +17,11 @@ QString Zichtbaar(const QString &tekst);
 // through Zichtbaar and counted by the lines it takes in a message box,
 // estimated from its characters (fifty a line: a box wraps its text at
 // about 500 pixels less its icon, where more than fifty of the letters of a
-// path or a Dutch text fit); an entry of more than two lines is shortened in
-// the middle to two (a path far down keeps its start and its end, where the
-// reason stands), never inside a character or its escape. Entries follow in
+// path or a Dutch text fit). The entries share twenty lines, each at least
+// two: an entry longer than its share is shortened in the middle to it (a
+// path far down keeps its start and its end, where the reason stands),
+// never inside a character or its escape; so one entry alone shows whole
+// up to twenty lines, and many take two lines each at most. Entries follow in
 // order for as long as the list takes no more than twenty lines, so twenty
 // short ones; where some are left out, one last line counts them ("... en
 // nog 180 andere"). Empty for an empty list.

@@ -45,9 +45,9 @@ TEST(Zichtbaar, ControlCharactersAndSeparatorsAsEscapesEveryOtherCharacterAsItIs
 }
 
 // Entries counted by the lines they take, fifty characters a line, twenty
-// lines in all; an entry of more than two lines is shortened in the middle
-// to two, 49 characters, the ellipsis and 50; the last line counts what is
-// left out.
+// lines in all, shared among the entries, two at least: an entry longer than
+// its share is shortened in the middle (for two lines to 49 characters, the
+// ellipsis and 50); the last line counts what is left out.
 TEST(LijstInMelding, AsManyEntriesAsTwentyLinesHoldShownAndShortened)
 {
     QStringList lang; // without a blank, 295 characters
@@ -58,6 +58,15 @@ TEST(LijstInMelding, AsManyEntriesAsTwentyLinesHoldShownAndShortened)
             langVerwacht += "Data/" + QString(44, QLatin1Char(letter)) + beletsel + QString(10, QLatin1Char(letter)) +
                             reden + "\n";
     }
+    // Ten of an entry: two lines each.
+    const auto tien = [](const QString &invoer, const QString &getoond) {
+        return std::pair{QStringList(10, invoer), QStringList(10, getoond).join('\n')};
+    };
+    const auto gemeten = tien(QString(97, 'a') + "\n", QString(49, 'a') + beletsel + QString(46, 'a') + "\\x0a");
+    const auto paarVoor = tien(QString(48, 'a') + lach + QString(100, 'b'),
+                               QString(48, 'a') + beletsel + QString(50, 'b'));
+    const auto paarNa = tien(QString(100, 'a') + lach + QString(49, 'b'), QString(49, 'a') + beletsel + QString(49, 'b'));
+    const auto escape = tien(QString(47, 'a') + "\a" + QString(100, 'b'), QString(47, 'a') + beletsel + QString(50, 'b'));
     const QString vijftig = "Data/" + QString(45, 'x');
     const QString eenenvijftig = "Data/" + QString(46, 'x');
     const struct
@@ -83,16 +92,15 @@ TEST(LijstInMelding, AsManyEntriesAsTwentyLinesHoldShownAndShortened)
         {"DEL, C1 and a line separator",
          {"Data/Weg\x7f.txt", "Data/Weg" + QString(QChar(0x9b)) + ".txt", "Data/Weg" + QString(QChar(0x2028)) + ".txt"},
          "Data/Weg\\x7f.txt\nData/Weg\\x9b.txt\nData/Weg\\u2028.txt"},
-        {"measured as shown", {QString(97, 'a') + "\n"}, QString(49, 'a') + beletsel + QString(46, 'a') + "\\x0a"},
-        {"a pair of surrogates across the cut before the ellipsis",
-         {QString(48, 'a') + lach + QString(100, 'b')},
-         QString(48, 'a') + beletsel + QString(50, 'b')},
-        {"a pair of surrogates across the cut after the ellipsis",
-         {QString(100, 'a') + lach + QString(49, 'b')},
-         QString(49, 'a') + beletsel + QString(49, 'b')},
-        {"an escape across the cut",
-         {QString(47, 'a') + "\a" + QString(100, 'b')},
-         QString(47, 'a') + beletsel + QString(50, 'b')},
+        {"measured as shown", gemeten.first, gemeten.second},
+        {"a pair of surrogates across the cut before the ellipsis", paarVoor.first, paarVoor.second},
+        {"a pair of surrogates across the cut after the ellipsis", paarNa.first, paarNa.second},
+        {"an escape across the cut", escape.first, escape.second},
+        // A few entries share the twenty lines: a long reason shows whole.
+        {"one entry of a thousand characters, whole", {QString(1000, 'a')}, QString(1000, 'a')},
+        {"one entry of more, in twenty lines", {QString(1001, 'a')}, QString(499, 'a') + beletsel + QString(500, 'a')},
+        {"five entries of 250 characters, four lines each", QStringList(5, QString(250, 'a')),
+         QStringList(5, QString(99, 'a') + beletsel + QString(100, 'a')).join('\n')},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
