@@ -350,6 +350,11 @@ Mapinhoud LeesGegevensmap(const fs::path &wortel, Koppelingen koppelingen, qint6
 
 bool IsKoppelpunt(const fs::path &map)
 {
+#ifdef Q_OS_WIN
+    // Windows mounts a disk as a drive, never in a folder of the program.
+    Q_UNUSED(map)
+    return false;
+#else
     const Kijk zelf = kijk(map, false);
     if (zelf.soort != Kijk::Soort::Map)
         return false;
@@ -357,6 +362,7 @@ bool IsKoppelpunt(const fs::path &map)
     // The root of the file system is its own folder above.
     return boven.soort == Kijk::Soort::Map &&
            (andereKoppeling(zelf, boven) || (zelf.schijf == boven.schijf && zelf.nummer == boven.nummer));
+#endif
 }
 
 bool IsSqliteKop(QByteArrayView kop)
