@@ -351,7 +351,7 @@ Mapinhoud LeesGegevensmap(const fs::path &wortel, Koppelingen koppelingen, qint6
 bool IsKoppelpunt(const fs::path &map)
 {
 #ifdef Q_OS_WIN
-    // Windows mounts a disk as a drive, never in a folder of the program.
+    // The system gives no numbers of disks to compare here.
     Q_UNUSED(map)
     return false;
 #else
