@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <optional>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -455,18 +456,23 @@ void PlanLeesbaar(Terugzetplan &plan)
     for (const Weggelaten &w : std::as_const(plan.data.weggelaten))
         regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
 #ifndef Q_OS_WIN
-    QSet<QByteArray> vervangen;
-    for (const Terugzetplan::Lid &lid : std::as_const(plan.uitpakken))
-        if (!lid.map)
-            vervangen.insert(lid.doel);
     // The system links a file of another user's only where the user may
     // read it; the user's own it always does. Looked at only for those.
     const uid_t gebruiker = geteuid();
-    for (const Ingang &in : std::as_const(plan.data.ingangen))
-        if (in.soort == Ingang::Soort::Bestand && in.eigenaar != gebruiker &&
-            !vervangen.contains(DoelVan(plan, in.pad)) && ::faccessat(AT_FDCWD, in.bron.c_str(), R_OK, AT_EACCESS) != 0)
+    std::optional<QSet<QByteArray>> vervangen; // the archive's files, once a file of another's asks for them
+    for (const Ingang &in : std::as_const(plan.data.ingangen)) {
+        if (in.soort != Ingang::Soort::Bestand || in.eigenaar == gebruiker)
+            continue;
+        if (!vervangen) {
+            vervangen.emplace();
+            for (const Terugzetplan::Lid &lid : std::as_const(plan.uitpakken))
+                if (!lid.map)
+                    vervangen->insert(lid.doel);
+        }
+        if (!vervangen->contains(DoelVan(plan, in.pad)) && ::faccessat(AT_FDCWD, in.bron.c_str(), R_OK, AT_EACCESS) != 0)
             regels << InData(in.pad) + QStringLiteral(": het kan niet worden gelezen: ") +
                           SysteemOorzaak(errno, Systeemcode::Richting::Lezen);
+    }
 #endif
     if (!regels.isEmpty())
         plan.bezwaar = OnleesbareData(plan.plek, regels);
