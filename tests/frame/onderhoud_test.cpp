@@ -1930,6 +1930,15 @@ TEST_F(OnderhoudTest, ADataFolderBehindALinkIsRestoredWhereItStands)
         std::function<void()> maak;
         QString bezwaar; // empty: restored where the data stands
     };
+    // "Data" a link to "tweede/Sub/../Korvel gegevens", where Sub is a link
+    // to a folder beside "Korvel gegevens".
+    const auto koppelLangsSub = [&] {
+        ASSERT_TRUE(QDir().rename("Data", elders));
+        ASSERT_TRUE(QDir().mkpath(schijf.filePath("diep")));
+        ASSERT_TRUE(QDir().mkpath(schijf.filePath("tweede")));
+        ASSERT_TRUE(QFile::link(schijf.filePath("diep"), schijf.filePath("tweede/Sub")));
+        ASSERT_TRUE(QFile::link(schijf.filePath("tweede/Sub/../Korvel gegevens"), "Data"));
+    };
     const Geval gevallen[] = {
         {"a link to a folder elsewhere",
          [&] {
@@ -1966,24 +1975,12 @@ TEST_F(OnderhoudTest, ADataFolderBehindALinkIsRestoredWhereItStands)
         // the restore works there, not where the letters of the path point.
         {"a link with \"..\" after another link",
          [&] {
-             ASSERT_TRUE(QDir().rename("Data", elders));
-             ASSERT_TRUE(QDir().mkpath(schijf.filePath("diep")));
-             ASSERT_TRUE(QDir().mkpath(schijf.filePath("tweede")));
-             ASSERT_TRUE(QFile::link(schijf.filePath("diep"), schijf.filePath("tweede/Sub")));
+             koppelLangsSub();
              // Where the letters lead: a folder of the user's.
              schrijf(schijf.filePath("tweede/Korvel gegevens/Leden.db"), "van de gebruiker");
-             ASSERT_TRUE(QFile::link(schijf.filePath("tweede/Sub/../Korvel gegevens"), "Data"));
          },
          {}},
-        {"a link with \"..\" after another link, nothing where the letters lead",
-         [&] {
-             ASSERT_TRUE(QDir().rename("Data", elders));
-             ASSERT_TRUE(QDir().mkpath(schijf.filePath("diep")));
-             ASSERT_TRUE(QDir().mkpath(schijf.filePath("tweede")));
-             ASSERT_TRUE(QFile::link(schijf.filePath("diep"), schijf.filePath("tweede/Sub")));
-             ASSERT_TRUE(QFile::link(schijf.filePath("tweede/Sub/../Korvel gegevens"), "Data"));
-         },
-         {}},
+        {"a link with \"..\" after another link, nothing where the letters lead", [&] { koppelLangsSub(); }, {}},
         {"a loop of links",
          [&] {
              ASSERT_TRUE(QFile::link(schijf.filePath("kring2"), schijf.filePath("kring1")));
