@@ -2351,20 +2351,20 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
     // added), and folders that a forged note names: one of the user's own,
     // and where a second user can be made, one of another's.
     const bool ander = TestsAlsRoot();
+    // A folder inside one that the user may search, so that its mode can
+    // be read by a plain user too.
     const Map mappen[] = {
-        {"Data/Dicht", 0500, 0000, 0000},
-        {"Data/Dicht/Dieper", 0700, 0200, 0200},
-        {"Data/Eigen", 0700, 06777, 0700},
-        {"Data/Open", 0755, 0000, 0255},
-        {"Data/Andermans", 0755, 0000, ander ? 0755 : 0255},
+        {"Data/Dicht", 0500, 0000, 0000},       {"Data/Half", 0500, 0100, 0100},
+        {"Data/Half/Dieper", 0700, 0200, 0200}, {"Data/Eigen", 0700, 06777, 0700},
+        {"Data/Open", 0755, 0000, 0255},        {"Data/Andermans", 0755, 0000, ander ? 0755 : 0255},
     };
     const auto leg = [&] {
-        std::error_code ec;
-        fs::permissions("Data/Dicht", fs::perms::owner_all, ec);
         VerwijderMap("Data/Dicht");
+        VerwijderMap("Data/Half");
         for (const Map &m : mappen)
             QDir().mkpath(m.pad);
-        schrijf("Data/Dicht/Dieper/binnen.txt", "binnen");
+        schrijf("Data/Dicht/binnen.txt", "binnen");
+        schrijf("Data/Half/Dieper/binnen.txt", "binnen");
         for (auto it = std::rbegin(mappen); it != std::rend(mappen); ++it)
             fs::permissions(it->pad, fs::perms(it->open));
         if (ander) {
@@ -2417,7 +2417,8 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
         EXPECT_FALSE(QFileInfo::exists("Data.~geopend"));
     }
     EXPECT_TRUE(voltooid);
-    fs::permissions("Data/Dicht", fs::perms::owner_all);
+    VerwijderMap("Data/Dicht");
+    VerwijderMap("Data/Half");
 }
 #endif
 
