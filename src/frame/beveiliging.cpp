@@ -454,18 +454,13 @@ private:
     QHash<QString, QList<Maker>> m_index;
 };
 
-// Whether the folder holds an entry of exactly the name of pad (its
-// bytes), as its listing shows; where it cannot be listed, taken as so.
-// Asked only where a name was found taken under another spelling, which
-// was made by the copy or the unpack: the disk found that one for it, unless
-// an entry of exactly this name stands, which neither made.
+// Whether an entry of exactly the name of pad stands, which then neither
+// the copy nor the unpack made: asked only where the name was found taken
+// under another spelling that one of them made, which the disk may have
+// found for it. Taken as so where the folder cannot be listed.
 bool staatOnderEigenNaam(const fs::path &pad)
 {
-    std::error_code ec;
-    for (fs::directory_iterator it(pad.parent_path(), ec), eind; !ec && it != eind; it.increment(ec))
-        if (it->path().filename() == pad.filename())
-            return true;
-    return bool(ec);
+    return StaatInLijst(pad).value_or(true);
 }
 
 // Two members of the archive that the disk takes for one entry: the one
@@ -608,16 +603,10 @@ void leesDichteMappen(Mapinhoud &inhoud, const Gegevensplek &plek, const fs::pat
         for (const QByteArray &dieper : std::as_const(binnen.dicht))
             inhoud.dicht << rel + '/' + dieper;
         for (const QByteArray &koppelpunt : std::as_const(binnen.koppelpunten))
-            inhoud.weggelaten << Weggelaten{voor + QFile::decodeName(koppelpunt),
-                                            QStringLiteral("op die plaats is een andere schijf gekoppeld (een "
-                                                           "koppelpunt)")};
+            inhoud.weggelaten << Weggelaten{voor + QFile::decodeName(koppelpunt), AndereSchijfHier()};
     }
-    if (!inhoud.weggelaten.isEmpty()) {
-        QStringList regels;
-        for (const Weggelaten &w : std::as_const(inhoud.weggelaten))
-            regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
-        throw FileError(OnleesbareData(plek, regels));
-    }
+    if (!inhoud.weggelaten.isEmpty())
+        throw FileError(OnleesbareData(plek, inhoud.weggelaten));
 }
 
 // The data folder again under uitpak, as the file system holds it, as the

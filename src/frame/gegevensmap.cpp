@@ -70,18 +70,23 @@ struct Kijk
     bool mountWortel = false; // the root of a mount, where the system says so
 };
 
-Kijk kijk(const fs::path &pad, bool volg)
+#if defined(Q_OS_LINUX)
+// The look at naam in the folder map (a descriptor, or AT_FDCWD), as statx
+// takes them.
+Kijk kijkAt(int map, const char *naam, int vlaggen)
 {
     Kijk k;
-#if defined(Q_OS_LINUX)
     struct statx sx;
-    const int vlaggen = AT_NO_AUTOMOUNT | (volg ? 0 : AT_SYMLINK_NOFOLLOW);
-    if (::statx(AT_FDCWD, pad.c_str(), vlaggen,
+    if (::statx(map, naam, vlaggen | AT_NO_AUTOMOUNT,
                 STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MNT_ID, &sx) != 0) {
         k.fout = std::error_code(errno, std::generic_category());
         return k;
     }
     const mode_t soort = sx.stx_mode & S_IFMT;
+    k.soort = soort == S_IFREG   ? Kijk::Soort::Bestand
+              : soort == S_IFDIR ? Kijk::Soort::Map
+              : soort == S_IFLNK ? Kijk::Soort::Koppeling
+                                 : Kijk::Soort::Anders;
     k.rechten = fs::perms(sx.stx_mode & 07777);
     k.grootte = qint64(sx.stx_size);
     k.eigenaar = sx.stx_uid;
@@ -90,25 +95,34 @@ Kijk kijk(const fs::path &pad, bool volg)
     k.mountBekend = sx.stx_mask & STATX_MNT_ID;
     k.koppeling = sx.stx_mnt_id;
     k.mountWortel = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    return k;
+}
+#endif
+
+Kijk kijk(const fs::path &pad, bool volg)
+{
+#if defined(Q_OS_LINUX)
+    return kijkAt(AT_FDCWD, pad.c_str(), volg ? 0 : AT_SYMLINK_NOFOLLOW);
 #elif !defined(Q_OS_WIN)
+    Kijk k;
     struct stat st;
     if ((volg ? ::stat(pad.c_str(), &st) : ::lstat(pad.c_str(), &st)) != 0) {
         k.fout = std::error_code(errno, std::generic_category());
         return k;
     }
     const mode_t soort = st.st_mode & S_IFMT;
+    k.soort = soort == S_IFREG   ? Kijk::Soort::Bestand
+              : soort == S_IFDIR ? Kijk::Soort::Map
+              : soort == S_IFLNK ? Kijk::Soort::Koppeling
+                                 : Kijk::Soort::Anders;
     k.rechten = fs::perms(st.st_mode & 07777);
     k.grootte = qint64(st.st_size);
     k.eigenaar = st.st_uid;
     k.schijf = quint64(st.st_dev);
     k.nummer = quint64(st.st_ino);
-#endif
-#ifndef Q_OS_WIN
-    k.soort = soort == S_IFREG   ? Kijk::Soort::Bestand
-              : soort == S_IFDIR ? Kijk::Soort::Map
-              : soort == S_IFLNK ? Kijk::Soort::Koppeling
-                                 : Kijk::Soort::Anders;
+    return k;
 #else
+    Kijk k;
     const fs::file_status status = volg ? fs::status(pad, k.fout) : fs::symlink_status(pad, k.fout);
     if (k.fout)
         return k;
@@ -124,8 +138,8 @@ Kijk kijk(const fs::path &pad, bool volg)
     if (k.soort == Kijk::Soort::Bestand)
         k.grootte = qint64(fs::file_size(pad, k.fout));
     k.fout.clear();
-#endif
     return k;
+#endif
 }
 
 // Whether the folder map, which stands in the folder boven, lies in
@@ -568,10 +582,25 @@ Verwijderfout VerwijderBoom(const fs::path &pad)
     return verwijder(pad, nullptr);
 }
 
+QString AndereSchijfHier()
+{
+    return QStringLiteral("op die plaats is een andere schijf gekoppeld (een koppelpunt)");
+}
+
 QString Verwijderfout::waarom() const
 {
-    return koppelpunt ? QStringLiteral("op die plaats is een andere schijf gekoppeld (een koppelpunt)")
-                      : SysteemOorzaak(oorzaak);
+    return koppelpunt ? AndereSchijfHier() : SysteemOorzaak(oorzaak);
+}
+
+std::optional<bool> StaatInLijst(const fs::path &pad)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(pad.parent_path(), ec), eind; !ec && it != eind; it.increment(ec))
+        if (it->path().filename() == pad.filename())
+            return true;
+    if (ec)
+        return std::nullopt;
+    return false;
 }
 
 bool ZetEigenMapRechten(const fs::path &data, const QByteArray &rel, const std::function<unsigned(unsigned)> &nieuw)
@@ -580,40 +609,33 @@ bool ZetEigenMapRechten(const fs::path &data, const QByteArray &rel, const std::
     // Each part is opened as a path only, without following a link, and
     // looked at through its descriptor: what is changed is the folder that
     // was looked at, whatever is renamed meanwhile.
-    const auto kijkFd = [](int fd, struct statx &sx) {
-        return ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_UID | STATX_MNT_ID,
-                       &sx) == 0;
-    };
     int fd = ::open(data.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct statx wortel, sx;
-    if (fd < 0 || !kijkFd(fd, wortel)) {
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    sx = wortel;
-    bool gevonden = !rel.isEmpty();
-    for (const QByteArray &deel : rel.split('/')) {
-        if (deel.isEmpty())
+    const auto kijkFd = [](int fd) { return fd < 0 ? Kijk{} : kijkAt(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW); };
+    const Kijk wortel = kijkFd(fd);
+    Kijk deel = wortel;
+    bool gevonden = wortel.soort == Kijk::Soort::Map;
+    int diepte = 0;
+    for (const QByteArray &naam : rel.split('/')) {
+        if (!gevonden)
+            break;
+        if (naam.isEmpty())
             continue;
-        const int volgende = deel == "." || deel == ".."
+        const int volgende = naam == "." || naam == ".."
                                  ? -1
-                                 : ::openat(fd, deel.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                                 : ::openat(fd, naam.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         ::close(fd);
         fd = volgende;
-        if (fd < 0 || !kijkFd(fd, sx) || !S_ISDIR(sx.stx_mode) || sx.stx_dev_major != wortel.stx_dev_major ||
-            sx.stx_dev_minor != wortel.stx_dev_minor ||
-            ((sx.stx_mask & wortel.stx_mask & STATX_MNT_ID) && sx.stx_mnt_id != wortel.stx_mnt_id) ||
-            ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))) {
-            gevonden = false;
-            break;
-        }
+        deel = kijkFd(fd);
+        gevonden = deel.soort == Kijk::Soort::Map && !andereKoppeling(deel, wortel);
+        ++diepte;
     }
     bool gedaan = false;
-    if (gevonden && sx.stx_uid == geteuid()) {
-        const mode_t modus = mode_t(nieuw(sx.stx_mode & 07777) & 07777);
-        gedaan = modus == (sx.stx_mode & 07777) ||
-                 ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), modus) == 0 || GeenRechtenOpSchijf(errno);
+    // Never the data folder itself.
+    if (gevonden && diepte > 0 && deel.eigenaar == geteuid()) {
+        const unsigned nu = unsigned(deel.rechten);
+        const mode_t modus = mode_t(nieuw(nu) & 07777);
+        gedaan = modus == nu || ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), modus) == 0 ||
+                 GeenRechtenOpSchijf(errno);
     }
     if (fd >= 0)
         ::close(fd);
@@ -621,24 +643,27 @@ bool ZetEigenMapRechten(const fs::path &data, const QByteArray &rel, const std::
 #elif !defined(Q_OS_WIN)
     // Without descriptors that name a path only: each part looked at
     // before the next, the last changed by its name.
-    struct stat wortel, st;
-    if (::lstat(data.c_str(), &wortel) != 0 || !S_ISDIR(wortel.st_mode))
-        return false;
+    const Kijk wortel = kijk(data, false);
+    Kijk deel = wortel;
     fs::path pad = data;
-    st = wortel;
-    for (const QByteArray &deel : rel.split('/')) {
-        if (deel.isEmpty())
+    bool gevonden = wortel.soort == Kijk::Soort::Map;
+    int diepte = 0;
+    for (const QByteArray &naam : rel.split('/')) {
+        if (!gevonden)
+            break;
+        if (naam.isEmpty())
             continue;
-        if (deel == "." || deel == "..")
-            return false;
-        pad /= deel.toStdString();
-        if (::lstat(pad.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != wortel.st_dev)
-            return false;
+        pad /= naam.toStdString();
+        deel = naam == "." || naam == ".." ? Kijk{} : kijk(pad, false);
+        gevonden = deel.soort == Kijk::Soort::Map && !andereKoppeling(deel, wortel);
+        ++diepte;
     }
-    if (pad == data || st.st_uid != geteuid())
+    // Never the data folder itself.
+    if (!gevonden || diepte == 0 || deel.eigenaar != geteuid())
         return false;
-    const mode_t modus = mode_t(nieuw(st.st_mode & 07777) & 07777);
-    return modus == (st.st_mode & 07777) || ::chmod(pad.c_str(), modus) == 0 || GeenRechtenOpSchijf(errno);
+    const unsigned nu = unsigned(deel.rechten);
+    const mode_t modus = mode_t(nieuw(nu) & 07777);
+    return modus == nu || ::chmod(pad.c_str(), modus) == 0 || GeenRechtenOpSchijf(errno);
 #else
     Q_UNUSED(data)
     Q_UNUSED(rel)

@@ -175,6 +175,16 @@ void LaatSqliteWeg(Mapinhoud &inhoud);
 // write elsewhere): such a table is taken as it stands and named, with why.
 QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const std::filesystem::path &wortel);
 
+// Whether the folder above pad lists an entry of exactly pad's name (its
+// bytes); none where it cannot be listed. A disk that ignores case finds a
+// name under another spelling too, and some disks give each spelling a
+// number of its own: only the listing tells which spelling stands.
+std::optional<bool> StaatInLijst(const std::filesystem::path &pad);
+
+// Why a walk or a removal stops at a folder where another disk (or a
+// folder of elsewhere) is mounted, for the user.
+QString AndereSchijfHier();
+
 // Where the removal of a tree stopped, and why.
 struct Verwijderfout
 {

@@ -124,13 +124,9 @@ bool NegeertHoofdletters(const fs::path &map)
         // folder holds that name as an entry of its own. A disk may give
         // each spelling a number of its own, so the numbers cannot tell;
         // only where the folder cannot be listed do they have to.
-        for (fs::directory_iterator it(pad.parent_path(), ec), eind; !ec && it != eind; it.increment(ec))
-            if (it->path().filename() == gedraaid.filename())
-                return false;
-        if (!ec)
-            return true;
-        std::error_code gelijk;
-        return fs::equivalent(pad, gedraaid, gelijk);
+        if (const std::optional<bool> gelijst = StaatInLijst(gedraaid))
+            return !*gelijst;
+        return fs::equivalent(pad, gedraaid, ec);
     }
     return false;
 }
@@ -181,8 +177,8 @@ void PlanGegevensmap(Terugzetplan &plan)
     const QString opnieuw = QStringLiteral(" en zet de beveiliging opnieuw terug.");
     if (plek.koppeling) {
         std::error_code gevolgd;
-        (void)fs::status(systemPath(plek.data), gevolgd);
-        if (gevolgd == std::errc::too_many_symbolic_link_levels) {
+        if (!fs::exists(fs::status(systemPath(plek.data), gevolgd)) &&
+            gevolgd == std::errc::too_many_symbolic_link_levels) {
             plan.bezwaar = QStringLiteral("De map %1 is een koppeling die langs koppelingen naar zichzelf terug leidt "
                                           "(een kring van koppelingen) en nergens een map bereikt. Laat de koppeling "
                                           "naar de map met de gegevens verwijzen, of verwijder haar,")
@@ -443,8 +439,11 @@ QByteArray DoelVan(const Terugzetplan &plan, const QByteArray &pad)
     return pad;
 }
 
-QString OnleesbareData(const Gegevensplek &plek, QStringList regels)
+QString OnleesbareData(const Gegevensplek &plek, const QList<Weggelaten> &weggelaten)
 {
+    QStringList regels;
+    for (const Weggelaten &w : weggelaten)
+        regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
     regels.sort();
     return QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
         .arg(QDir::toNativeSeparators(plek.data), LijstInMelding(regels));
@@ -452,9 +451,7 @@ QString OnleesbareData(const Gegevensplek &plek, QStringList regels)
 
 void PlanLeesbaar(Terugzetplan &plan)
 {
-    QStringList regels;
-    for (const Weggelaten &w : std::as_const(plan.data.weggelaten))
-        regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
+    QList<Weggelaten> onleesbaar = plan.data.weggelaten;
 #ifndef Q_OS_WIN
     // The system links a file of another user's only where the user may
     // read it; the user's own it always does. Looked at only for those.
@@ -470,12 +467,12 @@ void PlanLeesbaar(Terugzetplan &plan)
                     vervangen->insert(lid.doel);
         }
         if (!vervangen->contains(DoelVan(plan, in.pad)) && ::faccessat(AT_FDCWD, in.bron.c_str(), R_OK, AT_EACCESS) != 0)
-            regels << InData(in.pad) + QStringLiteral(": het kan niet worden gelezen: ") +
-                          SysteemOorzaak(errno, Systeemcode::Richting::Lezen);
+            onleesbaar << Weggelaten{in.naam, QStringLiteral("het kan niet worden gelezen: ") +
+                                                  SysteemOorzaak(errno, Systeemcode::Richting::Lezen)};
     }
 #endif
-    if (!regels.isEmpty())
-        plan.bezwaar = OnleesbareData(plan.plek, regels);
+    if (!onleesbaar.isEmpty())
+        plan.bezwaar = OnleesbareData(plan.plek, onleesbaar);
 }
 
 QList<std::pair<QString, QString>> PlanEenNaam(const Terugzetplan &plan)

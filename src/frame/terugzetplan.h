@@ -151,8 +151,8 @@ QByteArray DoelVan(const Terugzetplan &plan, const QByteArray &pad);
 void PlanLeesbaar(Terugzetplan &plan);
 
 // The refusal of a data folder that cannot be read whole, naming each
-// entry (regels: "…/Data/x: why").
-QString OnleesbareData(const Gegevensplek &plek, QStringList regels);
+// entry with why, in the order of their paths.
+QString OnleesbareData(const Gegevensplek &plek, const QList<Weggelaten> &weggelaten);
 
 // The members that a disk which ignores case would take for one entry
 // (a file among them: folders are merged, which loses nothing), each pair
