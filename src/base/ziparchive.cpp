@@ -14,9 +14,13 @@
 #include <zip.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -51,7 +55,10 @@ namespace {
     X(zip_source_free)                                                                                                 \
     X(zip_file_set_mtime)                                                                                              \
     X(zip_set_file_compression)                                                                                        \
-    X(zip_get_num_entries)
+    X(zip_get_num_entries)                                                                                             \
+    X(zip_source_function_create)                                                                                      \
+    X(zip_open_from_source)                                                                                            \
+    X(zip_error_init)
 
 // libzip is loaded when the first archive is opened or written, not at the
 // program's start: most runs touch no archive, and the library brings a
@@ -176,15 +183,17 @@ QString zipErrorWords(int code)
 namespace {
 
 // What went wrong, in Dutch where the user can act on it: the system's
-// cause of a failed read or write, or what is wrong with the archive.
-QString zipErrorText(zip_error_t *error)
+// cause of a failed read or write, or what is wrong with the archive. The
+// way the file was used is told by libzip's code, unless the caller knows
+// it (an archive being written is written, whatever step failed).
+QString zipErrorText(zip_error_t *error, std::optional<Systeemcode::Richting> richting = std::nullopt)
 {
     const int code = lz().zip_error_code_zip(error);
     const int system = lz().zip_error_code_system(error);
     switch (lz().zip_error_system_type(error)) {
     case ZIP_ET_SYS:
         if (system != 0)
-            return SysteemOorzaak(system, richtingVan(code));
+            return SysteemOorzaak(system, richting ? *richting : richtingVan(code));
         break;
     case ZIP_ET_ZLIB:
         // What the compression library says that a user can act on.
@@ -199,11 +208,11 @@ QString zipErrorText(zip_error_t *error)
     return zipErrorWords(code);
 }
 
-QString zipErrorText(int code)
+QString zipErrorText(int code, std::optional<Systeemcode::Richting> richting = std::nullopt)
 {
     zip_error_t error;
     lz().zip_error_init_with_code(&error, code);
-    const QString text = zipErrorText(&error);
+    const QString text = zipErrorText(&error, richting);
     lz().zip_error_fini(&error);
     return text;
 }
@@ -472,26 +481,262 @@ bool systemNameStaysInside(const QByteArray &name)
 #endif
 }
 
-void writeZip(const QString &archivePath, const QList<ZipMember> &members)
+namespace {
+
+// What went wrong in a source of the program's own while the archive was
+// written: the member whose file could not be read, with the system's code
+// (empty where none did).
+struct Schrijfstand
 {
-    // libzip writes the archive to a temporary file of its own and renames it
-    // over the target only when zip_close succeeds.
+    QString lid;
     int code = 0;
-    zip_t *archive = lz().zip_open(libraryPath(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive)
-        throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, zipErrorText(code)));
-    ArchivePtr guard(archive);
+};
+
+// The two codes a source gives libzip for its error: libzip's own and the
+// system's.
+zip_int64_t bronFout(int (&fout)[2], int zipCode, int systeem)
+{
+    fout[0] = zipCode;
+    fout[1] = systeem;
+    return -1;
+}
+
+zip_int64_t geefFout(const int (&fout)[2], void *data, zip_uint64_t lengte)
+{
+    if (lengte < sizeof fout)
+        return -1;
+    std::memcpy(data, fout, sizeof fout);
+    return zip_int64_t(sizeof fout);
+}
+
+// A member's data read from its file when the archive is written: opened
+// then, without waiting on what stands there, and taken only where it is a
+// plain file and, where the member says which file was looked at, that one.
+struct LidBron
+{
+    std::filesystem::path pad;
+    QString naam;
+    std::optional<std::pair<quint64, quint64>> identiteit;
+    Schrijfstand *stand = nullptr;
+    int fd = -1;
+    int fout[2] = {0, 0};
+
+    // Why the file found is not the one to pack (a system code), 0 when it is.
+    int nietDeZelfde(const struct stat &st) const
+    {
+        if (!S_ISREG(st.st_mode))
+            return EINVAL;
+        if (identiteit && (quint64(st.st_dev) != identiteit->first || quint64(st.st_ino) != identiteit->second))
+            return ESTALE;
+        return 0;
+    }
+    zip_int64_t mislukt(int zipCode, int code)
+    {
+        if (stand && stand->lid.isEmpty()) {
+            stand->lid = naam;
+            stand->code = code;
+        }
+        return bronFout(fout, zipCode, code);
+    }
+
+    static zip_int64_t roep(void *eigen, void *data, zip_uint64_t lengte, zip_source_cmd_t opdracht)
+    {
+        auto *b = static_cast<LidBron *>(eigen);
+        switch (opdracht) {
+        case ZIP_SOURCE_OPEN: {
+            b->fd = ::open(b->pad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (b->fd < 0)
+                return b->mislukt(ZIP_ER_OPEN, errno);
+            struct stat st;
+            const int anders = ::fstat(b->fd, &st) != 0 ? errno : b->nietDeZelfde(st);
+            if (anders != 0) {
+                ::close(b->fd);
+                b->fd = -1;
+                return b->mislukt(ZIP_ER_OPEN, anders);
+            }
+            return 0;
+        }
+        case ZIP_SOURCE_READ: {
+            for (;;) {
+                const ssize_t n = ::read(b->fd, data, size_t(lengte));
+                if (n >= 0)
+                    return zip_int64_t(n);
+                if (errno != EINTR)
+                    return b->mislukt(ZIP_ER_READ, errno);
+            }
+        }
+        case ZIP_SOURCE_CLOSE:
+            if (b->fd >= 0)
+                ::close(b->fd);
+            b->fd = -1;
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            if (lengte < sizeof(zip_stat_t))
+                return -1;
+            auto *st = static_cast<zip_stat_t *>(data);
+            lz().zip_stat_init(st);
+            struct stat bestand;
+            const int anders = ::stat(b->pad.c_str(), &bestand) != 0 ? errno : b->nietDeZelfde(bestand);
+            if (anders != 0)
+                return b->mislukt(ZIP_ER_OPEN, anders);
+            st->mtime = bestand.st_mtime;
+            st->valid |= ZIP_STAT_MTIME;
+            return zip_int64_t(sizeof(zip_stat_t));
+        }
+        case ZIP_SOURCE_ERROR:
+            return geefFout(b->fout, data, lengte);
+        case ZIP_SOURCE_FREE:
+            if (b->fd >= 0)
+                ::close(b->fd);
+            delete b;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_READABLE;
+        default:
+            return bronFout(b->fout, ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+};
+
+// The archive itself as a file the caller holds open: libzip writes it
+// there, reads it back where it must, and never names it.
+struct ArchiefBestand
+{
+    int fd = -1;
+    zip_uint64_t lees = 0;       // where reading stands
+    zip_uint64_t schrijf = 0;    // where writing stands
+    zip_uint64_t geschreven = 0; // how far it was written
+    int fout[2] = {0, 0};
+
+    zip_uint64_t grootte()
+    {
+        struct stat st;
+        return ::fstat(fd, &st) == 0 ? zip_uint64_t(st.st_size) : 0;
+    }
+
+    // The place a seek asks for, from the start, the place given or the end.
+    static bool zoek(void *data, zip_uint64_t lengte, zip_uint64_t nu, zip_uint64_t eind, zip_uint64_t &uit)
+    {
+        if (lengte < sizeof(zip_source_args_seek_t))
+            return false;
+        const auto *args = static_cast<const zip_source_args_seek_t *>(data);
+        const zip_int64_t basis = args->whence == SEEK_SET   ? 0
+                                  : args->whence == SEEK_CUR ? zip_int64_t(nu)
+                                                             : zip_int64_t(eind);
+        if ((args->whence != SEEK_SET && args->whence != SEEK_CUR && args->whence != SEEK_END) || basis + args->offset < 0)
+            return false;
+        uit = zip_uint64_t(basis + args->offset);
+        return true;
+    }
+
+    static zip_int64_t roep(void *eigen, void *data, zip_uint64_t lengte, zip_source_cmd_t opdracht)
+    {
+        auto *a = static_cast<ArchiefBestand *>(eigen);
+        switch (opdracht) {
+        case ZIP_SOURCE_OPEN:
+            a->lees = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            for (;;) {
+                const ssize_t n = ::pread(a->fd, data, size_t(lengte), off_t(a->lees));
+                if (n >= 0) {
+                    a->lees += zip_uint64_t(n);
+                    return zip_int64_t(n);
+                }
+                if (errno != EINTR)
+                    return bronFout(a->fout, ZIP_ER_READ, errno);
+            }
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_SEEK:
+            if (!zoek(data, lengte, a->lees, a->grootte(), a->lees))
+                return bronFout(a->fout, ZIP_ER_INVAL, 0);
+            return 0;
+        case ZIP_SOURCE_TELL:
+            return zip_int64_t(a->lees);
+        case ZIP_SOURCE_STAT: {
+            if (lengte < sizeof(zip_stat_t))
+                return -1;
+            auto *st = static_cast<zip_stat_t *>(data);
+            lz().zip_stat_init(st);
+            st->size = a->grootte();
+            st->valid |= ZIP_STAT_SIZE;
+            return zip_int64_t(sizeof(zip_stat_t));
+        }
+        case ZIP_SOURCE_BEGIN_WRITE:
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+        case ZIP_SOURCE_REMOVE:
+            a->schrijf = a->geschreven = 0;
+            if (::ftruncate(a->fd, 0) != 0)
+                return bronFout(a->fout, ZIP_ER_WRITE, errno);
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            const char *bytes = static_cast<const char *>(data);
+            zip_uint64_t over = lengte;
+            if (::lseek(a->fd, off_t(a->schrijf), SEEK_SET) < 0)
+                return bronFout(a->fout, ZIP_ER_SEEK, errno);
+            while (over > 0) {
+                const ssize_t n = ::write(a->fd, bytes, size_t(over));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return bronFout(a->fout, ZIP_ER_WRITE, n < 0 ? errno : ENOSPC);
+                bytes += n;
+                over -= zip_uint64_t(n);
+                a->schrijf += zip_uint64_t(n);
+            }
+            a->geschreven = std::max(a->geschreven, a->schrijf);
+            return zip_int64_t(lengte);
+        }
+        case ZIP_SOURCE_SEEK_WRITE:
+            if (!zoek(data, lengte, a->schrijf, a->geschreven, a->schrijf))
+                return bronFout(a->fout, ZIP_ER_INVAL, 0);
+            return 0;
+        case ZIP_SOURCE_TELL_WRITE:
+            return zip_int64_t(a->schrijf);
+        case ZIP_SOURCE_COMMIT_WRITE:
+            if (::ftruncate(a->fd, off_t(a->geschreven)) != 0 || ::fsync(a->fd) != 0)
+                return bronFout(a->fout, ZIP_ER_WRITE, errno);
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return geefFout(a->fout, data, lengte);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        default:
+            return bronFout(a->fout, ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+};
+
+// Why writing the archive failed, for the user: a member whose file could
+// not be read, named with why, or what libzip says of the archive, in the
+// words of writing it.
+QString schrijfOorzaak(zip_t *archive, const Schrijfstand &stand)
+{
+    if (!stand.lid.isEmpty())
+        return QStringLiteral("\"%1\" kan niet worden gelezen: %2")
+            .arg(stand.lid, stand.code == ESTALE   ? QStringLiteral("het is veranderd sinds het werd bekeken")
+                            : stand.code == EINVAL ? QStringLiteral("het is geen gewoon bestand")
+                                                   : SysteemOorzaak(stand.code, Systeemcode::Richting::Lezen));
+    return zipErrorText(lz().zip_get_error(archive), Systeemcode::Richting::Schrijven);
+}
+
+// The members into the archive opened for writing; throws what fails.
+void voegLedenToe(zip_t *archive, const QList<ZipMember> &members, const QString &shownAs, Schrijfstand &stand)
+{
     const auto writeFault = [&] {
         return FileError(
-            QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(archivePath, archiveErrorText(archive)));
+            QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(shownAs, schrijfOorzaak(archive, stand)));
     };
-
     // 1 June 2025, noon UTC: a fixed stamp keeps the archive the same from build to build.
     const time_t stamp = QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
     for (const ZipMember &member : members) {
         const bool bytes = !member.systemName.isEmpty();
         if (bytes ? !systemNameStaysInside(member.systemName) : !staysInside(member.name))
-            throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, archivePath));
+            throw FileError(QStringLiteral("Ongeldige naam \"%1\" voor archief \"%2\".").arg(member.name, shownAs));
         const QByteArray name = bytes ? member.systemName : member.name.toUtf8();
         const zip_flags_t encoding = isUtf8ForZip(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS;
         zip_int64_t index = -1;
@@ -502,10 +747,15 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
         } else {
             // The buffer is owned by the caller's list, which outlives
             // zip_close; a file is read by zip_close.
-            zip_source_t *source = member.sourceFile.empty()
-                                       ? lz().zip_source_buffer(archive, member.data.constData(),
-                                                                zip_uint64_t(member.data.size()), 0)
-                                       : lz().zip_source_file(archive, member.sourceFile.c_str(), 0, -1);
+            zip_source_t *source = nullptr;
+            if (member.sourceFile.empty()) {
+                source = lz().zip_source_buffer(archive, member.data.constData(), zip_uint64_t(member.data.size()), 0);
+            } else {
+                auto *bron = new LidBron{member.sourceFile, member.name, member.sourceIdentity, &stand};
+                source = lz().zip_source_function_create(&LidBron::roep, bron, nullptr);
+                if (!source)
+                    delete bron;
+            }
             if (!source)
                 throw writeFault();
             index = lz().zip_file_add(archive, name.constData(), source, ZIP_FL_OVERWRITE | encoding);
@@ -523,6 +773,43 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
     }
     if (lz().zip_close(archive) != 0)
         throw writeFault();
+}
+
+} // namespace
+
+void writeZip(const QString &archivePath, const QList<ZipMember> &members)
+{
+    // libzip writes the archive to a temporary file of its own and renames it
+    // over the target only when zip_close succeeds.
+    int code = 0;
+    zip_t *archive = lz().zip_open(libraryPath(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2")
+                            .arg(archivePath, zipErrorText(code, Systeemcode::Richting::Schrijven)));
+    ArchivePtr guard(archive);
+    Schrijfstand stand;
+    voegLedenToe(archive, members, archivePath, stand);
+    guard.release();
+}
+
+void writeZipTo(int fd, const QString &shownAs, const QList<ZipMember> &members)
+{
+    ArchiefBestand bestand{fd};
+    zip_error_t error;
+    lz().zip_error_init(&error);
+    zip_source_t *source = lz().zip_source_function_create(&ArchiefBestand::roep, &bestand, &error);
+    zip_t *archive = source ? lz().zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (!archive) {
+        const QString waarom = zipErrorText(&error, Systeemcode::Richting::Schrijven);
+        lz().zip_error_fini(&error);
+        if (source)
+            lz().zip_source_free(source);
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2").arg(shownAs, waarom));
+    }
+    lz().zip_error_fini(&error);
+    ArchivePtr guard(archive);
+    Schrijfstand stand;
+    voegLedenToe(archive, members, shownAs, stand);
     guard.release();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // ZIP archives through libzip: the template archive of default files and
 // empty tables, and any other archive that is written whole from memory or
@@ -30,6 +31,11 @@ struct ZipMember
     // When not 0, the member's type and permissions (st_mode) recorded as a
     // system that names files by bytes records them.
     quint32 mode = 0;
+    // With sourceFile: which file was looked at there (the disk's number
+    // and the file's), when it was chosen to be packed. What is found there
+    // when the archive is written must be that file: another one (put there
+    // meanwhile, through a link too) fails the archive.
+    std::optional<std::pair<quint64, quint64>> sourceIdentity = std::nullopt;
 };
 
 // Why the zip library cannot be loaded, in the words every failed archive
@@ -48,6 +54,12 @@ QString zipErrorWords(int code);
 // a fixed time stamp, so the same members always give the same archive;
 // members from a file keep its time. Throws FileError.
 void writeZip(const QString &archivePath, const QList<ZipMember> &members);
+
+// The same into the file open at fd (for reading and writing, empty), which
+// the caller made and puts in place: nothing is made, opened or removed by
+// name. The file is on the disk when it returns. shownAs names it in
+// messages. Throws FileError.
+void writeZipTo(int fd, const QString &shownAs, const QList<ZipMember> &members);
 
 // The names of the file members of the archive, in archive order (folder
 // entries left out). Throws FileError when the archive cannot be read.

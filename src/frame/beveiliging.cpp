@@ -5,14 +5,15 @@
 #include "base/lijstinmelding.h"
 #include "base/messages.h"
 #include "base/paths.h"
-#include "base/staphaak.h"
 #include "base/systeemfout.h"
 #include "base/table.h"
 #include "base/textfile.h"
+#include "base/vastemap.h"
 #include "base/ziparchive.h"
 #include "frame/datmod.h"
 #include "frame/gegevensmap.h"
 #include "frame/terugzetplan.h"
+#include "frame/terugzetting.h"
 #include "frame/upgrades.h"
 
 #include <QDir>
@@ -20,13 +21,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -36,6 +37,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <io.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -44,32 +47,8 @@ namespace {
 
 const QString kArchiefnaam = QStringLiteral("Korvel.bck");
 
-// The restore's folders beside the data folder: the archive is unpacked
-// into the first, which is renamed to the second only when it is complete;
-// the third holds the old data folder while the new one is put in place.
-// Which of them exist tells how far a restore came (see
-// HerstelOnderbrokenTerugzetting): each name only ever holds one thing.
-QString uitpakMap(const Gegevensplek &plek)
-{
-    return NaastGegevens(plek, ".~uitpak");
-}
-QString terugMap(const Gegevensplek &plek)
-{
-    return NaastGegevens(plek, ".~terug");
-}
-QString oudMap(const Gegevensplek &plek)
-{
-    return NaastGegevens(plek, ".~oud");
-}
-// The note of the folders of the data folder that a restore opened to
-// read them (see Geopend).
-QString geopendNotitie(const Gegevensplek &plek)
-{
-    return NaastGegevens(plek, ".~geopend");
-}
-
-// The temporary files that the zip library writes beside the archive it
-// makes ("~Korvel.bck.a1B2c3"); a backup that was killed leaves its own.
+// The temporary files a backup writes beside the archive it makes
+// ("~Korvel.bck.a1B2c3"); a backup that was killed leaves its own.
 bool isZipRest(const QString &naam, const QString &archiefnaam)
 {
     if (!naam.startsWith(archiefnaam + QLatin1Char('.')) || naam.size() != archiefnaam.size() + 7)
@@ -77,59 +56,9 @@ bool isZipRest(const QString &naam, const QString &archiefnaam)
     return std::all_of(naam.end() - 6, naam.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
 }
 
-StapHaak stap;
-
-// What stands under a name, seen without following a link: nothing, a
-// folder, or something else (a link, a junction, a file).
-enum class Plek { Leeg, Map, Anders };
-
-Plek plekVan(const QString &pad)
+void stap()
 {
-    const QFileInfo info(pad);
-    if (info.isSymLink() || info.isJunction())
-        return Plek::Anders;
-    if (!info.exists())
-        return Plek::Leeg;
-    return info.isDir() ? Plek::Map : Plek::Anders;
-}
-
-// The names of the restore's folders that something else than a folder
-// holds: a link to a folder elsewhere, which removing or renaming would
-// follow, or a file in the way of every restore. They are left alone.
-QStringList bezetteNamen(const Gegevensplek &plek)
-{
-    QStringList bezet;
-    for (const QString &pad : {uitpakMap(plek), terugMap(plek), oudMap(plek)})
-        if (plekVan(pad) == Plek::Anders)
-            bezet << pad;
-    // The note is a file of its own.
-    const QFileInfo notitie(geopendNotitie(plek));
-    if (notitie.isSymLink() || notitie.isJunction() || (notitie.exists() && !notitie.isFile()))
-        bezet << notitie.filePath();
-    return bezet;
-}
-
-// What the user must remove, and why.
-QString bezetMelding(const QStringList &bezet)
-{
-    QStringList regels;
-    for (const QString &pad : bezet) {
-        const QFileInfo info(pad);
-        const QString wat = info.isSymLink() || info.isJunction() ? QStringLiteral("een koppeling naar elders")
-                            : info.isFile()                       ? QStringLiteral("een bestand")
-                                                                  : QStringLiteral("geen gewone map");
-        regels << QStringLiteral("%1 is %2.").arg(QDir::toNativeSeparators(pad), wat);
-    }
-    const bool een = bezet.size() == 1;
-    return regels.join(QLatin1Char('\n')) +
-           (een ? QStringLiteral("\n\nKorvel gebruikt deze naam zelf bij het terugzetten van een beveiliging en "
-                                 "heeft er niets aan veranderd. Verwijder het zelf (bij een koppeling alleen de "
-                                 "koppeling, niet waar die naar verwijst); zolang het er staat, kan geen "
-                                 "beveiliging worden teruggezet.")
-                : QStringLiteral("\n\nKorvel gebruikt deze namen zelf bij het terugzetten van een beveiliging en "
-                                 "heeft er niets aan veranderd. Verwijder ze zelf (bij een koppeling alleen de "
-                                 "koppeling, niet waar die naar verwijst); zolang ze er staan, kan geen "
-                                 "beveiliging worden teruggezet."));
+    TerugzetStap()();
 }
 
 // The closing sentence of every refusal of a restore that left the data
@@ -159,92 +88,6 @@ const QString ongewijzigd = QStringLiteral("\n\nDe gegevens zijn niet gewijzigd.
 QString grootte(qint64 bytes)
 {
     return QLocale(QLocale::Dutch, QLocale::Netherlands).formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
-}
-
-QString inMap(const QString &map)
-{
-    return QStringLiteral(" (map %1)").arg(QDir::toNativeSeparators(map));
-}
-
-// A folder of the restore, removed; under its name a link or a file is no
-// folder of the restore and stays (see bezetteNamen). Where something in it
-// cannot be removed, what is left goes aside under a name of its own
-// ("Data.~rest"), so that it holds up no later restore. Returns the
-// sentence for the user of what could not be removed; empty when all went.
-QString ruimWeg(const Gegevensplek &plek, const QString &map)
-{
-    if (plekVan(map) != Plek::Map)
-        return {};
-    const Verwijderfout fout = VerwijderBoom(systemPath(map));
-    if (!fout)
-        return {};
-    QString waar = Getoond(fout.pad);
-    const auto reden = [&] {
-        return QStringLiteral("%1 kan niet worden verwijderd: %2.").arg(QDir::toNativeSeparators(waar), fout.waarom());
-    };
-    QString rest = NaastGegevens(plek, ".~rest");
-    for (int n = 2; plekVan(rest) != Plek::Leeg; ++n)
-        rest = NaastGegevens(plek, ".~rest") + QString::number(n);
-    if (!QDir().rename(map, rest))
-        return reden() +
-               QStringLiteral(" De map %1 staat er nog; verwijder die zelf.").arg(QDir::toNativeSeparators(map));
-    // Named where it stands now.
-    if (waar.startsWith(map + QLatin1Char('/')))
-        waar.replace(0, map.size(), rest);
-    return reden() + QStringLiteral(" Wat er van de map %1 over is, staat nu in de map %2; verwijder die zelf.")
-                         .arg(QDir::toNativeSeparators(map), QDir::toNativeSeparators(rest));
-}
-
-// The names in the folder that holds the data folder and the restore's
-// folders on the disk: after the renames that decide a restore or put it
-// in place, a power cut brings back what they made. A disk that cannot say
-// it did leaves the renames as the system has them; nothing can be undone
-// then.
-void zetNamenVast(const Gegevensplek &plek)
-{
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(QFileInfo(plek.map).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(plek)
-#endif
-}
-
-// The restored folder in the place of the data folder: the data folder goes
-// aside under its own name first. Throws FileError, leaving the folders as
-// the failed step found them.
-void zetTeruggezetteMapOpZijnPlaats(const Gegevensplek &plek)
-{
-    const QString &data = plek.map;
-    if (QFileInfo(data).isDir()) {
-        stap();
-        if (!QDir().rename(data, oudMap(plek)))
-            throw FileError(QStringLiteral("De map %1 kan niet opzij worden gezet; is een bestand daarin nog in "
-                                           "gebruik?")
-                                .arg(QDir::toNativeSeparators(data)));
-    }
-    stap();
-    if (!QDir().rename(terugMap(plek), data))
-        throw FileError(QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen.")
-                            .arg(QDir::toNativeSeparators(terugMap(plek)), QDir::toNativeSeparators(data)));
-    zetNamenVast(plek);
-}
-
-// A restored folder that is not to be used after all gets the name of an
-// unfinished one again before it is removed: a kill while it is removed
-// then leaves no half folder under the name of a complete one. False when
-// it keeps its name; over is then what its removal could not remove.
-bool neemTerugzettingTerug(const Gegevensplek &plek, QString &over)
-{
-    stap();
-    if (!QDir().rename(terugMap(plek), uitpakMap(plek)))
-        return false;
-    over = ruimWeg(plek, uitpakMap(plek));
-    return true;
 }
 
 QString soortVan(const FieldDef &veld)
@@ -337,17 +180,22 @@ QString nietsTerugTeZetten(const QString &gevonden)
 // What an earlier restore left beside the data folder is finished or
 // removed, and told. Afterwards none of the restore's folders exists;
 // throws KorvelError while something else than a folder holds one of their
-// names. True when it changed what stands, the data folder perhaps too.
-bool ruimEerdereTerugzettingOp(const QString &gevonden, ProgressSink &voortgang)
+
+// What an earlier restore left beside the data folder is finished or
+// removed, and told. Afterwards none of the restore's names is taken;
+// throws KorvelError while something that the restore did not make holds
+// one of them. True when it changed what stands, the data folder perhaps
+// too.
+bool ruimEerdereTerugzettingOp(const QString &gevonden, const Terugzetplan &plan, ProgressSink &voortgang)
 {
     const QString hersteld = HerstelOnderbrokenTerugzetting();
     if (!hersteld.isEmpty())
         voortgang.status(hersteld);
-    const QStringList bezet = bezetteNamen(VindGegevensplek());
+    const QStringList bezet = BezetteNamen(plan.plek, plan.boven);
     if (!bezet.isEmpty())
-        throw KorvelError(
-            QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n").arg(QDir::toNativeSeparators(gevonden)) +
-            bezetMelding(bezet) + ongewijzigd);
+        throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n")
+                              .arg(Zichtbaar(QDir::toNativeSeparators(gevonden))) +
+                          BezetMelding(bezet) + ongewijzigd);
     return !hersteld.isEmpty();
 }
 
@@ -454,13 +302,28 @@ private:
     QHash<QString, QList<Maker>> m_index;
 };
 
-// Whether an entry of exactly the name of pad stands, which then neither
-// the copy nor the unpack made: asked only where the name was found taken
-// under another spelling that one of them made, which the disk may have
-// found for it. Taken as so where the folder cannot be listed.
-bool staatOnderEigenNaam(const fs::path &pad)
+// Whether the entry at doel (below the unpacked folder) stands under
+// exactly that name, each part of its path: then neither the copy nor the
+// unpack made it. Asked only where the name was found taken under another
+// spelling that one of them made, which a disk that ignores case may have
+// found for it at any part of the path. Taken as so where a folder cannot
+// be listed.
+bool staatOnderEigenNaam(const VasteMap &uitpak, const QByteArray &doel)
 {
-    return StaatInLijst(pad).value_or(true);
+    Mappenketen keten(uitpak);
+    QByteArray boven;
+    for (const QByteArray &deel : doel.split('/')) {
+        if (deel.isEmpty())
+            continue;
+        std::error_code fout;
+        const VasteMap *map = keten.map(boven, fout);
+        if (!map)
+            return true;
+        if (!StaatInLijst(*map, deel).value_or(true))
+            return false;
+        boven = PadIn(boven, deel);
+    }
+    return true;
 }
 
 // Two members of the archive that the disk takes for one entry: the one
@@ -471,8 +334,61 @@ bool staatOnderEigenNaam(const fs::path &pad)
                                      "kleine letters. Daar vallen deze namen uit de beveiliging samen, zodat het ene "
                                      "bestand het andere zou vervangen:\n\n%2\n\nZet de beveiliging terug op een "
                                      "schijf die dat verschil wel maakt.")
-                          .arg(QDir::toNativeSeparators(VindGegevensplek().data),
+                          .arg(Zichtbaar(QDir::toNativeSeparators(VindGegevensplek().data)),
                                LijstInMelding({EenNaamZin(InData(eerder), InData(doel))})));
+}
+
+QByteArray laatsteNaam(const QByteArray &pad)
+{
+    const qsizetype schuin = pad.lastIndexOf('/');
+    return schuin < 0 ? pad : pad.mid(schuin + 1);
+}
+
+// The unpacked folder, where it is held, for the restore's work in it: its
+// folders reached from it name by name, and its path for the messages that
+// name what of it failed.
+struct Uitpak
+{
+    const VasteMap &map;
+    fs::path pad;
+    // Where the unpack stands now, held while it stays there.
+    Mappenketen keten{map};
+
+    QString getoond(const QByteArray &rel) const
+    {
+        return Zichtbaar(QDir::toNativeSeparators(Getoond(rel.isEmpty() ? pad : pad / rel.toStdString())));
+    }
+    // The folder at rel, which the restore made; throws FileError.
+    const VasteMap &maphouder(const QByteArray &rel)
+    {
+        std::error_code fout;
+        const VasteMap *map = keten.map(rel, fout);
+        if (!map)
+            throw FileError(QStringLiteral("Kan map \"%1\" niet openen: %2.").arg(getoond(rel), SysteemOorzaak(fout)));
+        return *map;
+    }
+    // Removes the copy's entry under the name it was made with (another
+    // spelling than the one asked for, on a disk that ignores case).
+    std::error_code verwijder(const QByteArray &rel, bool isMap)
+    {
+        std::error_code fout;
+        const VasteMap &map = maphouder(MapVan(rel));
+        map.verwijder(laatsteNaam(rel), isMap, fout);
+        keten.vergeet(rel);
+        return fout;
+    }
+};
+
+// Where something of the user's (what the copy of the data folder made)
+// stands in the way of a member: named in the data folder, where the user
+// sees it; a folder of the unpack's own is named where it failed.
+[[noreturn]] void inDeWeg(Uitpak &uitpak, const QByteArray &rel, Herkomst::Door door, bool bestand, int code)
+{
+    const QString waar = door == Herkomst::Door::Kopie ? Zichtbaar(InData(rel)) : uitpak.getoond(rel);
+    const QString waarom = code == EEXIST ? QStringLiteral("op die plaats staat al iets anders") : SysteemOorzaak(code);
+    throw FileError((bestand ? QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.")
+                             : QStringLiteral("Kan map \"%1\" niet aanmaken: %2."))
+                        .arg(waar, waarom));
 }
 
 // A folder of the unpacked folder: made where nothing stands, and where the
@@ -481,115 +397,73 @@ bool staatOnderEigenNaam(const fs::path &pad)
 // already is used (a disk that ignores case may give it under another
 // spelling: the two become one, which loses nothing). Throws where
 // something else stands: naming the member the unpack made there under
-// another spelling, else a FileError.
-void maakMap(const fs::path &uitpak, const QByteArray &pad, Herkomst &herkomst)
+// another spelling, else a FileError. Returns the folder, held.
+const VasteMap &maakMap(Uitpak &uitpak, const QByteArray &pad, Herkomst &herkomst)
 {
     QByteArray tot;
     for (const QByteArray &deel : pad.split('/')) {
         if (deel.isEmpty())
             continue;
+        const QByteArray boven = tot;
         tot = PadIn(tot, deel);
-        const fs::path plek = uitpak / tot.toStdString();
-        std::error_code ec;
-        const fs::file_status status = fs::symlink_status(plek, ec);
-        if (fs::is_directory(status))
+        const Kijk staat = uitpak.maphouder(boven).kijk(deel);
+        if (staat.soort == Kijk::Soort::Map)
             continue;
-        ec.clear();
-        if (fs::exists(status)) {
+        if (staat.soort != Kijk::Soort::Geen) {
             Herkomst::Maker maker = herkomst.wie(tot);
-            if (maker.naam != tot && staatOnderEigenNaam(plek))
+            if (maker.naam != tot && staatOnderEigenNaam(uitpak.map, tot))
                 maker = {};
             if (maker.door == Herkomst::Door::Uitpak && maker.naam != tot)
                 gooiEenNaam(maker.naam, tot);
             // Only the copy's link goes: what stands there otherwise is a
             // file of the user's, or nobody's.
-            if (!fs::is_symlink(status) || maker.door != Herkomst::Door::Kopie)
-                throw MapFout(Getoond(plek), fs::is_symlink(status) ? EEXIST : ENOTDIR);
+            if (staat.soort != Kijk::Soort::Koppeling || maker.door != Herkomst::Door::Kopie)
+                inDeWeg(uitpak, maker.door == Herkomst::Door::Kopie ? maker.naam : tot, maker.door, false,
+                        staat.soort == Kijk::Soort::Koppeling ? EEXIST : ENOTDIR);
             stap();
-            fs::remove(uitpak / maker.naam.toStdString(), ec);
+            if (const std::error_code fout = uitpak.verwijder(maker.naam, false))
+                throw FileError(
+                    QStringLiteral("Kan map \"%1\" niet aanmaken: %2.").arg(uitpak.getoond(tot), SysteemOorzaak(fout)));
             herkomst.weg(maker.naam);
         }
-        if (!ec)
-            fs::create_directory(plek, ec);
-        if (ec)
-            throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.").arg(Getoond(plek), SysteemOorzaak(ec)));
+        std::error_code fout;
+        if (!uitpak.maphouder(boven).maakMap(deel, 0700, fout))
+            throw FileError(
+                QStringLiteral("Kan map \"%1\" niet aanmaken: %2.").arg(uitpak.getoond(tot), SysteemOorzaak(fout)));
         herkomst.uitgepakt(tot);
     }
+    return uitpak.maphouder(pad);
 }
-
-// What the restore gives a folder of the user's own that the user may not
-// read, to copy it: read and search for its owner.
-constexpr unsigned kGeopend = 0500;
-
-// The folder closed again as rechten says it was: only what the restore
-// gave it and it did not have is taken away, so that nothing is ever added
-// (a note is outside input, see sluitGeopendeMappen). Where a folder took
-// none of it, nothing changes.
-void sluitMap(const fs::path &data, const QByteArray &rel, unsigned rechten)
-{
-    ZetEigenMapRechten(data, rel, [rechten](unsigned nu) { return nu & ~(kGeopend & ~rechten); });
-}
-
-// Folders of the user's own in the data folder that the user may not read
-// as they stand (mode 0000): opened to their owner while the restore copies
-// them, and closed again afterwards. A note beside the data folder names
-// each with its permissions before it is opened, so that what a kill left
-// open is closed at the next start (sluitGeopendeMappen).
-class Geopend
-{
-public:
-    Geopend(const Gegevensplek &plek, const fs::path &data) : m_plek(plek), m_data(data) {}
-    ~Geopend() { sluit(); }
-    Geopend(const Geopend &) = delete;
-    Geopend &operator=(const Geopend &) = delete;
-
-    void open(const QByteArray &rel, fs::perms rechten)
-    {
-        m_mappen.append({rel, rechten});
-        QStringList regels;
-        for (const auto &[map, r] : std::as_const(m_mappen))
-            regels << QStringLiteral("%1 %2")
-                          .arg(int(r) & 07777, 4, 8, QLatin1Char('0'))
-                          .arg(QString::fromLatin1(map.toHex()));
-        stap();
-        writeLines(geopendNotitie(m_plek), regels);
-        stap();
-        ZetEigenMapRechten(m_data, rel, [](unsigned nu) { return nu | kGeopend; });
-    }
-
-    void sluit()
-    {
-        if (m_mappen.isEmpty())
-            return;
-        for (auto it = m_mappen.crbegin(); it != m_mappen.crend(); ++it) {
-            stap();
-            sluitMap(m_data, it->first, unsigned(it->second));
-        }
-        m_mappen.clear();
-        stap();
-        QFile::remove(geopendNotitie(m_plek));
-    }
-
-private:
-    Gegevensplek m_plek;
-    fs::path m_data;
-    QList<std::pair<QByteArray, fs::perms>> m_mappen;
-};
 
 // The folders of the walk that the user may not read as they stand,
 // opened and walked; their entries join the walk after the folder itself.
 // Throws FileError when something in them cannot be read all the same, or
 // another disk is mounted in them, which the plan could not see.
-void leesDichteMappen(Mapinhoud &inhoud, const Gegevensplek &plek, const fs::path &data, Geopend &geopend)
+void leesDichteMappen(Mapinhoud &inhoud, const Terugzetplan &plan, Geopend &geopend)
 {
+    QHash<QByteArray, const Ingang *> mappen;
     QHash<QByteArray, fs::perms> rechten;
     for (const Ingang &in : std::as_const(inhoud.ingangen))
         if (in.soort == Ingang::Soort::Map)
             rechten.insert(in.pad, in.rechten);
+    const fs::path data = systemPath(plan.plek.map);
     while (!inhoud.dicht.isEmpty()) {
         const QByteArray rel = inhoud.dicht.takeFirst();
-        geopend.open(rel, rechten.value(rel));
-        Mapinhoud binnen = LeesGegevensmap(data / rel.toStdString(), Koppelingen::AlsKoppeling);
+        geopend.open(rel, unsigned(rechten.value(rel)));
+        // Reached from the data folder as held, each part the folder the
+        // walk saw.
+        QHash<QByteArray, const Ingang *> perPad;
+        for (const Ingang &in : std::as_const(inhoud.ingangen))
+            if (in.soort == Ingang::Soort::Map)
+                perPad.insert(in.pad, &in);
+        Mappenketen keten(plan.datamap);
+        std::error_code fout;
+        const VasteMap *map = keten.map(rel, fout, [&perPad](const QByteArray &p) { return perPad.value(p); });
+        if (!map)
+            throw FileError(OnleesbareData(
+                plan.plek, {Weggelaten{QFile::decodeName(rel), QStringLiteral("de map kan niet worden geopend: ") +
+                                                                   SysteemOorzaak(fout, Systeemcode::Richting::Lezen)}}));
+        Mapinhoud binnen = LeesGegevensmap(*map, data / rel.toStdString(), Koppelingen::AlsKoppeling);
         const QString voor = QFile::decodeName(rel) + QLatin1Char('/');
         for (Ingang &in : binnen.ingangen) {
             in.pad = rel + '/' + in.pad;
@@ -606,26 +480,78 @@ void leesDichteMappen(Mapinhoud &inhoud, const Gegevensplek &plek, const fs::pat
             inhoud.weggelaten << Weggelaten{voor + QFile::decodeName(koppelpunt), AndereSchijfHier()};
     }
     if (!inhoud.weggelaten.isEmpty())
-        throw FileError(OnleesbareData(plek, inhoud.weggelaten));
+        throw FileError(OnleesbareData(plan.plek, inhoud.weggelaten));
 }
 
-// The data folder again under uitpak, as the file system holds it, as the
-// start of the restored folder: a file linked where the file system allows
-// it, and copied otherwise; a link as a link, pointing where it points. A
-// file that the archive puts back is not taken: the unpack makes it anew,
-// so the data folder's own file is never written through the link. A
-// table whose change was broken off is made whole first; one that cannot
-// be is named in opmerkingen. What SQLite keeps beside a table stays
-// behind: beside a table that the restore replaces, SQLite would roll the
-// old table's pages onto it. Returns each entry it made, by its place
-// below uitpak.
-QList<QByteArray> kopieerData(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten,
-                              QStringList &opmerkingen)
+// A file of the data folder copied where it cannot be linked (another
+// disk, or one that keeps no links): read through its folder as held, only
+// while it is the file the walk saw, and written anew in the unpacked
+// folder with its permissions (a disk that keeps none gives it its own).
+void kopieerBestand(const VasteMap &van, const QByteArray &naam, const Ingang &in, const VasteMap &naar,
+                    const QByteArray &nieuw, const QString &getoond)
 {
-    const fs::path data = systemPath(plan.plek.map);
+    std::error_code fout;
+    Descriptor bron = van.openBestand(naam, fout);
+#ifndef Q_OS_WIN
+    struct stat st;
+    if (bron && (::fstat(bron.fd(), &st) != 0 || quint64(st.st_dev) != in.schijf || quint64(st.st_ino) != in.nummer))
+        fout = Veranderd();
+#endif
+    if (fout)
+        throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: %2.")
+                            .arg(Zichtbaar(InData(in.pad)),
+                                 fout == Veranderd() ? QStringLiteral("het is veranderd sinds het werd bekeken")
+                                                     : SysteemOorzaak(fout, Systeemcode::Richting::Lezen)));
+    Descriptor kopie = naar.maakBestand(nieuw, fout);
+    if (fout)
+        throw SchrijfFout(getoond, fout.value());
+#ifndef Q_OS_WIN
+    if (::fchmod(kopie.fd(), mode_t(in.rechten) & 07777) != 0 && !GeenRechtenOpSchijf(errno))
+        throw SchrijfFout(getoond, errno);
+    std::vector<char> stuk(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(bron.fd(), stuk.data(), stuk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw LeesFout(Zichtbaar(InData(in.pad)), errno);
+        if (n == 0)
+            break;
+        for (ssize_t weg = 0; weg < n;) {
+            const ssize_t m = ::write(kopie.fd(), stuk.data() + weg, size_t(n - weg));
+            if (m < 0 && errno == EINTR)
+                continue;
+            if (m <= 0)
+                throw SchrijfFout(getoond, m < 0 ? errno : ENOSPC);
+            weg += m;
+        }
+    }
+#endif
+    if (const std::error_code dicht = kopie.sluit())
+        throw SchrijfFout(getoond, dicht.value());
+}
+
+// The data folder again in the unpacked folder, as the file system holds it,
+// as the start of the restored folder: every entry reached through the
+// folders held (its folder opened from the data folder name by name, each
+// the folder the plan looked at), and taken only while it is the entry the
+// plan looked at. A file is linked where the file system allows it, and
+// copied otherwise; a link as a link, pointing where it points. A file that
+// the archive puts back is not taken: the unpack makes it anew, so the data
+// folder's own file is never written through the link. A table whose change
+// was broken off is made whole first; one that cannot be is named in
+// opmerkingen. What SQLite keeps beside a table stays behind: beside a
+// table that the restore replaces, SQLite would roll the old table's pages
+// onto it. Returns each entry it made, by its place below the unpacked
+// folder.
+QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprechten &rechten, QStringList &opmerkingen,
+                              Terugzetnotitie &notitie)
+{
+    if (!plan.datamap.isOpen())
+        return {};
     Mapinhoud inhoud = plan.data;
-    Geopend geopend(plan.plek, data);
-    leesDichteMappen(inhoud, plan.plek, data, geopend);
+    Geopend geopend(plan.datamap, notitie);
+    leesDichteMappen(inhoud, plan, geopend);
     QSet<QByteArray> vervangen;
     for (const Terugzetplan::Lid &lid : plan.uitpakken)
         if (!lid.map)
@@ -633,74 +559,86 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, const fs::path &uitpak, 
     // What the rollback removes beside a table is SQLite's, and stays
     // behind all the same. A table kept as it is where it could not be
     // rolled back is named, unless the archive replaces it.
-    for (const Weggelaten &w : RondAfgebrokenWijzigingenAf(inhoud, data))
+    for (const Weggelaten &w : RondAfgebrokenWijzigingenAf(inhoud, plan.datamap))
         if (!vervangen.contains(DoelVan(plan, QFile::encodeName(w.naam))))
-            opmerkingen << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
+            opmerkingen << Zichtbaar(InData(QFile::encodeName(w.naam))) + QStringLiteral(": ") + w.waarom;
     LaatSqliteWeg(inhoud);
-    stap();
-    std::error_code ec;
-    if (!fs::create_directory(uitpak, ec) || ec)
-        throw FileError(QStringLiteral("Kan map \"%1\" niet aanmaken: %2.")
-                            .arg(Getoond(uitpak), SysteemOorzaak(ec ? ec : std::make_error_code(std::errc::file_exists))));
+    QHash<QByteArray, const Ingang *> perPad;
+    for (const Ingang &in : std::as_const(inhoud.ingangen))
+        perPad.insert(in.pad, &in);
+    const auto verwacht = [&perPad](const QByteArray &p) { return perPad.value(p); };
+    Mappenketen bron(plan.datamap);
     QList<QByteArray> gemaakt;
     gemaakt.reserve(inhoud.ingangen.size());
     for (const Ingang &in : std::as_const(inhoud.ingangen)) {
         const QByteArray doel = DoelVan(plan, in.pad);
         if (in.soort != Ingang::Soort::Map && vervangen.contains(doel))
             continue;
-        const fs::path naar = uitpak / doel.toStdString();
+        const QByteArray naam = laatsteNaam(in.pad), nieuw = laatsteNaam(doel);
+        std::error_code fout;
+        const VasteMap *van = bron.map(MapVan(in.pad), fout, verwacht);
+        // Still the entry the plan looked at.
+        if (van && !in.isZelfde(van->kijk(naam)))
+            fout = Veranderd();
+        if (fout)
+            throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: %2.")
+                                .arg(Zichtbaar(InData(in.pad)),
+                                     fout == Veranderd() ? QStringLiteral("het is veranderd sinds het werd bekeken")
+                                                         : SysteemOorzaak(fout, Systeemcode::Richting::Lezen)));
+        const VasteMap &naar = uitpak.maphouder(MapVan(doel));
+        const QString getoond = uitpak.getoond(doel);
         stap();
         switch (in.soort) {
         case Ingang::Soort::Map:
-            fs::create_directory(naar, ec);
-            if (ec)
-                throw FileError(
-                    QStringLiteral("Kan map \"%1\" niet kopiëren: %2.").arg(InData(in.pad), SysteemOorzaak(ec)));
+            if (!naar.maakMap(nieuw, 0700, fout))
+                throw FileError(QStringLiteral("Kan map \"%1\" niet kopiëren: %2.")
+                                    .arg(Zichtbaar(InData(in.pad)), SysteemOorzaak(fout)));
             rechten[doel] = in.rechten;
             break;
         case Ingang::Soort::Koppeling: {
-            const fs::path waarheen = fs::read_symlink(in.bron, ec);
-            if (!ec)
-                fs::create_symlink(waarheen, naar, ec);
-            if (ec)
-                throw FileError(
-                    QStringLiteral("Kan de koppeling \"%1\" niet kopiëren: %2.").arg(InData(in.pad), SysteemOorzaak(ec)));
+            const QByteArray waarheen = van->leesKoppeling(naam, fout);
+            if (!fout)
+                naar.maakKoppeling(nieuw, waarheen, fout);
+            if (fout)
+                throw FileError(QStringLiteral("Kan de koppeling \"%1\" niet kopiëren: %2.")
+                                    .arg(Zichtbaar(InData(in.pad)), SysteemOorzaak(fout)));
             break;
         }
         case Ingang::Soort::Bestand:
         case Ingang::Soort::Anders:
-            fs::create_hard_link(in.bron, naar, ec);
-            if (ec && in.soort == Ingang::Soort::Bestand) {
-                PendingFile kopie(naar, in.rechten, Getoond(naar));
-                // Read by its own bytes: a name that is no UTF-8 too.
-                std::ifstream bron(in.bron, std::ios::binary);
-                if (!bron)
-                    throw LeesFout(InData(in.pad), errno);
-                std::vector<char> stuk(1 << 20);
-                while (bron.read(stuk.data(), std::streamsize(stuk.size())) || bron.gcount() > 0)
-                    kopie.write(stuk.data(), qsizetype(bron.gcount()));
-                if (bron.bad())
-                    throw LeesFout(InData(in.pad), errno);
-                kopie.commit();
-                ec.clear();
+            if (van->link(naam, naar, nieuw, fout)) {
+                // The entry linked is the one the plan looked at: another
+                // put there since is taken back out.
+                if (!in.isZelfde(naar.kijk(nieuw))) {
+                    std::error_code weg;
+                    naar.verwijder(nieuw, false, weg);
+                    throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: het is veranderd sinds het werd bekeken.")
+                                        .arg(Zichtbaar(InData(in.pad))));
+                }
+            } else if (in.soort == Ingang::Soort::Bestand) {
+                kopieerBestand(*van, naam, in, naar, nieuw, getoond);
+            } else {
+                throw FileError(
+                    QStringLiteral("Kan \"%1\" niet kopiëren: %2.").arg(Zichtbaar(InData(in.pad)), SysteemOorzaak(fout)));
             }
-            if (ec)
-                throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: %2.").arg(InData(in.pad), SysteemOorzaak(ec)));
             break;
         }
         gemaakt << doel;
     }
+    geopend.sluit();
     return gemaakt;
 }
 
 #ifndef Q_OS_WIN
 // A member's file that could not be written, named where it failed: in the
 // unpacked folder.
-[[noreturn]] void lidFout(const fs::path &pad, int code)
+[[noreturn]] void lidFout(const QString &getoond, int code)
 {
-    throw FileError(
-        QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.").arg(Getoond(pad), SchrijfOorzaak(Getoond(pad), code)));
+    throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.")
+                        .arg(getoond, code == EEXIST ? QStringLiteral("op die plaats staat al iets anders")
+                                                     : SchrijfOorzaak(getoond, code)));
 }
+#endif
 
 // A member's file made anew at its place in the unpacked folder, never
 // through what stands there: what the copy of the data folder made there
@@ -708,150 +646,141 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, const fs::path &uitpak, 
 // entry the unpack made for another member stops the restore, naming both;
 // an entry that neither the copy nor the unpack made is never removed, and
 // stops it too. Returns the open file.
-int maakLidbestand(const fs::path &uitpak, const QByteArray &doel, Herkomst &herkomst)
+Descriptor maakLidbestand(Uitpak &uitpak, const QByteArray &doel, Herkomst &herkomst)
 {
-    constexpr int kVlaggen = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
-    const fs::path pad = uitpak / doel.toStdString();
+    const QByteArray naam = laatsteNaam(doel);
     for (int poging = 0;; ++poging) {
-        const int fd = ::open(pad.c_str(), kVlaggen, 0600);
-        if (fd >= 0) {
+        std::error_code fout;
+        Descriptor fd = uitpak.maphouder(MapVan(doel)).maakBestand(naam, fout);
+        if (fd) {
             herkomst.uitgepakt(doel);
             return fd;
         }
-        if (errno != EEXIST || poging > 0)
-            lidFout(pad, errno);
+        if (fout != std::errc::file_exists || poging > 0)
+            lidFout(uitpak.getoond(doel), fout.value());
         Herkomst::Maker maker = herkomst.wie(doel);
-        if (maker.naam != doel && staatOnderEigenNaam(pad))
+        if (maker.naam != doel && staatOnderEigenNaam(uitpak.map, doel))
             maker = {};
         if (maker.door == Herkomst::Door::Uitpak && maker.naam != doel)
             gooiEenNaam(maker.naam, doel);
-        struct stat st;
-        if (::lstat(pad.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            lidFout(pad, EISDIR);
+        if (uitpak.maphouder(MapVan(doel)).kijk(naam).soort == Kijk::Soort::Map)
+            inDeWeg(uitpak, maker.door == Herkomst::Door::Kopie ? maker.naam : doel, maker.door, true, EISDIR);
         if (maker.door == Herkomst::Door::Niemand)
-            lidFout(pad, EEXIST);
+            lidFout(uitpak.getoond(doel), EEXIST);
         // The copy's entry, or this member's own where the archive holds
         // it twice: the later one counts.
-        if (::unlink((uitpak / maker.naam.toStdString()).c_str()) != 0 && errno != ENOENT)
-            lidFout(pad, errno);
+        if (const std::error_code weg = uitpak.verwijder(maker.naam, false);
+            weg && weg != std::errc::no_such_file_or_directory)
+            lidFout(uitpak.getoond(doel), weg.value());
         if (maker.door == Herkomst::Door::Kopie)
             herkomst.weg(maker.naam);
     }
 }
-#endif
+
+// The permissions of a member: never wider than packed, nor than the user's
+// new files (an archive that Korvel did not make this way, an older
+// Korvel's, another program's, records the zip library's own defaults,
+// read and write for everyone), nor, for group and others, than the entry
+// of the data folder it replaces had.
+unsigned lidRechten(const ZipEntry &lid, unsigned masker, std::optional<fs::perms> vorige, bool map)
+{
+    unsigned rechten = (lid.mode != 0 ? lid.mode & 0777 : (map ? 0777 : 0666)) & ~masker;
+    if (vorige)
+        rechten &= unsigned(*vorige) | 0700;
+    return rechten;
+}
 
 // The members of the plan unpacked over the copy: each under its own name,
 // with its own bytes and permissions, an entry in its way (a link among
 // them) replaced as an entry. Nothing is synced here: the whole folder is
-// made durable at once before the restore is decided (maakDuurzaam).
-// Throws FileError for a member that cannot be read or written. herkomst
-// knows what the copy of the data folder made.
-void pakUit(const Terugzetplan &plan, const fs::path &uitpak, Maprechten &rechten, Herkomst &herkomst)
+// made durable at once before the restore is decided. Throws FileError for
+// a member that cannot be read or written. herkomst knows what the copy of
+// the data folder made.
+void pakUit(const Terugzetplan &plan, Uitpak &uitpak, Maprechten &rechten, Herkomst &herkomst)
 {
-    // Never wider than packed, nor than the user's new files: an archive
-    // that Korvel did not make this way (an older Korvel's, another
-    // program's) records the zip library's own defaults, read and write for
-    // everyone.
     unsigned masker = 0;
 #ifndef Q_OS_WIN
     masker = umask(0);
     umask(masker);
 #endif
+    // What each place held in the data folder.
+    QHash<QByteArray, fs::perms> vorige;
+    for (const Ingang &in : plan.data.ingangen)
+        vorige.insert(DoelVan(plan, in.pad), in.rechten);
+    const auto vorigeVan = [&vorige](const QByteArray &doel) -> std::optional<fs::perms> {
+        const auto it = vorige.constFind(doel);
+        return it == vorige.cend() ? std::nullopt : std::optional(*it);
+    };
     for (const Terugzetplan::Lid &lid : plan.uitpakken) {
         stap();
-        const std::optional<fs::perms> eigen = lid.lid->mode != 0
-                                                   ? std::optional(fs::perms(lid.lid->mode & 0777 & ~masker))
-                                                   : std::nullopt;
         if (lid.map) {
             maakMap(uitpak, lid.doel, herkomst);
-            if (eigen)
-                rechten[lid.doel] = *eigen;
+            if (lid.lid->mode != 0 || vorigeVan(lid.doel))
+                rechten[lid.doel] = fs::perms(lidRechten(*lid.lid, masker, vorigeVan(lid.doel), true));
             continue;
         }
         maakMap(uitpak, MapVan(lid.doel), herkomst);
-        const fs::path pad = uitpak / lid.doel.toStdString();
+        const QString getoond = uitpak.getoond(lid.doel);
 #ifdef Q_OS_WIN
         // Streamed into the file, so a member costs no more memory than one
         // buffer.
-        PendingFile uit(pad, eigen, Getoond(pad));
-        plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) { uit.write(bytes, n); });
-        uit.commit();
+        Descriptor fd = maakLidbestand(uitpak, lid.doel, herkomst);
+        plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) {
+            if (::_write(fd.fd(), bytes, unsigned(n)) != n)
+                throw SchrijfFout(getoond, errno);
+        });
+        if (::_commit(fd.fd()) != 0)
+            throw SchrijfFout(getoond, errno);
 #else
-        const int fd = maakLidbestand(uitpak, lid.doel, herkomst);
-        try {
-            // A disk that keeps no permissions gives the file its own.
-            if (::fchmod(fd, lid.lid->mode != 0 ? mode_t(lid.lid->mode & 0777 & ~masker) : mode_t(0666 & ~masker)) != 0 &&
-                !GeenRechtenOpSchijf(errno))
-                lidFout(pad, errno);
-            // Streamed into the file, so a member costs no more memory
-            // than one buffer.
-            plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) {
-                while (n > 0) {
-                    const ssize_t geschreven = ::write(fd, bytes, size_t(n));
-                    if (geschreven < 0 && errno == EINTR)
-                        continue;
-                    if (geschreven <= 0)
-                        lidFout(pad, geschreven < 0 ? errno : ENOSPC);
-                    bytes += geschreven;
-                    n -= qsizetype(geschreven);
-                }
-            });
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        if (::close(fd) != 0)
-            lidFout(pad, errno);
+        Descriptor fd = maakLidbestand(uitpak, lid.doel, herkomst);
+        // A disk that keeps no permissions gives the file its own.
+        if (::fchmod(fd.fd(), mode_t(lidRechten(*lid.lid, masker, vorigeVan(lid.doel), false))) != 0 &&
+            !GeenRechtenOpSchijf(errno))
+            lidFout(getoond, errno);
+        // Streamed into the file, so a member costs no more memory than one
+        // buffer.
+        plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) {
+            while (n > 0) {
+                const ssize_t geschreven = ::write(fd.fd(), bytes, size_t(n));
+                if (geschreven < 0 && errno == EINTR)
+                    continue;
+                if (geschreven <= 0)
+                    lidFout(getoond, geschreven < 0 ? errno : ENOSPC);
+                bytes += geschreven;
+                n -= qsizetype(geschreven);
+            }
+        });
 #endif
+        if (const std::error_code dicht = fd.sluit())
+            lidFout(getoond, dicht.value());
     }
 }
 
 // The folders' permissions, the deepest first, so that a folder still
 // takes its own once the one above is read-only. A disk that keeps no
 // permissions keeps its own.
-void zetMaprechten(const fs::path &uitpak, const Maprechten &rechten)
+void zetMaprechten(Uitpak &uitpak, const Maprechten &rechten)
 {
     for (auto it = rechten.crbegin(); it != rechten.crend(); ++it) {
         stap();
-        std::error_code ec;
-        const fs::path map = uitpak / it->first.toStdString();
-        fs::permissions(map, it->second, ec);
-        if (ec && !GeenRechtenOpSchijf(ec.value()))
-            throw FileError(
-                QStringLiteral("Kan de rechten van de map \"%1\" niet zetten: %2.").arg(Getoond(map), SysteemOorzaak(ec)));
+        std::error_code fout;
+        const VasteMap &map = uitpak.maphouder(it->first);
+        map.zetRechten(unsigned(it->second) & 07777, fout);
+        if (fout && !GeenRechtenOpSchijf(fout.value()))
+            throw FileError(QStringLiteral("Kan de rechten van de map \"%1\" niet zetten: %2.")
+                                .arg(uitpak.getoond(it->first), SysteemOorzaak(fout)));
     }
-}
-
-// Every file and folder of the unpacked folder on the disk, at once, before
-// the restore is decided: one sync of the disk costs what one of each file
-// would, many times over on a busy disk. Throws FileError when the disk
-// cannot say it did.
-void maakDuurzaam(const fs::path &uitpak)
-{
-#if defined(Q_OS_LINUX)
-    const int fd = ::open(uitpak.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int code = fd < 0 || ::syncfs(fd) != 0 ? errno : 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (code != 0)
-        throw FileError(
-            QStringLiteral("Kan de teruggezette bestanden niet op de schijf vastleggen: %1.").arg(SysteemOorzaak(code)));
-#elif !defined(Q_OS_WIN)
-    Q_UNUSED(uitpak)
-    ::sync();
-#else
-    // Each file was written through PendingFile, which put it on the disk.
-    Q_UNUSED(uitpak)
-#endif
 }
 
 // Every table file of the archive is outside input as a whole: it is put in
 // use only when it is whole and what the program itself makes. Checked is
 // the entry the table layer opens at each table's place, and where it opens
-// none, any that a wider system might open as the table. Throws
-// KorvelError naming each that is not, and why.
-void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, const QString &uitpak)
+// none, any that a wider system might open as the table; each read through
+// the unpacked folder as held. Throws KorvelError naming each that is not,
+// and why.
+void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, const VasteMap &uitpak)
 {
+    const QString wortel = Getoond(uitpak.pad());
     QHash<QString, const Tabelplek *> perGelijk;
     for (const Tabelplek &plek : Tabelplekken())
         perGelijk.insert(lookAlikeKey(plek.pad), &plek);
@@ -865,11 +794,11 @@ void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, co
         const Tabelplek *plek = perGelijk.value(lookAlikeKey(naam));
         if (!plek)
             continue;
-        const QString map = QDir(uitpak).filePath(plek->pad.section(QLatin1Char('/'), 0, -2));
+        const QString map = QDir(wortel).filePath(plek->pad.section(QLatin1Char('/'), 0, -2));
         const QString opent = findIgnoringCase(map, plek->pad.section(QLatin1Char('/'), -1));
-        if (!opent.isEmpty() && QDir(uitpak).relativeFilePath(opent) != naam)
+        if (!opent.isEmpty() && QDir(wortel).relativeFilePath(opent) != naam)
             continue;
-        const QString bezwaar = bezwaarTegenTabel(QDir(uitpak).filePath(naam), plek->opbouw);
+        const QString bezwaar = bezwaarTegenTabel(QDir(wortel).filePath(naam), plek->opbouw);
         if (!bezwaar.isEmpty())
             bezwaren << QDir::toNativeSeparators(QDir(FileNames::DataFolder).filePath(naam)) + QStringLiteral(": ") +
                             bezwaar;
@@ -877,38 +806,7 @@ void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, co
     if (!bezwaren.isEmpty())
         throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
                                          "beschadigd of niet zoals Korvel ze maakt:\n\n%2")
-                              .arg(QDir::toNativeSeparators(gevonden), LijstInMelding(bezwaren)));
-}
-
-// The restore is decided: the complete new folder under the name that says
-// so, which the next start finishes (HerstelOnderbrokenTerugzetting).
-// Throws FileError when it keeps its unfinished name.
-void besluitTerugzetting(const Gegevensplek &plek)
-{
-    stap();
-    if (!QDir().rename(uitpakMap(plek), terugMap(plek)))
-        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen.").arg(QDir::toNativeSeparators(uitpakMap(plek))));
-    zetNamenVast(plek);
-}
-
-// The decided restore in the place of the data folder. Where that fails,
-// the old data folder is put back and the restored one taken back, as
-// before the restore; where that fails too, the restore stays decided and
-// the next start finishes it. Throws FileError saying which.
-void neemTerugzettingInGebruik(const Gegevensplek &plek)
-{
-    const QString &data = plek.map;
-    try {
-        zetTeruggezetteMapOpZijnPlaats(plek);
-    } catch (const FileError &e) {
-        if (!QFileInfo(data).isDir())
-            QDir().rename(oudMap(plek), data);
-        if (QString over; QFileInfo(data).isDir() && neemTerugzettingTerug(plek, over))
-            throw FileError(e.message() + (over.isEmpty() ? QString() : QStringLiteral("\n\n") + over) + ongewijzigd);
-        throw FileError(e.message() + QStringLiteral("\n\nDe teruggezette gegevens staan klaar in de map %1; de "
-                                                     "volgende start van Korvel neemt ze in gebruik.")
-                                          .arg(QDir::toNativeSeparators(terugMap(plek))));
-    }
+                              .arg(Zichtbaar(QDir::toNativeSeparators(gevonden)), LijstInMelding(bezwaren)));
 }
 
 } // namespace
@@ -982,20 +880,46 @@ QString teGroot(const Mapinhoud &inhoud, const QString &data)
 Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
 {
     const QString data = QDir(FileNames::DataFolder).absolutePath();
-    if (!QFileInfo(data).isDir())
-        throw FileError(QStringLiteral("De map \"%1\" bestaat niet.").arg(QDir::toNativeSeparators(data)));
+    const Gegevensplek plek = VindGegevensplek();
+    if (plek.kring)
+        throw FileError(KringMelding(plek, QStringLiteral(" en maak de beveiliging opnieuw.")));
+    // The data folder as the user reaches it (a link "Data" followed), held
+    // from the walk to the last file packed.
+    std::error_code fout;
+    const fs::path wortel = systemPath(data);
+    const VasteMap datamap = VasteMap::open(wortel, fout);
+    if (fout == std::errc::no_such_file_or_directory || fout == std::errc::not_a_directory)
+        throw FileError(QStringLiteral("De map \"%1\" bestaat niet.").arg(Zichtbaar(QDir::toNativeSeparators(data))));
+    if (fout)
+        throw FileError(
+            QStringLiteral("Kan de map \"%1\" niet lezen: %2.")
+                .arg(Zichtbaar(QDir::toNativeSeparators(data)), SysteemOorzaak(fout, Systeemcode::Richting::Lezen)));
     voortgang.status(QStringLiteral(" Bezig met beveiligen bestanden ... "));
 
+    // The folder the archive goes to, held: others may add to it (a shared
+    // folder), so nothing there is made, opened or removed by a name
+    // another could have given it.
     const QFileInfo doel(archief);
-    const QString tijdelijk = doel.dir().filePath(QLatin1Char('~') + doel.fileName());
-    for (const QString &rest : doel.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (isZipRest(rest, QFileInfo(tijdelijk).fileName()))
-            QFile::remove(doel.dir().filePath(rest));
+    const QString getoondArchief = Zichtbaar(QDir::toNativeSeparators(archief));
+    const VasteMap doelmap = VasteMap::open(systemPath(doel.absolutePath()), fout);
+    if (fout)
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2.")
+                            .arg(getoondArchief, SchrijfOorzaak(archief, fout.value())));
+    const QByteArray archiefnaam = QFile::encodeName(doel.fileName());
+    const QString tijdelijkVoor = QLatin1Char('~') + doel.fileName();
+    // What a killed backup left: the user's own files under the names of its
+    // temporary files.
+    for (const QByteArray &naam : doelmap.namen(fout))
+        if (isZipRest(QFile::decodeName(naam), tijdelijkVoor)) {
+            const Kijk rest = doelmap.kijk(naam);
+            std::error_code weg;
+            if (rest.soort == Kijk::Soort::Bestand && IsEigen(rest))
+                doelmap.verwijder(naam, false, weg);
+        }
 
-    const fs::path wortel = systemPath(data);
     // Counted no further than a restore takes: a link to a large folder
     // costs no walk of all of it.
-    Mapinhoud inhoud = LeesGegevensmap(wortel, Koppelingen::Volgen, kMaxBeveiliging, kMaxIngangen);
+    Mapinhoud inhoud = LeesGegevensmap(datamap, wortel, Koppelingen::Volgen, kMaxBeveiliging, kMaxIngangen);
     if (inhoud.teGroot || inhoud.teVeel)
         throw FileError(teGroot(inhoud, data));
     // What SQLite keeps beside a table belongs to the table as it was
@@ -1003,7 +927,7 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     // stands under such a name is packed as it is, not rolled back; where
     // that is no file or folder (a pipe), the walk names it.
     Beveiligd beveiligd;
-    RondAfgebrokenWijzigingenAf(inhoud, wortel);
+    RondAfgebrokenWijzigingenAf(inhoud, datamap);
     LaatSqliteWeg(inhoud);
     // What another disk mounted in the data folder holds is not the data
     // folder's; no restore could put it back there.
@@ -1017,11 +941,8 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     beveiligd.weggelaten.sort();
     // A backup made into the data folder itself does not pack the older one
     // standing there, whatever way the walk reached it.
-    const auto isArchief = [&](const Ingang &in) {
-        std::error_code ec;
-        return sameFileName(in.naam.section(QLatin1Char('/'), -1), doel.fileName()) &&
-               fs::equivalent(in.bron, systemPath(doel.absoluteFilePath()), ec);
-    };
+    const Kijk oudArchief = doelmap.kijk(archiefnaam);
+    const auto isArchief = [&](const Ingang &in) { return in.isZelfde(oudArchief); };
     QList<ZipMember> leden;
     for (const Ingang &in : std::as_const(inhoud.ingangen)) {
         const quint32 rechten = quint32(in.rechten) & 07777;
@@ -1031,7 +952,7 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
         }
         if (isArchief(in))
             continue;
-        leden << ZipMember{in.naam, {}, in.bron, in.pad, 0100000 | rechten};
+        leden << ZipMember{in.naam, {}, in.bron, in.pad, 0100000 | rechten, std::pair{in.schijf, in.nummer}};
         ++beveiligd.bestanden;
     }
     if (beveiligd.bestanden == 0)
@@ -1039,153 +960,62 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
 
     // The archive holds the members' addresses and bank numbers: it gets the
     // user's default permissions (those of a newly made file), but never
-    // more readable to others than the data folder.
-    QFile::remove(tijdelijk);
-    {
-        QFile nieuw(tijdelijk);
-        errno = 0;
-        if (!nieuw.open(QIODevice::WriteOnly))
-            throw SchrijfFout(tijdelijk, errno);
+    // more readable to others than the data folder. It is made under a name
+    // of its own that nobody can guess, open to the user alone, where
+    // nothing stands under that name, and written through its descriptor.
+    unsigned rechten = 0666;
+#ifndef Q_OS_WIN
+    const mode_t masker = umask(0);
+    umask(masker);
+    rechten &= ~unsigned(masker);
+#endif
+    const unsigned dataRechten = unsigned(datamap.zelf().rechten);
+    if (!(dataRechten & 0040))
+        rechten &= ~0070u;
+    if (!(dataRechten & 0004))
+        rechten &= ~0007u;
+    QByteArray tijdelijk;
+    Descriptor fd;
+    for (int poging = 0; !fd && poging < 100; ++poging) {
+        static const char kTekens[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        QByteArray staart(6, 'x');
+        for (char &c : staart)
+            c = kTekens[QRandomGenerator::system()->bounded(int(sizeof kTekens - 1))];
+        tijdelijk = QFile::encodeName(tijdelijkVoor) + '.' + staart;
+        fd = doelmap.maakBestand(tijdelijk, fout);
+        if (!fd && fout != std::errc::file_exists)
+            break;
     }
-    QFileDevice::Permissions rechten = QFile::permissions(tijdelijk);
-    const QFileDevice::Permissions dataRechten = QFileInfo(data).permissions();
-    if (!(dataRechten & QFileDevice::ReadGroup))
-        rechten &= ~QFileDevice::Permissions(QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
-    if (!(dataRechten & QFileDevice::ReadOther))
-        rechten &= ~QFileDevice::Permissions(QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    QFile::setPermissions(tijdelijk, rechten);
-
+    if (!fd)
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2.")
+                            .arg(getoondArchief, SchrijfOorzaak(archief, fout.value())));
+    const QString getoondTijdelijk = Zichtbaar(
+        QDir::toNativeSeparators(QDir(doel.absolutePath()).filePath(QFile::decodeName(tijdelijk))));
     try {
-        writeZip(tijdelijk, leden);
-        // The zip library may give the file it wrote permissions of its own.
+#ifndef Q_OS_WIN
         // A disk that keeps no permissions (a stick through a FUSE driver)
         // keeps its own.
-        errno = 0;
-        if (!QFile::setPermissions(tijdelijk, rechten) && !GeenRechtenOpSchijf(errno))
+        if (::fchmod(fd.fd(), mode_t(rechten)) != 0 && !GeenRechtenOpSchijf(errno))
             throw FileError(
-                QStringLiteral("Kan de rechten van \"%1\" niet zetten: %2.").arg(tijdelijk, SysteemOorzaak(errno)));
-        std::error_code ec;
-        std::filesystem::rename(systemPath(tijdelijk), systemPath(archief), ec);
-        if (ec)
-            throw FileError(QStringLiteral("Kan \"%1\" niet vervangen: %2.").arg(archief, SysteemOorzaak(ec)));
+                QStringLiteral("Kan de rechten van \"%1\" niet zetten: %2.").arg(getoondTijdelijk, SysteemOorzaak(errno)));
+#endif
+        writeZipTo(fd.fd(), getoondTijdelijk, leden);
+        if (const std::error_code dicht = fd.sluit())
+            throw FileError(
+                QStringLiteral("Kan archief \"%1\" niet schrijven: %2.").arg(getoondTijdelijk, SysteemOorzaak(dicht)));
+        // In place of an older backup: only the name of the archive is
+        // replaced, never what it may point to.
+        if (!doelmap.vervang(tijdelijk, doelmap, archiefnaam, fout))
+            throw FileError(QStringLiteral("Kan \"%1\" niet vervangen: %2.").arg(getoondArchief, SysteemOorzaak(fout)));
+        doelmap.maakVast(fout);
     } catch (...) {
-        QFile::remove(tijdelijk);
+        // Removed only while the name holds the file this backup made.
+        std::error_code weg;
+        if (doelmap.kijk(tijdelijk).soort == Kijk::Soort::Bestand && IsEigen(doelmap.kijk(tijdelijk)))
+            doelmap.verwijder(tijdelijk, false, weg);
         throw;
     }
     return beveiligd;
-}
-
-namespace {
-
-// The folders that a restore opened to read them and a kill kept from
-// closing, closed as the note beside the data folder says they were. The
-// note is outside input as any file (anyone who may write beside the data
-// folder can write one): each folder is reached part by part, never
-// through a link nor onto another disk, only a folder of the user's own
-// inside the data folder is changed, and only what a restore gives is
-// taken away (sluitMap), so that no line can open a folder. The note goes
-// either way.
-void sluitGeopendeMappen(const Gegevensplek &plek)
-{
-    const QString notitie = geopendNotitie(plek);
-    if (!QFileInfo(notitie).isFile() || QFileInfo(notitie).isSymLink())
-        return;
-    QStringList regels;
-    try {
-        regels = readLines(notitie);
-    } catch (const FileError &) {
-        // Removed all the same: nothing of it can be carried out.
-    }
-    const fs::path data = systemPath(plek.map);
-    for (auto regel = regels.crbegin(); regel != regels.crend(); ++regel) {
-        bool getal = false;
-        const int rechten = regel->section(QLatin1Char(' '), 0, 0).toInt(&getal, 8);
-        const QByteArray pad = QByteArray::fromHex(regel->section(QLatin1Char(' '), 1).toLatin1());
-        if (!getal || rechten < 0 || rechten > 07777 || pad.isEmpty() || !systemNameStaysInside(pad))
-            continue;
-        stap();
-        sluitMap(data, pad, unsigned(rechten));
-    }
-    stap();
-    QFile::remove(notitie);
-}
-
-} // namespace
-
-QString HerstelOnderbrokenTerugzetting()
-{
-    const Gegevensplek plek = VindGegevensplek();
-    const QString &data = plek.map;
-    const QString uitpak = uitpakMap(plek);
-    const QString terug = terugMap(plek);
-    const QString oud = oudMap(plek);
-    // Only a real folder under these names is the restore's own.
-    const QStringList bezet = bezetteNamen(plek);
-    sluitGeopendeMappen(plek);
-    const bool halfUitgepakt = plekVan(uitpak) == Plek::Map;
-    const bool besloten = plekVan(terug) == Plek::Map;
-    const bool oudeGegevens = plekVan(oud) == Plek::Map;
-    if (!halfUitgepakt && !besloten && !oudeGegevens)
-        return bezet.isEmpty() ? QString() : bezetMelding(bezet);
-
-    QString melding = QStringLiteral("Het terugzetten van een beveiliging is afgebroken voordat het klaar was.\n\n");
-    // Unpacked into "~uitpak" only: nothing was restored.
-    QString uitpakOver;
-    if (halfUitgepakt) {
-        stap();
-        uitpakOver = ruimWeg(plek, uitpak);
-    }
-    const QString nieuw = QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") + inMap(data);
-    // The data folder goes aside under "~oud" first, which then must be free.
-    const bool opzijGeblokkeerd = QFileInfo(data).isDir() && bezet.contains(oud);
-    if (besloten && !opzijGeblokkeerd) {
-        // Renamed to "~terug" only once the archive was unpacked whole: the
-        // restore as it was meant, finished now.
-        zetTeruggezetteMapOpZijnPlaats(plek);
-        melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu "
-                                  "afgemaakt. ") +
-                   nieuw + QLatin1Char('.');
-    } else if (besloten) {
-        melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt, maar het terugzetten kan pas "
-                                  "worden afgemaakt als %1 weg is. In gebruik zijn nog de gegevens van vóór het "
-                                  "terugzetten")
-                       .arg(QDir::toNativeSeparators(oud)) +
-                   inMap(data) + QStringLiteral("; de teruggezette gegevens staan klaar") + inMap(terug) +
-                   QLatin1Char('.');
-    } else if (oudeGegevens && QFileInfo(data).isDir()) {
-        melding += QStringLiteral("Het terugzetten was op het opruimen na klaar. ") + nieuw + QLatin1Char('.');
-    } else if (oudeGegevens) {
-        stap();
-        if (!QDir().rename(oud, data))
-            throw FileError(QStringLiteral("De map %1 ontbreekt en de map %2 kan niet in haar plaats worden gezet.")
-                                .arg(QDir::toNativeSeparators(data), QDir::toNativeSeparators(oud)));
-        zetNamenVast(plek);
-        melding += QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten") + inMap(data) +
-                   QLatin1Char('.');
-    } else {
-        melding += QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets "
-                                  "teruggezet. ");
-        melding +=
-            QFileInfo(data).isDir()
-                ? QStringLiteral("In gebruik zijn nu de gegevens van vóór het terugzetten") + inMap(data) +
-                      QLatin1Char('.')
-                : QStringLiteral("Er was geen map %1 en die is er nog steeds niet.").arg(QDir::toNativeSeparators(data));
-    }
-    if (halfUitgepakt)
-        melding += QStringLiteral("\nDe half uitgepakte kopie") + inMap(uitpak) +
-                   (uitpakOver.isEmpty() ? QStringLiteral(" is verwijderd.")
-                                         : QStringLiteral(" is niet helemaal verwijderd. ") + uitpakOver);
-    // The data of before the restore, once the restored data stands.
-    if (plekVan(oud) == Plek::Map) {
-        stap();
-        const QString over = ruimWeg(plek, oud);
-        melding += QStringLiteral("\nDe gegevens van vóór het terugzetten") + inMap(oud) +
-                   (over.isEmpty() ? QStringLiteral(" zijn verwijderd.")
-                                   : QStringLiteral(" zijn niet helemaal verwijderd. ") + over);
-    }
-    if (!bezet.isEmpty())
-        melding += QStringLiteral("\n\n") + bezetMelding(bezet);
-    return melding;
 }
 
 Beveiliging LeesBeveiliging(const QString &archief)
@@ -1260,53 +1090,50 @@ Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang)
     voortgang.status(QStringLiteral(" Bezig met terugzetten bestanden ... "));
     // The plan is made again from the data folder that an earlier restore
     // left, once that is finished.
-    if (ruimEerdereTerugzettingOp(beveiliging.pad, voortgang)) {
+    if (ruimEerdereTerugzettingOp(beveiliging.pad, *beveiliging.plan, voortgang)) {
         beveiliging = LeesBeveiliging(archief);
         if (beveiliging.staat == Beveiliging::Staat::Geen)
             return {};
         weigerWatNietKan(beveiliging);
     }
     const Terugzetplan &plan = *beveiliging.plan;
-    const Gegevensplek &plek = plan.plek;
     const QString &gevonden = beveiliging.pad;
 
-    const fs::path uitpak = systemPath(uitpakMap(plek));
+    Terugzetting terugzetting(plan);
     QStringList opmerkingen;
     try {
         weigerTeGroot(gevonden, plan);
+        // The data folder is still the one the plan looked at.
+        if (plan.datamap.isOpen() &&
+            !plan.datamap.zelf().isZelfde(plan.boven.kijk(QFile::encodeName(QFileInfo(plan.plek.map).fileName()))))
+            throw FileError(QStringLiteral("De map %1 is veranderd sinds ze werd bekeken. Zet de beveiliging opnieuw "
+                                           "terug.")
+                                .arg(Zichtbaar(QDir::toNativeSeparators(plan.plek.data))));
+        terugzetting.begin();
+        Uitpak uitpak{terugzetting.uitpak(), systemPath(NaastGegevens(plan.plek, ".~uitpak"))};
         Maprechten rechten;
-        QList<QByteArray> gekopieerd;
-        if (QFileInfo(plek.map).isDir()) {
-            gekopieerd = kopieerData(plan, uitpak, rechten, opmerkingen);
-        } else {
-            stap();
-            if (errno = 0; !QDir().mkpath(uitpakMap(plek)))
-                throw MapFout(uitpakMap(plek), errno);
-        }
-        Herkomst herkomst(std::move(gekopieerd));
+        Herkomst herkomst(kopieerData(plan, uitpak, rechten, opmerkingen, terugzetting.notitie()));
         pakUit(plan, uitpak, rechten, herkomst);
-        weigerVreemdeTabellen(gevonden, plan, uitpakMap(plek));
+        weigerVreemdeTabellen(gevonden, plan, terugzetting.uitpak());
         zetMaprechten(uitpak, rechten);
-        maakDuurzaam(uitpak);
-        besluitTerugzetting(plek);
+        terugzetting.maakKlaar();
+        terugzetting.besluit();
     } catch (...) {
-        const QString over = ruimWeg(plek, uitpakMap(plek));
+        QString over;
+        try {
+            over = terugzetting.ruimUitpakOp();
+        } catch (const KorvelError &e) {
+            over = e.message();
+        }
         gooiOngewijzigd(std::current_exception(), over);
     }
 
     voortgang.status(QStringLiteral(" Bezig met vervangen van de map %1 ... ").arg(FileNames::DataFolder));
-    neemTerugzettingInGebruik(plek);
+    terugzetting.neemInGebruik();
     voortgang.status(QStringLiteral(" Bezig met opruimen ... "));
-    stap();
     Teruggezet teruggezet{plan.bestanden, {}};
-    if (const QString over = ruimWeg(plek, oudMap(plek)); !over.isEmpty())
-        opmerkingen << QStringLiteral("De gegevens van vóór het terugzetten") + inMap(oudMap(plek)) +
-                           QStringLiteral(" zijn niet helemaal verwijderd. ") + over;
+    if (const QString over = terugzetting.ruimOudOp(); !over.isEmpty())
+        opmerkingen << over;
     teruggezet.opmerking = opmerkingen.join(QStringLiteral("\n\n"));
     return teruggezet;
-}
-
-void ZetTerugzetStapHaak(std::function<void()> haak)
-{
-    stap.zet(std::move(haak));
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -28,126 +28,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QByteArray bytesVan(const fs::path &pad)
+// Why a file of the walk cannot be packed: empty when it can be read. Not
+// blocking: a pipe that the walk met through a race is no reason to wait.
+QString onleesbaar(const VasteMap &map, const QByteArray &naam, bool volg)
 {
-#ifdef Q_OS_WIN
-    return QString::fromStdWString(pad.wstring()).toUtf8();
-#else
-    return QByteArray::fromStdString(pad.native());
-#endif
-}
-
-// Why a file of the walk cannot be packed: empty when it can be read.
-QString onleesbaar(const fs::path &pad)
-{
-#ifdef Q_OS_WIN
-    std::ifstream f(pad, std::ios::binary);
-    return f ? QString() : QStringLiteral("het bestand kan niet worden gelezen");
-#else
-    // Not blocking: a pipe that the walk met through a race is no reason
-    // to wait.
-    const int fd = ::open(pad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return QStringLiteral("het kan niet worden gelezen: ") + SysteemOorzaak(errno, Systeemcode::Richting::Lezen);
-    ::close(fd);
+    std::error_code fout;
+    const Descriptor fd = map.openBestand(naam, fout, volg);
+    if (!fd && fout != std::errc::invalid_argument)
+        return QStringLiteral("het kan niet worden gelezen: ") + SysteemOorzaak(fout, Systeemcode::Richting::Lezen);
     return {};
-#endif
 }
 
-// What the system says of an entry: its kind, and what the walk, the plan
-// and the removal need of it. One call a look.
-struct Kijk
+// Whether the user may follow a link the walk meets: the user's own, or
+// the system's (root's). A link of another user's would have the user pack
+// what that user chose, of the user's own too.
+bool magVolgen(const Kijk &koppeling)
 {
-    enum class Soort { Geen, Bestand, Map, Koppeling, Anders };
-    Soort soort = Soort::Geen;
-    std::error_code fout; // why there is none (Geen)
-    fs::perms rechten = fs::perms::none;
-    qint64 grootte = 0;
-    quint32 eigenaar = 0;
-    quint64 schijf = 0, nummer = 0; // device and inode
-    quint64 koppeling = 0;          // the mount it lies in, where mountBekend
-    bool mountBekend = false;
-    bool mountWortel = false; // the root of a mount, where the system says so
-};
-
-#if defined(Q_OS_LINUX)
-// The look at naam in the folder map (a descriptor, or AT_FDCWD), as statx
-// takes them.
-Kijk kijkAt(int map, const char *naam, int vlaggen)
-{
-    Kijk k;
-    struct statx sx;
-    if (::statx(map, naam, vlaggen | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MNT_ID, &sx) != 0) {
-        k.fout = std::error_code(errno, std::generic_category());
-        return k;
-    }
-    const mode_t soort = sx.stx_mode & S_IFMT;
-    k.soort = soort == S_IFREG   ? Kijk::Soort::Bestand
-              : soort == S_IFDIR ? Kijk::Soort::Map
-              : soort == S_IFLNK ? Kijk::Soort::Koppeling
-                                 : Kijk::Soort::Anders;
-    k.rechten = fs::perms(sx.stx_mode & 07777);
-    k.grootte = qint64(sx.stx_size);
-    k.eigenaar = sx.stx_uid;
-    k.schijf = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-    k.nummer = sx.stx_ino;
-    k.mountBekend = sx.stx_mask & STATX_MNT_ID;
-    k.koppeling = sx.stx_mnt_id;
-    k.mountWortel = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-    return k;
-}
-#endif
-
-Kijk kijk(const fs::path &pad, bool volg)
-{
-#if defined(Q_OS_LINUX)
-    return kijkAt(AT_FDCWD, pad.c_str(), volg ? 0 : AT_SYMLINK_NOFOLLOW);
-#elif !defined(Q_OS_WIN)
-    Kijk k;
-    struct stat st;
-    if ((volg ? ::stat(pad.c_str(), &st) : ::lstat(pad.c_str(), &st)) != 0) {
-        k.fout = std::error_code(errno, std::generic_category());
-        return k;
-    }
-    const mode_t soort = st.st_mode & S_IFMT;
-    k.soort = soort == S_IFREG   ? Kijk::Soort::Bestand
-              : soort == S_IFDIR ? Kijk::Soort::Map
-              : soort == S_IFLNK ? Kijk::Soort::Koppeling
-                                 : Kijk::Soort::Anders;
-    k.rechten = fs::perms(st.st_mode & 07777);
-    k.grootte = qint64(st.st_size);
-    k.eigenaar = st.st_uid;
-    k.schijf = quint64(st.st_dev);
-    k.nummer = quint64(st.st_ino);
-    return k;
-#else
-    Kijk k;
-    const fs::file_status status = volg ? fs::status(pad, k.fout) : fs::symlink_status(pad, k.fout);
-    if (k.fout)
-        return k;
-    if (!fs::exists(status)) {
-        k.fout = std::make_error_code(std::errc::no_such_file_or_directory);
-        return k;
-    }
-    k.rechten = status.permissions();
-    k.soort = fs::is_symlink(status)        ? Kijk::Soort::Koppeling
-              : fs::is_directory(status)    ? Kijk::Soort::Map
-              : fs::is_regular_file(status) ? Kijk::Soort::Bestand
-                                            : Kijk::Soort::Anders;
-    if (k.soort == Kijk::Soort::Bestand)
-        k.grootte = qint64(fs::file_size(pad, k.fout));
-    k.fout.clear();
-    return k;
-#endif
+    return IsEigen(koppeling) || koppeling.eigenaar == 0;
 }
 
-// Whether the folder map, which stands in the folder boven, lies in
-// another mount than boven: another disk, or a folder mounted there again.
-bool andereKoppeling(const Kijk &map, const Kijk &boven)
+// Whether an entry that is no folder lies in another mount than its folder:
+// a file mounted there on its own.
+bool andereKoppelingVanBestand(const Kijk &bestand, const Kijk &map)
 {
-    return map.mountWortel || map.schijf != boven.schijf ||
-           (map.mountBekend && boven.mountBekend && map.koppeling != boven.koppeling);
+    return bestand.mountWortel || bestand.schijf != map.schijf ||
+           (bestand.mountBekend && map.mountBekend && bestand.koppeling != map.koppeling);
+}
+
+// A sum of sizes that stops at the largest number rather than wrap round:
+// a sparse file may declare almost any size.
+qint64 opgeteld(qint64 a, qint64 b)
+{
+    return b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b;
 }
 
 struct Wandeling
@@ -155,6 +67,7 @@ struct Wandeling
     Koppelingen koppelingen;
     qint64 grens = 0;
     qint64 maxIngangen = 0;
+    fs::path wortel; // where the walk reads, for the entries' bron
     Mapinhoud uit;
     std::vector<std::pair<quint64, quint64>> opWeg; // the folders the walk stands in, the root first
     std::vector<qsizetype> open;                    // the shares (uit.aandelen) the walk stands in
@@ -170,40 +83,30 @@ struct Wandeling
     // where the walk keeps links: the restore's copy opens it to read it.
     bool isEigenDicht(const Kijk &map, std::error_code ec) const
     {
-#ifdef Q_OS_WIN
-        Q_UNUSED(map)
-        Q_UNUSED(ec)
-        return false;
-#else
-        return koppelingen == Koppelingen::AlsKoppeling && ec == std::errc::permission_denied &&
-               map.eigenaar == geteuid();
-#endif
+        return koppelingen == Koppelingen::AlsKoppeling && ec == std::errc::permission_denied && IsEigen(map);
     }
 
-    void map(const fs::path &map, const QByteArray &rel, bool onderKoppeling, const Kijk &zelf)
+    void map(const VasteMap &map, const QByteArray &rel, bool onderKoppeling)
     {
         std::error_code ec;
-        std::vector<fs::path> namen;
-        for (fs::directory_iterator it(map, ec), eind; !ec && it != eind; it.increment(ec))
-            namen.push_back(it->path().filename());
+        std::vector<QByteArray> namen = map.namen(ec);
         if (ec) {
             if (rel.isEmpty())
                 throw FileError(QStringLiteral("Kan de map \"%1\" niet lezen: %2.")
-                                    .arg(Getoond(map), SysteemOorzaak(ec, Systeemcode::Richting::Lezen)));
-            if (isEigenDicht(zelf, ec))
+                                    .arg(Getoond(wortel), SysteemOorzaak(ec, Systeemcode::Richting::Lezen)));
+            if (isEigenDicht(map.zelf(), ec))
                 uit.dicht << rel;
             else
                 naam(rel, QStringLiteral("wat de map bevat, kan niet worden gelezen: ") +
                               SysteemOorzaak(ec, Systeemcode::Richting::Lezen));
             return;
         }
-        std::sort(namen.begin(), namen.end(),
-                  [](const fs::path &a, const fs::path &b) { return a.native() < b.native(); });
-        opWeg.push_back({zelf.schijf, zelf.nummer});
-        for (const fs::path &n : namen) {
+        std::sort(namen.begin(), namen.end());
+        opWeg.push_back({map.zelf().schijf, map.zelf().nummer});
+        for (const QByteArray &n : namen) {
             if (klaar())
                 break;
-            ingang(map / n, PadIn(rel, bytesVan(n)), onderKoppeling, zelf);
+            ingang(map, n, PadIn(rel, n), onderKoppeling);
         }
         opWeg.pop_back();
     }
@@ -214,14 +117,15 @@ struct Wandeling
     {
         return (grens > 0 || maxIngangen > 0) && (koppeling || !in.pad.contains('/'));
     }
-    void openAandeel(const Ingang &in, const fs::path &pad, bool koppeling)
+    void openAandeel(const Ingang &in, const VasteMap &map, const QByteArray &naam, bool koppeling)
     {
         if (!telt(in, koppeling))
             return;
         Aandeel aandeel{in.naam, {}, 0, 0, true};
-        std::error_code ec;
-        if (koppeling)
-            aandeel.koppelingNaar = Getoond(fs::read_symlink(pad, ec));
+        if (koppeling) {
+            std::error_code ec;
+            aandeel.koppelingNaar = QFile::decodeName(map.leesKoppeling(naam, ec));
+        }
         open.push_back(uit.aandelen.size());
         uit.aandelen << aandeel;
     }
@@ -234,10 +138,10 @@ struct Wandeling
     {
         if (grens <= 0 && maxIngangen <= 0)
             return;
-        uit.bytes += bytes;
+        uit.bytes = opgeteld(uit.bytes, bytes);
         ++uit.aantal;
         for (const qsizetype i : open) {
-            uit.aandelen[i].bytes += bytes;
+            uit.aandelen[i].bytes = opgeteld(uit.aandelen[i].bytes, bytes);
             ++uit.aandelen[i].ingangen;
         }
         uit.teGroot = grens > 0 && uit.bytes > grens;
@@ -248,34 +152,40 @@ struct Wandeling
                 uit.aandelen[i].heel = false;
     }
 
-    void ingang(const fs::path &pad, const QByteArray &rel, bool onderKoppeling, const Kijk &boven)
+    void ingang(const VasteMap &map, const QByteArray &naam, const QByteArray &rel, bool onderKoppeling)
     {
-        const Kijk eigen = kijk(pad, false);
+        const Kijk eigen = map.kijk(naam, false, true);
         if (eigen.soort == Kijk::Soort::Geen) {
-            naam(rel, QStringLiteral("het kan niet worden gelezen: ") +
-                          SysteemOorzaak(eigen.fout, Systeemcode::Richting::Lezen));
+            this->naam(rel, QStringLiteral("het kan niet worden gelezen: ") +
+                                SysteemOorzaak(eigen.fout, Systeemcode::Richting::Lezen));
             return;
         }
         Ingang in;
         in.pad = rel;
         in.naam = QFile::decodeName(rel);
-        in.bron = pad;
+        in.bron = wortel / rel.toStdString();
         in.eigenaar = eigen.eigenaar;
         Kijk wat = eigen;
         if (eigen.soort == Kijk::Soort::Koppeling) {
             if (koppelingen == Koppelingen::AlsKoppeling) {
                 in.soort = Ingang::Soort::Koppeling;
                 in.rechten = eigen.rechten;
+                in.schijf = eigen.schijf;
+                in.nummer = eigen.nummer;
                 uit.ingangen << in;
                 tel(0);
                 return;
             }
-            wat = kijk(pad, true);
+            if (!magVolgen(eigen)) {
+                this->naam(rel, QStringLiteral("een koppeling van een andere gebruiker; die wordt niet gevolgd"));
+                return;
+            }
+            wat = map.kijk(naam, true);
             if (wat.soort == Kijk::Soort::Geen) {
-                naam(rel, wat.fout == std::errc::no_such_file_or_directory
-                              ? QStringLiteral("een koppeling naar iets dat er niet is")
-                              : QStringLiteral("een koppeling die niet kan worden gevolgd: ") +
-                                    SysteemOorzaak(wat.fout, Systeemcode::Richting::Lezen));
+                this->naam(rel, wat.fout == std::errc::no_such_file_or_directory
+                                    ? QStringLiteral("een koppeling naar iets dat er niet is")
+                                    : QStringLiteral("een koppeling die niet kan worden gevolgd: ") +
+                                          SysteemOorzaak(wat.fout, Systeemcode::Richting::Lezen));
                 return;
             }
             in.viaKoppeling = true;
@@ -283,41 +193,59 @@ struct Wandeling
         const bool koppeling = in.viaKoppeling;
         in.viaKoppeling = in.viaKoppeling || onderKoppeling;
         in.rechten = wat.rechten;
+        in.schijf = wat.schijf;
+        in.nummer = wat.nummer;
+        in.gewijzigd = wat.gewijzigd;
         if (wat.soort == Kijk::Soort::Map) {
-            // Another disk mounted here is not the data folder's: a link
-            // followed shows its folder, wherever that lies.
-            if (!koppeling && andereKoppeling(wat, boven)) {
-                uit.koppelpunten << rel;
-                return;
-            }
             // Through a link the walk may come back to a folder it stands
             // in: that folder is not taken twice, nor without end.
             if (in.viaKoppeling &&
                 std::find(opWeg.cbegin(), opWeg.cend(), std::pair{wat.schijf, wat.nummer}) != opWeg.cend()) {
-                naam(rel, koppeling ? QStringLiteral("een koppeling naar een map waar ze zelf in staat")
+                this->naam(rel, koppeling
+                                    ? QStringLiteral("een koppeling naar een map waar ze zelf in staat")
                                     : QStringLiteral("via een koppeling nog eens een map waar het zelf in staat"));
+                return;
+            }
+            // Another disk mounted here is not the data folder's: a link
+            // followed shows its folder, wherever that lies.
+            std::error_code ec;
+            const VasteMap binnen = koppeling ? map.volg(naam, ec) : map.map(naam, ec);
+            if (ec == std::errc::cross_device_link) {
+                uit.koppelpunten << rel;
+                return;
+            }
+            if (!ec && !in.isZelfde(binnen.zelf()))
+                ec = Veranderd();
+            if (ec) {
+                this->naam(rel, ec == Veranderd() ? QStringLiteral("het werd veranderd terwijl de map werd gelezen")
+                                                  : QStringLiteral("de map kan niet worden geopend: ") +
+                                                        SysteemOorzaak(ec, Systeemcode::Richting::Lezen));
                 return;
             }
             in.soort = Ingang::Soort::Map;
             uit.ingangen << in;
-            openAandeel(in, pad, koppeling);
+            openAandeel(in, map, naam, koppeling);
             tel(0);
             if (!klaar())
-                map(pad, rel, in.viaKoppeling, wat);
+                this->map(binnen, rel, in.viaKoppeling);
             sluitAandeel(in, koppeling);
+            return;
+        }
+        if (!koppeling && andereKoppelingVanBestand(wat, map.zelf())) {
+            uit.koppelpunten << rel;
             return;
         }
         if (wat.soort == Kijk::Soort::Bestand) {
             if (koppelingen == Koppelingen::Volgen) {
-                if (const QString waarom = onleesbaar(pad); !waarom.isEmpty()) {
-                    naam(rel, waarom);
+                if (const QString waarom = onleesbaar(map, naam, koppeling); !waarom.isEmpty()) {
+                    this->naam(rel, waarom);
                     return;
                 }
             }
             in.soort = Ingang::Soort::Bestand;
             in.grootte = wat.grootte;
             uit.ingangen << in;
-            openAandeel(in, pad, koppeling);
+            openAandeel(in, map, naam, koppeling);
             tel(in.grootte);
             sluitAandeel(in, koppeling);
             return;
@@ -328,7 +256,7 @@ struct Wandeling
             tel(0);
             return;
         }
-        naam(rel, QStringLiteral("het is geen gewoon bestand en geen map"));
+        this->naam(rel, QStringLiteral("het is geen gewoon bestand en geen map"));
     }
 };
 
@@ -351,32 +279,77 @@ Naast bestandenPerMap(const Mapinhoud &inhoud)
 
 } // namespace
 
-Mapinhoud LeesGegevensmap(const fs::path &wortel, Koppelingen koppelingen, qint64 grens, qint64 maxIngangen)
+Mapinhoud LeesGegevensmap(const VasteMap &wortel, const fs::path &pad, Koppelingen koppelingen, qint64 grens,
+                          qint64 maxIngangen)
 {
-    Wandeling wandeling{koppelingen, grens, maxIngangen, {}, {}, {}};
-    const Kijk zelf = kijk(wortel, true);
-    if (zelf.soort == Kijk::Soort::Geen)
-        throw FileError(QStringLiteral("Kan de map \"%1\" niet lezen: %2.")
-                            .arg(Getoond(wortel), SysteemOorzaak(zelf.fout, Systeemcode::Richting::Lezen)));
-    wandeling.map(wortel, QByteArray(), false, zelf);
+    Wandeling wandeling{koppelingen, grens, maxIngangen, pad, {}, {}, {}};
+    wandeling.map(wortel, QByteArray(), false);
     return std::move(wandeling.uit);
 }
 
-bool IsKoppelpunt(const fs::path &map)
+Mapinhoud LeesGegevensmap(const fs::path &pad, Koppelingen koppelingen, qint64 grens, qint64 maxIngangen)
 {
-#ifdef Q_OS_WIN
-    // The system gives no numbers of disks to compare here.
-    Q_UNUSED(map)
-    return false;
-#else
-    const Kijk zelf = kijk(map, false);
-    if (zelf.soort != Kijk::Soort::Map)
-        return false;
-    const Kijk boven = kijk(map / "..", false);
-    // The root of the file system is its own folder above.
-    return boven.soort == Kijk::Soort::Map &&
-           (andereKoppeling(zelf, boven) || (zelf.schijf == boven.schijf && zelf.nummer == boven.nummer));
-#endif
+    std::error_code fout;
+    const VasteMap wortel = VasteMap::open(pad, fout);
+    if (fout)
+        throw FileError(QStringLiteral("Kan de map \"%1\" niet lezen: %2.")
+                            .arg(Getoond(pad), SysteemOorzaak(fout, Systeemcode::Richting::Lezen)));
+    return LeesGegevensmap(wortel, pad, koppelingen, grens, maxIngangen);
+}
+
+const VasteMap *Mappenketen::map(const QByteArray &rel, std::error_code &fout,
+                                 const std::function<const Ingang *(const QByteArray &)> &verwacht)
+{
+    fout.clear();
+    // What is held of rel's way: the folders of the chain that lie on it.
+    while (!m_keten.empty()) {
+        const QByteArray &gehouden = m_keten.back().first;
+        if (rel == gehouden || rel.startsWith(gehouden + '/'))
+            break;
+        m_keten.pop_back();
+    }
+    qsizetype vanaf = m_keten.empty() ? 0 : m_keten.back().first.size() + 1;
+    while (vanaf <= rel.size() && !rel.isEmpty() && (m_keten.empty() || m_keten.back().first != rel)) {
+        qsizetype eind = rel.indexOf('/', vanaf);
+        if (eind < 0)
+            eind = rel.size();
+        const QByteArray naam = rel.mid(vanaf, eind - vanaf);
+        const QByteArray tot = rel.first(eind);
+        const VasteMap &boven = m_keten.empty() ? m_wortel : m_keten.back().second;
+        VasteMap map = boven.map(naam, fout);
+        if (fout)
+            return nullptr;
+        if (verwacht)
+            if (const Ingang *in = verwacht(tot); in && !in->isZelfde(map.zelf())) {
+                fout = Veranderd();
+                return nullptr;
+            }
+        m_keten.emplace_back(tot, std::move(map));
+        vanaf = eind + 1;
+    }
+    return rel.isEmpty() ? &m_wortel : &m_keten.back().second;
+}
+
+void Mappenketen::vergeet(const QByteArray &rel)
+{
+    while (!m_keten.empty()) {
+        const QByteArray &gehouden = m_keten.back().first;
+        if (!(gehouden == rel || gehouden.startsWith(rel + '/')) && !rel.isEmpty())
+            break;
+        m_keten.pop_back();
+    }
+}
+
+bool IsKoppelpunt(const VasteMap &boven, const QByteArray &naam)
+{
+    const Kijk k = boven.kijk(naam, false, true);
+    if (k.soort == Kijk::Soort::Map) {
+        std::error_code fout;
+        boven.map(naam, fout);
+        return fout == std::errc::cross_device_link;
+    }
+    return k.soort != Kijk::Soort::Geen && k.soort != Kijk::Soort::Koppeling &&
+           andereKoppelingVanBestand(k, boven.zelf());
 }
 
 bool IsSqliteKop(QByteArrayView kop)
@@ -494,7 +467,7 @@ void LaatSqliteWeg(Mapinhoud &inhoud)
     inhoud.ingangen = std::move(blijft);
 }
 
-QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs::path &wortel)
+QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const VasteMap &wortel)
 {
     // The names that what SQLite keeps beside a table would belong to, by
     // folder, as lookAlikeKey has them; true where each entry under such a
@@ -511,6 +484,14 @@ QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs:
     for (const Weggelaten &w : inhoud.weggelaten)
         naast(w.naam, false);
     QList<Weggelaten> genoemd;
+    Mappenketen mappen(wortel);
+    QHash<QByteArray, const Ingang *> perPad;
+    const auto verwacht = [&](const QByteArray &rel) -> const Ingang * {
+        if (perPad.isEmpty())
+            for (const Ingang &in : inhoud.ingangen)
+                perPad.insert(in.pad, &in);
+        return perPad.value(rel);
+    };
     for (const Ingang &in : inhoud.ingangen) {
         // The table layer names files by letters: a name that is no UTF-8
         // is no table of the program, nor one it can open.
@@ -526,8 +507,14 @@ QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs:
                                                           "geen gewoon bestand is; de tabel is genomen zoals ze is")};
             continue;
         }
+        // Opened through its folder as held, and only while it is the file
+        // the walk saw: SQLite writes into what it rolls back.
+        std::error_code fout;
+        const VasteMap *folder = mappen.map(map, fout, verwacht);
+        if (!folder || !in.isZelfde(folder->kijk(in.pad.mid(map.isEmpty() ? 0 : map.size() + 1))))
+            continue;
         try {
-            Table t(Getoond(wortel / map.toStdString()), naam);
+            Table t(Getoond(folder->pad()), naam);
             t.open();
             t.close();
         } catch (const KorvelError &) {
@@ -539,47 +526,51 @@ QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const fs:
 
 namespace {
 
-Verwijderfout verwijder(const fs::path &pad, const Kijk *boven)
+Verwijderfout verwijder(const VasteMap &boven, const QByteArray &naam, const fs::path &getoond)
 {
-    const Kijk zelf = kijk(pad, false);
+    const Kijk zelf = boven.kijk(naam);
     if (zelf.soort == Kijk::Soort::Geen)
-        return zelf.fout == std::errc::no_such_file_or_directory ? Verwijderfout{} : Verwijderfout{pad, zelf.fout};
-    Verwijderfout eerste;
+        return zelf.fout == std::errc::no_such_file_or_directory ? Verwijderfout{} : Verwijderfout{getoond, zelf.fout};
     if (zelf.soort == Kijk::Soort::Map) {
+        std::error_code ec;
+        const VasteMap map = boven.map(naam, ec);
         // What is mounted here is another disk's, or a folder of elsewhere:
         // removing the folder would empty it.
-        if (boven ? andereKoppeling(zelf, *boven) : IsKoppelpunt(pad))
-            return Verwijderfout{pad, {}, true};
-        std::error_code ec;
+        if (ec == std::errc::cross_device_link)
+            return Verwijderfout{getoond, {}, true};
+        // Changed into something else since the look: removed as that.
+        if (ec == std::errc::not_a_directory)
+            return verwijder(boven, naam, getoond);
+        if (ec)
+            return {getoond, ec};
         // A folder its owner made read-only (a copy of a read-only folder
         // among them) is opened to the owner before what it holds goes.
-        constexpr fs::perms kEigenaar = fs::perms::owner_all;
-        if ((zelf.rechten & kEigenaar) != kEigenaar)
-            fs::permissions(pad, kEigenaar, fs::perm_options::add, ec);
-        std::vector<fs::path> inhoud;
-        ec.clear();
-        for (fs::directory_iterator it(pad, ec), eind; !ec && it != eind; it.increment(ec))
-            inhoud.push_back(it->path());
+        constexpr unsigned kEigenaar = 0700;
+        const unsigned rechten = unsigned(map.zelf().rechten);
+        if ((rechten & kEigenaar) != kEigenaar && IsEigen(map.zelf()))
+            map.zetRechten(rechten | kEigenaar, ec);
+        const std::vector<QByteArray> inhoud = map.namen(ec);
         if (ec)
-            return {pad, ec};
+            return {getoond, ec};
         // What can go goes, also beside an entry that cannot.
-        for (const fs::path &bij : inhoud)
-            if (Verwijderfout fout = verwijder(bij, &zelf); fout && !eerste)
+        Verwijderfout eerste;
+        for (const QByteArray &bij : inhoud)
+            if (Verwijderfout fout = verwijder(map, bij, getoond / bij.toStdString()); fout && !eerste)
                 eerste = fout;
         if (eerste)
             return eerste;
     }
     std::error_code ec;
-    if (!fs::remove(pad, ec) && ec)
-        return {pad, ec};
+    if (!boven.verwijder(naam, zelf.soort == Kijk::Soort::Map, ec) && ec != std::errc::no_such_file_or_directory)
+        return {getoond, ec};
     return {};
 }
 
 } // namespace
 
-Verwijderfout VerwijderBoom(const fs::path &pad)
+Verwijderfout VerwijderBoom(const VasteMap &boven, const QByteArray &naam, const fs::path &getoond)
 {
-    return verwijder(pad, nullptr);
+    return verwijder(boven, naam, getoond);
 }
 
 QString AndereSchijfHier()
@@ -592,84 +583,41 @@ QString Verwijderfout::waarom() const
     return koppelpunt ? AndereSchijfHier() : SysteemOorzaak(oorzaak);
 }
 
-std::optional<bool> StaatInLijst(const fs::path &pad)
+std::optional<bool> StaatInLijst(const VasteMap &map, const QByteArray &naam)
 {
     std::error_code ec;
-    for (fs::directory_iterator it(pad.parent_path(), ec), eind; !ec && it != eind; it.increment(ec))
-        if (it->path().filename() == pad.filename())
-            return true;
+    const std::vector<QByteArray> namen = map.namen(ec);
     if (ec)
         return std::nullopt;
-    return false;
+    return std::find(namen.cbegin(), namen.cend(), naam) != namen.cend();
 }
 
-bool ZetEigenMapRechten(const fs::path &data, const QByteArray &rel, const std::function<unsigned(unsigned)> &nieuw)
+bool ZetEigenMapRechten(const VasteMap &data, const QByteArray &rel,
+                        const std::function<std::optional<unsigned>(unsigned)> &nieuw)
 {
-#if defined(Q_OS_LINUX)
-    // Each part is opened as a path only, without following a link, and
-    // looked at through its descriptor: what is changed is the folder that
-    // was looked at, whatever is renamed meanwhile.
-    int fd = ::open(data.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const auto kijkFd = [](int fd) { return fd < 0 ? Kijk{} : kijkAt(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW); };
-    const Kijk wortel = kijkFd(fd);
-    Kijk deel = wortel;
-    bool gevonden = wortel.soort == Kijk::Soort::Map;
-    int diepte = 0;
-    for (const QByteArray &naam : rel.split('/')) {
-        if (!gevonden)
-            break;
-        if (naam.isEmpty())
-            continue;
-        const int volgende = naam == "." || naam == ".."
-                                 ? -1
-                                 : ::openat(fd, naam.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(fd);
-        fd = volgende;
-        deel = kijkFd(fd);
-        gevonden = deel.soort == Kijk::Soort::Map && !andereKoppeling(deel, wortel);
-        ++diepte;
-    }
-    bool gedaan = false;
-    // Never the data folder itself.
-    if (gevonden && diepte > 0 && deel.eigenaar == geteuid()) {
-        const unsigned nu = unsigned(deel.rechten);
-        const mode_t modus = mode_t(nieuw(nu) & 07777);
-        gedaan = modus == nu || ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), modus) == 0 ||
-                 GeenRechtenOpSchijf(errno);
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return gedaan;
-#elif !defined(Q_OS_WIN)
-    // Without descriptors that name a path only: each part looked at
-    // before the next, the last changed by its name.
-    const Kijk wortel = kijk(data, false);
-    Kijk deel = wortel;
-    fs::path pad = data;
-    bool gevonden = wortel.soort == Kijk::Soort::Map;
-    int diepte = 0;
-    for (const QByteArray &naam : rel.split('/')) {
-        if (!gevonden)
-            break;
-        if (naam.isEmpty())
-            continue;
-        pad /= naam.toStdString();
-        deel = naam == "." || naam == ".." ? Kijk{} : kijk(pad, false);
-        gevonden = deel.soort == Kijk::Soort::Map && !andereKoppeling(deel, wortel);
-        ++diepte;
+    // Each part is opened from the one above it without following a link
+    // and without leaving data's disk: what is changed is the folder that
+    // was looked at, through its descriptor, whatever is renamed meanwhile.
+    Mappenketen keten(data);
+    std::error_code ec;
+    QByteArray schoon;
+    for (const QByteArray &deel : rel.split('/')) {
+        if (deel == "." || deel == "..")
+            return false;
+        if (!deel.isEmpty())
+            schoon = PadIn(schoon, deel);
     }
     // Never the data folder itself.
-    if (!gevonden || diepte == 0 || deel.eigenaar != geteuid())
+    if (schoon.isEmpty())
         return false;
-    const unsigned nu = unsigned(deel.rechten);
-    const mode_t modus = mode_t(nieuw(nu) & 07777);
-    return modus == nu || ::chmod(pad.c_str(), modus) == 0 || GeenRechtenOpSchijf(errno);
-#else
-    Q_UNUSED(data)
-    Q_UNUSED(rel)
-    Q_UNUSED(nieuw)
-    return false;
-#endif
+    const VasteMap *map = keten.map(schoon, ec);
+    if (!map || !IsEigen(map->zelf()))
+        return false;
+    const unsigned nu = unsigned(map->zelf().rechten) & 07777;
+    const std::optional<unsigned> modus = nieuw(nu);
+    if (!modus || (*modus & 07777) == nu)
+        return true;
+    return map->zetRechten(*modus & 07777, ec) || GeenRechtenOpSchijf(ec.value());
 }
 
 QByteArray MapVan(const QByteArray &pad)

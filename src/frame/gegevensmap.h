@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/tabledef.h"
+#include "base/vastemap.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 // The data folder as the file system holds it, for the backup, the copy
 // that a restore starts from and the restore itself: one walk that reads
@@ -50,6 +52,15 @@ struct Ingang
     std::filesystem::path bron;                                    // where it is read
     bool viaKoppeling = false;                                     // reached through a link: never opened for writing
     quint32 eigenaar = 0;                                          // the number of the user who owns it
+    // Which entry the walk saw (of what it shows), so that an act on it
+    // later knows it is still the same: the disk's and the entry's number.
+    quint64 schijf = 0, nummer = 0;
+    qint64 gewijzigd = 0; // when a file's contents last changed, seconds since 1970
+
+    bool isZelfde(const Kijk &kijk) const
+    {
+        return kijk.soort != Kijk::Soort::Geen && kijk.schijf == schijf && kijk.nummer == nummer;
+    }
 };
 
 // An entry that the walk cannot take, and why, for the user.
@@ -93,32 +104,61 @@ struct Mapinhoud
     QList<Aandeel> aandelen;
 };
 
-// Every entry below the folder wortel. A link to a folder that holds the
-// link itself, a link that leads nowhere, a file that cannot be read and,
-// where links are followed, anything that is no file or folder are not
-// taken but named; a mount point is not entered (koppelpunten), also below
-// a link followed, whose folder's own disk then counts. With a limit (grens,
+// Every entry below the folder wortel, walked through the folders held
+// open one by one (base/vastemap): each folder opened from the one above
+// it, never through a link but where the walk follows links, and checked to
+// be the folder that was looked at. A link to a folder that holds the link
+// itself, a link that leads nowhere, a link of another user's (which the
+// walk does not follow: it would pack what that user chose of the user's
+// own), a file that cannot be read and, where links are followed, anything
+// that is no file or folder are not taken but named; a mount point (of a
+// folder or of a single file) is not entered (koppelpunten), also below a
+// link followed, whose folder's own disk then counts. With a limit (grens,
 // bytes of files; maxIngangen, entries), the walk stops once it is over it
 // (teGroot, teVeel): a fan of links that shows the same folders again and
 // again ends there. Throws FileError when wortel itself cannot be read.
-Mapinhoud LeesGegevensmap(const std::filesystem::path &wortel, Koppelingen koppelingen, qint64 grens = 0,
+Mapinhoud LeesGegevensmap(const VasteMap &wortel, const std::filesystem::path &pad, Koppelingen koppelingen,
+                          qint64 grens = 0, qint64 maxIngangen = 0);
+// The same for the folder at pad as the user reaches it (a link at its end
+// followed).
+Mapinhoud LeesGegevensmap(const std::filesystem::path &pad, Koppelingen koppelingen, qint64 grens = 0,
                           qint64 maxIngangen = 0);
 
-// Whether the folder is a mount point of any kind, as the system says
-// without following a link at its end: another disk mounted there, or a
-// folder of the same disk mounted there again. False where the system
-// cannot tell.
-bool IsKoppelpunt(const std::filesystem::path &map);
+// The folders below a held folder, reached name by name from it (never
+// through a link, never onto another mount) and held while work stays in
+// them: work in the order of a walk opens each folder once.
+class Mappenketen
+{
+public:
+    explicit Mappenketen(const VasteMap &wortel) : m_wortel(wortel) {}
+    // The folder at rel ("" the root itself, "/" between parts). verwacht,
+    // where given, says which entry each part must be (nullptr where that
+    // is not known): another there fails with ESTALE.
+    const VasteMap *map(const QByteArray &rel, std::error_code &fout,
+                        const std::function<const Ingang *(const QByteArray &rel)> &verwacht = {});
+    // Forgets what it holds at rel and below (after a rename or removal).
+    void vergeet(const QByteArray &rel);
+
+private:
+    const VasteMap &m_wortel;
+    std::vector<std::pair<QByteArray, VasteMap>> m_keten;
+};
+
+// Whether something is mounted at naam in the folder boven (another disk,
+// or a folder or file mounted there again), as the system says without
+// following a link at its end. False where nothing stands there.
+bool IsKoppelpunt(const VasteMap &boven, const QByteArray &naam);
 
 // Changes the permissions of the folder rel (the system's bytes, "/"
-// between parts) below the folder data: reached part by part without
+// between parts) below the held folder data: reached part by part without
 // following any link and without leaving data's disk, and only where it is
 // a folder of the user's own. nieuw gives the permissions from those it
-// has. False where rel names no such folder there or the change failed;
-// nothing is changed then. A disk that keeps no permissions changes none
-// and counts as done.
-bool ZetEigenMapRechten(const std::filesystem::path &data, const QByteArray &rel,
-                        const std::function<unsigned(unsigned)> &nieuw);
+// has; a folder for which it gives none (std::nullopt) is left as it is.
+// False where rel names no such folder there or the change failed; nothing
+// is changed then. A disk that keeps no permissions changes none and counts
+// as done.
+bool ZetEigenMapRechten(const VasteMap &data, const QByteArray &rel,
+                        const std::function<std::optional<unsigned>(unsigned)> &nieuw);
 
 // True when the bytes begin as an SQLite database does.
 bool IsSqliteKop(QByteArrayView kop);
@@ -168,18 +208,19 @@ void LaatSqliteWeg(Mapinhoud &inhoud);
 // pages it had before in its journal, and SQLite puts them back the first
 // time the file is read; a table in WAL mode keeps its latest changes in
 // its log. Each SQLite database of the walk with SQLite's files beside it
-// (not one reached through a link) is opened once, so that what is copied
+// (not one reached through a link) is opened once, through its folder as
+// held and only while it is the file the walk saw, so that what is copied
 // or packed is the whole table. Nothing else is opened, and no table beside
 // which something under a name of SQLite's is no plain file of its own (a
 // named pipe there would keep SQLite waiting for ever, a link would have it
 // write elsewhere): such a table is taken as it stands and named, with why.
-QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const std::filesystem::path &wortel);
+QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const VasteMap &wortel);
 
-// Whether the folder above pad lists an entry of exactly pad's name (its
-// bytes); none where it cannot be listed. A disk that ignores case finds a
-// name under another spelling too, and some disks give each spelling a
-// number of its own: only the listing tells which spelling stands.
-std::optional<bool> StaatInLijst(const std::filesystem::path &pad);
+// Whether the held folder lists an entry of exactly the name (its bytes);
+// none where it cannot be listed. A disk that ignores case finds a name
+// under another spelling too, and some disks give each spelling a number
+// of its own: only the listing tells which spelling stands.
+std::optional<bool> StaatInLijst(const VasteMap &map, const QByteArray &naam);
 
 // Why a walk or a removal stops at a folder where another disk (or a
 // folder of elsewhere) is mounted, for the user.
@@ -196,13 +237,14 @@ struct Verwijderfout
     QString waarom() const;
 };
 
-// Removes the entry and, for a folder, all it holds. A link is removed as
-// a link, never followed; a folder that its owner may not change or read
-// is opened to the owner first; a mount point (another disk, or a folder
-// mounted again) is never entered, nor its disk emptied. What cannot be
-// removed stays, with the folders above it; everything else goes. Names the
-// first entry that stayed.
-Verwijderfout VerwijderBoom(const std::filesystem::path &pad);
+// Removes the entry naam of the held folder boven and, for a folder, all it
+// holds, each folder held while it is emptied. A link is removed as a link,
+// never followed; a folder that its owner may not change or read is opened
+// to the owner first; a mount point (another disk, or a folder mounted
+// again) is never entered, nor its disk emptied. What cannot be removed
+// stays, with the folders above it; everything else goes. Names the first
+// entry that stayed, below getoond (the path of naam, for the user).
+Verwijderfout VerwijderBoom(const VasteMap &boven, const QByteArray &naam, const std::filesystem::path &getoond);
 
 // The folder of a relative path of bytes ("/" between parts), empty for
 // one in the folder itself.

@@ -84,7 +84,21 @@ Gegevensplek VindGegevensplek()
         pad = volgende;
     }
     plek.map = plek.koppeling ? Getoond(pad) : plek.data;
+    if (plek.koppeling) {
+        std::error_code gevolgd;
+        plek.kring = !fs::exists(fs::status(systemPath(plek.data), gevolgd)) &&
+                     gevolgd == std::errc::too_many_symbolic_link_levels;
+    }
     return plek;
+}
+
+QString KringMelding(const Gegevensplek &plek, const QString &opnieuw)
+{
+    return QStringLiteral("De map %1 is een koppeling die langs koppelingen naar zichzelf terug leidt "
+                          "(een kring van koppelingen) en nergens een map bereikt. Laat de koppeling "
+                          "naar de map met de gegevens verwijzen, of verwijder haar,")
+               .arg(Zichtbaar(QDir::toNativeSeparators(plek.data))) +
+           opnieuw;
 }
 
 QString NaastGegevens(const Gegevensplek &plek, const char *achter)
@@ -124,7 +138,8 @@ bool NegeertHoofdletters(const fs::path &map)
         // folder holds that name as an entry of its own. A disk may give
         // each spelling a number of its own, so the numbers cannot tell;
         // only where the folder cannot be listed do they have to.
-        if (const std::optional<bool> gelijst = StaatInLijst(gedraaid))
+        const VasteMap boven = VasteMap::open(pad.parent_path(), ec);
+        if (const std::optional<bool> gelijst = ec ? std::nullopt : StaatInLijst(boven, QByteArray::fromStdString(naam)))
             return !*gelijst;
         return fs::equivalent(pad, gedraaid, ec);
     }
@@ -169,25 +184,21 @@ Archiefleden PlanLeden(Terugzetplan &plan)
 void PlanGegevensmap(Terugzetplan &plan)
 {
     const Gegevensplek &plek = plan.plek;
-    const QString getoond = QDir::toNativeSeparators(plek.data);
-    const QString doel = QDir::toNativeSeparators(plek.map);
+    const QString getoond = Zichtbaar(QDir::toNativeSeparators(plek.data));
+    const QString doel = Zichtbaar(QDir::toNativeSeparators(plek.map));
     const fs::path map = systemPath(plek.map);
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(map, ec);
     const QString opnieuw = QStringLiteral(" en zet de beveiliging opnieuw terug.");
-    if (plek.koppeling) {
-        std::error_code gevolgd;
-        if (!fs::exists(fs::status(systemPath(plek.data), gevolgd)) &&
-            gevolgd == std::errc::too_many_symbolic_link_levels) {
-            plan.bezwaar = QStringLiteral("De map %1 is een koppeling die langs koppelingen naar zichzelf terug leidt "
-                                          "(een kring van koppelingen) en nergens een map bereikt. Laat de koppeling "
-                                          "naar de map met de gegevens verwijzen, of verwijder haar,")
-                               .arg(getoond) +
-                           opnieuw;
-            return;
-        }
+    if (plek.kring) {
+        plan.bezwaar = KringMelding(plek, opnieuw);
+        return;
     }
-    if (plek.koppeling && !fs::exists(status)) {
+    // The folder that holds the data folder, held from here to the last
+    // step of the restore; a link "Data" leads to it.
+    std::error_code ec;
+    plan.boven = VasteMap::open(map.parent_path(), ec);
+    const QByteArray naam = QByteArray::fromStdString(map.filename().native());
+    const Kijk staat = ec ? Kijk{Kijk::Soort::Geen, ec} : plan.boven.kijk(naam);
+    if (plek.koppeling && staat.soort == Kijk::Soort::Geen) {
         // Put aside by a restore that was broken off: that restore is
         // finished first, and the folder stands again.
         if (isMap(NaastGegevens(plek, ".~terug")) || isMap(NaastGegevens(plek, ".~oud")))
@@ -198,9 +209,15 @@ void PlanGegevensmap(Terugzetplan &plan)
                        opnieuw;
         return;
     }
-    if (!fs::exists(status))
+    if (!plan.boven.isOpen()) {
+        plan.bezwaar = QStringLiteral("De map waar de map %1 in staat, kan niet worden geopend: %2.")
+                           .arg(getoond, SysteemOorzaak(ec, Systeemcode::Richting::Lezen)) +
+                       QStringLiteral(" Zorg dat die map er is,") + opnieuw;
         return;
-    if (!fs::is_directory(status)) {
+    }
+    if (staat.soort == Kijk::Soort::Geen)
+        return;
+    if (staat.soort != Kijk::Soort::Map) {
         plan.bezwaar = (plek.koppeling
                             ? QStringLiteral("De map %1 is een koppeling naar %2, en dat is geen map.").arg(getoond, doel)
                             : QStringLiteral("Op de plaats van de map %1 staat een bestand.").arg(getoond)) +
@@ -218,11 +235,11 @@ void PlanGegevensmap(Terugzetplan &plan)
     }
     // The restored folder is made beside the data folder and takes its
     // place by a rename: on the same disk, in a folder that may be written.
-    const QString boven = QDir::toNativeSeparators(QFileInfo(plek.map).absolutePath());
+    const QString boven = Zichtbaar(QDir::toNativeSeparators(QFileInfo(plek.map).absolutePath()));
     const QString waar = plek.koppeling
                              ? QStringLiteral("de map %1, waar de koppeling %2 naar verwijst,").arg(doel, getoond)
                              : QStringLiteral("de map %1").arg(getoond);
-    if (IsKoppelpunt(map)) {
+    if (IsKoppelpunt(plan.boven, naam)) {
         plan.bezwaar = QStringLiteral("Korvel zet een beveiliging terug door een nieuwe map in de plaats van %1 te "
                                       "zetten, maar die map is een schijf op zich (een koppelpunt) en kan niet als "
                                       "geheel worden vervangen. Zet de gegevens in een map op die schijf en laat %2 "
@@ -249,8 +266,27 @@ void PlanGegevensmap(Terugzetplan &plan)
                        opnieuw;
         return;
     }
+    plan.datamap = plan.boven.map(naam, ec);
+    if (ec) {
+        plan.bezwaar = QStringLiteral("Kan de map \"%1\" niet lezen: %2.")
+                           .arg(getoond, SysteemOorzaak(ec, Systeemcode::Richting::Lezen));
+        return;
+    }
+#ifndef Q_OS_WIN
+    // Whatever is mounted in the data folder would be emptied by the
+    // removal of the old folder: where the system cannot tell which mount a
+    // folder lies in, nothing says that nothing is.
+    if (!plan.datamap.zelf().mountBekend) {
+        plan.bezwaar = QStringLiteral("Korvel kan op deze computer niet vaststellen of in de map %1 een andere schijf "
+                                      "of map is gekoppeld: het systeem zegt niet in welke koppeling een map ligt. "
+                                      "Korvel zet een beveiliging terug door de oude map te verwijderen, en wat daar "
+                                      "gekoppeld is, zou daarbij leeg raken; daarom zet Korvel hier niets terug.")
+                           .arg(getoond);
+        return;
+    }
+#endif
     try {
-        plan.data = LeesGegevensmap(map, Koppelingen::AlsKoppeling);
+        plan.data = LeesGegevensmap(plan.datamap, map, Koppelingen::AlsKoppeling);
     } catch (const FileError &e) {
         plan.bezwaar = e.message();
         return;

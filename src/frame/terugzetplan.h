@@ -41,6 +41,7 @@ struct Gegevensplek
     QString data;           // "Data" in the program folder, as the user reaches it
     QString map;            // the folder itself: where data leads when it is a link, else data
     bool koppeling = false; // data is a link
+    bool kring = false;     // data is a link that leads back to itself along links (a loop), and to no folder
 };
 
 // Follows a link "Data" to its end, also where that end is missing (a
@@ -54,6 +55,11 @@ struct Terugzetplan
 {
     std::unique_ptr<ZipReader> zip;
     Gegevensplek plek;
+    // The folder that holds the data folder, and the data folder itself
+    // (not open where there is none), held open from the look of the plan to
+    // the last step of the restore: every step acts through them.
+    VasteMap boven;
+    VasteMap datamap;
     struct Lid
     {
         const ZipEntry *lid;
@@ -96,11 +102,12 @@ struct Archiefleden
 // but named in plan.geweigerd.
 Archiefleden PlanLeden(Terugzetplan &plan);
 
-// The data folder as it stands, and where it stands: a place where no new
-// data folder can be put (a loop of links, a mount point, a disk that is
-// read-only, a folder above that may not be written) or another disk
-// mounted in it is a bezwaar; what of it cannot be read is for
-// PlanLeesbaar.
+// The data folder as it stands, and where it stands, both held (boven,
+// datamap): a place where no new data folder can be put (a loop of links, a
+// mount point, a disk that is read-only, a folder above that may not be
+// written), another disk or a file mounted in it, or a system that cannot
+// tell which mount a folder lies in, is a bezwaar; what of it cannot be
+// read is for PlanLeesbaar.
 void PlanGegevensmap(Terugzetplan &plan);
 
 // The entries of the data folder's folders, by fileNameKey and by
@@ -177,6 +184,10 @@ QString EenNaamZin(const QString &a, const QString &b);
 // the folder above does not hold that name. Not by the numbers the disk
 // gives an entry: some disks give each spelling its own.
 bool NegeertHoofdletters(const std::filesystem::path &map);
+
+// The refusal of a data folder that is a loop of links, for every work
+// that needs the data folder; opnieuw is what the user does then.
+QString KringMelding(const Gegevensplek &plek, const QString &opnieuw);
 
 // A path of bytes below the data folder as the user sees it ("…/Data/x").
 QString InData(const QByteArray &pad);

@@ -47,6 +47,8 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Runs what the user does in the modal dialog the next command opens; a
@@ -191,8 +193,10 @@ TEST_F(MaintenanceCommandsTest, BackupThenRestoreInModeN)
     QFile::remove("Data/Weg.txt");
 
     // A backup that fails says so in an error box; the dialog stays open.
-    QDir().mkpath("vol/~Korvel.bck/bezet");
-    msg.expect("Beveiliging bestanden is afgebroken! \nKan bestand");
+    // A folder with something in it stands where the archive goes.
+    QDir().mkpath("vol/Korvel.bck/bezet");
+    msg.expect("Beveiliging bestanden is afgebroken! \nKan \"" +
+               QDir::toNativeSeparators(folder.file("vol/Korvel.bck")) + "\" niet vervangen");
     inDialoog<TfmBackup>(
         [this](TfmBackup &d) {
             d.KiesMap(folder.file("vol"));
@@ -252,6 +256,10 @@ TEST_F(MaintenanceCommandsTest, BackupThenRestoreInModeN)
     // puts the old one back and says so before it restores.
     SluitDatatabellen(*dm);
     ASSERT_TRUE(QDir().rename("Data", "Data.~oud"));
+    // As the restore notes the data folder of before, by its number.
+    struct stat oud;
+    ASSERT_EQ(::stat("Data.~oud", &oud), 0);
+    writeBytesAtomic("Data.~terugzet", "data " + QByteArray::number(qulonglong(oud.st_ino)) + "\n");
     msg.expect("wordt teruggezet.", MessageService::Yes)
         .expect("Het terugzetten van een beveiliging is afgebroken")
         .expect("bestanden teruggezet");

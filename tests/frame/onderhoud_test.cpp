@@ -72,6 +72,30 @@ QString eenNaamBezet(const QString &regel)
                                   "beveiliging worden teruggezet.");
 }
 
+// The number of an entry on its disk, as a restore notes a folder it made.
+QByteArray nummerVan(const QString &pad)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(pad).constData(), &st) == 0 ? QByteArray::number(qulonglong(st.st_ino))
+                                                                 : QByteArray();
+}
+
+// The note a restore keeps beside the data folder (map, or where a link
+// "Data" leads), written by hand for folders made by hand: the data folder
+// of before (oud) and the restored one (nieuw), by their numbers, and any
+// further lines.
+void noteer(const QString &map, const QString &oud, const QString &nieuw, const QList<QByteArray> &verder = {})
+{
+    QByteArray notitie;
+    if (const QByteArray n = nummerVan(oud); !oud.isEmpty() && !n.isEmpty())
+        notitie += "data " + n + "\n";
+    if (const QByteArray n = nummerVan(nieuw); !nieuw.isEmpty() && !n.isEmpty())
+        notitie += "nieuw " + n + "\n";
+    for (const QByteArray &regel : verder)
+        notitie += regel + "\n";
+    writeBytesAtomic(map + ".~terugzet", notitie);
+}
+
 // A restore's refusal of an archive with these names in it.
 QString namenBuitenData(const QString &archief, const QString &namen)
 {
@@ -386,19 +410,32 @@ TEST_F(OnderhoudTest, BackupChangeRestoreGivesBackEveryTableAndFile)
         EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
 }
 
+#ifdef KORVEL_WEIGERING
 TEST_F(OnderhoudTest, AFailedBackupLeavesTheOlderOne)
 {
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
     QDir().mkpath("reserve");
     const QString archief = BeveiligingsArchief("reserve");
     ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
     const QByteArray oud = readBytes(archief);
 
-    // An archive that cannot be written beside the older one.
-    QDir().mkpath("reserve/~Korvel.bck/bezet");
-    EXPECT_THROW(MaakBeveiliging(archief, voortgang).bestanden, FileError);
+    // An archive that cannot be written beside the older one: the disk is
+    // full. Said as a write, and nothing of it stays.
+    qputenv("KORVEL_WEIGER_SCHRIJVEN", QFile::encodeName(QDir("reserve").absolutePath()));
+    try {
+        MaakBeveiliging(archief, voortgang).bestanden;
+        ADD_FAILURE() << "written";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(QRegularExpression(
+                        "^Kan archief \"[^\"]+~Korvel\\.bck\\.[a-zA-Z0-9]{6}\" niet schrijven: de schijf is vol\\.?$")
+                        .match(e.message())
+                        .hasMatch())
+            << e.message().toStdString();
+    }
+    qunsetenv("KORVEL_WEIGER_SCHRIJVEN");
     EXPECT_EQ(readBytes(archief), oud);
-    EXPECT_EQ(QDir("reserve").entryList(QDir::Files), QStringList{"Korvel.bck"});
-    QDir("reserve/~Korvel.bck").removeRecursively();
+    EXPECT_EQ(QDir("reserve").entryList(QDir::Files | QDir::Hidden), QStringList{"Korvel.bck"});
 
     // Nothing to pack: nothing written.
     QDir("Data").removeRecursively();
@@ -406,6 +443,7 @@ TEST_F(OnderhoudTest, AFailedBackupLeavesTheOlderOne)
     EXPECT_EQ(MaakBeveiliging(archief, voortgang).bestanden, 0);
     EXPECT_EQ(readBytes(archief), oud);
 }
+#endif
 
 #ifndef Q_OS_WIN
 TEST_F(OnderhoudTest, BackupIsNeverMoreReadableThanTheDataFolder)
@@ -1806,6 +1844,7 @@ TEST_F(OnderhoudTest, ADecidedRestoreWaitsForItsNameToBeFreed)
     schrijf("Data.~terug/Sub/Inhoud.txt", "nieuw");
     schrijf("Data/Sub/Inhoud.txt", "oud");
     schrijf("Data.~oud", "in de weg");
+    noteer("Data", "Data", "Data.~terug");
     for (int start = 1; start <= 2; ++start) {
         const QString melding = HerstelOnderbrokenTerugzetting();
         EXPECT_EQ(melding, afgebroken +
@@ -1895,19 +1934,32 @@ TEST_F(OnderhoudTest, RemovingARestoreFolderNeverFollowsALinkInIt)
     QTemporaryDir buiten;
     const QString elders = buiten.filePath("Elders");
     schrijf(elders + "/Wachter.txt", "wachter");
+    // The half unpacked folder beside the data folder of before, and the
+    // data of before beside the restored one.
     for (const char *map : {"Data.~uitpak", "Data.~oud"}) {
+        SCOPED_TRACE(map);
         schrijf(QString(map) + "/Leden.db", "kopie");
         ASSERT_TRUE(QFile::link(elders, QString(map) + "/Elders"));
-    }
-    const QString melding = HerstelOnderbrokenTerugzetting();
-    EXPECT_EQ(melding, afgebroken + QStringLiteral("Het terugzetten was op het opruimen na klaar. In gebruik zijn nu "
-                                                   "de teruggezette gegevens uit de beveiliging (map %1).\nDe half "
-                                                   "uitgepakte kopie (map %2) is verwijderd.\nDe gegevens van vóór "
-                                                   "het terugzetten (map %3) zijn verwijderd.")
-                                        .arg(getoondeMap(), getoondeMap(".~uitpak"), getoondeMap(".~oud")));
-    for (const char *map : {"Data.~uitpak", "Data.~oud"})
+        const bool uitpak = QString(map).endsWith(".~uitpak");
+        if (uitpak)
+            noteer("Data", "Data", map);
+        else
+            noteer("Data", map, "Data");
+        const QString melding = HerstelOnderbrokenTerugzetting();
+        EXPECT_EQ(melding,
+                  afgebroken + (uitpak
+                                    ? QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is "
+                                                     "niets teruggezet. In gebruik zijn nu de gegevens van vóór het "
+                                                     "terugzetten (map %1).\nDe half uitgepakte kopie (map %2) is "
+                                                     "verwijderd.")
+                                          .arg(getoondeMap(), getoondeMap(".~uitpak"))
+                                    : QStringLiteral("Het terugzetten was op het opruimen na klaar. In gebruik zijn "
+                                                     "nu de teruggezette gegevens uit de beveiliging (map %1).\nDe "
+                                                     "gegevens van vóór het terugzetten (map %2) zijn verwijderd.")
+                                          .arg(getoondeMap(), getoondeMap(".~oud"))));
         EXPECT_FALSE(QFileInfo::exists(map) || QFileInfo(map).isSymLink()) << map;
-    EXPECT_EQ(readBytes(elders + "/Wachter.txt"), "wachter");
+        EXPECT_EQ(readBytes(elders + "/Wachter.txt"), "wachter");
+    }
 }
 #endif
 
@@ -2220,17 +2272,18 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
             // A note of opened folders that names a folder on the stick
             // changes nothing there.
             QDir().mkpath("Data/Foto/Map");
-            fs::permissions("Data/Foto/Map", fs::perms(0700));
-            writeLines("Data.~geopend", {"0000 " + QString::fromLatin1(QByteArray("Foto/Map").toHex())});
+            fs::permissions("Data/Foto/Map", fs::perms(0500));
+            noteer("Data", "Data", {}, {"geopend 0000 " + QByteArray("Foto/Map").toHex()});
             HerstelOnderbrokenTerugzetting();
-            verwacht(fs::status("Data/Foto/Map").permissions() == fs::perms(0700),
+            verwacht(fs::status("Data/Foto/Map").permissions() == fs::perms(0500),
                      "the start closed a folder on the stick");
-            verwacht(!QFileInfo::exists("Data.~geopend"), "the note stayed");
+            verwacht(!QFileInfo::exists("Data.~terugzet"), "the note stayed");
 
             // What a kill left aside is removed at the start, up to what is
             // mounted in it.
             umount2("Data/Foto", MNT_DETACH);
             KopieerBestandsstaat("Data", "Data.~oud");
+            noteer("Data", "Data.~oud", "Data");
             tmpfs("Data.~oud/Foto");
             writeBytesAtomic("Data.~oud/Foto/kiekje.jpg", "kiekje");
             const QString melding = HerstelOnderbrokenTerugzetting();
@@ -2252,25 +2305,38 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
 
 // What a restore broken off at some step leaves beside the data folder, by
 // hand: "~uitpak" is unpacked in part, "~terug" whole, "~oud" is the data of
-// before. The complete data is kept, the rest removed, and the message says
-// which data is in use.
+// before, each noted as the restore notes them. The complete data is kept,
+// the rest removed, and the message says which data is in use. Only what the
+// note names and the user owns is the restore's: a folder under a
+// restore's name that no restore of the user noted (one of the user's own,
+// or another user's copy of the data with a member renamed, in a program
+// folder others may add to) is named and left alone, and the data folder
+// stays as it is.
 TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
 {
     enum class InGebruik { Niets, Oud, Nieuw };
+    enum class Wie { Genoteerd, NietGenoteerd, Ander };
     struct Geval
     {
         const char *naam;
         const char *data, *uitpak, *terug, *oud; // what each folder holds, if it exists
         InGebruik inGebruik;
         // What follows the opening sentence, %1 standing for the data
-        // folder; none when nothing was left.
+        // folder; none when nothing was left. Where the leftover is not the
+        // restore's, the whole message.
         QString melding;
+        Wie wie = Wie::Genoteerd;
+        const char *blijft = nullptr; // the leftover that stays, where it is not the restore's
     };
     const QString afgemaakt = QStringLiteral(
         "Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu afgemaakt. In "
         "gebruik zijn nu de teruggezette gegevens uit de beveiliging (map %1).");
     const QString oudWeg = QStringLiteral("\nDe gegevens van vóór het terugzetten (map %1.~oud) zijn verwijderd.");
-    const Geval gevallen[] = {
+    const QString nietGemaakt = QStringLiteral(
+        "%1%2 is een map die Korvel niet zelf bij het terugzetten heeft gemaakt.");
+    const QString vanAnder = QStringLiteral("%1%2 is een map van een andere gebruiker.");
+    const bool ander = TestsAlsRoot();
+    std::vector<Geval> gevallen = {
         {"killed while unpacking", "oud", "half", nullptr, nullptr, InGebruik::Oud,
          QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets teruggezet. In gebruik "
                         "zijn nu de gegevens van vóór het terugzetten (map %1).\nDe half uitgepakte kopie (map "
@@ -2285,7 +2351,24 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
         {"only the data of before", nullptr, nullptr, nullptr, "oud", InGebruik::Oud,
          QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten (map %1).")},
         {"nothing left", "oud", nullptr, nullptr, nullptr, InGebruik::Niets, QString()},
+        {"a copy of the data as ~terug that no restore noted", "oud", nullptr, "nep", nullptr, InGebruik::Oud,
+         eenNaamBezet(nietGemaakt), Wie::NietGenoteerd, ".~terug"},
+        {"a forged ~oud beside a whole data folder", "oud", nullptr, nullptr, "nep", InGebruik::Oud,
+         eenNaamBezet(nietGemaakt), Wie::NietGenoteerd, ".~oud"},
     };
+    if (ander) {
+        gevallen.push_back({"another user's copy of the data as ~terug", "oud", nullptr, "nep", nullptr, InGebruik::Oud,
+                            eenNaamBezet(vanAnder), Wie::Ander, ".~terug"});
+        gevallen.push_back({"another user's ~oud beside a whole data folder", "oud", nullptr, nullptr, "nep",
+                            InGebruik::Oud, eenNaamBezet(vanAnder), Wie::Ander, ".~oud"});
+        gevallen.push_back({"another user's ~terug where the data folder is aside", nullptr, nullptr, "nep", "oud",
+                            InGebruik::Oud,
+                            afgebroken +
+                                QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten "
+                                               "(map %1).\n\n") +
+                                eenNaamBezet(vanAnder),
+                            Wie::Ander, ".~terug"});
+    }
     // The data folder in the program folder, and behind a link: the
     // restore's folders stand beside the folder the link leads to.
     QTemporaryDir schijf;
@@ -2309,16 +2392,41 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
             leg(map + ".~uitpak", g.uitpak);
             leg(map + ".~terug", g.terug);
             leg(map + ".~oud", g.oud);
+            // Noted as the restore notes them: the data of before, and the
+            // folder it unpacked into.
+            const auto metInhoud = [&](const char *wat) {
+                for (const auto &[achter, inhoud] : {std::pair{"", g.data}, std::pair{".~uitpak", g.uitpak},
+                                                     std::pair{".~terug", g.terug}, std::pair{".~oud", g.oud}})
+                    if (inhoud && std::strcmp(inhoud, wat) == 0)
+                        return map + achter;
+                return QString();
+            };
+            const QString nieuw = !metInhoud("nieuw").isEmpty() ? metInhoud("nieuw") : metInhoud("half");
+            if (g.wie != Wie::NietGenoteerd)
+                noteer(map, metInhoud("oud"), nieuw);
+            if (g.wie == Wie::Ander) {
+                // What the other user put there, the note naming it too.
+                const QString vreemd = map + g.blijft;
+                noteer(map, metInhoud("oud"), vreemd);
+                for (const QString &pad : {vreemd, vreemd + "/Sub", vreemd + "/Sub/Inhoud.txt"})
+                    ASSERT_EQ(lchown(QFile::encodeName(pad).constData(), kGewoneGebruiker, kGewoneGebruiker), 0);
+            }
+            const QString getoond = QDir::toNativeSeparators(QDir(map).absolutePath());
 
             const QString melding = HerstelOnderbrokenTerugzetting();
-            for (const char *rest : {".~uitpak", ".~terug", ".~oud"})
+            for (const char *rest : {".~uitpak", ".~terug", ".~oud", ".~terugzet"})
                 for (const QString &naast : {"Data" + QString(rest), elders + rest})
-                    EXPECT_FALSE(QFileInfo::exists(naast)) << naast.toStdString();
+                    EXPECT_EQ(QFileInfo::exists(naast), g.blijft && naast == map + g.blijft) << naast.toStdString();
             EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), g.inGebruik == InGebruik::Nieuw ? "nieuw" : "oud");
             EXPECT_EQ(QFileInfo("Data").isSymLink(), koppeling);
-            EXPECT_EQ(melding, g.melding.isEmpty()
-                                   ? QString()
-                                   : afgebroken + g.melding.arg(QDir::toNativeSeparators(QDir(map).absolutePath())));
+            if (g.blijft) {
+                EXPECT_EQ(readBytes(map + g.blijft + "/Sub/Inhoud.txt"), "nep");
+                EXPECT_EQ(melding, g.melding.arg(getoond, g.blijft));
+                QDir(map + g.blijft).removeRecursively();
+            } else {
+                EXPECT_EQ(melding, g.melding.isEmpty() ? QString() : afgebroken + g.melding.arg(getoond));
+            }
+            QFile::remove(map + ".~terugzet");
             // Once dealt with, nothing more is done.
             EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
         }
@@ -2330,9 +2438,12 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
 // again at the next start as the note beside the data folder says it was.
 // The note is outside input (anyone who may write in the program folder
 // can write one): a line naming anything but a folder of the user's own
-// inside the data folder, reached without a link, is passed over, and no
-// line adds a permission; a kill at any step of the closing leaves each
-// folder open or closed.
+// inside the data folder, reached without a link, is passed over, and so is
+// a line that is not of the note's form (a NUL in it, a path of slashes
+// alone, a last line a kill cut off); a folder is closed only where its mode
+// is what the restore made of it, so that no line changes a folder the
+// restore did not open; a kill at any step of the closing leaves each folder
+// open or closed.
 TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
 {
     SluitDatatabellen(*dm);
@@ -2340,7 +2451,10 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
     const QString prive = buiten.filePath("Prive");
     const auto rechten = [](const QString &pad) { return int(fs::symlink_status(pad.toStdString()).permissions()); };
     const auto regel = [](int modus, const QByteArray &pad) {
-        return QStringLiteral("%1 %2").arg(modus, 4, 8, QLatin1Char('0')).arg(QString::fromLatin1(pad.toHex()));
+        return QStringLiteral("geopend %1 %2")
+            .arg(modus, 4, 8, QLatin1Char('0'))
+            .arg(QString::fromLatin1(pad.toHex()))
+            .toLatin1();
     };
     struct Map
     {
@@ -2348,19 +2462,20 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
         int open, genoteerd, dicht; // as the restore left it, as the note says, and as the start leaves it
     };
     // Folders as a restore opened them (read and search for their owner
-    // added), and folders that a forged note names: one of the user's own,
-    // and where a second user can be made, one of another's.
+    // added), and folders that a forged note names: of the user's own, and
+    // where a second user can be made, one of another's.
     const bool ander = TestsAlsRoot();
     // A folder inside one that the user may search, so that its mode can
     // be read by a plain user too.
     const Map mappen[] = {
-        {"Data/Dicht", 0500, 0000, 0000},       {"Data/Half", 0500, 0100, 0100},
-        {"Data/Half/Dieper", 0700, 0200, 0200}, {"Data/Eigen", 0700, 06777, 0700},
-        {"Data/Open", 0755, 0000, 0255},        {"Data/Andermans", 0755, 0000, ander ? 0755 : 0255},
+        {"Data/Dicht", 0500, 0000, 0000},  {"Data/Half", 0500, 0100, 0100}, {"Data/Half/Dieper", 0700, 0200, 0200},
+        {"Data/Eigen", 0700, 06777, 0700}, {"Data/Open", 0755, 0000, 0755}, {"Data/Andermans", 0755, 0000, 0755},
+        {"Data/Laatst", 0500, 0000, 0500},
     };
     const auto leg = [&] {
         VerwijderMap("Data/Dicht");
         VerwijderMap("Data/Half");
+        VerwijderMap("Data/Laatst");
         for (const Map &m : mappen)
             QDir().mkpath(m.pad);
         schrijf("Data/Dicht/binnen.txt", "binnen");
@@ -2370,13 +2485,19 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
         if (ander) {
             ASSERT_EQ(lchown("Data/Andermans", kGewoneGebruiker, kGewoneGebruiker), 0);
         }
-        QStringList notitie;
+        QList<QByteArray> notitie;
         for (const Map &m : mappen)
-            notitie << regel(m.genoteerd, QByteArray(m.pad).mid(5));
-        writeLines("Data.~geopend",
-                   notitie + QStringList{regel(0777, "uit/Prive"), regel(0, "uit/Prive"), regel(04777, "uit/Prive"),
-                                         regel(0, "Bestand.txt"), regel(0, "Elders"), regel(0, "../Data"), "geen regel",
-                                         regel(0777777, "Open")});
+            if (std::strcmp(m.pad, "Data/Laatst") != 0)
+                notitie << regel(m.genoteerd, QByteArray(m.pad).mid(5));
+        notitie << regel(0777, "uit/Prive") << regel(0, "uit/Prive") << regel(04777, "uit/Prive")
+                << regel(0, "Bestand.txt") << regel(0, "Elders") << regel(0, "../Data") << "geen regel"
+                << regel(0777777, "Open") << regel(0, "/") << regel(0, "//")
+                << regel(0, "Laatst") + QByteArray("\0", 1) + "4c61617473";
+        noteer("Data", "Data", {}, notitie);
+        // A last line without its line end, as a kill leaves it.
+        QFile f("Data.~terugzet");
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(regel(0, "Laatst"));
     };
     QDir().mkpath(prive);
     fs::permissions(prive.toStdString(), fs::perms(0700));
@@ -2395,7 +2516,7 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
     for (const Map &m : mappen)
         EXPECT_EQ(rechten(m.pad), m.dicht) << m.pad;
     ongemoeid();
-    EXPECT_FALSE(QFileInfo::exists("Data.~geopend"));
+    EXPECT_FALSE(QFileInfo::exists("Data.~terugzet"));
 
     // Killed before each step that changes a folder or the note.
     bool voltooid = false;
@@ -2414,11 +2535,64 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
         HerstelOnderbrokenTerugzetting();
         for (const Map &m : mappen)
             EXPECT_EQ(rechten(m.pad), m.dicht) << m.pad;
-        EXPECT_FALSE(QFileInfo::exists("Data.~geopend"));
+        EXPECT_FALSE(QFileInfo::exists("Data.~terugzet"));
     }
     EXPECT_TRUE(voltooid);
+
+    // What stands under the note's name and is no note of the user's is
+    // named and left as it is, and nothing is closed by it; the start goes
+    // on, and so does a note that cannot be carried out now.
+    struct Notitie
+    {
+        const char *naam;
+        std::function<void()> leg;
+        QString wat; // what the start says stands there; empty where it says nothing
+    };
+    const QString notitie = QDir::toNativeSeparators(QDir().absoluteFilePath("Data.~terugzet"));
+    std::vector<Notitie> notities = {
+        {"a note of 40 GB",
+         [] {
+             std::ofstream("Data.~terugzet").close();
+             fs::resize_file("Data.~terugzet", 40LL << 30);
+         },
+         "een bestand dat te groot is voor een notitie van Korvel"},
+        {"a named pipe", [] { ASSERT_EQ(mkfifo("Data.~terugzet", 0600), 0); }, "geen gewoon bestand"},
+        {"a link to a note elsewhere", [&] { ASSERT_TRUE(QFile::link(buiten.filePath("notitie"), "Data.~terugzet")); },
+         "een koppeling naar elders"},
+    };
+    if (ander)
+        notities.push_back({"another user's note",
+                            [&] { ASSERT_EQ(lchown("Data.~terugzet", kGewoneGebruiker, kGewoneGebruiker), 0); },
+                            "een bestand van een andere gebruiker"});
+    for (const Notitie &n : notities) {
+        SCOPED_TRACE(n.naam);
+        leg();
+        writeBytesAtomic(buiten.filePath("notitie"), readBytes("Data.~terugzet"));
+        if (std::strcmp(n.naam, "another user's note") != 0)
+            QFile::remove("Data.~terugzet");
+        n.leg();
+        EXPECT_EQ(HerstelOnderbrokenTerugzetting(), eenNaamBezet(notitie + " is " + n.wat + "."));
+        for (const Map &m : mappen)
+            EXPECT_EQ(rechten(m.pad), m.open) << m.pad;
+        EXPECT_TRUE(QFileInfo::exists("Data.~terugzet") || QFileInfo("Data.~terugzet").isSymLink());
+        QFile::remove("Data.~terugzet");
+    }
+
+    // A note of the user's own that cannot be carried out now, where the
+    // data folder of before cannot be reached (a disk not connected): it
+    // stays for the start that can.
+    leg();
+    ASSERT_TRUE(QDir().rename("Data", "Data weg"));
+    EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+    EXPECT_TRUE(QFileInfo::exists("Data.~terugzet"));
+    ASSERT_TRUE(QDir().rename("Data weg", "Data"));
+    EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+    for (const Map &m : mappen)
+        EXPECT_EQ(rechten(m.pad), m.dicht) << m.pad;
+    EXPECT_FALSE(QFileInfo::exists("Data.~terugzet"));
     VerwijderMap("Data/Dicht");
     VerwijderMap("Data/Half");
+    VerwijderMap("Data/Laatst");
 }
 #endif
 
@@ -2434,6 +2608,7 @@ TEST_F(OnderhoudTest, ARestoreAfterOneKilledBetweenItsRenamesLosesNothing)
     SluitDatatabellen(*dm);
     kopieerMap("Data", "Data.~terug");
     ASSERT_TRUE(QDir().rename("Data", "Data.~oud"));
+    noteer("Data", "Data.~oud", "Data.~terug");
 
     EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
     EXPECT_EQ(readBytes("Data/Eigen.txt"), "niet in het archief");
@@ -2550,7 +2725,7 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
         const QString map = koppeling ? elders : QStringLiteral("Data");
         const auto resten = [&] {
             QStringList uit;
-            for (const char *rest : {".~uitpak", ".~terug", ".~oud", ".~geopend"})
+            for (const char *rest : {".~uitpak", ".~terug", ".~oud", ".~terugzet"})
                 for (const QString &naast : {"Data" + QString(rest), elders + rest})
                     if (QFileInfo::exists(naast) || QFileInfo(naast).isSymLink())
                         uit << naast;
