@@ -28,7 +28,9 @@
 //                                 the server's numbers (spellingsNummer)
 //   KORVEL_GEEN_RECHTEN=map       below the folder (an absolute path) the
 //                                 disk keeps no permissions: changing them
-//                                 answers ENOSYS and changes nothing
+//                                 answers ENOSYS and changes nothing; nor
+//                                 does it take hard links: a link whose old
+//                                 or new path lies there answers EPERM
 //   KORVEL_WEIGER_VERWIJDEREN=pad no removing of the entry at pad (an
 //                                 absolute path; several, one a line) or
 //                                 below it, as for a user without the right:
@@ -675,12 +677,13 @@ bool lezenGeweigerd(int fd)
     return genoemd(fd, "KORVEL_WEIGER_LEZEN");
 }
 
-// True when the entry at the path stands where the environment refuses
-// removing: judged by the folder it stands in as the system names it and
-// its own name, so that a link is judged as itself.
-bool verwijderenGeweigerd(int fd, const char *pad)
+// True when the entry at the path stands where the list in the environment
+// variable names (see genoemd): judged by the folder it stands in as the
+// system names it and its own name, so that a link is judged as itself and
+// a new entry where it would stand.
+bool ingangGenoemd(int fd, const char *pad, const char *naam)
 {
-    const char *lijst = std::getenv("KORVEL_WEIGER_VERWIJDEREN");
+    const char *lijst = std::getenv(naam);
     if (!lijst || !*lijst)
         return false;
     size_t begin, eind;
@@ -776,8 +779,24 @@ int verwijderd(const char *roep, int fd, const char *pad, Roep verwijder)
 {
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, false);
-    const int uitkomst = tenzijGeweigerd(verwijderenGeweigerd(fd, gegeven), EACCES, [&] { return verwijder(gegeven); });
+    const int uitkomst = tenzijGeweigerd(ingangGenoemd(fd, gegeven, "KORVEL_WEIGER_VERWIJDEREN"), EACCES,
+                                         [&] { return verwijder(gegeven); });
     return int(gelogd(roep, nullptr, uitkomst, fd, gegeven));
+}
+
+// A hard link of any kind: the paths found, the link made unless a disk
+// that keeps no permissions holds either path, as such a disk takes none,
+// the result logged.
+template <typename Roep>
+int gelinkt(const char *roep, int vanFd, const char *van, int naarFd, const char *naar, bool volgLaatste, Roep link)
+{
+    Pad plekVan, plekNaar;
+    const char *bron = gevonden(vanFd, van, plekVan, volgLaatste);
+    const char *doel = gevonden(naarFd, naar, plekNaar, false);
+    const bool geweigerd = ingangGenoemd(vanFd, bron, "KORVEL_GEEN_RECHTEN") ||
+                           ingangGenoemd(naarFd, doel, "KORVEL_GEEN_RECHTEN");
+    const int uitkomst = tenzijGeweigerd(geweigerd, EPERM, [&] { return link(bron, doel); });
+    return int(gelogd(roep, nullptr, uitkomst, vanFd, bron, naarFd, doel));
 }
 
 // A temporary file made from a template: the C library makes it with an
@@ -1447,19 +1466,15 @@ int symlinkat(const char *doel, int fd, const char *pad) noexcept
 int link(const char *van, const char *naar) noexcept
 {
     static const auto eigen = echt<decltype(&::link)>("link");
-    Pad plekVan, plekNaar;
-    const char *bron = gevonden(AT_FDCWD, van, plekVan, false);
-    const char *doel = gevonden(AT_FDCWD, naar, plekNaar, false);
-    return int(gelogd("link", nullptr, eigen(bron, doel), AT_FDCWD, bron, AT_FDCWD, doel));
+    return gelinkt("link", AT_FDCWD, van, AT_FDCWD, naar, false,
+                   [&](const char *a, const char *b) { return eigen(a, b); });
 }
 
 int linkat(int vanFd, const char *van, int naarFd, const char *naar, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::linkat)>("linkat");
-    Pad plekVan, plekNaar;
-    const char *bron = gevonden(vanFd, van, plekVan, vlaggen & AT_SYMLINK_FOLLOW);
-    const char *doel = gevonden(naarFd, naar, plekNaar, false);
-    return int(gelogd("linkat", nullptr, eigen(vanFd, bron, naarFd, doel, vlaggen), vanFd, bron, naarFd, doel));
+    return gelinkt("linkat", vanFd, van, naarFd, naar, vlaggen & AT_SYMLINK_FOLLOW,
+                   [&](const char *a, const char *b) { return eigen(vanFd, a, naarFd, b, vlaggen); });
 }
 
 int rename(const char *van, const char *naar) noexcept

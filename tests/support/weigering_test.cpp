@@ -2,8 +2,8 @@
 // program rely on it: a disk that ignores case takes the program's own ways
 // of writing as such a disk does, and may number each spelling of a name
 // apart; a disk that keeps no permissions and a folder whose entries may not
-// be removed refuse the program's ways of changing them; and the log of
-// durable calls names them in their order.
+// be removed refuse the program's ways of changing them, and such a disk
+// hard links; and the log of durable calls names them in their order.
 
 #include "base/paths.h"
 #include "base/textfile.h"
@@ -549,6 +549,73 @@ TEST(SysteemLog, APendingFilesCommitIsLoggedInOrder)
         EXPECT_EQ(namen(map), QStringList{"Brief.txt"});
         EXPECT_EQ(inhoud(map + "/Brief.txt"), "nieuw");
     }
+}
+
+// Below a folder whose disk keeps no permissions no hard link is made, as
+// such a disk takes none: each of the program's ways of linking fails
+// where the old or the new path lies there, also where the new one is
+// reached through a link from outside, and makes nothing. Outside the
+// folder each way links.
+TEST(GeenRechten, HardLinksAtEitherPathBelowTheFolderFailAndMakeNothing)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    const QTemporaryDir tijdelijk;
+    const fs::path basis = systemPath(QFileInfo(tijdelijk.path()).canonicalFilePath());
+    const fs::path fat = basis / "fat", buiten = basis / "buiten";
+    fs::create_directories(fat);
+    fs::create_directories(buiten);
+    fs::create_directory_symlink(fat, buiten / "NaarFat");
+    for (const fs::path &bestand : {fat / "Brief.txt", buiten / "Brief.txt"})
+        schrijf(QFile::decodeName(bestand.c_str()), "oud");
+    const struct
+    {
+        const char *naam;
+        std::function<int(const fs::path &van, const fs::path &naar)> link; // the error, 0 where it worked
+    } wijzen[] = {
+        {"link", [](const fs::path &van, const fs::path &naar) { return fout(::link(van.c_str(), naar.c_str())); }},
+        {"linkat", [](const fs::path &van,
+                      const fs::path &naar) { return fout(::linkat(AT_FDCWD, van.c_str(), AT_FDCWD, naar.c_str(), 0)); }},
+        {"linkat from the folders' descriptors, following a link",
+         [](const fs::path &van, const fs::path &naar) {
+             const int vanMap = ::open(van.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+             const int naarMap = ::open(naar.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+             const int uitkomst = fout(
+                 ::linkat(vanMap, van.filename().c_str(), naarMap, naar.filename().c_str(), AT_SYMLINK_FOLLOW));
+             ::close(vanMap);
+             ::close(naarMap);
+             return uitkomst;
+         }},
+        {"std::filesystem::create_hard_link",
+         [](const fs::path &van, const fs::path &naar) {
+             std::error_code code;
+             fs::create_hard_link(van, naar, code);
+             return code.value();
+         }},
+    };
+    const struct
+    {
+        const char *naam;
+        fs::path van, naar;
+        int verwacht; // the error, 0 where it links
+    } gevallen[] = {
+        {"both below the folder", fat / "Brief.txt", fat / "Link", EPERM},
+        {"the old path below it", fat / "Brief.txt", buiten / "Link", EPERM},
+        {"the new path below it", buiten / "Brief.txt", fat / "Link", EPERM},
+        {"the new path below it through a link from outside", buiten / "Brief.txt", buiten / "NaarFat/Link", EPERM},
+        {"both outside", buiten / "Brief.txt", buiten / "Link", 0},
+    };
+    qputenv("KORVEL_GEEN_RECHTEN", QByteArray::fromStdString(fat.native()));
+    for (const auto &w : wijzen) {
+        for (const auto &g : gevallen) {
+            SCOPED_TRACE(std::string(w.naam) + ", " + g.naam);
+            EXPECT_EQ(w.link(g.van, g.naar), g.verwacht);
+            EXPECT_EQ(fs::exists(fs::symlink_status(g.naar)), g.verwacht == 0);
+            fs::remove(g.naar);
+        }
+    }
+    qunsetenv("KORVEL_GEEN_RECHTEN");
+    EXPECT_EQ(fout(::link((fat / "Brief.txt").c_str(), (fat / "Link").c_str())), 0);
 }
 
 #endif
