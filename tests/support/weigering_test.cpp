@@ -3,16 +3,21 @@
 // of writing as such a disk does, and may number each spelling of a name
 // apart; a disk that keeps no permissions and a folder whose entries may not
 // be removed refuse the program's ways of changing them, and such a disk
-// hard links; and the log of durable calls names them in their order.
+// hard links; the log of durable calls names them in their order; and a
+// second user (andergebruiker.h) acts just before the program's call that a
+// test names.
 
 #include "base/paths.h"
 #include "base/textfile.h"
 
+#include "andergebruiker.h"
 #include "qtprint.h"
+#include "tempfolder.h"
 #include "weigerkind.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -26,10 +31,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -616,6 +624,262 @@ TEST(GeenRechten, HardLinksAtEitherPathBelowTheFolderFailAndMakeNothing)
     }
     qunsetenv("KORVEL_GEEN_RECHTEN");
     EXPECT_EQ(fout(::link((fat / "Brief.txt").c_str(), (fat / "Link").c_str())), 0);
+}
+
+// A program folder of the plain user's (as AlsGewoneGebruiker makes one)
+// that the second user may enter, with a folder of the second user's,
+// Andermans, which holds the folder Oud; the folder Buiten holds an Oud of
+// the plain user's. The second user's acts rename Andermans/Oud to Weg and
+// back.
+struct AndermansMap
+{
+    TempProgramFolder tijdelijk{ProgrammamapVoorGewoneGebruiker()};
+    fs::path map = systemPath(tijdelijk.path()), andermans = map / "Andermans", buiten = map / "Buiten";
+    std::function<void()> weg = [this] { fs::rename(andermans / "Oud", andermans / "Weg"); };
+    std::function<void()> terug = [this] { fs::rename(andermans / "Weg", andermans / "Oud"); };
+
+    AndermansMap()
+    {
+        fs::create_directories(andermans / "Oud");
+        fs::create_directories(buiten / "Oud");
+        fs::permissions(map, fs::perms(0755));
+        for (const fs::path &pad : {andermans, andermans / "Oud"})
+            EXPECT_EQ(lchown(pad.c_str(), kAndereGebruiker, kAndereGebruiker), 0) << pad;
+    }
+
+    // The work run as the plain user, who owns all but Andermans.
+    ::testing::AssertionResult alsGewoneGebruiker(const std::function<void()> &werk) const
+    {
+        return AlsGewoneGebruiker(map, werk,
+                                  [this](const fs::path &pad) { return pad.native().starts_with(andermans.native()); });
+    }
+
+    // Oud back in its place where an act left it as Weg.
+    void zetTerug() const
+    {
+        if (fs::exists(andermans / "Weg"))
+            fs::rename(andermans / "Weg", andermans / "Oud");
+    }
+
+    // The program's calls, each on Andermans/Oud but the first, on
+    // Buiten/Oud, in order (kRondgang): for each, whether it found Oud ('1')
+    // or not ('0'). The folder's descriptor is opened before, as the caller
+    // sets KORVEL_ANDERE_DAAD only after.
+    static constexpr int kRondgang = 6;
+    std::string rondgang(int mapFd) const
+    {
+        const auto open = [](int f) { return f >= 0 && ::close(f) == 0; };
+        struct stat staat;
+        const std::string oud = (andermans / "Oud").native();
+        const bool gevonden[kRondgang] = {
+            open(::open((buiten / "Oud").c_str(), O_RDONLY | O_DIRECTORY)),
+            ::stat(oud.c_str(), &staat) == 0,
+            open(::open(oud.c_str(), O_RDONLY | O_DIRECTORY)),
+            open(::openat(mapFd, "Oud", O_RDONLY | O_DIRECTORY)),
+            ::lstat(oud.c_str(), &staat) == 0,
+            open(::open(oud.c_str(), O_RDONLY | O_DIRECTORY)),
+        };
+        std::string uit;
+        for (const bool g : gevonden)
+            uit += g ? '1' : '0';
+        return uit;
+    }
+
+    // As the plain user, the round of calls under the setting; fails where
+    // it found Oud otherwise than expected.
+    ::testing::AssertionResult rondgangMet(const QByteArray &instelling, const std::string &verwacht) const
+    {
+        return alsGewoneGebruiker([&] {
+            const int mapFd = ::open(andermans.c_str(), O_RDONLY | O_DIRECTORY);
+            qputenv("KORVEL_ANDERE_DAAD", instelling);
+            const std::string gevonden = rondgang(mapFd);
+            qunsetenv("KORVEL_ANDERE_DAAD");
+            ::close(mapFd);
+            if (gevonden != verwacht)
+                throw std::runtime_error("Oud found at the calls " + gevonden + ", expected at " + verwacht);
+        });
+    }
+};
+
+// In the parent, runs the current test in the child, and is true; also
+// where no second user can act, the test then skipped with the reason.
+bool GedraaidMetAndereGebruiker()
+{
+    if (const std::string reden = GeenAndereGebruiker(); !reden.empty()) {
+        [&reden] { GTEST_SKIP() << reden; }();
+        return true;
+    }
+    if (IsWeigerkind())
+        return false;
+    DraaiAlsWeigerkind();
+    return true;
+}
+
+// Success where the result is a failure whose message holds the text.
+::testing::AssertionResult zegt(const ::testing::AssertionResult &uitkomst, const std::string &tekst)
+{
+    if (!uitkomst && std::string(uitkomst.message()).find(tekst) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (uitkomst ? "success" : uitkomst.message()) << " does not say " << tekst;
+}
+
+// The second user runs its acts in turn, each when the test asks and done
+// when the asking returns, as that user: what it makes is its own, and what
+// only the first user or root may change it cannot. What failed, and an act
+// asked for beyond those given, is said. No program that the test starts
+// holds the process's socket.
+TEST(AndereGebruiker, RunsItsActsInTurnAsTheSecondUser)
+{
+    if (const std::string reden = GeenAndereGebruiker(); !reden.empty())
+        GTEST_SKIP() << reden;
+    AndermansMap m;
+    const fs::path briefje = m.andermans / "Briefje.txt";
+    AndereGebruiker ander({[&] {
+                               QFile bestand(QFile::decodeName(briefje.c_str()));
+                               if (!bestand.open(QIODevice::WriteOnly))
+                                   throw std::runtime_error(bestand.errorString().toStdString());
+                           },
+                           [&] { fs::rename(m.buiten, m.map / "Elders"); }});
+    EXPECT_EQ(ander.gedaan(), 0);
+    EXPECT_TRUE(ander.doeNu());
+    struct stat staat;
+    ASSERT_EQ(::stat(briefje.c_str(), &staat), 0);
+    EXPECT_EQ(staat.st_uid, kAndereGebruiker);
+    EXPECT_EQ(staat.st_gid, kAndereGebruiker);
+
+    const ::testing::AssertionResult geweigerd = ander.doeNu();
+    EXPECT_TRUE(zegt(geweigerd, "act 2 of the second user: "));
+    EXPECT_TRUE(zegt(geweigerd, std::strerror(EACCES)));
+    EXPECT_TRUE(fs::exists(m.buiten));
+    const ::testing::AssertionResult geen = ander.doeNu();
+    EXPECT_TRUE(zegt(geen, "act 3 of the second user: no act left: 2 given"));
+    EXPECT_EQ(ander.gedaan(), 3);
+    const ::testing::AssertionResult fouten = ander.zonderFouten();
+    EXPECT_FALSE(fouten);
+    EXPECT_EQ(std::string(fouten.message()), std::string(geweigerd.message()) + '\n' + geen.message());
+
+    const QByteArray socket = ander.voor("open", 1).split(':').at(2);
+    EXPECT_EQ(QProcess::execute("/bin/sh", {"-c", "! test -e /proc/self/fd/" + socket}), 0);
+}
+
+// An act armed before the n-th call of a kind runs just before that call of
+// the program, which runs as the plain user, and not before: the calls
+// before it find Oud, the calls after it do not. A group counts each of its
+// calls, "*" every call, a call's own name that call alone; where a path is
+// given only the calls at or below it count (a call from a folder's
+// descriptor by the path it names), and a name that merely begins alike
+// does not. Each line's act runs once, in the order of the lines; an act
+// armed beyond the program's calls runs not at all.
+TEST(AndereDaad, RunsJustBeforeTheNthCallOfItsKindAtOrBelowItsPath)
+{
+    if (GedraaidMetAndereGebruiker())
+        return;
+    AndermansMap m;
+    const std::string a = m.andermans.native();
+    struct Daad
+    {
+        const char *soort;
+        int n;
+        std::string onder;
+    };
+    // The calls: Buiten/Oud opened; then on Andermans/Oud stat, open, openat,
+    // lstat, open.
+    const struct
+    {
+        const char *naam;
+        std::vector<Daad> daden;
+        const char *gevonden; // Oud found at each call
+        int gedaan;
+    } gevallen[] = {
+        {"the first open below the folder", {{"open", 1, a}}, "110000", 1},
+        {"the group counts openat", {{"open", 2, a}}, "111000", 1},
+        {"without a path every open counts", {{"open", 2, ""}}, "110000", 1},
+        {"a call by its own name", {{"openat", 1, a}}, "111000", 1},
+        {"the group of looks", {{"stat", 2, a}}, "111100", 1},
+        {"lstat by its own name", {{"lstat", 1, a}}, "111100", 1},
+        {"every call", {{"*", 3, a}}, "111000", 1},
+        {"below another folder", {{"open", 1, m.buiten.native()}}, "100000", 1},
+        {"at the entry itself, with a slash", {{"open", 1, a + "/Oud/"}}, "110000", 1},
+        {"a name that begins alike", {{"open", 1, a + "/Ou"}}, "111111", 0},
+        {"beyond the calls", {{"open", 4, a}}, "111111", 0},
+        {"a kind the program does not call", {{"rename", 1, ""}}, "111111", 0},
+        {"two acts, in turn", {{"stat", 1, a}, {"open", 3, a}}, "100001", 2},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        m.zetTerug();
+        AndereGebruiker ander({m.weg, m.terug});
+        QByteArrayList regels;
+        for (const Daad &d : g.daden)
+            regels << ander.voor(d.soort, d.n, d.onder);
+        EXPECT_TRUE(m.rondgangMet(regels.join('\n'), g.gevonden));
+        EXPECT_EQ(ander.gedaan(), g.gedaan);
+        EXPECT_TRUE(ander.zonderFouten());
+    }
+}
+
+// With "*" and n looped from 1, as DoodBijStap loops over steps, the act
+// meets every call of the program below the path in turn, until n passes
+// the last and the act runs no more: here after the five calls on
+// Andermans/Oud.
+TEST(AndereDaad, TheStarMeetsEveryCallBelowThePathInTurn)
+{
+    if (GedraaidMetAndereGebruiker())
+        return;
+    AndermansMap m;
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LE(n, AndermansMap::kRondgang);
+        m.zetTerug();
+        AndereGebruiker ander({m.weg});
+        EXPECT_TRUE(m.rondgangMet(ander.voor("*", n, m.andermans),
+                                  std::string(size_t(n), '1') + std::string(size_t(AndermansMap::kRondgang - n), '0')));
+        EXPECT_TRUE(ander.zonderFouten());
+        if (ander.gedaan() == 0)
+            break;
+    }
+    EXPECT_EQ(n - 1, AndermansMap::kRondgang - 1);
+}
+
+// Each process counts its own calls: a child of the program starts at 1
+// and runs an act of its own, the program's count goes on after it. A new
+// setting counts anew.
+TEST(AndereDaad, EachProcessCountsItsOwnCallsAndANewSettingAnew)
+{
+    if (GedraaidMetAndereGebruiker())
+        return;
+    AndermansMap m;
+    AndereGebruiker ander({m.weg, m.terug, m.weg});
+    const QByteArray instelling = ander.voor("open", 2, m.andermans), nieuw = ander.voor("open", 1, m.andermans);
+    const std::string oud = (m.andermans / "Oud").native();
+    EXPECT_TRUE(m.alsGewoneGebruiker([&] {
+        const auto gevonden = [&oud] {
+            const int f = ::open(oud.c_str(), O_RDONLY | O_DIRECTORY);
+            return f >= 0 && ::close(f) == 0;
+        };
+        qputenv("KORVEL_ANDERE_DAAD", instelling);
+        std::string opens;
+        opens += gevonden() ? '1' : '0';
+        opens += gevonden() ? '1' : '0';
+        // The child's second open finds Oud back, the act before it undone.
+        std::string fout;
+        const KindAfloop kind = InKindproces(
+            [&] {
+                if (gevonden() || !gevonden())
+                    throw std::runtime_error("the child's act did not run just before its own second open");
+            },
+            &fout);
+        opens += gevonden() ? '1' : '0';
+        qputenv("KORVEL_ANDERE_DAAD", nieuw);
+        opens += gevonden() ? '1' : '0';
+        qunsetenv("KORVEL_ANDERE_DAAD");
+        if (opens != "1010" || kind != KindAfloop::Voltooid)
+            throw std::runtime_error("Oud found at the program's opens " + opens +
+                                     ", expected at 1010; the child: " + fout);
+    }));
+    EXPECT_EQ(ander.gedaan(), 3);
+    EXPECT_TRUE(ander.zonderFouten());
 }
 
 #endif
