@@ -2,10 +2,11 @@
 // C library (LD_PRELOAD), this library makes the system behave as the
 // environment names. It refuses as a limit of threads, a full disk, a small
 // disk or a missing right would, finds and numbers names as a disk that
-// ignores case may, keeps no permissions as a FAT disk, records the calls
-// that make files durable or change a folder's names, and lets a second
-// user act just before a call of the program. Each setting is read at every
-// call, so that a test can turn it on after its preparation.
+// ignores case may, keeps no permissions as a FAT disk, hides the mount id
+// as an older kernel, records the calls that make files durable or change a
+// folder's names, and lets a second user act just before a call of the
+// program. Each setting is read at every call, so that a test can turn it
+// on after its preparation.
 //
 //   KORVEL_WEIGER_TAKEN=1         no new thread: pthread_create answers EAGAIN
 //   KORVEL_WEIGER_SCHRIJVEN=map   no write to a file below the folder (an
@@ -39,6 +40,17 @@
 //   KORVEL_SYSTEEMLOG=bestand     one line in the file for each call that
 //                                 makes data durable or changes a folder's
 //                                 names, in the order of the calls (gelogd)
+//   KORVEL_GEEN_KOPPELNUMMER=1    no mount id, as from a kernel before 5.8:
+//                                 statx answers without STATX_MNT_ID (and
+//                                 STATX_MNT_ID_UNIQUE) in stx_mask, with
+//                                 stx_mnt_id 0, and without
+//                                 STATX_ATTR_MOUNT_ROOT in stx_attributes_mask
+//                                 and stx_attributes
+//   KORVEL_GEEN_KOPPELNUMMER=2    nor from anywhere else: opening a
+//                                 descriptor's fdinfo or a mountinfo of /proc
+//                                 (of self, thread-self or a number, also of
+//                                 a task in it) answers EACCES, as a refused
+//                                 read, and name_to_handle_at EOPNOTSUPP
 //   KORVEL_ANDERE_DAAD=soort:n:fd[:pad]
 //                                 a second user's act just before the n-th
 //                                 call (from 1) of the kind (a call's name, a
@@ -611,8 +623,8 @@ long gelogdFd(const char *roep, long uitkomst, int fd)
 // of the C library's function that this library stands in for, a group
 // below by its name, which counts each call it lists (its namesake among
 // them), and "*", which counts each call that this library stands in for
-// and that names a path, also one outside the groups (inotify_add_watch)
-// and fchmod, whose path is its descriptor's. chdir and
+// and that names a path, also those outside the groups (inotify_add_watch,
+// name_to_handle_at) and fchmod, whose path is its descriptor's. chdir and
 // execve count as none: a child calls them between fork and exec, where
 // the counts are not its own.
 constexpr struct
@@ -788,6 +800,60 @@ void andereDaad(const char *roep, int fd, const char *pad, int fd2 = AT_FDCWD, c
         andereDaden(instelling, roep, fd, pad, fd2, pad2);
 }
 
+// How far the environment hides the mount id (KORVEL_GEEN_KOPPELNUMMER):
+// 0 not, 1 from statx, 2 from everywhere.
+int koppelnummerVerborgen()
+{
+    const char *waarde = std::getenv("KORVEL_GEEN_KOPPELNUMMER");
+    if (!waarde || (waarde[0] != '1' && waarde[0] != '2') || waarde[1])
+        return 0;
+    return waarde[0] - '0';
+}
+
+// The answer of statx without the mount id, as from a kernel before 5.8,
+// which knew neither the id (nor the unique id of 6.8) nor the mark of a
+// mount's root.
+void zonderKoppelnummer(struct statx &s)
+{
+    constexpr unsigned kUniekKoppelnummer = 0x4000; // STATX_MNT_ID_UNIQUE
+    s.stx_mask &= ~(STATX_MNT_ID | kUniekKoppelnummer);
+    s.stx_mnt_id = 0;
+    s.stx_attributes_mask &= ~uint64_t(STATX_ATTR_MOUNT_ROOT);
+    s.stx_attributes &= ~uint64_t(STATX_ATTR_MOUNT_ROOT);
+}
+
+// True where the environment hides the mount id from everywhere and the
+// path, from the root, is a file of /proc that names it: a descriptor's
+// fdinfo or a mountinfo, of self, thread-self or a process by its number,
+// or of a thread (task) of it.
+bool koppelnummerBron(int fd, const char *pad)
+{
+    if (koppelnummerVerborgen() != 2)
+        return false;
+    const int fout = errno;
+    Pad plek;
+    gelogdPad(fd, pad, plek);
+    errno = fout;
+    const char *p = plek.tekst;
+    const auto neem = [&p](const char *deel) {
+        const size_t lengte = std::strlen(deel);
+        if (std::strncmp(p, deel, lengte) != 0)
+            return false;
+        p += lengte;
+        return true;
+    };
+    const auto getal = [&p] {
+        const size_t lengte = std::strspn(p, "0123456789");
+        p += lengte;
+        return lengte > 0;
+    };
+    if (!neem("/proc/") || !(neem("self") || neem("thread-self") || getal()))
+        return false;
+    if (neem("/task/") && !getal())
+        return false;
+    return std::strcmp(p, "/mountinfo") == 0 || (neem("/fdinfo/") && *p);
+}
+
 // The file mapped at the address, from the process's list of mappings.
 bool gemapt(const void *adres, Pad &uit)
 {
@@ -937,6 +1003,10 @@ template <typename Roep>
 int geopend(const char *roep, int fd, const char *pad, int vlaggen, Roep open)
 {
     andereDaad(roep, fd, pad);
+    if (koppelnummerBron(fd, pad)) {
+        errno = EACCES;
+        return -1;
+    }
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, volgtOpen(vlaggen));
     const int uitkomst = open(gegeven);
@@ -1122,6 +1192,10 @@ FILE *omgeleid(FILE *stroom, const char *wijze)
 FILE *stroomOpen(const char *roep, FILE *(*eigen)(const char *, const char *), const char *pad, const char *wijze)
 {
     andereDaad(roep, AT_FDCWD, pad);
+    if (koppelnummerBron(AT_FDCWD, pad)) {
+        errno = EACCES;
+        return nullptr;
+    }
     Pad plek;
     return omgeleid(eigen(gevonden(AT_FDCWD, pad, plek, !std::strchr(wijze, 'x')), wijze), wijze);
 }
@@ -1445,8 +1519,22 @@ int __fxstatat64(int versie, int fd, const char *pad, struct stat *s, int vlagge
 int statx(int fd, const char *pad, int vlaggen, unsigned int velden, struct statx *s) noexcept
 {
     static const auto eigen = echt<decltype(&::statx)>("statx");
-    return bekeken("statx", fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
-                   [&](const char *p) { return eigen(fd, p, vlaggen, velden, s); });
+    const int uitkomst = bekeken("statx", fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
+                                 [&](const char *p) { return eigen(fd, p, vlaggen, velden, s); });
+    if (uitkomst == 0 && koppelnummerVerborgen() > 0)
+        zonderKoppelnummer(*s);
+    return uitkomst;
+}
+
+// A file handle comes with the id of the mount its entry is on.
+int name_to_handle_at(int fd, const char *pad, struct file_handle *handvat, int *koppeling, int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::name_to_handle_at)>("name_to_handle_at");
+    const auto handvatVan = [](int f, const char *p, struct file_handle *h, int *k, int v) {
+        return tenzijGeweigerd(koppelnummerVerborgen() == 2, EOPNOTSUPP, [&] { return eigen(f, p, h, k, v); });
+    };
+    return opPadAt("name_to_handle_at", handvatVan, fd, pad, (vlaggen & AT_SYMLINK_FOLLOW) != 0, handvat, koppeling,
+                   vlaggen);
 }
 
 int access(const char *pad, int soort) noexcept

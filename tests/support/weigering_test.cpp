@@ -3,9 +3,9 @@
 // of writing as such a disk does, and may number each spelling of a name
 // apart; a disk that keeps no permissions and a folder whose entries may not
 // be removed refuse the program's ways of changing them, and such a disk
-// hard links; the log of durable calls names them in their order; and a
-// second user (andergebruiker.h) acts just before the program's call that a
-// test names.
+// hard links; the log of durable calls names them in their order; a kernel
+// before 5.8 gives no mount id; and a second user (andergebruiker.h) acts
+// just before the program's call that a test names.
 
 #include "base/paths.h"
 #include "base/textfile.h"
@@ -31,6 +31,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -624,6 +625,127 @@ TEST(GeenRechten, HardLinksAtEitherPathBelowTheFolderFailAndMakeNothing)
     }
     qunsetenv("KORVEL_GEEN_RECHTEN");
     EXPECT_EQ(fout(::link((fat / "Brief.txt").c_str(), (fat / "Link").c_str())), 0);
+}
+
+// Where the mount id is hidden, statx answers as a kernel before 5.8 does,
+// without the id, the unique id or the mark of a mount's root, through a
+// path and through a descriptor, and keeps the rest of its answer. At the
+// first level the descriptor's fdinfo of /proc still names the mount; at
+// the second no file of /proc that names it opens, by any of the program's
+// ways of opening, under any name of the process or its thread, and no
+// file handle is given; other files of /proc open.
+TEST(GeenKoppelnummer, StatxHidesTheMountIdAndAtTheSecondLevelNothingNamesIt)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    constexpr unsigned kUniek = 0x4000; // STATX_MNT_ID_UNIQUE, from Linux 6.8
+    const QTemporaryDir tijdelijk;
+    const QString bestand = tijdelijk.filePath("Bestand.txt");
+    schrijf(bestand, "inhoud");
+    const int fd = ::open(QFile::encodeName(bestand).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const std::string proces = std::to_string(getpid()), draad = std::to_string(gettid()), nummer = std::to_string(fd);
+    // The files of /proc that name the mount (a descriptor's fdinfo, a
+    // mountinfo), and two that do not.
+    const struct
+    {
+        std::string pad;
+        bool noemtKoppeling;
+    } procBestanden[] = {
+        {"/proc/self/fdinfo/" + nummer, true},
+        {"/proc/" + proces + "/fdinfo/" + nummer, true},
+        {"/proc/thread-self/fdinfo/" + nummer, true},
+        {"/proc/self/task/" + draad + "/fdinfo/" + nummer, true},
+        {"/proc/self/mountinfo", true},
+        {"/proc/" + proces + "/mountinfo", true},
+        {"/proc/" + proces + "/task/" + draad + "/mountinfo", true},
+        {"/proc/self/status", false},
+        {"/proc/self/mounts", false},
+    };
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY);
+    const struct
+    {
+        const char *naam;
+        std::function<int(const std::string &pad)> open; // the error, 0 where it opened
+    } wijzen[] = {
+        {"open",
+         [](const std::string &pad) {
+             const int f = ::open(pad.c_str(), O_RDONLY);
+             return f < 0 ? errno : (::close(f), 0);
+         }},
+        {"openat from the descriptor of /proc",
+         [proc](const std::string &pad) {
+             const int f = ::openat(proc, pad.c_str() + std::strlen("/proc/"), O_RDONLY);
+             return f < 0 ? errno : (::close(f), 0);
+         }},
+        {"fopen",
+         [](const std::string &pad) {
+             FILE *f = std::fopen(pad.c_str(), "r");
+             return f ? (std::fclose(f), 0) : errno;
+         }},
+        {"QFile",
+         [](const std::string &pad) {
+             QFile f(QString::fromStdString(pad));
+             return f.open(QIODevice::ReadOnly) ? 0 : errno;
+         }},
+    };
+    struct Antwoord
+    {
+        int uitkomst;
+        struct statx staat;
+    };
+    const auto kijkNaar = [fd](const char *pad) {
+        Antwoord a{};
+        a.uitkomst = ::statx(*pad ? AT_FDCWD : fd, pad, *pad ? 0 : AT_EMPTY_PATH,
+                             STATX_BASIC_STATS | STATX_MNT_ID | kUniek, &a.staat);
+        return a;
+    };
+    const auto handvat = [fd] {
+        alignas(struct file_handle) unsigned char ruimte[sizeof(struct file_handle) + MAX_HANDLE_SZ] = {};
+        auto *h = reinterpret_cast<struct file_handle *>(ruimte);
+        h->handle_bytes = MAX_HANDLE_SZ;
+        int koppeling = -1;
+        return fout(::name_to_handle_at(fd, "", h, &koppeling, AT_EMPTY_PATH));
+    };
+    // The answers of the system, "/" a mount's root, the file's folder one
+    // where the system says so.
+    const char *paden[] = {"/", ""};
+    std::vector<Antwoord> eigen;
+    for (const char *pad : paden)
+        eigen.push_back(kijkNaar(pad));
+    const int eigenHandvat = handvat();
+    for (const char *niveau : {"1", "2"}) {
+        SCOPED_TRACE(niveau);
+        const bool overal = niveau[0] == '2';
+        qputenv("KORVEL_GEEN_KOPPELNUMMER", niveau);
+        for (size_t i = 0; i < std::size(paden); ++i) {
+            SCOPED_TRACE(*paden[i] ? paden[i] : "the descriptor");
+            const Antwoord a = kijkNaar(paden[i]);
+            ASSERT_EQ(a.uitkomst, 0);
+            EXPECT_EQ(a.staat.stx_mask & (STATX_MNT_ID | kUniek), 0u);
+            EXPECT_EQ(a.staat.stx_mnt_id, 0u);
+            EXPECT_EQ(a.staat.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT, 0u);
+            EXPECT_EQ(a.staat.stx_attributes & STATX_ATTR_MOUNT_ROOT, 0u);
+            EXPECT_EQ(a.staat.stx_mask, eigen[i].staat.stx_mask & ~(STATX_MNT_ID | kUniek));
+            EXPECT_EQ(a.staat.stx_ino, eigen[i].staat.stx_ino);
+            EXPECT_EQ(a.staat.stx_attributes_mask, eigen[i].staat.stx_attributes_mask & ~STATX_ATTR_MOUNT_ROOT);
+        }
+        for (const auto &w : wijzen) {
+            for (const auto &b : procBestanden) {
+                SCOPED_TRACE(std::string(w.naam) + " " + b.pad);
+                EXPECT_EQ(w.open(b.pad), overal && b.noemtKoppeling ? EACCES : 0);
+            }
+        }
+        EXPECT_EQ(inhoud(QString::fromStdString(procBestanden[0].pad)).contains("\nmnt_id:"), !overal);
+        EXPECT_EQ(handvat(), overal ? EOPNOTSUPP : eigenHandvat);
+    }
+    qunsetenv("KORVEL_GEEN_KOPPELNUMMER");
+    EXPECT_EQ(kijkNaar("/").staat.stx_mask, eigen[0].staat.stx_mask);
+    // Where the system gives the mark, "/" has it.
+    EXPECT_TRUE(!(eigen[0].staat.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) ||
+                (eigen[0].staat.stx_attributes & STATX_ATTR_MOUNT_ROOT));
+    ::close(proc);
+    ::close(fd);
 }
 
 // A program folder of the plain user's (as AlsGewoneGebruiker makes one)
