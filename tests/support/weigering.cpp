@@ -32,7 +32,9 @@
 //                                 disk keeps no permissions: changing them
 //                                 answers ENOSYS and changes nothing; nor
 //                                 does it take hard links: a link whose old
-//                                 or new path lies there answers EPERM
+//                                 or new path lies there answers EPERM, and
+//                                 a file without a name made there (O_TMPFILE)
+//                                 EOPNOTSUPP
 //   KORVEL_WEIGER_VERWIJDEREN=pad no removing of the entry at pad (an
 //                                 absolute path; several, one a line) or
 //                                 below it, as for a user without the right:
@@ -1009,7 +1011,11 @@ int geopend(const char *roep, int fd, const char *pad, int vlaggen, Roep open)
     }
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, volgtOpen(vlaggen));
-    const int uitkomst = open(gegeven);
+    // A disk that takes no hard links makes no file without a name either,
+    // which only a link could name.
+    const bool naamloos = (vlaggen & O_TMPFILE) == O_TMPFILE;
+    const int uitkomst = tenzijGeweigerd(naamloos && genoemd(fd, gegeven, true, "KORVEL_GEEN_RECHTEN"), EOPNOTSUPP,
+                                         [&] { return open(gegeven); });
     if (const char *merk = synchroon(vlaggen))
         gelogd(roep, merk, uitkomst, fd, gegeven);
     return leesbaar(uitkomst, vlaggen);

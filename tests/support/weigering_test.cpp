@@ -564,7 +564,8 @@ TEST(SysteemLog, APendingFilesCommitIsLoggedInOrder)
 // such a disk takes none: each of the program's ways of linking fails
 // where the old or the new path lies there, also where the new one is
 // reached through a link from outside, and makes nothing. Outside the
-// folder each way links.
+// folder each way links. No file without a name is made there either, so
+// that a safe write takes a temporary file with a name, as on such a disk.
 TEST(GeenRechten, HardLinksAtEitherPathBelowTheFolderFailAndMakeNothing)
 {
     if (!IsWeigerkind())
@@ -623,7 +624,16 @@ TEST(GeenRechten, HardLinksAtEitherPathBelowTheFolderFailAndMakeNothing)
             fs::remove(g.naar);
         }
     }
+    const int naamloos = ::open(fat.c_str(), O_TMPFILE | O_RDWR, 0600);
+    EXPECT_EQ(naamloos < 0 ? errno : (::close(naamloos), 0), EOPNOTSUPP);
+    QSaveFile veilig(QFile::decodeName((fat / "Veilig.txt").c_str()));
+    ASSERT_TRUE(veilig.open(QIODevice::WriteOnly));
+    veilig.write("veilig");
+    EXPECT_TRUE(veilig.commit()) << veilig.errorString().toStdString();
+    PendingFile(QFile::decodeName((fat / "Lijst.txt").c_str()), "lijst").commit();
     qunsetenv("KORVEL_GEEN_RECHTEN");
+    EXPECT_EQ(inhoud(QFile::decodeName((fat / "Veilig.txt").c_str())), "veilig");
+    EXPECT_EQ(inhoud(QFile::decodeName((fat / "Lijst.txt").c_str())), "lijst");
     EXPECT_EQ(fout(::link((fat / "Brief.txt").c_str(), (fat / "Link").c_str())), 0);
 }
 
