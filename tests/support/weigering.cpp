@@ -2,9 +2,11 @@
 // C library (LD_PRELOAD), this library makes the system behave as the
 // environment names. It refuses as a limit of threads, a full disk, a small
 // disk or a missing right would, finds and numbers names as a disk that
-// ignores case may, keeps no permissions as a FAT disk, and records the
-// calls that make files durable or change a folder's names. Each setting is
-// read at every call, so that a test can turn it on after its preparation.
+// ignores case may, keeps no permissions as a FAT disk, hides the mount id
+// as an older kernel, records the calls that make files durable or change a
+// folder's names, and lets a second user act just before a call of the
+// program. Each setting is read at every call, so that a test can turn it
+// on after its preparation.
 //
 //   KORVEL_WEIGER_TAKEN=1         no new thread: pthread_create answers EAGAIN
 //   KORVEL_WEIGER_SCHRIJVEN=map   no write to a file below the folder (an
@@ -28,7 +30,11 @@
 //                                 the server's numbers (spellingsNummer)
 //   KORVEL_GEEN_RECHTEN=map       below the folder (an absolute path) the
 //                                 disk keeps no permissions: changing them
-//                                 answers ENOSYS and changes nothing
+//                                 answers ENOSYS and changes nothing; nor
+//                                 does it take hard links: a link whose old
+//                                 or new path lies there answers EPERM, and
+//                                 a file without a name made there (O_TMPFILE)
+//                                 EOPNOTSUPP
 //   KORVEL_WEIGER_VERWIJDEREN=pad no removing of the entry at pad (an
 //                                 absolute path; several, one a line) or
 //                                 below it, as for a user without the right:
@@ -36,6 +42,30 @@
 //   KORVEL_SYSTEEMLOG=bestand     one line in the file for each call that
 //                                 makes data durable or changes a folder's
 //                                 names, in the order of the calls (gelogd)
+//   KORVEL_GEEN_KOPPELNUMMER=1    no mount id, as from a kernel before 5.8:
+//                                 statx answers without STATX_MNT_ID (and
+//                                 STATX_MNT_ID_UNIQUE) in stx_mask, with
+//                                 stx_mnt_id 0, and without
+//                                 STATX_ATTR_MOUNT_ROOT in stx_attributes_mask
+//                                 and stx_attributes
+//   KORVEL_GEEN_KOPPELNUMMER=2    nor from anywhere else: opening a
+//                                 descriptor's fdinfo or a mountinfo of /proc
+//                                 (of self, thread-self or a number, also of
+//                                 a task in it) answers EACCES, as a refused
+//                                 read, and name_to_handle_at EOPNOTSUPP
+//   KORVEL_ANDERE_DAAD=soort:n:fd[:pad]
+//                                 a second user's act just before the n-th
+//                                 call (from 1) of the kind (a call's name, a
+//                                 group's or *, see kGroepen) that this
+//                                 process makes under this value, of the
+//                                 calls whose path (either path of a call on
+//                                 two) lies at or below pad (an absolute
+//                                 path) where it is given: the library asks
+//                                 for the act through the socket fd, whose
+//                                 other end andergebruiker.h holds, waits
+//                                 until it is done, then makes the call.
+//                                 Several, one a line, each once; a child of
+//                                 fork counts anew (andereDaad)
 //
 // Linux only (a descriptor's path is read from /proc). What the library
 // itself asks of the disk goes to the system directly, never through the
@@ -48,6 +78,7 @@
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -57,9 +88,11 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -405,6 +438,15 @@ const char *gevonden(int fd, const char *pad, Pad &uit, bool volgLaatste, Pad *g
     return anders ? uit.tekst : pad;
 }
 
+// The FNV-1a hash of the bytes.
+unsigned long long fnv1a(const char *bytes, size_t aantal)
+{
+    unsigned long long hash = 14695981039346656037ull;
+    for (size_t i = 0; i < aantal; ++i)
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    return hash;
+}
+
 // What turns an entry's number into that of the spelling it was found
 // under, on a disk that numbers each spelling of a name apart (nothing for
 // an entry found under its own): a hash of the path as spelled from the
@@ -425,11 +467,7 @@ unsigned long long spellingsNummer(const Pad &gevonden, const Pad &gespeld)
     size_t eind = gespeld.lengte;
     while (eind > begin + 1 && gespeld.tekst[eind - 1] == '/')
         --eind;
-    // FNV-1a
-    unsigned long long hash = 14695981039346656037ull;
-    for (size_t i = begin; i < eind; ++i)
-        hash = (hash ^ static_cast<unsigned char>(gespeld.tekst[i])) * 1099511628211ull;
-    return hash | 1ull << 63;
+    return fnv1a(gespeld.tekst + begin, eind - begin) | 1ull << 63;
 }
 
 // Where the last entry's name stands in the path: from begin to eind, the
@@ -583,6 +621,241 @@ long gelogdFd(const char *roep, long uitkomst, int fd)
     return uitkomst;
 }
 
+// The kinds of call that KORVEL_ANDERE_DAAD may name: a call by the name
+// of the C library's function that this library stands in for, a group
+// below by its name, which counts each call it lists (its namesake among
+// them), and "*", which counts each call that this library stands in for
+// and that names a path, also those outside the groups (inotify_add_watch,
+// name_to_handle_at) and fchmod, whose path is its descriptor's. chdir and
+// execve count as none: a child calls them between fork and exec, where
+// the counts are not its own.
+constexpr struct
+{
+    const char *groep;
+    const char *roepen; // one blank between two
+} kGroepen[] = {
+    {"open", "open open64 openat openat64 __open_2 __open64_2 __openat_2 __openat64_2 creat creat64 fopen fopen64 "
+             "opendir mkstemp mkstemp64 mkostemp mkostemp64 mkstemps mkstemps64 mkostemps mkostemps64"},
+    {"stat", "stat stat64 lstat lstat64 fstatat fstatat64 statx __xstat __xstat64 __lxstat __lxstat64 __fxstatat "
+             "__fxstatat64"},
+    {"access", "access faccessat eaccess euidaccess"},
+    {"readlink", "readlink readlinkat __readlink_chk __readlinkat_chk"},
+    {"realpath", "realpath __realpath_chk"},
+    {"statfs", "statfs statfs64 statvfs statvfs64"},
+    {"chmod", "chmod lchmod fchmodat fchmod"},
+    {"chown", "chown lchown fchownat"},
+    {"truncate", "truncate truncate64"},
+    {"utime", "utime utimes utimensat"},
+    {"mkdir", "mkdir mkdirat"},
+    {"mknod", "mknod mknodat mkfifo mkfifoat"},
+    {"symlink", "symlink symlinkat"},
+    {"link", "link linkat"},
+    {"rename", "rename renameat renameat2"},
+    {"unlink", "unlink unlinkat rmdir remove"},
+};
+
+bool zelfdeNaam(const char *naam, const char *tekst, size_t lengte)
+{
+    return std::strlen(naam) == lengte && std::strncmp(naam, tekst, lengte) == 0;
+}
+
+// True when the call is of the kind (soort, of the length given).
+bool vanSoort(const char *roep, const char *soort, size_t lengte)
+{
+    if ((lengte == 1 && soort[0] == '*') || zelfdeNaam(roep, soort, lengte))
+        return true;
+    for (const auto &groep : kGroepen) {
+        if (!zelfdeNaam(groep.groep, soort, lengte))
+            continue;
+        for (const char *woord = groep.roepen; *woord;) {
+            const size_t eind = std::strcspn(woord, " ");
+            if (zelfdeNaam(roep, woord, eind))
+                return true;
+            woord += eind + (woord[eind] ? 1 : 0);
+        }
+    }
+    return false;
+}
+
+// What the acts of KORVEL_ANDERE_DAAD have seen in this process, line by
+// line: how many calls of the line's kind, and whether its act was asked
+// for; under a lock, as threads call at once. A child of the C library's
+// fork starts anew (nieuwProces). A child that shares its parent's memory
+// until its exec (vfork, posix_spawn), or that another clone made, runs
+// under a process id that the counts do not belong to and counts nothing.
+// A change of the setting starts the counts anew.
+constexpr int kDaden = 16;
+struct Daden
+{
+    std::atomic<bool> bezet{false};
+    long proces = 0;
+    unsigned long long instelling = 0;
+    int gezien[kDaden];
+    bool gevraagd[kDaden];
+} daden;
+
+void telOpnieuw(unsigned long long instelling)
+{
+    daden.instelling = instelling;
+    std::fill(std::begin(daden.gezien), std::end(daden.gezien), 0);
+    std::fill(std::begin(daden.gevraagd), std::end(daden.gevraagd), false);
+}
+
+void nieuwProces()
+{
+    daden.bezet.store(false);
+    daden.proces = syscall(SYS_getpid);
+    telOpnieuw(0);
+}
+
+[[gnu::constructor]] void kenProces()
+{
+    nieuwProces();
+    pthread_atfork(nullptr, nullptr, nieuwProces);
+}
+
+// The act asked for through the socket of the second user's process
+// (andergebruiker.h: a request of two 32-bit numbers, the asking thread and
+// 1; an answer that starts with the thread it answers), and waited for. An
+// answer for a thread that stopped waiting (a process killed meanwhile) is
+// passed over; only the start of an answer is read, the rest of its packet
+// dropped. A descriptor that is no socket, as one that a program started
+// under the setting may hold under the number, is asked nothing.
+void vraagDaad(int socket)
+{
+    struct stat staat;
+    if (syscall(SYS_newfstatat, socket, "", &staat, AT_EMPTY_PATH) != 0 || !S_ISSOCK(staat.st_mode))
+        return;
+    const int32_t vraag[2] = {int32_t(syscall(SYS_gettid)), 1};
+    long n;
+    while ((n = syscall(SYS_sendto, socket, vraag, sizeof vraag, MSG_NOSIGNAL, nullptr, 0)) < 0 && errno == EINTR) {}
+    if (n != long(sizeof vraag))
+        return;
+    for (;;) {
+        int32_t draad = 0;
+        n = syscall(SYS_recvfrom, socket, &draad, sizeof draad, 0, nullptr, nullptr);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < long(sizeof draad) || draad == vraag[0])
+            return;
+    }
+}
+
+// The acts that the setting names before this call, asked for in the
+// order of its lines, each once; see andereDaad. Apart from it, so that a
+// call without the setting takes no room for paths on its stack.
+[[gnu::noinline]] void andereDaden(const char *instelling, const char *roep, int fd, const char *pad, int fd2,
+                                   const char *pad2)
+{
+    const int fout = errno;
+    Pad eerste, tweede;
+    const bool metEerste = pad ? (gelogdPad(fd, pad, eerste), true) : padVan(fd, eerste);
+    const bool metTweede = pad2 && (gelogdPad(fd2, pad2, tweede), true);
+    bool telt[kDaden] = {};
+    long nummer[kDaden] = {};
+    int socket[kDaden] = {};
+    int regels = 0;
+    for (const char *regel = instelling; *regel && regels < kDaden; ++regels) {
+        const size_t lengte = std::strcspn(regel, "\n");
+        const char *eind = regel + lengte;
+        // soort:n:fd[:pad]; a line of another form asks for nothing.
+        const size_t soort = std::strcspn(regel, ":\n");
+        char *rest = const_cast<char *>(regel + soort);
+        if (*rest == ':')
+            nummer[regels] = std::strtol(rest + 1, &rest, 10);
+        if (*rest == ':' && soort > 0 && vanSoort(roep, regel, soort)) {
+            socket[regels] = int(std::strtol(rest + 1, &rest, 10));
+            size_t map = rest < eind && *rest == ':' ? size_t(eind - ++rest) : 0;
+            while (map > 0 && rest[map - 1] == '/')
+                --map;
+            telt[regels] = rest == eind || (rest[0] == '/' && ((metEerste && onder(eerste.tekst, rest, map)) ||
+                                                               (metTweede && onder(tweede.tekst, rest, map))));
+        }
+        regel = *eind ? eind + 1 : eind;
+    }
+    const unsigned long long waarde = fnv1a(instelling, std::strlen(instelling));
+    while (daden.bezet.exchange(true, std::memory_order_acquire))
+        syscall(SYS_sched_yield);
+    if (waarde != daden.instelling)
+        telOpnieuw(waarde);
+    for (int i = 0; i < regels; ++i) {
+        if (telt[i] && !daden.gevraagd[i] && ++daden.gezien[i] == nummer[i]) {
+            daden.gevraagd[i] = true;
+            vraagDaad(socket[i]);
+        }
+    }
+    daden.bezet.store(false, std::memory_order_release);
+    errno = fout;
+}
+
+// Before a call of the program, the acts of a second user that
+// KORVEL_ANDERE_DAAD names for it. The call acts on the path (and on the
+// second, of a call on two; on the descriptor's entry where no path is
+// given), each taken from the root as the log names it: as the program
+// spelled it, without following a link. The thread waits for each act,
+// and so meanwhile does every other thread of the process that makes a
+// call the setting counts.
+void andereDaad(const char *roep, int fd, const char *pad, int fd2 = AT_FDCWD, const char *pad2 = nullptr)
+{
+    const char *instelling = std::getenv("KORVEL_ANDERE_DAAD");
+    if (instelling && *instelling && syscall(SYS_getpid) == daden.proces)
+        andereDaden(instelling, roep, fd, pad, fd2, pad2);
+}
+
+// How far the environment hides the mount id (KORVEL_GEEN_KOPPELNUMMER):
+// 0 not, 1 from statx, 2 from everywhere.
+int koppelnummerVerborgen()
+{
+    const char *waarde = std::getenv("KORVEL_GEEN_KOPPELNUMMER");
+    if (!waarde || (waarde[0] != '1' && waarde[0] != '2') || waarde[1])
+        return 0;
+    return waarde[0] - '0';
+}
+
+// The answer of statx without the mount id, as from a kernel before 5.8,
+// which knew neither the id (nor the unique id of 6.8) nor the mark of a
+// mount's root.
+void zonderKoppelnummer(struct statx &s)
+{
+    constexpr unsigned kUniekKoppelnummer = 0x4000; // STATX_MNT_ID_UNIQUE
+    s.stx_mask &= ~(STATX_MNT_ID | kUniekKoppelnummer);
+    s.stx_mnt_id = 0;
+    s.stx_attributes_mask &= ~uint64_t(STATX_ATTR_MOUNT_ROOT);
+    s.stx_attributes &= ~uint64_t(STATX_ATTR_MOUNT_ROOT);
+}
+
+// True where the environment hides the mount id from everywhere and the
+// path, from the root, is a file of /proc that names it: a descriptor's
+// fdinfo or a mountinfo, of self, thread-self or a process by its number,
+// or of a thread (task) of it.
+bool koppelnummerBron(int fd, const char *pad)
+{
+    if (koppelnummerVerborgen() != 2)
+        return false;
+    const int fout = errno;
+    Pad plek;
+    gelogdPad(fd, pad, plek);
+    errno = fout;
+    const char *p = plek.tekst;
+    const auto neem = [&p](const char *deel) {
+        const size_t lengte = std::strlen(deel);
+        if (std::strncmp(p, deel, lengte) != 0)
+            return false;
+        p += lengte;
+        return true;
+    };
+    const auto getal = [&p] {
+        const size_t lengte = std::strspn(p, "0123456789");
+        p += lengte;
+        return lengte > 0;
+    };
+    if (!neem("/proc/") || !(neem("self") || neem("thread-self") || getal()))
+        return false;
+    if (neem("/task/") && !getal())
+        return false;
+    return std::strcmp(p, "/mountinfo") == 0 || (neem("/fdinfo/") && *p);
+}
+
 // The file mapped at the address, from the process's list of mappings.
 bool gemapt(const void *adres, Pad &uit)
 {
@@ -675,12 +948,13 @@ bool lezenGeweigerd(int fd)
     return genoemd(fd, "KORVEL_WEIGER_LEZEN");
 }
 
-// True when the entry at the path stands where the environment refuses
-// removing: judged by the folder it stands in as the system names it and
-// its own name, so that a link is judged as itself.
-bool verwijderenGeweigerd(int fd, const char *pad)
+// True when the entry at the path stands where the list in the environment
+// variable names (see genoemd): judged by the folder it stands in as the
+// system names it and its own name, so that a link is judged as itself and
+// a new entry where it would stand.
+bool ingangGenoemd(int fd, const char *pad, const char *naam)
 {
-    const char *lijst = std::getenv("KORVEL_WEIGER_VERWIJDEREN");
+    const char *lijst = std::getenv(naam);
     if (!lijst || !*lijst)
         return false;
     size_t begin, eind;
@@ -705,8 +979,9 @@ auto tenzijGeweigerd(bool geweigerd, int fout, Roep roep) -> decltype(roep())
 // A change of an entry's permissions, which a disk that the environment
 // names as keeping none refuses.
 template <typename Roep>
-int rechtenGezet(int fd, const char *pad, bool volgLaatste, Roep zet)
+int rechtenGezet(const char *roep, int fd, const char *pad, bool volgLaatste, Roep zet)
 {
+    andereDaad(roep, fd, pad);
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, volgLaatste);
     return tenzijGeweigerd(genoemd(fd, gegeven, volgLaatste, "KORVEL_GEEN_RECHTEN"), ENOSYS,
@@ -729,9 +1004,18 @@ int leesbaar(int fd, int vlaggen)
 template <typename Roep>
 int geopend(const char *roep, int fd, const char *pad, int vlaggen, Roep open)
 {
+    andereDaad(roep, fd, pad);
+    if (koppelnummerBron(fd, pad)) {
+        errno = EACCES;
+        return -1;
+    }
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, volgtOpen(vlaggen));
-    const int uitkomst = open(gegeven);
+    // A disk that takes no hard links makes no file without a name either,
+    // which only a link could name.
+    const bool naamloos = (vlaggen & O_TMPFILE) == O_TMPFILE;
+    const int uitkomst = tenzijGeweigerd(naamloos && genoemd(fd, gegeven, true, "KORVEL_GEEN_RECHTEN"), EOPNOTSUPP,
+                                         [&] { return open(gegeven); });
     if (const char *merk = synchroon(vlaggen))
         gelogd(roep, merk, uitkomst, fd, gegeven);
     return leesbaar(uitkomst, vlaggen);
@@ -748,6 +1032,7 @@ mode_t rechtenVan(int vlaggen, va_list &argumenten)
 template <typename Roep>
 int hernoemd(const char *roep, int vanFd, const char *van, int naarFd, const char *naar, Roep hernoem)
 {
+    andereDaad(roep, vanFd, van, naarFd, naar);
     Pad plekVan, plekNaar;
     const char *bron = gevonden(vanFd, van, plekVan, false);
     const char *doel = gevonden(naarFd, naar, plekNaar, false);
@@ -774,18 +1059,37 @@ int hernoemd(const char *roep, int vanFd, const char *van, int naarFd, const cha
 template <typename Roep>
 int verwijderd(const char *roep, int fd, const char *pad, Roep verwijder)
 {
+    andereDaad(roep, fd, pad);
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, false);
-    const int uitkomst = tenzijGeweigerd(verwijderenGeweigerd(fd, gegeven), EACCES, [&] { return verwijder(gegeven); });
+    const int uitkomst = tenzijGeweigerd(ingangGenoemd(fd, gegeven, "KORVEL_WEIGER_VERWIJDEREN"), EACCES,
+                                         [&] { return verwijder(gegeven); });
     return int(gelogd(roep, nullptr, uitkomst, fd, gegeven));
+}
+
+// A hard link of any kind: the paths found, the link made unless a disk
+// that keeps no permissions holds either path, as such a disk takes none,
+// the result logged.
+template <typename Roep>
+int gelinkt(const char *roep, int vanFd, const char *van, int naarFd, const char *naar, bool volgLaatste, Roep link)
+{
+    andereDaad(roep, vanFd, van, naarFd, naar);
+    Pad plekVan, plekNaar;
+    const char *bron = gevonden(vanFd, van, plekVan, volgLaatste);
+    const char *doel = gevonden(naarFd, naar, plekNaar, false);
+    const bool geweigerd = ingangGenoemd(vanFd, bron, "KORVEL_GEEN_RECHTEN") ||
+                           ingangGenoemd(naarFd, doel, "KORVEL_GEEN_RECHTEN");
+    const int uitkomst = tenzijGeweigerd(geweigerd, EPERM, [&] { return link(bron, doel); });
+    return int(gelogd(roep, nullptr, uitkomst, vanFd, bron, naarFd, doel));
 }
 
 // A temporary file made from a template: the C library makes it with an
 // open of its own that this library does not see, so the folder part of the
 // template is found here and the name the library chose is copied back.
 template <typename Roep>
-int tijdelijk(char *sjabloon, Roep maak)
+int tijdelijk(const char *roep, char *sjabloon, Roep maak)
 {
+    andereDaad(roep, AT_FDCWD, sjabloon);
     char *schuin = std::strrchr(sjabloon, '/');
     if (!schuin || schuin == sjabloon)
         return maak(sjabloon);
@@ -826,6 +1130,7 @@ int metRuimte(const char *naam, const char *pad, Stat *s)
 {
     using Functie = int (*)(const char *, Stat *);
     static const Functie eigen = echt<Functie>(naam);
+    andereDaad(naam, AT_FDCWD, pad);
     Pad plek;
     const int uitkomst = eigen(gevonden(AT_FDCWD, pad, plek, true), s);
     const char *waarde = std::getenv("KORVEL_VRIJE_RUIMTE");
@@ -890,8 +1195,13 @@ FILE *omgeleid(FILE *stroom, const char *wijze)
     return omweg;
 }
 
-FILE *stroomOpen(FILE *(*eigen)(const char *, const char *), const char *pad, const char *wijze)
+FILE *stroomOpen(const char *roep, FILE *(*eigen)(const char *, const char *), const char *pad, const char *wijze)
 {
+    andereDaad(roep, AT_FDCWD, pad);
+    if (koppelnummerBron(AT_FDCWD, pad)) {
+        errno = EACCES;
+        return nullptr;
+    }
     Pad plek;
     return omgeleid(eigen(gevonden(AT_FDCWD, pad, plek, !std::strchr(wijze, 'x')), wijze), wijze);
 }
@@ -899,15 +1209,17 @@ FILE *stroomOpen(FILE *(*eigen)(const char *, const char *), const char *pad, co
 // A call on one path whose last entry it follows, or not: the path found,
 // the call made.
 template <typename Functie, typename... Argumenten>
-auto opPad(Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
+auto opPad(const char *roep, Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
 {
+    andereDaad(roep, fd, pad);
     Pad plek;
     return eigen(gevonden(fd, pad, plek, volgLaatste), argumenten...);
 }
 
 template <typename Functie, typename... Argumenten>
-auto opPadAt(Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
+auto opPadAt(const char *roep, Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
 {
+    andereDaad(roep, fd, pad);
     Pad plek;
     return eigen(fd, gevonden(fd, pad, plek, volgLaatste), argumenten...);
 }
@@ -926,8 +1238,9 @@ auto &nummerVan(Staat &staat)
 // number the answer gives made that of the spelling it was found under
 // where the environment asks for it.
 template <typename Staat, typename Roep>
-int bekeken(int fd, const char *pad, bool volgLaatste, Staat *s, Roep kijk)
+int bekeken(const char *roep, int fd, const char *pad, bool volgLaatste, Staat *s, Roep kijk)
 {
+    andereDaad(roep, fd, pad);
     const bool eigenNummers = aan("KORVEL_EIGEN_NUMMERS");
     Pad plek, gespeld;
     const int uitkomst = kijk(gevonden(fd, pad, plek, volgLaatste, eigenNummers ? &gespeld : nullptr));
@@ -1035,25 +1348,25 @@ int __openat64_2(int fd, const char *pad, int vlaggen)
 int creat(const char *pad, mode_t rechten)
 {
     static const auto eigen = echt<decltype(&::creat)>("creat");
-    return opPad(eigen, AT_FDCWD, pad, true, rechten);
+    return opPad("creat", eigen, AT_FDCWD, pad, true, rechten);
 }
 
 int creat64(const char *pad, mode_t rechten)
 {
     static const auto eigen = echt<decltype(&::creat64)>("creat64");
-    return opPad(eigen, AT_FDCWD, pad, true, rechten);
+    return opPad("creat64", eigen, AT_FDCWD, pad, true, rechten);
 }
 
 FILE *fopen(const char *pad, const char *wijze)
 {
     static const auto eigen = echt<decltype(&::fopen)>("fopen");
-    return stroomOpen(eigen, pad, wijze);
+    return stroomOpen("fopen", eigen, pad, wijze);
 }
 
 FILE *fopen64(const char *pad, const char *wijze)
 {
     static const auto eigen = echt<decltype(&::fopen64)>("fopen64");
-    return stroomOpen(eigen, pad, wijze);
+    return stroomOpen("fopen64", eigen, pad, wijze);
 }
 
 // A folder is listed through opendir, which opens it by a call of the C
@@ -1062,7 +1375,7 @@ FILE *fopen64(const char *pad, const char *wijze)
 DIR *opendir(const char *pad)
 {
     static const auto eigen = echt<decltype(&::opendir)>("opendir");
-    DIR *map = opPad(eigen, AT_FDCWD, pad, true);
+    DIR *map = opPad("opendir", eigen, AT_FDCWD, pad, true);
     if (map && lezenGeweigerd(dirfd(map))) {
         closedir(map);
         errno = EACCES;
@@ -1086,49 +1399,49 @@ DIR *fdopendir(int fd)
 int mkstemp(char *sjabloon)
 {
     static const auto eigen = echt<decltype(&::mkstemp)>("mkstemp");
-    return tijdelijk(sjabloon, [&](char *s) { return eigen(s); });
+    return tijdelijk("mkstemp", sjabloon, [&](char *s) { return eigen(s); });
 }
 
 int mkstemp64(char *sjabloon)
 {
     static const auto eigen = echt<decltype(&::mkstemp64)>("mkstemp64");
-    return tijdelijk(sjabloon, [&](char *s) { return eigen(s); });
+    return tijdelijk("mkstemp64", sjabloon, [&](char *s) { return eigen(s); });
 }
 
 int mkostemp(char *sjabloon, int vlaggen)
 {
     static const auto eigen = echt<decltype(&::mkostemp)>("mkostemp");
-    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, vlaggen); });
+    return tijdelijk("mkostemp", sjabloon, [&](char *s) { return eigen(s, vlaggen); });
 }
 
 int mkostemp64(char *sjabloon, int vlaggen)
 {
     static const auto eigen = echt<decltype(&::mkostemp64)>("mkostemp64");
-    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, vlaggen); });
+    return tijdelijk("mkostemp64", sjabloon, [&](char *s) { return eigen(s, vlaggen); });
 }
 
 int mkstemps(char *sjabloon, int staart)
 {
     static const auto eigen = echt<decltype(&::mkstemps)>("mkstemps");
-    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, staart); });
+    return tijdelijk("mkstemps", sjabloon, [&](char *s) { return eigen(s, staart); });
 }
 
 int mkstemps64(char *sjabloon, int staart)
 {
     static const auto eigen = echt<decltype(&::mkstemps64)>("mkstemps64");
-    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, staart); });
+    return tijdelijk("mkstemps64", sjabloon, [&](char *s) { return eigen(s, staart); });
 }
 
 int mkostemps(char *sjabloon, int staart, int vlaggen)
 {
     static const auto eigen = echt<decltype(&::mkostemps)>("mkostemps");
-    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, staart, vlaggen); });
+    return tijdelijk("mkostemps", sjabloon, [&](char *s) { return eigen(s, staart, vlaggen); });
 }
 
 int mkostemps64(char *sjabloon, int staart, int vlaggen)
 {
     static const auto eigen = echt<decltype(&::mkostemps64)>("mkostemps64");
-    return tijdelijk(sjabloon, [&](char *s) { return eigen(s, staart, vlaggen); });
+    return tijdelijk("mkostemps64", sjabloon, [&](char *s) { return eigen(s, staart, vlaggen); });
 }
 
 // Looking.
@@ -1136,142 +1449,158 @@ int mkostemps64(char *sjabloon, int staart, int vlaggen)
 int stat(const char *pad, struct stat *s) noexcept
 {
     static const auto eigen = echt<decltype(&::stat)>("stat");
-    return bekeken(AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(p, s); });
+    return bekeken("stat", AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(p, s); });
 }
 
 int stat64(const char *pad, struct stat64 *s) noexcept
 {
     static const auto eigen = echt<decltype(&::stat64)>("stat64");
-    return bekeken(AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(p, s); });
+    return bekeken("stat64", AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(p, s); });
 }
 
 int lstat(const char *pad, struct stat *s) noexcept
 {
     static const auto eigen = echt<decltype(&::lstat)>("lstat");
-    return bekeken(AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(p, s); });
+    return bekeken("lstat", AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(p, s); });
 }
 
 int lstat64(const char *pad, struct stat64 *s) noexcept
 {
     static const auto eigen = echt<decltype(&::lstat64)>("lstat64");
-    return bekeken(AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(p, s); });
+    return bekeken("lstat64", AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(p, s); });
 }
 
 int fstatat(int fd, const char *pad, struct stat *s, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::fstatat)>("fstatat");
-    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s, [&](const char *p) { return eigen(fd, p, s, vlaggen); });
+    return bekeken("fstatat", fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
+                   [&](const char *p) { return eigen(fd, p, s, vlaggen); });
 }
 
 int fstatat64(int fd, const char *pad, struct stat64 *s, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::fstatat64)>("fstatat64");
-    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s, [&](const char *p) { return eigen(fd, p, s, vlaggen); });
+    return bekeken("fstatat64", fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
+                   [&](const char *p) { return eigen(fd, p, s, vlaggen); });
 }
 
 int __xstat(int versie, const char *pad, struct stat *s)
 {
     static const auto eigen = echt<XStat>("__xstat");
-    return bekeken(AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(versie, p, s); });
+    return bekeken("__xstat", AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(versie, p, s); });
 }
 
 int __xstat64(int versie, const char *pad, struct stat *s)
 {
     static const auto eigen = echt<XStat>("__xstat64");
-    return bekeken(AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(versie, p, s); });
+    return bekeken("__xstat64", AT_FDCWD, pad, true, s, [&](const char *p) { return eigen(versie, p, s); });
 }
 
 int __lxstat(int versie, const char *pad, struct stat *s)
 {
     static const auto eigen = echt<XStat>("__lxstat");
-    return bekeken(AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(versie, p, s); });
+    return bekeken("__lxstat", AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(versie, p, s); });
 }
 
 int __lxstat64(int versie, const char *pad, struct stat *s)
 {
     static const auto eigen = echt<XStat>("__lxstat64");
-    return bekeken(AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(versie, p, s); });
+    return bekeken("__lxstat64", AT_FDCWD, pad, false, s, [&](const char *p) { return eigen(versie, p, s); });
 }
 
 int __fxstatat(int versie, int fd, const char *pad, struct stat *s, int vlaggen)
 {
     static const auto eigen = echt<XStatAt>("__fxstatat");
-    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
+    return bekeken("__fxstatat", fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
                    [&](const char *p) { return eigen(versie, fd, p, s, vlaggen); });
 }
 
 int __fxstatat64(int versie, int fd, const char *pad, struct stat *s, int vlaggen)
 {
     static const auto eigen = echt<XStatAt>("__fxstatat64");
-    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
+    return bekeken("__fxstatat64", fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
                    [&](const char *p) { return eigen(versie, fd, p, s, vlaggen); });
 }
 
 int statx(int fd, const char *pad, int vlaggen, unsigned int velden, struct statx *s) noexcept
 {
     static const auto eigen = echt<decltype(&::statx)>("statx");
-    return bekeken(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
-                   [&](const char *p) { return eigen(fd, p, vlaggen, velden, s); });
+    const int uitkomst = bekeken("statx", fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), s,
+                                 [&](const char *p) { return eigen(fd, p, vlaggen, velden, s); });
+    if (uitkomst == 0 && koppelnummerVerborgen() > 0)
+        zonderKoppelnummer(*s);
+    return uitkomst;
+}
+
+// A file handle comes with the id of the mount its entry is on.
+int name_to_handle_at(int fd, const char *pad, struct file_handle *handvat, int *koppeling, int vlaggen) noexcept
+{
+    static const auto eigen = echt<decltype(&::name_to_handle_at)>("name_to_handle_at");
+    const auto handvatVan = [](int f, const char *p, struct file_handle *h, int *k, int v) {
+        return tenzijGeweigerd(koppelnummerVerborgen() == 2, EOPNOTSUPP, [&] { return eigen(f, p, h, k, v); });
+    };
+    return opPadAt("name_to_handle_at", handvatVan, fd, pad, (vlaggen & AT_SYMLINK_FOLLOW) != 0, handvat, koppeling,
+                   vlaggen);
 }
 
 int access(const char *pad, int soort) noexcept
 {
     static const auto eigen = echt<decltype(&::access)>("access");
-    return opPad(eigen, AT_FDCWD, pad, true, soort);
+    return opPad("access", eigen, AT_FDCWD, pad, true, soort);
 }
 
 int faccessat(int fd, const char *pad, int soort, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::faccessat)>("faccessat");
-    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), soort, vlaggen);
+    return opPadAt("faccessat", eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), soort, vlaggen);
 }
 
 int eaccess(const char *pad, int soort) noexcept
 {
     static const auto eigen = echt<decltype(&::eaccess)>("eaccess");
-    return opPad(eigen, AT_FDCWD, pad, true, soort);
+    return opPad("eaccess", eigen, AT_FDCWD, pad, true, soort);
 }
 
 int euidaccess(const char *pad, int soort) noexcept
 {
     static const auto eigen = echt<decltype(&::euidaccess)>("euidaccess");
-    return opPad(eigen, AT_FDCWD, pad, true, soort);
+    return opPad("euidaccess", eigen, AT_FDCWD, pad, true, soort);
 }
 
 ssize_t readlink(const char *pad, char *doel, size_t ruimte) noexcept
 {
     static const auto eigen = echt<decltype(&::readlink)>("readlink");
-    return opPad(eigen, AT_FDCWD, pad, false, doel, ruimte);
+    return opPad("readlink", eigen, AT_FDCWD, pad, false, doel, ruimte);
 }
 
 ssize_t readlinkat(int fd, const char *pad, char *doel, size_t ruimte) noexcept
 {
     static const auto eigen = echt<decltype(&::readlinkat)>("readlinkat");
-    return opPadAt(eigen, fd, pad, false, doel, ruimte);
+    return opPadAt("readlinkat", eigen, fd, pad, false, doel, ruimte);
 }
 
 ssize_t __readlink_chk(const char *pad, char *doel, size_t ruimte, size_t buffer)
 {
     static const auto eigen = echt<ssize_t (*)(const char *, char *, size_t, size_t)>("__readlink_chk");
-    return opPad(eigen, AT_FDCWD, pad, false, doel, ruimte, buffer);
+    return opPad("__readlink_chk", eigen, AT_FDCWD, pad, false, doel, ruimte, buffer);
 }
 
 ssize_t __readlinkat_chk(int fd, const char *pad, char *doel, size_t ruimte, size_t buffer)
 {
     static const auto eigen = echt<ssize_t (*)(int, const char *, char *, size_t, size_t)>("__readlinkat_chk");
-    return opPadAt(eigen, fd, pad, false, doel, ruimte, buffer);
+    return opPadAt("__readlinkat_chk", eigen, fd, pad, false, doel, ruimte, buffer);
 }
 
 char *realpath(const char *pad, char *uit) noexcept
 {
     static const auto eigen = echt<decltype(&::realpath)>("realpath");
-    return opPad(eigen, AT_FDCWD, pad, true, uit);
+    return opPad("realpath", eigen, AT_FDCWD, pad, true, uit);
 }
 
 char *__realpath_chk(const char *pad, char *uit, size_t ruimte)
 {
     static const auto eigen = echt<char *(*)(const char *, char *, size_t)>("__realpath_chk");
-    return opPad(eigen, AT_FDCWD, pad, true, uit, ruimte);
+    return opPad("__realpath_chk", eigen, AT_FDCWD, pad, true, uit, ruimte);
 }
 
 int statfs(const char *pad, struct statfs *s) noexcept
@@ -1297,6 +1626,7 @@ int statvfs64(const char *pad, struct statvfs64 *s) noexcept
 int inotify_add_watch(int fd, const char *pad, uint32_t soort) noexcept
 {
     static const auto eigen = echt<decltype(&::inotify_add_watch)>("inotify_add_watch");
+    andereDaad("inotify_add_watch", AT_FDCWD, pad);
     Pad plek;
     return eigen(fd, gevonden(AT_FDCWD, pad, plek, !(soort & IN_DONT_FOLLOW)), soort);
 }
@@ -1311,75 +1641,76 @@ int chdir(const char *pad) noexcept
 int chmod(const char *pad, mode_t rechten) noexcept
 {
     static const auto eigen = echt<decltype(&::chmod)>("chmod");
-    return rechtenGezet(AT_FDCWD, pad, true, [&](const char *p) { return eigen(p, rechten); });
+    return rechtenGezet("chmod", AT_FDCWD, pad, true, [&](const char *p) { return eigen(p, rechten); });
 }
 
 // The C library's lchmod changes the permissions by calls of its own.
 int lchmod(const char *pad, mode_t rechten) noexcept
 {
     static const auto eigen = echt<decltype(&::lchmod)>("lchmod");
-    return rechtenGezet(AT_FDCWD, pad, false, [&](const char *p) { return eigen(p, rechten); });
+    return rechtenGezet("lchmod", AT_FDCWD, pad, false, [&](const char *p) { return eigen(p, rechten); });
 }
 
 int fchmodat(int fd, const char *pad, mode_t rechten, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::fchmodat)>("fchmodat");
-    return rechtenGezet(fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW),
+    return rechtenGezet("fchmodat", fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW),
                         [&](const char *p) { return eigen(fd, p, rechten, vlaggen); });
 }
 
 int fchmod(int fd, mode_t rechten) noexcept
 {
     static const auto eigen = echt<decltype(&::fchmod)>("fchmod");
+    andereDaad("fchmod", fd, nullptr);
     return tenzijGeweigerd(genoemd(fd, "KORVEL_GEEN_RECHTEN"), ENOSYS, [&] { return eigen(fd, rechten); });
 }
 
 int chown(const char *pad, uid_t eigenaar, gid_t groep) noexcept
 {
     static const auto eigen = echt<decltype(&::chown)>("chown");
-    return opPad(eigen, AT_FDCWD, pad, true, eigenaar, groep);
+    return opPad("chown", eigen, AT_FDCWD, pad, true, eigenaar, groep);
 }
 
 int lchown(const char *pad, uid_t eigenaar, gid_t groep) noexcept
 {
     static const auto eigen = echt<decltype(&::lchown)>("lchown");
-    return opPad(eigen, AT_FDCWD, pad, false, eigenaar, groep);
+    return opPad("lchown", eigen, AT_FDCWD, pad, false, eigenaar, groep);
 }
 
 int fchownat(int fd, const char *pad, uid_t eigenaar, gid_t groep, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::fchownat)>("fchownat");
-    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), eigenaar, groep, vlaggen);
+    return opPadAt("fchownat", eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), eigenaar, groep, vlaggen);
 }
 
 int truncate(const char *pad, off_t lengte) noexcept
 {
     static const auto eigen = echt<decltype(&::truncate)>("truncate");
-    return opPad(eigen, AT_FDCWD, pad, true, lengte);
+    return opPad("truncate", eigen, AT_FDCWD, pad, true, lengte);
 }
 
 int truncate64(const char *pad, off64_t lengte) noexcept
 {
     static const auto eigen = echt<decltype(&::truncate64)>("truncate64");
-    return opPad(eigen, AT_FDCWD, pad, true, lengte);
+    return opPad("truncate64", eigen, AT_FDCWD, pad, true, lengte);
 }
 
 int utime(const char *pad, const struct utimbuf *tijden) noexcept
 {
     static const auto eigen = echt<decltype(&::utime)>("utime");
-    return opPad(eigen, AT_FDCWD, pad, true, tijden);
+    return opPad("utime", eigen, AT_FDCWD, pad, true, tijden);
 }
 
 int utimes(const char *pad, const struct timeval tijden[2]) noexcept
 {
     static const auto eigen = echt<decltype(&::utimes)>("utimes");
-    return opPad(eigen, AT_FDCWD, pad, true, tijden);
+    return opPad("utimes", eigen, AT_FDCWD, pad, true, tijden);
 }
 
 int utimensat(int fd, const char *pad, const struct timespec tijden[2], int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::utimensat)>("utimensat");
-    return opPadAt(eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), tijden, vlaggen);
+    return opPadAt("utimensat", eigen, fd, pad, !(vlaggen & AT_SYMLINK_NOFOLLOW), tijden, vlaggen);
 }
 
 int execve(const char *pad, char *const argumenten[], char *const omgeving[]) noexcept
@@ -1397,42 +1728,43 @@ int execv(const char *pad, char *const argumenten[]) noexcept
 int mkdir(const char *pad, mode_t rechten) noexcept
 {
     static const auto eigen = echt<decltype(&::mkdir)>("mkdir");
-    return opPad(eigen, AT_FDCWD, pad, false, rechten);
+    return opPad("mkdir", eigen, AT_FDCWD, pad, false, rechten);
 }
 
 int mkdirat(int fd, const char *pad, mode_t rechten) noexcept
 {
     static const auto eigen = echt<decltype(&::mkdirat)>("mkdirat");
-    return opPadAt(eigen, fd, pad, false, rechten);
+    return opPadAt("mkdirat", eigen, fd, pad, false, rechten);
 }
 
 int mkfifo(const char *pad, mode_t rechten) noexcept
 {
     static const auto eigen = echt<decltype(&::mkfifo)>("mkfifo");
-    return opPad(eigen, AT_FDCWD, pad, false, rechten);
+    return opPad("mkfifo", eigen, AT_FDCWD, pad, false, rechten);
 }
 
 int mkfifoat(int fd, const char *pad, mode_t rechten) noexcept
 {
     static const auto eigen = echt<decltype(&::mkfifoat)>("mkfifoat");
-    return opPadAt(eigen, fd, pad, false, rechten);
+    return opPadAt("mkfifoat", eigen, fd, pad, false, rechten);
 }
 
 int mknod(const char *pad, mode_t rechten, dev_t apparaat) noexcept
 {
     static const auto eigen = echt<decltype(&::mknod)>("mknod");
-    return opPad(eigen, AT_FDCWD, pad, false, rechten, apparaat);
+    return opPad("mknod", eigen, AT_FDCWD, pad, false, rechten, apparaat);
 }
 
 int mknodat(int fd, const char *pad, mode_t rechten, dev_t apparaat) noexcept
 {
     static const auto eigen = echt<decltype(&::mknodat)>("mknodat");
-    return opPadAt(eigen, fd, pad, false, rechten, apparaat);
+    return opPadAt("mknodat", eigen, fd, pad, false, rechten, apparaat);
 }
 
 int symlink(const char *doel, const char *pad) noexcept
 {
     static const auto eigen = echt<decltype(&::symlink)>("symlink");
+    andereDaad("symlink", AT_FDCWD, pad);
     Pad plek;
     return eigen(doel, gevonden(AT_FDCWD, pad, plek, false));
 }
@@ -1440,6 +1772,7 @@ int symlink(const char *doel, const char *pad) noexcept
 int symlinkat(const char *doel, int fd, const char *pad) noexcept
 {
     static const auto eigen = echt<decltype(&::symlinkat)>("symlinkat");
+    andereDaad("symlinkat", fd, pad);
     Pad plek;
     return eigen(doel, fd, gevonden(fd, pad, plek, false));
 }
@@ -1447,19 +1780,15 @@ int symlinkat(const char *doel, int fd, const char *pad) noexcept
 int link(const char *van, const char *naar) noexcept
 {
     static const auto eigen = echt<decltype(&::link)>("link");
-    Pad plekVan, plekNaar;
-    const char *bron = gevonden(AT_FDCWD, van, plekVan, false);
-    const char *doel = gevonden(AT_FDCWD, naar, plekNaar, false);
-    return int(gelogd("link", nullptr, eigen(bron, doel), AT_FDCWD, bron, AT_FDCWD, doel));
+    return gelinkt("link", AT_FDCWD, van, AT_FDCWD, naar, false,
+                   [&](const char *a, const char *b) { return eigen(a, b); });
 }
 
 int linkat(int vanFd, const char *van, int naarFd, const char *naar, int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::linkat)>("linkat");
-    Pad plekVan, plekNaar;
-    const char *bron = gevonden(vanFd, van, plekVan, vlaggen & AT_SYMLINK_FOLLOW);
-    const char *doel = gevonden(naarFd, naar, plekNaar, false);
-    return int(gelogd("linkat", nullptr, eigen(vanFd, bron, naarFd, doel, vlaggen), vanFd, bron, naarFd, doel));
+    return gelinkt("linkat", vanFd, van, naarFd, naar, vlaggen & AT_SYMLINK_FOLLOW,
+                   [&](const char *a, const char *b) { return eigen(vanFd, a, naarFd, b, vlaggen); });
 }
 
 int rename(const char *van, const char *naar) noexcept

@@ -2,17 +2,22 @@
 // program rely on it: a disk that ignores case takes the program's own ways
 // of writing as such a disk does, and may number each spelling of a name
 // apart; a disk that keeps no permissions and a folder whose entries may not
-// be removed refuse the program's ways of changing them; and the log of
-// durable calls names them in their order.
+// be removed refuse the program's ways of changing them, and such a disk
+// hard links; the log of durable calls names them in their order; a kernel
+// before 5.8 gives no mount id; and a second user (andergebruiker.h) acts
+// just before the program's call that a test names.
 
 #include "base/paths.h"
 #include "base/textfile.h"
 
+#include "andergebruiker.h"
 #include "qtprint.h"
+#include "tempfolder.h"
 #include "weigerkind.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -26,10 +31,14 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -549,6 +558,460 @@ TEST(SysteemLog, APendingFilesCommitIsLoggedInOrder)
         EXPECT_EQ(namen(map), QStringList{"Brief.txt"});
         EXPECT_EQ(inhoud(map + "/Brief.txt"), "nieuw");
     }
+}
+
+// Below a folder whose disk keeps no permissions no hard link is made, as
+// such a disk takes none: each of the program's ways of linking fails
+// where the old or the new path lies there, also where the new one is
+// reached through a link from outside, and makes nothing. Outside the
+// folder each way links. No file without a name is made there either, so
+// that a safe write takes a temporary file with a name, as on such a disk.
+TEST(GeenRechten, HardLinksAtEitherPathBelowTheFolderFailAndMakeNothing)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    const QTemporaryDir tijdelijk;
+    const fs::path basis = systemPath(QFileInfo(tijdelijk.path()).canonicalFilePath());
+    const fs::path fat = basis / "fat", buiten = basis / "buiten";
+    fs::create_directories(fat);
+    fs::create_directories(buiten);
+    fs::create_directory_symlink(fat, buiten / "NaarFat");
+    for (const fs::path &bestand : {fat / "Brief.txt", buiten / "Brief.txt"})
+        schrijf(QFile::decodeName(bestand.c_str()), "oud");
+    const struct
+    {
+        const char *naam;
+        std::function<int(const fs::path &van, const fs::path &naar)> link; // the error, 0 where it worked
+    } wijzen[] = {
+        {"link", [](const fs::path &van, const fs::path &naar) { return fout(::link(van.c_str(), naar.c_str())); }},
+        {"linkat", [](const fs::path &van,
+                      const fs::path &naar) { return fout(::linkat(AT_FDCWD, van.c_str(), AT_FDCWD, naar.c_str(), 0)); }},
+        {"linkat from the folders' descriptors, following a link",
+         [](const fs::path &van, const fs::path &naar) {
+             const int vanMap = ::open(van.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+             const int naarMap = ::open(naar.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+             const int uitkomst = fout(
+                 ::linkat(vanMap, van.filename().c_str(), naarMap, naar.filename().c_str(), AT_SYMLINK_FOLLOW));
+             ::close(vanMap);
+             ::close(naarMap);
+             return uitkomst;
+         }},
+        {"std::filesystem::create_hard_link",
+         [](const fs::path &van, const fs::path &naar) {
+             std::error_code code;
+             fs::create_hard_link(van, naar, code);
+             return code.value();
+         }},
+    };
+    const struct
+    {
+        const char *naam;
+        fs::path van, naar;
+        int verwacht; // the error, 0 where it links
+    } gevallen[] = {
+        {"both below the folder", fat / "Brief.txt", fat / "Link", EPERM},
+        {"the old path below it", fat / "Brief.txt", buiten / "Link", EPERM},
+        {"the new path below it", buiten / "Brief.txt", fat / "Link", EPERM},
+        {"the new path below it through a link from outside", buiten / "Brief.txt", buiten / "NaarFat/Link", EPERM},
+        {"both outside", buiten / "Brief.txt", buiten / "Link", 0},
+    };
+    qputenv("KORVEL_GEEN_RECHTEN", QByteArray::fromStdString(fat.native()));
+    for (const auto &w : wijzen) {
+        for (const auto &g : gevallen) {
+            SCOPED_TRACE(std::string(w.naam) + ", " + g.naam);
+            EXPECT_EQ(w.link(g.van, g.naar), g.verwacht);
+            EXPECT_EQ(fs::exists(fs::symlink_status(g.naar)), g.verwacht == 0);
+            fs::remove(g.naar);
+        }
+    }
+    const int naamloos = ::open(fat.c_str(), O_TMPFILE | O_RDWR, 0600);
+    EXPECT_EQ(naamloos < 0 ? errno : (::close(naamloos), 0), EOPNOTSUPP);
+    QSaveFile veilig(QFile::decodeName((fat / "Veilig.txt").c_str()));
+    ASSERT_TRUE(veilig.open(QIODevice::WriteOnly));
+    veilig.write("veilig");
+    EXPECT_TRUE(veilig.commit()) << veilig.errorString().toStdString();
+    PendingFile(QFile::decodeName((fat / "Lijst.txt").c_str()), "lijst").commit();
+    qunsetenv("KORVEL_GEEN_RECHTEN");
+    EXPECT_EQ(inhoud(QFile::decodeName((fat / "Veilig.txt").c_str())), "veilig");
+    EXPECT_EQ(inhoud(QFile::decodeName((fat / "Lijst.txt").c_str())), "lijst");
+    EXPECT_EQ(fout(::link((fat / "Brief.txt").c_str(), (fat / "Link").c_str())), 0);
+}
+
+// Where the mount id is hidden, statx answers as a kernel before 5.8 does,
+// without the id, the unique id or the mark of a mount's root, through a
+// path and through a descriptor, and keeps the rest of its answer. At the
+// first level the descriptor's fdinfo of /proc still names the mount; at
+// the second no file of /proc that names it opens, by any of the program's
+// ways of opening, under any name of the process or its thread, and no
+// file handle is given; other files of /proc open.
+TEST(GeenKoppelnummer, StatxHidesTheMountIdAndAtTheSecondLevelNothingNamesIt)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    constexpr unsigned kUniek = 0x4000; // STATX_MNT_ID_UNIQUE, from Linux 6.8
+    const QTemporaryDir tijdelijk;
+    const QString bestand = tijdelijk.filePath("Bestand.txt");
+    schrijf(bestand, "inhoud");
+    const int fd = ::open(QFile::encodeName(bestand).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const std::string proces = std::to_string(getpid()), draad = std::to_string(gettid()), nummer = std::to_string(fd);
+    // The files of /proc that name the mount (a descriptor's fdinfo, a
+    // mountinfo), and two that do not.
+    const struct
+    {
+        std::string pad;
+        bool noemtKoppeling;
+    } procBestanden[] = {
+        {"/proc/self/fdinfo/" + nummer, true},
+        {"/proc/" + proces + "/fdinfo/" + nummer, true},
+        {"/proc/thread-self/fdinfo/" + nummer, true},
+        {"/proc/self/task/" + draad + "/fdinfo/" + nummer, true},
+        {"/proc/self/mountinfo", true},
+        {"/proc/" + proces + "/mountinfo", true},
+        {"/proc/" + proces + "/task/" + draad + "/mountinfo", true},
+        {"/proc/self/status", false},
+        {"/proc/self/mounts", false},
+    };
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY);
+    const struct
+    {
+        const char *naam;
+        std::function<int(const std::string &pad)> open; // the error, 0 where it opened
+    } wijzen[] = {
+        {"open",
+         [](const std::string &pad) {
+             const int f = ::open(pad.c_str(), O_RDONLY);
+             return f < 0 ? errno : (::close(f), 0);
+         }},
+        {"openat from the descriptor of /proc",
+         [proc](const std::string &pad) {
+             const int f = ::openat(proc, pad.c_str() + std::strlen("/proc/"), O_RDONLY);
+             return f < 0 ? errno : (::close(f), 0);
+         }},
+        {"fopen",
+         [](const std::string &pad) {
+             FILE *f = std::fopen(pad.c_str(), "r");
+             return f ? (std::fclose(f), 0) : errno;
+         }},
+        {"QFile",
+         [](const std::string &pad) {
+             QFile f(QString::fromStdString(pad));
+             return f.open(QIODevice::ReadOnly) ? 0 : errno;
+         }},
+    };
+    struct Antwoord
+    {
+        int uitkomst;
+        struct statx staat;
+    };
+    const auto kijkNaar = [fd](const char *pad) {
+        Antwoord a{};
+        a.uitkomst = ::statx(*pad ? AT_FDCWD : fd, pad, *pad ? 0 : AT_EMPTY_PATH,
+                             STATX_BASIC_STATS | STATX_MNT_ID | kUniek, &a.staat);
+        return a;
+    };
+    const auto handvat = [fd] {
+        alignas(struct file_handle) unsigned char ruimte[sizeof(struct file_handle) + MAX_HANDLE_SZ] = {};
+        auto *h = reinterpret_cast<struct file_handle *>(ruimte);
+        h->handle_bytes = MAX_HANDLE_SZ;
+        int koppeling = -1;
+        return fout(::name_to_handle_at(fd, "", h, &koppeling, AT_EMPTY_PATH));
+    };
+    // The answers of the system, "/" a mount's root, the file's folder one
+    // where the system says so.
+    const char *paden[] = {"/", ""};
+    std::vector<Antwoord> eigen;
+    for (const char *pad : paden)
+        eigen.push_back(kijkNaar(pad));
+    const int eigenHandvat = handvat();
+    for (const char *niveau : {"1", "2"}) {
+        SCOPED_TRACE(niveau);
+        const bool overal = niveau[0] == '2';
+        qputenv("KORVEL_GEEN_KOPPELNUMMER", niveau);
+        for (size_t i = 0; i < std::size(paden); ++i) {
+            SCOPED_TRACE(*paden[i] ? paden[i] : "the descriptor");
+            const Antwoord a = kijkNaar(paden[i]);
+            ASSERT_EQ(a.uitkomst, 0);
+            EXPECT_EQ(a.staat.stx_mask & (STATX_MNT_ID | kUniek), 0u);
+            EXPECT_EQ(a.staat.stx_mnt_id, 0u);
+            EXPECT_EQ(a.staat.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT, 0u);
+            EXPECT_EQ(a.staat.stx_attributes & STATX_ATTR_MOUNT_ROOT, 0u);
+            EXPECT_EQ(a.staat.stx_mask, eigen[i].staat.stx_mask & ~(STATX_MNT_ID | kUniek));
+            EXPECT_EQ(a.staat.stx_ino, eigen[i].staat.stx_ino);
+            EXPECT_EQ(a.staat.stx_attributes_mask, eigen[i].staat.stx_attributes_mask & ~STATX_ATTR_MOUNT_ROOT);
+        }
+        for (const auto &w : wijzen) {
+            for (const auto &b : procBestanden) {
+                SCOPED_TRACE(std::string(w.naam) + " " + b.pad);
+                EXPECT_EQ(w.open(b.pad), overal && b.noemtKoppeling ? EACCES : 0);
+            }
+        }
+        EXPECT_EQ(inhoud(QString::fromStdString(procBestanden[0].pad)).contains("\nmnt_id:"), !overal);
+        EXPECT_EQ(handvat(), overal ? EOPNOTSUPP : eigenHandvat);
+    }
+    qunsetenv("KORVEL_GEEN_KOPPELNUMMER");
+    EXPECT_EQ(kijkNaar("/").staat.stx_mask, eigen[0].staat.stx_mask);
+    // Where the system gives the mark, "/" has it.
+    EXPECT_TRUE(!(eigen[0].staat.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) ||
+                (eigen[0].staat.stx_attributes & STATX_ATTR_MOUNT_ROOT));
+    ::close(proc);
+    ::close(fd);
+}
+
+// A program folder of the plain user's (as AlsGewoneGebruiker makes one)
+// that the second user may enter, with a folder of the second user's,
+// Andermans, which holds the folder Oud; the folder Buiten holds an Oud of
+// the plain user's. The second user's acts rename Andermans/Oud to Weg and
+// back.
+struct AndermansMap
+{
+    TempProgramFolder tijdelijk{ProgrammamapVoorGewoneGebruiker()};
+    fs::path map = systemPath(tijdelijk.path()), andermans = map / "Andermans", buiten = map / "Buiten";
+    std::function<void()> weg = [this] { fs::rename(andermans / "Oud", andermans / "Weg"); };
+    std::function<void()> terug = [this] { fs::rename(andermans / "Weg", andermans / "Oud"); };
+
+    AndermansMap()
+    {
+        fs::create_directories(andermans / "Oud");
+        fs::create_directories(buiten / "Oud");
+        fs::permissions(map, fs::perms(0755));
+        for (const fs::path &pad : {andermans, andermans / "Oud"})
+            EXPECT_EQ(lchown(pad.c_str(), kAndereGebruiker, kAndereGebruiker), 0) << pad;
+    }
+
+    // The work run as the plain user, who owns all but Andermans.
+    ::testing::AssertionResult alsGewoneGebruiker(const std::function<void()> &werk) const
+    {
+        return AlsGewoneGebruiker(map, werk,
+                                  [this](const fs::path &pad) { return pad.native().starts_with(andermans.native()); });
+    }
+
+    // Oud back in its place where an act left it as Weg.
+    void zetTerug() const
+    {
+        if (fs::exists(andermans / "Weg"))
+            fs::rename(andermans / "Weg", andermans / "Oud");
+    }
+
+    // The program's calls, each on Andermans/Oud but the first, on
+    // Buiten/Oud, in order (kRondgang): for each, whether it found Oud ('1')
+    // or not ('0'). The folder's descriptor is opened before, as the caller
+    // sets KORVEL_ANDERE_DAAD only after.
+    static constexpr int kRondgang = 6;
+    std::string rondgang(int mapFd) const
+    {
+        const auto open = [](int f) { return f >= 0 && ::close(f) == 0; };
+        struct stat staat;
+        const std::string oud = (andermans / "Oud").native();
+        const bool gevonden[kRondgang] = {
+            open(::open((buiten / "Oud").c_str(), O_RDONLY | O_DIRECTORY)),
+            ::stat(oud.c_str(), &staat) == 0,
+            open(::open(oud.c_str(), O_RDONLY | O_DIRECTORY)),
+            open(::openat(mapFd, "Oud", O_RDONLY | O_DIRECTORY)),
+            ::lstat(oud.c_str(), &staat) == 0,
+            open(::open(oud.c_str(), O_RDONLY | O_DIRECTORY)),
+        };
+        std::string uit;
+        for (const bool g : gevonden)
+            uit += g ? '1' : '0';
+        return uit;
+    }
+
+    // As the plain user, the round of calls under the setting; fails where
+    // it found Oud otherwise than expected.
+    ::testing::AssertionResult rondgangMet(const QByteArray &instelling, const std::string &verwacht) const
+    {
+        return alsGewoneGebruiker([&] {
+            const int mapFd = ::open(andermans.c_str(), O_RDONLY | O_DIRECTORY);
+            qputenv("KORVEL_ANDERE_DAAD", instelling);
+            const std::string gevonden = rondgang(mapFd);
+            qunsetenv("KORVEL_ANDERE_DAAD");
+            ::close(mapFd);
+            if (gevonden != verwacht)
+                throw std::runtime_error("Oud found at the calls " + gevonden + ", expected at " + verwacht);
+        });
+    }
+};
+
+// In the parent, runs the current test in the child, and is true; also
+// where no second user can act, the test then skipped with the reason.
+bool GedraaidMetAndereGebruiker()
+{
+    if (const std::string reden = GeenAndereGebruiker(); !reden.empty()) {
+        [&reden] { GTEST_SKIP() << reden; }();
+        return true;
+    }
+    if (IsWeigerkind())
+        return false;
+    DraaiAlsWeigerkind();
+    return true;
+}
+
+// Success where the result is a failure whose message holds the text.
+::testing::AssertionResult zegt(const ::testing::AssertionResult &uitkomst, const std::string &tekst)
+{
+    if (!uitkomst && std::string(uitkomst.message()).find(tekst) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (uitkomst ? "success" : uitkomst.message()) << " does not say " << tekst;
+}
+
+// The second user runs its acts in turn, each when the test asks and done
+// when the asking returns, as that user: what it makes is its own, and what
+// only the first user or root may change it cannot. What failed, and an act
+// asked for beyond those given, is said. No program that the test starts
+// holds the process's socket.
+TEST(AndereGebruiker, RunsItsActsInTurnAsTheSecondUser)
+{
+    if (const std::string reden = GeenAndereGebruiker(); !reden.empty())
+        GTEST_SKIP() << reden;
+    AndermansMap m;
+    const fs::path briefje = m.andermans / "Briefje.txt";
+    AndereGebruiker ander({[&] {
+                               QFile bestand(QFile::decodeName(briefje.c_str()));
+                               if (!bestand.open(QIODevice::WriteOnly))
+                                   throw std::runtime_error(bestand.errorString().toStdString());
+                           },
+                           [&] { fs::rename(m.buiten, m.map / "Elders"); }});
+    EXPECT_EQ(ander.gedaan(), 0);
+    EXPECT_TRUE(ander.doeNu());
+    struct stat staat;
+    ASSERT_EQ(::stat(briefje.c_str(), &staat), 0);
+    EXPECT_EQ(staat.st_uid, kAndereGebruiker);
+    EXPECT_EQ(staat.st_gid, kAndereGebruiker);
+
+    const ::testing::AssertionResult geweigerd = ander.doeNu();
+    EXPECT_TRUE(zegt(geweigerd, "act 2 of the second user: "));
+    EXPECT_TRUE(zegt(geweigerd, std::strerror(EACCES)));
+    EXPECT_TRUE(fs::exists(m.buiten));
+    const ::testing::AssertionResult geen = ander.doeNu();
+    EXPECT_TRUE(zegt(geen, "act 3 of the second user: no act left: 2 given"));
+    EXPECT_EQ(ander.gedaan(), 3);
+    const ::testing::AssertionResult fouten = ander.zonderFouten();
+    EXPECT_FALSE(fouten);
+    EXPECT_EQ(std::string(fouten.message()), std::string(geweigerd.message()) + '\n' + geen.message());
+
+    const QByteArray socket = ander.voor("open", 1).split(':').at(2);
+    EXPECT_EQ(QProcess::execute("/bin/sh", {"-c", "! test -e /proc/self/fd/" + socket}), 0);
+}
+
+// An act armed before the n-th call of a kind runs just before that call of
+// the program, which runs as the plain user, and not before: the calls
+// before it find Oud, the calls after it do not. A group counts each of its
+// calls, "*" every call, a call's own name that call alone; where a path is
+// given only the calls at or below it count (a call from a folder's
+// descriptor by the path it names), and a name that merely begins alike
+// does not. Each line's act runs once, in the order of the lines; an act
+// armed beyond the program's calls runs not at all.
+TEST(AndereDaad, RunsJustBeforeTheNthCallOfItsKindAtOrBelowItsPath)
+{
+    if (GedraaidMetAndereGebruiker())
+        return;
+    AndermansMap m;
+    const std::string a = m.andermans.native();
+    struct Daad
+    {
+        const char *soort;
+        int n;
+        std::string onder;
+    };
+    // The calls: Buiten/Oud opened; then on Andermans/Oud stat, open, openat,
+    // lstat, open.
+    const struct
+    {
+        const char *naam;
+        std::vector<Daad> daden;
+        const char *gevonden; // Oud found at each call
+        int gedaan;
+    } gevallen[] = {
+        {"the first open below the folder", {{"open", 1, a}}, "110000", 1},
+        {"the group counts openat", {{"open", 2, a}}, "111000", 1},
+        {"without a path every open counts", {{"open", 2, ""}}, "110000", 1},
+        {"a call by its own name", {{"openat", 1, a}}, "111000", 1},
+        {"the group of looks", {{"stat", 2, a}}, "111100", 1},
+        {"lstat by its own name", {{"lstat", 1, a}}, "111100", 1},
+        {"every call", {{"*", 3, a}}, "111000", 1},
+        {"below another folder", {{"open", 1, m.buiten.native()}}, "100000", 1},
+        {"at the entry itself, with a slash", {{"open", 1, a + "/Oud/"}}, "110000", 1},
+        {"a name that begins alike", {{"open", 1, a + "/Ou"}}, "111111", 0},
+        {"beyond the calls", {{"open", 4, a}}, "111111", 0},
+        {"a kind the program does not call", {{"rename", 1, ""}}, "111111", 0},
+        {"two acts, in turn", {{"stat", 1, a}, {"open", 3, a}}, "100001", 2},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        m.zetTerug();
+        AndereGebruiker ander({m.weg, m.terug});
+        QByteArrayList regels;
+        for (const Daad &d : g.daden)
+            regels << ander.voor(d.soort, d.n, d.onder);
+        EXPECT_TRUE(m.rondgangMet(regels.join('\n'), g.gevonden));
+        EXPECT_EQ(ander.gedaan(), g.gedaan);
+        EXPECT_TRUE(ander.zonderFouten());
+    }
+}
+
+// With "*" and n looped from 1, as DoodBijStap loops over steps, the act
+// meets every call of the program below the path in turn, until n passes
+// the last and the act runs no more: here after the five calls on
+// Andermans/Oud.
+TEST(AndereDaad, TheStarMeetsEveryCallBelowThePathInTurn)
+{
+    if (GedraaidMetAndereGebruiker())
+        return;
+    AndermansMap m;
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LE(n, AndermansMap::kRondgang);
+        m.zetTerug();
+        AndereGebruiker ander({m.weg});
+        EXPECT_TRUE(m.rondgangMet(ander.voor("*", n, m.andermans),
+                                  std::string(size_t(n), '1') + std::string(size_t(AndermansMap::kRondgang - n), '0')));
+        EXPECT_TRUE(ander.zonderFouten());
+        if (ander.gedaan() == 0)
+            break;
+    }
+    EXPECT_EQ(n - 1, AndermansMap::kRondgang - 1);
+}
+
+// Each process counts its own calls: a child of the program starts at 1
+// and runs an act of its own, the program's count goes on after it. A new
+// setting counts anew.
+TEST(AndereDaad, EachProcessCountsItsOwnCallsAndANewSettingAnew)
+{
+    if (GedraaidMetAndereGebruiker())
+        return;
+    AndermansMap m;
+    AndereGebruiker ander({m.weg, m.terug, m.weg});
+    const QByteArray instelling = ander.voor("open", 2, m.andermans), nieuw = ander.voor("open", 1, m.andermans);
+    const std::string oud = (m.andermans / "Oud").native();
+    EXPECT_TRUE(m.alsGewoneGebruiker([&] {
+        const auto gevonden = [&oud] {
+            const int f = ::open(oud.c_str(), O_RDONLY | O_DIRECTORY);
+            return f >= 0 && ::close(f) == 0;
+        };
+        qputenv("KORVEL_ANDERE_DAAD", instelling);
+        std::string opens;
+        opens += gevonden() ? '1' : '0';
+        opens += gevonden() ? '1' : '0';
+        // The child's second open finds Oud back, the act before it undone.
+        std::string fout;
+        const KindAfloop kind = InKindproces(
+            [&] {
+                if (gevonden() || !gevonden())
+                    throw std::runtime_error("the child's act did not run just before its own second open");
+            },
+            &fout);
+        opens += gevonden() ? '1' : '0';
+        qputenv("KORVEL_ANDERE_DAAD", nieuw);
+        opens += gevonden() ? '1' : '0';
+        qunsetenv("KORVEL_ANDERE_DAAD");
+        if (opens != "1010" || kind != KindAfloop::Voltooid)
+            throw std::runtime_error("Oud found at the program's opens " + opens +
+                                     ", expected at 1010; the child: " + fout);
+    }));
+    EXPECT_EQ(ander.gedaan(), 3);
+    EXPECT_TRUE(ander.zonderFouten());
 }
 
 #endif
