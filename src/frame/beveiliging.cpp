@@ -418,8 +418,7 @@ const VasteMap &maakMap(Uitpak &uitpak, const QByteArray &pad, Herkomst &herkoms
             // Only the copy's link goes: what stands there otherwise is a
             // file of the user's, or nobody's.
             if (staat.soort != Kijk::Soort::Koppeling || maker.door != Herkomst::Door::Kopie)
-                inDeWeg(uitpak, maker.door == Herkomst::Door::Kopie ? maker.naam : tot, maker.door, false,
-                        staat.soort == Kijk::Soort::Koppeling ? EEXIST : ENOTDIR);
+                inDeWeg(uitpak, maker.door == Herkomst::Door::Kopie ? maker.naam : tot, maker.door, false, EEXIST);
             stap();
             if (const std::error_code fout = uitpak.verwijder(maker.naam, false))
                 throw FileError(

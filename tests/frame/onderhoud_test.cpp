@@ -465,6 +465,43 @@ TEST_F(OnderhoudTest, BackupIsNeverMoreReadableThanTheDataFolder)
     EXPECT_EQ(QFile::permissions(archief) & anderen, anderen);
     umask(oudMasker);
 }
+
+#ifndef Q_OS_WIN
+// The member table holds addresses and bank numbers: a restore opens no
+// entry of the data folder to group or others. While it runs, its folders
+// are the user's alone; the restored data folder has the permissions of the
+// one it replaces; an entry the archive replaces is no more open to group
+// and others than it was, and a new one no more than the archive gives it.
+TEST_F(OnderhoudTest, ARestoredDataFolderIsNoMoreOpenThanItWas)
+{
+    const mode_t oudMasker = umask(022);
+    const auto rechten = [](const char *pad) { return int(fs::symlink_status(pad).permissions()); };
+    schrijf("Data/Prive.txt", "prive");
+    schrijf("Data/Gedeeld.txt", "gedeeld");
+    fs::permissions("Data/Prive.txt", fs::perms(0644));
+    const QString archief = beveiligIn("reserve");
+    // Since the backup: closed to others, the data folder too.
+    fs::permissions("Data/Prive.txt", fs::perms(0600));
+    fs::permissions("Data", fs::perms(0700));
+    QFile::remove("Data/Gedeeld.txt");
+    QStringList bijStappen;
+    ZetTerugzetStapHaak([&bijStappen] {
+        for (const char *map : {"Data.~uitpak", "Data.~terug"})
+            if (QFileInfo(map).isDir() && !QFileInfo(map).isSymLink() &&
+                int(fs::symlink_status(map).permissions()) & 077)
+                bijStappen << map;
+    });
+    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
+    ZetTerugzetStapHaak({});
+    umask(oudMasker);
+    EXPECT_EQ(bijStappen, QStringList());
+    EXPECT_EQ(rechten("Data"), 0700);
+    EXPECT_EQ(rechten("Data/Prive.txt"), 0600);
+    EXPECT_EQ(readBytes("Data/Prive.txt"), "prive");
+    // Gone since the backup: as the archive gives it.
+    EXPECT_EQ(rechten("Data/Gedeeld.txt"), 0644);
+}
+#endif
 #endif
 
 TEST_F(OnderhoudTest, RestoreRefusesWhatCannotBeRestoredAndLeavesDataAlone)
@@ -1626,6 +1663,25 @@ TEST_F(OnderhoudTest, OnADiskThatIgnoresCaseNoMemberEndsInAnothersFile)
     schrijf("Data/FOTO/b.jpg", "b");
     const QString tweeFotomappen = beveiligIn("fotos");
     QDir("Data/FOTO").removeRecursively();
+    // A folder and what it holds, a folder deeper in it too, where the data
+    // folder spells it otherwise.
+    schrijf("Data/Kiekjes/a.jpg", "archief a");
+    schrijf("Data/Kiekjes/Sub/x.txt", "archief x");
+    const QString kiekjesMetSub = beveiligIn("kiekjes");
+    QDir("Data/Kiekjes").removeRecursively();
+    schrijf("Data/kiekjes/a.jpg", "van de gebruiker");
+    schrijf("Data/kiekjes/Sub/x.txt", "van de gebruiker");
+    // A file, and a folder whose name differs from it in case alone.
+    schrijf("Data/Plaatje", "plaatje");
+    schrijf("Data/pLAATJE/x.jpg", "x");
+    const QString bestandEnMap = beveiligIn("bestandenmap");
+    QFile::remove("Data/Plaatje");
+    QDir("Data/pLAATJE").removeRecursively();
+    // A folder where the data folder holds a file of that name.
+    schrijf("Data/Bestand/x.txt", "x");
+    const QString mapInPlaatsVanBestand = beveiligIn("bestand");
+    QDir("Data/Bestand").removeRecursively();
+    schrijf("Data/Bestand", "van de gebruiker");
     const QMap<QString, QByteArray> voor = inhoud("Data");
 
     const QString programmamap = QDir::currentPath();
@@ -1673,6 +1729,33 @@ TEST_F(OnderhoudTest, OnADiskThatIgnoresCaseNoMemberEndsInAnothersFile)
          {},
          [] { schrijf("Data/brief.txt", "van de gebruiker"); },
          {{"BRIEF.TXT", "BRIEF"}}},
+        {"a folder spelled otherwise, with a folder deeper in it",
+         uitpak,
+         kiekjesMetSub,
+         {},
+         {},
+         {},
+         {{"kiekjes/a.jpg", "archief a"}, {"kiekjes/Sub/x.txt", "archief x"}}},
+        {"a file and a folder that differ in case alone, only where the restore unpacks",
+         uitpak,
+         bestandEnMap,
+         {},
+         QStringLiteral("De schijf waar de map %1 op staat, maakt geen verschil tussen hoofdletters en kleine "
+                        "letters. Daar vallen deze namen uit de beveiliging samen, zodat het ene bestand het andere "
+                        "zou vervangen:\n\n%2 en %3\n\nZet de beveiliging terug op een schijf die dat verschil wel "
+                        "maakt.\n\nDe gegevens zijn niet gewijzigd.")
+             .arg(getoond, inData("Plaatje"), inData("pLAATJE")),
+         {},
+         {}},
+        {"a file of the user's where the archive has a folder",
+         {},
+         mapInPlaatsVanBestand,
+         {},
+         QStringLiteral("Kan map \"%1\" niet aanmaken: op die plaats staat al iets anders.\n\nDe gegevens zijn niet "
+                        "gewijzigd.")
+             .arg(inData("Bestand")),
+         {},
+         {}},
         {"an entry in the unpack's way that nobody made",
          {},
          tweeBrieven,
