@@ -793,8 +793,9 @@ void heelOpHetScherm(QMessageBox &box)
 
 // A backup that leaves out entries closes with a box that fits the screen
 // whatever they are: its own sentence first, as many entries as twenty
-// lines hold, each shortened in the middle where it is longer than two,
-// every control character in a name shown as its escape, so that BEL and ESC
+// lines hold, each where it is longer than two shortened in the middle of
+// its folders and, where its last name is still too long, of that, so that
+// each names its own file; every control character in a name shown as its escape, so that BEL and ESC
 // differ and a line break splits no entry, and one line that counts the
 // rest; OK is in sight, and Enter closes the box.
 TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeftOut)
@@ -809,7 +810,7 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
     for (int i = 0; i < 30; ++i) {
         dertigRegels << QString("Weg%1").arg(i, 2, 10, QChar('0')) + QString("\nregel").repeated(10);
         dertigGetoond << QString("Data/Weg%1").arg(i, 2, 10, QChar('0')) + QString("\\x0aregel").repeated(4) +
-                             beletsel + "l\\x0aregel" + reden;
+                             "\\x0are" + beletsel + "regel" + reden;
     }
     const struct
     {
@@ -826,7 +827,13 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
                  namen << QString("Weg%1 %2.txt").arg(i, 3, 10, QChar('0')).arg(lang);
              return namen;
          }(),
-         QStringList(10, "Data/Beveiligingen van de verenigingBeveiligingen" + beletsel + "rekend.txt" + reden),
+         [&] {
+             QStringList getoond;
+             for (int i = 0; i < 10; ++i)
+                 getoond << beletsel + QString("/Weg%1 ").arg(i, 3, 10, QChar('0')) +
+                                QString("ontbrekend").repeated(4) + "o" + beletsel + "ekend.txt" + reden;
+             return getoond;
+         }(),
          "... en nog 190 andere"},
         {"twenty names of 250 letters", "Data",
          [] {
@@ -838,7 +845,7 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
          [&] {
              QStringList getoond;
              for (char letter = 'a'; letter <= 'j'; ++letter)
-                 getoond << "Data/" + QString(44, QLatin1Char(letter)) + beletsel + QString(10, QLatin1Char(letter)) +
+                 getoond << "Data/" + QString(47, QLatin1Char(letter)) + beletsel + QString(7, QLatin1Char(letter)) +
                                 reden;
              return getoond;
          }(),
@@ -896,8 +903,8 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoresRefusalFitsTheScreenWhateverTheNames
 
     QStringList verwacht;
     for (int i = 0; i < 10; ++i)
-        verwacht << QString("../a%1").arg(i, 2, 10, QChar('0')) + QString("\\x0ab").repeated(8) +
-                        QString(QChar(0x2026)) + QString("\\x0ab").repeated(10);
+        verwacht << QString("../a%1").arg(i, 2, 10, QChar('0')) + QString("\\x0ab").repeated(9) +
+                        QString(QChar(0x2026)) + "b" + QString("\\x0ab").repeated(9);
     verwacht << "... en nog 15 andere";
     QString lijst;
     inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {
