@@ -100,10 +100,12 @@ QString gekozenInBeeld(TBeveiligingsmap &d)
 }
 
 // By keys, into the first folder of the folder chosen in a folder list:
-// Right opens it, Down goes to that folder once the list has read it.
+// Right opens it (a dialog shown again may have it open already), Down goes
+// to that folder once the list has read it.
 void eenMapDieper(QTreeView *lijst)
 {
-    QTest::keyClick(lijst, Qt::Key_Right);
+    if (!lijst->isExpanded(lijst->currentIndex()))
+        QTest::keyClick(lijst, Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lijst->model()->rowCount(lijst->currentIndex()) > 0; }));
     QTest::keyClick(lijst, Qt::Key_Down);
 }
@@ -426,6 +428,103 @@ TEST_F(MaintenanceCommandsTest, BackupAndRestoreUseTheFolderTheyShow)
         },
         &gezien);
     klik("mnRestore");
+}
+
+// A folder whose name holds a line break, BEL or a right-to-left override
+// shows each as its escape, and the letters of an escape with their
+// backslash doubled, as the lists do: on one line under the folder list, in
+// the backup's closing message, in the restore's line "Terug te zetten:",
+// in its question (answered "Nee": the dialog stays open) and, the archive
+// gone, in its message that it found none. A name too long for the line or
+// the question is shortened between escapes, never inside one.
+TEST_F(MaintenanceCommandsTest, AFoldersNameShowsWhatItHoldsOnOneLine)
+{
+    const QString thuis = folder.file("home René");
+    const QString sep = QDir::separator();
+    const QString elkeEscape = "(\\\\x07)*";
+    const struct
+    {
+        const char *naam;
+        QString map, getoond;
+        bool teLang = false; // for the line and for the question
+    } gevallen[] = {
+        {"a line break", "twee\nregels", "twee\\x0aregels"},
+        {"BEL", "bel\a", "bel\\x07"},
+        {"a right-to-left override", "kcb." + QString(QChar(0x202e)) + "lovrek", "kcb.\\u202elovrek"},
+        {"the letters of an escape", "bel\\x07", "bel\\\\x07"},
+        {"sixty times BEL", QString(60, '\a'), QString("\\x07").repeated(60), true},
+    };
+    int n = 0;
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        // Each in a folder of its own, which the dialogs open on: Right and
+        // Down go into it.
+        const QString boven = QDir(thuis).filePath(QString::number(++n));
+        const QString map = QDir(boven).filePath(g.map);
+        ASSERT_TRUE(QDir().mkpath(map));
+        const QString getoond = QDir::toNativeSeparators(boven) + sep + g.getoond;
+        const QString archief = getoond + sep + "Korvel.bck";
+        // By keys into the folder in the dialog of the command, then Enter
+        // on its start button after kijk has looked at it; a restore's dialog
+        // stays open.
+        const auto metEnter = [&](const char *commando, const std::function<void(TBeveiligingsmap &)> &kijk = {}) {
+            Bestandskiezer::Onthoud(Bestandsdoel::Beveiliging, boven);
+            inDialoog<TBeveiligingsmap>(
+                [&](TBeveiligingsmap &d) {
+                    ASSERT_EQ(gekozenInBeeld(d), boven);
+                    eenMapDieper(d.DirectoryListBox1);
+                    EXPECT_EQ(d.lbMap->text(), getoond);
+                    if (kijk)
+                        kijk(d);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    EXPECT_EQ(d.isVisible(), qobject_cast<TfmRestore *>(&d) != nullptr);
+                },
+                &gezien);
+            klik(commando);
+        };
+        msg.expect(" Beveiliging gegevens naar ");
+        metEnter("mnBackup");
+        ASSERT_TRUE(QFileInfo::exists(QDir(map).filePath("Korvel.bck")));
+        EXPECT_EQ(msg.shown().last().text, " Beveiliging gegevens naar " + archief + " is voltooid!");
+        const QString van = " van " + QFileInfo("Data/Versie.txt").lastModified().toString("dd-MM-yyyy HH:mm");
+
+        msg.expect("wordt teruggezet.", MessageService::No);
+        metEnter("mnRestore", [&](TBeveiligingsmap &d) {
+            const PadLabel *regel = static_cast<TfmRestore &>(d).lbArchief;
+            EXPECT_EQ(regel->text(), "Terug te zetten: " + archief + van);
+            // Shortened, what stands after the cut are whole escapes.
+            if (g.teLang) {
+                EXPECT_TRUE(QRegularExpression(QChar(0x2026) + elkeEscape +
+                                               QRegularExpression::escape(sep + "Korvel.bck" + van) + "$")
+                                .match(regel->getoond())
+                                .hasMatch())
+                    << regel->getoond().toStdString();
+            }
+        });
+        const QString vraag = msg.shown().last().text;
+        const QString vraagEind = van + " wordt teruggezet.\nAlles wat sindsdien is ingevoerd, wordt vervangen door de "
+                                        "gegevens uit deze beveiliging.\n\nDoorgaan?";
+        // The question shortens a folder's name too wide for its line in
+        // the middle, between escapes.
+        if (g.teLang) {
+            EXPECT_TRUE(QRegularExpression(
+                            "^" + QRegularExpression::escape("De beveiliging " + QDir::toNativeSeparators(boven) + sep) +
+                            elkeEscape + QChar(0x2026) + elkeEscape +
+                            QRegularExpression::escape(sep + "Korvel.bck" + vraagEind) + "$")
+                            .match(vraag)
+                            .hasMatch())
+                << vraag.toStdString();
+        } else {
+            EXPECT_EQ(vraag, "De beveiliging " + archief + vraagEind);
+        }
+
+        // Gone again, the restore says it found none there.
+        ASSERT_TRUE(QFile::remove(QDir(map).filePath("Korvel.bck")));
+        msg.expect("kon niet worden gevonden!");
+        metEnter("mnRestore");
+        EXPECT_EQ(msg.shown().last().text, "Het beveiligingsbestand " + archief +
+                                               " kon niet worden gevonden!\n\nDe gegevens zijn niet gewijzigd.");
+    }
 }
 
 // A folder used last that is gone (a stick not plugged in): the backup
