@@ -37,9 +37,9 @@ struct Vermelding
 // A list of unbounded length in a message (what an operation left out or
 // refused, one entry a line), so that the message box fits the screen
 // whatever the count and whatever the entries hold. Each entry is shown
-// through Zichtbaar, as "<pad>: <waarom>" or the path alone where waarom is
+// through Zichtbaar, as "<pad>: <waarom>", or the path alone where waarom is
 // empty. Where two entries or more all have the same reason, the paths stand
-// alone and one last line gives the reason for all ("Bij elk daarvan: ...").
+// alone and a last line gives the reason once ("Bij elk daarvan: ...").
 // An entry is counted by the lines it takes in a message box, estimated from
 // its characters (fifty a line: a box wraps its text at about 500 pixels
 // less its icon, where more than fifty of the letters of a path or a Dutch
@@ -48,14 +48,16 @@ struct Vermelding
 // keeps the start and the end of its folders, "…" between them); its last
 // name (after the last "/" or "\") is shortened in the middle only where it
 // does not fit beside the reason with "…/" before it (and then after all of
-// its folders where they are as short as "Data/", "../" or "C:\"), and the
-// reason never is: a reason that leaves its path less than half a line gets the lines it
-// needs, and the list takes fewer entries. Nothing is cut inside a character
-// or its escape. So one entry alone shows whole up to twenty lines, and many
-// take two lines each at most. Entries follow in order for as long as the
-// list takes no more than twenty lines (the first always), so twenty short
-// ones; where some are left out, a line after them counts them ("... en nog
-// 180 andere"). Empty for an empty list.
+// its folders where they are as short as "Data/", "../" or "C:\"); its
+// reason never is: a reason that leaves its path less than half a line gets
+// the lines it needs, and the list takes fewer entries. Nothing is cut
+// inside a character or its escape. So one entry alone shows whole up to
+// twenty lines, and many take two lines each at most. Entries follow in
+// order for as long as the list takes no more than twenty lines (the first
+// always), so twenty short ones; where some are left out, a line after them
+// counts them ("... en nog 180 andere"). That line and the one reason stand
+// beside the twenty lines, as the message's own sentence does. Empty for an
+// empty list.
 QString LijstInMelding(const QList<Vermelding> &lijst);
 
 // A list of names without reasons (or with their reasons in their text), in
