@@ -102,10 +102,12 @@ QString gekozenInBeeld(TBeveiligingsmap &d)
 }
 
 // By keys, into the first folder of the folder chosen in a folder list:
-// Right opens it, Down goes to that folder once the list has read it.
+// Right opens it (a dialog shown again may have it open already), Down goes
+// to that folder once the list has read it.
 void eenMapDieper(QTreeView *lijst)
 {
-    QTest::keyClick(lijst, Qt::Key_Right);
+    if (!lijst->isExpanded(lijst->currentIndex()))
+        QTest::keyClick(lijst, Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lijst->model()->rowCount(lijst->currentIndex()) > 0; }));
     QTest::keyClick(lijst, Qt::Key_Down);
 }
@@ -434,6 +436,103 @@ TEST_F(MaintenanceCommandsTest, BackupAndRestoreUseTheFolderTheyShow)
         },
         &gezien);
     klik("mnRestore");
+}
+
+// A folder whose name holds a line break, BEL or a right-to-left override
+// shows each as its escape, and the letters of an escape with their
+// backslash doubled, as the lists do: on one line under the folder list, in
+// the backup's closing message, in the restore's line "Terug te zetten:",
+// in its question (answered "Nee": the dialog stays open) and, the archive
+// gone, in its message that it found none. A name too long for the line or
+// the question is shortened between escapes, never inside one.
+TEST_F(MaintenanceCommandsTest, AFoldersNameShowsWhatItHoldsOnOneLine)
+{
+    const QString thuis = folder.file("home René");
+    const QString sep = QDir::separator();
+    const QString elkeEscape = "(\\\\x07)*";
+    const struct
+    {
+        const char *naam;
+        QString map, getoond;
+        bool teLang = false; // for the line and for the question
+    } gevallen[] = {
+        {"a line break", "twee\nregels", "twee\\x0aregels"},
+        {"BEL", "bel\a", "bel\\x07"},
+        {"a right-to-left override", "kcb." + QString(QChar(0x202e)) + "lovrek", "kcb.\\u202elovrek"},
+        {"the letters of an escape", "bel\\x07", "bel\\\\x07"},
+        {"sixty times BEL", QString(60, '\a'), QString("\\x07").repeated(60), true},
+    };
+    int n = 0;
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        // Each in a folder of its own, which the dialogs open on: Right and
+        // Down go into it.
+        const QString boven = QDir(thuis).filePath(QString::number(++n));
+        const QString map = QDir(boven).filePath(g.map);
+        ASSERT_TRUE(QDir().mkpath(map));
+        const QString getoond = QDir::toNativeSeparators(boven) + sep + g.getoond;
+        const QString archief = getoond + sep + "Korvel.bck";
+        // By keys into the folder in the dialog of the command, then Enter
+        // on its start button after kijk has looked at it; a restore's dialog
+        // stays open.
+        const auto metEnter = [&](const char *commando, const std::function<void(TBeveiligingsmap &)> &kijk = {}) {
+            Bestandskiezer::Onthoud(Bestandsdoel::Beveiliging, boven);
+            inDialoog<TBeveiligingsmap>(
+                [&](TBeveiligingsmap &d) {
+                    ASSERT_EQ(gekozenInBeeld(d), boven);
+                    eenMapDieper(d.DirectoryListBox1);
+                    EXPECT_EQ(d.lbMap->text(), getoond);
+                    if (kijk)
+                        kijk(d);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    EXPECT_EQ(d.isVisible(), qobject_cast<TfmRestore *>(&d) != nullptr);
+                },
+                &gezien);
+            klik(commando);
+        };
+        msg.expect(" Beveiliging gegevens naar ");
+        metEnter("mnBackup");
+        ASSERT_TRUE(QFileInfo::exists(QDir(map).filePath("Korvel.bck")));
+        EXPECT_EQ(msg.shown().last().text, " Beveiliging gegevens naar " + archief + " is voltooid!");
+        const QString van = " van " + QFileInfo("Data/Versie.txt").lastModified().toString("dd-MM-yyyy HH:mm");
+
+        msg.expect("wordt teruggezet.", MessageService::No);
+        metEnter("mnRestore", [&](TBeveiligingsmap &d) {
+            const PadLabel *regel = static_cast<TfmRestore &>(d).lbArchief;
+            EXPECT_EQ(regel->text(), "Terug te zetten: " + archief + van);
+            // Shortened, what stands after the cut are whole escapes.
+            if (g.teLang) {
+                EXPECT_TRUE(QRegularExpression(QChar(0x2026) + elkeEscape +
+                                               QRegularExpression::escape(sep + "Korvel.bck" + van) + "$")
+                                .match(regel->getoond())
+                                .hasMatch())
+                    << regel->getoond().toStdString();
+            }
+        });
+        const QString vraag = msg.shown().last().text;
+        const QString vraagEind = van + " wordt teruggezet.\nAlles wat sindsdien is ingevoerd, wordt vervangen door de "
+                                        "gegevens uit deze beveiliging.\n\nDoorgaan?";
+        // The question shortens a folder's name too wide for its line in
+        // the middle, between escapes.
+        if (g.teLang) {
+            EXPECT_TRUE(QRegularExpression(
+                            "^" + QRegularExpression::escape("De beveiliging " + QDir::toNativeSeparators(boven) + sep) +
+                            elkeEscape + QChar(0x2026) + elkeEscape +
+                            QRegularExpression::escape(sep + "Korvel.bck" + vraagEind) + "$")
+                            .match(vraag)
+                            .hasMatch())
+                << vraag.toStdString();
+        } else {
+            EXPECT_EQ(vraag, "De beveiliging " + archief + vraagEind);
+        }
+
+        // Gone again, the restore says it found none there.
+        ASSERT_TRUE(QFile::remove(QDir(map).filePath("Korvel.bck")));
+        msg.expect("kon niet worden gevonden!");
+        metEnter("mnRestore");
+        EXPECT_EQ(msg.shown().last().text, "Het beveiligingsbestand " + archief +
+                                               " kon niet worden gevonden!\n\nDe gegevens zijn niet gewijzigd.");
+    }
 }
 
 // A folder used last that is gone (a stick not plugged in): the backup
@@ -801,8 +900,9 @@ void heelOpHetScherm(QMessageBox &box)
 
 // A backup that leaves out entries closes with a box that fits the screen
 // whatever they are: its own sentence first, as many entries as twenty
-// lines hold, each shortened in the middle where it is longer than two,
-// every control character in a name shown as its escape, so that BEL and ESC
+// lines hold, each where it is longer than two shortened in the middle of
+// its folders and, where its last name is still too long, of that, so that
+// each names its own file; every control character in a name shown as its escape, so that BEL and ESC
 // differ and a line break splits no entry, and one line that counts the
 // rest; OK is in sight, and Enter closes the box.
 TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeftOut)
@@ -817,7 +917,7 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
     for (int i = 0; i < 30; ++i) {
         dertigRegels << QString("Weg%1").arg(i, 2, 10, QChar('0')) + QString("\nregel").repeated(10);
         dertigGetoond << QString("Data/Weg%1").arg(i, 2, 10, QChar('0')) + QString("\\x0aregel").repeated(4) +
-                             beletsel + "l\\x0aregel" + reden;
+                             "\\x0are" + beletsel + "regel" + reden;
     }
     const struct
     {
@@ -834,7 +934,13 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
                  namen << QString("Weg%1 %2.txt").arg(i, 3, 10, QChar('0')).arg(lang);
              return namen;
          }(),
-         QStringList(10, "Data/Beveiligingen van de verenigingBeveiligingen" + beletsel + "rekend.txt" + reden),
+         [&] {
+             QStringList getoond;
+             for (int i = 0; i < 10; ++i)
+                 getoond << beletsel + QString("/Weg%1 ").arg(i, 3, 10, QChar('0')) +
+                                QString("ontbrekend").repeated(4) + "o" + beletsel + "ekend.txt" + reden;
+             return getoond;
+         }(),
          "... en nog 190 andere"},
         {"twenty names of 250 letters", "Data",
          [] {
@@ -846,7 +952,7 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
          [&] {
              QStringList getoond;
              for (char letter = 'a'; letter <= 'j'; ++letter)
-                 getoond << "Data/" + QString(44, QLatin1Char(letter)) + beletsel + QString(10, QLatin1Char(letter)) +
+                 getoond << "Data/" + QString(47, QLatin1Char(letter)) + beletsel + QString(7, QLatin1Char(letter)) +
                                 reden;
              return getoond;
          }(),
@@ -904,8 +1010,8 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoresRefusalFitsTheScreenWhateverTheNames
 
     QStringList verwacht;
     for (int i = 0; i < 10; ++i)
-        verwacht << QString("../a%1").arg(i, 2, 10, QChar('0')) + QString("\\x0ab").repeated(8) +
-                        QString(QChar(0x2026)) + QString("\\x0ab").repeated(10);
+        verwacht << QString("../a%1").arg(i, 2, 10, QChar('0')) + QString("\\x0ab").repeated(9) +
+                        QString(QChar(0x2026)) + "b" + QString("\\x0ab").repeated(9);
     verwacht << "... en nog 15 andere";
     QString lijst;
     inVenster<TfmRestore>("mnRestore", [&](TfmRestore &d) {

@@ -44,15 +44,64 @@ namespace {
 // separator, but not inside a name, which it cuts instead.
 constexpr int kNaamInVraag = 360;
 
-// The path for a question, each folder's name too wide to fit a line
-// shortened in the middle; the file's name stays whole.
+// The pieces of a shown text shortened in the middle to the width, never
+// inside one (an escape, a pair of surrogates): pieces from the start and
+// from the end in turn, for as long as either side takes one more.
+QString kortInBreedte(const QStringList &tekens, const QFontMetrics &maat, int breedte)
+{
+    const QString heel = tekens.join(QString());
+    if (maat.horizontalAdvance(heel) <= breedte)
+        return heel;
+    const QString beletsel(QChar(0x2026));
+    qsizetype begin = 0, eind = tekens.size();
+    int ruimte = breedte - maat.horizontalAdvance(beletsel);
+    for (bool vooraan = true, vol = false; begin < eind; vooraan = !vooraan) {
+        const int breed = maat.horizontalAdvance(tekens[vooraan ? begin : eind - 1]);
+        if (breed > ruimte) {
+            if (vol)
+                break;
+            vol = true;
+            continue;
+        }
+        ruimte -= breed;
+        vol = false;
+        if (vooraan)
+            ++begin;
+        else
+            --eind;
+    }
+    const auto samen = [&] {
+        return tekens.first(begin).join(QString()) + beletsel + tekens.sliced(eind).join(QString());
+    };
+    // The whole may be a little wider than its pieces apart.
+    QString uit = samen();
+    while (maat.horizontalAdvance(uit) > breedte && (begin > 0 || eind < tekens.size())) {
+        if (begin > tekens.size() - eind)
+            --begin;
+        else
+            ++eind;
+        uit = samen();
+    }
+    return uit;
+}
+
+// The path for a question as Zichtbaar shows it, each folder's name too
+// wide to fit a line shortened in the middle; the file's name stays whole.
 QString padInVraag(const QString &pad, const QFontMetrics &maat)
 {
-    QStringList delen = QDir::toNativeSeparators(pad).split(QDir::separator());
-    for (qsizetype i = 0; i + 1 < delen.size(); ++i)
-        if (maat.horizontalAdvance(delen[i]) > kNaamInVraag)
-            delen[i] = maat.elidedText(delen[i], Qt::ElideMiddle, kNaamInVraag);
-    return delen.join(QDir::separator());
+    const QString scheiding = QDir::separator();
+    QString uit;
+    QStringList naam;
+    for (const QString &teken : ZichtbaarPerTeken(QDir::toNativeSeparators(pad))) {
+        // A backslash as the separator may be doubled before an escape.
+        if (teken == scheiding || teken == scheiding + scheiding) {
+            uit += kortInBreedte(naam, maat, kNaamInVraag) + teken;
+            naam.clear();
+        } else {
+            naam << teken;
+        }
+    }
+    return uit + naam.join(QString());
 }
 
 } // namespace
@@ -66,9 +115,9 @@ PadLabel::PadLabel(QWidget *parent) : QLabel(parent)
 void PadLabel::toon(const QString &voor, const QString &pad, const QString &na)
 {
     m_voor = voor;
-    m_pad = pad;
+    m_pad = ZichtbaarPerTeken(pad);
     m_na = na;
-    setText(voor + pad + na);
+    setText(voor + m_pad.join(QString()) + na);
 }
 
 void PadLabel::paintEvent(QPaintEvent *)
@@ -100,7 +149,7 @@ QString PadLabel::kort(int breedte) const
     // Even the parts that stay whole do not fit: the end goes first.
     if (vast >= breedte || m_pad.isEmpty())
         return maat.elidedText(text(), Qt::ElideRight, breedte);
-    return m_voor + maat.elidedText(m_pad, Qt::ElideMiddle, breedte - vast) + m_na;
+    return m_voor + kortInBreedte(m_pad, maat, breedte - vast) + m_na;
 }
 
 TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, const QString &titel, const QString &groep,
@@ -268,7 +317,7 @@ void TfmBackup::Start()
                                        : QStringLiteral("\n\nNiet in de beveiliging opgenomen:\n") +
                                              LijstInMelding(beveiligd.weggelaten);
         m_ctx.msg.showMessage(QStringLiteral(" Beveiliging gegevens naar ") +
-                              QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap())) +
+                              Zichtbaar(QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap()))) +
                               QStringLiteral(" is voltooid!") + weggelaten);
         accept();
         return;
@@ -343,9 +392,9 @@ void TfmRestore::toonArchief(const Beveiliging &beveiliging)
         lbArchief->toon(naam + QStringLiteral(" in deze map kan zo niet worden teruggezet"));
         break;
     case Beveiliging::Staat::Terug: {
-        const QString getoond = QDir::toNativeSeparators(beveiliging.pad);
-        const qsizetype tot = getoond.size() - naam.size();
-        lbArchief->toon(QStringLiteral("Terug te zetten: "), getoond.first(tot), getoond.mid(tot) + van(beveiliging));
+        const QString pad = QDir::toNativeSeparators(beveiliging.pad);
+        const qsizetype tot = pad.size() - naam.size();
+        lbArchief->toon(QStringLiteral("Terug te zetten: "), pad.first(tot), Zichtbaar(pad.mid(tot)) + van(beveiliging));
         break;
     }
     }
@@ -405,7 +454,7 @@ void TfmRestore::Start()
     }
     if (teruggezet.bestanden < 1) {
         m_ctx.msg.inform(QStringLiteral("Het beveiligingsbestand ") +
-                             QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap())) +
+                             Zichtbaar(QDir::toNativeSeparators(BeveiligingsArchief(GekozenMap()))) +
                              QStringLiteral(" kon niet worden gevonden!\n\nDe gegevens zijn niet gewijzigd."),
                          QStringLiteral("Bestand niet gevonden"), MessageService::Kind::Error);
         return;

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPersistentModelIndex>
+#include <QStringList>
 
 struct Beveiliging;
 class QComboBox;
@@ -19,8 +20,10 @@ class QTreeView;
 // the label takes the width the dialog gives it and shortens the path in
 // the middle, so that its start and its end (the folder chosen) stay in
 // sight; what stands before and after it (the archive's name and date)
-// stays whole. Its text stays whole, and shows whole as the tooltip when it
-// was shortened.
+// stays whole. The path shows through Zichtbaar, so that the label stays one
+// line and a folder's name shows every character; it is never cut inside an
+// escape. Its text stays whole, and shows whole as the tooltip when it was
+// shortened.
 class PadLabel : public QLabel
 {
 public:
@@ -39,7 +42,7 @@ private:
     QString kort(int breedte) const;
 
     QString m_voor;
-    QString m_pad;
+    QStringList m_pad; // as Zichtbaar shows it, a piece a character
     QString m_na;
 };
 
