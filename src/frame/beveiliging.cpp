@@ -783,7 +783,7 @@ void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, co
     QHash<QString, const Tabelplek *> perGelijk;
     for (const Tabelplek &plek : Tabelplekken())
         perGelijk.insert(lookAlikeKey(plek.pad), &plek);
-    QStringList bezwaren;
+    QList<Vermelding> bezwaren;
     QSet<QByteArray> gezien;
     for (const Terugzetplan::Lid &lid : plan.uitpakken) {
         if (lid.map || gezien.contains(lid.doel))
@@ -799,8 +799,7 @@ void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, co
             continue;
         const QString bezwaar = bezwaarTegenTabel(QDir(wortel).filePath(naam), plek->opbouw);
         if (!bezwaar.isEmpty())
-            bezwaren << QDir::toNativeSeparators(QDir(FileNames::DataFolder).filePath(naam)) + QStringLiteral(": ") +
-                            bezwaar;
+            bezwaren << Vermelding{QDir::toNativeSeparators(QDir(FileNames::DataFolder).filePath(naam)), bezwaar};
     }
     if (!bezwaren.isEmpty())
         throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet: deze tabellen erin zijn "
@@ -847,7 +846,7 @@ QString teGroot(const Mapinhoud &inhoud, const QString &data)
         return maat(a) > maat(b);
     });
     const QLocale nederlands(QLocale::Dutch, QLocale::Netherlands);
-    QStringList regels;
+    QList<Vermelding> regels;
     qint64 genoemd = 0;
     const qint64 over = teVeel ? inhoud.aantal - kMaxIngangen : inhoud.bytes - kMaxBeveiliging;
     for (const Aandeel &a : std::as_const(aandelen)) {
@@ -855,11 +854,12 @@ QString teGroot(const Mapinhoud &inhoud, const QString &data)
             continue;
         const QString hoeveel = teVeel ? QStringLiteral("%1 bestanden en mappen").arg(nederlands.toString(a.ingangen))
                                        : grootte(a.bytes);
-        regels << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + a.naam) +
-                      (a.koppelingNaar.isEmpty()
-                           ? QString()
-                           : QStringLiteral(" (een koppeling naar %1)").arg(QDir::toNativeSeparators(a.koppelingNaar))) +
-                      QStringLiteral(": ") + (a.heel ? QString() : QStringLiteral("meer dan ")) + hoeveel;
+        regels << Vermelding{
+            QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + a.naam) +
+                (a.koppelingNaar.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" (een koppeling naar %1)").arg(QDir::toNativeSeparators(a.koppelingNaar))),
+            (a.heel ? QString() : QStringLiteral("meer dan ")) + hoeveel};
         genoemd += maat(a);
         if (genoemd > over)
             break;
@@ -935,9 +935,10 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
                                         QStringLiteral("op deze map is een andere schijf of map gekoppeld (een "
                                                        "koppelpunt); wat daar staat, is niet opgenomen")};
     for (const Weggelaten &w : std::as_const(inhoud.weggelaten))
-        beveiligd.weggelaten << QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + w.naam) +
-                                    QStringLiteral(": ") + w.waarom;
-    beveiligd.weggelaten.sort();
+        beveiligd.weggelaten << Vermelding{QDir::toNativeSeparators(FileNames::DataFolder + QLatin1Char('/') + w.naam),
+                                           w.waarom};
+    std::sort(beveiligd.weggelaten.begin(), beveiligd.weggelaten.end(),
+              [](const Vermelding &a, const Vermelding &b) { return a.pad < b.pad; });
     // A backup made into the data folder itself does not pack the older one
     // standing there, whatever way the walk reached it.
     const Kijk oudArchief = doelmap.kijk(archiefnaam);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/lijstinmelding.h"
 #include "base/ziparchive.h"
 
 #include <QDateTime>
@@ -30,12 +31,12 @@ void SchrijfVersiebestand(const QString &versie);
 // below, so that no open file is packed half written or swapped away.
 void SluitDatatabellen(TDM &dm);
 
-// What a backup packed, and what it left out and why ("Data/x: ..."), for
-// the user.
+// What a backup packed, and what it left out and why ("Data/x", why), for
+// the user, in the order of their paths.
 struct Beveiligd
 {
     int bestanden = 0;
-    QStringList weggelaten;
+    QList<Vermelding> weggelaten;
 };
 
 // Packs everything below the data folder into the archive, as the file

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <optional>
@@ -477,10 +478,10 @@ QByteArray DoelVan(const Terugzetplan &plan, const QByteArray &pad)
 
 QString OnleesbareData(const Gegevensplek &plek, const QList<Weggelaten> &weggelaten)
 {
-    QStringList regels;
+    QList<Vermelding> regels;
     for (const Weggelaten &w : weggelaten)
-        regels << InData(QFile::encodeName(w.naam)) + QStringLiteral(": ") + w.waarom;
-    regels.sort();
+        regels << Vermelding{InData(QFile::encodeName(w.naam)), w.waarom};
+    std::sort(regels.begin(), regels.end(), [](const Vermelding &a, const Vermelding &b) { return a.pad < b.pad; });
     return QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%2")
         .arg(QDir::toNativeSeparators(plek.data), LijstInMelding(regels));
 }

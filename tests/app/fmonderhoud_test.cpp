@@ -902,9 +902,10 @@ void heelOpHetScherm(QMessageBox &box)
 // whatever they are: its own sentence first, as many entries as twenty
 // lines hold, each where it is longer than two shortened in the middle of
 // its folders and, where its last name is still too long, of that, so that
-// each names its own file; every control character in a name shown as its escape, so that BEL and ESC
-// differ and a line break splits no entry, and one line that counts the
-// rest; OK is in sight, and Enter closes the box.
+// each names its own file; every control character in a name shown as its
+// escape, so that BEL and ESC differ and a line break splits no entry; one
+// line that counts the rest, and the reason they share said once; OK is in
+// sight, and Enter closes the box.
 TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeftOut)
 {
     const QString thuis = folder.file("thuis");
@@ -916,8 +917,7 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
     QStringList dertigRegels, dertigGetoond;
     for (int i = 0; i < 30; ++i) {
         dertigRegels << QString("Weg%1").arg(i, 2, 10, QChar('0')) + QString("\nregel").repeated(10);
-        dertigGetoond << QString("Data/Weg%1").arg(i, 2, 10, QChar('0')) + QString("\\x0aregel").repeated(4) +
-                             "\\x0are" + beletsel + "regel" + reden;
+        dertigGetoond << QString("Data/Weg%1").arg(i, 2, 10, QChar('0')) + QString("\\x0aregel").repeated(10);
     }
     const struct
     {
@@ -937,8 +937,7 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
          [&] {
              QStringList getoond;
              for (int i = 0; i < 10; ++i)
-                 getoond << beletsel + QString("/Weg%1 ").arg(i, 3, 10, QChar('0')) +
-                                QString("ontbrekend").repeated(4) + "o" + beletsel + "ekend.txt" + reden;
+                 getoond << "Data" + beletsel + QString("ing/Weg%1 ").arg(i, 3, 10, QChar('0')) + lang + ".txt";
              return getoond;
          }(),
          "... en nog 190 andere"},
@@ -952,14 +951,12 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
          [&] {
              QStringList getoond;
              for (char letter = 'a'; letter <= 'j'; ++letter)
-                 getoond << "Data/" + QString(47, QLatin1Char(letter)) + beletsel + QString(7, QLatin1Char(letter)) +
-                                reden;
+                 getoond << "Data/" + QString(47, QLatin1Char(letter)) + beletsel + QString(47, QLatin1Char(letter));
              return getoond;
          }(),
          "... en nog 10 andere"},
         {"names with line breaks, BEL and ESC", "Data", QStringList{"Weg\a.txt", "Weg\x1b.txt"} + dertigRegels,
-         QStringList{"Data/Weg\\x07.txt" + reden, "Data/Weg\\x1b.txt" + reden} + dertigGetoond.first(8),
-         "... en nog 22 andere"},
+         QStringList{"Data/Weg\\x07.txt", "Data/Weg\\x1b.txt"} + dertigGetoond.first(9), "... en nog 21 andere"},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -981,7 +978,8 @@ TEST_F(VoorbeeldBeveiligingTest, TheBackupsClosingBoxFitsTheScreenWhateverItLeft
                              "", "Niet in de beveiliging opgenomen:"};
         for (const QString &regel : g.getoond)
             verwacht << QDir::toNativeSeparators(regel);
-        verwacht << g.telling;
+        // All for one reason, said once.
+        verwacht << g.telling << "Bij elk daarvan" + reden;
         EXPECT_EQ(regels, verwacht);
         EXPECT_TRUE(QFileInfo::exists(QDir(thuis).filePath("Korvel.bck")));
         for (const QString &naam : g.namen)

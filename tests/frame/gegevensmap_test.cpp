@@ -49,6 +49,16 @@ void schrijf(const fs::path &pad, const std::string &bytes, fs::perms rechten = 
     fs::permissions(pad, rechten);
 }
 
+// What a backup left out, one line an entry, as its closing message names
+// them.
+QStringList regelsVan(const QList<Vermelding> &lijst)
+{
+    QStringList uit;
+    for (const Vermelding &v : lijst)
+        uit << v.pad + QStringLiteral(": ") + v.waarom;
+    return uit;
+}
+
 // The differences between two states, for a readable failure.
 std::string verschil(const std::map<std::string, std::string> &a, const std::map<std::string, std::string> &b)
 {
@@ -302,7 +312,8 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
             ASSERT_TRUE(AlsGewoneGebruiker(fs::current_path(), werk));
         } else {
             werk();
-            EXPECT_EQ(beveiligd.weggelaten.size(), g.weggelaten) << beveiligd.weggelaten.join('\n').toStdString();
+            EXPECT_EQ(beveiligd.weggelaten.size(), g.weggelaten)
+                << regelsVan(beveiligd.weggelaten).join('\n').toStdString();
         }
         auto verwacht = ervoor;
         g.verwacht(*this, verwacht);
@@ -338,6 +349,14 @@ TEST_F(GegevensmapTest, WhatTheBackupCannotTakeIsNamedWithWhy)
         qputenv("KORVEL_WEIGER_LEZEN", QByteArray::fromStdString(fs::canonical(data / "Geheim.txt").native() + '\n' +
                                                                  fs::canonical(data / "Slot").native()));
     }
+    // A link that another user put in a folder of the data folder, to a
+    // file of the user's own: the backup would pack what that user chose.
+    const bool ander = TestsAlsRoot();
+    if (ander) {
+        schrijf(elders("Prive.txt"), "prive");
+        fs::create_symlink(elders("Prive.txt"), data / "Vreemd.txt");
+        ASSERT_EQ(lchown((data / "Vreemd.txt").c_str(), kGewoneGebruiker, kGewoneGebruiker), 0);
+    }
     QDir().mkpath("reserve");
     const Beveiligd beveiligd = MaakBeveiliging(BeveiligingsArchief("reserve"), stil);
     qunsetenv("KORVEL_WEIGER_LEZEN");
@@ -347,9 +366,12 @@ TEST_F(GegevensmapTest, WhatTheBackupCannotTakeIsNamedWithWhy)
     if (weigert)
         verwacht << "Data/Geheim.txt: het kan niet worden gelezen: u hebt geen recht om het te lezen"
                  << "Data/Slot: wat de map bevat, kan niet worden gelezen: u hebt geen recht om het te lezen";
+    if (ander)
+        verwacht << "Data/Vreemd.txt: een koppeling van een andere gebruiker; die wordt niet gevolgd";
     verwacht.sort();
-    EXPECT_EQ(beveiligd.weggelaten, verwacht);
+    EXPECT_EQ(regelsVan(beveiligd.weggelaten), verwacht);
     EXPECT_TRUE(zipMemberNames(BeveiligingsArchief("reserve")).contains("Gewoon.txt"));
+    EXPECT_FALSE(zipMemberNames(BeveiligingsArchief("reserve")).contains("Vreemd.txt"));
 #ifdef KORVEL_WEIGERING
     if (!weigert)
         DraaiAlsWeigerkind();

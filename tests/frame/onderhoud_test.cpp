@@ -487,8 +487,7 @@ TEST_F(OnderhoudTest, ARestoredDataFolderIsNoMoreOpenThanItWas)
     QStringList bijStappen;
     ZetTerugzetStapHaak([&bijStappen] {
         for (const char *map : {"Data.~uitpak", "Data.~terug"})
-            if (QFileInfo(map).isDir() && !QFileInfo(map).isSymLink() &&
-                int(fs::symlink_status(map).permissions()) & 077)
+            if (QFileInfo(map).isDir() && !QFileInfo(map).isSymLink() && int(fs::symlink_status(map).permissions()) & 077)
                 bijStappen << map;
     });
     EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
@@ -2345,10 +2344,11 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
             writeBytesAtomic("Data/Foto/kiekje.jpg", "kiekje");
             QDir().mkpath("tweede");
             const Beveiligd beveiligd = MaakBeveiliging(BeveiligingsArchief("tweede"), voortgang);
-            verwacht(beveiligd.weggelaten ==
-                         QStringList{"Data/Foto: op deze map is een andere schijf of map gekoppeld (een koppelpunt); "
-                                     "wat daar staat, is niet opgenomen"},
-                     "the backup: " + beveiligd.weggelaten.join('\n'));
+            verwacht(beveiligd.weggelaten.size() == 1 && beveiligd.weggelaten.first().pad == "Data/Foto" &&
+                         beveiligd.weggelaten.first().waarom ==
+                             "op deze map is een andere schijf of map gekoppeld (een koppelpunt); wat daar staat, is "
+                             "niet opgenomen",
+                     "the backup: " + LijstInMelding(beveiligd.weggelaten));
             verwacht(!zipMemberNames(BeveiligingsArchief("tweede")).contains("Foto/kiekje.jpg"),
                      "the backup packed the stick");
 
