@@ -356,6 +356,41 @@ void zetNamenVast(const VasteMap &boven)
     boven.maakVast(fout);
 }
 
+// Whether the entry looked at is the folder of the user's own that the
+// restore noted by its number.
+bool isDeMap(const Kijk &kijk, std::optional<quint64> nummer)
+{
+    return kijk.soort == Kijk::Soort::Map && IsEigen(kijk) && nummer && kijk.nummer == *nummer;
+}
+
+// One of the restore's folders (by its number) renamed from van to naar:
+// only while van holds it, and where another user put something in its
+// place between the look and the rename (in a program folder others may
+// rename in), what was renamed goes back under van and the rename fails
+// (Veranderd).
+std::error_code hernoemMap(const VasteMap &boven, const QByteArray &van, const QByteArray &naar,
+                           std::optional<quint64> nummer)
+{
+    if (!isDeMap(boven.kijk(van), nummer))
+        return Veranderd();
+    if (const std::error_code fout = hernoem(boven, van, naar))
+        return fout;
+    if (!isDeMap(boven.kijk(naar), nummer)) {
+        hernoem(boven, naar, van);
+        return Veranderd();
+    }
+    return {};
+}
+
+// Why a folder could not be renamed, for the user.
+QString hernoemOorzaak(const QString &map, const std::error_code &fout)
+{
+    return fout == Veranderd() ? QStringLiteral("De map %1 is tijdens het terugzetten door iets anders vervangen.")
+                                     .arg(Zichtbaar(QDir::toNativeSeparators(map)))
+                               : QStringLiteral("Kan de map %1 niet hernoemen: %2.")
+                                     .arg(Zichtbaar(QDir::toNativeSeparators(map)), SysteemOorzaak(fout));
+}
+
 // Whether the folder naam holds what the restore unpacked: the folder
 // noted, showing as many entries as were unpacked into it. A disk that
 // shows a folder empty once it is renamed (a FAT disk through some FUSE
@@ -480,13 +515,10 @@ void Terugzetting::besluit()
     const VasteMap &boven = m_plan.boven;
     m_notitie.inhoud(m_inhoud);
     stap();
-    // The name still holds the folder the restore made.
-    if (!m_uitpak.zelf().isZelfde(boven.kijk(naamVan(plek, kUitpak))))
-        throw FileError(QStringLiteral("De map %1 is tijdens het terugzetten door iets anders vervangen.")
-                            .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kUitpak)))));
-    if (const std::error_code fout = hernoem(boven, naamVan(plek, kUitpak), naamVan(plek, kTerug)))
-        throw FileError(QStringLiteral("Kan de map %1 niet hernoemen: %2.")
-                            .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kUitpak))), SysteemOorzaak(fout)));
+    // Only while the name still holds the folder the restore made.
+    if (const std::error_code fout = hernoemMap(boven, naamVan(plek, kUitpak), naamVan(plek, kTerug),
+                                                m_uitpak.zelf().nummer))
+        throw FileError(hernoemOorzaak(getoond(plek, kUitpak), fout));
     zetNamenVast(boven);
 }
 
@@ -495,25 +527,28 @@ namespace {
 // The restored folder in the place of the data folder: the data folder
 // (the one noted, where there is one) goes aside under its own name first.
 // Throws FileError, leaving the folders as the failed step found them.
-void zetOpZijnPlaats(const Gegevensplek &plek, const VasteMap &boven, std::optional<quint64> data)
+void zetOpZijnPlaats(const Gegevensplek &plek, const VasteMap &boven, std::optional<quint64> data,
+                     std::optional<quint64> nieuw)
 {
     const QString &map = plek.map;
-    const Kijk staat = boven.kijk(naamVan(plek));
-    if (staat.soort != Kijk::Soort::Geen) {
-        if (staat.soort != Kijk::Soort::Map || !data || staat.nummer != *data)
-            throw FileError(QStringLiteral("De map %1 is tijdens het terugzetten door iets anders vervangen.")
-                                .arg(Zichtbaar(QDir::toNativeSeparators(map))));
+    // It takes that place only where it can: the restore's own folder.
+    if (!isDeMap(boven.kijk(naamVan(plek, kTerug)), nieuw))
+        throw FileError(hernoemOorzaak(getoond(plek, kTerug), Veranderd()));
+    if (boven.kijk(naamVan(plek)).soort != Kijk::Soort::Geen) {
         stap();
-        if (const std::error_code fout = hernoem(boven, naamVan(plek), naamVan(plek, kOud)))
-            throw FileError(QStringLiteral("De map %1 kan niet opzij worden gezet (%2); is een bestand daarin nog in "
-                                           "gebruik?")
-                                .arg(Zichtbaar(QDir::toNativeSeparators(map)), SysteemOorzaak(fout)));
+        if (const std::error_code fout = hernoemMap(boven, naamVan(plek), naamVan(plek, kOud), data))
+            throw FileError(fout == Veranderd()
+                                ? hernoemOorzaak(map, fout)
+                                : QStringLiteral("De map %1 kan niet opzij worden gezet (%2); is een bestand daarin "
+                                                 "nog in gebruik?")
+                                      .arg(Zichtbaar(QDir::toNativeSeparators(map)), SysteemOorzaak(fout)));
     }
     stap();
-    if (const std::error_code fout = hernoem(boven, naamVan(plek, kTerug), naamVan(plek)))
-        throw FileError(QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen: %3.")
-                            .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kTerug))),
-                                 Zichtbaar(QDir::toNativeSeparators(map)), SysteemOorzaak(fout)));
+    if (const std::error_code fout = hernoemMap(boven, naamVan(plek, kTerug), naamVan(plek), nieuw))
+        throw FileError(fout == Veranderd() ? hernoemOorzaak(getoond(plek, kTerug), fout)
+                                            : QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen: %3.")
+                                                  .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kTerug))),
+                                                       Zichtbaar(QDir::toNativeSeparators(map)), SysteemOorzaak(fout)));
     zetNamenVast(boven);
 }
 
@@ -525,19 +560,15 @@ QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, std::optional<
                  std::optional<quint64> nieuw, bool &ongedaan)
 {
     ongedaan = false;
-    const Kijk inPlaats = boven.kijk(naamVan(plek));
     // The restored folder where the data folder stands: back under its own
     // name first.
-    if (inPlaats.soort == Kijk::Soort::Map && nieuw && inPlaats.nummer == *nieuw) {
+    if (isDeMap(boven.kijk(naamVan(plek)), nieuw)) {
         stap();
-        hernoem(boven, naamVan(plek), naamVan(plek, kTerug));
+        hernoemMap(boven, naamVan(plek), naamVan(plek, kTerug), nieuw);
     }
-    if (boven.kijk(naamVan(plek)).soort == Kijk::Soort::Geen && data) {
-        const Kijk oud = boven.kijk(naamVan(plek, kOud));
-        if (oud.soort == Kijk::Soort::Map && oud.nummer == *data) {
-            stap();
-            hernoem(boven, naamVan(plek, kOud), naamVan(plek));
-        }
+    if (boven.kijk(naamVan(plek)).soort == Kijk::Soort::Geen && isDeMap(boven.kijk(naamVan(plek, kOud)), data)) {
+        stap();
+        hernoemMap(boven, naamVan(plek, kOud), naamVan(plek), data);
     }
     zetNamenVast(boven);
     const Kijk nu = boven.kijk(naamVan(plek));
@@ -552,7 +583,7 @@ QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, std::optional<
     // kill while it is removed leaves no half folder under the name of a
     // complete one.
     stap();
-    if (hernoem(boven, naamVan(plek, kTerug), naamVan(plek, kUitpak)))
+    if (hernoemMap(boven, naamVan(plek, kTerug), naamVan(plek, kUitpak), nieuw))
         return QStringLiteral(
                    "De teruggezette gegevens staan klaar in de map %1; de volgende start van Korvel neemt ze "
                    "in gebruik.")
@@ -572,7 +603,7 @@ void Terugzetting::neemInGebruik()
         data.emplace(m_plan.datamap.zelf().nummer);
     QString fout;
     try {
-        zetOpZijnPlaats(plek, boven, data);
+        zetOpZijnPlaats(plek, boven, data, m_uitpak.zelf().nummer);
         if (!houdtUitgepakte(boven, naamVan(plek), m_uitpak.zelf().nummer, m_inhoud))
             fout = QStringLiteral("De map %1 toont na het hernoemen niet wat erin is uitgepakt; de schijf waar ze op "
                                   "staat, houdt de inhoud van een hernoemde map niet vast.")
@@ -726,8 +757,8 @@ QString HerstelOnderbrokenTerugzetting()
     const Plaats terug = bekijk(boven, naamVan(plek, kTerug), gelezen.eigen ? notitie.nieuw : geen, false);
     const Plaats oud = bekijk(boven, naamVan(plek, kOud), gelezen.eigen ? notitie.data : geen, false);
     const Kijk data = boven.kijk(naamVan(plek));
-    const bool dataIsOud = data.soort == Kijk::Soort::Map && notitie.data && data.nummer == *notitie.data;
-    const bool dataIsNieuw = data.soort == Kijk::Soort::Map && notitie.nieuw && data.nummer == *notitie.nieuw;
+    const bool dataIsOud = gelezen.eigen && isDeMap(data, notitie.data);
+    const bool dataIsNieuw = gelezen.eigen && isDeMap(data, notitie.nieuw);
     const bool geenData = data.soort == Kijk::Soort::Geen;
 
     QStringList bezet;
@@ -771,7 +802,7 @@ QString HerstelOnderbrokenTerugzetting()
             // Renamed to "~terug" only once the archive was unpacked whole:
             // the restore as it was meant, finished now.
             try {
-                zetOpZijnPlaats(plek, boven, notitie.data);
+                zetOpZijnPlaats(plek, boven, notitie.data, notitie.nieuw);
                 if (!houdtUitgepakte(boven, naamVan(plek), notitie.nieuw, notitie.inhoud))
                     throw FileError(QStringLiteral("De map %1 toont na het hernoemen niet wat erin is uitgepakt.")
                                         .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))));
@@ -805,7 +836,7 @@ QString HerstelOnderbrokenTerugzetting()
             melding += QStringLiteral("Het terugzetten was op het opruimen na klaar. ") + nieuw + QLatin1Char('.');
         } else if (oudeGegevens && geenData) {
             stap();
-            if (const std::error_code f = hernoem(boven, naamVan(plek, kOud), naamVan(plek)))
+            if (const std::error_code f = hernoemMap(boven, naamVan(plek, kOud), naamVan(plek), notitie.data))
                 throw FileError(melding +
                                 QStringLiteral("De map %1 ontbreekt en de map %2 kan niet in haar plaats worden gezet: "
                                                "%3. De gegevens van vóór het terugzetten staan in de map %2.")
@@ -835,8 +866,7 @@ QString HerstelOnderbrokenTerugzetting()
         // The data of before, once the restored data stands.
         const Kijk nuData = boven.kijk(naamVan(plek));
         const Plaats nuOud = bekijk(boven, naamVan(plek, kOud), notitie.data, false);
-        if (nuOud.wie == Plaats::Wie::Eigen && nuData.soort == Kijk::Soort::Map && notitie.nieuw &&
-            nuData.nummer == *notitie.nieuw) {
+        if (nuOud.wie == Plaats::Wie::Eigen && isDeMap(nuData, notitie.nieuw)) {
             stap();
             const QString over = RuimWeg(plek, boven, kOud);
             melding += QStringLiteral("\nDe gegevens van vóór het terugzetten") + InMap(getoond(plek, kOud)) +

@@ -9,6 +9,7 @@
 #include "frame/gegevensmap.h"
 #include "frame/terugzetplan.h"
 
+#include "andergebruiker.h"
 #include "bestandsstaat.h"
 #include "gewonegebruiker.h"
 #include "programmamap_fixture.h"
@@ -683,5 +684,190 @@ TEST_F(GegevensmapTest, WhatTheRestoreCannotRemoveIsNamedAndHoldsUpNoLaterRestor
     for (const char *weg : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest2"})
         EXPECT_FALSE(fs::exists(fs::symlink_status(weg))) << weg;
 }
+
+#ifdef KORVEL_WEIGERING
+// Another user of the same computer who may add entries to the program
+// folder (one every account may write in, with or without the sticky bit),
+// to a folder of the data folder or to the folder a backup goes to, and who
+// acts at the worst moment: just before each call of the program, in turn,
+// at or below the place it works on. Whatever the moment, the backup, the
+// restore and the start change nothing of the user's through that user's
+// entries: no leftover of the other's is taken for the restore's, no link
+// put in the place of a folder is written through or emptied, no file of
+// the user's is linked or copied where the other put a link, and no file is
+// written through a link another put under the backup's names.
+TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRestoreOrTheStart)
+{
+    if (const std::string waarom = GeenAndereGebruiker(); !waarom.empty())
+        GTEST_SKIP() << waarom;
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    const fs::path programmamap = fs::current_path();
+    const fs::path prive = programmamap / "Prive";
+    const fs::path gedeeld = programmamap / "Gedeeld";
+    const std::string geheim = "geheim", brief(3100, 'b');
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
+    KopieerBestandsstaat("Data", "bewaard");
+    const auto nummer = [](const fs::path &pad) {
+        struct stat st;
+        return lstat(pad.c_str(), &st) == 0 ? QByteArray::number(qulonglong(st.st_ino)) : QByteArray();
+    };
+    // Handed to the second user, with what it holds.
+    const auto vanAnder = [](const fs::path &pad) {
+        for (auto it = fs::recursive_directory_iterator(pad); it != fs::recursive_directory_iterator(); ++it)
+            lchown(it->path().c_str(), kAndereGebruiker, kAndereGebruiker);
+        lchown(pad.c_str(), kAndereGebruiker, kAndereGebruiker);
+    };
+    // A folder of the second user's with a file, that any user may change.
+    const auto andermansMap = [&](const fs::path &map) {
+        schrijf(map / "f.txt", "van de ander", fs::perms(0666));
+        fs::permissions(map, fs::perms(0777));
+        vanAnder(map);
+    };
+    // The other's act: the folder at pad aside, a link to the user's private
+    // folder (or file) in its place.
+    const auto verwissel = [](const fs::path &pad, const fs::path &naar) {
+        return [pad, naar] {
+            std::error_code ec;
+            fs::rename(pad, fs::path(pad).concat(".weg"), ec);
+            fs::create_symlink(naar, pad, ec);
+        };
+    };
+    // Whether any file below the folder is a file of the private folder, or
+    // holds its bytes.
+    const auto houdtGeheim = [&](const fs::path &map) {
+        if (!fs::exists(fs::symlink_status(map)) || !fs::is_directory(fs::symlink_status(map)))
+            return false;
+        const QByteArray n = nummer(prive / "geheim.txt");
+        for (auto it = fs::recursive_directory_iterator(map); it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_regular_file(/*no follow*/) && !fs::is_symlink(it->symlink_status()) &&
+                (nummer(it->path()) == n ||
+                 readBytes(QFile::decodeName(QByteArray::fromStdString(it->path().native()))) == geheim.c_str()))
+                return true;
+        return false;
+    };
+    struct Geval
+    {
+        const char *naam;
+        fs::perms programmamapRechten;
+        std::function<void()> leg;  // what stands before, the second user's entries among it
+        fs::path onder;             // where the other acts, just before a call at or below it
+        std::function<void()> daad; // the other's act
+        std::function<void()> werk; // the user's work
+    };
+    const std::vector<Geval> gevallen = {
+        {"the start: another user's ~uitpak, which the note of the user names, a folder in it swapped", fs::perms(01777),
+         [&] {
+             andermansMap(programmamap / "Data.~uitpak/x");
+             vanAnder(programmamap / "Data.~uitpak");
+             writeBytesAtomic("Data.~terugzet",
+                              "data " + nummer(data) + "\nnieuw " + nummer(programmamap / "Data.~uitpak") + "\n");
+         },
+         programmamap / "Data.~uitpak", verwissel(programmamap / "Data.~uitpak/x", prive),
+         [] { HerstelOnderbrokenTerugzetting(); }},
+        {"the start: the user's own ~oud, a folder in it where the other may write swapped", fs::perms(01777),
+         [&] {
+             KopieerBestandsstaat("bewaard", "Data.~oud");
+             fs::create_directories("Data.~oud/Gedeeld");
+             fs::permissions("Data.~oud/Gedeeld", fs::perms(0777));
+             andermansMap(programmamap / "Data.~oud/Gedeeld/sub");
+             writeBytesAtomic("Data.~terugzet", "data " + nummer("Data.~oud") + "\nnieuw " + nummer(data) + "\n");
+         },
+         programmamap / "Data.~oud/Gedeeld", verwissel(programmamap / "Data.~oud/Gedeeld/sub", prive),
+         [] { HerstelOnderbrokenTerugzetting(); }},
+        {"a restore: a link put in the place of ~uitpak, in a program folder others may rename in", fs::perms(0777),
+         [] {}, programmamap / "Data.~uitpak", verwissel(programmamap / "Data.~uitpak", prive),
+         [&archief] {
+             NoProgress stil;
+             ZetBeveiligingTerug(archief, stil);
+         }},
+        {"a restore: a folder of the data folder where the other may write swapped during the copy", fs::perms(01777),
+         [&] {
+             fs::create_directories("Data/Gedeeld");
+             fs::permissions("Data/Gedeeld", fs::perms(0777));
+             andermansMap(data / "Gedeeld/sub");
+         },
+         data / "Gedeeld", verwissel(data / "Gedeeld/sub", prive),
+         [&archief] {
+             NoProgress stil;
+             ZetBeveiligingTerug(archief, stil);
+         }},
+        {"a backup into a shared folder where the other put links under the backup's names", fs::perms(01777),
+         [&] {
+             fs::create_directories(gedeeld);
+             fs::permissions(gedeeld, fs::perms(01777));
+             fs::create_symlink(prive / "brief.txt", gedeeld / "~Korvel.bck");
+             lchown((gedeeld / "~Korvel.bck").c_str(), kAndereGebruiker, kAndereGebruiker);
+         },
+         gedeeld,
+         [&] {
+             std::error_code ec;
+             fs::create_symlink(prive / "brief.txt", gedeeld / "Korvel.bck", ec);
+         },
+         [&] {
+             NoProgress stil;
+             MaakBeveiliging(QFile::decodeName(QByteArray::fromStdString((gedeeld / "Korvel.bck").native())), stil);
+         }},
+    };
+    // Left to the second user, and the shared folder to root, as such a
+    // folder is.
+    const auto behalve = [&](const fs::path &pad) {
+        struct stat st;
+        return pad == gedeeld || (lstat(pad.c_str(), &st) == 0 && st.st_uid == kAndereGebruiker);
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        int gedaan = 1;
+        for (int n = 1; gedaan > 0 && n < 400; ++n) {
+            SCOPED_TRACE(n);
+            // As it was.
+            for (const char *weg : {"Data", "Data.~uitpak", "Data.~uitpak.weg", "Data.~terug", "Data.~oud",
+                                    "Data.~rest", "Data.~terugzet", "Prive", "Gedeeld"}) {
+                std::error_code ec;
+                if (fs::is_symlink(fs::symlink_status(weg, ec)) || !fs::is_directory(fs::symlink_status(weg, ec)))
+                    fs::remove(weg, ec);
+                else
+                    VerwijderMap(weg);
+            }
+            KopieerBestandsstaat("bewaard", "Data");
+            schrijf(prive / "geheim.txt", geheim, fs::perms(0600));
+            schrijf(prive / "brief.txt", brief, fs::perms(0600));
+            fs::permissions(prive, fs::perms(0700));
+            fs::permissions(programmamap, g.programmamapRechten);
+            g.leg();
+            AndereGebruiker ander({g.daad});
+            const QByteArray daad = ander.voor("*", n, g.onder);
+            ASSERT_TRUE(AlsGewoneGebruiker(
+                programmamap,
+                [&] {
+                    qputenv("KORVEL_ANDERE_DAAD", daad);
+                    try {
+                        g.werk();
+                    } catch (const KorvelError &) {
+                        // Refused or failed, as it says; what changed is
+                        // looked at below.
+                    }
+                },
+                behalve));
+            gedaan = ander.gedaan();
+            EXPECT_TRUE(ander.zonderFouten());
+            // The user's private files as they were, where the other's link
+            // led.
+            EXPECT_EQ(staat(prive), (std::map<std::string, std::string>{{"brief.txt", "bestand 384 " + brief},
+                                                                        {"geheim.txt", "bestand 384 " + geheim}}));
+            // No file of them in the data folder, nor in what the restore
+            // made.
+            for (const char *map : {"Data", "Data.~uitpak.weg", "Data.~terug"})
+                EXPECT_FALSE(houdtGeheim(programmamap / map)) << map;
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
+            EXPECT_TRUE(fs::exists(data / "Leden.db"));
+        }
+        EXPECT_EQ(gedaan, 0) << "the work made more calls there than the test meets";
+    }
+    fs::permissions(programmamap, fs::perms(0755));
+}
+#endif
 
 } // namespace
