@@ -270,7 +270,9 @@ TEST(Systeemfout, TheSystemsCodesInDutchWords)
         {EPERM, "u hebt geen recht om het te lezen", Richting::Lezen},
         {EISDIR, "op die plaats staat een map"},
         {ENOTDIR, "een deel van het pad is geen map"},
+#ifdef EDQUOT
         {EDQUOT, "de schijfruimte die u mag gebruiken is op"},
+#endif
         {EIO, "de schijf gaf een lees- of schrijffout"},
         {EAGAIN, "het systeem kon geen nieuwe taak starten"},
         {9999, "het systeem meldt fout 9999"},
@@ -291,19 +293,29 @@ TEST(Systeemfout, TheSystemsCodesInDutchWords)
         {EOVERFLOW, "het bestand is te groot voor het programma"},
         {ENXIO, "het apparaat is niet bereikbaar"},
         {ENODEV, "het apparaat is niet aangesloten"},
+#ifdef ENOMEDIUM
         {ENOMEDIUM, "er zit geen schijf of kaart in het apparaat"},
+#endif
+#ifdef ESTALE
         {ESTALE, "de server kent het bestand of de map niet meer"},
+#endif
         {ENOTCONN, "de schijf is niet meer verbonden"},
         {ETIMEDOUT, "de schijf of de server antwoordt niet op tijd"},
+#ifdef EHOSTDOWN
         {EHOSTDOWN, "de server staat uit of is niet bereikbaar"},
+#endif
         {EHOSTUNREACH, "de server is niet bereikbaar"},
         {ENETDOWN, "het netwerk is uitgevallen"},
         {ENETUNREACH, "het netwerk van de server is niet bereikbaar"},
         {ECONNABORTED, "de verbinding met de server is afgebroken"},
         {ECONNRESET, "de server heeft de verbinding verbroken"},
         {ENOLINK, "de verbinding met de schijf of de server is verbroken"},
+#ifdef EREMOTEIO
         {EREMOTEIO, "de schijf of de server gaf een lees- of schrijffout"},
+#endif
+#ifdef EUCLEAN
         {EUCLEAN, "de gegevens op de schijf zijn beschadigd"},
+#endif
         {EBADMSG, "de gegevens op de schijf zijn beschadigd"},
         {EINTR, "de bewerking is onderbroken"},
         {EBADF, "het bestand is niet open om te lezen", Richting::Lezen},
@@ -312,10 +324,13 @@ TEST(Systeemfout, TheSystemsCodesInDutchWords)
         {EDEADLK, "de bewerking zou vastlopen op een vergrendeling"},
         {ECANCELED, "de bewerking is geannuleerd"},
         {EPIPE, "de ontvanger van de gegevens is gestopt"},
+#ifdef ENOKEY
+        // Only Linux has these.
         {ENOKEY, "de map is versleuteld en de sleutel ervan is niet geladen"},
         {EKEYEXPIRED, "de map is versleuteld en de sleutel ervan is niet geladen"},
         {EKEYREJECTED, "de map is versleuteld en de sleutel ervan is niet geladen"},
         {EKEYREVOKED, "de map is versleuteld en de sleutel ervan is niet geladen"},
+#endif
         {EAGAIN, "het bestand is op dit moment niet beschikbaar", Richting::Lezen},
         {EWOULDBLOCK, "het bestand is op dit moment niet beschikbaar", Richting::Lezen},
         {EWOULDBLOCK, "het systeem kon geen nieuwe taak starten"},

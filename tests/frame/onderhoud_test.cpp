@@ -42,8 +42,10 @@
 #endif
 #include <fstream>
 #ifdef Q_OS_LINUX
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -2178,6 +2180,18 @@ TEST_F(OnderhoudTest, ADataFolderBehindALinkIsRestoredWhereItStands)
             }
             EXPECT_EQ(stappen, 0);
             EXPECT_EQ(QFileInfo("Data").symLinkTarget(), link);
+            // A loop is named as one by the backup too, and the start
+            // leaves it as it is.
+            if (std::strcmp(g.naam, "a loop of links") == 0) {
+                QDir().mkpath("tweede reserve");
+                try {
+                    MaakBeveiliging(BeveiligingsArchief("tweede reserve"), voortgang).bestanden;
+                    ADD_FAILURE() << "packed";
+                } catch (const FileError &e) {
+                    EXPECT_EQ(e.message(), QString(g.bezwaar).replace(opnieuw, " en maak de beveiliging opnieuw."));
+                }
+                EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+            }
         }
         for (const char *rest : {".~uitpak", ".~terug", ".~oud", ".~rest"})
             for (const QString &naast : {"Data" + QString(rest), elders + rest})
@@ -2230,6 +2244,11 @@ bool InEigenKoppelruimte(const std::function<void()> &werk, std::string &fout)
 // to be so. Runs in a mount namespace of the test's own child.
 TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
 {
+#ifdef KORVEL_WEIGERING
+    // Under the stand-in, which can hide the mount a folder lies in.
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+#endif
     const QString archief = beveiligIn("reserve");
     SluitDatatabellen(*dm);
     KopieerBestandsstaat("Data", "bewaard");
@@ -2256,13 +2275,32 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
                                            "die schijf en laat %1 als koppeling naar die map verwijzen,")
                                 .arg(getoond) +
                             opnieuw;
+    const auto bindBestand = [](const QString &van, const QString &naar) {
+        writeBytesAtomic(naar, "eigen");
+        if (mount(QFile::encodeName(van).constData(), QFile::encodeName(naar).constData(), nullptr, MS_BIND, nullptr) != 0)
+            throw std::runtime_error("bind " + naar.toStdString() + ": " + std::strerror(errno));
+    };
+    const auto gekoppeld = [&](const QStringList &plaatsen) {
+        return QStringLiteral(
+                   "In de map %1 is op deze plaats een andere schijf of map gekoppeld (een koppelpunt):\n\n%2"
+                   "\n\nKorvel zet een beveiliging terug door een nieuwe map in de plaats van de map %1 te "
+                   "zetten; wat daar gekoppeld is, zou daarbij leeg raken. Ontkoppel het, of koppel het "
+                   "buiten de map %1,")
+                   .arg(getoond, plaatsen.join('\n')) +
+               opnieuw;
+    };
+    const auto gedeeldeMap = [&] {
+        QDir().mkpath(gedeeld);
+        writeBytesAtomic(gedeeld + "/gedeeld.txt", "gedeeld");
+        bind(gedeeld, "Data/Gedeeld");
+    };
     struct Geval
     {
         const char *naam;
         std::function<void()> koppel;
         QString bezwaar; // of the window and the restore alike
     };
-    const Geval gevallen[] = {
+    std::vector<Geval> gevallen = {
         {"the data folder a disk of its own", [&] { tmpfs("Data"); }, koppelpunt},
         {"the data folder a folder of its own disk mounted there again", [&] { bind("Data", "Data"); }, koppelpunt},
         {"a stick and a folder of elsewhere mounted in the data folder",
@@ -2273,12 +2311,14 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
              writeBytesAtomic(gedeeld + "/gedeeld.txt", "gedeeld");
              bind(gedeeld, "Data/Gedeeld");
          },
-         QStringLiteral(
-             "In de map %1 is op deze plaats een andere schijf of map gekoppeld (een koppelpunt):\n\n%2\n%3"
-             "\n\nKorvel zet een beveiliging terug door een nieuwe map in de plaats van de map %1 te zetten; "
-             "wat daar gekoppeld is, zou daarbij leeg raken. Ontkoppel het, of koppel het buiten de map %1,")
-                 .arg(getoond, getoond + "/Foto", getoond + "/Gedeeld") +
-             opnieuw},
+         gekoppeld({getoond + "/Foto", getoond + "/Gedeeld"})},
+        {"a single file mounted in the data folder",
+         [&] {
+             QDir().mkpath(gedeeld);
+             writeBytesAtomic(gedeeld + "/los.txt", "los");
+             bindBestand(gedeeld + "/los.txt", "Data/Los.txt");
+         },
+         gekoppeld({getoond + "/Los.txt"})},
         {"the disk of the program folder read-only",
          [&] {
              bind(programmamap, programmamap, MS_RDONLY);
@@ -2291,8 +2331,31 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
                  .arg(getoond) +
              opnieuw},
     };
+#ifdef KORVEL_WEIGERING
+    // A kernel whose look at a folder gives no mount (before 5.8): a folder
+    // of the same disk mounted there again is still found, through what the
+    // system tells of a folder held open; where nothing tells it, nothing is
+    // restored.
+    gevallen.push_back({"a folder of the same disk mounted in the data folder, the look giving no mount",
+                        [&] {
+                            gedeeldeMap();
+                            qputenv("KORVEL_GEEN_KOPPELNUMMER", "1");
+                        },
+                        gekoppeld({getoond + "/Gedeeld"})});
+    gevallen.push_back(
+        {"a folder of the same disk mounted in the data folder, nothing telling the mount",
+         [&] {
+             gedeeldeMap();
+             qputenv("KORVEL_GEEN_KOPPELNUMMER", "2");
+         },
+         QStringLiteral("Korvel kan op deze computer niet vaststellen of in de map %1 een andere schijf of map is "
+                        "gekoppeld: het systeem zegt niet in welke koppeling een map ligt. Korvel zet een beveiliging "
+                        "terug door de oude map te verwijderen, en wat daar gekoppeld is, zou daarbij leeg raken; "
+                        "daarom zet Korvel hier niets terug.\n\nDe gegevens zijn niet gewijzigd.")
+             .arg(getoond)});
+#endif
     std::string fout;
-    const bool gekoppeld = InEigenKoppelruimte(
+    const bool gekoppeld_ = InEigenKoppelruimte(
         [&] {
             QStringList fouten;
             const auto verwacht = [&fouten](bool goed, const QString &wat) {
@@ -2326,11 +2389,12 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
                     verwacht(e.message() == g.bezwaar, naam + ": the restore: " + e.message());
                 }
                 ZetTerugzetStapHaak({});
+                qunsetenv("KORVEL_GEEN_KOPPELNUMMER");
                 verwacht(stappen == 0, naam + ": steps taken");
                 verwacht(LeesBestandsstaat("Data") == voor, naam + ": the data folder changed");
                 verwacht(!QFileInfo::exists("Data.~uitpak"), naam + ": Data.~uitpak left");
-                for (const QString &map :
-                     {QStringLiteral("Data/Foto"), QStringLiteral("Data/Gedeeld"), QStringLiteral("Data"), programmamap})
+                for (const QString &map : {QStringLiteral("Data/Foto"), QStringLiteral("Data/Gedeeld"),
+                                           QStringLiteral("Data/Los.txt"), QStringLiteral("Data"), programmamap})
                     umount2(QFile::encodeName(QDir(map).absolutePath()).constData(), MNT_DETACH);
                 QDir::setCurrent(programmamap);
                 VerwijderMap("Data");
@@ -2376,11 +2440,55 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
                      "the start: " + melding);
             verwacht(readBytes("Data.~rest/Foto/kiekje.jpg") == "kiekje", "the start emptied the stick");
             umount2("Data.~rest/Foto", MNT_DETACH);
+
+            // A stick mounted in a folder that the user may not read as it
+            // stands (mode 0000), which the plan cannot see into: the copy
+            // opens the folder, finds the mount and refuses, and closes the
+            // folder again. Restored as a user without root's rights.
+            VerwijderMap("Data.~rest");
+            legData();
+            tmpfs("Data/Dicht/Stick");
+            writeBytesAtomic("Data/Dicht/Stick/kiekje.jpg", "kiekje");
+            fs::permissions("Data/Dicht", fs::perms::none);
+            std::string zonderRechten;
+            const KindAfloop afloop = InKindproces(
+                [&] {
+                    // Root's rights to read what it may not: gone.
+                    __user_cap_header_struct kop{_LINUX_CAPABILITY_VERSION_3, 0};
+                    __user_cap_data_struct rechten[2] = {};
+                    if (syscall(SYS_capget, &kop, rechten) != 0)
+                        throw std::runtime_error("capget");
+                    for (const int recht : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+                        rechten[0].effective &= ~(1u << recht);
+                    if (syscall(SYS_capset, &kop, rechten) != 0)
+                        throw std::runtime_error("capset");
+                    try {
+                        ZetBeveiligingTerug(archief, voortgang).bestanden;
+                        throw std::runtime_error("restored");
+                    } catch (const KorvelError &e) {
+                        const QString verwachtBezwaar =
+                            QStringLiteral("Korvel kan de map %1 niet helemaal lezen om haar te vervangen:\n\n%1/Dicht/"
+                                           "Stick: op die plaats is een andere schijf gekoppeld (een koppelpunt)\n\nDe "
+                                           "gegevens zijn niet gewijzigd.")
+                                .arg(getoond);
+                        if (e.message() != verwachtBezwaar)
+                            throw std::runtime_error(e.message().toStdString());
+                    }
+                },
+                &zonderRechten);
+            verwacht(afloop == KindAfloop::Voltooid,
+                     "a stick in a closed folder: " + QString::fromStdString(zonderRechten));
+            verwacht(fs::status("Data/Dicht").permissions() == fs::perms::none, "the closed folder stayed open");
+            verwacht(readBytes("Data/Dicht/Stick/kiekje.jpg") == "kiekje", "the stick in the closed folder emptied");
+            verwacht(!QFileInfo::exists("Data.~uitpak") && !QFileInfo::exists("Data.~terugzet"),
+                     "the restore's folder or note left");
+            umount2("Data/Dicht/Stick", MNT_DETACH);
+            fs::permissions("Data/Dicht", fs::perms(0700));
             if (!fouten.isEmpty())
                 throw std::runtime_error(fouten.join("\n\n").toStdString());
         },
         fout);
-    if (!gekoppeld)
+    if (!gekoppeld_)
         GTEST_SKIP() << fout;
     EXPECT_EQ(fout, "");
 }

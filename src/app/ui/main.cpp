@@ -17,6 +17,7 @@
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
+#include "frame/terugzetplan.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +50,11 @@ int main(int argc, char *argv[])
         const QString hersteld = HerstelOnderbrokenTerugzetting();
         if (!hersteld.isEmpty())
             messages.inform(hersteld, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);
+        // A data folder that is a loop of links is named as such, not as a
+        // folder that is missing.
+        if (const Gegevensplek plek = VindGegevensplek(); plek.kring)
+            messages.inform(KringMelding(plek, QStringLiteral(" en start Korvel opnieuw.")),
+                            QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
         // The main window's state first, then the data module and the
         // settings, which make their tables and load their files once the
         // window shows.
