@@ -574,8 +574,12 @@ QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, std::optional<
     const Kijk nu = boven.kijk(naamVan(plek));
     const bool oudTerug = data ? nu.soort == Kijk::Soort::Map && nu.nummer == *data : nu.soort == Kijk::Soort::Geen;
     if (!oudTerug)
-        return QStringLiteral("De gegevens van vóór het terugzetten staan nu in de map %1 en de teruggezette in de "
-                              "map %2; er is geen map %3. Geef zelf een van beide de naam %3.")
+        return (nu.soort == Kijk::Soort::Geen
+                    ? QStringLiteral("De gegevens van vóór het terugzetten staan nu in de map %1 en de teruggezette in "
+                                     "de map %2; er is geen map %3. Geef zelf een van beide de naam %3.")
+                    : QStringLiteral("De gegevens van vóór het terugzetten staan nu in de map %1 en de teruggezette in "
+                                     "de map %2; op de plaats van de map %3 staat iets anders, dat Korvel niet heeft "
+                                     "gemaakt. Haal dat weg en geef zelf een van beide de naam %3."))
             .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kOud))),
                  Zichtbaar(QDir::toNativeSeparators(getoond(plek, kTerug))),
                  Zichtbaar(QDir::toNativeSeparators(plek.map)));

@@ -756,6 +756,9 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
         fs::path onder;             // where the other acts, just before a call at or below it
         std::function<void()> daad; // the other's act
         std::function<void()> werk; // the user's work
+        // The data after it, where it need not be in the data folder: where
+        // the user's data are now, for the user to put back.
+        std::function<void()> gegevens = {};
     };
     const std::vector<Geval> gevallen = {
         {"the start: another user's ~uitpak, which the note of the user names, a folder in it swapped", fs::perms(01777),
@@ -810,6 +813,41 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
              NoProgress stil;
              MaakBeveiliging(QFile::decodeName(QByteArray::fromStdString((gedeeld / "Korvel.bck").native())), stil);
          }},
+        {"the start: something put in the place of the data folder while the restored one goes there",
+         fs::perms(01777),
+         [&] {
+             KopieerBestandsstaat("bewaard", "Data.~terug");
+             writeBytesAtomic("Data.~terugzet", "data " + nummer(data) + "\nnieuw " + nummer("Data.~terug") + "\n");
+         },
+         data,
+         [&] {
+             std::error_code ec;
+             fs::create_directory(data, ec);
+         },
+         [] {
+             try {
+                 HerstelOnderbrokenTerugzetting();
+             } catch (const FileError &e) {
+                 // Says where the data are: kept for the check.
+                 writeBytesAtomic("melding.txt", e.message().toUtf8());
+             }
+         },
+         [&] {
+             // In the data folder, or aside under the restore's names where
+             // the message says so; either whole.
+             const auto heel = [](const fs::path &map) { return fs::exists(map / "Leden.db"); };
+             const auto vanGebruiker = [](const fs::path &map) {
+                 struct stat st;
+                 return lstat(map.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid != kAndereGebruiker;
+             };
+             if (vanGebruiker(data) && heel(data))
+                 return;
+             const QString melding = QString::fromUtf8(readBytes("melding.txt"));
+             EXPECT_TRUE(heel(programmamap / "Data.~oud") && heel(programmamap / "Data.~terug"));
+             EXPECT_TRUE(melding.contains(QDir("Data.~oud").absolutePath()) &&
+                         melding.contains(QDir("Data.~terug").absolutePath()))
+                 << melding.toStdString();
+         }},
     };
     // Left to the second user, and the shared folder to root, as such a
     // folder is.
@@ -861,8 +899,13 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
             // made.
             for (const char *map : {"Data", "Data.~uitpak.weg", "Data.~terug"})
                 EXPECT_FALSE(houdtGeheim(programmamap / map)) << map;
-            EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
-            EXPECT_TRUE(fs::exists(data / "Leden.db"));
+            if (g.gegevens) {
+                g.gegevens();
+            } else {
+                EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
+                EXPECT_TRUE(fs::exists(data / "Leden.db"));
+            }
+            QFile::remove("melding.txt");
         }
         EXPECT_EQ(gedaan, 0) << "the work made more calls there than the test meets";
     }

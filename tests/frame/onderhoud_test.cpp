@@ -2573,53 +2573,81 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
         }
         for (const Geval &g : gevallen) {
             SCOPED_TRACE(std::string(g.naam) + (koppeling ? ", behind a link" : ""));
-            for (const char *achter : {"", ".~uitpak", ".~terug", ".~oud"})
-                QDir(map + achter).removeRecursively();
-            const auto leg = [](const QString &map, const char *wat) {
-                if (wat)
-                    schrijf(map + "/Sub/Inhoud.txt", wat);
+            const auto legAlles = [&] {
+                for (const char *achter : {"", ".~uitpak", ".~terug", ".~oud", ".~rest"})
+                    QDir(map + achter).removeRecursively();
+                QFile::remove(map + ".~terugzet");
+                const auto leg = [](const QString &map, const char *wat) {
+                    if (wat)
+                        schrijf(map + "/Sub/Inhoud.txt", wat);
+                };
+                leg(map, g.data);
+                leg(map + ".~uitpak", g.uitpak);
+                leg(map + ".~terug", g.terug);
+                leg(map + ".~oud", g.oud);
+                // Noted as the restore notes them: the data of before, and
+                // the folder it unpacked into.
+                const auto metInhoud = [&](const char *wat) {
+                    for (const auto &[achter, inhoud] : {std::pair{"", g.data}, std::pair{".~uitpak", g.uitpak},
+                                                         std::pair{".~terug", g.terug}, std::pair{".~oud", g.oud}})
+                        if (inhoud && std::strcmp(inhoud, wat) == 0)
+                            return map + achter;
+                    return QString();
+                };
+                const QString nieuw = !metInhoud("nieuw").isEmpty() ? metInhoud("nieuw") : metInhoud("half");
+                if (g.wie != Wie::NietGenoteerd)
+                    noteer(map, metInhoud("oud"), nieuw);
+                if (g.wie == Wie::Ander) {
+                    // What the other user put there, the note naming it too.
+                    const QString vreemd = map + g.blijft;
+                    noteer(map, metInhoud("oud"), vreemd);
+                    for (const QString &pad : {vreemd, vreemd + "/Sub", vreemd + "/Sub/Inhoud.txt"})
+                        ASSERT_EQ(lchown(QFile::encodeName(pad).constData(), kGewoneGebruiker, kGewoneGebruiker), 0);
+                }
             };
-            leg(map, g.data);
-            leg(map + ".~uitpak", g.uitpak);
-            leg(map + ".~terug", g.terug);
-            leg(map + ".~oud", g.oud);
-            // Noted as the restore notes them: the data of before, and the
-            // folder it unpacked into.
-            const auto metInhoud = [&](const char *wat) {
-                for (const auto &[achter, inhoud] : {std::pair{"", g.data}, std::pair{".~uitpak", g.uitpak},
-                                                     std::pair{".~terug", g.terug}, std::pair{".~oud", g.oud}})
-                    if (inhoud && std::strcmp(inhoud, wat) == 0)
-                        return map + achter;
-                return QString();
+            // What the start leaves: the complete data in use, nothing of
+            // the restore's beside it, the other's entry as it was.
+            const auto gelaten = [&] {
+                for (const char *rest : {".~uitpak", ".~terug", ".~oud", ".~terugzet", ".~rest"})
+                    for (const QString &naast : {"Data" + QString(rest), elders + rest})
+                        EXPECT_EQ(QFileInfo::exists(naast), g.blijft && naast == map + g.blijft) << naast.toStdString();
+                EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), g.inGebruik == InGebruik::Nieuw ? "nieuw" : "oud");
+                EXPECT_EQ(QFileInfo("Data").isSymLink(), koppeling);
+                if (g.blijft) {
+                    EXPECT_EQ(readBytes(map + g.blijft + "/Sub/Inhoud.txt"), "nep");
+                }
             };
-            const QString nieuw = !metInhoud("nieuw").isEmpty() ? metInhoud("nieuw") : metInhoud("half");
-            if (g.wie != Wie::NietGenoteerd)
-                noteer(map, metInhoud("oud"), nieuw);
-            if (g.wie == Wie::Ander) {
-                // What the other user put there, the note naming it too.
-                const QString vreemd = map + g.blijft;
-                noteer(map, metInhoud("oud"), vreemd);
-                for (const QString &pad : {vreemd, vreemd + "/Sub", vreemd + "/Sub/Inhoud.txt"})
-                    ASSERT_EQ(lchown(QFile::encodeName(pad).constData(), kGewoneGebruiker, kGewoneGebruiker), 0);
-            }
+            legAlles();
             const QString getoond = QDir::toNativeSeparators(QDir(map).absolutePath());
 
             const QString melding = HerstelOnderbrokenTerugzetting();
-            for (const char *rest : {".~uitpak", ".~terug", ".~oud", ".~terugzet"})
-                for (const QString &naast : {"Data" + QString(rest), elders + rest})
-                    EXPECT_EQ(QFileInfo::exists(naast), g.blijft && naast == map + g.blijft) << naast.toStdString();
-            EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), g.inGebruik == InGebruik::Nieuw ? "nieuw" : "oud");
-            EXPECT_EQ(QFileInfo("Data").isSymLink(), koppeling);
-            if (g.blijft) {
-                EXPECT_EQ(readBytes(map + g.blijft + "/Sub/Inhoud.txt"), "nep");
-                EXPECT_EQ(melding, g.melding.arg(getoond, g.blijft));
-                QDir(map + g.blijft).removeRecursively();
-            } else {
-                EXPECT_EQ(melding, g.melding.isEmpty() ? QString() : afgebroken + g.melding.arg(getoond));
+            gelaten();
+            EXPECT_EQ(melding, g.blijft               ? g.melding.arg(getoond, g.blijft)
+                               : g.melding.isEmpty() ? QString()
+                                                     : afgebroken + g.melding.arg(getoond));
+            // Once dealt with, nothing more is done, but the other's entry
+            // is named again.
+            EXPECT_EQ(HerstelOnderbrokenTerugzetting().isEmpty(), !g.blijft);
+
+#ifdef Q_OS_LINUX
+            // Killed before each step of the start that changes the disk:
+            // the next start finishes it.
+            bool voltooid = false;
+            for (int stap = 0; stap < 40 && !voltooid; ++stap) {
+                SCOPED_TRACE(stap);
+                legAlles();
+                std::string fout;
+                const KindAfloop afloop = DoodBijStap(
+                    stap, ZetTerugzetStapHaak, [] { HerstelOnderbrokenTerugzetting(); }, &fout);
+                ASSERT_NE(afloop, KindAfloop::Mislukt) << fout;
+                voltooid = afloop == KindAfloop::Voltooid;
+                HerstelOnderbrokenTerugzetting();
+                gelaten();
             }
-            QFile::remove(map + ".~terugzet");
-            // Once dealt with, nothing more is done.
-            EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+            EXPECT_TRUE(voltooid);
+#endif
+            if (g.blijft)
+                QDir(map + g.blijft).removeRecursively();
         }
     }
 }
