@@ -2,8 +2,9 @@
 // C library (LD_PRELOAD), this library makes the system behave as the
 // environment names. It refuses as a limit of threads, a full disk, a small
 // disk or a missing right would, finds and numbers names as a disk that
-// ignores case may, keeps no permissions as a FAT disk, hides the mount id
-// as an older kernel, records the calls that make files durable or change a
+// ignores case may, keeps no permissions as a FAT disk, shows a renamed
+// folder empty as a FAT disk through FUSE may, hides the mount id as an
+// older kernel, records the calls that make files durable or change a
 // folder's names, and lets a second user act just before a call of the
 // program. Each setting is read at every call, so that a test can turn it
 // on after its preparation.
@@ -35,6 +36,19 @@
 //                                 or new path lies there answers EPERM, and
 //                                 a file without a name made there (O_TMPFILE)
 //                                 EOPNOTSUPP
+//   KORVEL_HERNOEMD_LEEG=map      below the folder (an absolute path) a
+//                                 folder once renamed shows empty under its
+//                                 new name, as on a FAT disk through a FUSE
+//                                 driver that loses a renamed folder's
+//                                 entries: a listing of it (readdir) gives
+//                                 only . and .., and a call on a path below
+//                                 it, however reached, answers ENOENT; the
+//                                 folder itself opens. A folder counts whose
+//                                 old or new path lies there, renamed while
+//                                 the setting is set, and stays empty for
+//                                 the life of the process, renamed again
+//                                 too, until it is removed or replaced
+//                                 (hernoemdeMappen)
 //   KORVEL_WEIGER_VERWIJDEREN=pad no removing of the entry at pad (an
 //                                 absolute path; several, one a line) or
 //                                 below it, as for a user without the right:
@@ -96,6 +110,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -385,17 +400,28 @@ bool opgelost(Pad &werk, const char *doof, size_t lengte, Pad &uit, Pad &gespeld
     }
 }
 
+// The folder that the environment variable names (an absolute path) and
+// the length of its name without the slashes after it; none where it names
+// none.
+const char *mapUit(const char *naam, size_t &lengte)
+{
+    const char *map = std::getenv(naam);
+    if (!map || map[0] != '/')
+        return nullptr;
+    lengte = std::strlen(map);
+    while (lengte > 1 && map[lengte - 1] == '/')
+        --lengte;
+    return map;
+}
+
 // The folder of the disk that ignores case and the length of its name where
 // the path may lie below it; none where the path certainly does not, as an
 // absolute path that does not start with the folder's name.
 const char *doofVoor(const char *pad, size_t &lengte)
 {
-    const char *doof = std::getenv("KORVEL_HOOFDLETTERDOOF");
-    if (!doof || doof[0] != '/' || !pad || !pad[0])
+    const char *doof = mapUit("KORVEL_HOOFDLETTERDOOF", lengte);
+    if (!doof || !pad || !pad[0])
         return nullptr;
-    lengte = std::strlen(doof);
-    while (lengte > 1 && doof[lengte - 1] == '/')
-        --lengte;
     return pad[0] == '/' && !onder(pad, doof, lengte) ? nullptr : doof;
 }
 
@@ -677,6 +703,22 @@ bool vanSoort(const char *roep, const char *soort, size_t lengte)
     return false;
 }
 
+// A lock of the library's own, held for its scope: it takes no memory and
+// waits by giving way to the other threads.
+struct Slot
+{
+    std::atomic<bool> &bezet;
+
+    explicit Slot(std::atomic<bool> &b) : bezet(b)
+    {
+        while (bezet.exchange(true, std::memory_order_acquire))
+            syscall(SYS_sched_yield);
+    }
+    ~Slot() { bezet.store(false, std::memory_order_release); }
+    Slot(const Slot &) = delete;
+    Slot &operator=(const Slot &) = delete;
+};
+
 // What the acts of KORVEL_ANDERE_DAAD have seen in this process, line by
 // line: how many calls of the line's kind, and whether its act was asked
 // for; under a lock, as threads call at once. A child of the C library's
@@ -694,6 +736,18 @@ struct Daden
     bool gevraagd[kDaden];
 } daden;
 
+// The folders renamed on the disk that KORVEL_HERNOEMD_LEEG names, each by
+// its path from the root as the system names it now; kept for the life of
+// the process (a child of fork keeps those of its parent), those beyond
+// the room not at all, and under a lock, as threads call at once.
+constexpr int kHernoemd = 64;
+struct HernoemdeMappen
+{
+    std::atomic<bool> bezet{false};
+    std::atomic<int> aantal{0};
+    char pad[kHernoemd][PATH_MAX];
+} hernoemdeMappen;
+
 void telOpnieuw(unsigned long long instelling)
 {
     daden.instelling = instelling;
@@ -704,6 +758,7 @@ void telOpnieuw(unsigned long long instelling)
 void nieuwProces()
 {
     daden.bezet.store(false);
+    hernoemdeMappen.bezet.store(false);
     daden.proces = syscall(SYS_getpid);
     telOpnieuw(0);
 }
@@ -774,8 +829,7 @@ void vraagDaad(int socket)
         regel = *eind ? eind + 1 : eind;
     }
     const unsigned long long waarde = fnv1a(instelling, std::strlen(instelling));
-    while (daden.bezet.exchange(true, std::memory_order_acquire))
-        syscall(SYS_sched_yield);
+    Slot slot(daden.bezet);
     if (waarde != daden.instelling)
         telOpnieuw(waarde);
     for (int i = 0; i < regels; ++i) {
@@ -784,7 +838,6 @@ void vraagDaad(int socket)
             vraagDaad(socket[i]);
         }
     }
-    daden.bezet.store(false, std::memory_order_release);
     errno = fout;
 }
 
@@ -948,21 +1001,30 @@ bool lezenGeweigerd(int fd)
     return genoemd(fd, "KORVEL_WEIGER_LEZEN");
 }
 
+// The entry at the path (relative to the folder of the descriptor) from the
+// root: the folder it stands in as the system names it, then its own name
+// as given, which starts at `naam`; so that a link is named as itself and a
+// new entry where it would stand.
+bool ingangPad(int fd, const char *pad, Pad &uit, size_t &naam)
+{
+    size_t begin, eind;
+    laatsteNaam(pad, begin, eind);
+    Pad map;
+    if (!map.voegToe(begin ? pad : ".", begin ? begin : 1) || !echtPad(fd, map.tekst, O_DIRECTORY, uit) ||
+        !(uit.tekst[uit.lengte - 1] == '/' || uit.voegToe("/", 1)))
+        return false;
+    naam = uit.lengte;
+    return uit.voegToe(pad + begin, eind - begin);
+}
+
 // True when the entry at the path stands where the list in the environment
-// variable names (see genoemd): judged by the folder it stands in as the
-// system names it and its own name, so that a link is judged as itself and
-// a new entry where it would stand.
+// variable names (see genoemd), judged as ingangPad names it.
 bool ingangGenoemd(int fd, const char *pad, const char *naam)
 {
     const char *lijst = std::getenv(naam);
-    if (!lijst || !*lijst)
-        return false;
-    size_t begin, eind;
-    laatsteNaam(pad, begin, eind);
-    Pad map, echt;
-    return map.voegToe(begin ? pad : ".", begin ? begin : 1) && echtPad(fd, map.tekst, O_DIRECTORY, echt) &&
-           (echt.tekst[echt.lengte - 1] == '/' || echt.voegToe("/", 1)) && echt.voegToe(pad + begin, eind - begin) &&
-           inLijst(echt.tekst, lijst);
+    Pad echt;
+    size_t begin;
+    return lijst && *lijst && ingangPad(fd, pad, echt, begin) && inLijst(echt.tekst, lijst);
 }
 
 // The call made; where the environment refuses it, not made but answered
@@ -973,7 +1035,149 @@ auto tenzijGeweigerd(bool geweigerd, int fout, Roep roep) -> decltype(roep())
     if (!geweigerd)
         return roep();
     errno = fout;
-    return -1;
+    if constexpr (std::is_pointer_v<decltype(roep())>)
+        return nullptr;
+    else
+        return -1;
+}
+
+// True for the name of an entry, false for . and .. and for no name.
+bool echteNaam(const char *naam)
+{
+    return naam[0] && std::strcmp(naam, ".") != 0 && std::strcmp(naam, "..") != 0;
+}
+
+// Whether the path from the root is a folder renamed on the disk that
+// KORVEL_HERNOEMD_LEEG names (1), lies below one (2), or neither (0).
+int hernoemdeMap(const char *pad)
+{
+    if (hernoemdeMappen.aantal.load() == 0)
+        return 0;
+    Slot slot(hernoemdeMappen.bezet);
+    int waar = 0;
+    for (int i = 0; i < hernoemdeMappen.aantal.load() && waar < 2; ++i) {
+        const size_t lengte = std::strlen(hernoemdeMappen.pad[i]);
+        if (onder(pad, hernoemdeMappen.pad[i], lengte))
+            waar = std::max(waar, pad[lengte] && pad[lengte + 1] ? 2 : 1);
+    }
+    return waar;
+}
+
+// After a rename of the entry at van to naar (each from the root), or its
+// removal where naar is none: the renamed folders kept at or below van go
+// with it, or are forgotten, and one at or below naar was replaced and is
+// forgotten; where the two entries were exchanged (ruil), those at or below
+// naar go to van instead.
+void hernoemdeMappenVerplaatst(const Pad &van, const Pad *naar, bool ruil)
+{
+    Slot slot(hernoemdeMappen.bezet);
+    int aantal = hernoemdeMappen.aantal.load();
+    for (int i = 0; i < aantal;) {
+        char *map = hernoemdeMappen.pad[i];
+        const size_t vanaf = onder(map, van.tekst, van.lengte);
+        const size_t naarAf = naar && !vanaf ? onder(map, naar->tekst, naar->lengte) : 0;
+        const Pad *nieuw = vanaf ? naar : ruil && naarAf ? &van : nullptr;
+        const size_t oud = vanaf ? vanaf : naarAf, rest = std::strlen(map + oud);
+        if (oud && (!nieuw || nieuw->lengte + rest >= PATH_MAX)) {
+            const char *laatste = hernoemdeMappen.pad[--aantal];
+            std::memmove(map, laatste, std::strlen(laatste) + 1);
+            continue;
+        }
+        if (oud) {
+            std::memmove(map + nieuw->lengte, map + oud, rest + 1);
+            std::memcpy(map, nieuw->tekst, nieuw->lengte);
+        }
+        ++i;
+    }
+    hernoemdeMappen.aantal.store(aantal);
+}
+
+// The folder at the path from the root kept as renamed, once, while there
+// is room.
+void hernoemdeMapOnthouden(const Pad &map)
+{
+    Slot slot(hernoemdeMappen.bezet);
+    const int aantal = hernoemdeMappen.aantal.load();
+    for (int i = 0; i < aantal; ++i)
+        if (std::strcmp(hernoemdeMappen.pad[i], map.tekst) == 0)
+            return;
+    if (aantal < kHernoemd) {
+        std::memcpy(hernoemdeMappen.pad[aantal], map.tekst, map.lengte + 1);
+        hernoemdeMappen.aantal.store(aantal + 1);
+    }
+}
+
+// True while the disk that KORVEL_HERNOEMD_LEEG names has renamed folders
+// to show empty.
+bool leegHernoemd()
+{
+    size_t lengte;
+    return hernoemdeMappen.aantal.load() > 0 && mapUit("KORVEL_HERNOEMD_LEEG", lengte);
+}
+
+// See onvindbaar; apart from it, so that a call without the setting takes
+// no room for paths on its stack.
+[[gnu::noinline]] bool onderHernoemdeMap(int fd, const char *pad, bool volgLaatste)
+{
+    const int fout = errno;
+    Pad ingang, echt;
+    size_t naam = 0;
+    bool verborgen = false;
+    if (ingangPad(fd, pad, ingang, naam)) {
+        if (!echteNaam(ingang.tekst + naam))
+            ingang.kort(naam > 1 ? naam - 1 : naam);
+        verborgen = hernoemdeMap(ingang.tekst) == 2;
+    }
+    if (!verborgen && volgLaatste && echtPad(fd, pad, 0, echt))
+        verborgen = hernoemdeMap(echt.tekst) == 2;
+    errno = fout;
+    return verborgen;
+}
+
+// True where the disk that KORVEL_HERNOEMD_LEEG names finds no entry at the
+// path (relative to the folder of the descriptor): one below a renamed
+// folder, judged as ingangPad names it, and, where the call follows a last
+// link, by where that leads. The folder itself, and . and .. in it, are
+// found; a descriptor's own entry (no path) is not looked for.
+bool onvindbaar(int fd, const char *pad, bool volgLaatste)
+{
+    return pad && *pad && leegHernoemd() && onderHernoemdeMap(fd, pad, volgLaatste);
+}
+
+// The call made where the disk that KORVEL_HERNOEMD_LEEG names finds the
+// entry at the path (see onvindbaar); else answered ENOENT.
+template <typename Roep>
+auto alsVindbaar(int fd, const char *pad, bool volgLaatste, Roep roep) -> decltype(roep())
+{
+    return tenzijGeweigerd(onvindbaar(fd, pad, volgLaatste), ENOENT, roep);
+}
+
+// See leegGelezen; apart from it, as onderHernoemdeMap.
+[[gnu::noinline]] bool isHernoemdeMap(int fd)
+{
+    const int fout = errno;
+    Pad pad;
+    const bool leeg = padVan(fd, pad) && hernoemdeMap(pad.tekst) == 1;
+    errno = fout;
+    return leeg;
+}
+
+// True where the descriptor is of a folder renamed on the disk that
+// KORVEL_HERNOEMD_LEEG names, which a listing shows empty.
+bool leegGelezen(int fd)
+{
+    return leegHernoemd() && isHernoemdeMap(fd);
+}
+
+// True where the entry at the path (relative to the folder of the
+// descriptor) is a folder, not a link to one.
+bool isMap(int fd, const char *pad)
+{
+    const int fout = errno;
+    struct stat staat;
+    const bool map = syscall(SYS_newfstatat, fd, pad, &staat, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(staat.st_mode);
+    errno = fout;
+    return map;
 }
 
 // A change of an entry's permissions, which a disk that the environment
@@ -984,8 +1188,10 @@ int rechtenGezet(const char *roep, int fd, const char *pad, bool volgLaatste, Ro
     andereDaad(roep, fd, pad);
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, volgLaatste);
-    return tenzijGeweigerd(genoemd(fd, gegeven, volgLaatste, "KORVEL_GEEN_RECHTEN"), ENOSYS,
-                           [&] { return zet(gegeven); });
+    return alsVindbaar(fd, gegeven, volgLaatste, [&] {
+        return tenzijGeweigerd(genoemd(fd, gegeven, volgLaatste, "KORVEL_GEEN_RECHTEN"), ENOSYS,
+                               [&] { return zet(gegeven); });
+    });
 }
 
 // The descriptor an open gave, or the refusal of a read the environment
@@ -1014,11 +1220,27 @@ int geopend(const char *roep, int fd, const char *pad, int vlaggen, Roep open)
     // A disk that takes no hard links makes no file without a name either,
     // which only a link could name.
     const bool naamloos = (vlaggen & O_TMPFILE) == O_TMPFILE;
-    const int uitkomst = tenzijGeweigerd(naamloos && genoemd(fd, gegeven, true, "KORVEL_GEEN_RECHTEN"), EOPNOTSUPP,
-                                         [&] { return open(gegeven); });
+    const int uitkomst = alsVindbaar(fd, gegeven, volgtOpen(vlaggen), [&] {
+        return tenzijGeweigerd(naamloos && genoemd(fd, gegeven, true, "KORVEL_GEEN_RECHTEN"), EOPNOTSUPP,
+                               [&] { return open(gegeven); });
+    });
     if (const char *merk = synchroon(vlaggen))
         gelogd(roep, merk, uitkomst, fd, gegeven);
     return leesbaar(uitkomst, vlaggen);
+}
+
+// The next entry of a listing; of a renamed folder that the disk
+// KORVEL_HERNOEMD_LEEG names shows empty, only . and .., as the system
+// gives them.
+template <typename Ingang>
+Ingang *gelezen(DIR *map, Ingang *(*lees)(DIR *))
+{
+    Ingang *ingang = lees(map);
+    if (!ingang || !leegGelezen(dirfd(map)))
+        return ingang;
+    while (ingang && echteNaam(ingang->d_name))
+        ingang = lees(map);
+    return ingang;
 }
 
 mode_t rechtenVan(int vlaggen, va_list &argumenten)
@@ -1026,11 +1248,13 @@ mode_t rechtenVan(int vlaggen, va_list &argumenten)
     return __OPEN_NEEDS_MODE(vlaggen) ? mode_t(va_arg(argumenten, int)) : 0;
 }
 
-// A rename of any kind. Renaming an entry to its own name in another
-// spelling gives it that spelling, as the disk does; any other name that
-// differs from one that stands in case alone is that entry.
+// A rename of any kind, exchanging the two entries where ruil. Renaming an
+// entry to its own name in another spelling gives it that spelling, as the
+// disk does; any other name that differs from one that stands in case alone
+// is that entry. A folder renamed where KORVEL_HERNOEMD_LEEG names is kept
+// under its new path, and the renamed folders kept go with their entries.
 template <typename Roep>
-int hernoemd(const char *roep, int vanFd, const char *van, int naarFd, const char *naar, Roep hernoem)
+int hernoemd(const char *roep, int vanFd, const char *van, int naarFd, const char *naar, bool ruil, Roep hernoem)
 {
     andereDaad(roep, vanFd, van, naarFd, naar);
     Pad plekVan, plekNaar;
@@ -1049,7 +1273,23 @@ int hernoemd(const char *roep, int vanFd, const char *van, int naarFd, const cha
             plekNaar.voegToe(naar + begin, eind - begin);
         }
     }
-    const int uitkomst = hernoem(bron, doel);
+    size_t leegLengte = 0, naam;
+    const char *leeg = mapUit("KORVEL_HERNOEMD_LEEG", leegLengte);
+    Pad oud, nieuw;
+    const bool mappenVolgen = (leeg || hernoemdeMappen.aantal.load() > 0) && ingangPad(vanFd, bron, oud, naam) &&
+                              ingangPad(naarFd, doel, nieuw, naam);
+    const bool telt = mappenVolgen && leeg &&
+                      (onder(oud.tekst, leeg, leegLengte) || onder(nieuw.tekst, leeg, leegLengte));
+    const bool mapNaarNieuw = telt && isMap(vanFd, bron), mapNaarOud = telt && ruil && isMap(naarFd, doel);
+    const int uitkomst = alsVindbaar(
+        vanFd, bron, false, [&] { return alsVindbaar(naarFd, doel, false, [&] { return hernoem(bron, doel); }); });
+    if (uitkomst == 0 && mappenVolgen) {
+        hernoemdeMappenVerplaatst(oud, &nieuw, ruil);
+        if (mapNaarNieuw)
+            hernoemdeMapOnthouden(nieuw);
+        if (mapNaarOud)
+            hernoemdeMapOnthouden(oud);
+    }
     gelogd(roep, nullptr, uitkomst, vanFd, bron, naarFd, doel);
     return uitkomst;
 }
@@ -1062,8 +1302,15 @@ int verwijderd(const char *roep, int fd, const char *pad, Roep verwijder)
     andereDaad(roep, fd, pad);
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, false);
-    const int uitkomst = tenzijGeweigerd(ingangGenoemd(fd, gegeven, "KORVEL_WEIGER_VERWIJDEREN"), EACCES,
-                                         [&] { return verwijder(gegeven); });
+    Pad weg;
+    size_t naam;
+    const bool mappenVolgen = hernoemdeMappen.aantal.load() > 0 && ingangPad(fd, gegeven, weg, naam);
+    const int uitkomst = alsVindbaar(fd, gegeven, false, [&] {
+        return tenzijGeweigerd(ingangGenoemd(fd, gegeven, "KORVEL_WEIGER_VERWIJDEREN"), EACCES,
+                               [&] { return verwijder(gegeven); });
+    });
+    if (uitkomst == 0 && mappenVolgen)
+        hernoemdeMappenVerplaatst(weg, nullptr, false);
     return int(gelogd(roep, nullptr, uitkomst, fd, gegeven));
 }
 
@@ -1079,7 +1326,10 @@ int gelinkt(const char *roep, int vanFd, const char *van, int naarFd, const char
     const char *doel = gevonden(naarFd, naar, plekNaar, false);
     const bool geweigerd = ingangGenoemd(vanFd, bron, "KORVEL_GEEN_RECHTEN") ||
                            ingangGenoemd(naarFd, doel, "KORVEL_GEEN_RECHTEN");
-    const int uitkomst = tenzijGeweigerd(geweigerd, EPERM, [&] { return link(bron, doel); });
+    const int uitkomst = alsVindbaar(vanFd, bron, volgLaatste, [&] {
+        return alsVindbaar(naarFd, doel, false,
+                           [&] { return tenzijGeweigerd(geweigerd, EPERM, [&] { return link(bron, doel); }); });
+    });
     return int(gelogd(roep, nullptr, uitkomst, vanFd, bron, naarFd, doel));
 }
 
@@ -1087,9 +1337,10 @@ int gelinkt(const char *roep, int vanFd, const char *van, int naarFd, const char
 // open of its own that this library does not see, so the folder part of the
 // template is found here and the name the library chose is copied back.
 template <typename Roep>
-int tijdelijk(const char *roep, char *sjabloon, Roep maak)
+int tijdelijk(const char *roep, char *sjabloon, Roep vrijMaken)
 {
     andereDaad(roep, AT_FDCWD, sjabloon);
+    const auto maak = [&](char *s) { return alsVindbaar(AT_FDCWD, s, false, [&] { return vrijMaken(s); }); };
     char *schuin = std::strrchr(sjabloon, '/');
     if (!schuin || schuin == sjabloon)
         return maak(sjabloon);
@@ -1123,6 +1374,26 @@ bool schrijvenGeweigerd(int fd)
     return gelukt && std::strncmp(pad.tekst, map, lengte) == 0 && pad.tekst[lengte] == '/';
 }
 
+// A call on one path (relative to the folder of the descriptor) whose last
+// entry it follows, or not: the path found, the call made where the entry
+// is found.
+template <typename Functie, typename... Argumenten>
+auto opPad(const char *roep, Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
+{
+    andereDaad(roep, fd, pad);
+    Pad plek;
+    const char *gegeven = gevonden(fd, pad, plek, volgLaatste);
+    return alsVindbaar(fd, gegeven, volgLaatste, [&] { return eigen(gegeven, argumenten...); });
+}
+
+// The same for a call that takes the descriptor before the path.
+template <typename Functie, typename... Argumenten>
+auto opPadAt(const char *roep, Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
+{
+    return opPad(
+        roep, [&](const char *p) { return eigen(fd, p, argumenten...); }, fd, pad, volgLaatste);
+}
+
 // The answer of the system's own call on the path as the disk finds it,
 // with the free space the environment names.
 template <typename Stat>
@@ -1130,9 +1401,7 @@ int metRuimte(const char *naam, const char *pad, Stat *s)
 {
     using Functie = int (*)(const char *, Stat *);
     static const Functie eigen = echt<Functie>(naam);
-    andereDaad(naam, AT_FDCWD, pad);
-    Pad plek;
-    const int uitkomst = eigen(gevonden(AT_FDCWD, pad, plek, true), s);
+    const int uitkomst = opPad(naam, eigen, AT_FDCWD, pad, true, s);
     const char *waarde = std::getenv("KORVEL_VRIJE_RUIMTE");
     if (uitkomst != 0 || !waarde || !*waarde)
         return uitkomst;
@@ -1203,25 +1472,9 @@ FILE *stroomOpen(const char *roep, FILE *(*eigen)(const char *, const char *), c
         return nullptr;
     }
     Pad plek;
-    return omgeleid(eigen(gevonden(AT_FDCWD, pad, plek, !std::strchr(wijze, 'x')), wijze), wijze);
-}
-
-// A call on one path whose last entry it follows, or not: the path found,
-// the call made.
-template <typename Functie, typename... Argumenten>
-auto opPad(const char *roep, Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
-{
-    andereDaad(roep, fd, pad);
-    Pad plek;
-    return eigen(gevonden(fd, pad, plek, volgLaatste), argumenten...);
-}
-
-template <typename Functie, typename... Argumenten>
-auto opPadAt(const char *roep, Functie eigen, int fd, const char *pad, bool volgLaatste, Argumenten... argumenten)
-{
-    andereDaad(roep, fd, pad);
-    Pad plek;
-    return eigen(fd, gevonden(fd, pad, plek, volgLaatste), argumenten...);
+    const bool volgLaatste = !std::strchr(wijze, 'x');
+    const char *gegeven = gevonden(AT_FDCWD, pad, plek, volgLaatste);
+    return omgeleid(alsVindbaar(AT_FDCWD, gegeven, volgLaatste, [&] { return eigen(gegeven, wijze); }), wijze);
 }
 
 // The entry's number in the answer of a look, which statx names apart.
@@ -1243,7 +1496,8 @@ int bekeken(const char *roep, int fd, const char *pad, bool volgLaatste, Staat *
     andereDaad(roep, fd, pad);
     const bool eigenNummers = aan("KORVEL_EIGEN_NUMMERS");
     Pad plek, gespeld;
-    const int uitkomst = kijk(gevonden(fd, pad, plek, volgLaatste, eigenNummers ? &gespeld : nullptr));
+    const char *gegeven = gevonden(fd, pad, plek, volgLaatste, eigenNummers ? &gespeld : nullptr);
+    const int uitkomst = alsVindbaar(fd, gegeven, volgLaatste, [&] { return kijk(gegeven); });
     if (uitkomst == 0 && eigenNummers)
         nummerVan(*s) ^= spellingsNummer(plek, gespeld);
     return uitkomst;
@@ -1392,6 +1646,18 @@ DIR *fdopendir(int fd)
         return nullptr;
     }
     return eigen(fd);
+}
+
+struct dirent *readdir(DIR *map)
+{
+    static const auto eigen = echt<decltype(&::readdir)>("readdir");
+    return gelezen(map, eigen);
+}
+
+struct dirent64 *readdir64(DIR *map)
+{
+    static const auto eigen = echt<decltype(&::readdir64)>("readdir64");
+    return gelezen(map, eigen);
 }
 
 // Temporary files.
@@ -1626,9 +1892,9 @@ int statvfs64(const char *pad, struct statvfs64 *s) noexcept
 int inotify_add_watch(int fd, const char *pad, uint32_t soort) noexcept
 {
     static const auto eigen = echt<decltype(&::inotify_add_watch)>("inotify_add_watch");
-    andereDaad("inotify_add_watch", AT_FDCWD, pad);
-    Pad plek;
-    return eigen(fd, gevonden(AT_FDCWD, pad, plek, !(soort & IN_DONT_FOLLOW)), soort);
+    return opPad(
+        "inotify_add_watch", [&](const char *p) { return eigen(fd, p, soort); }, AT_FDCWD, pad,
+        !(soort & IN_DONT_FOLLOW));
 }
 
 // Changing an entry in place.
@@ -1764,17 +2030,15 @@ int mknodat(int fd, const char *pad, mode_t rechten, dev_t apparaat) noexcept
 int symlink(const char *doel, const char *pad) noexcept
 {
     static const auto eigen = echt<decltype(&::symlink)>("symlink");
-    andereDaad("symlink", AT_FDCWD, pad);
-    Pad plek;
-    return eigen(doel, gevonden(AT_FDCWD, pad, plek, false));
+    return opPad(
+        "symlink", [&](const char *p) { return eigen(doel, p); }, AT_FDCWD, pad, false);
 }
 
 int symlinkat(const char *doel, int fd, const char *pad) noexcept
 {
     static const auto eigen = echt<decltype(&::symlinkat)>("symlinkat");
-    andereDaad("symlinkat", fd, pad);
-    Pad plek;
-    return eigen(doel, fd, gevonden(fd, pad, plek, false));
+    return opPad(
+        "symlinkat", [&](const char *p) { return eigen(doel, fd, p); }, fd, pad, false);
 }
 
 int link(const char *van, const char *naar) noexcept
@@ -1794,20 +2058,21 @@ int linkat(int vanFd, const char *van, int naarFd, const char *naar, int vlaggen
 int rename(const char *van, const char *naar) noexcept
 {
     static const auto eigen = echt<decltype(&::rename)>("rename");
-    return hernoemd("rename", AT_FDCWD, van, AT_FDCWD, naar, [&](const char *a, const char *b) { return eigen(a, b); });
+    return hernoemd("rename", AT_FDCWD, van, AT_FDCWD, naar, false,
+                    [&](const char *a, const char *b) { return eigen(a, b); });
 }
 
 int renameat(int vanFd, const char *van, int naarFd, const char *naar) noexcept
 {
     static const auto eigen = echt<decltype(&::renameat)>("renameat");
-    return hernoemd("renameat", vanFd, van, naarFd, naar,
+    return hernoemd("renameat", vanFd, van, naarFd, naar, false,
                     [&](const char *a, const char *b) { return eigen(vanFd, a, naarFd, b); });
 }
 
 int renameat2(int vanFd, const char *van, int naarFd, const char *naar, unsigned int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::renameat2)>("renameat2");
-    return hernoemd("renameat2", vanFd, van, naarFd, naar,
+    return hernoemd("renameat2", vanFd, van, naarFd, naar, vlaggen & RENAME_EXCHANGE,
                     [&](const char *a, const char *b) { return eigen(vanFd, a, naarFd, b, vlaggen); });
 }
 

@@ -3,7 +3,8 @@
 // of writing as such a disk does, and may number each spelling of a name
 // apart; a disk that keeps no permissions and a folder whose entries may not
 // be removed refuse the program's ways of changing them, and such a disk
-// hard links; the log of durable calls names them in their order; a kernel
+// hard links; a disk that loses a renamed folder's entries shows it empty;
+// the log of durable calls names them in their order; a kernel
 // before 5.8 gives no mount id; and a second user (andergebruiker.h) acts
 // just before the program's call that a test names.
 
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,6 +83,12 @@ void sqlite(const QString &pad, const char *opdracht)
 int fout(int uitkomst)
 {
     return uitkomst == 0 ? 0 : errno;
+}
+
+// The error of an open, 0 where it opened (and the descriptor is closed).
+int foutVanOpen(int fd)
+{
+    return fd < 0 ? errno : (::close(fd), 0);
 }
 
 int rijen(const QString &pad)
@@ -756,6 +764,216 @@ TEST(GeenKoppelnummer, StatxHidesTheMountIdAndAtTheSecondLevelNothingNamesIt)
                 (eigen[0].staat.stx_attributes & STATX_ATTR_MOUNT_ROOT));
     ::close(proc);
     ::close(fd);
+}
+
+// The names that a listing of the descriptor's folder gives, . and .. among
+// them, opened as the program lists a folder it holds open.
+std::set<std::string> gelezen(int mapFd)
+{
+    DIR *lijst = ::fdopendir(::openat(mapFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!lijst)
+        return {"(geen lijst)"};
+    std::set<std::string> namen;
+    while (const dirent *ingang = ::readdir(lijst))
+        namen.insert(ingang->d_name);
+    ::closedir(lijst);
+    return namen;
+}
+
+// Below the folder of a disk that shows a renamed folder empty, a folder
+// renamed by each of the program's ways, also into the folder or out of
+// it, lists empty under its new name by every way of listing, and nothing
+// below it is found: by path, through a link from outside, or from the
+// renamed folder's descriptor, which opens as the program opens it, with
+// its . and ..; renamed again, out of the folder, it stays empty. A folder
+// renamed outside the folder, a file renamed in it and a folder renamed
+// before the setting was on keep their entries, and without the setting
+// every folder shows them. A renamed folder removed is forgotten, and so
+// is one replaced; of two folders exchanged, each shows empty.
+TEST(HernoemdLeeg, ARenamedFolderShowsEmptyAndNothingBelowItIsFound)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    const QTemporaryDir tijdelijk;
+    const fs::path basis = systemPath(QFileInfo(tijdelijk.path()).canonicalFilePath());
+    const fs::path fat = basis / "fat", buiten = basis / "buiten";
+    fs::create_directories(fat);
+    fs::create_directories(buiten);
+    // A folder that holds the file f and the folder s, which holds t.
+    const auto maak = [](const fs::path &map) {
+        fs::create_directories(map / "s");
+        for (const fs::path &bestand : {map / "f", map / "s/t"})
+            schrijf(QFile::decodeName(bestand.c_str()), "inhoud");
+    };
+    using Hernoem = std::function<void(const fs::path &van, const fs::path &naar)>;
+    const auto vanuitMappen = [](const fs::path &van, const fs::path &naar, const std::function<int(int, int)> &roep) {
+        const int vanMap = ::open(van.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        const int naarMap = ::open(naar.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        EXPECT_EQ(fout(roep(vanMap, naarMap)), 0) << van << " " << naar;
+        ::close(vanMap);
+        ::close(naarMap);
+    };
+    const Hernoem hernoem = [](const fs::path &van, const fs::path &naar) { fs::rename(van, naar); };
+    const Hernoem hernoemAt = [&](const fs::path &van, const fs::path &naar) {
+        vanuitMappen(van, naar,
+                     [&](int a, int b) { return ::renameat(a, van.filename().c_str(), b, naar.filename().c_str()); });
+    };
+    const Hernoem zonderVervangen = [&](const fs::path &van, const fs::path &naar) {
+        vanuitMappen(van, naar, [&](int a, int b) {
+            return ::renameat2(a, van.filename().c_str(), b, naar.filename().c_str(), RENAME_NOREPLACE);
+        });
+    };
+    // Exchanged with a folder made for it, which holds f.
+    const Hernoem ruil = [&](const fs::path &van, const fs::path &naar) {
+        fs::create_directory(naar);
+        schrijf(QFile::decodeName((naar / "f").c_str()), "ander");
+        vanuitMappen(van, naar, [&](int a, int b) {
+            return ::renameat2(a, van.filename().c_str(), b, naar.filename().c_str(), RENAME_EXCHANGE);
+        });
+    };
+    const struct
+    {
+        const char *naam;
+        fs::path gemaakt;                                    // made with f and s/t
+        std::vector<std::pair<fs::path, fs::path>> hernoemd; // renamed in turn
+        fs::path map;                                        // looked into
+        Hernoem hoe;
+        bool vooraf; // renamed before the setting was on
+        bool leeg;
+    } gevallen[] = {
+        {"rename below the folder", fat / "1", {{fat / "1", fat / "1b"}}, fat / "1b", hernoem, false, true},
+        {"renameat from the folders' descriptors", fat / "2", {{fat / "2", fat / "2b"}}, fat / "2b", hernoemAt, false, true},
+        {"renameat2 without replacing", fat / "3", {{fat / "3", fat / "3b"}}, fat / "3b", zonderVervangen, false, true},
+        {"into the folder", buiten / "4", {{buiten / "4", fat / "4"}}, fat / "4", hernoem, false, true},
+        {"out of the folder, then renamed again outside it",
+         fat / "5",
+         {{fat / "5", buiten / "5"}, {buiten / "5", buiten / "5b"}},
+         buiten / "5b",
+         hernoemAt,
+         false,
+         true},
+        {"exchanged with a folder outside", fat / "6", {{fat / "6", buiten / "6"}}, buiten / "6", ruil, false, true},
+        {"outside the folder", buiten / "7", {{buiten / "7", buiten / "7b"}}, buiten / "7b", hernoem, false, false},
+        {"a file below the folder",
+         fat / "8",
+         {{fat / "8/f", fat / "8/g"}, {fat / "8/g", fat / "8/f"}},
+         fat / "8",
+         hernoem,
+         false,
+         false},
+        {"before the setting was on", fat / "9", {{fat / "9", fat / "9b"}}, fat / "9b", hernoem, true, false},
+    };
+    // The ways to look for f or s/t in the folder, from its descriptor
+    // where one is given, each with the error it answers where found.
+    const struct
+    {
+        const char *naam;
+        std::function<int(const fs::path &map, int mapFd)> zoek; // the error, 0 where found
+        int gevonden;
+    } wijzen[] = {
+        {"open", [](const fs::path &map, int) { return foutVanOpen(::open((map / "f").c_str(), O_RDONLY)); }, 0},
+        {"stat",
+         [](const fs::path &map, int) {
+             struct stat staat;
+             return fout(::stat((map / "f").c_str(), &staat));
+         },
+         0},
+        {"access", [](const fs::path &map, int) { return fout(::access((map / "f").c_str(), F_OK)); }, 0},
+        {"QFile",
+         [](const fs::path &map, int) {
+             QFile bestand(QFile::decodeName((map / "f").c_str()));
+             return bestand.open(QIODevice::ReadOnly) ? 0 : errno;
+         },
+         0},
+        {"stat of a folder below",
+         [](const fs::path &map, int) {
+             struct stat staat;
+             return fout(::stat((map / "s/t").c_str(), &staat));
+         },
+         0},
+        {"stat through a link from outside",
+         [&](const fs::path &map, int) {
+             const fs::path link = basis / ("naar-" + map.filename().native());
+             fs::create_directory_symlink(map, link);
+             struct stat staat;
+             const int uitkomst = fout(::stat((link / "f").c_str(), &staat));
+             fs::remove(link);
+             return uitkomst;
+         },
+         0},
+        {"openat from the descriptor",
+         [](const fs::path &, int mapFd) { return foutVanOpen(::openat(mapFd, "f", O_RDONLY)); }, 0},
+        {"fstatat from the descriptor",
+         [](const fs::path &, int mapFd) {
+             struct stat staat;
+             return fout(::fstatat(mapFd, "f", &staat, AT_SYMLINK_NOFOLLOW));
+         },
+         0},
+        {"statx from the descriptor",
+         [](const fs::path &, int mapFd) {
+             struct statx staat;
+             return fout(::statx(mapFd, "f", AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, &staat));
+         },
+         0},
+        {"readlinkat from the descriptor",
+         [](const fs::path &, int mapFd) {
+             char doel[16];
+             return ::readlinkat(mapFd, "f", doel, sizeof doel) < 0 ? errno : 0;
+         },
+         EINVAL},
+    };
+    for (const auto &g : gevallen) {
+        maak(g.gemaakt);
+        for (const auto &[van, naar] : g.hernoemd)
+            if (g.vooraf)
+                g.hoe(van, naar);
+    }
+    qputenv("KORVEL_HERNOEMD_LEEG", QByteArray::fromStdString(fat.native()));
+    for (const auto &g : gevallen)
+        for (const auto &[van, naar] : g.hernoemd)
+            if (!g.vooraf)
+                g.hoe(van, naar);
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const std::set<std::string> getoond = g.leeg ? std::set<std::string>() : std::set<std::string>{"f", "s"};
+        // Opened as the program opens the folder it renamed.
+        const int boven = ::open(g.map.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        const int mapFd = ::openat(boven, g.map.filename().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        ::close(boven);
+        ASSERT_GE(mapFd, 0) << std::strerror(errno);
+        std::set<std::string> metPunten = getoond;
+        metPunten.insert({".", ".."});
+        EXPECT_EQ(gelezen(mapFd), metPunten);
+        EXPECT_EQ(namen(QFile::decodeName(g.map.c_str())), g.leeg ? QStringList() : QStringList({"f", "s"}));
+        std::set<std::string> doorlopen;
+        for (const fs::directory_entry &ingang : fs::directory_iterator(g.map))
+            doorlopen.insert(ingang.path().filename().native());
+        EXPECT_EQ(doorlopen, getoond);
+        for (const auto &w : wijzen) {
+            SCOPED_TRACE(w.naam);
+            EXPECT_EQ(w.zoek(g.map, mapFd), g.leeg ? ENOENT : w.gevonden);
+        }
+        struct stat staat;
+        for (const char *punt : {".", ".."})
+            EXPECT_EQ(fout(::fstatat(mapFd, punt, &staat, 0)), 0) << punt;
+        ::close(mapFd);
+    }
+    // The folder that the exchange took into the folder shows empty too.
+    EXPECT_EQ(namen(QFile::decodeName((fat / "6").c_str())), QStringList());
+    // A folder made anew where a renamed one was removed, and one renamed
+    // outside the folder over a renamed one, show their entries.
+    for (const char *naam : {"weg", "over"})
+        fs::create_directory(fat / naam);
+    fs::rename(fat / "weg", fat / "weg2");
+    fs::rename(fat / "over", buiten / "over");
+    EXPECT_TRUE(fs::remove(fat / "weg2"));
+    maak(fat / "weg2");
+    maak(buiten / "nieuw");
+    fs::rename(buiten / "nieuw", buiten / "over");
+    for (const fs::path &map : {fat / "weg2", buiten / "over"})
+        EXPECT_EQ(namen(QFile::decodeName(map.c_str())), QStringList({"f", "s"})) << map;
+    qunsetenv("KORVEL_HERNOEMD_LEEG");
+    EXPECT_EQ(namen(QFile::decodeName((fat / "1b").c_str())), QStringList({"f", "s"}));
 }
 
 // A program folder of the plain user's (as AlsGewoneGebruiker makes one)
