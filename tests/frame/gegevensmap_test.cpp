@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -452,6 +453,47 @@ TEST_F(GegevensmapTest, ADataFolderLargerThanARestoreTakesIsNotPackedAndWhatBrin
         EXPECT_TRUE(verwacht.match(e.message()).hasMatch()) << e.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(BeveiligingsArchief("reserve")));
+
+    // A sparse file as large as a size can be, after other files: the sum
+    // of the sizes stops at the largest number rather than wrap round to one
+    // under the limit. Where a disk takes such a file (tmpfs).
+    fs::remove(data / "Waaier");
+    QTemporaryDir geheugen(QStringLiteral("/dev/shm/korvel-XXXXXX"));
+    const fs::path grootst = fs::path(QFile::encodeName(geheugen.path()).toStdString()) / "grootst";
+    std::error_code ec;
+    std::ofstream(grootst).close();
+    fs::resize_file(grootst, std::uintmax_t(std::numeric_limits<qint64>::max()), ec);
+    if (geheugen.isValid() && !ec) {
+        schrijf(data / "A eerst.txt", std::string(100, 'a'));
+        fs::create_symlink(grootst, data / "Z grootst");
+        EXPECT_THROW(MaakBeveiliging(BeveiligingsArchief("reserve"), stil), FileError);
+        EXPECT_FALSE(QFileInfo::exists(BeveiligingsArchief("reserve")));
+        fs::remove(data / "Z grootst");
+    }
+}
+
+// A backup into a folder the user may not write in fails as a write, in
+// words that say so; nothing is left there.
+TEST_F(GegevensmapTest, AnArchiveThatMayNotBeWrittenIsSaidNotToBeWritten)
+{
+    QDir().mkpath("alleen lezen");
+    fs::permissions("alleen lezen", fs::perms(0555));
+    const QString archief = BeveiligingsArchief("alleen lezen");
+    ASSERT_TRUE(AlsGewoneGebruiker(fs::current_path(), [&] {
+        try {
+            MaakBeveiliging(archief, stil);
+        } catch (const FileError &e) {
+            const QString verwacht = QStringLiteral("Kan archief \"%1\" niet schrijven: u hebt geen recht om daar te "
+                                                    "schrijven.")
+                                         .arg(archief);
+            if (e.message() != verwacht)
+                throw std::runtime_error(e.message().toStdString());
+            return;
+        }
+        throw std::runtime_error("written");
+    }));
+    EXPECT_TRUE(QDir("alleen lezen").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    fs::permissions("alleen lezen", fs::perms(0755));
 }
 
 // The members that a disk which ignores case would take for one entry: a
@@ -813,8 +855,39 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
              NoProgress stil;
              MaakBeveiliging(QFile::decodeName(QByteArray::fromStdString((gedeeld / "Korvel.bck").native())), stil);
          }},
-        {"the start: something put in the place of the data folder while the restored one goes there",
-         fs::perms(01777),
+        {"a backup into a shared folder without the sticky bit, the other putting links under the backup's names",
+         fs::perms(0777),
+         [&] {
+             fs::create_directories(gedeeld);
+             fs::permissions(gedeeld, fs::perms(0777));
+             fs::create_symlink(prive / "brief.txt", gedeeld / "~Korvel.bck");
+             lchown((gedeeld / "~Korvel.bck").c_str(), kAndereGebruiker, kAndereGebruiker);
+         },
+         gedeeld,
+         [&] {
+             std::error_code ec;
+             fs::create_symlink(prive / "brief.txt", gedeeld / "~Korvel.bck", ec);
+             fs::create_symlink(prive / "brief.txt", gedeeld / "Korvel.bck", ec);
+         },
+         [&] {
+             NoProgress stil;
+             MaakBeveiliging(QFile::decodeName(QByteArray::fromStdString((gedeeld / "Korvel.bck").native())), stil);
+         }},
+        {"the start: a named pipe put in the place of the user's note after the look", fs::perms(0777),
+         [&] {
+             fs::create_directories("Data/Dicht");
+             fs::permissions("Data/Dicht", fs::perms(0500));
+             writeBytesAtomic("Data.~terugzet",
+                              "data " + nummer(data) + "\ngeopend 0000 " + QByteArray("Dicht").toHex() + "\n");
+         },
+         programmamap / "Data.~terugzet",
+         [&] {
+             std::error_code ec;
+             fs::remove(programmamap / "Data.~terugzet", ec);
+             mkfifo((programmamap / "Data.~terugzet").c_str(), 0666);
+         },
+         [] { HerstelOnderbrokenTerugzetting(); }},
+        {"the start: something put in the place of the data folder while the restored one goes there", fs::perms(01777),
          [&] {
              KopieerBestandsstaat("bewaard", "Data.~terug");
              writeBytesAtomic("Data.~terugzet", "data " + nummer(data) + "\nnieuw " + nummer("Data.~terug") + "\n");

@@ -1595,7 +1595,22 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
         const char *naam;
         QList<std::pair<const char *, QString>> instellingen;
         QString melding; // a pattern; empty where it restores
+        // Before each step of the restore: where the disk changes its ways
+        // only from a step on.
+        std::function<void()> haak = {};
     };
+    // A disk that shows a folder empty once it is renamed (a FAT disk
+    // through a certain FUSE driver).
+    const QString hernoemdLeeg =
+        QRegularExpression::escape(
+            QStringLiteral("De schijf waar de map %1/Data op staat, toont een map niet meer zoals ze was zodra die een "
+                           "andere naam krijgt: een bestand in een hernoemde map kwam niet terug. Korvel zet een "
+                           "beveiliging terug door een map te hernoemen, en zet daarom op deze schijf niets terug. Zet "
+                           "de gegevens op een andere schijf, of koppel deze schijf met een ander stuurprogramma.")
+                .arg(programmamap)) +
+        // What of the folder the restore renamed to know it cannot be
+        // removed there, and is said.
+        "(\\n\\n[^\\n]+ kan niet worden verwijderd: [^\\n]+)?" + QRegularExpression::escape(ongewijzigd) + "$";
     const Geval gevallen[] = {
         {"a full disk", {{"KORVEL_WEIGER_SCHRIJVEN", uitpak}}, vol + QRegularExpression::escape(ongewijzigd) + "$"},
         {"a full disk, and the unpacked folder cannot all be removed",
@@ -1608,6 +1623,22 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
                  ongewijzigd) +
              "$"},
         {"a disk that keeps no permissions", {{"KORVEL_GEEN_RECHTEN", programmamap}}, {}},
+        {"a disk that shows a renamed folder empty", {{"KORVEL_HERNOEMD_LEEG", programmamap}}, "^" + hernoemdLeeg},
+        // From the deciding rename on, as where the look before any step
+        // could not tell: the data folder of before is put back.
+        {"a disk that shows a renamed folder empty from the decision on",
+         {},
+         "^" +
+             QRegularExpression::escape(
+                 QStringLiteral(
+                     "De map %1/Data toont na het hernoemen niet wat erin is uitgepakt; de schijf waar ze op "
+                     "staat, houdt de inhoud van een hernoemde map niet vast.")
+                     .arg(programmamap)) +
+             "[^$]*" + QRegularExpression::escape(ongewijzigd) + "$",
+         [programmamap] {
+             if (QFileInfo::exists("Data.~terugzet") && readBytes("Data.~terugzet").contains("inhoud "))
+                 qputenv("KORVEL_HERNOEMD_LEEG", QFile::encodeName(programmamap));
+         }},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -1619,13 +1650,16 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
         schrijf("Data/Sub/Later.txt", "later");
         const QMap<QString, QByteArray> voor = inhoud("Data");
         QString melding;
+        ZetTerugzetStapHaak(g.haak);
         try {
             ZetBeveiligingTerug(archief, voortgang).bestanden;
         } catch (const KorvelError &e) {
             melding = e.message();
         }
+        ZetTerugzetStapHaak({});
         for (const auto &[naam, waarde] : g.instellingen)
             qunsetenv(naam);
+        qunsetenv("KORVEL_HERNOEMD_LEEG");
         if (g.melding.isEmpty())
             EXPECT_EQ(melding, QString());
         else
@@ -2622,7 +2656,7 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
 
             const QString melding = HerstelOnderbrokenTerugzetting();
             gelaten();
-            EXPECT_EQ(melding, g.blijft               ? g.melding.arg(getoond, g.blijft)
+            EXPECT_EQ(melding, g.blijft              ? g.melding.arg(getoond, g.blijft)
                                : g.melding.isEmpty() ? QString()
                                                      : afgebroken + g.melding.arg(getoond));
             // Once dealt with, nothing more is done, but the other's entry
