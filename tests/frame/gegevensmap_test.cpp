@@ -887,6 +887,36 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
              mkfifo((programmamap / "Data.~terugzet").c_str(), 0666);
          },
          [] { HerstelOnderbrokenTerugzetting(); }},
+        {"a restore: another folder put in the place of the data folder, in a program folder others may rename in",
+         fs::perms(0777), [] {}, data,
+         [&] {
+             std::error_code ec;
+             fs::rename(data, programmamap / "Data.weg", ec);
+             if (!ec) {
+                 fs::create_directory(data, ec);
+                 schrijf(data / "Leden.db", "van de ander", fs::perms(0644));
+             }
+         },
+         [&archief] {
+             NoProgress stil;
+             ZetBeveiligingTerug(archief, stil);
+         },
+         [&] {
+             // The user's data whole: where the other put them, in the data
+             // folder, or aside where the restore's message says. (What the
+             // other puts in the place of the data folder before the restore
+             // looks is taken for the data folder: the README says so.)
+             bool heel = false;
+             for (const char *map : {"Data", "Data.weg", "Data.~oud", "Data.~terug"}) {
+                 const fs::path waar = programmamap / map;
+                 struct stat st;
+                 heel = heel || (lstat(waar.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                                 st.st_uid != kAndereGebruiker && fs::exists(waar / "Leden.db") &&
+                                 readBytes(QFile::decodeName(QByteArray::fromStdString((waar / "Leden.db").native()))) !=
+                                     "van de ander");
+             }
+             EXPECT_TRUE(heel);
+         }},
         {"the start: something put in the place of the data folder while the restored one goes there", fs::perms(01777),
          [&] {
              KopieerBestandsstaat("bewaard", "Data.~terug");
