@@ -482,21 +482,23 @@ TEST_F(OnderhoudTest, ARestoredDataFolderIsNoMoreOpenThanItWas)
     schrijf("Data/Gedeeld.txt", "gedeeld");
     fs::permissions("Data/Prive.txt", fs::perms(0644));
     const QString archief = beveiligIn("reserve");
-    // Since the backup: closed to others, the data folder too.
+    // Since the backup: closed to others, the data folder too, which its
+    // group may still read.
     fs::permissions("Data/Prive.txt", fs::perms(0600));
-    fs::permissions("Data", fs::perms(0700));
+    fs::permissions("Data", fs::perms(0750));
     QFile::remove("Data/Gedeeld.txt");
     QStringList bijStappen;
     ZetTerugzetStapHaak([&bijStappen] {
         for (const char *map : {"Data.~uitpak", "Data.~terug"})
-            if (QFileInfo(map).isDir() && !QFileInfo(map).isSymLink() && int(fs::symlink_status(map).permissions()) & 077)
+            if (QFileInfo(map).isDir() && !QFileInfo(map).isSymLink() &&
+                (int(fs::symlink_status(map).permissions()) & ~0750 & 0777) != 0)
                 bijStappen << map;
     });
     EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
     ZetTerugzetStapHaak({});
     umask(oudMasker);
     EXPECT_EQ(bijStappen, QStringList());
-    EXPECT_EQ(rechten("Data"), 0700);
+    EXPECT_EQ(rechten("Data"), 0750);
     EXPECT_EQ(rechten("Data/Prive.txt"), 0600);
     EXPECT_EQ(readBytes("Data/Prive.txt"), "prive");
     // Gone since the backup: as the archive gives it.
