@@ -790,6 +790,28 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
                 return true;
         return false;
     };
+    // A shared folder as /tmp is, where the other put a link to the user's
+    // file under the name of the backup's temporary.
+    const auto gedeeldMetKoppeling = [&](fs::perms rechten) {
+        return [&gedeeld, &prive, rechten] {
+            fs::create_directories(gedeeld);
+            fs::permissions(gedeeld, rechten);
+            fs::create_symlink(prive / "brief.txt", gedeeld / "~Korvel.bck");
+            lchown((gedeeld / "~Korvel.bck").c_str(), kAndereGebruiker, kAndereGebruiker);
+        };
+    };
+    // The other's act: links to the user's file under these names.
+    const auto koppelAls = [&](std::vector<const char *> namen) {
+        return [&gedeeld, &prive, namen] {
+            std::error_code ec;
+            for (const char *naam : namen)
+                fs::create_symlink(prive / "brief.txt", gedeeld / naam, ec);
+        };
+    };
+    const auto beveiligInGedeeld = [&] {
+        NoProgress stil;
+        MaakBeveiliging(QFile::decodeName(QByteArray::fromStdString((gedeeld / "Korvel.bck").native())), stil);
+    };
     struct Geval
     {
         const char *naam;
@@ -840,39 +862,10 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
              ZetBeveiligingTerug(archief, stil);
          }},
         {"a backup into a shared folder where the other put links under the backup's names", fs::perms(01777),
-         [&] {
-             fs::create_directories(gedeeld);
-             fs::permissions(gedeeld, fs::perms(01777));
-             fs::create_symlink(prive / "brief.txt", gedeeld / "~Korvel.bck");
-             lchown((gedeeld / "~Korvel.bck").c_str(), kAndereGebruiker, kAndereGebruiker);
-         },
-         gedeeld,
-         [&] {
-             std::error_code ec;
-             fs::create_symlink(prive / "brief.txt", gedeeld / "Korvel.bck", ec);
-         },
-         [&] {
-             NoProgress stil;
-             MaakBeveiliging(QFile::decodeName(QByteArray::fromStdString((gedeeld / "Korvel.bck").native())), stil);
-         }},
+         gedeeldMetKoppeling(fs::perms(01777)), gedeeld, koppelAls({"Korvel.bck"}), beveiligInGedeeld},
         {"a backup into a shared folder without the sticky bit, the other putting links under the backup's names",
-         fs::perms(0777),
-         [&] {
-             fs::create_directories(gedeeld);
-             fs::permissions(gedeeld, fs::perms(0777));
-             fs::create_symlink(prive / "brief.txt", gedeeld / "~Korvel.bck");
-             lchown((gedeeld / "~Korvel.bck").c_str(), kAndereGebruiker, kAndereGebruiker);
-         },
-         gedeeld,
-         [&] {
-             std::error_code ec;
-             fs::create_symlink(prive / "brief.txt", gedeeld / "~Korvel.bck", ec);
-             fs::create_symlink(prive / "brief.txt", gedeeld / "Korvel.bck", ec);
-         },
-         [&] {
-             NoProgress stil;
-             MaakBeveiliging(QFile::decodeName(QByteArray::fromStdString((gedeeld / "Korvel.bck").native())), stil);
-         }},
+         fs::perms(0777), gedeeldMetKoppeling(fs::perms(0777)), gedeeld, koppelAls({"~Korvel.bck", "Korvel.bck"}),
+         beveiligInGedeeld},
         {"the start: a named pipe put in the place of the user's note after the look", fs::perms(0777),
          [&] {
              fs::create_directories("Data/Dicht");
