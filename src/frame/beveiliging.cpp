@@ -628,7 +628,6 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprecht
     return gemaakt;
 }
 
-#ifndef Q_OS_WIN
 // A member's file that could not be written, named where it failed: in the
 // unpacked folder.
 [[noreturn]] void lidFout(const QString &getoond, int code)
@@ -637,7 +636,6 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprecht
                         .arg(getoond, code == EEXIST ? QStringLiteral("op die plaats staat al iets anders")
                                                      : SchrijfOorzaak(getoond, code)));
 }
-#endif
 
 // A member's file made anew at its place in the unpacked folder, never
 // through what stands there: what the copy of the data folder made there
