@@ -1,5 +1,6 @@
 #include "base/vastemap.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,34 @@ Descriptor &Descriptor::operator=(Descriptor &&ander) noexcept
 }
 
 #ifndef Q_OS_WIN
+
+qint64 Descriptor::lees(char *data, qint64 n) const
+{
+    for (;;) {
+        const ssize_t gelezen = ::read(m_fd, data, size_t(n));
+        if (gelezen >= 0 || errno != EINTR)
+            return qint64(gelezen);
+    }
+}
+
+std::error_code Descriptor::schrijf(const char *data, qint64 n) const
+{
+    while (n > 0) {
+        const ssize_t geschreven = ::write(m_fd, data, size_t(n));
+        if (geschreven < 0 && errno == EINTR)
+            continue;
+        if (geschreven <= 0)
+            return systeemfout(geschreven < 0 ? errno : ENOSPC);
+        data += geschreven;
+        n -= qint64(geschreven);
+    }
+    return {};
+}
+
+std::error_code Descriptor::maakVast() const
+{
+    return ::fsync(m_fd) == 0 ? std::error_code() : systeemfout(errno);
+}
 
 std::error_code Descriptor::sluit()
 {
@@ -519,6 +548,28 @@ bool IsEigen(const Kijk &kijk)
 }
 
 #else // Q_OS_WIN
+
+qint64 Descriptor::lees(char *data, qint64 n) const
+{
+    return ::_read(m_fd, data, unsigned(std::min<qint64>(n, 1 << 30)));
+}
+
+std::error_code Descriptor::schrijf(const char *data, qint64 n) const
+{
+    while (n > 0) {
+        const int geschreven = ::_write(m_fd, data, unsigned(std::min<qint64>(n, 1 << 30)));
+        if (geschreven <= 0)
+            return systeemfout(geschreven < 0 ? errno : ENOSPC);
+        data += geschreven;
+        n -= geschreven;
+    }
+    return {};
+}
+
+std::error_code Descriptor::maakVast() const
+{
+    return ::_commit(m_fd) == 0 ? std::error_code() : systeemfout(errno);
+}
 
 std::error_code Descriptor::sluit()
 {

@@ -82,6 +82,14 @@ public:
 
     int fd() const { return m_fd; }
     explicit operator bool() const { return m_fd >= 0; }
+    // Reads at most n bytes: the number read, 0 at the end, -1 where the
+    // read failed (errno says why).
+    qint64 lees(char *data, qint64 n) const;
+    // Writes all n bytes; the error where it could not (ENOSPC where the
+    // disk took nothing more without saying why).
+    std::error_code schrijf(const char *data, qint64 n) const;
+    // What was written, on the disk.
+    std::error_code maakVast() const;
     // Closes it; the error of the close (a write that failed late) where
     // there is one.
     std::error_code sluit();

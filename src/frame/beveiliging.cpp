@@ -507,25 +507,14 @@ void kopieerBestand(const VasteMap &van, const QByteArray &naam, const Ingang &i
 #ifndef Q_OS_WIN
     if (::fchmod(kopie.fd(), mode_t(in.rechten) & 07777) != 0 && !GeenRechtenOpSchijf(errno))
         throw SchrijfFout(getoond, errno);
+#endif
     std::vector<char> stuk(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(bron.fd(), stuk.data(), stuk.size());
-        if (n < 0 && errno == EINTR)
-            continue;
+    for (qint64 n; (n = bron.lees(stuk.data(), qint64(stuk.size()))) != 0;) {
         if (n < 0)
             throw LeesFout(Zichtbaar(InData(in.pad)), errno);
-        if (n == 0)
-            break;
-        for (ssize_t weg = 0; weg < n;) {
-            const ssize_t m = ::write(kopie.fd(), stuk.data() + weg, size_t(n - weg));
-            if (m < 0 && errno == EINTR)
-                continue;
-            if (m <= 0)
-                throw SchrijfFout(getoond, m < 0 ? errno : ENOSPC);
-            weg += m;
-        }
+        if (const std::error_code geschreven = kopie.schrijf(stuk.data(), n))
+            throw SchrijfFout(getoond, geschreven.value());
     }
-#endif
     if (const std::error_code dicht = kopie.sluit())
         throw SchrijfFout(getoond, dicht.value());
 }
@@ -718,35 +707,23 @@ void pakUit(const Terugzetplan &plan, Uitpak &uitpak, Maprechten &rechten, Herko
         }
         maakMap(uitpak, MapVan(lid.doel), herkomst);
         const QString getoond = uitpak.getoond(lid.doel);
-#ifdef Q_OS_WIN
-        // Streamed into the file, so a member costs no more memory than one
-        // buffer.
         Descriptor fd = maakLidbestand(uitpak, lid.doel, herkomst);
-        plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) {
-            if (::_write(fd.fd(), bytes, unsigned(n)) != n)
-                throw SchrijfFout(getoond, errno);
-        });
-        if (::_commit(fd.fd()) != 0)
-            throw SchrijfFout(getoond, errno);
-#else
-        Descriptor fd = maakLidbestand(uitpak, lid.doel, herkomst);
+#ifndef Q_OS_WIN
         // A disk that keeps no permissions gives the file its own.
         if (::fchmod(fd.fd(), mode_t(lidRechten(*lid.lid, masker, vorigeVan(lid.doel), false))) != 0 &&
             !GeenRechtenOpSchijf(errno))
             lidFout(getoond, errno);
+#endif
         // Streamed into the file, so a member costs no more memory than one
         // buffer.
         plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) {
-            while (n > 0) {
-                const ssize_t geschreven = ::write(fd.fd(), bytes, size_t(n));
-                if (geschreven < 0 && errno == EINTR)
-                    continue;
-                if (geschreven <= 0)
-                    lidFout(getoond, geschreven < 0 ? errno : ENOSPC);
-                bytes += geschreven;
-                n -= qsizetype(geschreven);
-            }
+            if (const std::error_code geschreven = fd.schrijf(bytes, n))
+                lidFout(getoond, geschreven.value());
         });
+#ifdef Q_OS_WIN
+        // Nothing syncs the whole disk at once there: each file is put on it.
+        if (const std::error_code vast = fd.maakVast())
+            lidFout(getoond, vast.value());
 #endif
         if (const std::error_code dicht = fd.sluit())
             lidFout(getoond, dicht.value());

@@ -104,28 +104,12 @@ Terugzetnotitie::Terugzetnotitie(const VasteMap &boven, const QByteArray &naam, 
 void Terugzetnotitie::schrijf(const QByteArray &regel)
 {
     const QByteArray bytes = regel + '\n';
-    const char *p = bytes.constData();
-    qsizetype over = bytes.size();
-#ifndef Q_OS_WIN
-    while (over > 0) {
-        const ssize_t n = ::write(m_fd.fd(), p, size_t(over));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw FileError(
-                QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.")
-                    .arg(Zichtbaar(QDir::toNativeSeparators(m_getoond)), SysteemOorzaak(n < 0 ? errno : ENOSPC)));
-        p += n;
-        over -= qsizetype(n);
-    }
-    if (::fsync(m_fd.fd()) != 0)
-        throw FileError(QStringLiteral("Kan bestand \"%1\" niet op de schijf vastleggen: %2.")
-                            .arg(Zichtbaar(QDir::toNativeSeparators(m_getoond)), SysteemOorzaak(errno)));
-#else
-    if (::_write(m_fd.fd(), p, unsigned(over)) != over || ::_commit(m_fd.fd()) != 0)
+    std::error_code fout = m_fd.schrijf(bytes.constData(), bytes.size());
+    if (!fout)
+        fout = m_fd.maakVast();
+    if (fout)
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.")
-                            .arg(Zichtbaar(QDir::toNativeSeparators(m_getoond)), SysteemOorzaak(errno)));
-#endif
+                            .arg(Zichtbaar(QDir::toNativeSeparators(m_getoond)), SysteemOorzaak(fout)));
 }
 
 void Terugzetnotitie::data(const Kijk &data)
@@ -315,19 +299,8 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
     }
     QByteArray bytes(qsizetype(open.grootte), Qt::Uninitialized);
     qsizetype gelezen = 0;
-#ifndef Q_OS_WIN
-    while (gelezen < bytes.size()) {
-        const ssize_t n = ::read(fd.fd(), bytes.data() + gelezen, size_t(bytes.size() - gelezen));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+    for (qint64 n; gelezen < bytes.size() && (n = fd.lees(bytes.data() + gelezen, bytes.size() - gelezen)) > 0;)
         gelezen += qsizetype(n);
-    }
-#else
-    const int n = ::_read(fd.fd(), bytes.data(), unsigned(bytes.size()));
-    gelezen = n > 0 ? n : 0;
-#endif
     bytes.truncate(gelezen);
     uit.eigen = true;
     uit.notitie = LeesNotitieregels(bytes);
