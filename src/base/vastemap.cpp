@@ -221,6 +221,11 @@ std::pair<int, bool> openMap(int boven, const char *naam, int vlaggen)
 
 } // namespace
 
+Kijk Descriptor::kijk() const
+{
+    return kijkFd(m_fd);
+}
+
 VasteMap::VasteMap() = default;
 VasteMap::~VasteMap() = default;
 VasteMap::VasteMap(VasteMap &&ander) noexcept = default;
@@ -569,6 +574,21 @@ std::error_code Descriptor::schrijf(const char *data, qint64 n) const
 std::error_code Descriptor::maakVast() const
 {
     return ::_commit(m_fd) == 0 ? std::error_code() : systeemfout(errno);
+}
+
+Kijk Descriptor::kijk() const
+{
+    Kijk k;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(HANDLE(::_get_osfhandle(m_fd)), &info)) {
+        k.fout = std::error_code(int(::GetLastError()), std::system_category());
+        return k;
+    }
+    k.soort = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Kijk::Soort::Map : Kijk::Soort::Bestand;
+    k.schijf = info.dwVolumeSerialNumber;
+    k.nummer = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    k.grootte = qint64((quint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    return k;
 }
 
 std::error_code Descriptor::sluit()

@@ -90,6 +90,8 @@ public:
     std::error_code schrijf(const char *data, qint64 n) const;
     // What was written, on the disk.
     std::error_code maakVast() const;
+    // What the system says of the open file: which one it is among them.
+    Kijk kijk() const;
     // Closes it; the error of the close (a write that failed late) where
     // there is one.
     std::error_code sluit();

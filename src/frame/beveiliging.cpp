@@ -966,6 +966,8 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
                             .arg(getoondArchief, SchrijfOorzaak(archief, fout.value())));
     const QString getoondTijdelijk = Zichtbaar(
         QDir::toNativeSeparators(QDir(doel.absolutePath()).filePath(QFile::decodeName(tijdelijk))));
+    // The file this backup made, known by what it is: its name may change.
+    const Kijk gemaakt = fd.kijk();
     try {
 #ifndef Q_OS_WIN
         // A disk that keeps no permissions (a stick through a FUSE driver)
@@ -979,14 +981,30 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
             throw FileError(
                 QStringLiteral("Kan archief \"%1\" niet schrijven: %2.").arg(getoondTijdelijk, SysteemOorzaak(dicht)));
         // In place of an older backup: only the name of the archive is
-        // replaced, never what it may point to.
-        if (!doelmap.vervang(tijdelijk, doelmap, archiefnaam, fout))
-            throw FileError(QStringLiteral("Kan \"%1\" niet vervangen: %2.").arg(getoondArchief, SysteemOorzaak(fout)));
+        // replaced, never what it may point to; and only while the temporary
+        // name holds the file this backup wrote (in a folder others may
+        // rename in, another's file could stand there now).
+        if (!gemaakt.isZelfde(doelmap.kijk(tijdelijk))) {
+            fout = Veranderd();
+        } else if (doelmap.vervang(tijdelijk, doelmap, archiefnaam, fout) &&
+                   !gemaakt.isZelfde(doelmap.kijk(archiefnaam))) {
+            // Swapped between the look and the rename: what was renamed is
+            // not this backup, and goes back under the name it had.
+            std::error_code terug;
+            doelmap.hernoem(archiefnaam, doelmap, tijdelijk, terug);
+            fout = Veranderd();
+        }
+        if (fout)
+            throw FileError(QStringLiteral("Kan \"%1\" niet vervangen: %2.")
+                                .arg(getoondArchief, fout == Veranderd()
+                                                         ? QStringLiteral("het tijdelijke bestand is door iets anders "
+                                                                          "vervangen")
+                                                         : SysteemOorzaak(fout)));
         doelmap.maakVast(fout);
     } catch (...) {
         // Removed only while the name holds the file this backup made.
         std::error_code weg;
-        if (doelmap.kijk(tijdelijk).soort == Kijk::Soort::Bestand && IsEigen(doelmap.kijk(tijdelijk)))
+        if (gemaakt.isZelfde(doelmap.kijk(tijdelijk)))
             doelmap.verwijder(tijdelijk, false, weg);
         throw;
     }

@@ -566,7 +566,7 @@ QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, std::optional<
                    "in gebruik.")
             .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kTerug))));
     ongedaan = true;
-    return RuimWeg(plek, boven, kUitpak);
+    return RuimWeg(plek, boven, kUitpak, nieuw);
 }
 
 } // namespace
@@ -603,7 +603,10 @@ QString Terugzetting::ruimOudOp()
 {
     stap();
     QString opmerking;
-    if (const QString over = RuimWeg(m_plan.plek, m_plan.boven, kOud); !over.isEmpty())
+    std::optional<quint64> data;
+    if (m_plan.datamap.isOpen())
+        data.emplace(m_plan.datamap.zelf().nummer);
+    if (const QString over = RuimWeg(m_plan.plek, m_plan.boven, kOud, data); !over.isEmpty())
         opmerking = QStringLiteral("De gegevens van vóór het terugzetten") + InMap(getoond(m_plan.plek, kOud)) +
                     QStringLiteral(" zijn niet helemaal verwijderd. ") + over;
     m_notitie.klaar();
@@ -616,7 +619,7 @@ QString Terugzetting::ruimUitpakOp()
     if (m_uitpak.isOpen()) {
         const Kijk staat = m_plan.boven.kijk(naamVan(m_plan.plek, kUitpak));
         if (m_uitpak.zelf().isZelfde(staat))
-            over = RuimWeg(m_plan.plek, m_plan.boven, kUitpak);
+            over = RuimWeg(m_plan.plek, m_plan.boven, kUitpak, m_uitpak.zelf().nummer);
     }
     m_notitie.klaar();
     return over;
@@ -680,10 +683,10 @@ QString BezetMelding(const QStringList &bezet)
                                  "beveiliging worden teruggezet."));
 }
 
-QString RuimWeg(const Gegevensplek &plek, const VasteMap &boven, const char *achter)
+QString RuimWeg(const Gegevensplek &plek, const VasteMap &boven, const char *achter, std::optional<quint64> nummer)
 {
     const QByteArray naam = naamVan(plek, achter);
-    if (boven.kijk(naam).soort != Kijk::Soort::Map)
+    if (!isDeMap(boven.kijk(naam), nummer))
         return {};
     const QString map = getoond(plek, achter);
     const Verwijderfout fout = VerwijderBoom(boven, naam, systemPath(map));
@@ -770,7 +773,7 @@ QString HerstelOnderbrokenTerugzetting()
         QString uitpakOver;
         if (halfUitgepakt) {
             stap();
-            uitpakOver = RuimWeg(plek, boven, kUitpak);
+            uitpakOver = RuimWeg(plek, boven, kUitpak, uitpak.kijk.nummer);
         }
         const QString nieuw = QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") +
                               InMap(plek.map);
@@ -845,7 +848,7 @@ QString HerstelOnderbrokenTerugzetting()
         const Plaats nuOud = bekijk(boven, naamVan(plek, kOud), notitie.data, false);
         if (nuOud.wie == Plaats::Wie::Eigen && isDeMap(nuData, notitie.nieuw)) {
             stap();
-            const QString over = RuimWeg(plek, boven, kOud);
+            const QString over = RuimWeg(plek, boven, kOud, notitie.data);
             melding += QStringLiteral("\nDe gegevens van vóór het terugzetten") + InMap(getoond(plek, kOud)) +
                        (over.isEmpty() ? QStringLiteral(" zijn verwijderd.")
                                        : QStringLiteral(" zijn niet helemaal verwijderd. ") + over);

@@ -131,11 +131,12 @@ QStringList BezetteNamen(const Gegevensplek &plek, const VasteMap &boven);
 QString BezetMelding(const QStringList &bezet);
 
 // The removal of one of the restore's folders, through the folder that
-// holds it: where something in it cannot be removed, what is left goes
-// aside as "Data.~rest" (a number after it where that is taken) so that it
-// holds up no later restore. For the user what could not be removed; empty
-// when all went.
-QString RuimWeg(const Gegevensplek &plek, const VasteMap &boven, const char *achter);
+// holds it, only while the name holds the folder of the user's own with the
+// number the restore noted: where something in it cannot be removed, what
+// is left goes aside as "Data.~rest" (a number after it where that is
+// taken) so that it holds up no later restore. For the user what could not
+// be removed; empty when all went.
+QString RuimWeg(const Gegevensplek &plek, const VasteMap &boven, const char *achter, std::optional<quint64> nummer);
 
 // " (map …)", the folder shown as the lists show a path.
 QString InMap(const QString &map);

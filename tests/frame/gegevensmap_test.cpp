@@ -866,6 +866,26 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
         {"a backup into a shared folder without the sticky bit, the other putting links under the backup's names",
          fs::perms(0777), gedeeldMetKoppeling(fs::perms(0777)), gedeeld, koppelAls({"~Korvel.bck", "Korvel.bck"}),
          beveiligInGedeeld},
+        {"a backup into a shared folder without the sticky bit, the other swapping the backup's temporary",
+         fs::perms(0777), gedeeldMetKoppeling(fs::perms(0777)), gedeeld,
+         [&] {
+             // The other's file under the name of the user's temporary.
+             for (const auto &ingang : fs::directory_iterator(gedeeld)) {
+                 struct stat st;
+                 const std::string naam = ingang.path().filename().native();
+                 if (naam.rfind("~Korvel.bck.", 0) == 0 && lstat(ingang.path().c_str(), &st) == 0 &&
+                     st.st_uid != kAndereGebruiker) {
+                     fs::rename(ingang.path(), gedeeld / "weg");
+                     schrijf(ingang.path(), "van de ander", fs::perms(0666));
+                 }
+             }
+         },
+         beveiligInGedeeld,
+         [&] {
+             struct stat st;
+             EXPECT_FALSE(lstat((gedeeld / "Korvel.bck").c_str(), &st) == 0 && st.st_uid == kAndereGebruiker);
+             EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
+         }},
         {"the start: a named pipe put in the place of the user's note after the look", fs::perms(0777),
          [&] {
              fs::create_directories("Data/Dicht");
