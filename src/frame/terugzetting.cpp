@@ -141,10 +141,13 @@ void Terugzetnotitie::klaar()
 {
     if (!m_fd)
         return;
+    // Removed only while its name holds it.
+    const Kijk zelf = m_fd.kijk();
     m_fd.sluit();
     stap();
     std::error_code fout;
-    m_boven->verwijder(m_naam, false, fout);
+    if (zelf.isZelfde(m_boven->kijk(m_naam)))
+        m_boven->verwijder(m_naam, false, fout);
     m_boven->maakVast(fout);
 }
 
@@ -254,6 +257,7 @@ struct GelezenNotitie
     bool eigen = false;
     QString wat;
     Notitie notitie;
+    Kijk kijk; // the file read
 };
 
 // Only a note of the user's own is read: opened once without following a
@@ -284,6 +288,7 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
 #else
     open = k;
 #endif
+    uit.kijk = fd ? fd.kijk() : Kijk{};
     if (!fd || open.soort != Kijk::Soort::Bestand) {
         uit.wat = fout ? QStringLiteral("niet te lezen: ") + SysteemOorzaak(fout, Systeemcode::Richting::Lezen)
                        : QStringLiteral("geen gewoon bestand");
@@ -864,7 +869,9 @@ QString HerstelOnderbrokenTerugzetting()
                              bekijk(boven, naamVan(plek, kOud), notitie.data, false).wie == Plaats::Wie::Eigen;
         if (!nogIets && geslotenOfWeg) {
             stap();
-            boven.verwijder(naamVan(plek, kNotitie), false, fout);
+            // Only while its name holds the note that was read.
+            if (gelezen.kijk.isZelfde(boven.kijk(naamVan(plek, kNotitie))))
+                boven.verwijder(naamVan(plek, kNotitie), false, fout);
             zetNamenVast(boven);
         }
     }
