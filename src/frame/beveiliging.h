@@ -104,23 +104,32 @@ struct Teruggezet
 // where the data folder stands: beside the folder that a link "Data" leads
 // to, on that disk, the link left as it is (frame/terugzetplan); a data
 // folder that is a disk of its own, or one beside which nothing may be
-// written, is refused. The data folder is copied as it stands into a fresh
-// folder beside it ("Data.~uitpak"): links as links, every other entry as
-// it is but the files the archive puts back, nothing SQLite keeps beside a
-// table; a folder of the user's own that the user may not read is opened
-// for the copy and closed again. The archive is unpacked over the copy:
-// each member made anew under its own name with its own bytes and
-// permissions (no setuid, setgid or sticky bit), an entry in its way (a
+// written, is refused; so is a disk that shows a folder empty once it is
+// renamed (tried on a small folder of the restore's own before anything of
+// the data folder is copied). Every step acts through the folders it holds
+// open (frame/terugzetting, base/vastemap): a name that another user
+// changes meanwhile changes nothing of what is done. The data folder is
+// copied as it stands into a fresh folder beside it ("Data.~uitpak", open
+// to the user alone, noted with the data folder in "Data.~terugzet"), each
+// entry only while it is the one the plan looked at: links as links, every
+// other entry as it is but the files the archive puts back, nothing SQLite
+// keeps beside a table; a folder of the user's own that the user may not
+// read is opened for the copy and closed again. The archive is unpacked
+// over the copy: each member made anew under its own name with its own
+// bytes and permissions (no setuid, setgid or sticky bit; no more open to
+// group and others than the entry it replaces), an entry in its way (a
 // link too) replaced as an entry, never written through; a name the disk
 // gives to an entry made for another member (a disk that ignores case)
 // stops the restore, naming both. Only the program's tables and the modes'
 // folders, which the program finds whatever their case, go where the data
-// folder spells them. Once every member is unpacked, the whole folder is
-// put on the disk at once and renamed to "Data.~terug": from that step on
-// the restore is decided. The data folder then goes aside as "Data.~oud",
-// the restored folder takes its place, the names are put on the disk, and
-// the old folder is removed: what cannot be removed is kept aside and
-// named in opmerking. A failure before the decision leaves the data folder
+// folder spells them. Once every member is unpacked, the folder takes the
+// data folder's permissions, is put on the disk at once and renamed to
+// "Data.~terug": from that step on the restore is decided. The data folder
+// then goes aside as "Data.~oud", the restored folder takes its place, the
+// names are put on the disk, and once the data folder shows what was
+// unpacked, the old folder is removed: what cannot be removed is kept aside
+// and named in opmerking. Each rename takes place only while the name holds
+// the folder the restore made or looked at. A failure before the decision leaves the data folder
 // as it was; the status tells each step. An archive holding a name that
 // would leave the data folder or a symbolic link is refused as a whole,
 // and so is one holding a table file of the program that is damaged, holds
@@ -148,17 +157,22 @@ Teruggezet ZetBeveiligingTerug(const QString &archief, ProgressSink &voortgang);
 // (unpacked in part) is removed and the data folder stays; "Data.~terug"
 // (unpacked whole) takes the place of the data folder; "Data.~oud" (the data
 // of before) is removed once the data folder stands, and put back when there
-// is none. Only a real folder under these names is taken for the restore's:
-// a symbolic link (to a folder or a file) or a file there is left as it is,
-// neither followed nor removed, and the message names it as the thing for
-// the user to remove; a restore that needs its name waits for that. No
-// removal follows a link inside a folder either. A folder that cannot be
-// removed whole is named, and what is left of it goes aside as
-// "Data.~rest" (a number after it where that is taken), so that it holds
+// is none. Only what the restore made is taken for the restore's: a folder
+// of the user's own that the restore's note ("Data.~terugzet", of the
+// user's own too) names by its number. Anything else under these names (a
+// link, a file, another user's folder, a folder no restore noted, another
+// user's note) is left as it is, neither followed nor removed, and the
+// message names it as the thing for the user to remove; a restore that
+// needs its name waits for that, and the start goes on with the data folder
+// as it stands. No removal follows a link inside a folder either. A folder
+// that cannot be removed whole is named, and what is left of it goes aside
+// as "Data.~rest" (a number after it where that is taken), so that it holds
 // up no later restore. Returns for the user which data is in use now and
 // what was removed; empty when nothing was left. Called at every start and
-// before every restore. Throws FileError when a folder cannot be renamed;
-// the folders then stay as they are for the next time.
+// before every restore. Throws FileError when a folder cannot be renamed,
+// saying where the data are; the folders then stay as they are for the next
+// time. Everything acts through the folder that holds the data folder, held
+// open (frame/terugzetting).
 QString HerstelOnderbrokenTerugzetting();
 
 // For tests that kill a restore in the middle: called before each step of
