@@ -46,11 +46,17 @@ struct Beveiligd
 // changes but a table whose change was broken off, which is first rolled
 // back by its journal; nothing SQLite keeps beside a table is packed.
 // bestanden is 0 when there was nothing to pack and nothing was written.
-// The archive is written under a temporary name beside it and put in place
-// of an older one only when it is complete, so a failed backup leaves the
-// older backup as it was; what a killed backup left beside it is removed.
-// It is never more readable to others than the data folder. Throws
-// FileError, also for a data folder larger than a restore takes.
+// The archive is written under a temporary name beside it that nobody can
+// guess, made where nothing stands under it and open to the user alone, and
+// put in place of an older one only when it is complete and while that name
+// still holds it, so a failed backup leaves the older backup as it was; the
+// folder is held open, and nothing there is opened or removed by a name
+// another user may have given it (a shared folder): of what a killed backup
+// left, only the user's own files are removed. The files of the data folder
+// are read through what the walk saw, and a file found swapped since fails
+// the backup. A link of another user's is not followed. It is never more
+// readable to others than the data folder. Throws FileError, also for a
+// data folder larger than a restore takes, or a loop of links.
 Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang);
 
 struct Terugzetplan;
