@@ -849,6 +849,14 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
          [&archief] {
              NoProgress stil;
              ZetBeveiligingTerug(archief, stil);
+         },
+         [&] {
+             EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
+             EXPECT_TRUE(fs::exists(data / "Leden.db"));
+             // The other's link where the other put it: not renamed by the
+             // restore as if it were its folder.
+             for (const char *naam : {"Data", "Data.~terug", "Data.~oud", "Data.~rest"})
+                 EXPECT_FALSE(fs::is_symlink(fs::symlink_status(programmamap / naam))) << naam;
          }},
         {"a restore: a folder of the data folder where the other may write swapped during the copy", fs::perms(01777),
          [&] {
