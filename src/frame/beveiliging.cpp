@@ -706,27 +706,28 @@ void pakUit(const Terugzetplan &plan, Uitpak &uitpak, Maprechten &rechten, Herko
             continue;
         }
         maakMap(uitpak, MapVan(lid.doel), herkomst);
-        const QString getoond = uitpak.getoond(lid.doel);
+        // Named only where it fails.
+        const auto fout = [&](int code) { lidFout(uitpak.getoond(lid.doel), code); };
         Descriptor fd = maakLidbestand(uitpak, lid.doel, herkomst);
 #ifndef Q_OS_WIN
         // A disk that keeps no permissions gives the file its own.
         if (::fchmod(fd.fd(), mode_t(lidRechten(*lid.lid, masker, vorigeVan(lid.doel), false))) != 0 &&
             !GeenRechtenOpSchijf(errno))
-            lidFout(getoond, errno);
+            fout(errno);
 #endif
         // Streamed into the file, so a member costs no more memory than one
         // buffer.
         plan.zip->read(*lid.lid, kMaxBeveiliging, [&](const char *bytes, qsizetype n) {
             if (const std::error_code geschreven = fd.schrijf(bytes, n))
-                lidFout(getoond, geschreven.value());
+                fout(geschreven.value());
         });
 #ifdef Q_OS_WIN
         // Nothing syncs the whole disk at once there: each file is put on it.
         if (const std::error_code vast = fd.maakVast())
-            lidFout(getoond, vast.value());
+            fout(vast.value());
 #endif
         if (const std::error_code dicht = fd.sluit())
-            lidFout(getoond, dicht.value());
+            fout(dicht.value());
     }
 }
 

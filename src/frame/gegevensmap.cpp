@@ -528,6 +528,11 @@ namespace {
 
 Verwijderfout verwijder(const VasteMap &boven, const QByteArray &naam, const fs::path &getoond)
 {
+    // Most of what a tree holds is no folder: removed at once, and looked
+    // at only where the system says it is a folder (or cannot remove it).
+    std::error_code eerst;
+    if (boven.verwijder(naam, false, eerst) || eerst == std::errc::no_such_file_or_directory)
+        return {};
     const Kijk zelf = boven.kijk(naam);
     if (zelf.soort == Kijk::Soort::Geen)
         return zelf.fout == std::errc::no_such_file_or_directory ? Verwijderfout{} : Verwijderfout{getoond, zelf.fout};
