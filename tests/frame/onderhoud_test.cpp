@@ -2746,8 +2746,10 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
                 notitie << regel(m.genoteerd, QByteArray(m.pad).mid(5));
         notitie << regel(0777, "uit/Prive") << regel(0, "uit/Prive") << regel(04777, "uit/Prive")
                 << regel(0, "Bestand.txt") << regel(0, "Elders") << regel(0, "../Data") << "geen regel"
-                << regel(0777777, "Open") << regel(0, "/") << regel(0, "//")
-                << regel(0, "Laatst") + QByteArray("\0", 1) + "4c61617473";
+                << regel(0777777, "Open")
+                // A path of slashes alone names the data folder itself, whose
+                // mode is what a restore would have made of it with these.
+                << regel(0200, "/") << regel(0200, "//") << regel(0, "Laatst") + QByteArray("\0", 1) + "4c61617473";
         noteer("Data", "Data", {}, notitie);
         // A last line without its line end, as a kill leaves it.
         QFile f("Data.~terugzet");
@@ -2759,6 +2761,7 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
     schrijf("Data/Bestand.txt", "bestand");
     ASSERT_TRUE(QFile::link(buiten.path(), "Data/uit"));
     ASSERT_TRUE(QFile::link(prive, "Data/Elders"));
+    fs::permissions("Data", fs::perms(0700));
     const int bestandVoor = rechten("Data/Bestand.txt"), dataVoor = rechten("Data");
     const auto ongemoeid = [&] {
         EXPECT_EQ(rechten(prive), 0700);
