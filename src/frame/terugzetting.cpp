@@ -186,10 +186,10 @@ Notitie LeesNotitieregels(const QByteArray &bytes)
                 return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
             });
             const QByteArray pad = isHex ? QByteArray::fromHex(hex) : QByteArray();
-            // A name of the system holds no NUL; a path of slashes alone
-            // names the data folder itself, which no restore opens.
-            if (goed && rechten <= 07777 && !pad.contains('\0') && pad.count('/') < pad.size() &&
-                systemNameStaysInside(pad))
+            // A name of the system holds no NUL, and a path the restore
+            // notes stays inside the data folder, each part a name: one of
+            // slashes alone would name the data folder itself.
+            if (goed && rechten <= 07777 && !pad.contains('\0') && systemNameStaysInside(pad))
                 notitie.geopend.append({pad, unsigned(rechten)});
         }
     }
