@@ -60,7 +60,8 @@ struct Kijk
     {
         return soort != Soort::Geen && ander.soort != Soort::Geen && schijf == ander.schijf && nummer == ander.nummer;
     }
-    // Whether this folder, standing in the folder boven, lies in another mount.
+    // Whether this entry, standing in the folder boven, lies in another
+    // mount: another disk, or a folder or file mounted there again.
     bool andereKoppeling(const Kijk &boven) const
     {
         return mountWortel || schijf != boven.schijf ||

@@ -565,8 +565,10 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprecht
         const QByteArray naam = laatsteNaam(in.pad), nieuw = laatsteNaam(doel);
         std::error_code fout;
         const VasteMap *van = bron.map(MapVan(in.pad), fout, verwacht);
-        // Still the entry the plan looked at.
-        if (van && !in.isZelfde(van->kijk(naam)))
+        // Still the entry the plan looked at; a file is checked once linked
+        // or opened, where it is the one taken.
+        const bool bestand = in.soort == Ingang::Soort::Bestand || in.soort == Ingang::Soort::Anders;
+        if (van && !bestand && !in.isZelfde(van->kijk(naam)))
             fout = Veranderd();
         if (fout)
             throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: %2.")
@@ -574,7 +576,6 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprecht
                                      fout == Veranderd() ? QStringLiteral("het is veranderd sinds het werd bekeken")
                                                          : SysteemOorzaak(fout, Systeemcode::Richting::Lezen)));
         const VasteMap &naar = uitpak.maphouder(MapVan(doel));
-        const QString getoond = uitpak.getoond(doel);
         stap();
         switch (in.soort) {
         case Ingang::Soort::Map:
@@ -604,7 +605,7 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprecht
                                         .arg(Zichtbaar(InData(in.pad))));
                 }
             } else if (in.soort == Ingang::Soort::Bestand) {
-                kopieerBestand(*van, naam, in, naar, nieuw, getoond);
+                kopieerBestand(*van, naam, in, naar, nieuw, uitpak.getoond(doel));
             } else {
                 throw FileError(
                     QStringLiteral("Kan \"%1\" niet kopiëren: %2.").arg(Zichtbaar(InData(in.pad)), SysteemOorzaak(fout)));

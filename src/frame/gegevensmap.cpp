@@ -47,14 +47,6 @@ bool magVolgen(const Kijk &koppeling)
     return IsEigen(koppeling) || koppeling.eigenaar == 0;
 }
 
-// Whether an entry that is no folder lies in another mount than its folder:
-// a file mounted there on its own.
-bool andereKoppelingVanBestand(const Kijk &bestand, const Kijk &map)
-{
-    return bestand.mountWortel || bestand.schijf != map.schijf ||
-           (bestand.mountBekend && map.mountBekend && bestand.koppeling != map.koppeling);
-}
-
 // A sum of sizes that stops at the largest number rather than wrap round:
 // a sparse file may declare almost any size.
 qint64 opgeteld(qint64 a, qint64 b)
@@ -231,7 +223,8 @@ struct Wandeling
             sluitAandeel(in, koppeling);
             return;
         }
-        if (!koppeling && andereKoppelingVanBestand(wat, map.zelf())) {
+        // A file mounted there on its own lies in another mount too.
+        if (!koppeling && wat.andereKoppeling(map.zelf())) {
             uit.koppelpunten << rel;
             return;
         }
@@ -348,8 +341,7 @@ bool IsKoppelpunt(const VasteMap &boven, const QByteArray &naam)
         boven.map(naam, fout);
         return fout == std::errc::cross_device_link;
     }
-    return k.soort != Kijk::Soort::Geen && k.soort != Kijk::Soort::Koppeling &&
-           andereKoppelingVanBestand(k, boven.zelf());
+    return k.soort != Kijk::Soort::Geen && k.soort != Kijk::Soort::Koppeling && k.andereKoppeling(boven.zelf());
 }
 
 bool IsSqliteKop(QByteArrayView kop)
