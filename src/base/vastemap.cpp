@@ -72,6 +72,11 @@ std::error_code Descriptor::maakVast() const
     return ::fsync(m_fd) == 0 ? std::error_code() : systeemfout(errno);
 }
 
+std::error_code Descriptor::maakLeeg() const
+{
+    return ::ftruncate(m_fd, 0) == 0 ? std::error_code() : systeemfout(errno);
+}
+
 std::error_code Descriptor::sluit()
 {
     std::error_code fout;
@@ -88,6 +93,9 @@ struct VasteMap::Greep
     // needs to read it, or its permissions changed, goes through a path that
     // names the descriptor.
     bool alleenPad = false;
+    // The path it was reached by, in letters, for a library that opens by
+    // path (pad).
+    fs::path letters;
     ~Greep()
     {
         if (fd >= 0)
@@ -159,7 +167,7 @@ Kijk kijkAt(int map, const char *naam, int vlaggen)
     Kijk k;
     struct statx sx;
     if (::statx(map, naam, vlaggen | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MTIME | STATX_MNT_ID, &sx) != 0) {
+                STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_SIZE | STATX_INO | STATX_MTIME | STATX_MNT_ID, &sx) != 0) {
         k.fout = systeemfout(errno);
         return k;
     }
@@ -168,6 +176,7 @@ Kijk kijkAt(int map, const char *naam, int vlaggen)
     k.grootte = qint64(sx.stx_size);
     k.gewijzigd = qint64(sx.stx_mtime.tv_sec);
     k.eigenaar = sx.stx_uid;
+    k.groep = sx.stx_gid;
     k.schijf = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     k.nummer = sx.stx_ino;
     k.mountBekend = sx.stx_mask & STATX_MNT_ID;
@@ -189,6 +198,7 @@ Kijk kijkAt(int map, const char *naam, int vlaggen)
     k.grootte = qint64(st.st_size);
     k.gewijzigd = qint64(st.st_mtime);
     k.eigenaar = st.st_uid;
+    k.groep = st.st_gid;
     k.schijf = quint64(st.st_dev);
     k.nummer = quint64(st.st_ino);
     return k;
@@ -269,7 +279,10 @@ VasteMap VasteMap::maak(int fd, bool alleenPad)
 VasteMap VasteMap::open(const fs::path &pad, std::error_code &fout)
 {
     fout.clear();
-    return houdVast(AT_FDCWD, pad.c_str(), 0, fout, &VasteMap::maak);
+    VasteMap map = houdVast(AT_FDCWD, pad.c_str(), 0, fout, &VasteMap::maak);
+    if (map.isOpen())
+        map.m_greep->letters = fs::absolute(pad);
+    return map;
 }
 
 bool VasteMap::isOpen() const
@@ -331,7 +344,10 @@ VasteMap VasteMap::volgOfNiet(const QByteArray &naam, bool volg, std::error_code
         fout = systeemfout(EINVAL);
         return {};
     }
-    return houdVast(m_greep->fd, naam.constData(), volg ? 0 : O_NOFOLLOW, fout, &VasteMap::maak);
+    VasteMap map = houdVast(m_greep->fd, naam.constData(), volg ? 0 : O_NOFOLLOW, fout, &VasteMap::maak);
+    if (map.isOpen() && !m_greep->letters.empty())
+        map.m_greep->letters = m_greep->letters / naam.toStdString();
+    return map;
 }
 
 std::vector<QByteArray> VasteMap::namen(std::error_code &fout) const
@@ -461,6 +477,14 @@ bool VasteMap::zetRechten(unsigned rechten, std::error_code &fout) const
     return !fout;
 }
 
+bool VasteMap::zetGroep(quint32 groep, std::error_code &fout) const
+{
+    fout.clear();
+    if (!isOpen() || ::fchownat(m_greep->fd, "", uid_t(-1), gid_t(groep), AT_EMPTY_PATH) != 0)
+        fout = systeemfout(isOpen() ? errno : EBADF);
+    return !fout;
+}
+
 bool VasteMap::verwijder(const QByteArray &naam, bool map, std::error_code &fout) const
 {
     fout.clear();
@@ -538,8 +562,16 @@ bool VasteMap::schijfVast(std::error_code &fout) const
 
 fs::path VasteMap::pad(const QByteArray &naam) const
 {
-    fs::path map = isOpen() ? fs::path(procPad(m_greep->fd)) : fs::path();
-    return naam.isEmpty() ? map : map / naam.toStdString();
+    if (!isOpen() || m_greep->letters.empty())
+        return {};
+    // Only while the letters reach the folder held. Nobody but the user and
+    // root may rename on the way to the folders the program holds (the
+    // backup and the restore refuse to work elsewhere), so what the path
+    // reaches now it reaches while the library opens it.
+    if (const Kijk nu = kijkAt(AT_FDCWD, m_greep->letters.c_str(), 0);
+        nu.soort != Kijk::Soort::Map || !nu.isZelfde(m_zelf))
+        return {};
+    return naam.isEmpty() ? m_greep->letters : m_greep->letters / naam.toStdString();
 }
 
 quint32 EigenGebruiker()
@@ -574,6 +606,12 @@ std::error_code Descriptor::schrijf(const char *data, qint64 n) const
 std::error_code Descriptor::maakVast() const
 {
     return ::_commit(m_fd) == 0 ? std::error_code() : systeemfout(errno);
+}
+
+std::error_code Descriptor::maakLeeg() const
+{
+    const errno_t fout = ::_chsize_s(m_fd, 0);
+    return fout == 0 ? std::error_code() : systeemfout(fout);
 }
 
 Kijk Descriptor::kijk() const
@@ -786,6 +824,13 @@ bool VasteMap::zetRechten(unsigned rechten, std::error_code &fout) const
     fout.clear();
     fs::permissions(m_greep->pad, fs::perms(rechten & 0777), fout);
     return !fout;
+}
+
+bool VasteMap::zetGroep(quint32, std::error_code &fout) const
+{
+    // Entries have no group by number here.
+    fout.clear();
+    return true;
 }
 
 bool VasteMap::verwijder(const QByteArray &naam, bool map, std::error_code &fout) const

@@ -47,6 +47,7 @@ struct Kijk
     qint64 grootte = 0;
     qint64 gewijzigd = 0; // when its contents last changed, seconds since 1970
     quint32 eigenaar = 0; // the number of the user who owns it
+    quint32 groep = 0;    // and of its group
     // Which entry it is: the disk's number and the entry's on it (on Windows
     // the volume's serial number and the file's index).
     quint64 schijf = 0, nummer = 0;
@@ -91,6 +92,8 @@ public:
     std::error_code schrijf(const char *data, qint64 n) const;
     // What was written, on the disk.
     std::error_code maakVast() const;
+    // The file emptied: no byte left in it.
+    std::error_code maakLeeg() const;
     // What the system says of the open file: which one it is among them.
     Kijk kijk() const;
     // Closes it; the error of the close (a write that failed late) where
@@ -155,6 +158,8 @@ public:
     bool link(const QByteArray &naam, const VasteMap &naar, const QByteArray &nieuw, std::error_code &fout) const;
     // The permissions of this folder itself.
     bool zetRechten(unsigned rechten, std::error_code &fout) const;
+    // The group of this folder itself (its owner unchanged).
+    bool zetGroep(quint32 groep, std::error_code &fout) const;
     // Removes the entry naam: a folder (empty) where map, else any other.
     bool verwijder(const QByteArray &naam, bool map, std::error_code &fout) const;
     // Renames naam here to nieuw in naar, never over an entry that stands
@@ -168,10 +173,11 @@ public:
     // Everything written to the disk of the folder, at once.
     bool schijfVast(std::error_code &fout) const;
 
-    // A path that reaches naam through the folder as it is held, for a
-    // library that takes a path (SQLite): on Linux through the descriptor,
-    // so that a rename of the folder or above it changes nothing; elsewhere
-    // the folder's path.
+    // The path by which the folder was reached, with naam below it, for a
+    // library that takes a path (SQLite): only while that path still
+    // reaches the folder held, empty where it does not (the folder was
+    // renamed or replaced). It holds while nobody but the user and root may
+    // rename a folder on the way, which is where the program holds folders.
     std::filesystem::path pad(const QByteArray &naam = {}) const;
 
 private:

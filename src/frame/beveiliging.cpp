@@ -191,7 +191,7 @@ bool ruimEerdereTerugzettingOp(const QString &gevonden, const Terugzetplan &plan
     const QString hersteld = HerstelOnderbrokenTerugzetting();
     if (!hersteld.isEmpty())
         voortgang.status(hersteld);
-    const QStringList bezet = BezetteNamen(plan.plek, plan.boven);
+    const Bezetting bezet = BezetteNamen(plan.plek, plan.boven);
     if (!bezet.isEmpty())
         throw KorvelError(QStringLiteral("Het beveiligingsbestand %1 is niet teruggezet.\n\n")
                               .arg(Zichtbaar(QDir::toNativeSeparators(gevonden))) +
@@ -756,7 +756,11 @@ void zetMaprechten(Uitpak &uitpak, const Maprechten &rechten)
 // and why.
 void weigerVreemdeTabellen(const QString &gevonden, const Terugzetplan &plan, const VasteMap &uitpak)
 {
-    const QString wortel = Getoond(uitpak.pad());
+    const fs::path pad = uitpak.pad();
+    if (pad.empty())
+        throw FileError(QStringLiteral("De map %1 is tijdens het terugzetten door iets anders vervangen.")
+                            .arg(Zichtbaar(QDir::toNativeSeparators(NaastGegevens(plan.plek, ".~uitpak")))));
+    const QString wortel = Getoond(pad);
     QHash<QString, const Tabelplek *> perGelijk;
     for (const Tabelplek &plek : Tabelplekken())
         perGelijk.insert(lookAlikeKey(plek.pad), &plek);

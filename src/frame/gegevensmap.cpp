@@ -505,8 +505,11 @@ QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const Vas
         const VasteMap *folder = mappen.map(map, fout, verwacht);
         if (!folder || !in.isZelfde(folder->kijk(in.pad.mid(map.isEmpty() ? 0 : map.size() + 1))))
             continue;
+        const fs::path pad = folder->pad();
+        if (pad.empty())
+            continue;
         try {
-            Table t(Getoond(folder->pad()), naam);
+            Table t(Getoond(pad), naam);
             t.open();
             t.close();
         } catch (const KorvelError &) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -545,6 +546,74 @@ QList<std::pair<QString, QString>> PlanEenNaam(const Terugzetplan &plan)
     return paren;
 }
 
+void PlanHernoemProef(Terugzetplan &plan)
+{
+    if (!plan.boven.isOpen())
+        return;
+    const VasteMap &boven = plan.boven;
+    const QByteArray basis = QFile::encodeName(QFileInfo(plan.plek.map).fileName()) + ".~proef.";
+    const QString getoond = Zichtbaar(QDir::toNativeSeparators(plan.plek.data));
+    // Names no one can have taken beforehand, made where nothing stands.
+    const auto vrijeNaam = [&](const std::function<bool(const QByteArray &, std::error_code &)> &maak,
+                               std::error_code &fout) {
+        QByteArray naam;
+        for (int poging = 0; poging < 20; ++poging) {
+            naam = basis + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+            if (maak(naam, fout) || fout != std::errc::file_exists)
+                break;
+        }
+        return naam;
+    };
+    std::error_code fout;
+    const QByteArray proef = vrijeNaam([&](const QByteArray &naam, std::error_code &f) {
+        return boven.maakMap(naam, 0700, f);
+    }, fout);
+    const auto kanNiet = [&](const std::error_code &f) {
+        plan.bezwaar = QStringLiteral("Korvel kan naast de map %1 geen map maken om de schijf te beproeven: %2.")
+                           .arg(getoond, SysteemOorzaak(f));
+    };
+    if (fout)
+        return kanNiet(fout);
+    const QByteArray bestand = "proef", bytes = "Korvel\n";
+    QByteArray hernoemd;
+    bool toont = false;
+    {
+        const VasteMap map = boven.map(proef, fout);
+        Descriptor fd = fout ? Descriptor() : map.maakBestand(bestand, fout);
+        if (fd && !(fout = fd.schrijf(bytes.constData(), bytes.size())))
+            fout = fd.sluit();
+    }
+    if (!fout)
+        hernoemd = vrijeNaam([&](const QByteArray &naam, std::error_code &f) {
+            return boven.hernoem(proef, boven, naam, f);
+        }, fout);
+    if (!fout) {
+        // Judged as the user and the program see the folder: by its
+        // listing, and by the bytes of what it holds.
+        const VasteMap map = boven.map(hernoemd, fout);
+        std::error_code f;
+        const std::vector<QByteArray> namen = fout ? std::vector<QByteArray>() : map.namen(f);
+        if (!fout && !f && namen == std::vector<QByteArray>{bestand}) {
+            const Descriptor fd = map.openBestand(bestand, f);
+            QByteArray gelezen(bytes.size() + 1, Qt::Uninitialized);
+            toont = fd && fd.lees(gelezen.data(), gelezen.size()) == bytes.size() &&
+                    gelezen.left(bytes.size()) == bytes;
+        }
+    }
+    for (const QByteArray &naam : {proef, hernoemd})
+        if (!naam.isEmpty())
+            VerwijderBoom(boven, naam, {});
+    if (fout && hernoemd.isEmpty())
+        return kanNiet(fout);
+    if (!toont)
+        plan.bezwaar = QStringLiteral("De schijf waar de map %1 op staat, toont een map niet meer zoals ze was "
+                                      "zodra die een andere naam krijgt: een bestand in een hernoemde map kwam "
+                                      "niet terug. Korvel zet een beveiliging terug door een map te hernoemen, "
+                                      "en zet daarom op deze schijf niets terug. Zet de gegevens op een andere "
+                                      "schijf, of koppel deze schijf met een ander stuurprogramma.")
+                           .arg(getoond);
+}
+
 std::shared_ptr<Terugzetplan> MaakTerugzetplan(std::unique_ptr<ZipReader> zip)
 {
     auto plan = std::make_shared<Terugzetplan>();
@@ -562,6 +631,9 @@ std::shared_ptr<Terugzetplan> MaakTerugzetplan(std::unique_ptr<ZipReader> zip)
         return plan;
     PlanZonderSqlite(*plan, PlanPlekken(*plan, leden, data), data);
     PlanLeesbaar(*plan);
+    if (!plan->bezwaar.isEmpty())
+        return plan;
+    PlanHernoemProef(*plan);
     if (!plan->bezwaar.isEmpty())
         return plan;
     plan->schijfNegeertHoofdletters = NegeertHoofdletters(systemPath(plan->plek.map));

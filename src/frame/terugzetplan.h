@@ -167,6 +167,15 @@ QString OnleesbareData(const Gegevensplek &plek, const QList<Weggelaten> &weggel
 // does, they are a bezwaar.
 QList<std::pair<QString, QString>> PlanEenNaam(const Terugzetplan &plan);
 
+// Whether the disk of the data folder keeps what a folder holds when it is
+// renamed, as a restore puts its folder in place: a small folder with a
+// file that holds bytes is made beside the data folder and renamed there,
+// then judged by its listing and those bytes, as the user and the program
+// see it (some drivers of a FAT disk empty a renamed folder while the
+// kernel still answers a look-up of its names from its cache). Where it
+// does not, a bezwaar. The folders made are removed.
+void PlanHernoemProef(Terugzetplan &plan);
+
 // The plan of the archive: the steps above in their order.
 std::shared_ptr<Terugzetplan> MaakTerugzetplan(std::unique_ptr<ZipReader> zip);
 

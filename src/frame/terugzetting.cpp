@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifndef Q_OS_WIN
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -35,6 +38,12 @@ const char *const kNotitie = ".~terugzet";
 // What the restore gives a folder of the user's own that the user may not
 // read, to copy it: read and search for its owner.
 constexpr unsigned kGeopend = 0500;
+
+// The marks a restore writes into its folders, with the token of its note
+// after them: the folder it unpacks into, and the data folder of before.
+const char *const kMerkNieuw = "~terugzetmerk.nieuw.";
+const char *const kMerkOud = "~terugzetmerk.oud.";
+constexpr int kMerkLengte = 32; // hexadecimal digits of the token
 
 QByteArray naamVan(const Gegevensplek &plek, const char *achter = "")
 {
@@ -99,6 +108,10 @@ Terugzetnotitie::Terugzetnotitie(const VasteMap &boven, const QByteArray &naam, 
                             .arg(Zichtbaar(QDir::toNativeSeparators(getoond)),
                                  fout == std::errc::file_exists ? QStringLiteral("op die plaats staat al iets anders")
                                                                 : SysteemOorzaak(fout)));
+    m_zelf = m_fd.kijk();
+    for (int i = 0; i < kMerkLengte / 16; ++i)
+        m_merk += QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+    schrijf("merk " + m_merk);
 }
 
 void Terugzetnotitie::schrijf(const QByteArray &regel)
@@ -110,6 +123,26 @@ void Terugzetnotitie::schrijf(const QByteArray &regel)
     if (fout)
         throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.")
                             .arg(Zichtbaar(QDir::toNativeSeparators(m_getoond)), SysteemOorzaak(fout)));
+    // A note that the next start cannot find under its name would leave
+    // the restore's folders to no one.
+    if (!m_zelf.isZelfde(m_boven->kijk(m_naam)))
+        throw FileError(QStringLiteral("De notitie %1 is tijdens het terugzetten weggehaald of vervangen.")
+                            .arg(Zichtbaar(QDir::toNativeSeparators(m_getoond))));
+}
+
+QByteArray Terugzetnotitie::merkNieuw() const
+{
+    return kMerkNieuw + m_merk;
+}
+
+QByteArray Terugzetnotitie::merkOud() const
+{
+    return kMerkOud + m_merk;
+}
+
+void Terugzetnotitie::dataGemerkt()
+{
+    schrijf("datamerk");
 }
 
 void Terugzetnotitie::data(const Kijk &data)
@@ -137,18 +170,27 @@ void Terugzetnotitie::geopend(const QByteArray &rel, unsigned rechten)
     schrijf(QStringLiteral("geopend %1 ").arg(rechten & 07777, 4, 8, QLatin1Char('0')).toLatin1() + rel.toHex());
 }
 
-void Terugzetnotitie::klaar()
+QString Terugzetnotitie::klaar()
 {
     if (!m_fd)
-        return;
-    // Removed only while its name holds it.
-    const Kijk zelf = m_fd.kijk();
+        return {};
+    // Emptied first, so that it says nothing under whatever name it has;
+    // removed only while its name holds it.
+    std::error_code fout = m_fd.maakLeeg();
+    if (!fout)
+        fout = m_fd.maakVast();
     m_fd.sluit();
     stap();
-    std::error_code fout;
-    if (zelf.isZelfde(m_boven->kijk(m_naam)))
+    const bool opZijnNaam = m_zelf.isZelfde(m_boven->kijk(m_naam));
+    if (opZijnNaam)
         m_boven->verwijder(m_naam, false, fout);
-    m_boven->maakVast(fout);
+    std::error_code vast;
+    m_boven->maakVast(vast);
+    if (!opZijnNaam)
+        return QStringLiteral("De notitie %1 is tijdens het terugzetten weggehaald of vervangen; wat er onder die naam "
+                              "staat, is niet van Korvel en is niet veranderd.")
+            .arg(Zichtbaar(QDir::toNativeSeparators(m_getoond)));
+    return {};
 }
 
 Notitie LeesNotitieregels(const QByteArray &bytes)
@@ -175,6 +217,14 @@ Notitie LeesNotitieregels(const QByteArray &bytes)
             } else if (const quint64 n = getal(delen[1], 10, goed); goed) {
                 notitie.nieuw = n;
             }
+        } else if (delen.size() == 2 && delen[0] == "merk") {
+            const QByteArray &merk = delen[1];
+            if (merk.size() == kMerkLengte && std::all_of(merk.cbegin(), merk.cend(), [](char c) {
+                    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                }))
+                notitie.merk = merk;
+        } else if (delen.size() == 1 && delen[0] == "datamerk") {
+            notitie.datamerk = true;
         } else if (delen.size() == 2 && delen[0] == "inhoud") {
             const quint64 n = getal(delen[1], 10, goed);
             if (goed)
@@ -198,54 +248,146 @@ Notitie LeesNotitieregels(const QByteArray &bytes)
 
 namespace {
 
+// The owner the disk shows for what the user makes in a folder: the user,
+// or on a disk that shows one owner for every entry (a FAT or NTFS disk
+// mounted without an owner, a network share), that owner. Learnt from a
+// file made for it, only where an entry shows another owner than the user.
+class EigenOpSchijf
+{
+public:
+    explicit EigenOpSchijf(const VasteMap &boven) : m_boven(boven) {}
+
+    bool isEigen(const Kijk &kijk) const
+    {
+        return IsEigen(kijk) || (kijk.soort != Kijk::Soort::Geen && kijk.eigenaar == getoond());
+    }
+
+private:
+    quint32 getoond() const
+    {
+        if (!m_getoond) {
+            m_getoond = EigenGebruiker();
+            std::error_code fout;
+            for (int poging = 0; poging < 20; ++poging) {
+                const QByteArray naam =
+                    "~eigenaar." + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+                const Descriptor fd = m_boven.maakBestand(naam, fout);
+                if (fd) {
+                    m_getoond = fd.kijk().eigenaar;
+                    m_boven.verwijder(naam, false, fout);
+                    break;
+                }
+                if (fout != std::errc::file_exists)
+                    break;
+            }
+        }
+        return *m_getoond;
+    }
+
+    const VasteMap &m_boven;
+    mutable std::optional<quint32> m_getoond;
+};
+
+// How one of the restore's folders is known again: by its number on the
+// disk, and where a disk numbers its entries anew when it is mounted again,
+// by the mark the restore wrote into it. The restore's own folders must
+// also have the owner the disk showed for what the restore made; the data
+// folder of before may have any (a folder a group shares).
+struct Kenmerk
+{
+    std::optional<quint64> nummer;
+    QByteArray merk; // the mark's name in the folder; empty where there is none
+    std::optional<quint32> eigenaar;
+};
+
+// Whether naam in boven is the folder that the mark names: a folder on the
+// disk of boven, not a mount of its own.
+bool herken(const VasteMap &boven, const QByteArray &naam, const Kenmerk &kenmerk)
+{
+    const Kijk kijk = boven.kijk(naam, false, true);
+    if (kijk.soort != Kijk::Soort::Map || kijk.andereKoppeling(boven.zelf()) ||
+        (kenmerk.eigenaar && kijk.eigenaar != *kenmerk.eigenaar))
+        return false;
+    if (kenmerk.nummer && kijk.nummer == *kenmerk.nummer)
+        return true;
+    if (kenmerk.merk.isEmpty())
+        return false;
+    std::error_code fout;
+    const VasteMap map = boven.map(naam, fout);
+    return !fout && map.zelf().isZelfde(kijk) && map.kijk(kenmerk.merk).soort == Kijk::Soort::Bestand;
+}
+
+// The name of a user, or its number where it has none.
+QString gebruikerNaam(quint32 nummer)
+{
+#ifndef Q_OS_WIN
+    if (const passwd *account = ::getpwuid(uid_t(nummer)))
+        return QString::fromLocal8Bit(account->pw_name);
+#endif
+    return QStringLiteral("nummer %1").arg(nummer);
+}
+
 // What stands under a name of the restore's, seen without following a link.
 struct Plaats
 {
     enum class Wie { Leeg, Eigen, Anders };
     Wie wie = Wie::Leeg;
     QString wat; // what stands there, for the user, where it is not the restore's
-    Kijk kijk;
+    bool vanAnder = false; // another user's, which only that user or an administrator can remove
+    bool eigenMap = false; // a folder of the user's own that the note does not know
 };
 
-// Looked at: the restore's own only where it is a folder of the user's own
-// on the disk of the folder that holds it, and the note names it by its
-// number (genoteerd; or, for the folder the restore was about to make when
-// it was killed, announces it).
-Plaats bekijk(const VasteMap &boven, const QByteArray &naam, std::optional<quint64> genoteerd, bool aangekondigd)
+// Looked at: the restore's own only where the note knows it (kenmerk; or,
+// for the folder the restore was about to make when it was killed,
+// announces it, and the folder is the user's own and empty).
+Plaats bekijk(const VasteMap &boven, const EigenOpSchijf &eigen, const QByteArray &naam,
+              const std::optional<Kenmerk> &kenmerk, bool aangekondigd = false)
 {
     Plaats p;
-    p.kijk = boven.kijk(naam, false, true);
-    switch (p.kijk.soort) {
+    const Kijk kijk = boven.kijk(naam, false, true);
+    switch (kijk.soort) {
     case Kijk::Soort::Geen:
-        if (p.kijk.fout && p.kijk.fout != std::errc::no_such_file_or_directory) {
+        if (kijk.fout && kijk.fout != std::errc::no_such_file_or_directory) {
             p.wie = Plaats::Wie::Anders;
-            p.wat = QStringLiteral("niet te bekijken: ") + SysteemOorzaak(p.kijk.fout, Systeemcode::Richting::Lezen);
+            p.wat = QStringLiteral("niet te bekijken: ") + SysteemOorzaak(kijk.fout, Systeemcode::Richting::Lezen);
         }
         return p;
     case Kijk::Soort::Koppeling:
         p.wie = Plaats::Wie::Anders;
         p.wat = QStringLiteral("een koppeling naar elders");
+        p.vanAnder = !eigen.isEigen(kijk);
         return p;
     case Kijk::Soort::Bestand:
         p.wie = Plaats::Wie::Anders;
-        p.wat = IsEigen(p.kijk) ? QStringLiteral("een bestand") : QStringLiteral("een bestand van een andere gebruiker");
+        p.vanAnder = !eigen.isEigen(kijk);
+        p.wat = p.vanAnder ? QStringLiteral("een bestand van de gebruiker %1").arg(gebruikerNaam(kijk.eigenaar))
+                           : QStringLiteral("een bestand");
         return p;
     case Kijk::Soort::Anders:
         p.wie = Plaats::Wie::Anders;
         p.wat = QStringLiteral("geen gewone map");
+        p.vanAnder = !eigen.isEigen(kijk);
         return p;
     case Kijk::Soort::Map:
         break;
     }
     p.wie = Plaats::Wie::Anders;
-    if (!IsEigen(p.kijk))
-        p.wat = QStringLiteral("een map van een andere gebruiker");
-    else if (p.kijk.andereKoppeling(boven.zelf()))
-        p.wat = QStringLiteral("een map waar een andere schijf is gekoppeld (een koppelpunt)");
-    else if (genoteerd ? *genoteerd == p.kijk.nummer : aangekondigd)
+    if (kenmerk && herken(boven, naam, *kenmerk)) {
         p.wie = Plaats::Wie::Eigen;
-    else
-        p.wat = QStringLiteral("een map die Korvel niet zelf bij het terugzetten heeft gemaakt");
+    } else if (kijk.andereKoppeling(boven.zelf())) {
+        p.wat = QStringLiteral("een map waar een andere schijf is gekoppeld (een koppelpunt)");
+    } else if (!eigen.isEigen(kijk)) {
+        p.vanAnder = true;
+        p.wat = QStringLiteral("een map van de gebruiker %1").arg(gebruikerNaam(kijk.eigenaar));
+    } else {
+        std::error_code fout;
+        const VasteMap map = aangekondigd ? boven.map(naam, fout) : VasteMap();
+        if (aangekondigd && !fout && map.zelf().isZelfde(kijk) && map.namen(fout).empty() && !fout)
+            p.wie = Plaats::Wie::Eigen;
+        else
+            p.wat = QStringLiteral("een map die Korvel niet zelf bij het terugzetten heeft gemaakt");
+        p.eigenMap = p.wie != Plaats::Wie::Eigen;
+    }
     return p;
 }
 
@@ -255,6 +397,7 @@ struct GelezenNotitie
 {
     bool staat = false;
     bool eigen = false;
+    bool vanAnder = false;
     QString wat;
     Notitie notitie;
     Kijk kijk; // the file read
@@ -262,8 +405,9 @@ struct GelezenNotitie
 
 // Only a note of the user's own is read: opened once without following a
 // link and without waiting, checked through its descriptor to be a plain
-// file of the size a note has, and read from that descriptor.
-GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
+// file of the size a note has, with one name, and read from that
+// descriptor.
+GelezenNotitie leesNotitie(const VasteMap &boven, const EigenOpSchijf &eigen, const QByteArray &naam)
 {
     GelezenNotitie uit;
     const Kijk k = boven.kijk(naam);
@@ -271,6 +415,7 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
         return uit;
     uit.staat = true;
     if (k.soort != Kijk::Soort::Bestand) {
+        uit.vanAnder = !eigen.isEigen(k);
         uit.wat = k.soort == Kijk::Soort::Koppeling ? QStringLiteral("een koppeling naar elders")
                                                     : QStringLiteral("geen gewoon bestand");
         return uit;
@@ -278,12 +423,14 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
     std::error_code fout;
     const Descriptor fd = boven.openBestand(naam, fout);
     Kijk open;
+    quint64 namen = 1;
 #ifndef Q_OS_WIN
     struct stat st;
     if (fd && ::fstat(fd.fd(), &st) == 0) {
         open.soort = S_ISREG(st.st_mode) ? Kijk::Soort::Bestand : Kijk::Soort::Anders;
         open.eigenaar = st.st_uid;
         open.grootte = st.st_size;
+        namen = quint64(st.st_nlink);
     }
 #else
     open = k;
@@ -294,8 +441,14 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
                        : QStringLiteral("geen gewoon bestand");
         return uit;
     }
-    if (!IsEigen(open)) {
-        uit.wat = QStringLiteral("een bestand van een andere gebruiker");
+    if (!eigen.isEigen(open)) {
+        uit.vanAnder = true;
+        uit.wat = QStringLiteral("een bestand van de gebruiker %1").arg(gebruikerNaam(open.eigenaar));
+        return uit;
+    }
+    // A second name for it is one that someone else may have made.
+    if (namen != 1) {
+        uit.wat = QStringLiteral("een bestand met meer dan één naam, dat Korvel niet zelf zo heeft gemaakt");
         return uit;
     }
     if (open.grootte > kMaxNotitie) {
@@ -325,35 +478,25 @@ std::error_code hernoem(const VasteMap &boven, const QByteArray &naam, const QBy
     return fout;
 }
 
-// The names in the folder on the disk: after the renames that decide a
+// Puts the names of the folder on the disk: after the renames that decide a
 // restore or put it in place, a power cut brings back what they made. A
 // disk that cannot say it did leaves the renames as the system has them.
-void zetNamenVast(const VasteMap &boven)
+void legNamenVast(const VasteMap &boven)
 {
     std::error_code fout;
     boven.maakVast(fout);
 }
 
-// Whether the entry looked at is the folder of the user's own that the
-// restore noted by its number.
-bool isDeMap(const Kijk &kijk, std::optional<quint64> nummer)
+// One of the restore's folders renamed from van to naar: only while van
+// holds it, and where something else stands under naar afterwards, what
+// was renamed goes back under van and the rename fails (Veranderd).
+std::error_code hernoemMap(const VasteMap &boven, const QByteArray &van, const QByteArray &naar, const Kenmerk &kenmerk)
 {
-    return kijk.soort == Kijk::Soort::Map && IsEigen(kijk) && nummer && kijk.nummer == *nummer;
-}
-
-// One of the restore's folders (by its number) renamed from van to naar:
-// only while van holds it, and where another user put something in its
-// place between the look and the rename (in a program folder others may
-// rename in), what was renamed goes back under van and the rename fails
-// (Veranderd).
-std::error_code hernoemMap(const VasteMap &boven, const QByteArray &van, const QByteArray &naar,
-                           std::optional<quint64> nummer)
-{
-    if (!isDeMap(boven.kijk(van), nummer))
+    if (!herken(boven, van, kenmerk))
         return Veranderd();
     if (const std::error_code fout = hernoem(boven, van, naar))
         return fout;
-    if (!isDeMap(boven.kijk(naar), nummer)) {
+    if (!herken(boven, naar, kenmerk)) {
         hernoem(boven, naar, van);
         return Veranderd();
     }
@@ -370,20 +513,35 @@ QString hernoemOorzaak(const QString &map, const std::error_code &fout)
 }
 
 // Whether the folder naam holds what the restore unpacked: the folder
-// noted, showing as many entries as were unpacked into it. A disk that
+// known, listing as many entries as were unpacked into it. A disk that
 // shows a folder empty once it is renamed (a FAT disk through some FUSE
 // drivers) fails here before anything of the old data goes.
-bool houdtUitgepakte(const VasteMap &boven, const QByteArray &naam, std::optional<quint64> nummer,
+bool houdtUitgepakte(const VasteMap &boven, const QByteArray &naam, const Kenmerk &kenmerk,
                      std::optional<qint64> inhoud)
 {
-    std::error_code fout;
-    const VasteMap map = boven.map(naam, fout);
-    if (fout || (nummer && map.zelf().nummer != *nummer))
+    if (!herken(boven, naam, kenmerk))
         return false;
     if (!inhoud)
         return true;
-    const std::vector<QByteArray> namen = map.namen(fout);
+    std::error_code fout;
+    const VasteMap map = boven.map(naam, fout);
+    const std::vector<QByteArray> namen = fout ? std::vector<QByteArray>() : map.namen(fout);
     return !fout && qint64(namen.size()) == *inhoud;
+}
+
+// The mark of a restore removed from the folder naam, where it is the
+// folder the mark names.
+void haalMerkWeg(const VasteMap &boven, const QByteArray &naam, const Kenmerk &kenmerk)
+{
+    if (kenmerk.merk.isEmpty() || !herken(boven, naam, kenmerk))
+        return;
+    std::error_code fout;
+    const VasteMap map = boven.map(naam, fout);
+    if (fout || map.kijk(kenmerk.merk).soort != Kijk::Soort::Bestand)
+        return;
+    stap();
+    map.verwijder(kenmerk.merk, false, fout);
+    map.maakVast(fout);
 }
 
 // The folders that a restore opened to read them and a kill kept from
@@ -407,6 +565,59 @@ void sluitGeopendeMappen(const VasteMap &data, const QList<std::pair<QByteArray,
     }
 }
 
+// The removal of one of the restore's folders, through the folder that
+// holds it, only while the name holds the folder the kenmerk knows: where
+// something in it cannot be removed, what is left goes aside as
+// "Data.~rest" (a number after it where that is taken) so that it holds up
+// no later restore. For the user what could not be removed; empty when all
+// went.
+QString ruimWeg(const Gegevensplek &plek, const VasteMap &boven, const char *achter, const Kenmerk &kenmerk)
+{
+    const QByteArray naam = naamVan(plek, achter);
+    if (!herken(boven, naam, kenmerk))
+        return {};
+    const QString map = getoond(plek, achter);
+    const Verwijderfout fout = VerwijderBoom(boven, naam, systemPath(map));
+    if (!fout)
+        return {};
+    QString waar = Getoond(fout.pad);
+    const auto reden = [&] {
+        return QStringLiteral("%1 kan niet worden verwijderd: %2.")
+            .arg(Zichtbaar(QDir::toNativeSeparators(waar)), fout.waarom());
+    };
+    // Aside under the first free name: the rename never replaces what
+    // stands there.
+    QString rest = getoond(plek, kRest);
+    std::error_code hernoemd = hernoem(boven, naam, naamVan(plek, kRest));
+    for (int n = 2; hernoemd == std::errc::file_exists && n < 1000; ++n) {
+        rest = getoond(plek, kRest) + QString::number(n);
+        hernoemd = hernoem(boven, naam, naamVan(plek, kRest) + QByteArray::number(n));
+    }
+    if (hernoemd)
+        return reden() +
+               QStringLiteral(" De map %1 staat er nog; verwijder die zelf.").arg(Zichtbaar(QDir::toNativeSeparators(map)));
+    // Named where it stands now.
+    if (waar.startsWith(map + QLatin1Char('/')))
+        waar.replace(0, map.size(), rest);
+    return reden() + QStringLiteral(" Wat er van de map %1 over is, staat nu in de map %2; verwijder die zelf.")
+                         .arg(Zichtbaar(QDir::toNativeSeparators(map)), Zichtbaar(QDir::toNativeSeparators(rest)));
+}
+
+// The folder the restore unpacks into, as the steps know it.
+Kenmerk nieuwKenmerk(const Kijk &gemaakt, const QByteArray &merk)
+{
+    return Kenmerk{gemaakt.nummer, merk, gemaakt.eigenaar};
+}
+
+// The data folder of before, as the steps know it: by the folder held;
+// whoever owns it.
+Kenmerk oudKenmerk(const Terugzetplan &plan, const QByteArray &merk)
+{
+    if (!plan.datamap.isOpen())
+        return {};
+    return Kenmerk{plan.datamap.zelf().nummer, merk, std::nullopt};
+}
+
 } // namespace
 
 // ---- The restore's steps ------------------------------------------------------------------
@@ -425,7 +636,7 @@ void Terugzetting::begin()
     if (m_plan.datamap.isOpen())
         m_notitie.data(m_plan.datamap.zelf());
     m_notitie.nieuwAangekondigd();
-    zetNamenVast(boven);
+    legNamenVast(boven);
     stap();
     std::error_code fout;
     const QString uitpak = getoond(plek, kUitpak);
@@ -436,47 +647,33 @@ void Terugzetting::begin()
         throw FileError(QStringLiteral("Kan map \"%1\" niet openen: %2.")
                             .arg(Zichtbaar(QDir::toNativeSeparators(uitpak)), SysteemOorzaak(fout)));
     m_notitie.nieuw(m_uitpak.zelf());
-
-    // A folder of its own with a file in it, renamed: where the file does
-    // not come through, the disk would show the restored data folder empty
-    // once it is renamed into place.
+    // A data folder that a group shares: what is unpacked gets its group,
+    // as what its members make in it does.
+    if (m_plan.datamap.isOpen() && m_plan.datamap.zelf().groep != m_uitpak.zelf().groep &&
+        m_uitpak.zetGroep(m_plan.datamap.zelf().groep, fout) &&
+        (unsigned(m_plan.datamap.zelf().rechten) & 02000))
+        m_uitpak.zetRechten(02700, fout);
     stap();
-    const QByteArray proef = "~proef", hernoemd = "~proef2", bestand = "proef";
-    const fs::path getoondProef = systemPath(uitpak) / proef.toStdString() / bestand.toStdString();
-    if (!m_uitpak.maakMap(proef, 0700, fout))
-        throw MapFout(Zichtbaar(QDir::toNativeSeparators(Getoond(getoondProef.parent_path()))), fout.value());
-    {
-        // Empty: a full disk fails where the restore writes its files.
-        const VasteMap map = m_uitpak.map(proef, fout);
-        Descriptor fd = fout ? Descriptor() : map.maakBestand(bestand, fout);
-        if (const std::error_code dicht = fd ? fd.sluit() : fout)
-            throw SchrijfFout(Zichtbaar(QDir::toNativeSeparators(Getoond(getoondProef))), dicht.value());
-    }
-    bool gelukt = m_uitpak.hernoem(proef, m_uitpak, hernoemd, fout);
-    if (gelukt) {
-        const VasteMap map = m_uitpak.map(hernoemd, fout);
-        gelukt = !fout && map.kijk(bestand).soort == Kijk::Soort::Bestand;
-    }
-    for (const QByteArray &naam : {proef, hernoemd})
-        VerwijderBoom(m_uitpak, naam, {});
-    if (!gelukt)
-        throw KorvelError(QStringLiteral("De schijf waar de map %1 op staat, toont een map niet meer zoals ze was "
-                                         "zodra die een andere naam krijgt: een bestand in een hernoemde map kwam "
-                                         "niet terug. Korvel zet een beveiliging terug door een map te hernoemen, "
-                                         "en zet daarom op deze schijf niets terug. Zet de gegevens op een andere "
-                                         "schijf, of koppel deze schijf met een ander stuurprogramma.")
-                              .arg(Zichtbaar(QDir::toNativeSeparators(plek.data))));
+    Descriptor merk = m_uitpak.maakBestand(m_notitie.merkNieuw(), fout);
+    if (merk && !(fout = merk.maakVast()))
+        fout = merk.sluit();
+    if (fout)
+        throw SchrijfFout(Zichtbaar(QDir::toNativeSeparators(uitpak + QLatin1Char('/') +
+                                                             QFile::decodeName(m_notitie.merkNieuw()))),
+                          fout.value());
+    m_uitpak.maakVast(fout);
 }
 
 void Terugzetting::maakKlaar()
 {
     // Never more open to others than the data folder was, which the new one
-    // replaces.
+    // replaces; a group's folder keeps what makes new entries the group's.
     const unsigned rechten = m_plan.datamap.isOpen() ? unsigned(m_plan.datamap.zelf().rechten) & 07777
                                                      : nieuweMapRechten();
     stap();
     std::error_code fout;
-    if (!m_uitpak.zetRechten(rechten & 0777, fout) && !GeenRechtenOpSchijf(fout.value()))
+    const bool groepBlijft = m_plan.datamap.isOpen() && m_uitpak.kijkOpnieuw().groep == m_plan.datamap.zelf().groep;
+    if (!m_uitpak.zetRechten(rechten & (groepBlijft ? 02777 : 0777), fout) && !GeenRechtenOpSchijf(fout.value()))
         throw FileError(
             QStringLiteral("Kan de rechten van de map \"%1\" niet zetten: %2.")
                 .arg(Zichtbaar(QDir::toNativeSeparators(getoond(m_plan.plek, kUitpak))), SysteemOorzaak(fout)));
@@ -495,22 +692,21 @@ void Terugzetting::besluit()
     stap();
     // Only while the name still holds the folder the restore made.
     if (const std::error_code fout = hernoemMap(boven, naamVan(plek, kUitpak), naamVan(plek, kTerug),
-                                                m_uitpak.zelf().nummer))
+                                                nieuwKenmerk(m_uitpak.zelf(), m_notitie.merkNieuw())))
         throw FileError(hernoemOorzaak(getoond(plek, kUitpak), fout));
-    zetNamenVast(boven);
+    legNamenVast(boven);
 }
 
 namespace {
 
 // The restored folder in the place of the data folder: the data folder
-// (the one noted, where there is one) goes aside under its own name first.
+// (the one known, where there is one) goes aside under its own name first.
 // Throws FileError, leaving the folders as the failed step found them.
-void zetOpZijnPlaats(const Gegevensplek &plek, const VasteMap &boven, std::optional<quint64> data,
-                     std::optional<quint64> nieuw)
+void zetOpZijnPlaats(const Gegevensplek &plek, const VasteMap &boven, const Kenmerk &data, const Kenmerk &nieuw)
 {
     const QString &map = plek.map;
     // It takes that place only where it can: the restore's own folder.
-    if (!isDeMap(boven.kijk(naamVan(plek, kTerug)), nieuw))
+    if (!herken(boven, naamVan(plek, kTerug), nieuw))
         throw FileError(hernoemOorzaak(getoond(plek, kTerug), Veranderd()));
     if (boven.kijk(naamVan(plek)).soort != Kijk::Soort::Geen) {
         stap();
@@ -527,30 +723,31 @@ void zetOpZijnPlaats(const Gegevensplek &plek, const VasteMap &boven, std::optio
                                             : QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen: %3.")
                                                   .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kTerug))),
                                                        Zichtbaar(QDir::toNativeSeparators(map)), SysteemOorzaak(fout)));
-    zetNamenVast(boven);
+    legNamenVast(boven);
 }
 
 // After a failure to put the restored folder in place: the data folder of
 // before in its place again, the restored one back under its unfinished
 // name and removed. Returns the sentence for the user of where the data
 // are now; ongedaan says whether all is as before the restore.
-QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, std::optional<quint64> data,
-                 std::optional<quint64> nieuw, bool &ongedaan)
+QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, const Kenmerk &data, const Kenmerk &nieuw,
+                 bool &ongedaan)
 {
     ongedaan = false;
     // The restored folder where the data folder stands: back under its own
     // name first.
-    if (isDeMap(boven.kijk(naamVan(plek)), nieuw)) {
+    if (herken(boven, naamVan(plek), nieuw)) {
         stap();
         hernoemMap(boven, naamVan(plek), naamVan(plek, kTerug), nieuw);
     }
-    if (boven.kijk(naamVan(plek)).soort == Kijk::Soort::Geen && isDeMap(boven.kijk(naamVan(plek, kOud)), data)) {
+    if (boven.kijk(naamVan(plek)).soort == Kijk::Soort::Geen && herken(boven, naamVan(plek, kOud), data)) {
         stap();
         hernoemMap(boven, naamVan(plek, kOud), naamVan(plek), data);
     }
-    zetNamenVast(boven);
+    legNamenVast(boven);
     const Kijk nu = boven.kijk(naamVan(plek));
-    const bool oudTerug = data ? nu.soort == Kijk::Soort::Map && nu.nummer == *data : nu.soort == Kijk::Soort::Geen;
+    const bool oudTerug = data.nummer || !data.merk.isEmpty() ? herken(boven, naamVan(plek), data)
+                                                              : nu.soort == Kijk::Soort::Geen;
     if (!oudTerug)
         return (nu.soort == Kijk::Soort::Geen
                     ? QStringLiteral("De gegevens van vóór het terugzetten staan nu in de map %1 en de teruggezette in "
@@ -561,6 +758,7 @@ QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, std::optional<
             .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kOud))),
                  Zichtbaar(QDir::toNativeSeparators(getoond(plek, kTerug))),
                  Zichtbaar(QDir::toNativeSeparators(plek.map)));
+    haalMerkWeg(boven, naamVan(plek), data);
     // Taken back: under the name of an unfinished restore first, so that a
     // kill while it is removed leaves no half folder under the name of a
     // complete one.
@@ -571,7 +769,17 @@ QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, std::optional<
                    "in gebruik.")
             .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kTerug))));
     ongedaan = true;
-    return RuimWeg(plek, boven, kUitpak, nieuw);
+    return ruimWeg(plek, boven, kUitpak, nieuw);
+}
+
+// The names a listing of the folder naam shows, in order; empty where it
+// cannot be listed.
+std::vector<QByteArray> lijst(const VasteMap &map)
+{
+    std::error_code fout;
+    std::vector<QByteArray> namen = map.namen(fout);
+    std::sort(namen.begin(), namen.end());
+    return fout ? std::vector<QByteArray>() : namen;
 }
 
 } // namespace
@@ -580,13 +788,30 @@ void Terugzetting::neemInGebruik()
 {
     const Gegevensplek &plek = m_plan.plek;
     const VasteMap &boven = m_plan.boven;
-    std::optional<quint64> data;
-    if (m_plan.datamap.isOpen())
-        data.emplace(m_plan.datamap.zelf().nummer);
+    // The data folder of before marked, so that a start after a kill knows
+    // it again where the disk numbers it anew; one that may not be written
+    // in is known by its number alone.
+    QByteArray oudMerk;
+    // What the data folder of before shows, to know that it shows it again
+    // where it is put back.
+    std::vector<QByteArray> voor;
+    if (m_plan.datamap.isOpen()) {
+        voor = lijst(m_plan.datamap);
+        m_notitie.dataGemerkt();
+        stap();
+        std::error_code fout;
+        Descriptor merk = m_plan.datamap.maakBestand(m_notitie.merkOud(), fout);
+        if (merk && !merk.maakVast() && !merk.sluit()) {
+            oudMerk = m_notitie.merkOud();
+            m_plan.datamap.maakVast(fout);
+        }
+    }
+    const Kenmerk data = oudKenmerk(m_plan, oudMerk);
+    const Kenmerk nieuw = nieuwKenmerk(m_uitpak.zelf(), m_notitie.merkNieuw());
     QString fout;
     try {
-        zetOpZijnPlaats(plek, boven, data, m_uitpak.zelf().nummer);
-        if (!houdtUitgepakte(boven, naamVan(plek), m_uitpak.zelf().nummer, m_inhoud))
+        zetOpZijnPlaats(plek, boven, data, nieuw);
+        if (!houdtUitgepakte(boven, naamVan(plek), nieuw, m_inhoud))
             fout = QStringLiteral("De map %1 toont na het hernoemen niet wat erin is uitgepakt; de schijf waar ze op "
                                   "staat, houdt de inhoud van een hernoemde map niet vast.")
                        .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)));
@@ -596,38 +821,62 @@ void Terugzetting::neemInGebruik()
     if (fout.isEmpty())
         return;
     bool ongedaan = false;
-    const QString waar = zetTerug(plek, boven, data, m_uitpak.zelf().nummer, ongedaan);
-    if (ongedaan) {
-        m_notitie.klaar();
-        throw FileError(fout + (waar.isEmpty() ? QString() : QStringLiteral("\n\n") + waar) + nietsGewijzigd());
-    }
-    throw FileError(fout + QStringLiteral("\n\n") + waar);
+    const QString waar = zetTerug(plek, boven, data, nieuw, ongedaan);
+    if (!ongedaan)
+        throw FileError(fout + QStringLiteral("\n\n") + waar);
+    const QString notitie = m_notitie.klaar();
+    QString over;
+    for (const QString &zin : {waar, notitie})
+        if (!zin.isEmpty())
+            over += QStringLiteral("\n\n") + zin;
+    // Nothing changed only where the data folder shows again what it
+    // showed before.
+    std::error_code f;
+    const VasteMap terug = m_plan.datamap.isOpen() ? boven.map(naamVan(plek), f) : VasteMap();
+    const std::vector<QByteArray> nu = terug.isOpen() ? lijst(terug) : std::vector<QByteArray>();
+    if (m_plan.datamap.isOpen() && nu != voor)
+        throw FileError(fout + over +
+                        QStringLiteral("\n\nDe map %1 staat weer op haar plaats, maar de schijf toont er niet meer in "
+                                       "wat er voor het terugzetten in stond (%2 van de %3 namen): de schijf is bij "
+                                       "het hernoemen kwijtgeraakt wat erin stond. Wat ervan over is, staat in de "
+                                       "map %1.")
+                            .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)))
+                            .arg(nu.size())
+                            .arg(voor.size()));
+    throw FileError(fout + over + nietsGewijzigd());
 }
 
 QString Terugzetting::ruimOudOp()
 {
     stap();
-    QString opmerking;
-    std::optional<quint64> data;
-    if (m_plan.datamap.isOpen())
-        data.emplace(m_plan.datamap.zelf().nummer);
-    if (const QString over = RuimWeg(m_plan.plek, m_plan.boven, kOud, data); !over.isEmpty())
-        opmerking = QStringLiteral("De gegevens van vóór het terugzetten") + InMap(getoond(m_plan.plek, kOud)) +
-                    QStringLiteral(" zijn niet helemaal verwijderd. ") + over;
-    m_notitie.klaar();
-    return opmerking;
+    QStringList opmerkingen;
+    const Kenmerk data = oudKenmerk(m_plan, m_notitie.merkOud());
+    if (const QString over = ruimWeg(m_plan.plek, m_plan.boven, kOud, data); !over.isEmpty())
+        opmerkingen << QStringLiteral("De gegevens van vóór het terugzetten") + InMap(getoond(m_plan.plek, kOud)) +
+                           QStringLiteral(" zijn niet helemaal verwijderd. ") + over;
+    haalMerkWeg(m_plan.boven, naamVan(m_plan.plek), nieuwKenmerk(m_uitpak.zelf(), m_notitie.merkNieuw()));
+    if (const QString notitie = m_notitie.klaar(); !notitie.isEmpty())
+        opmerkingen << notitie;
+    return opmerkingen.join(QStringLiteral("\n\n"));
 }
 
 QString Terugzetting::ruimUitpakOp()
 {
-    QString over;
+    QStringList over;
     if (m_uitpak.isOpen()) {
-        const Kijk staat = m_plan.boven.kijk(naamVan(m_plan.plek, kUitpak));
-        if (m_uitpak.zelf().isZelfde(staat))
-            over = RuimWeg(m_plan.plek, m_plan.boven, kUitpak, m_uitpak.zelf().nummer);
+        const Kenmerk nieuw = nieuwKenmerk(m_uitpak.zelf(), m_notitie.merkNieuw());
+        if (herken(m_plan.boven, naamVan(m_plan.plek, kUitpak), nieuw)) {
+            if (const QString rest = ruimWeg(m_plan.plek, m_plan.boven, kUitpak, nieuw); !rest.isEmpty())
+                over << rest;
+        } else {
+            over << QStringLiteral("De map waarin is uitgepakt, staat niet meer onder de naam %1; Korvel heeft haar "
+                                   "niet verwijderd.")
+                        .arg(Zichtbaar(QDir::toNativeSeparators(getoond(m_plan.plek, kUitpak))));
+        }
     }
-    m_notitie.klaar();
-    return over;
+    if (const QString notitie = m_notitie.klaar(); !notitie.isEmpty())
+        over << notitie;
+    return over.join(QStringLiteral("\n\n"));
 }
 
 // ---- Opened folders ---------------------------------------------------------------------
@@ -658,66 +907,50 @@ void Geopend::sluit()
     sluitGeopendeMappen(m_data, mappen);
 }
 
-// ---- What is in the way, and removing ----------------------------------------------------
 
-QStringList BezetteNamen(const Gegevensplek &plek, const VasteMap &boven)
+// ---- What is in the way ------------------------------------------------------------------
+
+Bezetting BezetteNamen(const Gegevensplek &plek, const VasteMap &boven)
 {
-    QStringList bezet;
+    Bezetting bezet;
+    const EigenOpSchijf eigen(boven);
+    const auto voegToe = [&](const char *achter, const QString &wat, bool vanAnder) {
+        bezet.regels << bezetRegel(plek, achter, wat);
+        bezet.vanAnder = bezet.vanAnder || vanAnder;
+    };
     for (const char *achter : {kUitpak, kTerug, kOud})
-        if (const Plaats p = bekijk(boven, naamVan(plek, achter), std::nullopt, false); p.wie != Plaats::Wie::Leeg)
-            bezet << bezetRegel(plek, achter, p.wat);
-    const GelezenNotitie notitie = leesNotitie(boven, naamVan(plek, kNotitie));
+        if (const Plaats p = bekijk(boven, eigen, naamVan(plek, achter), std::nullopt); p.wie != Plaats::Wie::Leeg)
+            voegToe(achter, p.wat, p.vanAnder);
+    const GelezenNotitie notitie = leesNotitie(boven, eigen, naamVan(plek, kNotitie));
     if (notitie.staat)
-        bezet << bezetRegel(plek, kNotitie,
-                            notitie.eigen ? QStringLiteral("een notitie van een terugzetting die nog niet is afgemaakt")
-                                          : notitie.wat);
+        voegToe(kNotitie,
+                notitie.eigen ? QStringLiteral("een notitie van een terugzetting die nog niet is afgemaakt")
+                              : notitie.wat,
+                notitie.vanAnder);
     return bezet;
 }
 
-QString BezetMelding(const QStringList &bezet)
+QString BezetMelding(const Bezetting &bezet)
 {
-    const bool een = bezet.size() == 1;
-    return bezet.join(QLatin1Char('\n')) +
-           (een ? QStringLiteral("\n\nKorvel gebruikt deze naam zelf bij het terugzetten van een beveiliging en "
-                                 "heeft er niets aan veranderd. Verwijder het zelf (bij een koppeling alleen de "
-                                 "koppeling, niet waar die naar verwijst); zolang het er staat, kan geen "
-                                 "beveiliging worden teruggezet.")
-                : QStringLiteral("\n\nKorvel gebruikt deze namen zelf bij het terugzetten van een beveiliging en "
-                                 "heeft er niets aan veranderd. Verwijder ze zelf (bij een koppeling alleen de "
-                                 "koppeling, niet waar die naar verwijst); zolang ze er staan, kan geen "
-                                 "beveiliging worden teruggezet."));
-}
-
-QString RuimWeg(const Gegevensplek &plek, const VasteMap &boven, const char *achter, std::optional<quint64> nummer)
-{
-    const QByteArray naam = naamVan(plek, achter);
-    if (!isDeMap(boven.kijk(naam), nummer))
-        return {};
-    const QString map = getoond(plek, achter);
-    const Verwijderfout fout = VerwijderBoom(boven, naam, systemPath(map));
-    if (!fout)
-        return {};
-    QString waar = Getoond(fout.pad);
-    const auto reden = [&] {
-        return QStringLiteral("%1 kan niet worden verwijderd: %2.")
-            .arg(Zichtbaar(QDir::toNativeSeparators(waar)), fout.waarom());
-    };
-    // Aside under the first free name: the rename never replaces what
-    // stands there.
-    QString rest = getoond(plek, kRest);
-    std::error_code hernoemd = hernoem(boven, naam, naamVan(plek, kRest));
-    for (int n = 2; hernoemd == std::errc::file_exists && n < 1000; ++n) {
-        rest = getoond(plek, kRest) + QString::number(n);
-        hernoemd = hernoem(boven, naam, naamVan(plek, kRest) + QByteArray::number(n));
-    }
-    if (hernoemd)
-        return reden() +
-               QStringLiteral(" De map %1 staat er nog; verwijder die zelf.").arg(Zichtbaar(QDir::toNativeSeparators(map)));
-    // Named where it stands now.
-    if (waar.startsWith(map + QLatin1Char('/')))
-        waar.replace(0, map.size(), rest);
-    return reden() + QStringLiteral(" Wat er van de map %1 over is, staat nu in de map %2; verwijder die zelf.")
-                         .arg(Zichtbaar(QDir::toNativeSeparators(map)), Zichtbaar(QDir::toNativeSeparators(rest)));
+    const bool een = bezet.regels.size() == 1;
+    QString melding = bezet.regels.join(QLatin1Char('\n')) +
+                      (een ? QStringLiteral("\n\nKorvel gebruikt deze naam zelf bij het terugzetten van een "
+                                            "beveiliging en heeft er niets aan veranderd. ")
+                           : QStringLiteral("\n\nKorvel gebruikt deze namen zelf bij het terugzetten van een "
+                                            "beveiliging en heeft er niets aan veranderd. "));
+    if (bezet.vanAnder)
+        return melding + (een ? QStringLiteral("Alleen die gebruiker of een beheerder van de computer kan het "
+                                               "weghalen; zolang het er staat, kan geen beveiliging worden "
+                                               "teruggezet.")
+                              : QStringLiteral("Wat van een andere gebruiker is, kan alleen die gebruiker of een "
+                                               "beheerder van de computer weghalen; zolang het er staat, kan geen "
+                                               "beveiliging worden teruggezet."));
+    return melding + (een ? QStringLiteral("Verwijder het zelf (bij een koppeling alleen de koppeling, niet waar "
+                                           "die naar verwijst); zolang het er staat, kan geen beveiliging worden "
+                                           "teruggezet.")
+                          : QStringLiteral("Verwijder ze zelf (bij een koppeling alleen de koppeling, niet waar die "
+                                           "naar verwijst); zolang ze er staan, kan geen beveiliging worden "
+                                           "teruggezet."));
 }
 
 // ---- The start ------------------------------------------------------------------------------
@@ -734,35 +967,49 @@ QString HerstelOnderbrokenTerugzetting()
     const VasteMap boven = openBoven(plek, fout);
     if (fout)
         return {};
-    const GelezenNotitie gelezen = leesNotitie(boven, naamVan(plek, kNotitie));
+    const EigenOpSchijf eigen(boven);
+    const GelezenNotitie gelezen = leesNotitie(boven, eigen, naamVan(plek, kNotitie));
     const Notitie &notitie = gelezen.notitie;
-    const std::optional<quint64> geen;
-    const Plaats uitpak = bekijk(boven, naamVan(plek, kUitpak), gelezen.eigen ? notitie.nieuw : geen,
-                                 gelezen.eigen && notitie.nieuwAangekondigd);
-    const Plaats terug = bekijk(boven, naamVan(plek, kTerug), gelezen.eigen ? notitie.nieuw : geen, false);
-    const Plaats oud = bekijk(boven, naamVan(plek, kOud), gelezen.eigen ? notitie.data : geen, false);
+    // The restore's folders as its note knows them: the ones it made with
+    // the owner the disk showed for the note it made beside them.
+    std::optional<Kenmerk> nieuw, oud;
+    if (gelezen.eigen) {
+        const bool merk = !notitie.merk.isEmpty();
+        nieuw = Kenmerk{notitie.nieuw, merk ? kMerkNieuw + notitie.merk : QByteArray(), gelezen.kijk.eigenaar};
+        oud = Kenmerk{notitie.data, merk && notitie.datamerk ? kMerkOud + notitie.merk : QByteArray(), std::nullopt};
+    }
+    // A folder announced but not yet numbered when the restore was killed
+    // is known only while it is empty.
+    const bool alleenAangekondigd = gelezen.eigen && notitie.nieuwAangekondigd && !notitie.nieuw;
+    const Plaats uitpak = bekijk(boven, eigen, naamVan(plek, kUitpak), nieuw, alleenAangekondigd);
+    const Plaats terug = bekijk(boven, eigen, naamVan(plek, kTerug), nieuw);
+    const Plaats oudP = bekijk(boven, eigen, naamVan(plek, kOud), oud);
     const Kijk data = boven.kijk(naamVan(plek));
-    const bool dataIsOud = gelezen.eigen && isDeMap(data, notitie.data);
-    const bool dataIsNieuw = gelezen.eigen && isDeMap(data, notitie.nieuw);
+    const bool dataIsOud = oud && herken(boven, naamVan(plek), *oud);
+    const bool dataIsNieuw = nieuw && herken(boven, naamVan(plek), *nieuw);
     const bool geenData = data.soort == Kijk::Soort::Geen;
 
-    QStringList bezet;
-    for (const auto &[achter, p] : {std::pair{kUitpak, &uitpak}, std::pair{kTerug, &terug}, std::pair{kOud, &oud}})
-        if (p->wie == Plaats::Wie::Anders)
-            bezet << bezetRegel(plek, achter, p->wat);
-    if (gelezen.staat && !gelezen.eigen)
-        bezet << bezetRegel(plek, kNotitie, gelezen.wat);
+    Bezetting bezet;
+    for (const auto &[achter, p] : {std::pair{kUitpak, &uitpak}, std::pair{kTerug, &terug}, std::pair{kOud, &oudP}})
+        if (p->wie == Plaats::Wie::Anders) {
+            bezet.regels << bezetRegel(plek, achter, p->wat);
+            bezet.vanAnder = bezet.vanAnder || p->vanAnder;
+        }
+    if (gelezen.staat && !gelezen.eigen) {
+        bezet.regels << bezetRegel(plek, kNotitie, gelezen.wat);
+        bezet.vanAnder = bezet.vanAnder || gelezen.vanAnder;
+    }
 
     // The folders the restore opened, closed again where the data folder of
     // before stands: in its place, or aside.
     bool geslotenOfWeg = notitie.geopend.isEmpty() || dataIsNieuw || !notitie.data;
     if (gelezen.eigen && !notitie.geopend.isEmpty()) {
-        const QByteArray oudeMap = dataIsOud                       ? naamVan(plek)
-                                   : oud.wie == Plaats::Wie::Eigen ? naamVan(plek, kOud)
-                                                                   : QByteArray();
+        const QByteArray oudeMap = dataIsOud                        ? naamVan(plek)
+                                   : oudP.wie == Plaats::Wie::Eigen ? naamVan(plek, kOud)
+                                                                    : QByteArray();
         if (!oudeMap.isEmpty()) {
             const VasteMap map = boven.map(oudeMap, fout);
-            if (!fout && notitie.data && map.zelf().nummer == *notitie.data) {
+            if (!fout) {
                 sluitGeopendeMappen(map, notitie.geopend);
                 geslotenOfWeg = true;
             }
@@ -771,29 +1018,36 @@ QString HerstelOnderbrokenTerugzetting()
 
     const bool halfUitgepakt = uitpak.wie == Plaats::Wie::Eigen;
     const bool besloten = terug.wie == Plaats::Wie::Eigen;
-    const bool oudeGegevens = oud.wie == Plaats::Wie::Eigen;
+    const bool oudeGegevens = oudP.wie == Plaats::Wie::Eigen;
     QString melding;
     if (halfUitgepakt || besloten || oudeGegevens) {
         melding = QStringLiteral("Het terugzetten van een beveiliging is afgebroken voordat het klaar was.\n\n");
         QString uitpakOver;
         if (halfUitgepakt) {
             stap();
-            uitpakOver = RuimWeg(plek, boven, kUitpak, uitpak.kijk.nummer);
+            if (alleenAangekondigd) {
+                if (!boven.verwijder(naamVan(plek, kUitpak), true, fout))
+                    uitpakOver = QStringLiteral("%1 kan niet worden verwijderd: %2.")
+                                     .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kUitpak))),
+                                          SysteemOorzaak(fout));
+            } else {
+                uitpakOver = ruimWeg(plek, boven, kUitpak, *nieuw);
+            }
         }
-        const QString nieuw = QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") +
-                              InMap(plek.map);
-        const bool ruimte = oud.wie == Plaats::Wie::Leeg;
+        const QString inGebruikNieuw =
+            QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") + InMap(plek.map);
+        const bool ruimte = oudP.wie == Plaats::Wie::Leeg;
         if (besloten && (dataIsOud || geenData) && (geenData || ruimte)) {
             // Renamed to "~terug" only once the archive was unpacked whole:
             // the restore as it was meant, finished now.
             try {
-                zetOpZijnPlaats(plek, boven, notitie.data, notitie.nieuw);
-                if (!houdtUitgepakte(boven, naamVan(plek), notitie.nieuw, notitie.inhoud))
+                zetOpZijnPlaats(plek, boven, *oud, *nieuw);
+                if (!houdtUitgepakte(boven, naamVan(plek), *nieuw, notitie.inhoud))
                     throw FileError(QStringLiteral("De map %1 toont na het hernoemen niet wat erin is uitgepakt.")
                                         .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))));
             } catch (const FileError &e) {
                 bool ongedaan = false;
-                const QString waar = zetTerug(plek, boven, notitie.data, notitie.nieuw, ongedaan);
+                const QString waar = zetTerug(plek, boven, *oud, *nieuw, ongedaan);
                 throw FileError(melding + e.message() + QStringLiteral("\n\n") +
                                 (ongedaan ? QStringLiteral("In gebruik zijn nog de gegevens van vóór het terugzetten") +
                                                 InMap(plek.map) + QLatin1Char('.') +
@@ -802,7 +1056,7 @@ QString HerstelOnderbrokenTerugzetting()
             }
             melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu "
                                       "afgemaakt. ") +
-                       nieuw + QLatin1Char('.');
+                       inGebruikNieuw + QLatin1Char('.');
         } else if (besloten && dataIsOud) {
             melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt, maar het terugzetten kan pas "
                                       "worden afgemaakt als %1 weg is. In gebruik zijn nog de gegevens van vóór het "
@@ -818,16 +1072,17 @@ QString HerstelOnderbrokenTerugzetting()
                            .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))) +
                        InMap(getoond(plek, kTerug)) + QLatin1Char('.');
         } else if (oudeGegevens && dataIsNieuw) {
-            melding += QStringLiteral("Het terugzetten was op het opruimen na klaar. ") + nieuw + QLatin1Char('.');
+            melding += QStringLiteral("Het terugzetten was op het opruimen na klaar. ") + inGebruikNieuw +
+                       QLatin1Char('.');
         } else if (oudeGegevens && geenData) {
             stap();
-            if (const std::error_code f = hernoemMap(boven, naamVan(plek, kOud), naamVan(plek), notitie.data))
+            if (const std::error_code f = hernoemMap(boven, naamVan(plek, kOud), naamVan(plek), *oud))
                 throw FileError(melding +
                                 QStringLiteral("De map %1 ontbreekt en de map %2 kan niet in haar plaats worden gezet: "
                                                "%3. De gegevens van vóór het terugzetten staan in de map %2.")
                                     .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)),
                                          Zichtbaar(QDir::toNativeSeparators(getoond(plek, kOud))), SysteemOorzaak(f)));
-            zetNamenVast(boven);
+            legNamenVast(boven);
             melding += QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten") +
                        InMap(plek.map) + QLatin1Char('.');
         } else if (oudeGegevens) {
@@ -837,8 +1092,13 @@ QString HerstelOnderbrokenTerugzetting()
                            .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))) +
                        InMap(getoond(plek, kOud));
         } else {
-            melding += QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets "
-                                      "teruggezet. ");
+            // Unpacked whole where the note says how much (the kill came at
+            // the rename that decides).
+            melding += notitie.inhoud
+                           ? QStringLiteral("Het beveiligingsbestand was helemaal uitgepakt, maar het terugzetten "
+                                            "was nog niet besloten; er is niets teruggezet. ")
+                           : QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets "
+                                            "teruggezet. ");
             melding += !geenData ? QStringLiteral("In gebruik zijn nu de gegevens van vóór het terugzetten") +
                                        InMap(plek.map) + QLatin1Char('.')
                                  : QStringLiteral("Er was geen map %1 en die is er nog steeds niet.")
@@ -849,33 +1109,40 @@ QString HerstelOnderbrokenTerugzetting()
                        (uitpakOver.isEmpty() ? QStringLiteral(" is verwijderd.")
                                              : QStringLiteral(" is niet helemaal verwijderd. ") + uitpakOver);
         // The data of before, once the restored data stands.
-        const Kijk nuData = boven.kijk(naamVan(plek));
-        const Plaats nuOud = bekijk(boven, naamVan(plek, kOud), notitie.data, false);
-        if (nuOud.wie == Plaats::Wie::Eigen && isDeMap(nuData, notitie.nieuw)) {
+        if (bekijk(boven, eigen, naamVan(plek, kOud), oud).wie == Plaats::Wie::Eigen &&
+            herken(boven, naamVan(plek), *nieuw)) {
             stap();
-            const QString over = RuimWeg(plek, boven, kOud, notitie.data);
+            const QString over = ruimWeg(plek, boven, kOud, *oud);
             melding += QStringLiteral("\nDe gegevens van vóór het terugzetten") + InMap(getoond(plek, kOud)) +
                        (over.isEmpty() ? QStringLiteral(" zijn verwijderd.")
                                        : QStringLiteral(" zijn niet helemaal verwijderd. ") + over);
         }
     }
     // The note goes once nothing of it is left to do: no folder of the
-    // restore's left, and what it opened closed (or gone with the data of
-    // before). One that cannot be carried out now stays for the next start.
+    // restore's left, what it opened closed (or gone with the data of
+    // before), and the marks out of the data folder. One that cannot be
+    // carried out now stays for the next start, and so does one beside a
+    // folder of the user's own under the restore's names that it does not
+    // know: it may be the only word of where that folder came from.
     if (gelezen.eigen) {
-        const bool nogIets = bekijk(boven, naamVan(plek, kUitpak), notitie.nieuw, notitie.nieuwAangekondigd).wie ==
-                                 Plaats::Wie::Eigen ||
-                             bekijk(boven, naamVan(plek, kTerug), notitie.nieuw, false).wie == Plaats::Wie::Eigen ||
-                             bekijk(boven, naamVan(plek, kOud), notitie.data, false).wie == Plaats::Wie::Eigen;
+        bool nogIets = false;
+        for (const auto &[achter, kenmerk] : {std::pair{kUitpak, &nieuw}, std::pair{kTerug, &nieuw},
+                                              std::pair{kOud, &oud}}) {
+            const Plaats p = bekijk(boven, eigen, naamVan(plek, achter), *kenmerk,
+                                    achter == kUitpak && alleenAangekondigd);
+            nogIets = nogIets || p.wie == Plaats::Wie::Eigen || p.eigenMap;
+        }
         if (!nogIets && geslotenOfWeg) {
+            haalMerkWeg(boven, naamVan(plek), *nieuw);
+            haalMerkWeg(boven, naamVan(plek), *oud);
             stap();
             // Only while its name holds the note that was read.
             if (gelezen.kijk.isZelfde(boven.kijk(naamVan(plek, kNotitie))))
                 boven.verwijder(naamVan(plek, kNotitie), false, fout);
-            zetNamenVast(boven);
+            legNamenVast(boven);
         }
     }
-    if (!bezet.isEmpty())
+    if (!bezet.regels.isEmpty())
         melding += (melding.isEmpty() ? QString() : QStringLiteral("\n\n")) + BezetMelding(bezet);
     return melding;
 }

@@ -23,9 +23,12 @@
 // and the restored folder in its place, and removes the old one; what cannot
 // be removed goes aside as "Data.~rest". Its note "Data.~terugzet" names the
 // folders it made and the data folder of before by their numbers on the
-// disk, and the folders of the data folder it opened to read them. Only a
-// folder under these names that is the user's own and that the note of the
-// user's own names is the restore's: anything else is named and left alone.
+// disk and by a token that a mark in each holds (a disk may number its
+// entries anew when it is mounted again), and the folders of the data
+// folder it opened to read them. Only a folder under these names that the
+// note of the user's own knows is the restore's, the ones it made only
+// with the owner the disk showed for them: anything else is named and left
+// alone.
 
 // The point before each step of a restore and of the start's work that
 // changes the disk (for tests that kill the program there).
@@ -44,14 +47,24 @@ public:
     Terugzetnotitie &operator=(Terugzetnotitie &&) = default;
 
     bool isOpen() const { return bool(m_fd); }
-    // The lines; each throws FileError where it cannot be written.
+    // The lines; each throws FileError where it cannot be written, or
+    // where the note's name no longer holds it. The first, written when
+    // the note is made, is a random token: the marks below hold it.
     void data(const Kijk &data);
     void nieuwAangekondigd();
     void nieuw(const Kijk &nieuw);
     void inhoud(qint64 aantal);
     void geopend(const QByteArray &rel, unsigned rechten);
-    // The note removed, once nothing of it is left to do.
-    void klaar();
+    // Before the data folder of before is marked (merkOud).
+    void dataGemerkt();
+    // The names of the marks, files that the restore writes into the
+    // folder it unpacks into and into the data folder of before, so that
+    // the next start knows them where the disk numbers its entries anew.
+    QByteArray merkNieuw() const;
+    QByteArray merkOud() const;
+    // The note emptied through its descriptor, then removed where its name
+    // still holds it; for the user where it did not (empty where it did).
+    QString klaar();
 
 private:
     void schrijf(const QByteArray &regel);
@@ -60,6 +73,8 @@ private:
     QByteArray m_naam;
     QString m_getoond;
     Descriptor m_fd;
+    Kijk m_zelf;
+    QByteArray m_merk;
 };
 
 // What a note of the user's own says.
@@ -70,6 +85,8 @@ struct Notitie
     bool nieuwAangekondigd = false;
     std::optional<qint64> inhoud; // entries directly in the unpacked folder once complete
     QList<std::pair<QByteArray, unsigned>> geopend;
+    QByteArray merk;       // the token of the marks
+    bool datamerk = false; // the data folder of before may hold its mark
 };
 
 // The largest note the restore writes: a line a folder it opened.
@@ -90,9 +107,7 @@ public:
     explicit Terugzetting(const Terugzetplan &plan);
     ~Terugzetting();
 
-    // The note begun and the unpacked folder made, open to the user alone;
-    // then a small folder of its own renamed in it, to know that the disk
-    // keeps what a folder holds when it is renamed.
+    // The note begun and the unpacked folder made, open to the user alone.
     void begin();
     const VasteMap &uitpak() const { return m_uitpak; }
     Terugzetnotitie &notitie() { return m_notitie; }
@@ -110,8 +125,8 @@ public:
     // that fails too, the message says where the data are. Throws
     // FileError.
     void neemInGebruik();
-    // The data of before removed, and the note; for the user what could not
-    // be removed (empty when all went).
+    // The data of before removed, the mark, and the note; for the user what
+    // could not be removed (empty when all went).
     QString ruimOudOp();
     // The unpacked folder removed after a failure before the decision, and
     // the note; what could not be removed, for the user.
@@ -125,18 +140,16 @@ private:
 };
 
 // The names of the restore's folders and note that something stands under
-// that the restore did not make: what each is, for the user. A restore
-// waits while there is any.
-QStringList BezetteNamen(const Gegevensplek &plek, const VasteMap &boven);
-QString BezetMelding(const QStringList &bezet);
-
-// The removal of one of the restore's folders, through the folder that
-// holds it, only while the name holds the folder of the user's own with the
-// number the restore noted: where something in it cannot be removed, what
-// is left goes aside as "Data.~rest" (a number after it where that is
-// taken) so that it holds up no later restore. For the user what could not
-// be removed; empty when all went.
-QString RuimWeg(const Gegevensplek &plek, const VasteMap &boven, const char *achter, std::optional<quint64> nummer);
+// that the restore did not make: what each is, for the user, and whether
+// any is another user's. A restore waits while there is any.
+struct Bezetting
+{
+    QStringList regels;
+    bool vanAnder = false; // only its owner or an administrator can remove it
+    bool isEmpty() const { return regels.isEmpty(); }
+};
+Bezetting BezetteNamen(const Gegevensplek &plek, const VasteMap &boven);
+QString BezetMelding(const Bezetting &bezet);
 
 // " (map …)", the folder shown as the lists show a path.
 QString InMap(const QString &map);

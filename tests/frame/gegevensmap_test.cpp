@@ -30,6 +30,7 @@
 #include <map>
 #include <string>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -612,6 +613,56 @@ TEST_F(GegevensmapTest, PermissionsComeBackNoWiderThanTheUsersNewFiles)
     }
     EXPECT_EQ(na.at("Gedeeld/Als eigenaar"), "bestand 493 eigenaar");
 }
+
+#ifdef Q_OS_LINUX
+// A data folder that a group shares (its owner one member, the folders open
+// to the group with the bit that gives new entries the group's) restored
+// by another member: the restore knows the data folder by the folder it
+// holds, not by its owner, and the restored one keeps the group and that
+// bit.
+TEST_F(GegevensmapTest, ADataFolderAGroupSharesIsRestoredByAnotherMember)
+{
+    if (const std::string waarom = GeenAndereGebruiker(); !waarom.empty())
+        GTEST_SKIP() << waarom;
+    const fs::path programmamap = fs::current_path();
+    schrijf(data / "Brief.txt", "brief");
+    fs::create_directories("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
+    schrijf(data / "Brief.txt", "later");
+    // The second user owns the program folder and its group is the club's;
+    // the plain user, a member, owns only the archive it made.
+    const auto deel = [](const fs::path &pad, uid_t eigenaar, mode_t map, mode_t bestand) {
+        ASSERT_EQ(lchown(pad.c_str(), eigenaar, kAndereGebruiker), 0) << pad;
+        if (!fs::is_symlink(pad))
+            ASSERT_EQ(chmod(pad.c_str(), fs::is_directory(pad) ? map : bestand), 0) << pad;
+    };
+    deel(programmamap, kAndereGebruiker, 02775, 0);
+    for (auto it = fs::recursive_directory_iterator(programmamap); it != fs::recursive_directory_iterator(); ++it)
+        deel(it->path(), kAndereGebruiker, 02775, 0664);
+    deel(fs::path(QFile::encodeName(archief).toStdString()), kGewoneGebruiker, 0, 0600);
+    std::string fout;
+    const KindAfloop afloop = InKindproces(
+        [&] {
+            const gid_t club = kAndereGebruiker;
+            if (setgroups(1, &club) != 0 || setgid(kGewoneGebruiker) != 0 || setuid(kGewoneGebruiker) != 0)
+                throw std::runtime_error(std::string("cannot become a member: ") + std::strerror(errno));
+            NoProgress stilKind;
+            ZetBeveiligingTerug(archief, stilKind);
+        },
+        &fout);
+    ASSERT_EQ(afloop, KindAfloop::Voltooid) << fout;
+    EXPECT_EQ(readBytes("Data/Brief.txt"), "brief");
+    struct stat st;
+    ASSERT_EQ(stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, kAndereGebruiker);
+    EXPECT_EQ(st.st_mode & 07777, 02775u);
+    ASSERT_EQ(stat((data / "Brief.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, kAndereGebruiker);
+    for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest", "Data.~terugzet"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(rest))) << rest;
+}
+#endif
 
 // What the restore's copy of the data folder could not read (files of
 // another user's that the user may not read, a folder likewise) is named,

@@ -38,6 +38,7 @@
 #include <functional>
 
 #ifndef Q_OS_WIN
+#include <pwd.h>
 #include <sys/stat.h>
 #endif
 #include <fstream>
@@ -65,13 +66,23 @@ QString getoondeMap(const char *achter = "")
 }
 
 // What the start and a restore say of the one name of the restore's own
-// folders that something else holds, after the line that names it.
-QString eenNaamBezet(const QString &regel)
+// folders that something else holds, after the line that names it; where
+// that is another user's, who alone (or an administrator) can remove it.
+QString eenNaamBezet(const QString &regel, bool vanAnder = false)
 {
     return regel + QStringLiteral("\n\nKorvel gebruikt deze naam zelf bij het terugzetten van een beveiliging en "
-                                  "heeft er niets aan veranderd. Verwijder het zelf (bij een koppeling alleen de "
-                                  "koppeling, niet waar die naar verwijst); zolang het er staat, kan geen "
-                                  "beveiliging worden teruggezet.");
+                                  "heeft er niets aan veranderd. ") +
+           (vanAnder ? QStringLiteral("Alleen die gebruiker of een beheerder van de computer kan het weghalen; zolang "
+                                      "het er staat, kan geen beveiliging worden teruggezet.")
+                     : QStringLiteral("Verwijder het zelf (bij een koppeling alleen de koppeling, niet waar die naar "
+                                      "verwijst); zolang het er staat, kan geen beveiliging worden teruggezet."));
+}
+
+// A user as the messages name one.
+QString gebruikerNaam(uid_t nummer)
+{
+    const passwd *account = getpwuid(nummer);
+    return account ? QString::fromLocal8Bit(account->pw_name) : QStringLiteral("nummer %1").arg(nummer);
 }
 
 // The number of an entry on its disk, as a restore notes a folder it made.
@@ -93,6 +104,31 @@ void noteer(const QString &map, const QString &oud, const QString &nieuw, const 
         notitie += "data " + n + "\n";
     if (const QByteArray n = nummerVan(nieuw); !nieuw.isEmpty() && !n.isEmpty())
         notitie += "nieuw " + n + "\n";
+    for (const QByteArray &regel : verder)
+        notitie += regel + "\n";
+    writeBytesAtomic(map + ".~terugzet", notitie);
+}
+
+// The token of the marks that noteerGemerkt writes.
+const QByteArray kMerk = "0123456789abcdef0123456789abcdef";
+
+// The same as a restore notes its folders on a disk that numbers its
+// entries anew each time it is mounted: numbers that no longer hold, and
+// the marks in the folders, which do.
+void noteerGemerkt(const QString &map, const QString &oud, const QString &nieuw, const QList<QByteArray> &verder = {})
+{
+    QByteArray notitie = "merk " + kMerk + "\n";
+    const auto anders = [](const QString &pad) {
+        return QByteArray::number(nummerVan(pad).toULongLong() + 1000003);
+    };
+    if (!oud.isEmpty()) {
+        notitie += "data " + anders(oud) + "\ndatamerk\n";
+        writeBytesAtomic(oud + "/~terugzetmerk.oud." + kMerk, {});
+    }
+    if (!nieuw.isEmpty()) {
+        notitie += "nieuw " + anders(nieuw) + "\n";
+        writeBytesAtomic(nieuw + "/~terugzetmerk.nieuw." + kMerk, {});
+    }
     for (const QByteArray &regel : verder)
         notitie += regel + "\n";
     writeBytesAtomic(map + ".~terugzet", notitie);
@@ -1627,7 +1663,8 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
         {"a disk that keeps no permissions", {{"KORVEL_GEEN_RECHTEN", programmamap}}, {}},
         {"a disk that shows a renamed folder empty", {{"KORVEL_HERNOEMD_LEEG", programmamap}}, "^" + hernoemdLeeg},
         // From the deciding rename on, as where the look before any step
-        // could not tell: the data folder of before is put back.
+        // could not tell: the data folder of before is put back, and since
+        // it shows empty there, nothing says that nothing changed.
         {"a disk that shows a renamed folder empty from the decision on",
          {},
          "^" +
@@ -1636,7 +1673,17 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
                      "De map %1/Data toont na het hernoemen niet wat erin is uitgepakt; de schijf waar ze op "
                      "staat, houdt de inhoud van een hernoemde map niet vast.")
                      .arg(programmamap)) +
-             "[^$]*" + QRegularExpression::escape(ongewijzigd) + "$",
+             "[^$]*" +
+             QRegularExpression::escape(
+                 QStringLiteral("\n\nDe map %1/Data staat weer op haar plaats, maar de schijf toont er niet meer in "
+                                "wat er voor het terugzetten in stond (0 van de ")
+                     .arg(programmamap)) +
+             "\\d+" +
+             QRegularExpression::escape(
+                 QStringLiteral(" namen): de schijf is bij het hernoemen kwijtgeraakt wat erin stond. Wat ervan over "
+                                "is, staat in de map %1/Data.")
+                     .arg(programmamap)) +
+             "$",
          [programmamap] {
              if (QFileInfo::exists("Data.~terugzet") && readBytes("Data.~terugzet").contains("inhoud "))
                  qputenv("KORVEL_HERNOEMD_LEEG", QFile::encodeName(programmamap));
@@ -1987,6 +2034,44 @@ TEST_F(OnderhoudTest, ADecidedRestoreWaitsForItsNameToBeFreed)
     EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), "nieuw");
     for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud"})
         EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+}
+
+// A restore whose note is taken from under its name while it runs stops at
+// its next step and says so, changing nothing; the note, wherever it went,
+// is left empty, so that it says nothing to a start that finds it put back.
+TEST_F(OnderhoudTest, ARestoreWhoseNoteIsTakenAwayStopsAndLeavesItEmpty)
+{
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, voortgang).bestanden, 0);
+    schrijf("Data/Eigen.txt", "sinds de beveiliging");
+    SluitDatatabellen(*dm);
+    const Bestandsstaat voor = LeesBestandsstaat("Data");
+    ZetTerugzetStapHaak([] {
+        if (QFileInfo::exists("Data.~terugzet") && !QFileInfo::exists("weg"))
+            QDir().rename("Data.~terugzet", "weg");
+    });
+    const auto terug = qScopeGuard([] { ZetTerugzetStapHaak({}); });
+    QString melding;
+    try {
+        ZetBeveiligingTerug(archief, voortgang);
+    } catch (const KorvelError &e) {
+        melding = e.message();
+    }
+    ZetTerugzetStapHaak({});
+    EXPECT_TRUE(melding.contains(QStringLiteral("De notitie %1 is tijdens het terugzetten weggehaald of vervangen.")
+                                     .arg(getoondeMap(".~terugzet"))))
+        << melding.toStdString();
+    EXPECT_TRUE(melding.endsWith("De gegevens zijn niet gewijzigd.")) << melding.toStdString();
+    EXPECT_TRUE(LeesBestandsstaat("Data") == voor);
+    for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~terugzet"})
+        EXPECT_FALSE(QFileInfo::exists(rest)) << rest;
+    EXPECT_EQ(readBytes("weg"), QByteArray());
+    // Put back, it keeps no start from anything.
+    ASSERT_TRUE(QDir().rename("weg", "Data.~terugzet"));
+    EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+    EXPECT_TRUE(LeesBestandsstaat("Data") == voor);
+    EXPECT_FALSE(QFileInfo::exists("Data.~terugzet"));
 }
 
 #ifndef Q_OS_WIN
@@ -2530,6 +2615,36 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
 }
 #endif
 
+#ifdef Q_OS_LINUX
+// Without /proc (a chroot or a container without it) the tables of an
+// archive are checked and restored as anywhere: the table layer opens them
+// by their paths, never through /proc.
+TEST_F(OnderhoudTest, WithoutProcAnArchiveHoldingTablesIsRestored)
+{
+    const QString archief = beveiligIn("reserve");
+    SluitDatatabellen(*dm);
+    schrijf("Data/Eigen.txt", "sinds de beveiliging");
+    std::string fout;
+    const bool gekoppeld = InEigenKoppelruimte(
+        [&] {
+            if (mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0)
+                throw std::runtime_error(std::string("tmpfs over /proc: ") + std::strerror(errno));
+            if (QFileInfo::exists("/proc/self/fd"))
+                throw std::runtime_error("/proc is still there");
+            Statusregels stil;
+            if (ZetBeveiligingTerug(archief, stil).bestanden <= 0)
+                throw std::runtime_error("nothing restored");
+        },
+        fout);
+    if (!gekoppeld)
+        GTEST_SKIP() << fout;
+    EXPECT_EQ(fout, "");
+    dm->tbLeden.open();
+    EXPECT_TRUE(dm->ZoekLid("1234", "0001"));
+    EXPECT_EQ(readBytes("Data/Eigen.txt"), "sinds de beveiliging");
+}
+#endif
+
 // What a restore broken off at some step leaves beside the data folder, by
 // hand: "~uitpak" is unpacked in part, "~terug" whole, "~oud" is the data of
 // before, each noted as the restore notes them. The complete data is kept,
@@ -2542,7 +2657,10 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
 TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
 {
     enum class InGebruik { Niets, Oud, Nieuw };
-    enum class Wie { Genoteerd, NietGenoteerd, Ander };
+    // Genoteerd: noted by number (and, once more, by mark on a disk that
+    // has numbered its entries anew); Aangekondigd: the unpacked folder
+    // announced but not yet numbered when the kill came.
+    enum class Wie { Genoteerd, NietGenoteerd, Ander, Aangekondigd };
     struct Geval
     {
         const char *naam;
@@ -2561,13 +2679,19 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
     const QString oudWeg = QStringLiteral("\nDe gegevens van vóór het terugzetten (map %1.~oud) zijn verwijderd.");
     const QString nietGemaakt = QStringLiteral(
         "%1%2 is een map die Korvel niet zelf bij het terugzetten heeft gemaakt.");
-    const QString vanAnder = QStringLiteral("%1%2 is een map van een andere gebruiker.");
+    const QString vanAnder = QStringLiteral("%1%2 is een map van de gebruiker ") + gebruikerNaam(kGewoneGebruiker) + ".";
+    const QString halfWeg = QStringLiteral(
+        "Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets teruggezet. In gebruik zijn nu de "
+        "gegevens van vóór het terugzetten (map %1).\nDe half uitgepakte kopie (map %1.~uitpak) is verwijderd.");
     const bool ander = TestsAlsRoot();
     std::vector<Geval> gevallen = {
-        {"killed while unpacking", "oud", "half", nullptr, nullptr, InGebruik::Oud,
-         QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets teruggezet. In gebruik "
-                        "zijn nu de gegevens van vóór het terugzetten (map %1).\nDe half uitgepakte kopie (map "
-                        "%1.~uitpak) is verwijderd.")},
+        {"killed while unpacking", "oud", "half", nullptr, nullptr, InGebruik::Oud, halfWeg},
+        {"killed once the unpacked folder was made, before it was noted", "oud", "", nullptr, nullptr, InGebruik::Oud,
+         halfWeg, Wie::Aangekondigd},
+        // Only an empty folder is known by its announcement alone: one that
+        // holds anything may be another's work, and the note stays.
+        {"a folder that holds files where the note only announced one", "oud", "nep", nullptr, nullptr,
+         InGebruik::Oud, eenNaamBezet(nietGemaakt), Wie::Aangekondigd, ".~uitpak"},
         {"killed once unpacked whole", "oud", nullptr, "nieuw", nullptr, InGebruik::Nieuw, afgemaakt + oudWeg},
         {"killed with the data folder aside", nullptr, nullptr, "nieuw", "oud", InGebruik::Nieuw, afgemaakt + oudWeg},
         {"killed while clearing up", "nieuw", nullptr, nullptr, "oud", InGebruik::Nieuw,
@@ -2585,16 +2709,23 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
     };
     if (ander) {
         gevallen.push_back({"another user's copy of the data as ~terug", "oud", nullptr, "nep", nullptr, InGebruik::Oud,
-                            eenNaamBezet(vanAnder), Wie::Ander, ".~terug"});
+                            eenNaamBezet(vanAnder, true), Wie::Ander, ".~terug"});
         gevallen.push_back({"another user's ~oud beside a whole data folder", "oud", nullptr, nullptr, "nep",
-                            InGebruik::Oud, eenNaamBezet(vanAnder), Wie::Ander, ".~oud"});
+                            InGebruik::Oud, eenNaamBezet(vanAnder, true), Wie::Ander, ".~oud"});
         gevallen.push_back({"another user's ~terug where the data folder is aside", nullptr, nullptr, "nep", "oud",
                             InGebruik::Oud,
                             afgebroken +
                                 QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten "
                                                "(map %1).\n\n") +
-                                eenNaamBezet(vanAnder),
+                                eenNaamBezet(vanAnder, true),
                             Wie::Ander, ".~terug"});
+    }
+    // Each noted one also as on a disk that numbered its entries anew.
+    std::vector<std::pair<Geval, bool>> metGemerkt;
+    for (const Geval &g : gevallen) {
+        metGemerkt.emplace_back(g, false);
+        if (g.wie == Wie::Genoteerd && g.inGebruik != InGebruik::Niets)
+            metGemerkt.emplace_back(g, true);
     }
     // The data folder in the program folder, and behind a link: the
     // restore's folders stand beside the folder the link leads to.
@@ -2607,15 +2738,17 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
             QDir("Data").removeRecursively();
             ASSERT_TRUE(QFile::link(elders, "Data"));
         }
-        for (const Geval &g : gevallen) {
-            SCOPED_TRACE(std::string(g.naam) + (koppeling ? ", behind a link" : ""));
+        for (const auto &[g, gemerkt] : metGemerkt) {
+            SCOPED_TRACE(std::string(g.naam) + (koppeling ? ", behind a link" : "") + (gemerkt ? ", renumbered" : ""));
             const auto legAlles = [&] {
                 for (const char *achter : {"", ".~uitpak", ".~terug", ".~oud", ".~rest"})
                     QDir(map + achter).removeRecursively();
                 QFile::remove(map + ".~terugzet");
                 const auto leg = [](const QString &map, const char *wat) {
-                    if (wat)
+                    if (wat && *wat)
                         schrijf(map + "/Sub/Inhoud.txt", wat);
+                    else if (wat)
+                        QDir().mkpath(map);
                 };
                 leg(map, g.data);
                 leg(map + ".~uitpak", g.uitpak);
@@ -2631,7 +2764,11 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
                     return QString();
                 };
                 const QString nieuw = !metInhoud("nieuw").isEmpty() ? metInhoud("nieuw") : metInhoud("half");
-                if (g.wie != Wie::NietGenoteerd)
+                if (g.wie == Wie::Aangekondigd)
+                    noteer(map, metInhoud("oud"), {}, {"nieuw -"});
+                else if (gemerkt)
+                    noteerGemerkt(map, metInhoud("oud"), nieuw);
+                else if (g.wie != Wie::NietGenoteerd)
                     noteer(map, metInhoud("oud"), nieuw);
                 if (g.wie == Wie::Ander) {
                     // What the other user put there, the note naming it too.
@@ -2642,11 +2779,16 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
                 }
             };
             // What the start leaves: the complete data in use, nothing of
-            // the restore's beside it, the other's entry as it was.
+            // the restore's beside it nor its marks in it, the other's entry
+            // as it was (and the note beside a folder it only announced).
+            const bool notitieBlijft = g.blijft && g.wie == Wie::Aangekondigd;
             const auto gelaten = [&] {
                 for (const char *rest : {".~uitpak", ".~terug", ".~oud", ".~terugzet", ".~rest"})
                     for (const QString &naast : {"Data" + QString(rest), elders + rest})
-                        EXPECT_EQ(QFileInfo::exists(naast), g.blijft && naast == map + g.blijft) << naast.toStdString();
+                        EXPECT_EQ(QFileInfo::exists(naast), (g.blijft && naast == map + g.blijft) ||
+                                                                (notitieBlijft && naast == map + ".~terugzet"))
+                            << naast.toStdString();
+                EXPECT_EQ(QDir("Data").entryList({"~terugzetmerk*"}, QDir::AllEntries | QDir::Hidden), QStringList());
                 EXPECT_EQ(readBytes("Data/Sub/Inhoud.txt"), g.inGebruik == InGebruik::Nieuw ? "nieuw" : "oud");
                 EXPECT_EQ(QFileInfo("Data").isSymLink(), koppeling);
                 if (g.blijft) {
@@ -2821,7 +2963,7 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
     if (ander)
         notities.push_back({"another user's note",
                             [&] { ASSERT_EQ(lchown("Data.~terugzet", kGewoneGebruiker, kGewoneGebruiker), 0); },
-                            "een bestand van een andere gebruiker"});
+                            "een bestand van de gebruiker " + gebruikerNaam(kGewoneGebruiker)});
     for (const Notitie &n : notities) {
         SCOPED_TRACE(n.naam);
         leg();
@@ -2829,7 +2971,8 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
         if (std::strcmp(n.naam, "another user's note") != 0)
             QFile::remove("Data.~terugzet");
         n.leg();
-        EXPECT_EQ(HerstelOnderbrokenTerugzetting(), eenNaamBezet(notitie + " is " + n.wat + "."));
+        EXPECT_EQ(HerstelOnderbrokenTerugzetting(),
+                  eenNaamBezet(notitie + " is " + n.wat + ".", std::strcmp(n.naam, "another user's note") == 0));
         for (const Map &m : mappen)
             EXPECT_EQ(rechten(m.pad), m.open) << m.pad;
         EXPECT_TRUE(QFileInfo::exists("Data.~terugzet") || QFileInfo("Data.~terugzet").isSymLink());

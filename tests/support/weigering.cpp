@@ -41,14 +41,18 @@
 //                                 new name, as on a FAT disk through a FUSE
 //                                 driver that loses a renamed folder's
 //                                 entries: a listing of it (readdir) gives
-//                                 only . and .., and a call on a path below
-//                                 it, however reached, answers ENOENT; the
-//                                 folder itself opens. A folder counts whose
-//                                 old or new path lies there, renamed while
-//                                 the setting is set, and stays empty for
-//                                 the life of the process, renamed again
-//                                 too, until it is removed or replaced
-//                                 (hernoemdeMappen)
+//                                 only . and .., while a look-up by name of
+//                                 what it held still answers, as the kernel
+//                                 answers it from its cache. A folder
+//                                 counts whose old or new path lies there,
+//                                 renamed while the setting is set, and
+//                                 stays empty for the life of the process,
+//                                 renamed again too, until it is removed or
+//                                 replaced (hernoemdeMappen)
+//   KORVEL_NIEUWE_NUMMERS=1       every look at an entry (stat, statx and
+//                                 their kind) answers a number other than
+//                                 the disk's, as a FAT disk numbers its
+//                                 entries anew when it is mounted again
 //   KORVEL_WEIGER_VERWIJDEREN=pad no removing of the entry at pad (an
 //                                 absolute path; several, one a line) or
 //                                 below it, as for a user without the right:
@@ -1115,44 +1119,8 @@ bool leegHernoemd()
     return hernoemdeMappen.aantal.load() > 0 && mapUit("KORVEL_HERNOEMD_LEEG", lengte);
 }
 
-// See onvindbaar; apart from it, so that a call without the setting takes
+// See leegGelezen; apart from it, so that a call without the setting takes
 // no room for paths on its stack.
-[[gnu::noinline]] bool onderHernoemdeMap(int fd, const char *pad, bool volgLaatste)
-{
-    const int fout = errno;
-    Pad ingang, echt;
-    size_t naam = 0;
-    bool verborgen = false;
-    if (ingangPad(fd, pad, ingang, naam)) {
-        if (!echteNaam(ingang.tekst + naam))
-            ingang.kort(naam > 1 ? naam - 1 : naam);
-        verborgen = hernoemdeMap(ingang.tekst) == 2;
-    }
-    if (!verborgen && volgLaatste && echtPad(fd, pad, 0, echt))
-        verborgen = hernoemdeMap(echt.tekst) == 2;
-    errno = fout;
-    return verborgen;
-}
-
-// True where the disk that KORVEL_HERNOEMD_LEEG names finds no entry at the
-// path (relative to the folder of the descriptor): one below a renamed
-// folder, judged as ingangPad names it, and, where the call follows a last
-// link, by where that leads. The folder itself, and . and .. in it, are
-// found; a descriptor's own entry (no path) is not looked for.
-bool onvindbaar(int fd, const char *pad, bool volgLaatste)
-{
-    return pad && *pad && leegHernoemd() && onderHernoemdeMap(fd, pad, volgLaatste);
-}
-
-// The call made where the disk that KORVEL_HERNOEMD_LEEG names finds the
-// entry at the path (see onvindbaar); else answered ENOENT.
-template <typename Roep>
-auto alsVindbaar(int fd, const char *pad, bool volgLaatste, Roep roep) -> decltype(roep())
-{
-    return tenzijGeweigerd(onvindbaar(fd, pad, volgLaatste), ENOENT, roep);
-}
-
-// See leegGelezen; apart from it, as onderHernoemdeMap.
 [[gnu::noinline]] bool isHernoemdeMap(int fd)
 {
     const int fout = errno;
@@ -1188,10 +1156,8 @@ int rechtenGezet(const char *roep, int fd, const char *pad, bool volgLaatste, Ro
     andereDaad(roep, fd, pad);
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, volgLaatste);
-    return alsVindbaar(fd, gegeven, volgLaatste, [&] {
-        return tenzijGeweigerd(genoemd(fd, gegeven, volgLaatste, "KORVEL_GEEN_RECHTEN"), ENOSYS,
-                               [&] { return zet(gegeven); });
-    });
+    return tenzijGeweigerd(genoemd(fd, gegeven, volgLaatste, "KORVEL_GEEN_RECHTEN"), ENOSYS,
+                           [&] { return zet(gegeven); });
 }
 
 // The descriptor an open gave, or the refusal of a read the environment
@@ -1220,10 +1186,8 @@ int geopend(const char *roep, int fd, const char *pad, int vlaggen, Roep open)
     // A disk that takes no hard links makes no file without a name either,
     // which only a link could name.
     const bool naamloos = (vlaggen & O_TMPFILE) == O_TMPFILE;
-    const int uitkomst = alsVindbaar(fd, gegeven, volgtOpen(vlaggen), [&] {
-        return tenzijGeweigerd(naamloos && genoemd(fd, gegeven, true, "KORVEL_GEEN_RECHTEN"), EOPNOTSUPP,
-                               [&] { return open(gegeven); });
-    });
+    const int uitkomst = tenzijGeweigerd(naamloos && genoemd(fd, gegeven, true, "KORVEL_GEEN_RECHTEN"), EOPNOTSUPP,
+                                         [&] { return open(gegeven); });
     if (const char *merk = synchroon(vlaggen))
         gelogd(roep, merk, uitkomst, fd, gegeven);
     return leesbaar(uitkomst, vlaggen);
@@ -1281,8 +1245,7 @@ int hernoemd(const char *roep, int vanFd, const char *van, int naarFd, const cha
     const bool telt = mappenVolgen && leeg &&
                       (onder(oud.tekst, leeg, leegLengte) || onder(nieuw.tekst, leeg, leegLengte));
     const bool mapNaarNieuw = telt && isMap(vanFd, bron), mapNaarOud = telt && ruil && isMap(naarFd, doel);
-    const int uitkomst = alsVindbaar(
-        vanFd, bron, false, [&] { return alsVindbaar(naarFd, doel, false, [&] { return hernoem(bron, doel); }); });
+    const int uitkomst = hernoem(bron, doel);
     if (uitkomst == 0 && mappenVolgen) {
         hernoemdeMappenVerplaatst(oud, &nieuw, ruil);
         if (mapNaarNieuw)
@@ -1305,10 +1268,8 @@ int verwijderd(const char *roep, int fd, const char *pad, Roep verwijder)
     Pad weg;
     size_t naam;
     const bool mappenVolgen = hernoemdeMappen.aantal.load() > 0 && ingangPad(fd, gegeven, weg, naam);
-    const int uitkomst = alsVindbaar(fd, gegeven, false, [&] {
-        return tenzijGeweigerd(ingangGenoemd(fd, gegeven, "KORVEL_WEIGER_VERWIJDEREN"), EACCES,
-                               [&] { return verwijder(gegeven); });
-    });
+    const int uitkomst = tenzijGeweigerd(ingangGenoemd(fd, gegeven, "KORVEL_WEIGER_VERWIJDEREN"), EACCES,
+                                         [&] { return verwijder(gegeven); });
     if (uitkomst == 0 && mappenVolgen)
         hernoemdeMappenVerplaatst(weg, nullptr, false);
     return int(gelogd(roep, nullptr, uitkomst, fd, gegeven));
@@ -1326,10 +1287,7 @@ int gelinkt(const char *roep, int vanFd, const char *van, int naarFd, const char
     const char *doel = gevonden(naarFd, naar, plekNaar, false);
     const bool geweigerd = ingangGenoemd(vanFd, bron, "KORVEL_GEEN_RECHTEN") ||
                            ingangGenoemd(naarFd, doel, "KORVEL_GEEN_RECHTEN");
-    const int uitkomst = alsVindbaar(vanFd, bron, volgLaatste, [&] {
-        return alsVindbaar(naarFd, doel, false,
-                           [&] { return tenzijGeweigerd(geweigerd, EPERM, [&] { return link(bron, doel); }); });
-    });
+    const int uitkomst = tenzijGeweigerd(geweigerd, EPERM, [&] { return link(bron, doel); });
     return int(gelogd(roep, nullptr, uitkomst, vanFd, bron, naarFd, doel));
 }
 
@@ -1340,7 +1298,7 @@ template <typename Roep>
 int tijdelijk(const char *roep, char *sjabloon, Roep vrijMaken)
 {
     andereDaad(roep, AT_FDCWD, sjabloon);
-    const auto maak = [&](char *s) { return alsVindbaar(AT_FDCWD, s, false, [&] { return vrijMaken(s); }); };
+    const auto maak = [&](char *s) { return vrijMaken(s); };
     char *schuin = std::strrchr(sjabloon, '/');
     if (!schuin || schuin == sjabloon)
         return maak(sjabloon);
@@ -1383,7 +1341,7 @@ auto opPad(const char *roep, Functie eigen, int fd, const char *pad, bool volgLa
     andereDaad(roep, fd, pad);
     Pad plek;
     const char *gegeven = gevonden(fd, pad, plek, volgLaatste);
-    return alsVindbaar(fd, gegeven, volgLaatste, [&] { return eigen(gegeven, argumenten...); });
+    return eigen(gegeven, argumenten...);
 }
 
 // The same for a call that takes the descriptor before the path.
@@ -1474,8 +1432,12 @@ FILE *stroomOpen(const char *roep, FILE *(*eigen)(const char *, const char *), c
     Pad plek;
     const bool volgLaatste = !std::strchr(wijze, 'x');
     const char *gegeven = gevonden(AT_FDCWD, pad, plek, volgLaatste);
-    return omgeleid(alsVindbaar(AT_FDCWD, gegeven, volgLaatste, [&] { return eigen(gegeven, wijze); }), wijze);
+    return omgeleid(eigen(gegeven, wijze), wijze);
 }
+
+// What KORVEL_NIEUWE_NUMMERS changes in every entry's number: a bit far
+// above the numbers a disk gives, so that no entry takes another's.
+constexpr unsigned long long kNieuweNummers = 1ULL << 52;
 
 // The entry's number in the answer of a look, which statx names apart.
 template <typename Staat>
@@ -1497,9 +1459,11 @@ int bekeken(const char *roep, int fd, const char *pad, bool volgLaatste, Staat *
     const bool eigenNummers = aan("KORVEL_EIGEN_NUMMERS");
     Pad plek, gespeld;
     const char *gegeven = gevonden(fd, pad, plek, volgLaatste, eigenNummers ? &gespeld : nullptr);
-    const int uitkomst = alsVindbaar(fd, gegeven, volgLaatste, [&] { return kijk(gegeven); });
+    const int uitkomst = kijk(gegeven);
     if (uitkomst == 0 && eigenNummers)
         nummerVan(*s) ^= spellingsNummer(plek, gespeld);
+    if (uitkomst == 0 && aan("KORVEL_NIEUWE_NUMMERS"))
+        nummerVan(*s) ^= kNieuweNummers;
     return uitkomst;
 }
 

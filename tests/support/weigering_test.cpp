@@ -782,15 +782,16 @@ std::set<std::string> gelezen(int mapFd)
 
 // Below the folder of a disk that shows a renamed folder empty, a folder
 // renamed by each of the program's ways, also into the folder or out of
-// it, lists empty under its new name by every way of listing, and nothing
-// below it is found: by path, through a link from outside, or from the
-// renamed folder's descriptor, which opens as the program opens it, with
-// its . and ..; renamed again, out of the folder, it stays empty. A folder
+// it, lists empty under its new name by every way of listing, while what
+// it held is still found by name, as the kernel answers it from its cache:
+// by path, through a link from outside, or from the renamed folder's
+// descriptor, which opens as the program opens it, with its . and ..;
+// renamed again, out of the folder, it stays empty. A folder
 // renamed outside the folder, a file renamed in it and a folder renamed
 // before the setting was on keep their entries, and without the setting
 // every folder shows them. A renamed folder removed is forgotten, and so
 // is one replaced; of two folders exchanged, each shows empty.
-TEST(HernoemdLeeg, ARenamedFolderShowsEmptyAndNothingBelowItIsFound)
+TEST(HernoemdLeeg, ARenamedFolderListsEmptyWhileItsEntriesAreStillFoundByName)
 {
     if (!IsWeigerkind())
         return DraaiAlsWeigerkind();
@@ -951,7 +952,7 @@ TEST(HernoemdLeeg, ARenamedFolderShowsEmptyAndNothingBelowItIsFound)
         EXPECT_EQ(doorlopen, getoond);
         for (const auto &w : wijzen) {
             SCOPED_TRACE(w.naam);
-            EXPECT_EQ(w.zoek(g.map, mapFd), g.leeg ? ENOENT : w.gevonden);
+            EXPECT_EQ(w.zoek(g.map, mapFd), w.gevonden);
         }
         struct stat staat;
         for (const char *punt : {".", ".."})
