@@ -4,6 +4,7 @@
 #include "base/lijstinmelding.h"
 #include "base/paths.h"
 #include "base/systeemfout.h"
+#include "base/vastemap.h"
 #include "frame/beveiliging.h"
 #include "frame/gegevensmap.h"
 
@@ -61,13 +62,7 @@ VasteMap openBoven(const Gegevensplek &plek, std::error_code &fout)
 // A folder's mode as a new folder of the user gets it.
 unsigned nieuweMapRechten()
 {
-#ifndef Q_OS_WIN
-    const mode_t masker = umask(0);
-    umask(masker);
-    return 0777 & ~unsigned(masker);
-#else
-    return 0777;
-#endif
+    return 0777 & ~Aanmaakmasker();
 }
 
 } // namespace
@@ -262,7 +257,8 @@ struct GelezenNotitie
 
 // Only a note of the user's own is read: opened once without following a
 // link and without waiting, checked through its descriptor to be a plain
-// file of the size a note has, and read from that descriptor.
+// file of one name and of the size a note has, and read from that
+// descriptor.
 GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
 {
     GelezenNotitie uit;
@@ -278,12 +274,14 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
     std::error_code fout;
     const Descriptor fd = boven.openBestand(naam, fout);
     Kijk open;
+    bool meerNamen = false;
 #ifndef Q_OS_WIN
     struct stat st;
     if (fd && ::fstat(fd.fd(), &st) == 0) {
         open.soort = S_ISREG(st.st_mode) ? Kijk::Soort::Bestand : Kijk::Soort::Anders;
         open.eigenaar = st.st_uid;
         open.grootte = st.st_size;
+        meerNamen = st.st_nlink > 1;
     }
 #else
     open = k;
@@ -296,6 +294,12 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
     }
     if (!IsEigen(open)) {
         uit.wat = QStringLiteral("een bestand van een andere gebruiker");
+        return uit;
+    }
+    // The restore gives its note one name: a file with more is none of its
+    // making (a file of the user's that another linked under the name).
+    if (meerNamen) {
+        uit.wat = QStringLiteral("een bestand met nog een andere naam");
         return uit;
     }
     if (open.grootte > kMaxNotitie) {
