@@ -1629,17 +1629,31 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
         // What of the folder the restore renamed to know it cannot be
         // removed there, and is said.
         "(\\n\\n[^\\n]+ kan niet worden verwijderd: [^\\n]+)?" + QRegularExpression::escape(ongewijzigd) + "$";
+    // What of the unpacked folder could not be removed, aside under the name
+    // rest.
+    const auto opzij = [&](const QString &rest) {
+        return vol +
+               QRegularExpression::escape(
+                   QStringLiteral("\n\n%1/Sub/Later.txt kan niet worden verwijderd: u hebt geen recht om daar te "
+                                  "schrijven. Wat er van de map %2 over is, staat nu in de map %1; verwijder die zelf.")
+                       .arg(programmamap + rest, uitpak) +
+                   ongewijzigd) +
+               "$";
+    };
     const Geval gevallen[] = {
         {"a full disk", {{"KORVEL_WEIGER_SCHRIJVEN", uitpak}}, vol + QRegularExpression::escape(ongewijzigd) + "$"},
         {"a full disk, and the unpacked folder cannot all be removed",
          {{"KORVEL_WEIGER_SCHRIJVEN", uitpak}, {"KORVEL_WEIGER_VERWIJDEREN", uitpak + "/Sub/Later.txt"}},
-         vol +
-             QRegularExpression::escape(
-                 QStringLiteral("\n\n%1/Sub/Later.txt kan niet worden verwijderd: u hebt geen recht om daar te "
-                                "schrijven. Wat er van de map %2 over is, staat nu in de map %1; verwijder die zelf.")
-                     .arg(programmamap + "/Data.~rest", uitpak) +
-                 ongewijzigd) +
-             "$"},
+         opzij("/Data.~rest")},
+        // The earlier leftover stays whole, also where the disk cannot
+        // refuse to rename over a name that stands.
+        {"a full disk, the unpacked folder cannot all be removed, and a leftover of before stands, on a disk that "
+         "cannot refuse a name that stands",
+         {{"KORVEL_WEIGER_SCHRIJVEN", uitpak},
+          {"KORVEL_WEIGER_VERWIJDEREN", uitpak + "/Sub/Later.txt"},
+          {"KORVEL_GEEN_NIETVERVANGEN", programmamap}},
+         opzij("/Data.~rest2"),
+         [] { QDir().mkpath("Data.~rest/eerder"); }},
         {"a disk that keeps no permissions", {{"KORVEL_GEEN_RECHTEN", programmamap}}, {}},
         {"a disk that shows a renamed folder empty", {{"KORVEL_HERNOEMD_LEEG", programmamap}}, "^" + hernoemdLeeg},
         // From the deciding rename on, as where the look before any step
@@ -1685,6 +1699,7 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
         EXPECT_TRUE(inhoud("Data") == voor);
         EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
         QDir("Data.~rest").removeRecursively();
+        QDir("Data.~rest2").removeRecursively();
         // With room again the same archive is restored.
         EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
     }

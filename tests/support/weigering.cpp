@@ -53,6 +53,12 @@
 //                                 absolute path; several, one a line) or
 //                                 below it, as for a user without the right:
 //                                 it answers EACCES; renaming it passes
+//   KORVEL_GEEN_NIETVERVANGEN=map below the folder (an absolute path) the
+//                                 disk cannot refuse to rename over a name
+//                                 that stands, as some network and FUSE
+//                                 disks: renameat2 with RENAME_NOREPLACE
+//                                 whose old or new path lies there answers
+//                                 EINVAL and renames nothing
 //   KORVEL_SYSTEEMLOG=bestand     one line in the file for each call that
 //                                 makes data durable or changes a folder's
 //                                 names, in the order of the calls (gelogd)
@@ -2072,8 +2078,11 @@ int renameat(int vanFd, const char *van, int naarFd, const char *naar) noexcept
 int renameat2(int vanFd, const char *van, int naarFd, const char *naar, unsigned int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::renameat2)>("renameat2");
-    return hernoemd("renameat2", vanFd, van, naarFd, naar, vlaggen & RENAME_EXCHANGE,
-                    [&](const char *a, const char *b) { return eigen(vanFd, a, naarFd, b, vlaggen); });
+    return hernoemd("renameat2", vanFd, van, naarFd, naar, vlaggen & RENAME_EXCHANGE, [&](const char *a, const char *b) {
+        const bool geweigerd = (vlaggen & RENAME_NOREPLACE) && (ingangGenoemd(vanFd, a, "KORVEL_GEEN_NIETVERVANGEN") ||
+                                                                ingangGenoemd(naarFd, b, "KORVEL_GEEN_NIETVERVANGEN"));
+        return tenzijGeweigerd(geweigerd, EINVAL, [&] { return eigen(vanFd, a, naarFd, b, vlaggen); });
+    });
 }
 
 int unlink(const char *pad) noexcept
