@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "base/staphaak.h"
 #include "base/systeemfout.h"
+#include "base/vastemap.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,9 +107,7 @@ PendingFile::PendingFile(const std::filesystem::path &path, std::optional<std::f
     if (permissions) {
         mode = mode_t(*permissions) & 07777;
     } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~mask;
+        mode &= ~mode_t(Aanmaakmasker());
     }
     // A disk that keeps no permissions gives the file its own.
     if (fchmod(m_fd, mode) != 0 && !GeenRechtenOpSchijf(errno)) {

@@ -584,6 +584,28 @@ bool IsEigen(const Kijk &kijk)
     return kijk.soort != Kijk::Soort::Geen && kijk.eigenaar == EigenGebruiker();
 }
 
+unsigned Aanmaakmasker()
+{
+#if defined(Q_OS_LINUX)
+    Descriptor fd(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    char tekst[8192];
+    qint64 gelezen = 0;
+    for (qint64 n; fd && gelezen < qint64(sizeof tekst - 1) &&
+                   (n = fd.lees(tekst + gelezen, qint64(sizeof tekst - 1) - gelezen)) > 0;)
+        gelezen += n;
+    tekst[gelezen] = '\0';
+    for (const char *regel = tekst; regel && *regel;) {
+        unsigned masker = 0;
+        if (std::sscanf(regel, "Umask: %o", &masker) == 1)
+            return masker & 0777;
+        regel = std::strchr(regel, '\n');
+        if (regel)
+            ++regel;
+    }
+#endif
+    return 077;
+}
+
 #else // Q_OS_WIN
 
 qint64 Descriptor::lees(char *data, qint64 n) const
@@ -901,6 +923,11 @@ quint32 EigenGebruiker()
 bool IsEigen(const Kijk &kijk)
 {
     return kijk.soort != Kijk::Soort::Geen;
+}
+
+unsigned Aanmaakmasker()
+{
+    return 0;
 }
 
 #endif

@@ -197,3 +197,10 @@ quint32 EigenGebruiker();
 // Whether the entry looked at is the user's own: owned by the user the
 // program runs as (on Windows, where that is not told, every entry).
 bool IsEigen(const Kijk &kijk);
+
+// The user's file-creation mask (umask), read without setting it: setting
+// it and back, as the C library alone offers, would give a file that
+// another thread makes meanwhile a mask of 0. Where the system does not
+// tell it (a Linux before 4.7), 077: what the program makes is then open to
+// the user alone. 0 on Windows, where entries have no such mask.
+unsigned Aanmaakmasker();

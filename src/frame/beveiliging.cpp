@@ -505,7 +505,9 @@ void kopieerBestand(const VasteMap &van, const QByteArray &naam, const Ingang &i
     if (fout)
         throw SchrijfFout(getoond, fout.value());
 #ifndef Q_OS_WIN
-    if (::fchmod(kopie.fd(), mode_t(in.rechten) & 07777) != 0 && !GeenRechtenOpSchijf(errno))
+    // Read, write and search alone, as the unpack gives a member: no copy
+    // runs as its owner or group, nor keeps what others put in it.
+    if (::fchmod(kopie.fd(), mode_t(in.rechten) & 0777) != 0 && !GeenRechtenOpSchijf(errno))
         throw SchrijfFout(getoond, errno);
 #endif
     std::vector<char> stuk(1 << 20);
@@ -685,11 +687,7 @@ unsigned lidRechten(const ZipEntry &lid, unsigned masker, std::optional<fs::perm
 // the data folder made.
 void pakUit(const Terugzetplan &plan, Uitpak &uitpak, Maprechten &rechten, Herkomst &herkomst)
 {
-    unsigned masker = 0;
-#ifndef Q_OS_WIN
-    masker = umask(0);
-    umask(masker);
-#endif
+    const unsigned masker = Aanmaakmasker();
     // What each place held in the data folder.
     QHash<QByteArray, fs::perms> vorige;
     for (const Ingang &in : plan.data.ingangen)
@@ -944,12 +942,7 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     // more readable to others than the data folder. It is made under a name
     // of its own that nobody can guess, open to the user alone, where
     // nothing stands under that name, and written through its descriptor.
-    unsigned rechten = 0666;
-#ifndef Q_OS_WIN
-    const mode_t masker = umask(0);
-    umask(masker);
-    rechten &= ~unsigned(masker);
-#endif
+    unsigned rechten = 0666 & ~Aanmaakmasker();
     const unsigned dataRechten = unsigned(datamap.zelf().rechten);
     if (!(dataRechten & 0040))
         rechten &= ~0070u;

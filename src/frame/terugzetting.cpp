@@ -4,6 +4,7 @@
 #include "base/lijstinmelding.h"
 #include "base/paths.h"
 #include "base/systeemfout.h"
+#include "base/vastemap.h"
 #include "frame/beveiliging.h"
 #include "frame/gegevensmap.h"
 
@@ -70,13 +71,7 @@ VasteMap openBoven(const Gegevensplek &plek, std::error_code &fout)
 // A folder's mode as a new folder of the user gets it.
 unsigned nieuweMapRechten()
 {
-#ifndef Q_OS_WIN
-    const mode_t masker = umask(0);
-    umask(masker);
-    return 0777 & ~unsigned(masker);
-#else
-    return 0777;
-#endif
+    return 0777 & ~Aanmaakmasker();
 }
 
 } // namespace
@@ -405,7 +400,7 @@ struct GelezenNotitie
 
 // Only a note of the user's own is read: opened once without following a
 // link and without waiting, checked through its descriptor to be a plain
-// file of the size a note has, with one name, and read from that
+// file of one name and of the size a note has, and read from that
 // descriptor.
 GelezenNotitie leesNotitie(const VasteMap &boven, const EigenOpSchijf &eigen, const QByteArray &naam)
 {
@@ -423,14 +418,14 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const EigenOpSchijf &eigen, co
     std::error_code fout;
     const Descriptor fd = boven.openBestand(naam, fout);
     Kijk open;
-    quint64 namen = 1;
+    bool meerNamen = false;
 #ifndef Q_OS_WIN
     struct stat st;
     if (fd && ::fstat(fd.fd(), &st) == 0) {
         open.soort = S_ISREG(st.st_mode) ? Kijk::Soort::Bestand : Kijk::Soort::Anders;
         open.eigenaar = st.st_uid;
         open.grootte = st.st_size;
-        namen = quint64(st.st_nlink);
+        meerNamen = st.st_nlink > 1;
     }
 #else
     open = k;
@@ -446,9 +441,10 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const EigenOpSchijf &eigen, co
         uit.wat = QStringLiteral("een bestand van de gebruiker %1").arg(gebruikerNaam(open.eigenaar));
         return uit;
     }
-    // A second name for it is one that someone else may have made.
-    if (namen != 1) {
-        uit.wat = QStringLiteral("een bestand met meer dan één naam, dat Korvel niet zelf zo heeft gemaakt");
+    // The restore gives its note one name: a file with more is none of its
+    // making (a file of the user's that another linked under the name).
+    if (meerNamen) {
+        uit.wat = QStringLiteral("een bestand met nog een andere naam");
         return uit;
     }
     if (open.grootte > kMaxNotitie) {

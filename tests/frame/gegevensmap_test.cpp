@@ -945,6 +945,48 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
              EXPECT_FALSE(lstat((gedeeld / "Korvel.bck").c_str(), &st) == 0 && st.st_uid == kAndereGebruiker);
              EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
          }},
+        {"a backup into a shared folder without the sticky bit, the other putting a link under the name of the "
+         "temporary the backup is making",
+         fs::perms(0777), gedeeldMetKoppeling(fs::perms(0777)), gedeeld,
+         [&] {
+             // The name the program chose itself, from the call it is about
+             // to make: the other learns it no other way.
+             const fs::path pad = AndereGebruiker::roepPad();
+             std::error_code ec;
+             if (pad.parent_path().filename() == gedeeld.filename() &&
+                 pad.filename().native().rfind("~Korvel.bck.", 0) == 0 && !fs::exists(fs::symlink_status(pad, ec)))
+                 fs::create_symlink(prive / "brief.txt", pad);
+         },
+         beveiligInGedeeld,
+         [&] {
+             // Made all the same, under another name of its own.
+             struct stat st;
+             EXPECT_TRUE(lstat((gedeeld / "Korvel.bck").c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                         st.st_uid != kAndereGebruiker);
+         }},
+        {"a backup: a file of a folder of the data folder where the other may write, swapped for a link to the "
+         "user's private file after the walk",
+         fs::perms(01777),
+         [&] {
+             fs::create_directories(gedeeld);
+             fs::permissions(gedeeld, fs::perms(01777));
+             fs::create_directories("Data/Gedeeld");
+             fs::permissions("Data/Gedeeld", fs::perms(0777));
+             andermansMap(data / "Gedeeld/sub");
+         },
+         data / "Gedeeld/sub", verwissel(data / "Gedeeld/sub/f.txt", prive / "geheim.txt"), beveiligInGedeeld,
+         [&] {
+             // Where an archive was made, the private file is not in it.
+             if (!fs::exists(gedeeld / "Korvel.bck"))
+                 return;
+             const ZipReader lezer(QFile::decodeName(QByteArray::fromStdString((gedeeld / "Korvel.bck").native())));
+             for (const ZipEntry &lid : lezer.entries()) {
+                 QByteArray bytes;
+                 if (!lid.isFolder())
+                     lezer.read(lid, 1 << 26, [&bytes](const char *b, qsizetype n) { bytes.append(b, n); });
+                 EXPECT_NE(bytes, QByteArray::fromStdString(geheim)) << lid.name.toStdString();
+             }
+         }},
         {"the start: a named pipe put in the place of the user's note after the look", fs::perms(0777),
          [&] {
              fs::create_directories("Data/Dicht");

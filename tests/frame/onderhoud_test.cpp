@@ -53,6 +53,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef Q_OS_LINUX
+// Root's rights to read, search and write what the permissions do not let
+// it, gone from this process: it then meets a folder as its owner would.
+void ZonderRootRechten()
+{
+    __user_cap_header_struct kop{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rechten[2] = {};
+    if (syscall(SYS_capget, &kop, rechten) != 0)
+        throw std::runtime_error("capget");
+    for (const int recht : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        rechten[0].effective &= ~(1u << recht);
+    if (syscall(SYS_capset, &kop, rechten) != 0)
+        throw std::runtime_error("capset");
+}
+#endif
+
 // The opening sentence of what the start says about a restore it found
 // broken off.
 const QString afgebroken = QStringLiteral(
@@ -1649,17 +1665,31 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
         // What of the folder the restore renamed to know it cannot be
         // removed there, and is said.
         "(\\n\\n[^\\n]+ kan niet worden verwijderd: [^\\n]+)?" + QRegularExpression::escape(ongewijzigd) + "$";
+    // What of the unpacked folder could not be removed, aside under the name
+    // rest.
+    const auto opzij = [&](const QString &rest) {
+        return vol +
+               QRegularExpression::escape(
+                   QStringLiteral("\n\n%1/Sub/Later.txt kan niet worden verwijderd: u hebt geen recht om daar te "
+                                  "schrijven. Wat er van de map %2 over is, staat nu in de map %1; verwijder die zelf.")
+                       .arg(programmamap + rest, uitpak) +
+                   ongewijzigd) +
+               "$";
+    };
     const Geval gevallen[] = {
         {"a full disk", {{"KORVEL_WEIGER_SCHRIJVEN", uitpak}}, vol + QRegularExpression::escape(ongewijzigd) + "$"},
         {"a full disk, and the unpacked folder cannot all be removed",
          {{"KORVEL_WEIGER_SCHRIJVEN", uitpak}, {"KORVEL_WEIGER_VERWIJDEREN", uitpak + "/Sub/Later.txt"}},
-         vol +
-             QRegularExpression::escape(
-                 QStringLiteral("\n\n%1/Sub/Later.txt kan niet worden verwijderd: u hebt geen recht om daar te "
-                                "schrijven. Wat er van de map %2 over is, staat nu in de map %1; verwijder die zelf.")
-                     .arg(programmamap + "/Data.~rest", uitpak) +
-                 ongewijzigd) +
-             "$"},
+         opzij("/Data.~rest")},
+        // The earlier leftover stays whole, also where the disk cannot
+        // refuse to rename over a name that stands.
+        {"a full disk, the unpacked folder cannot all be removed, and a leftover of before stands, on a disk that "
+         "cannot refuse a name that stands",
+         {{"KORVEL_WEIGER_SCHRIJVEN", uitpak},
+          {"KORVEL_WEIGER_VERWIJDEREN", uitpak + "/Sub/Later.txt"},
+          {"KORVEL_GEEN_NIETVERVANGEN", programmamap}},
+         opzij("/Data.~rest2"),
+         [] { QDir().mkpath("Data.~rest/eerder"); }},
         {"a disk that keeps no permissions", {{"KORVEL_GEEN_RECHTEN", programmamap}}, {}},
         {"a disk that shows a renamed folder empty", {{"KORVEL_HERNOEMD_LEEG", programmamap}}, "^" + hernoemdLeeg},
         // From the deciding rename on, as where the look before any step
@@ -1716,6 +1746,7 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
         EXPECT_TRUE(inhoud("Data") == voor);
         EXPECT_FALSE(QFileInfo::exists("Data.~uitpak"));
         QDir("Data.~rest").removeRecursively();
+        QDir("Data.~rest2").removeRecursively();
         // With room again the same archive is restored.
         EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
     }
@@ -2574,15 +2605,7 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
             std::string zonderRechten;
             const KindAfloop afloop = InKindproces(
                 [&] {
-                    // Root's rights to read what it may not: gone.
-                    __user_cap_header_struct kop{_LINUX_CAPABILITY_VERSION_3, 0};
-                    __user_cap_data_struct rechten[2] = {};
-                    if (syscall(SYS_capget, &kop, rechten) != 0)
-                        throw std::runtime_error("capget");
-                    for (const int recht : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
-                        rechten[0].effective &= ~(1u << recht);
-                    if (syscall(SYS_capset, &kop, rechten) != 0)
-                        throw std::runtime_error("capset");
+                    ZonderRootRechten();
                     try {
                         ZetBeveiligingTerug(archief, voortgang).bestanden;
                         throw std::runtime_error("restored");
@@ -2839,8 +2862,10 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
 // a line that is not of the note's form (a NUL in it, a path of slashes
 // alone, a last line a kill cut off); a folder is closed only where its mode
 // is what the restore made of it, so that no line changes a folder the
-// restore did not open; a kill at any step of the closing leaves each folder
-// open or closed.
+// restore did not open; a folder inside another is closed before it, which
+// a user without root's rights could not enter once closed; a kill at any
+// step of the closing leaves each folder open or closed. A note with a
+// second name is no note of the restore's.
 TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
 {
     SluitDatatabellen(*dm);
@@ -2864,15 +2889,20 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
     const bool ander = TestsAlsRoot();
     // A folder inside one that the user may search, so that its mode can
     // be read by a plain user too.
-    const Map mappen[] = {
+    std::vector<Map> mappen = {
         {"Data/Dicht", 0500, 0000, 0000},  {"Data/Half", 0500, 0100, 0100}, {"Data/Half/Dieper", 0700, 0200, 0200},
         {"Data/Eigen", 0700, 06777, 0700}, {"Data/Open", 0755, 0000, 0755}, {"Data/Andermans", 0755, 0000, 0755},
         {"Data/Laatst", 0500, 0000, 0500},
     };
+    // A folder inside one that closes to its owner too, whose mode only
+    // root can read then: the first start below runs without root's rights.
+    if (ander)
+        mappen.insert(mappen.end(), {{"Data/Toe", 0500, 0000, 0000}, {"Data/Toe/Binnen", 0500, 0000, 0000}});
     const auto leg = [&] {
         VerwijderMap("Data/Dicht");
         VerwijderMap("Data/Half");
         VerwijderMap("Data/Laatst");
+        VerwijderMap("Data/Toe");
         for (const Map &m : mappen)
             QDir().mkpath(m.pad);
         schrijf("Data/Dicht/binnen.txt", "binnen");
@@ -2891,7 +2921,11 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
                 << regel(0777777, "Open")
                 // A path of slashes alone names the data folder itself, whose
                 // mode is what a restore would have made of it with these.
-                << regel(0200, "/") << regel(0200, "//") << regel(0, "Laatst") + QByteArray("\0", 1) + "4c61617473";
+                << regel(0200, "/") << regel(0200, "//")
+                << regel(0, "Laatst") + QByteArray("\0", 1) + "4c61617473"
+                // A NUL spelled in the hex of the path: the system would take
+                // the name before it.
+                << regel(0, QByteArray("Laatst\0", 7));
         noteer("Data", "Data", {}, notitie);
         // A last line without its line end, as a kill leaves it.
         QFile f("Data.~terugzet");
@@ -2912,7 +2946,17 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
     };
 
     leg();
-    EXPECT_EQ(HerstelOnderbrokenTerugzetting(), QString());
+    std::string kindFout;
+    EXPECT_EQ(InKindproces(
+                  [ander] {
+                      if (ander)
+                          ZonderRootRechten();
+                      if (const QString melding = HerstelOnderbrokenTerugzetting(); !melding.isEmpty())
+                          throw std::runtime_error(melding.toStdString());
+                  },
+                  &kindFout),
+              KindAfloop::Voltooid)
+        << kindFout;
     for (const Map &m : mappen)
         EXPECT_EQ(rechten(m.pad), m.dicht) << m.pad;
     ongemoeid();
@@ -2960,6 +3004,13 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
         {"a link to a note elsewhere", [&] { ASSERT_TRUE(QFile::link(buiten.filePath("notitie"), "Data.~terugzet")); },
          "een koppeling naar elders"},
     };
+    const QString tweedeNaam = QDir().absoluteFilePath("notitie tweede naam");
+    notities.push_back({"a note of the user's own with a second name",
+                        [&] {
+                            writeBytesAtomic("Data.~terugzet", readBytes(buiten.filePath("notitie")));
+                            ASSERT_EQ(link("Data.~terugzet", QFile::encodeName(tweedeNaam).constData()), 0);
+                        },
+                        "een bestand met nog een andere naam"});
     if (ander)
         notities.push_back({"another user's note",
                             [&] { ASSERT_EQ(lchown("Data.~terugzet", kGewoneGebruiker, kGewoneGebruiker), 0); },
@@ -2977,6 +3028,7 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
             EXPECT_EQ(rechten(m.pad), m.open) << m.pad;
         EXPECT_TRUE(QFileInfo::exists("Data.~terugzet") || QFileInfo("Data.~terugzet").isSymLink());
         QFile::remove("Data.~terugzet");
+        QFile::remove(tweedeNaam);
     }
 
     // A note of the user's own that cannot be carried out now, where the
@@ -2994,6 +3046,7 @@ TEST_F(OnderhoudTest, AFolderARestoreOpenedIsClosedAgainAfterAKill)
     VerwijderMap("Data/Dicht");
     VerwijderMap("Data/Half");
     VerwijderMap("Data/Laatst");
+    VerwijderMap("Data/Toe");
 }
 #endif
 

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -120,6 +121,12 @@ public:
         return regel;
     }
 
+    // In an act that the stand-in system asked for: the path of the call it
+    // comes just before (its first, from the root, as the log names it), so
+    // that the act can meet a name the program chose itself; empty in an
+    // act the test asked for.
+    static const std::string &roepPad() { return pad(); }
+
     // Runs the next act now; fails with what failed.
     ::testing::AssertionResult doeNu() { return zonderFout(kDoe); }
 
@@ -144,6 +151,13 @@ private:
     // kVerslag.
     enum Vraag : int32_t { kVerslag = 0, kDoe = 1, kStop = 2 };
 
+    // The path of the call the act runs before, in the second user's process.
+    static std::string &pad()
+    {
+        static std::string pad;
+        return pad;
+    }
+
     // The loop of the second user's process, which ends it; it asks
     // KORVEL_ANDERE_DAAD for nothing, so as not to count its own calls.
     [[noreturn]] static void dien(int socket, const std::vector<std::function<void()>> &daden)
@@ -165,11 +179,16 @@ private:
         antwoord(0, {});
         for (;;) {
             int32_t verzoek[2];
-            const ssize_t n = recv(socket, verzoek, sizeof verzoek, 0);
+            char bericht[sizeof verzoek + PATH_MAX];
+            const ssize_t n = recv(socket, bericht, sizeof bericht, 0);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n != sizeof verzoek || verzoek[1] == kStop)
+            if (n < ssize_t(sizeof verzoek))
                 _exit(0);
+            std::memcpy(verzoek, bericht, sizeof verzoek);
+            if (verzoek[1] == kStop)
+                _exit(0);
+            pad().assign(bericht + sizeof verzoek, size_t(n) - sizeof verzoek);
             if (verzoek[1] != kDoe) {
                 antwoord(verzoek[0], fouten);
                 continue;

@@ -57,6 +57,12 @@
 //                                 absolute path; several, one a line) or
 //                                 below it, as for a user without the right:
 //                                 it answers EACCES; renaming it passes
+//   KORVEL_GEEN_NIETVERVANGEN=map below the folder (an absolute path) the
+//                                 disk cannot refuse to rename over a name
+//                                 that stands, as some network and FUSE
+//                                 disks: renameat2 with RENAME_NOREPLACE
+//                                 whose old or new path lies there answers
+//                                 EINVAL and renames nothing
 //   KORVEL_SYSTEEMLOG=bestand     one line in the file for each call that
 //                                 makes data durable or changes a folder's
 //                                 names, in the order of the calls (gelogd)
@@ -775,20 +781,25 @@ void nieuwProces()
 
 // The act asked for through the socket of the second user's process
 // (andergebruiker.h: a request of two 32-bit numbers, the asking thread and
-// 1; an answer that starts with the thread it answers), and waited for. An
+// 1, then the path of the call from the root; an answer that starts with the
+// thread it answers), and waited for. An
 // answer for a thread that stopped waiting (a process killed meanwhile) is
 // passed over; only the start of an answer is read, the rest of its packet
 // dropped. A descriptor that is no socket, as one that a program started
 // under the setting may hold under the number, is asked nothing.
-void vraagDaad(int socket)
+void vraagDaad(int socket, const Pad &pad)
 {
     struct stat staat;
     if (syscall(SYS_newfstatat, socket, "", &staat, AT_EMPTY_PATH) != 0 || !S_ISSOCK(staat.st_mode))
         return;
     const int32_t vraag[2] = {int32_t(syscall(SYS_gettid)), 1};
+    char bericht[sizeof vraag + PATH_MAX];
+    std::memcpy(bericht, vraag, sizeof vraag);
+    std::memcpy(bericht + sizeof vraag, pad.tekst, pad.lengte);
+    const size_t lengte = sizeof vraag + pad.lengte;
     long n;
-    while ((n = syscall(SYS_sendto, socket, vraag, sizeof vraag, MSG_NOSIGNAL, nullptr, 0)) < 0 && errno == EINTR) {}
-    if (n != long(sizeof vraag))
+    while ((n = syscall(SYS_sendto, socket, bericht, lengte, MSG_NOSIGNAL, nullptr, 0)) < 0 && errno == EINTR) {}
+    if (n != long(lengte))
         return;
     for (;;) {
         int32_t draad = 0;
@@ -839,7 +850,7 @@ void vraagDaad(int socket)
     for (int i = 0; i < regels; ++i) {
         if (telt[i] && !daden.gevraagd[i] && ++daden.gezien[i] == nummer[i]) {
             daden.gevraagd[i] = true;
-            vraagDaad(socket[i]);
+            vraagDaad(socket[i], eerste);
         }
     }
     errno = fout;
@@ -2036,8 +2047,11 @@ int renameat(int vanFd, const char *van, int naarFd, const char *naar) noexcept
 int renameat2(int vanFd, const char *van, int naarFd, const char *naar, unsigned int vlaggen) noexcept
 {
     static const auto eigen = echt<decltype(&::renameat2)>("renameat2");
-    return hernoemd("renameat2", vanFd, van, naarFd, naar, vlaggen & RENAME_EXCHANGE,
-                    [&](const char *a, const char *b) { return eigen(vanFd, a, naarFd, b, vlaggen); });
+    return hernoemd("renameat2", vanFd, van, naarFd, naar, vlaggen & RENAME_EXCHANGE, [&](const char *a, const char *b) {
+        const bool geweigerd = (vlaggen & RENAME_NOREPLACE) && (ingangGenoemd(vanFd, a, "KORVEL_GEEN_NIETVERVANGEN") ||
+                                                                ingangGenoemd(naarFd, b, "KORVEL_GEEN_NIETVERVANGEN"));
+        return tenzijGeweigerd(geweigerd, EINVAL, [&] { return eigen(vanFd, a, naarFd, b, vlaggen); });
+    });
 }
 
 int unlink(const char *pad) noexcept
