@@ -334,7 +334,8 @@ struct Plaats
 
 // Looked at: the restore's own only where the note knows it (kenmerk; or,
 // for the folder the restore was about to make when it was killed,
-// announces it, and the folder is the user's own and empty).
+// announces it, and the folder is the user's own and holds nothing but
+// its mark).
 Plaats bekijk(const VasteMap &boven, const EigenOpSchijf &eigen, const QByteArray &naam,
               const std::optional<Kenmerk> &kenmerk, bool aangekondigd = false)
 {
@@ -377,7 +378,9 @@ Plaats bekijk(const VasteMap &boven, const EigenOpSchijf &eigen, const QByteArra
     } else {
         std::error_code fout;
         const VasteMap map = aangekondigd ? boven.map(naam, fout) : VasteMap();
-        if (aangekondigd && !fout && map.zelf().isZelfde(kijk) && map.namen(fout).empty() && !fout)
+        const std::vector<QByteArray> namen = aangekondigd && !fout ? map.namen(fout) : std::vector<QByteArray>();
+        if (aangekondigd && !fout && map.zelf().isZelfde(kijk) &&
+            (namen.empty() || (kenmerk && namen == std::vector<QByteArray>{kenmerk->merk})))
             p.wie = Plaats::Wie::Eigen;
         else
             p.wat = QStringLiteral("een map die Korvel niet zelf bij het terugzetten heeft gemaakt");
@@ -599,6 +602,16 @@ QString ruimWeg(const Gegevensplek &plek, const VasteMap &boven, const char *ach
                          .arg(Zichtbaar(QDir::toNativeSeparators(map)), Zichtbaar(QDir::toNativeSeparators(rest)));
 }
 
+// The names a listing of the folder shows, in order; empty where it
+// cannot be listed.
+std::vector<QByteArray> lijst(const VasteMap &map)
+{
+    std::error_code fout;
+    std::vector<QByteArray> namen = map.namen(fout);
+    std::sort(namen.begin(), namen.end());
+    return fout ? std::vector<QByteArray>() : namen;
+}
+
 // The folder the restore unpacks into, as the steps know it.
 Kenmerk nieuwKenmerk(const Kijk &gemaakt, const QByteArray &merk)
 {
@@ -642,13 +655,8 @@ void Terugzetting::begin()
     if (fout)
         throw FileError(QStringLiteral("Kan map \"%1\" niet openen: %2.")
                             .arg(Zichtbaar(QDir::toNativeSeparators(uitpak)), SysteemOorzaak(fout)));
-    m_notitie.nieuw(m_uitpak.zelf());
-    // A data folder that a group shares: what is unpacked gets its group,
-    // as what its members make in it does.
-    if (m_plan.datamap.isOpen() && m_plan.datamap.zelf().groep != m_uitpak.zelf().groep &&
-        m_uitpak.zetGroep(m_plan.datamap.zelf().groep, fout) &&
-        (unsigned(m_plan.datamap.zelf().rechten) & 02000))
-        m_uitpak.zetRechten(02700, fout);
+    // Marked before it is noted by its number: a start after a kill in
+    // between knows it as announced, holding its mark alone.
     stap();
     Descriptor merk = m_uitpak.maakBestand(m_notitie.merkNieuw(), fout);
     if (merk && !(fout = merk.maakVast()))
@@ -658,6 +666,13 @@ void Terugzetting::begin()
                                                              QFile::decodeName(m_notitie.merkNieuw()))),
                           fout.value());
     m_uitpak.maakVast(fout);
+    m_notitie.nieuw(m_uitpak.zelf());
+    // A data folder that a group shares: what is unpacked gets its group,
+    // as what its members make in it does.
+    if (m_plan.datamap.isOpen() && m_plan.datamap.zelf().groep != m_uitpak.zelf().groep &&
+        m_uitpak.zetGroep(m_plan.datamap.zelf().groep, fout) &&
+        (unsigned(m_plan.datamap.zelf().rechten) & 02000))
+        m_uitpak.zetRechten(02700, fout);
 }
 
 void Terugzetting::maakKlaar()
@@ -684,6 +699,21 @@ void Terugzetting::besluit()
 {
     const Gegevensplek &plek = m_plan.plek;
     const VasteMap &boven = m_plan.boven;
+    // The data folder of before marked, so that a start after a kill from
+    // the decision on knows it again where the disk numbers it anew; one
+    // that may not be written in is known by its number alone. What it
+    // shows first, to know that it shows it again where it is put back.
+    if (m_plan.datamap.isOpen()) {
+        m_voor = lijst(m_plan.datamap);
+        m_notitie.dataGemerkt();
+        stap();
+        std::error_code fout;
+        Descriptor merk = m_plan.datamap.maakBestand(m_notitie.merkOud(), fout);
+        if (merk && !merk.maakVast() && !merk.sluit()) {
+            m_oudMerk = m_notitie.merkOud();
+            m_plan.datamap.maakVast(fout);
+        }
+    }
     m_notitie.inhoud(m_inhoud);
     stap();
     // Only while the name still holds the folder the restore made.
@@ -768,41 +798,13 @@ QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, const Kenmerk 
     return ruimWeg(plek, boven, kUitpak, nieuw);
 }
 
-// The names a listing of the folder naam shows, in order; empty where it
-// cannot be listed.
-std::vector<QByteArray> lijst(const VasteMap &map)
-{
-    std::error_code fout;
-    std::vector<QByteArray> namen = map.namen(fout);
-    std::sort(namen.begin(), namen.end());
-    return fout ? std::vector<QByteArray>() : namen;
-}
-
 } // namespace
 
 void Terugzetting::neemInGebruik()
 {
     const Gegevensplek &plek = m_plan.plek;
     const VasteMap &boven = m_plan.boven;
-    // The data folder of before marked, so that a start after a kill knows
-    // it again where the disk numbers it anew; one that may not be written
-    // in is known by its number alone.
-    QByteArray oudMerk;
-    // What the data folder of before shows, to know that it shows it again
-    // where it is put back.
-    std::vector<QByteArray> voor;
-    if (m_plan.datamap.isOpen()) {
-        voor = lijst(m_plan.datamap);
-        m_notitie.dataGemerkt();
-        stap();
-        std::error_code fout;
-        Descriptor merk = m_plan.datamap.maakBestand(m_notitie.merkOud(), fout);
-        if (merk && !merk.maakVast() && !merk.sluit()) {
-            oudMerk = m_notitie.merkOud();
-            m_plan.datamap.maakVast(fout);
-        }
-    }
-    const Kenmerk data = oudKenmerk(m_plan, oudMerk);
+    const Kenmerk data = oudKenmerk(m_plan, m_oudMerk);
     const Kenmerk nieuw = nieuwKenmerk(m_uitpak.zelf(), m_notitie.merkNieuw());
     QString fout;
     try {
@@ -830,7 +832,7 @@ void Terugzetting::neemInGebruik()
     std::error_code f;
     const VasteMap terug = m_plan.datamap.isOpen() ? boven.map(naamVan(plek), f) : VasteMap();
     const std::vector<QByteArray> nu = terug.isOpen() ? lijst(terug) : std::vector<QByteArray>();
-    if (m_plan.datamap.isOpen() && nu != voor)
+    if (m_plan.datamap.isOpen() && nu != m_voor)
         throw FileError(fout + over +
                         QStringLiteral("\n\nDe map %1 staat weer op haar plaats, maar de schijf toont er niet meer in "
                                        "wat er voor het terugzetten in stond (%2 van de %3 namen): de schijf is bij "
@@ -838,7 +840,7 @@ void Terugzetting::neemInGebruik()
                                        "map %1.")
                             .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)))
                             .arg(nu.size())
-                            .arg(voor.size()));
+                            .arg(m_voor.size()));
     throw FileError(fout + over + nietsGewijzigd());
 }
 
@@ -846,7 +848,7 @@ QString Terugzetting::ruimOudOp()
 {
     stap();
     QStringList opmerkingen;
-    const Kenmerk data = oudKenmerk(m_plan, m_notitie.merkOud());
+    const Kenmerk data = oudKenmerk(m_plan, m_oudMerk);
     if (const QString over = ruimWeg(m_plan.plek, m_plan.boven, kOud, data); !over.isEmpty())
         opmerkingen << QStringLiteral("De gegevens van vóór het terugzetten") + InMap(getoond(m_plan.plek, kOud)) +
                            QStringLiteral(" zijn niet helemaal verwijderd. ") + over;
@@ -1022,6 +1024,9 @@ QString HerstelOnderbrokenTerugzetting()
         if (halfUitgepakt) {
             stap();
             if (alleenAangekondigd) {
+                // Its mark, then the folder itself: never as a tree.
+                if (const VasteMap map = boven.map(naamVan(plek, kUitpak), fout); !fout && !nieuw->merk.isEmpty())
+                    map.verwijder(nieuw->merk, false, fout);
                 if (!boven.verwijder(naamVan(plek, kUitpak), true, fout))
                     uitpakOver = QStringLiteral("%1 kan niet worden verwijderd: %2.")
                                      .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kUitpak))),

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The folders a restore makes beside the data folder, the note in which it
 // records them, and what the start does with what a broken-off restore
@@ -137,6 +138,8 @@ private:
     Terugzetnotitie m_notitie;
     VasteMap m_uitpak;
     qint64 m_inhoud = 0;
+    QByteArray m_oudMerk;          // the mark in the data folder of before, where it could be written
+    std::vector<QByteArray> m_voor; // what the data folder of before showed, in order
 };
 
 // The names of the restore's folders and note that something stands under

@@ -3175,7 +3175,13 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
     const QString elders = QDir(schijf.path()).filePath("Korvel gegevens");
     // What the restore put there read-only goes too.
     const auto opruimen = qScopeGuard([&elders] { VerwijderMap(QFile::encodeName(elders).toStdString()); });
-    for (const bool koppeling : {false, true}) {
+    // And once more where the next start finds the disk numbering its
+    // entries anew, as a FAT disk connected again does.
+    std::vector<std::pair<bool, bool>> soorten = {{false, false}, {true, false}};
+#ifdef KORVEL_WEIGERING
+    soorten.emplace_back(false, true);
+#endif
+    for (const auto &[koppeling, hernummerd] : soorten) {
         const QString map = koppeling ? elders : QStringLiteral("Data");
         const auto resten = [&] {
             QStringList uit;
@@ -3189,7 +3195,8 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
         bool voltooid = false;
         bool alNieuw = false;
         for (int stap = 0; stap < 200 && !voltooid; ++stap) {
-            SCOPED_TRACE(std::to_string(stap) + (koppeling ? ", behind a link" : ""));
+            SCOPED_TRACE(std::to_string(stap) + (koppeling ? ", behind a link" : "") +
+                         (hernummerd ? ", renumbered" : ""));
             QFile::remove("Data");
             for (const QString &weg : {QStringLiteral("Data"), elders})
                 for (const char *achter : {"", ".~uitpak", ".~terug", ".~oud"})
@@ -3217,7 +3224,10 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
             bool achtergelaten = false;
             for (const char *achter : {".~uitpak", ".~terug", ".~oud"})
                 achtergelaten = achtergelaten || QFileInfo(map + achter).isDir();
+            if (hernummerd)
+                qputenv("KORVEL_NIEUWE_NUMMERS", "1");
             const QString melding = HerstelOnderbrokenTerugzetting();
+            qunsetenv("KORVEL_NIEUWE_NUMMERS");
             EXPECT_EQ(resten(), "");
             EXPECT_EQ(QFileInfo("Data").isSymLink(), koppeling);
             const Bestandsstaat na = LeesBestandsstaat("Data");
