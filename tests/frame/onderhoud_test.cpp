@@ -445,9 +445,7 @@ TEST_F(OnderhoudTest, AFailedBackupLeavesTheOlderOne)
     EXPECT_EQ(MaakBeveiliging(archief, voortgang).bestanden, 0);
     EXPECT_EQ(readBytes(archief), oud);
 }
-#endif
 
-#ifdef KORVEL_WEIGERING
 // Onto a disk that writes a file only from its start to its end (a FAT stick
 // through fusefat) the backup is made, and holds every file and folder of
 // the data folder with its bytes: a file that does not shrink when packed
