@@ -15,6 +15,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -490,6 +491,9 @@ struct Schrijfstand
 {
     QString lid;
     int code = 0;
+    // The system's code where the temporary copy of a large member could
+    // not be made or written; 0 where it could.
+    int opslag = 0;
 };
 
 // The two codes a source gives libzip for its error: libzip's own and the
@@ -598,15 +602,55 @@ struct LidBron
     }
 };
 
+// All of the bytes written, at the place given or, without one, where the
+// file's position stands: 0, else the system's code.
+int schrijfAlles(int fd, const char *bytes, zip_uint64_t lengte, std::optional<zip_uint64_t> plek = std::nullopt)
+{
+    while (lengte > 0) {
+        const ssize_t n = plek ? ::pwrite(fd, bytes, size_t(lengte), off_t(*plek)) : ::write(fd, bytes, size_t(lengte));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        bytes += n;
+        lengte -= zip_uint64_t(n);
+        if (plek)
+            *plek += zip_uint64_t(n);
+    }
+    return 0;
+}
+
 // The archive itself as a file the caller holds open: libzip writes it
-// there, reads it back where it must, and never names it.
+// there, reads it back where it must, and never names it. The file is
+// written once, from its start to its end: a driver of a FAT disk (fusefat)
+// refuses a write past a part of the file written again, and a change of
+// its length that does not shorten it. libzip writes each member's header
+// again once its data is written, and goes back no further than that
+// member's start (nor while it writes the directory at the end), then on to
+// the end: what it writes is held from the start of the member on, and goes
+// to the file when libzip moves to the end again, or commits.
 struct ArchiefBestand
 {
+    // What is held in memory at most; beyond it, in an anonymous temporary
+    // file.
+    static constexpr zip_uint64_t kVenster = 4 * 1024 * 1024;
+
     int fd = -1;
+    Schrijfstand *stand = nullptr;
     zip_uint64_t lees = 0;       // where reading stands
     zip_uint64_t schrijf = 0;    // where writing stands
     zip_uint64_t geschreven = 0; // how far it was written
+    zip_uint64_t vast = 0;       // how far the file holds it: what libzip no longer writes again
+    QByteArray venster;          // what was written from vast on, while it is in memory
+    int opslag = -1;             // the temporary file that holds it where it outgrew memory
+    bool uitbesteed = false;     // whether it is there
     int fout[2] = {0, 0};
+
+    ~ArchiefBestand()
+    {
+        if (opslag >= 0)
+            ::close(opslag);
+    }
 
     zip_uint64_t grootte()
     {
@@ -627,6 +671,97 @@ struct ArchiefBestand
             return false;
         uit = zip_uint64_t(basis + args->offset);
         return true;
+    }
+
+    zip_int64_t opslagMislukt(int code)
+    {
+        if (stand && stand->opslag == 0)
+            stand->opslag = code;
+        return bronFout(fout, ZIP_ER_WRITE, code);
+    }
+
+    // What is held, moved from memory into a temporary file of its own
+    // that no other program can open: one in the folder for temporary
+    // files, else one in memory that the system may swap out. 0, else the
+    // system's code.
+    int besteedUit()
+    {
+        if (opslag < 0) {
+            opslag = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC,
+                            0600);
+            const int code = errno;
+            if (opslag < 0)
+                opslag = ::memfd_create("korvel-archief", MFD_CLOEXEC);
+            if (opslag < 0)
+                return code;
+        }
+        if (const int code = schrijfAlles(opslag, venster.constData(), zip_uint64_t(venster.size()), 0))
+            return code;
+        venster.clear();
+        uitbesteed = true;
+        return 0;
+    }
+
+    // The bytes at the place where writing stands, held.
+    zip_int64_t houd(const char *bytes, zip_uint64_t lengte)
+    {
+        const zip_uint64_t plek = schrijf - vast;
+        if (!uitbesteed && plek + lengte > kVenster)
+            if (const int code = besteedUit())
+                return opslagMislukt(code);
+        if (uitbesteed) {
+            if (const int code = schrijfAlles(opslag, bytes, lengte, plek))
+                return opslagMislukt(code);
+        } else {
+            if (zip_uint64_t(venster.size()) < plek)
+                venster.append(qsizetype(plek) - venster.size(), '\0');
+            if (zip_uint64_t(venster.size()) < plek + lengte)
+                venster.resize(qsizetype(plek + lengte));
+            std::memcpy(venster.data() + plek, bytes, size_t(lengte));
+        }
+        schrijf += lengte;
+        geschreven = std::max(geschreven, schrijf);
+        return zip_int64_t(lengte);
+    }
+
+    // What is held, written to the file after what it holds.
+    zip_int64_t geefDoor()
+    {
+        const zip_uint64_t lengte = geschreven - vast;
+        if (uitbesteed) {
+            QByteArray stuk(qsizetype(std::min<zip_uint64_t>(lengte, 1024 * 1024)), Qt::Uninitialized);
+            for (zip_uint64_t plek = 0; plek < lengte;) {
+                const zip_uint64_t deel = std::min(zip_uint64_t(stuk.size()), lengte - plek);
+                const ssize_t n = ::pread(opslag, stuk.data(), size_t(deel), off_t(plek));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return opslagMislukt(n < 0 ? errno : EIO);
+                if (const int code = schrijfAlles(fd, stuk.constData(), zip_uint64_t(n)))
+                    return bronFout(fout, ZIP_ER_WRITE, code);
+                plek += zip_uint64_t(n);
+            }
+            // Its space freed for the next member.
+            if (::ftruncate(opslag, 0) != 0)
+                return opslagMislukt(errno);
+            uitbesteed = false;
+        } else if (const int code = schrijfAlles(fd, venster.constData(), lengte)) {
+            return bronFout(fout, ZIP_ER_WRITE, code);
+        }
+        venster.resize(0);
+        vast = geschreven;
+        return 0;
+    }
+
+    // Nothing written yet: the file emptied, nothing held.
+    zip_int64_t leeg()
+    {
+        schrijf = geschreven = vast = 0;
+        venster.clear();
+        uitbesteed = false;
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+            return bronFout(fout, ZIP_ER_WRITE, errno);
+        return 0;
     }
 
     static zip_int64_t roep(void *eigen, void *data, zip_uint64_t lengte, zip_source_cmd_t opdracht)
@@ -667,36 +802,32 @@ struct ArchiefBestand
         case ZIP_SOURCE_BEGIN_WRITE:
         case ZIP_SOURCE_ROLLBACK_WRITE:
         case ZIP_SOURCE_REMOVE:
-            a->schrijf = a->geschreven = 0;
-            if (::ftruncate(a->fd, 0) != 0)
-                return bronFout(a->fout, ZIP_ER_WRITE, errno);
-            return 0;
-        case ZIP_SOURCE_WRITE: {
-            const char *bytes = static_cast<const char *>(data);
-            zip_uint64_t over = lengte;
-            if (::lseek(a->fd, off_t(a->schrijf), SEEK_SET) < 0)
-                return bronFout(a->fout, ZIP_ER_SEEK, errno);
-            while (over > 0) {
-                const ssize_t n = ::write(a->fd, bytes, size_t(over));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    return bronFout(a->fout, ZIP_ER_WRITE, n < 0 ? errno : ENOSPC);
-                bytes += n;
-                over -= zip_uint64_t(n);
-                a->schrijf += zip_uint64_t(n);
-            }
-            a->geschreven = std::max(a->geschreven, a->schrijf);
-            return zip_int64_t(lengte);
-        }
-        case ZIP_SOURCE_SEEK_WRITE:
-            if (!zoek(data, lengte, a->schrijf, a->geschreven, a->schrijf))
+            return a->leeg();
+        case ZIP_SOURCE_WRITE:
+            return a->houd(static_cast<const char *>(data), lengte);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            zip_uint64_t naar = 0;
+            if (!zoek(data, lengte, a->schrijf, a->geschreven, naar))
                 return bronFout(a->fout, ZIP_ER_INVAL, 0);
+            // Back into what the file already holds: libzip does not go
+            // there.
+            if (naar < a->vast)
+                return bronFout(a->fout, ZIP_ER_INTERNAL, 0);
+            // On to the end: the member before it is whole.
+            if (naar == a->geschreven)
+                if (const zip_int64_t mis = a->geefDoor(); mis != 0)
+                    return mis;
+            a->schrijf = naar;
             return 0;
+        }
         case ZIP_SOURCE_TELL_WRITE:
             return zip_int64_t(a->schrijf);
         case ZIP_SOURCE_COMMIT_WRITE:
-            if (::ftruncate(a->fd, off_t(a->geschreven)) != 0 || ::fsync(a->fd) != 0)
+            // The file ends where the archive does: it was emptied first and
+            // written on from there.
+            if (const zip_int64_t mis = a->geefDoor(); mis != 0)
+                return mis;
+            if (::fsync(a->fd) != 0)
                 return bronFout(a->fout, ZIP_ER_WRITE, errno);
             return 0;
         case ZIP_SOURCE_ERROR:
@@ -716,6 +847,9 @@ struct ArchiefBestand
 // words of writing it.
 QString schrijfOorzaak(zip_t *archive, const Schrijfstand &stand)
 {
+    if (stand.opslag != 0)
+        return QStringLiteral("een groot bestand erin kan niet tijdelijk worden bewaard in \"%1\": %2")
+            .arg(QDir::toNativeSeparators(QDir::tempPath()), SysteemOorzaak(stand.opslag));
     if (!stand.lid.isEmpty())
         return QStringLiteral("\"%1\" kan niet worden gelezen: %2")
             .arg(stand.lid, stand.code == ESTALE   ? QStringLiteral("het is veranderd sinds het werd bekeken")
@@ -794,7 +928,10 @@ void writeZip(const QString &archivePath, const QList<ZipMember> &members)
 
 void writeZipTo(int fd, const QString &shownAs, const QList<ZipMember> &members)
 {
-    ArchiefBestand bestand{fd};
+    Schrijfstand stand;
+    ArchiefBestand bestand;
+    bestand.fd = fd;
+    bestand.stand = &stand;
     zip_error_t error;
     lz().zip_error_init(&error);
     zip_source_t *source = lz().zip_source_function_create(&ArchiefBestand::roep, &bestand, &error);
@@ -808,7 +945,6 @@ void writeZipTo(int fd, const QString &shownAs, const QList<ZipMember> &members)
     }
     lz().zip_error_fini(&error);
     ArchivePtr guard(archive);
-    Schrijfstand stand;
     voegLedenToe(archive, members, shownAs, stand);
     guard.release();
 }

@@ -497,6 +497,44 @@ TEST_F(OnderhoudTest, AFailedBackupLeavesTheOlderOne)
     EXPECT_EQ(MaakBeveiliging(archief, voortgang).bestanden, 0);
     EXPECT_EQ(readBytes(archief), oud);
 }
+
+// Onto a disk that writes a file only from its start to its end (a FAT stick
+// through fusefat) the backup is made, and holds every file and folder of
+// the data folder with its bytes: a file that does not shrink when packed
+// and is larger than what the archive's writer keeps in memory too.
+TEST_F(OnderhoudTest, ABackupOntoADiskThatWritesOnlyForwardHoldsTheWholeDataFolder)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    QByteArray groot(6 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(groot.data()), groot.size() / 4);
+    schrijf("Data/Foto's/Groot.bin", groot);
+    schrijf("Data/Versie.txt", "25.06\r\n");
+    QDir().mkpath("Data/Leeg");
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    const QMap<QString, QByteArray> voor = inhoud("Data");
+
+    qputenv("KORVEL_GEEN_TERUGSCHRIJVEN", QFile::encodeName(QDir("reserve").absolutePath()));
+    QString fout;
+    try {
+        MaakBeveiliging(archief, voortgang);
+    } catch (const FileError &e) {
+        fout = e.message();
+    }
+    qunsetenv("KORVEL_GEEN_TERUGSCHRIJVEN");
+    ASSERT_TRUE(fout.isEmpty()) << fout.toStdString();
+    EXPECT_EQ(QDir("reserve").entryList(QDir::Files | QDir::Hidden), QStringList{"Korvel.bck"});
+    const ZipReader lezer(archief);
+    QMap<QString, QByteArray> gepakt;
+    for (const ZipEntry &lid : lezer.entries()) {
+        QByteArray &bytes = gepakt[lid.name];
+        if (!lid.isFolder())
+            lezer.read(lid, -1, [&](const char *stuk, qsizetype lengte) { bytes.append(stuk, lengte); });
+    }
+    EXPECT_EQ(gepakt.keys(), voor.keys());
+    EXPECT_TRUE(gepakt == voor);
+}
 #endif
 
 #ifndef Q_OS_WIN

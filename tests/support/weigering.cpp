@@ -3,8 +3,8 @@
 // environment names. It refuses as a limit of threads, a full disk, a small
 // disk or a missing right would, finds and numbers names as a disk that
 // ignores case may, keeps no permissions as a FAT disk, shows a renamed
-// folder empty as a FAT disk through FUSE may, hides the mount id as an
-// older kernel, records the calls that make files durable or change a
+// folder empty and writes a file only forward as a FAT disk through FUSE
+// may, hides the mount id as an older kernel, records the calls that make files durable or change a
 // folder's names, and lets a second user act just before a call of the
 // program. Each setting is read at every call, so that a test can turn it
 // on after its preparation.
@@ -53,6 +53,17 @@
 //                                 their kind) answers a number other than
 //                                 the disk's, as a FAT disk numbers its
 //                                 entries anew when it is mounted again
+//   KORVEL_GEEN_TERUGSCHRIJVEN=map
+//                                 below the folder (an absolute path) a file
+//                                 is written from its start to its end only,
+//                                 as on a FAT disk through fusefat: a write
+//                                 (write, pwrite, writev, pwritev) that starts
+//                                 before the file's end answers EPERM, and so
+//                                 does a change of its length through its
+//                                 descriptor (ftruncate) to more than 0 that
+//                                 does not shorten it. The driver takes such a
+//                                 write and refuses the next one past it;
+//                                 here it is refused itself
 //   KORVEL_WEIGER_VERWIJDEREN=pad no removing of the entry at pad (an
 //                                 absolute path; several, one a line) or
 //                                 below it, as for a user without the right:
@@ -108,6 +119,7 @@
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -1343,6 +1355,37 @@ bool schrijvenGeweigerd(int fd)
     return gelukt && std::strncmp(pad.tekst, map, lengte) == 0 && pad.tekst[lengte] == '/';
 }
 
+// True when the descriptor is a file on the disk that
+// KORVEL_GEEN_TERUGSCHRIJVEN names and the place given (-1: where the
+// descriptor's position stands, or the end where it appends) lies before
+// its end.
+bool terugGeschreven(int fd, off64_t plek)
+{
+    if (!genoemd(fd, "KORVEL_GEEN_TERUGSCHRIJVEN"))
+        return false;
+    const int fout = errno;
+    struct stat staat;
+    bool terug = syscall(SYS_fstat, fd, &staat) == 0 && S_ISREG(staat.st_mode);
+    if (terug && plek < 0)
+        plek = (syscall(SYS_fcntl, fd, F_GETFL) & O_APPEND) ? staat.st_size : syscall(SYS_lseek, fd, 0, SEEK_CUR);
+    terug = terug && plek >= 0 && plek < staat.st_size;
+    errno = fout;
+    return terug;
+}
+
+// True for a change of the length of the descriptor's file that the disk
+// KORVEL_GEEN_TERUGSCHRIJVEN names refuses: to more than 0, not shorter.
+bool langerGemaakt(int fd, off64_t lengte)
+{
+    if (lengte <= 0 || !genoemd(fd, "KORVEL_GEEN_TERUGSCHRIJVEN"))
+        return false;
+    const int fout = errno;
+    struct stat staat;
+    const bool langer = syscall(SYS_fstat, fd, &staat) == 0 && S_ISREG(staat.st_mode) && lengte >= staat.st_size;
+    errno = fout;
+    return langer;
+}
+
 // A call on one path (relative to the folder of the descriptor) whose last
 // entry it follows, or not: the path found, the call made where the entry
 // is found.
@@ -2151,7 +2194,49 @@ ssize_t write(int fd, const void *bytes, size_t aantal)
         errno = ENOSPC;
         return -1;
     }
-    return eigen(fd, bytes, aantal);
+    return tenzijGeweigerd(terugGeschreven(fd, -1), EPERM, [&] { return eigen(fd, bytes, aantal); });
+}
+
+ssize_t pwrite(int fd, const void *bytes, size_t aantal, off_t plek)
+{
+    static const auto eigen = echt<decltype(&::pwrite)>("pwrite");
+    return tenzijGeweigerd(terugGeschreven(fd, plek), EPERM, [&] { return eigen(fd, bytes, aantal, plek); });
+}
+
+ssize_t pwrite64(int fd, const void *bytes, size_t aantal, off64_t plek)
+{
+    static const auto eigen = echt<decltype(&::pwrite64)>("pwrite64");
+    return tenzijGeweigerd(terugGeschreven(fd, plek), EPERM, [&] { return eigen(fd, bytes, aantal, plek); });
+}
+
+ssize_t writev(int fd, const struct iovec *delen, int aantal)
+{
+    static const auto eigen = echt<decltype(&::writev)>("writev");
+    return tenzijGeweigerd(terugGeschreven(fd, -1), EPERM, [&] { return eigen(fd, delen, aantal); });
+}
+
+ssize_t pwritev(int fd, const struct iovec *delen, int aantal, off_t plek)
+{
+    static const auto eigen = echt<decltype(&::pwritev)>("pwritev");
+    return tenzijGeweigerd(terugGeschreven(fd, plek), EPERM, [&] { return eigen(fd, delen, aantal, plek); });
+}
+
+ssize_t pwritev64(int fd, const struct iovec *delen, int aantal, off64_t plek)
+{
+    static const auto eigen = echt<decltype(&::pwritev64)>("pwritev64");
+    return tenzijGeweigerd(terugGeschreven(fd, plek), EPERM, [&] { return eigen(fd, delen, aantal, plek); });
+}
+
+int ftruncate(int fd, off_t lengte) noexcept
+{
+    static const auto eigen = echt<decltype(&::ftruncate)>("ftruncate");
+    return tenzijGeweigerd(langerGemaakt(fd, lengte), EPERM, [&] { return eigen(fd, lengte); });
+}
+
+int ftruncate64(int fd, off64_t lengte) noexcept
+{
+    static const auto eigen = echt<decltype(&::ftruncate64)>("ftruncate64");
+    return tenzijGeweigerd(langerGemaakt(fd, lengte), EPERM, [&] { return eigen(fd, lengte); });
 }
 
 } // extern "C"

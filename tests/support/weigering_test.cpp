@@ -4,6 +4,7 @@
 // apart; a disk that keeps no permissions and a folder whose entries may not
 // be removed refuse the program's ways of changing them, and such a disk
 // hard links; a disk that loses a renamed folder's entries shows it empty;
+// a disk that writes a file only forward refuses a write before its end;
 // the log of durable calls names them in their order; a kernel
 // before 5.8 gives no mount id; and a second user (andergebruiker.h) acts
 // just before the program's call that a test names.
@@ -29,6 +30,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -643,6 +645,68 @@ TEST(GeenRechten, HardLinksAtEitherPathBelowTheFolderFailAndMakeNothing)
     EXPECT_EQ(inhoud(QFile::decodeName((fat / "Veilig.txt").c_str())), "veilig");
     EXPECT_EQ(inhoud(QFile::decodeName((fat / "Lijst.txt").c_str())), "lijst");
     EXPECT_EQ(fout(::link((fat / "Brief.txt").c_str(), (fat / "Link").c_str())), 0);
+}
+
+// Below the folder of a disk that writes a file only forward, each way of
+// writing that starts before the file's end fails and changes nothing, and
+// so does a change of its length that does not shorten it; what writes on
+// at the end, or shortens, works there as outside.
+TEST(GeenTerugschrijven, BelowTheFolderAFileIsWrittenFromItsStartToItsEndOnly)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    const QTemporaryDir tijdelijk;
+    const QString basis = QFileInfo(tijdelijk.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(basis + "/fat") && QDir().mkpath(basis + "/buiten"));
+    const auto geschreven = [](ssize_t n, ssize_t verwacht) { return n == verwacht ? 0 : n < 0 ? errno : EIO; };
+    const auto naar = [](int fd, off_t plek) { return ::lseek(fd, plek, SEEK_SET); };
+    static char x[] = "X", de[] = "de";
+    const struct
+    {
+        const char *naam;
+        int vlaggen;
+        std::function<int(int fd)> doe; // the error, 0 where it worked
+        QByteArray na;                  // the file after it where it worked
+        int verwacht;                   // the error below the folder
+    } gevallen[] = {
+        {"write at the end", O_RDWR, [&](int fd) { return naar(fd, 3), geschreven(::write(fd, de, 2), 2); }, "abcde", 0},
+        {"write before the end", O_RDWR, [&](int fd) { return naar(fd, 1), geschreven(::write(fd, x, 1), 1); }, "aXc",
+         EPERM},
+        {"write appending", O_RDWR | O_APPEND, [&](int fd) { return geschreven(::write(fd, de, 2), 2); }, "abcde", 0},
+        {"pwrite at the end", O_RDWR, [&](int fd) { return geschreven(::pwrite(fd, de, 2, 3), 2); }, "abcde", 0},
+        {"pwrite before the end", O_RDWR, [&](int fd) { return geschreven(::pwrite(fd, x, 1, 1), 1); }, "aXc", EPERM},
+        {"writev before the end", O_RDWR,
+         [&](int fd) {
+             const iovec deel{x, 1};
+             return naar(fd, 1), geschreven(::writev(fd, &deel, 1), 1);
+         },
+         "aXc", EPERM},
+        {"pwritev before the end", O_RDWR,
+         [&](int fd) {
+             const iovec deel{x, 1};
+             return geschreven(::pwritev(fd, &deel, 1, 1), 1);
+         },
+         "aXc", EPERM},
+        {"ftruncate to its length", O_RDWR, [](int fd) { return fout(::ftruncate(fd, 3)); }, "abc", EPERM},
+        {"ftruncate longer", O_RDWR, [](int fd) { return fout(::ftruncate(fd, 5)); }, QByteArray("abc\0\0", 5), EPERM},
+        {"ftruncate shorter", O_RDWR, [](int fd) { return fout(::ftruncate(fd, 1)); }, "a", 0},
+    };
+    qputenv("KORVEL_GEEN_TERUGSCHRIJVEN", QFile::encodeName(basis + "/fat"));
+    for (const auto &g : gevallen) {
+        for (const QString map : {"fat", "buiten"}) {
+            SCOPED_TRACE(std::string(g.naam) + " in " + map.toStdString());
+            const QString pad = basis + '/' + map + "/Archief.zip";
+            QFile::remove(pad);
+            schrijf(pad, "abc");
+            const int fd = ::open(QFile::encodeName(pad).constData(), g.vlaggen);
+            ASSERT_GE(fd, 0);
+            const int verwacht = map == "fat" ? g.verwacht : 0;
+            EXPECT_EQ(g.doe(fd), verwacht);
+            ::close(fd);
+            EXPECT_EQ(inhoud(pad), verwacht ? QByteArray("abc") : g.na);
+        }
+    }
+    qunsetenv("KORVEL_GEEN_TERUGSCHRIJVEN");
 }
 
 // Where the mount id is hidden, statx answers as a kernel before 5.8 does,
