@@ -8,6 +8,7 @@
 #include "frame/datmod.h"
 #include "frame/gegevensmap.h"
 #include "frame/terugzetplan.h"
+#include "frame/terugzetting.h"
 
 #include "andergebruiker.h"
 #include "bestandsstaat.h"
@@ -634,8 +635,9 @@ TEST_F(GegevensmapTest, ADataFolderAGroupSharesIsRestoredByAnotherMember)
     // the plain user, a member, owns only the archive it made.
     const auto deel = [](const fs::path &pad, uid_t eigenaar, mode_t map, mode_t bestand) {
         ASSERT_EQ(lchown(pad.c_str(), eigenaar, kAndereGebruiker), 0) << pad;
-        if (!fs::is_symlink(pad))
+        if (!fs::is_symlink(pad)) {
             ASSERT_EQ(chmod(pad.c_str(), fs::is_directory(pad) ? map : bestand), 0) << pad;
+        }
     };
     deel(programmamap, kAndereGebruiker, 02775, 0);
     for (auto it = fs::recursive_directory_iterator(programmamap); it != fs::recursive_directory_iterator(); ++it)
@@ -661,6 +663,55 @@ TEST_F(GegevensmapTest, ADataFolderAGroupSharesIsRestoredByAnotherMember)
     EXPECT_EQ(st.st_gid, kAndereGebruiker);
     for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest", "Data.~terugzet"})
         EXPECT_FALSE(fs::exists(fs::symlink_status(rest))) << rest;
+}
+#endif
+
+#ifdef KORVEL_WEIGERING
+// A disk that shows one owner for every entry (a FAT or NTFS disk mounted
+// without an owner shows root): the restore knows its own folders by the
+// owner the disk showed for them, not by the user's number, and so does
+// the start after a restore killed at any step, which leaves one whole
+// data folder and nothing beside it.
+TEST_F(GegevensmapTest, OnADiskThatShowsOneOwnerForAllTheRestoreAndTheStartKnowTheirFolders)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    schrijf(data / "Brief.txt", "brief");
+    fs::create_directories("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
+    schrijf(data / "Brief.txt", "later");
+    const QByteArray programmamap = QFile::encodeName(QDir::currentPath());
+    EXPECT_TRUE(AlsGewoneGebruiker(fs::current_path(), [&] {
+        qputenv("KORVEL_VASTE_EIGENAAR", programmamap);
+        bool voltooid = false;
+        for (int stap = 0; stap < 40 && !voltooid; ++stap) {
+            writeBytesAtomic("Data/Brief.txt", "later");
+            std::string fout;
+            const KindAfloop afloop = DoodBijStap(
+                stap, ZetTerugzetStapHaak,
+                [&] {
+                    NoProgress s;
+                    ZetBeveiligingTerug(archief, s);
+                },
+                &fout);
+            if (afloop == KindAfloop::Mislukt)
+                throw std::runtime_error("step " + std::to_string(stap) + ": " + fout);
+            voltooid = afloop == KindAfloop::Voltooid;
+            const QString melding = HerstelOnderbrokenTerugzetting();
+            for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest", "Data.~terugzet"})
+                if (fs::exists(fs::symlink_status(rest)))
+                    throw std::runtime_error("step " + std::to_string(stap) + ": " + rest + " left; " +
+                                             melding.toStdString());
+            const QByteArray brief = readBytes("Data/Brief.txt");
+            if (brief != "brief" && brief != "later")
+                throw std::runtime_error("step " + std::to_string(stap) + ": Brief.txt holds " + brief.toStdString());
+            if (voltooid && brief != "brief")
+                throw std::runtime_error("the restore left the data of before");
+        }
+        if (!voltooid)
+            throw std::runtime_error("the restore never finished");
+    }));
 }
 #endif
 

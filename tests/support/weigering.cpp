@@ -64,6 +64,11 @@
 //                                 does not shorten it. The driver takes such a
 //                                 write and refuses the next one past it;
 //                                 here it is refused itself
+//   KORVEL_VASTE_EIGENAAR=map     below the folder (an absolute path;
+//                                 several, one a line) every look at an
+//                                 entry answers root as its owner, as a FAT
+//                                 or NTFS disk mounted without an owner
+//                                 shows one owner for all
 //   KORVEL_WEIGER_VERWIJDEREN=pad no removing of the entry at pad (an
 //                                 absolute path; several, one a line) or
 //                                 below it, as for a user without the right:
@@ -1493,6 +1498,16 @@ FILE *stroomOpen(const char *roep, FILE *(*eigen)(const char *, const char *), c
 // above the numbers a disk gives, so that no entry takes another's.
 constexpr unsigned long long kNieuweNummers = 1ULL << 52;
 
+// The entry's owner in the answer of a look.
+template <typename Staat>
+auto &eigenaarVan(Staat &staat)
+{
+    if constexpr (requires { staat.stx_uid; })
+        return staat.stx_uid;
+    else
+        return staat.st_uid;
+}
+
 // The entry's number in the answer of a look, which statx names apart.
 template <typename Staat>
 auto &nummerVan(Staat &staat)
@@ -1518,6 +1533,10 @@ int bekeken(const char *roep, int fd, const char *pad, bool volgLaatste, Staat *
         nummerVan(*s) ^= spellingsNummer(plek, gespeld);
     if (uitkomst == 0 && aan("KORVEL_NIEUWE_NUMMERS"))
         nummerVan(*s) ^= kNieuweNummers;
+    if (uitkomst == 0 && std::getenv("KORVEL_VASTE_EIGENAAR") &&
+        (gegeven && *gegeven ? genoemd(fd, gegeven, volgLaatste, "KORVEL_VASTE_EIGENAAR")
+                             : genoemd(fd, "KORVEL_VASTE_EIGENAAR")))
+        eigenaarVan(*s) = 0;
     return uitkomst;
 }
 
