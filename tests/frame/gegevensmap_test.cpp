@@ -283,6 +283,9 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
         alarm(120);
         VerwijderMap(data);
         fs::create_directory(data);
+        // The archive of a case run as the plain user is that user's, which
+        // a backup by root does not replace.
+        QFile::remove(archief);
         for (const auto &[pad, wat] : voor)
             if (wat.rfind("map", 0) == 0)
                 fs::create_directories(data / pad);
