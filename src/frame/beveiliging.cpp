@@ -545,12 +545,12 @@ void kopieerBestand(const VasteMap &van, const QByteArray &naam, const Ingang &i
 // folders held (its folder opened from the data folder name by name, each
 // the folder the plan looked at), and taken only while it is the entry the
 // plan looked at. A file is linked where the file system allows it, and
-// copied otherwise; a link as a link, pointing where it points, but a link
-// of another user's (MagKoppelingVolgen), which the copy would make the
-// user's own for the next backup to follow: that stays out, named in
-// opmerkingen. A file that
-// the archive puts back is not taken: the unpack makes it anew, so the data
-// folder's own file is never written through the link. A table whose change
+// copied otherwise; a link as a link, pointing where it points, but for a
+// link of another user's (MagKoppelingVolgen): made anew it would be the
+// user's own, which the next backup follows, so it stays out, named in
+// opmerkingen. A file that the archive puts back is not taken: the unpack
+// makes it anew, so the data folder's own file is never written through
+// the link. A table whose change
 // was broken off is made whole first; one that cannot be is named in
 // opmerkingen. What SQLite keeps beside a table stays behind: beside a
 // table that the restore replaces, SQLite would roll the old table's pages
@@ -582,14 +582,14 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprecht
     Mappenketen bron(plan.datamap);
     QList<QByteArray> gemaakt;
     gemaakt.reserve(inhoud.ingangen.size());
-    QList<Vermelding> vreemd;
+    QList<Vermelding> andermans;
     for (const Ingang &in : std::as_const(inhoud.ingangen)) {
         const QByteArray doel = DoelVan(plan, in.pad);
         if (in.soort != Ingang::Soort::Map && vervangen.contains(doel))
             continue;
         if (in.soort == Ingang::Soort::Koppeling && !MagKoppelingVolgen(in.eigenaar)) {
-            vreemd << Vermelding{InData(in.pad), QStringLiteral("een koppeling ") + vanAnder(in.eigenaar) +
-                                                     QStringLiteral("; Korvel maakt die niet opnieuw als de uwe")};
+            andermans << Vermelding{InData(in.pad), QStringLiteral("een koppeling ") + vanAnder(in.eigenaar) +
+                                                        QStringLiteral("; Korvel maakt die niet opnieuw als de uwe")};
             continue;
         }
         const QByteArray naam = laatsteNaam(in.pad), nieuw = laatsteNaam(doel);
@@ -644,8 +644,8 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprecht
         }
         gemaakt << doel;
     }
-    if (!vreemd.isEmpty())
-        opmerkingen << QStringLiteral("Niet in de teruggezette gegevens opgenomen:\n") + LijstInMelding(vreemd);
+    if (!andermans.isEmpty())
+        opmerkingen << QStringLiteral("Niet in de teruggezette gegevens opgenomen:\n") + LijstInMelding(andermans);
     geopend.sluit();
     return gemaakt;
 }

@@ -128,8 +128,10 @@ struct Teruggezet
 // changes meanwhile changes nothing of what is done. The data folder is
 // copied as it stands into a fresh folder beside it ("Data.~uitpak", open
 // to the user alone, noted with the data folder in "Data.~terugzet"), each
-// entry only while it is the one the plan looked at: links as links, every
-// other entry as it is but the files the archive puts back, nothing SQLite
+// entry only while it is the one the plan looked at: links as links (but
+// another user's, which would become the user's own for the next backup to
+// follow: named in opmerking as left out), every other entry as it is but
+// the files the archive puts back, nothing SQLite
 // keeps beside a table; a folder of the user's own that the user may not
 // read is opened for the copy and closed again. The archive is unpacked
 // over the copy: each member made anew under its own name with its own
