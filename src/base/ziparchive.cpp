@@ -59,6 +59,7 @@ namespace {
     X(zip_get_num_entries)                                                                                             \
     X(zip_source_function_create)                                                                                      \
     X(zip_open_from_source)                                                                                            \
+    X(zip_fdopen)                                                                                                      \
     X(zip_error_init)
 
 // libzip is loaded when the first archive is opened or written, not at the
@@ -404,6 +405,24 @@ struct ZipReader::Archive
 ZipReader::ZipReader(const QString &archivePath)
     : m_path(archivePath), m_archive(std::make_unique<Archive>(Archive{openForReading(archivePath)}))
 {
+    m_entries = allEntries(m_archive->zip.get(), m_path);
+}
+
+ZipReader::ZipReader(int fd, const QString &shownAs) : m_path(shownAs)
+{
+    // libzip takes the descriptor it is given and closes it with the
+    // archive; the caller keeps its own.
+    const int eigen = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (eigen < 0)
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2.")
+                            .arg(shownAs, SysteemOorzaak(errno, Systeemcode::Richting::Lezen)));
+    int code = 0;
+    zip_t *archive = lz().zip_fdopen(eigen, 0, &code);
+    if (!archive) {
+        ::close(eigen);
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2.").arg(shownAs, zipErrorText(code)));
+    }
+    m_archive = std::make_unique<Archive>(Archive{ArchivePtr(archive)});
     m_entries = allEntries(m_archive->zip.get(), m_path);
 }
 

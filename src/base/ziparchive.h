@@ -100,6 +100,9 @@ class ZipReader
 public:
     // Throws FileError when the archive cannot be read.
     explicit ZipReader(const QString &archivePath);
+    // The archive in the file open at fd for reading, which stays the
+    // caller's: nothing is opened by name. shownAs names it in messages.
+    ZipReader(int fd, const QString &shownAs);
     ~ZipReader();
     ZipReader(const ZipReader &) = delete;
     ZipReader &operator=(const ZipReader &) = delete;

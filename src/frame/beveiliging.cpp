@@ -35,6 +35,7 @@
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -59,6 +60,26 @@ bool isZipRest(const QString &naam, const QString &archiefnaam)
 void stap()
 {
     TerugzetStap()();
+}
+
+// The user with the number, for messages: the login name, or the number
+// where the system knows no name for it.
+QString gebruiker(quint32 nummer)
+{
+#ifndef Q_OS_WIN
+    std::vector<char> buffer(16384);
+    passwd account;
+    passwd *gevonden = nullptr;
+    if (::getpwuid_r(uid_t(nummer), &account, buffer.data(), buffer.size(), &gevonden) == 0 && gevonden &&
+        gevonden->pw_name && *gevonden->pw_name)
+        return QFile::decodeName(gevonden->pw_name);
+#endif
+    return QStringLiteral("nummer %1").arg(nummer);
+}
+
+QString vanAnder(quint32 eigenaar)
+{
+    return QStringLiteral("van een andere gebruiker (%1)").arg(gebruiker(eigenaar));
 }
 
 // The closing sentence of every refusal of a restore that left the data
@@ -526,9 +547,12 @@ void kopieerBestand(const VasteMap &van, const QByteArray &naam, const Ingang &i
 // folders held (its folder opened from the data folder name by name, each
 // the folder the plan looked at), and taken only while it is the entry the
 // plan looked at. A file is linked where the file system allows it, and
-// copied otherwise; a link as a link, pointing where it points. A file that
-// the archive puts back is not taken: the unpack makes it anew, so the data
-// folder's own file is never written through the link. A table whose change
+// copied otherwise; a link as a link, pointing where it points, but for a
+// link of another user's (MagKoppelingVolgen): made anew it would be the
+// user's own, which the next backup follows, so it stays out, named in
+// opmerkingen. A file that the archive puts back is not taken: the unpack
+// makes it anew, so the data folder's own file is never written through
+// the link. A table whose change
 // was broken off is made whole first; one that cannot be is named in
 // opmerkingen. What SQLite keeps beside a table stays behind: beside a
 // table that the restore replaces, SQLite would roll the old table's pages
@@ -560,10 +584,16 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprecht
     Mappenketen bron(plan.datamap);
     QList<QByteArray> gemaakt;
     gemaakt.reserve(inhoud.ingangen.size());
+    QList<Vermelding> andermans;
     for (const Ingang &in : std::as_const(inhoud.ingangen)) {
         const QByteArray doel = DoelVan(plan, in.pad);
         if (in.soort != Ingang::Soort::Map && vervangen.contains(doel))
             continue;
+        if (in.soort == Ingang::Soort::Koppeling && !MagKoppelingVolgen(in.eigenaar)) {
+            andermans << Vermelding{InData(in.pad), QStringLiteral("een koppeling ") + vanAnder(in.eigenaar) +
+                                                        QStringLiteral("; Korvel maakt die niet opnieuw als de uwe")};
+            continue;
+        }
         const QByteArray naam = laatsteNaam(in.pad), nieuw = laatsteNaam(doel);
         std::error_code fout;
         const VasteMap *van = bron.map(MapVan(in.pad), fout, verwacht);
@@ -616,6 +646,8 @@ QList<QByteArray> kopieerData(const Terugzetplan &plan, Uitpak &uitpak, Maprecht
         }
         gemaakt << doel;
     }
+    if (!andermans.isEmpty())
+        opmerkingen << QStringLiteral("Niet in de teruggezette gegevens opgenomen:\n") + LijstInMelding(andermans);
     geopend.sluit();
     return gemaakt;
 }
@@ -895,6 +927,13 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
                 doelmap.verwijder(naam, false, weg);
         }
 
+    // Another user's entry under the archive's name (a shared folder) is
+    // not the user's to replace.
+    if (const Kijk staat = doelmap.kijk(archiefnaam); staat.soort != Kijk::Soort::Geen && !IsEigen(staat))
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: wat onder die naam staat, is %2, en "
+                                       "Korvel vervangt dat niet. Kies een andere map.")
+                            .arg(getoondArchief, vanAnder(staat.eigenaar)));
+
     // Counted no further than a restore takes: a link to a large folder
     // costs no walk of all of it.
     Mapinhoud inhoud = LeesGegevensmap(datamap, wortel, Koppelingen::Volgen, kMaxBeveiliging, kMaxIngangen);
@@ -1010,16 +1049,87 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     return beveiligd;
 }
 
+namespace {
+
+// The name under which the folder lists the archive, by the program's name
+// rule: its own spelling first, then the first other in the order of their
+// bytes; never a folder. Where the folder cannot be listed, its own
+// spelling where something stands there. Empty where there is none.
+QByteArray archiefnaamIn(const VasteMap &map, const QString &naam)
+{
+    const QByteArray eigen = QFile::encodeName(naam);
+    const auto geenMap = [&map](const QByteArray &n) {
+        const Kijk k = map.kijk(n);
+        return k.soort != Kijk::Soort::Geen && k.soort != Kijk::Soort::Map;
+    };
+    std::error_code fout;
+    std::vector<QByteArray> namen = map.namen(fout);
+    if (fout)
+        return geenMap(eigen) ? eigen : QByteArray();
+    if (std::find(namen.cbegin(), namen.cend(), eigen) != namen.cend() && geenMap(eigen))
+        return eigen;
+    std::sort(namen.begin(), namen.end());
+    for (const QByteArray &n : namen)
+        if (n != eigen && sameFileName(QFile::decodeName(n), naam) && geenMap(n))
+            return n;
+    return {};
+}
+
+// What stands under the archive's name where it is no plain file of the
+// user's own, as a sentence goes on after its name; empty where it is one.
+QString vreemd(const Kijk &kijk)
+{
+    switch (kijk.soort) {
+    case Kijk::Soort::Bestand:
+        return IsEigen(kijk) ? QString() : QStringLiteral("is ") + vanAnder(kijk.eigenaar);
+    case Kijk::Soort::Koppeling:
+        return IsEigen(kijk) ? QStringLiteral("is een koppeling")
+                             : QStringLiteral("is een koppeling ") + vanAnder(kijk.eigenaar);
+    default:
+        return QStringLiteral("is geen gewoon bestand");
+    }
+}
+
+} // namespace
+
 Beveiliging LeesBeveiliging(const QString &archief)
 {
     Beveiliging beveiliging;
     const QFileInfo info(archief);
-    beveiliging.pad = findIgnoringCase(info.path(), info.fileName(), EntryKind::File);
-    if (beveiliging.pad.isEmpty())
+    // The folder held, so that what is looked at under the name is what is
+    // opened: in a shared folder another may put anything there.
+    std::error_code fout;
+    const VasteMap map = VasteMap::open(systemPath(info.path()), fout);
+    const QByteArray naam = fout ? QByteArray() : archiefnaamIn(map, info.fileName());
+    if (naam.isEmpty())
         return beveiliging;
+    beveiliging.pad = QDir(info.path()).filePath(QFile::decodeName(naam));
+    const Kijk gezien = map.kijk(naam);
+    beveiliging.vreemd = vreemd(gezien);
+    Descriptor fd;
+    if (beveiliging.vreemd.isEmpty()) {
+        // Neither through a link nor waiting on a pipe; judged again by
+        // what was opened, which may have been swapped since the look.
+        fd = map.openBestand(naam, fout);
+        if (fd)
+            beveiliging.vreemd = vreemd(fd.kijk());
+        else if (fout == std::errc::invalid_argument || fout == std::errc::too_many_symbolic_link_levels)
+            beveiliging.vreemd = vreemd(map.kijk(naam));
+    }
+    if (!beveiliging.vreemd.isEmpty()) {
+        beveiliging.staat = Beveiliging::Staat::Vreemd;
+        beveiliging.bezwaar = QStringLiteral("Het beveiligingsbestand %1 %2. Korvel zet alleen een beveiliging terug "
+                                             "die een gewoon bestand van uzelf is.")
+                                  .arg(Zichtbaar(QDir::toNativeSeparators(beveiliging.pad)), beveiliging.vreemd) +
+                              ongewijzigd;
+        return beveiliging;
+    }
     std::shared_ptr<Terugzetplan> plan;
     try {
-        plan = MaakTerugzetplan(std::make_unique<ZipReader>(beveiliging.pad));
+        if (!fd)
+            throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2.")
+                                .arg(beveiliging.pad, SysteemOorzaak(fout, Systeemcode::Richting::Lezen)));
+        plan = MaakTerugzetplan(std::make_unique<ZipReader>(fd.fd(), beveiliging.pad));
     } catch (const FileError &e) {
         beveiliging.staat = Beveiliging::Staat::Onleesbaar;
         beveiliging.bezwaar = e.message() + ongewijzigd;
@@ -1060,6 +1170,7 @@ void weigerWatNietKan(const Beveiliging &beveiliging)
     case Beveiliging::Staat::Onleesbaar:
         throw FileError(beveiliging.bezwaar);
     case Beveiliging::Staat::Leeg:
+    case Beveiliging::Staat::Vreemd:
         throw KorvelError(beveiliging.bezwaar);
     case Beveiliging::Staat::Geweigerd:
         if (!beveiliging.plan->bezwaar.isEmpty())

@@ -54,7 +54,9 @@ struct Beveiligd
 // another user may have given it (a shared folder): of what a killed backup
 // left, only the user's own files are removed. The files of the data folder
 // are read through what the walk saw, and a file found swapped since fails
-// the backup. A link of another user's is not followed. It is never more
+// the backup. A link of another user's is not followed. Another user's
+// entry under the archive's name (a shared folder) is never replaced: the
+// backup names it and writes nothing. The archive is never more
 // readable to others than the data folder. Throws FileError, also for a
 // data folder larger than a restore takes, or a loop of links.
 Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang);
@@ -72,6 +74,7 @@ struct Beveiliging
         Onleesbaar, // a file under the archive's name that cannot be read as one
         Leeg,       // an archive with nothing to put back
         Geweigerd,  // an archive that the restore refuses as it stands
+        Vreemd,     // no plain file of the user's own under the archive's name (another user's, a link): not read
         Terug,      // an archive to restore
     };
     Staat staat = Staat::Geen;
@@ -82,17 +85,25 @@ struct Beveiliging
     // "Versie.txt" where the program could write it when the backup was
     // chosen. A copy of the archive keeps it, unlike the file's own time.
     QDateTime gemaakt;
-    // Why nothing can be restored from it (Onleesbaar, Leeg, Geweigerd), for
-    // the user, as the restore says it.
+    // Why nothing can be restored from it (Onleesbaar, Leeg, Geweigerd,
+    // Vreemd), for the user, as the restore says it.
     QString bezwaar;
+    // What stands under the archive's name where it is Vreemd, as a sentence
+    // goes on after the name: "is van een andere gebruiker (jan)".
+    QString vreemd;
     // Where to unpack each member, what the data folder keeps: made once
     // from the archive's directory and the data folder.
     std::shared_ptr<const Terugzetplan> plan;
 };
 
 // archief is the archive's path in the folder as BeveiligingsArchief gives
-// it; the restore (ZetBeveiligingTerug) finds and reads it the same way.
-// The reading is linear in the archive's members.
+// it; the restore (ZetBeveiligingTerug) finds and reads it the same way:
+// found among the names the folder lists, and opened through the folder
+// held open, never through a link and only as a plain file of the user's
+// own (root's for root). Anything else under the name (another user's
+// file, which another may put in a shared folder, a link, a pipe) is not
+// read but Vreemd, saying whose or what it is. The reading is linear in
+// the archive's members.
 Beveiliging LeesBeveiliging(const QString &archief);
 
 // What a restore did: the files put back, and what the user must still
@@ -117,8 +128,10 @@ struct Teruggezet
 // changes meanwhile changes nothing of what is done. The data folder is
 // copied as it stands into a fresh folder beside it ("Data.~uitpak", open
 // to the user alone, noted with the data folder in "Data.~terugzet"), each
-// entry only while it is the one the plan looked at: links as links, every
-// other entry as it is but the files the archive puts back, nothing SQLite
+// entry only while it is the one the plan looked at: links as links (but
+// another user's, which would become the user's own for the next backup to
+// follow: named in opmerking as left out), every other entry as it is but
+// the files the archive puts back, nothing SQLite
 // keeps beside a table; a folder of the user's own that the user may not
 // read is opened for the copy and closed again. The archive is unpacked
 // over the copy: each member made anew under its own name with its own

@@ -39,14 +39,6 @@ QString onleesbaar(const VasteMap &map, const QByteArray &naam, bool volg)
     return {};
 }
 
-// Whether the user may follow a link the walk meets: the user's own, or
-// the system's (root's). A link of another user's would have the user pack
-// what that user chose, of the user's own too.
-bool magVolgen(const Kijk &koppeling)
-{
-    return IsEigen(koppeling) || koppeling.eigenaar == 0;
-}
-
 // A sum of sizes that stops at the largest number rather than wrap round:
 // a sparse file may declare almost any size.
 qint64 opgeteld(qint64 a, qint64 b)
@@ -168,7 +160,7 @@ struct Wandeling
                 tel(0);
                 return;
             }
-            if (!magVolgen(eigen)) {
+            if (!MagKoppelingVolgen(eigen.eigenaar)) {
                 this->naam(rel, QStringLiteral("een koppeling van een andere gebruiker; die wordt niet gevolgd"));
                 return;
             }
@@ -331,6 +323,11 @@ void Mappenketen::vergeet(const QByteArray &rel)
             break;
         m_keten.pop_back();
     }
+}
+
+bool MagKoppelingVolgen(quint32 eigenaar)
+{
+    return eigenaar == EigenGebruiker() || eigenaar == 0;
 }
 
 bool IsKoppelpunt(const VasteMap &boven, const QByteArray &naam)

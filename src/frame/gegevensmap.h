@@ -144,6 +144,13 @@ private:
     std::vector<std::pair<QByteArray, VasteMap>> m_keten;
 };
 
+// Whether a backup follows a link of the owner with this number: the
+// user's own, or the system's (root's). A link of another user's would have
+// the user pack what that user chose, of the user's own too; so the
+// restore's copy of the data folder does not make one anew as the user's
+// own either.
+bool MagKoppelingVolgen(quint32 eigenaar);
+
 // Whether something is mounted at naam in the folder boven (another disk,
 // or a folder or file mounted there again), as the system says without
 // following a link at its end. False where nothing stands there.

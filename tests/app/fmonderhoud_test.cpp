@@ -47,7 +47,9 @@
 #include <functional>
 #include <map>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -800,7 +802,7 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreAsksBeforeItReplacesTheData)
 // no more than the folder: the archive's name and date stay whole. A file
 // that is no archive, and an archive with nothing to put back, are said so
 // under the folder list and at the start, before any question, and nothing
-// changes.
+// changes; so is an archive of another user's, naming whose it is.
 TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowReadsTheArchiveAsTheRestoreDoes)
 {
     const QString thuis = folder.file("thuis");
@@ -835,15 +837,19 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowReadsTheArchiveAsTheRestoreDoes
     EXPECT_EQ(vraag, "De beveiliging " + QDir::toNativeSeparators(archief) + " van " + datum + vraagEind);
     EXPECT_EQ(gewijzigd(ervoor), QStringList());
 
+    // The user who owns the other's archive, as the system names it.
+    const passwd *account = getpwuid(65534);
+    const QString ander = account ? QString::fromLocal8Bit(account->pw_name) : QStringLiteral("nummer 65534");
     const QString niets = "Het beveiligingsbestand " + QDir::toNativeSeparators(archief) +
                           " bevat niets om terug te zetten.\n\nDe gegevens zijn niet gewijzigd.";
     const struct
     {
         const char *naam;
         QByteArray bytes;
-        QString regel;        // under the folder list
-        QString melding;      // at the start
-        bool weigert = false; // the user may not read it (the stand-in for a refusing system)
+        QString regel;         // under the folder list
+        QString melding;       // at the start
+        bool weigert = false;  // the user may not read it (the stand-in for a refusing system)
+        bool vanAnder = false; // another user's (where the tests run as root, who can give it away)
     } gevallen[] = {
         {"no archive", "geen zip", "KORVEL.BCK in deze map is geen beveiliging die Korvel kan lezen",
          "Kan archief \"" + archief + "\" niet openen: het is geen zip-archief.\n\nDe gegevens zijn niet gewijzigd."},
@@ -852,15 +858,23 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowReadsTheArchiveAsTheRestoreDoes
          "Kan archief \"" + archief +
              "\" niet openen: u hebt geen recht om het te lezen.\n\nDe gegevens zijn niet gewijzigd.",
          true},
+        {"another user's archive", goed, "KORVEL.BCK in deze map is van een andere gebruiker (" + ander + ")",
+         "Het beveiligingsbestand " + QDir::toNativeSeparators(archief) + " is van een andere gebruiker (" + ander +
+             "). Korvel zet alleen een beveiliging terug die een gewoon "
+             "bestand van uzelf is.\n\nDe gegevens zijn niet gewijzigd.",
+         false, true},
     };
     for (const auto &g : gevallen) {
-        if (g.weigert && !IsWeigerkind())
+        if ((g.weigert && !IsWeigerkind()) || (g.vanAnder && geteuid() != 0))
             continue;
         SCOPED_TRACE(g.naam);
         if (g.bytes.isEmpty())
             writeZip(archief, {{"GroepA/", {}}, {"Leden.db-journal", "journaal"}});
         else
             writeBytesAtomic(archief, g.bytes);
+        if (g.vanAnder) {
+            ASSERT_EQ(lchown(QFile::encodeName(archief).constData(), 65534, 65534), 0);
+        }
         if (g.weigert)
             qputenv("KORVEL_WEIGER_LEZEN", QFile::encodeName(QFileInfo(archief).canonicalFilePath()));
         const auto magLezen = qScopeGuard([] { qunsetenv("KORVEL_WEIGER_LEZEN"); });
@@ -876,7 +890,8 @@ TEST_F(VoorbeeldBeveiligingTest, TheRestoreWindowReadsTheArchiveAsTheRestoreDoes
         EXPECT_EQ(gewijzigd(ervoor), QStringList());
     }
 
-    // Restored from the archive in capitals.
+    // Restored from the archive in capitals, the user's own again.
+    QFile::remove(archief);
     writeBytesAtomic(archief, goed);
     EXPECT_TRUE(zetTerug());
 #ifdef KORVEL_WEIGERING

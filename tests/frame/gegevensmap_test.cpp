@@ -2,6 +2,7 @@
 // it: links, names that are no UTF-8, the longest names, permissions, read-
 // only files and folders, and the user's files named like what SQLite keeps
 // beside a table.
+#include "base/lijstinmelding.h"
 #include "base/textfile.h"
 #include "base/ziparchive.h"
 #include "frame/beveiliging.h"
@@ -285,6 +286,9 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
         alarm(120);
         VerwijderMap(data);
         fs::create_directory(data);
+        // The archive of a case run as the plain user is that user's, which
+        // a backup by root does not replace.
+        QFile::remove(archief);
         for (const auto &[pad, wat] : voor)
             if (wat.rfind("map", 0) == 0)
                 fs::create_directories(data / pad);
@@ -475,27 +479,64 @@ TEST_F(GegevensmapTest, ADataFolderLargerThanARestoreTakesIsNotPackedAndWhatBrin
 }
 
 // A backup into a folder the user may not write in fails as a write, in
-// words that say so; nothing is left there.
+// words that say so; so does one where another user's entry stands under
+// the archive's name in a folder every user may write in, which says whose
+// it is. Nothing is left there, and the other's entry stays as it was.
 TEST_F(GegevensmapTest, AnArchiveThatMayNotBeWrittenIsSaidNotToBeWritten)
 {
-    QDir().mkpath("alleen lezen");
-    fs::permissions("alleen lezen", fs::perms(0555));
-    const QString archief = BeveiligingsArchief("alleen lezen");
-    ASSERT_TRUE(AlsGewoneGebruiker(fs::current_path(), [&] {
-        try {
-            MaakBeveiliging(archief, stil);
-        } catch (const FileError &e) {
-            const QString verwacht = QStringLiteral("Kan archief \"%1\" niet schrijven: u hebt geen recht om daar te "
-                                                    "schrijven.")
-                                         .arg(archief);
-            if (e.message() != verwacht)
-                throw std::runtime_error(e.message().toStdString());
-            return;
-        }
-        throw std::runtime_error("written");
-    }));
-    EXPECT_TRUE(QDir("alleen lezen").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
-    fs::permissions("alleen lezen", fs::perms(0755));
+    struct Geval
+    {
+        const char *naam;
+        const char *map;
+        fs::perms rechten;
+        std::function<void()> leg; // root's entries in the folder
+        QString waarom;
+    };
+    const Geval gevallen[] = {
+        {"a folder the user may not write in", "alleen lezen", fs::perms(0555), [] {},
+         "u hebt geen recht om daar te schrijven."},
+        {"root's archive in a shared folder", "gedeeld", fs::perms(01777),
+         [] { schrijf("gedeeld/Korvel.bck", "van root"); },
+         "wat onder die naam staat, is van een andere gebruiker (root), en Korvel vervangt dat niet. Kies een andere "
+         "map."},
+        {"root's link under the archive's name in a shared folder", "gedeeld", fs::perms(01777),
+         [] { fs::create_symlink("/etc/passwd", "gedeeld/Korvel.bck"); },
+         "wat onder die naam staat, is van een andere gebruiker (root), en Korvel vervangt dat niet. Kies een andere "
+         "map."},
+    };
+    for (const Geval &g : gevallen) {
+        const bool vanRoot = QByteArray(g.naam).startsWith("root");
+        if (vanRoot && !TestsAlsRoot())
+            continue;
+        SCOPED_TRACE(g.naam);
+        QDir().mkpath(g.map);
+        fs::permissions(g.map, g.rechten);
+        g.leg();
+        const auto ervoor = staat(g.map);
+        const QString archief = BeveiligingsArchief(g.map);
+        const fs::path map = fs::absolute(g.map);
+        ASSERT_TRUE(AlsGewoneGebruiker(
+            fs::current_path(),
+            [&] {
+                try {
+                    MaakBeveiliging(archief, stil);
+                } catch (const FileError &e) {
+                    const QString verwacht = QStringLiteral("Kan archief \"%1\" niet schrijven: ").arg(archief) +
+                                             g.waarom;
+                    if (e.message() != verwacht)
+                        throw std::runtime_error(e.message().toStdString());
+                    return;
+                }
+                throw std::runtime_error("written");
+            },
+            // The shared folder and what stands in it stay root's.
+            vanRoot ? std::function<bool(const fs::path &)>(
+                          [&map](const fs::path &p) { return p == map || p.parent_path() == map; })
+                    : nullptr));
+        EXPECT_EQ(staat(g.map), ervoor);
+        fs::permissions(g.map, fs::perms(0755));
+        fs::remove_all(g.map);
+    }
 }
 
 // The members that a disk which ignores case would take for one entry: a
@@ -827,6 +868,77 @@ TEST_F(GegevensmapTest, WhatTheRestoreCannotRemoveIsNamedAndHoldsUpNoLaterRestor
     EXPECT_EQ(readBytes("Data/Beheer/van root.txt"), "beheer");
     for (const char *weg : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest2"})
         EXPECT_FALSE(fs::exists(fs::symlink_status(weg))) << weg;
+}
+
+// Another user's link in a folder of the data folder that others may add
+// to, here to the user's private folder, stays out round after round: the
+// backup does not follow it, and the restore does not make it anew as the
+// user's own, which the next backup would follow, but names it as left
+// out. No archive holds what the link leads to. As root and as a plain
+// user.
+TEST_F(GegevensmapTest, AnotherUsersLinkInTheDataFolderStaysOutRoundAfterRound)
+{
+    if (const std::string waarom = GeenAndereGebruiker(); !waarom.empty())
+        GTEST_SKIP() << waarom;
+    const fs::path prive = fs::absolute("Prive");
+    const fs::path koppeling = data / "Gedeeld/Prive";
+    const QByteArray geheim = "pincode 1234";
+    QDir().mkpath("reserve");
+    const QString archief = BeveiligingsArchief("reserve");
+    const QString gevolgd = "Data/Gedeeld/Prive: een koppeling van een andere gebruiker; die wordt niet gevolgd";
+    const QString weggelaten =
+        "Niet in de teruggezette gegevens opgenomen:\n" +
+        LijstInMelding(QList<Vermelding>{
+            {QDir("Data").absolutePath() + "/Gedeeld/Prive",
+             "een koppeling van een andere gebruiker (nummer 65533); Korvel maakt die niet opnieuw als de "
+             "uwe"}});
+    // What went wrong in the rounds, one line each.
+    const auto rondes = [&] {
+        QStringList fouten;
+        for (int ronde = 1; ronde <= 3; ++ronde) {
+            const QString in = QStringLiteral("round %1: ").arg(ronde);
+            const Beveiligd beveiligd = MaakBeveiliging(archief, stil);
+            if (regelsVan(beveiligd.weggelaten) != (ronde == 1 ? QStringList{gevolgd} : QStringList()))
+                fouten << in + "left out: " + regelsVan(beveiligd.weggelaten).join("; ");
+            for (const ZipEntry &lid : zipEntries(archief))
+                if (!lid.isFolder() && readZipMember(archief, lid.name, 1 << 26)->contains(geheim))
+                    fouten << in + "packed " + lid.name;
+            if (ronde == 3)
+                break;
+            const Teruggezet teruggezet = ZetBeveiligingTerug(archief, stil);
+            if (teruggezet.opmerking != (ronde == 1 ? weggelaten : QString()))
+                fouten << in + "the restore said: " + teruggezet.opmerking;
+            for (auto it = fs::recursive_directory_iterator(data); it != fs::recursive_directory_iterator(); ++it)
+                if (it->is_symlink() && fs::read_symlink(it->path()) == prive)
+                    fouten << in + "a link to the private folder: " + Getoond(it->path());
+        }
+        return fouten.join('\n').toStdString();
+    };
+    KopieerBestandsstaat("Data", "bewaard");
+    for (const bool gewoon : {false, true}) {
+        SCOPED_TRACE(gewoon ? "as the plain user" : "as root");
+        VerwijderMap(data);
+        KopieerBestandsstaat("bewaard", "Data");
+        fs::remove_all(prive);
+        schrijf(prive / "geheim.txt", geheim.toStdString(), fs::perms(0600));
+        fs::permissions(prive, fs::perms(0700));
+        fs::create_directories(data / "Gedeeld");
+        fs::permissions(data / "Gedeeld", fs::perms(0777));
+        fs::create_symlink(prive, koppeling);
+        ASSERT_EQ(lchown(koppeling.c_str(), kAndereGebruiker, kAndereGebruiker), 0);
+        QFile::remove(archief);
+        if (!gewoon) {
+            EXPECT_EQ(rondes(), "");
+            continue;
+        }
+        EXPECT_TRUE(AlsGewoneGebruiker(
+            fs::current_path(),
+            [&] {
+                if (const std::string fouten = rondes(); !fouten.empty())
+                    throw std::runtime_error(fouten);
+            },
+            [&koppeling](const fs::path &p) { return p == koppeling; }));
+    }
 }
 
 #ifdef KORVEL_WEIGERING

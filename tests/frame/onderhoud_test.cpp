@@ -1355,7 +1355,9 @@ void zetTijd(const QString &pad, const QDateTime &moment)
 // directory, found as the restore finds it: in any case of ASCII letters,
 // dated by the version file the backup packed (a copy of the archive keeps
 // that date, not the file's own), or said to be unreadable or to hold
-// nothing to put back, each as the restore itself then says it.
+// nothing to put back, each as the restore itself then says it. What is no
+// plain file of the user's own under the archive's name (another user's,
+// a link, a pipe) is never read, and said so, naming whose it is.
 TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
 {
     QDir().mkpath("reserve");
@@ -1382,6 +1384,13 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
         bool weigert = false; // made by the stand-in for a refusing system only
     };
     const QString niets = "Het beveiligingsbestand %1 bevat niets om terug te zetten." + ongewijzigd;
+    const auto vreemd = [&](const QString &pad, const QString &wat) {
+        return "Het beveiligingsbestand " + pad + " " + wat +
+               ". Korvel zet alleen een beveiliging terug die een gewoon bestand van uzelf is." + ongewijzigd;
+    };
+    // The user who owns the other's entries, as the system names it.
+    const passwd *account = getpwuid(65534);
+    const QString ander = account ? QString::fromLocal8Bit(account->pw_name) : QStringLiteral("nummer 65534");
     const Geval gevallen[] = {
         {"no archive", [] {}, Beveiliging::Staat::Geen, {}, [] { return QString(); }},
         {"an archive in capitals, copied on another day",
@@ -1447,6 +1456,41 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
          },
          Beveiliging::Staat::Geweigerd, "reserve/Korvel.bck",
          [] { return namenBuitenData(BeveiligingsArchief("reserve"), "koppeling"); }},
+        // Opened through the folder, never through a link, only as a plain
+        // file of the user's own: in a shared folder another may put
+        // anything under the name.
+        {"a link of the user's own under the archive's name, to the archive elsewhere",
+         [&] {
+             schrijf("elders.bck", goed);
+             fs::create_symlink(fs::absolute("elders.bck"), "reserve/Korvel.bck");
+         },
+         Beveiliging::Staat::Vreemd, "reserve/Korvel.bck",
+         [&] { return vreemd("reserve/Korvel.bck", "is een koppeling"); }},
+        {"a named pipe under the archive's name", [] { ASSERT_EQ(mkfifo("reserve/Korvel.bck", 0600), 0); },
+         Beveiliging::Staat::Vreemd, "reserve/Korvel.bck",
+         [&] { return vreemd("reserve/Korvel.bck", "is geen gewoon bestand"); }},
+        {"another user's archive, where the user has none",
+         [&] {
+             schrijf("reserve/Korvel.bck", goed);
+             ASSERT_EQ(lchown("reserve/Korvel.bck", 65534, 65534), 0);
+         },
+         Beveiliging::Staat::Vreemd, "reserve/Korvel.bck",
+         [&] { return vreemd("reserve/Korvel.bck", "is van een andere gebruiker (" + ander + ")"); }},
+        {"another user's archive in capitals",
+         [&] {
+             schrijf("reserve/KORVEL.BCK", goed);
+             ASSERT_EQ(lchown("reserve/KORVEL.BCK", 65534, 65534), 0);
+         },
+         Beveiliging::Staat::Vreemd, "reserve/KORVEL.BCK",
+         [&] { return vreemd("reserve/KORVEL.BCK", "is van een andere gebruiker (" + ander + ")"); }},
+        {"another user's link under the archive's name, to an archive of the user's own",
+         [&] {
+             schrijf("elders.bck", goed);
+             fs::create_symlink(fs::absolute("elders.bck"), "reserve/Korvel.bck");
+             ASSERT_EQ(lchown("reserve/Korvel.bck", 65534, 65534), 0);
+         },
+         Beveiliging::Staat::Vreemd, "reserve/Korvel.bck",
+         [&] { return vreemd("reserve/Korvel.bck", "is een koppeling van een andere gebruiker (" + ander + ")"); }},
         // Known before the question, as what the archive brings.
         {"a folder of the data folder that another user keeps closed",
          [&] {
@@ -1478,6 +1522,7 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
         SCOPED_TRACE(g.naam);
         qunsetenv("KORVEL_WEIGER_LEZEN");
         QDir("reserve").removeRecursively();
+        QFile::remove("elders.bck");
         QDir().mkpath("reserve");
         g.maak();
         const Beveiliging gelezen = LeesBeveiliging(BeveiligingsArchief("reserve"));
@@ -1498,6 +1543,8 @@ TEST_F(OnderhoudTest, AFolderIsReadForTheBackupItHoldsAsTheRestoreReadsIt)
         EXPECT_TRUE(inhoud("Data") == voor);
     }
     qunsetenv("KORVEL_WEIGER_LEZEN");
+    QDir("reserve").removeRecursively();
+    QDir().mkpath("reserve");
 
     // Without a version file in it, the backup is as new as its newest member.
     schrijf("Data/Eigen.txt", "eigen");

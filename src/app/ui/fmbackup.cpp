@@ -391,6 +391,9 @@ void TfmRestore::toonArchief(const Beveiliging &beveiliging)
     case Beveiliging::Staat::Geweigerd:
         lbArchief->toon(naam + QStringLiteral(" in deze map kan zo niet worden teruggezet"));
         break;
+    case Beveiliging::Staat::Vreemd:
+        lbArchief->toon(naam + QStringLiteral(" in deze map ") + beveiliging.vreemd);
+        break;
     case Beveiliging::Staat::Terug: {
         const QString pad = QDir::toNativeSeparators(beveiliging.pad);
         const qsizetype tot = pad.size() - naam.size();
@@ -425,6 +428,7 @@ void TfmRestore::Start()
     case Beveiliging::Staat::Onleesbaar:
     case Beveiliging::Staat::Leeg:
     case Beveiliging::Staat::Geweigerd:
+    case Beveiliging::Staat::Vreemd:
         m_ctx.msg.inform(beveiliging.bezwaar, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Error);
         return;
     case Beveiliging::Staat::Terug:
