@@ -65,9 +65,9 @@ struct Geval
 const std::vector<Geval> &gevallen()
 {
     static const std::vector<Geval> lijst = {
-        {"a folder of the user's own", [](const fs::path &b, uid_t wie,
-                                          gid_t groep) { return maakMap(b / "a/b", 0755, wie, groep), b / "a/b"; },
-         "", ""},
+        {"a folder of the user's own",
+         [](const fs::path &b, uid_t wie, gid_t groep) { return maakMap(b / "a/b", 0755, wie, groep), b / "a/b"; }, "",
+         ""},
         {"a folder others may write in, without the sticky bit",
          [](const fs::path &b, uid_t wie, gid_t groep) {
              maakMap(b / "open/Data", 0755, wie, groep);
@@ -183,8 +183,8 @@ std::string verschillen(const std::vector<Gelegd> &gelegd, bool alsRoot)
 {
     std::string uit;
     for (const Gelegd &l : gelegd) {
-        const std::string gezegd =
-            uitkomst(OnveiligeWeg(QFile::decodeName(QByteArray::fromStdString(l.map.native()))), l.basis);
+        const std::string gezegd = uitkomst(OnveiligeWeg(QFile::decodeName(QByteArray::fromStdString(l.map.native()))),
+                                            l.basis);
         const std::string &verwacht = alsRoot ? l.geval->root : l.geval->gewoon;
         if (gezegd != verwacht)
             uit += std::string("\n") + l.geval->naam + ": \"" + gezegd + "\", expected \"" + verwacht + "\"";
