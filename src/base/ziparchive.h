@@ -109,6 +109,8 @@ public:
 
     // Every member, folders included, in archive order: nothing unpacked.
     const QList<ZipEntry> &entries() const { return m_entries; }
+    // The archive's path as it was given.
+    const QString &path() const { return m_path; }
     // The data of a file member, checked against its CRC and its declared
     // size, handed to the sink in pieces. A member declared larger than
     // maxSize is refused as damaged before anything is read. Throws

@@ -15,6 +15,7 @@
 #include "frame/terugzetplan.h"
 #include "frame/terugzetting.h"
 #include "frame/upgrades.h"
+#include "frame/veiligeweg.h"
 
 #include <QDir>
 #include <QFile>
@@ -893,6 +894,12 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     const Gegevensplek plek = VindGegevensplek();
     if (plek.kring)
         throw FileError(KringMelding(plek, QStringLiteral(" en maak de beveiliging opnieuw.")));
+    // Nothing on the way that another user could swap for a folder of its
+    // own meanwhile.
+    if (const QString onveilig = OnveiligeWegen({plek.data, plek.map, QFileInfo(archief).absolutePath()},
+                                                QStringLiteral("Korvel maakt daarom hier geen beveiliging."));
+        !onveilig.isEmpty())
+        throw FileError(onveilig);
     // The data folder as the user reaches it (a link "Data" followed), held
     // from the walk to the last file packed.
     std::error_code fout;

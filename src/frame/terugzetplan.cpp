@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "base/systeemfout.h"
 #include "base/table.h"
+#include "frame/veiligeweg.h"
 
 #include <QDir>
 #include <QFile>
@@ -619,6 +620,12 @@ std::shared_ptr<Terugzetplan> MaakTerugzetplan(std::unique_ptr<ZipReader> zip)
     auto plan = std::make_shared<Terugzetplan>();
     plan->zip = std::move(zip);
     plan->plek = VindGegevensplek();
+    // Nothing on the way that another user could swap for a folder of its
+    // own meanwhile.
+    plan->bezwaar = OnveiligeWegen({plan->plek.data, plan->plek.map, QFileInfo(plan->zip->path()).absolutePath()},
+                                   QStringLiteral("Korvel zet daarom hier geen beveiliging terug."));
+    if (!plan->bezwaar.isEmpty())
+        return plan;
     const Archiefleden leden = PlanLeden(*plan);
     if (!plan->geweigerd.isEmpty())
         return plan;

@@ -7,6 +7,7 @@
 #include "base/vastemap.h"
 #include "frame/beveiliging.h"
 #include "frame/gegevensmap.h"
+#include "frame/veiligeweg.h"
 
 #include <QDir>
 #include <QFile>
@@ -965,6 +966,20 @@ QString HerstelOnderbrokenTerugzetting()
     const VasteMap boven = openBoven(plek, fout);
     if (fout)
         return {};
+    // Where another user could swap what the restore left for something of
+    // its own, nothing of it is touched: said only where anything stands
+    // under the restore's names.
+    if (const QString onveilig = OnveiligeWegen(
+            {plek.data, plek.map},
+            QStringLiteral("Korvel laat daarom staan wat het terugzetten van een beveiliging naast de map %1 "
+                           "achterliet.")
+                .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))));
+        !onveilig.isEmpty()) {
+        for (const char *achter : {kNotitie, kUitpak, kTerug, kOud})
+            if (boven.kijk(naamVan(plek, achter)).soort != Kijk::Soort::Geen)
+                return onveilig;
+        return {};
+    }
     const EigenOpSchijf eigen(boven);
     const GelezenNotitie gelezen = leesNotitie(boven, eigen, naamVan(plek, kNotitie));
     const Notitie &notitie = gelezen.notitie;

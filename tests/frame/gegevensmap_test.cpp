@@ -318,6 +318,10 @@ TEST_F(GegevensmapTest, ABackupRestoredGivesBackTheDataFolderAsTheFileSystemHeld
         };
         if (g.gewoneGebruiker) {
             ASSERT_TRUE(AlsGewoneGebruiker(fs::current_path(), werk));
+            // Back to the one who runs the tests: root backs up only in
+            // folders of its own.
+            for (const char *map : {".", g.archiefMap})
+                ASSERT_EQ(chown(map, geteuid(), getegid()), 0);
         } else {
             werk();
             EXPECT_EQ(beveiligd.weggelaten.size(), g.weggelaten)
@@ -1026,6 +1030,35 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
         NoProgress stil;
         MaakBeveiliging(QFile::decodeName(QByteArray::fromStdString((gedeeld / "Korvel.bck").native())), stil);
     };
+    const auto zetTerug = [&archief] {
+        NoProgress stil;
+        ZetBeveiligingTerug(archief, stil);
+    };
+    // Where others may rename on the way: the work refused, its message
+    // kept for the check.
+    const auto gemeld = [](const std::function<void()> &werk) {
+        return [werk] {
+            try {
+                werk();
+            } catch (const KorvelError &e) {
+                writeBytesAtomic("melding.txt", e.message().toUtf8());
+            }
+        };
+    };
+    // Refused, naming the folder and what makes it safe, the data folder as
+    // it was and nothing of the restore's made.
+    const auto geweigerdIn = [&](const fs::path &map) {
+        return [&, map] {
+            QFile bestand(QStringLiteral("melding.txt"));
+            const QString melding = bestand.open(QIODevice::ReadOnly) ? QString::fromUtf8(bestand.readAll()) : QString();
+            EXPECT_TRUE(melding.contains(Zichtbaar(QDir::toNativeSeparators(Getoond(map)))) &&
+                        melding.contains(QStringLiteral("\"chmod o-w\"")))
+                << melding.toStdString();
+            EXPECT_EQ(staat(data), staat("bewaard"));
+            for (const char *naam : {"Data.~terug", "Data.~oud", "Data.~rest", "Gedeeld/Korvel.bck"})
+                EXPECT_FALSE(fs::exists(fs::symlink_status(programmamap / naam))) << naam;
+        };
+    };
     struct Geval
     {
         const char *naam;
@@ -1037,6 +1070,19 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
         // The data after it, where it need not be in the data folder: where
         // the user's data are now, for the user to put back.
         std::function<void()> gegevens = {};
+    };
+    // A folder of the data folder that a restore opened to read it, noted
+    // to be closed again.
+    const auto leesbareDicht = [&] {
+        fs::create_directories("Data/Dicht");
+        fs::permissions("Data/Dicht", fs::perms(0500));
+        writeBytesAtomic("Data.~terugzet",
+                         "data " + nummer(data) + "\ngeopend 0000 " + QByteArray("Dicht").toHex() + "\n");
+    };
+    const auto pijpVoorNotitie = [&] {
+        std::error_code ec;
+        fs::remove(programmamap / "Data.~terugzet", ec);
+        mkfifo((programmamap / "Data.~terugzet").c_str(), 0666);
     };
     const std::vector<Geval> gevallen = {
         {"the start: another user's ~uitpak, which the note of the user names, a folder in it swapped", fs::perms(01777),
@@ -1058,12 +1104,8 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
          },
          programmamap / "Data.~oud/Gedeeld", verwissel(programmamap / "Data.~oud/Gedeeld/sub", prive),
          [] { HerstelOnderbrokenTerugzetting(); }},
-        {"a restore: a link put in the place of ~uitpak, in a program folder others may rename in", fs::perms(0777),
-         [] {}, programmamap / "Data.~uitpak", verwissel(programmamap / "Data.~uitpak", prive),
-         [&archief] {
-             NoProgress stil;
-             ZetBeveiligingTerug(archief, stil);
-         },
+        {"a restore: a link put in the place of ~uitpak, in a program folder others may add to", fs::perms(01777),
+         [] {}, programmamap / "Data.~uitpak", verwissel(programmamap / "Data.~uitpak", prive), zetTerug,
          [&] {
              EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
              EXPECT_TRUE(fs::exists(data / "Leden.db"));
@@ -1085,11 +1127,11 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
          }},
         {"a backup into a shared folder where the other put links under the backup's names", fs::perms(01777),
          gedeeldMetKoppeling(fs::perms(01777)), gedeeld, koppelAls({"Korvel.bck"}), beveiligInGedeeld},
-        {"a backup into a shared folder without the sticky bit, the other putting links under the backup's names",
-         fs::perms(0777), gedeeldMetKoppeling(fs::perms(0777)), gedeeld, koppelAls({"~Korvel.bck", "Korvel.bck"}),
+        {"a backup into a shared folder, the other putting links under the backup's names and its temporary's",
+         fs::perms(01777), gedeeldMetKoppeling(fs::perms(01777)), gedeeld, koppelAls({"~Korvel.bck", "Korvel.bck"}),
          beveiligInGedeeld},
-        {"a backup into a shared folder without the sticky bit, the other swapping the backup's temporary",
-         fs::perms(0777), gedeeldMetKoppeling(fs::perms(0777)), gedeeld,
+        {"a backup into a shared folder without the sticky bit, refused whatever the other does with its temporary",
+         fs::perms(01777), gedeeldMetKoppeling(fs::perms(0777)), gedeeld,
          [&] {
              // The other's file under the name of the user's temporary.
              for (const auto &ingang : fs::directory_iterator(gedeeld)) {
@@ -1102,15 +1144,24 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
                  }
              }
          },
-         beveiligInGedeeld,
+         gemeld(beveiligInGedeeld), geweigerdIn(gedeeld)},
+        {"a restore in a program folder without the sticky bit, refused whatever the other does", fs::perms(0777),
+         [] {}, programmamap / "Data.~uitpak", verwissel(programmamap / "Data.~uitpak", prive), gemeld(zetTerug),
+         geweigerdIn(programmamap)},
+        {"the start: a named pipe put in the place of the user's note after the look", fs::perms(01777), leesbareDicht,
+         programmamap / "Data.~terugzet", pijpVoorNotitie, [] { HerstelOnderbrokenTerugzetting(); }},
+        {"the start in a program folder without the sticky bit, which closes nothing whatever the other does",
+         fs::perms(0777), leesbareDicht, programmamap / "Data.~terugzet", pijpVoorNotitie,
+         [] { writeBytesAtomic("melding.txt", HerstelOnderbrokenTerugzetting().toUtf8()); },
          [&] {
-             struct stat st;
-             EXPECT_FALSE(lstat((gedeeld / "Korvel.bck").c_str(), &st) == 0 && st.st_uid == kAndereGebruiker);
-             EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
+             // Left open as the note found it: nothing closed.
+             EXPECT_EQ(fs::status(data / "Dicht").permissions(), fs::perms(0500));
+             fs::remove(data / "Dicht");
+             geweigerdIn(programmamap)();
          }},
-        {"a backup into a shared folder without the sticky bit, the other putting a link under the name of the "
+        {"a backup into a shared folder with the sticky bit, the other putting a link under the name of the "
          "temporary the backup is making",
-         fs::perms(0777), gedeeldMetKoppeling(fs::perms(0777)), gedeeld,
+         fs::perms(01777), gedeeldMetKoppeling(fs::perms(01777)), gedeeld,
          [&] {
              // The name the program chose itself, from the call it is about
              // to make: the other learns it no other way.
@@ -1150,22 +1201,8 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
                  EXPECT_NE(bytes, QByteArray::fromStdString(geheim)) << lid.name.toStdString();
              }
          }},
-        {"the start: a named pipe put in the place of the user's note after the look", fs::perms(0777),
-         [&] {
-             fs::create_directories("Data/Dicht");
-             fs::permissions("Data/Dicht", fs::perms(0500));
-             writeBytesAtomic("Data.~terugzet",
-                              "data " + nummer(data) + "\ngeopend 0000 " + QByteArray("Dicht").toHex() + "\n");
-         },
-         programmamap / "Data.~terugzet",
-         [&] {
-             std::error_code ec;
-             fs::remove(programmamap / "Data.~terugzet", ec);
-             mkfifo((programmamap / "Data.~terugzet").c_str(), 0666);
-         },
-         [] { HerstelOnderbrokenTerugzetting(); }},
-        {"a restore: another folder put in the place of the data folder, in a program folder others may rename in",
-         fs::perms(0777), [] {}, data,
+        {"a restore: another folder put in the place of the data folder, in a program folder others may add to",
+         fs::perms(01777), [] {}, data,
          [&] {
              std::error_code ec;
              fs::rename(data, programmamap / "Data.weg", ec);
