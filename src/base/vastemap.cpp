@@ -1,5 +1,7 @@
 #include "base/vastemap.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -931,3 +933,28 @@ unsigned Aanmaakmasker()
 }
 
 #endif
+
+bool EigenOpSchijf::isEigen(const Kijk &kijk) const
+{
+    return IsEigen(kijk) || (kijk.soort != Kijk::Soort::Geen && kijk.eigenaar == getoond());
+}
+
+quint32 EigenOpSchijf::getoond() const
+{
+    if (!m_getoond) {
+        m_getoond = EigenGebruiker();
+        std::error_code fout;
+        for (int poging = 0; poging < 20; ++poging) {
+            const QByteArray naam = "~eigenaar." + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+            const Descriptor fd = m_map.maakBestand(naam, fout);
+            if (fd) {
+                m_getoond = fd.kijk().eigenaar;
+                m_map.verwijder(naam, false, fout);
+                break;
+            }
+            if (fout != std::errc::file_exists)
+                break;
+        }
+    }
+    return *m_getoond;
+}

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -204,3 +205,21 @@ bool IsEigen(const Kijk &kijk);
 // tell it (a Linux before 4.7), 077: what the program makes is then open to
 // the user alone. 0 on Windows, where entries have no such mask.
 unsigned Aanmaakmasker();
+
+// Whether an entry of a held folder is the user's own as its disk shows
+// owners: owned by the user, or, on a disk that shows one owner for every
+// entry (a FAT or NTFS disk mounted without an owner, a network share),
+// owned as the disk shows what the user makes there. That owner is learnt
+// from a file made for it, once, and only where an entry shows another
+// owner than the user; where none can be made, the user's own number.
+class EigenOpSchijf
+{
+public:
+    explicit EigenOpSchijf(const VasteMap &map) : m_map(map) {}
+    bool isEigen(const Kijk &kijk) const;
+
+private:
+    quint32 getoond() const;
+    const VasteMap &m_map;
+    mutable std::optional<quint32> m_getoond;
+};

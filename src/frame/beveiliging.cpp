@@ -926,17 +926,18 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     const QString tijdelijkVoor = QLatin1Char('~') + doel.fileName();
     // What a killed backup left: the user's own files under the names of its
     // temporary files.
+    const EigenOpSchijf eigen(doelmap);
     for (const QByteArray &naam : doelmap.namen(fout))
         if (isZipRest(QFile::decodeName(naam), tijdelijkVoor)) {
             const Kijk rest = doelmap.kijk(naam);
             std::error_code weg;
-            if (rest.soort == Kijk::Soort::Bestand && IsEigen(rest))
+            if (rest.soort == Kijk::Soort::Bestand && eigen.isEigen(rest))
                 doelmap.verwijder(naam, false, weg);
         }
 
     // Another user's entry under the archive's name (a shared folder) is
     // not the user's to replace.
-    if (const Kijk staat = doelmap.kijk(archiefnaam); staat.soort != Kijk::Soort::Geen && !IsEigen(staat))
+    if (const Kijk staat = doelmap.kijk(archiefnaam); staat.soort != Kijk::Soort::Geen && !eigen.isEigen(staat))
         throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: wat onder die naam staat, is %2, en "
                                        "Korvel vervangt dat niet. Kies een andere map.")
                             .arg(getoondArchief, vanAnder(staat.eigenaar)));
@@ -1083,15 +1084,16 @@ QByteArray archiefnaamIn(const VasteMap &map, const QString &naam)
 }
 
 // What stands under the archive's name where it is no plain file of the
-// user's own, as a sentence goes on after its name; empty where it is one.
-QString vreemd(const Kijk &kijk)
+// user's own (as its disk shows owners), as a sentence goes on after its
+// name; empty where it is one.
+QString vreemd(const Kijk &kijk, const EigenOpSchijf &eigen)
 {
     switch (kijk.soort) {
     case Kijk::Soort::Bestand:
-        return IsEigen(kijk) ? QString() : QStringLiteral("is ") + vanAnder(kijk.eigenaar);
+        return eigen.isEigen(kijk) ? QString() : QStringLiteral("is ") + vanAnder(kijk.eigenaar);
     case Kijk::Soort::Koppeling:
-        return IsEigen(kijk) ? QStringLiteral("is een koppeling")
-                             : QStringLiteral("is een koppeling ") + vanAnder(kijk.eigenaar);
+        return eigen.isEigen(kijk) ? QStringLiteral("is een koppeling")
+                                   : QStringLiteral("is een koppeling ") + vanAnder(kijk.eigenaar);
     default:
         return QStringLiteral("is geen gewoon bestand");
     }
@@ -1112,16 +1114,17 @@ Beveiliging LeesBeveiliging(const QString &archief)
         return beveiliging;
     beveiliging.pad = QDir(info.path()).filePath(QFile::decodeName(naam));
     const Kijk gezien = map.kijk(naam);
-    beveiliging.vreemd = vreemd(gezien);
+    const EigenOpSchijf eigen(map);
+    beveiliging.vreemd = vreemd(gezien, eigen);
     Descriptor fd;
     if (beveiliging.vreemd.isEmpty()) {
         // Neither through a link nor waiting on a pipe; judged again by
         // what was opened, which may have been swapped since the look.
         fd = map.openBestand(naam, fout);
         if (fd)
-            beveiliging.vreemd = vreemd(fd.kijk());
+            beveiliging.vreemd = vreemd(fd.kijk(), eigen);
         else if (fout == std::errc::invalid_argument || fout == std::errc::too_many_symbolic_link_levels)
-            beveiliging.vreemd = vreemd(map.kijk(naam));
+            beveiliging.vreemd = vreemd(map.kijk(naam), eigen);
     }
     if (!beveiliging.vreemd.isEmpty()) {
         beveiliging.staat = Beveiliging::Staat::Vreemd;

@@ -244,46 +244,6 @@ Notitie LeesNotitieregels(const QByteArray &bytes)
 
 namespace {
 
-// The owner the disk shows for what the user makes in a folder: the user,
-// or on a disk that shows one owner for every entry (a FAT or NTFS disk
-// mounted without an owner, a network share), that owner. Learnt from a
-// file made for it, only where an entry shows another owner than the user.
-class EigenOpSchijf
-{
-public:
-    explicit EigenOpSchijf(const VasteMap &boven) : m_boven(boven) {}
-
-    bool isEigen(const Kijk &kijk) const
-    {
-        return IsEigen(kijk) || (kijk.soort != Kijk::Soort::Geen && kijk.eigenaar == getoond());
-    }
-
-private:
-    quint32 getoond() const
-    {
-        if (!m_getoond) {
-            m_getoond = EigenGebruiker();
-            std::error_code fout;
-            for (int poging = 0; poging < 20; ++poging) {
-                const QByteArray naam =
-                    "~eigenaar." + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-                const Descriptor fd = m_boven.maakBestand(naam, fout);
-                if (fd) {
-                    m_getoond = fd.kijk().eigenaar;
-                    m_boven.verwijder(naam, false, fout);
-                    break;
-                }
-                if (fout != std::errc::file_exists)
-                    break;
-            }
-        }
-        return *m_getoond;
-    }
-
-    const VasteMap &m_boven;
-    mutable std::optional<quint32> m_getoond;
-};
-
 // How one of the restore's folders is known again: by its number on the
 // disk, and where a disk numbers its entries anew when it is mounted again,
 // by the mark the restore wrote into it. The restore's own folders must

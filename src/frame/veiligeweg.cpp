@@ -5,6 +5,7 @@
 #include "frame/gegevensmap.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <deque>
 #include <filesystem>
@@ -35,10 +36,31 @@ bool isInGroep(gid_t groep)
     return false;
 }
 
-// What of the entry at pad lets another than the user rename in it (for a
-// link: replace it), as lstat saw it.
-std::optional<OnveiligeMap> onveilig(const fs::path &pad, const struct stat &st)
+// The owner that a user namespace of the process's own shows for what it
+// does not map (the computer's root above all, whose / and /tmp it shows
+// so), where the process runs in one; none elsewhere.
+std::optional<uid_t> onbekendeEigenaar()
 {
+    QFile toewijzing(QStringLiteral("/proc/self/uid_map"));
+    if (!toewijzing.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> delen = toewijzing.readAll().simplified().split(' ');
+    if (delen == QList<QByteArray>{"0", "0", "4294967295"})
+        return std::nullopt;
+    QFile overloop(QStringLiteral("/proc/sys/kernel/overflowuid"));
+    bool goed = false;
+    const uid_t nummer = overloop.open(QIODevice::ReadOnly) ? overloop.readAll().trimmed().toUInt(&goed) : 0;
+    return goed ? std::optional<uid_t>(nummer) : std::nullopt;
+}
+
+// What of the entry at pad lets another than the user rename in it (for a
+// link: replace it), as lstat saw it. In a user namespace of its own, what
+// the namespace does not map counts as root's: a user of the computer who
+// owns the way to it is one the namespace was made below.
+std::optional<OnveiligeMap> onveilig(const fs::path &pad, struct stat st, std::optional<uid_t> onbekend)
+{
+    if (onbekend && st.st_uid == *onbekend)
+        st.st_uid = 0;
     const bool koppeling = S_ISLNK(st.st_mode);
     const auto waarom = [&](OnveiligeMap::Waarom w) {
         return OnveiligeMap{Getoond(pad), w, koppeling, quint32(st.st_uid), quint32(st.st_gid)};
@@ -87,7 +109,8 @@ std::optional<OnveiligeMap> OnveiligeWeg(const QString &map)
     struct stat st;
     if (lstat(hier.c_str(), &st) != 0)
         return std::nullopt;
-    if (auto o = onveilig(hier, st))
+    const std::optional<uid_t> onbekend = onbekendeEigenaar();
+    if (auto o = onveilig(hier, st, onbekend))
         return o;
     // As many links as the system follows on one path.
     int koppelingen = 0;
@@ -105,7 +128,7 @@ std::optional<OnveiligeMap> OnveiligeWeg(const QString &map)
         if (lstat(volgende.c_str(), &st) != 0)
             return std::nullopt;
         if (S_ISLNK(st.st_mode)) {
-            if (auto o = onveilig(volgende, st))
+            if (auto o = onveilig(volgende, st, onbekend))
                 return o;
             std::error_code ec;
             const fs::path doel = fs::read_symlink(volgende, ec);
@@ -121,7 +144,7 @@ std::optional<OnveiligeMap> OnveiligeWeg(const QString &map)
         }
         if (!S_ISDIR(st.st_mode))
             return std::nullopt;
-        if (auto o = onveilig(volgende, st))
+        if (auto o = onveilig(volgende, st, onbekend))
             return o;
         hier = volgende;
     }

@@ -2729,6 +2729,10 @@ TEST_F(OnderhoudTest, ADiskMountedInOrAsTheDataFolderIsNeverEmptied)
 // by their paths, never through /proc.
 TEST_F(OnderhoudTest, WithoutProcAnArchiveHoldingTablesIsRestored)
 {
+    // A plain user's mount namespace comes with a user namespace, whose
+    // owners it cannot tell without /proc.
+    if (!TestsAlsRoot())
+        GTEST_SKIP() << "only root hides /proc in a mount namespace of its own alone";
     const QString archief = beveiligIn("reserve");
     SluitDatatabellen(*dm);
     schrijf("Data/Eigen.txt", "sinds de beveiliging");
