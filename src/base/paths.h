@@ -116,8 +116,9 @@ std::filesystem::path systemPath(const QString &path);
 
 // The same for a name or relative path held as the system's bytes, as
 // QFile::encodeName makes them (the names VasteMap lists and takes): the
-// bytes themselves on POSIX; on Windows decoded as they were encoded, from
-// the ANSI code page, where the C++ library would read them otherwise.
+// bytes themselves on POSIX; on Windows decoded from the ANSI code page as
+// they were encoded, where the C++ library would read narrow bytes by its
+// own locale.
 std::filesystem::path systemPathOfName(const QByteArray &name);
 // And back: the system's bytes of a path of the C++ library.
 QByteArray systemNameOf(const std::filesystem::path &path);
