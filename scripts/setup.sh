@@ -17,6 +17,7 @@ packages=(
   poppler-utils
   openssl
   clang-format
+  g++-mingw-w64-x86-64-posix
 )
 
 missing=()

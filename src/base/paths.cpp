@@ -185,6 +185,16 @@ std::filesystem::path systemPath(const QString &path)
     return std::filesystem::path(path.toStdWString());
 }
 
+std::filesystem::path systemPathOfName(const QByteArray &name)
+{
+    return systemPath(QFile::decodeName(name));
+}
+
+QByteArray systemNameOf(const std::filesystem::path &path)
+{
+    return QFile::encodeName(QString::fromStdWString(path.native()));
+}
+
 QByteArray libraryPath(const QString &path)
 {
     return path.toUtf8();
@@ -193,6 +203,16 @@ QByteArray libraryPath(const QString &path)
 std::filesystem::path systemPath(const QString &path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+std::filesystem::path systemPathOfName(const QByteArray &name)
+{
+    return std::filesystem::path(name.toStdString());
+}
+
+QByteArray systemNameOf(const std::filesystem::path &path)
+{
+    return QByteArray::fromStdString(path.native());
 }
 
 QByteArray libraryPath(const QString &path)

@@ -114,6 +114,15 @@ bool staysInside(const QString &relativePath);
 // the first letter beyond ASCII.
 std::filesystem::path systemPath(const QString &path);
 
+// The same for a name or relative path held as the system's bytes, as
+// QFile::encodeName makes them (the names VasteMap lists and takes): the
+// bytes themselves on POSIX; on Windows decoded from the ANSI code page as
+// they were encoded, where the C++ library would read narrow bytes by its
+// own locale.
+std::filesystem::path systemPathOfName(const QByteArray &name);
+// And back: the system's bytes of a path of the C++ library.
+QByteArray systemNameOf(const std::filesystem::path &path);
+
 // The path for a C library that takes a file name as a byte string (SQLite,
 // libzip): the system's bytes on POSIX, UTF-8 on Windows, where both
 // libraries read it so and convert it to the wide form themselves.

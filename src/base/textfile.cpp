@@ -134,9 +134,12 @@ PendingFile::PendingFile(const QString &path, const QByteArray &bytes) : Pending
 
 [[noreturn]] void PendingFile::fail(int code) const
 {
-    throw FileError(
-        QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.")
-            .arg(m_path, SchrijfOorzaak(QFile::decodeName(QByteArray::fromStdString(m_entry.string())), code)));
+#ifdef Q_OS_WIN
+    const QString pad = QString::fromStdWString(m_entry.wstring());
+#else
+    const QString pad = QFile::decodeName(QByteArray::fromStdString(m_entry.native()));
+#endif
+    throw FileError(QStringLiteral("Kan bestand \"%1\" niet schrijven: %2.").arg(m_path, SchrijfOorzaak(pad, code)));
 }
 
 void PendingFile::write(const char *data, qsizetype size)

@@ -9,6 +9,10 @@
 #include <string>
 
 #ifdef Q_OS_WIN
+#include "base/paths.h"
+
+#include <QFile>
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -638,6 +642,16 @@ std::error_code Descriptor::maakLeeg() const
     return fout == 0 ? std::error_code() : systeemfout(fout);
 }
 
+namespace {
+
+// The seconds since 1970 of a time of the system (100 ns since 1601).
+qint64 secondenVan(const FILETIME &tijd)
+{
+    return qint64(((quint64(tijd.dwHighDateTime) << 32) | tijd.dwLowDateTime) / 10000000ULL) - 11644473600LL;
+}
+
+} // namespace
+
 Kijk Descriptor::kijk() const
 {
     Kijk k;
@@ -650,6 +664,7 @@ Kijk Descriptor::kijk() const
     k.schijf = info.dwVolumeSerialNumber;
     k.nummer = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     k.grootte = qint64((quint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    k.gewijzigd = secondenVan(info.ftLastWriteTime);
     return k;
 }
 
@@ -665,7 +680,8 @@ std::error_code Descriptor::sluit()
 // Windows opens no file relative to a folder's handle through its own calls:
 // the folder is held by its path, every act checks what stands under the
 // name the moment before, and a reparse point (a link, a junction) is never
-// followed but through volg.
+// followed but through volg. Names come and go as the rest of the program
+// spells them (QFile::encodeName), never as UTF-8.
 struct VasteMap::Greep
 {
     fs::path pad;
@@ -698,8 +714,7 @@ Kijk kijkPad(const fs::path &pad, bool volg)
                                                                               : Kijk::Soort::Bestand;
     k.rechten = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? fs::perms(0555) : fs::perms(0777);
     k.grootte = qint64((quint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
-    const quint64 tijd = (quint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
-    k.gewijzigd = qint64(tijd / 10000000ULL) - 11644473600LL;
+    k.gewijzigd = secondenVan(info.ftLastWriteTime);
     k.schijf = info.dwVolumeSerialNumber;
     k.nummer = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return k;
@@ -747,7 +762,7 @@ Kijk VasteMap::kijk(const QByteArray &naam, bool volg, bool) const
 {
     if (!isOpen())
         return Kijk{Kijk::Soort::Geen, systeemfout(EBADF)};
-    return kijkPad(m_greep->pad / fs::u8path(naam.toStdString()), volg);
+    return kijkPad(m_greep->pad / systemPathOfName(naam), volg);
 }
 
 VasteMap VasteMap::map(const QByteArray &naam, std::error_code &fout) const
@@ -763,13 +778,19 @@ VasteMap VasteMap::volg(const QByteArray &naam, std::error_code &fout) const
 VasteMap VasteMap::volgOfNiet(const QByteArray &naam, bool volg, std::error_code &fout) const
 {
     fout.clear();
+    const QString letters = QFile::decodeName(naam);
+    if (letters.isEmpty() || letters == QLatin1String(".") || letters == QLatin1String("..") ||
+        letters.contains(QLatin1Char('/')) || letters.contains(QLatin1Char('\\'))) {
+        fout = systeemfout(EINVAL);
+        return {};
+    }
     const Kijk k = kijk(naam, volg);
     if (k.soort != Kijk::Soort::Map) {
         fout = k.fout ? k.fout : systeemfout(ENOTDIR);
         return {};
     }
     auto greep = std::make_unique<Greep>();
-    greep->pad = m_greep->pad / fs::u8path(naam.toStdString());
+    greep->pad = m_greep->pad / systemPathOfName(naam);
     VasteMap map(std::move(greep));
     map.m_zelf = k;
     if (!volg && map.m_zelf.andereKoppeling(m_zelf)) {
@@ -784,14 +805,14 @@ std::vector<QByteArray> VasteMap::namen(std::error_code &fout) const
     fout.clear();
     std::vector<QByteArray> uit;
     for (fs::directory_iterator it(m_greep->pad, fout), eind; !fout && it != eind; it.increment(fout))
-        uit.push_back(QByteArray::fromStdString(it->path().filename().u8string()));
+        uit.push_back(systemNameOf(it->path().filename()));
     return uit;
 }
 
 bool VasteMap::maakMap(const QByteArray &naam, unsigned, std::error_code &fout) const
 {
     fout.clear();
-    if (!fs::create_directory(m_greep->pad / fs::u8path(naam.toStdString()), fout) && !fout)
+    if (!fs::create_directory(m_greep->pad / systemPathOfName(naam), fout) && !fout)
         fout = systeemfout(EEXIST);
     return !fout;
 }
@@ -799,7 +820,7 @@ bool VasteMap::maakMap(const QByteArray &naam, unsigned, std::error_code &fout) 
 Descriptor VasteMap::maakBestand(const QByteArray &naam, std::error_code &fout) const
 {
     fout.clear();
-    const fs::path pad = m_greep->pad / fs::u8path(naam.toStdString());
+    const fs::path pad = m_greep->pad / systemPathOfName(naam);
     Descriptor fd(::_wopen(pad.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE));
     if (!fd)
         fout = systeemfout(errno);
@@ -814,7 +835,7 @@ Descriptor VasteMap::openBestand(const QByteArray &naam, std::error_code &fout, 
         fout = k.fout ? k.fout : systeemfout(EINVAL);
         return {};
     }
-    const fs::path pad = m_greep->pad / fs::u8path(naam.toStdString());
+    const fs::path pad = m_greep->pad / systemPathOfName(naam);
     Descriptor fd(::_wopen(pad.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
     if (!fd)
         fout = systeemfout(errno);
@@ -824,22 +845,21 @@ Descriptor VasteMap::openBestand(const QByteArray &naam, std::error_code &fout, 
 bool VasteMap::maakKoppeling(const QByteArray &naam, const QByteArray &doel, std::error_code &fout) const
 {
     fout.clear();
-    fs::create_symlink(fs::u8path(doel.toStdString()), m_greep->pad / fs::u8path(naam.toStdString()), fout);
+    fs::create_symlink(systemPathOfName(doel), m_greep->pad / systemPathOfName(naam), fout);
     return !fout;
 }
 
 QByteArray VasteMap::leesKoppeling(const QByteArray &naam, std::error_code &fout) const
 {
     fout.clear();
-    const fs::path doel = fs::read_symlink(m_greep->pad / fs::u8path(naam.toStdString()), fout);
-    return fout ? QByteArray() : QByteArray::fromStdString(doel.u8string());
+    const fs::path doel = fs::read_symlink(m_greep->pad / systemPathOfName(naam), fout);
+    return fout ? QByteArray() : systemNameOf(doel);
 }
 
 bool VasteMap::link(const QByteArray &naam, const VasteMap &naar, const QByteArray &nieuw, std::error_code &fout) const
 {
     fout.clear();
-    fs::create_hard_link(m_greep->pad / fs::u8path(naam.toStdString()),
-                         naar.m_greep->pad / fs::u8path(nieuw.toStdString()), fout);
+    fs::create_hard_link(m_greep->pad / systemPathOfName(naam), naar.m_greep->pad / systemPathOfName(nieuw), fout);
     return !fout;
 }
 
@@ -860,7 +880,7 @@ bool VasteMap::zetGroep(quint32, std::error_code &fout) const
 bool VasteMap::verwijder(const QByteArray &naam, bool map, std::error_code &fout) const
 {
     fout.clear();
-    const fs::path pad = m_greep->pad / fs::u8path(naam.toStdString());
+    const fs::path pad = m_greep->pad / systemPathOfName(naam);
     const Kijk k = kijkPad(pad, false);
     if (map && k.soort != Kijk::Soort::Map) {
         fout = systeemfout(ENOTDIR);
@@ -874,8 +894,8 @@ bool VasteMap::verwijder(const QByteArray &naam, bool map, std::error_code &fout
 bool VasteMap::hernoem(const QByteArray &naam, const VasteMap &naar, const QByteArray &nieuw, std::error_code &fout) const
 {
     fout.clear();
-    const fs::path van = m_greep->pad / fs::u8path(naam.toStdString());
-    const fs::path doel = naar.m_greep->pad / fs::u8path(nieuw.toStdString());
+    const fs::path van = m_greep->pad / systemPathOfName(naam);
+    const fs::path doel = naar.m_greep->pad / systemPathOfName(nieuw);
     // Without MOVEFILE_REPLACE_EXISTING an entry that stands is never
     // replaced.
     if (!::MoveFileExW(van.c_str(), doel.c_str(), MOVEFILE_WRITE_THROUGH)) {
@@ -890,8 +910,8 @@ bool VasteMap::hernoem(const QByteArray &naam, const VasteMap &naar, const QByte
 bool VasteMap::vervang(const QByteArray &naam, const VasteMap &naar, const QByteArray &nieuw, std::error_code &fout) const
 {
     fout.clear();
-    const fs::path van = m_greep->pad / fs::u8path(naam.toStdString());
-    const fs::path doel = naar.m_greep->pad / fs::u8path(nieuw.toStdString());
+    const fs::path van = m_greep->pad / systemPathOfName(naam);
+    const fs::path doel = naar.m_greep->pad / systemPathOfName(nieuw);
     if (!::MoveFileExW(van.c_str(), doel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         fout = std::error_code(int(::GetLastError()), std::system_category());
     return !fout;
@@ -914,7 +934,7 @@ bool VasteMap::schijfVast(std::error_code &fout) const
 
 fs::path VasteMap::pad(const QByteArray &naam) const
 {
-    return naam.isEmpty() ? m_greep->pad : m_greep->pad / fs::u8path(naam.toStdString());
+    return naam.isEmpty() ? m_greep->pad : m_greep->pad / systemPathOfName(naam);
 }
 
 quint32 EigenGebruiker()

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/systeemfout.h"
 #include "base/textfile.h"
+#include "base/vastemap.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,11 +14,18 @@
 
 #include <zip.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
+#ifdef Q_OS_WIN
+#include <QRandomGenerator>
+#include <io.h>
+#include <share.h>
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -80,7 +88,16 @@ const Libzip &lz()
     static QString fout;
     static const Libzip bibliotheek = [] {
         Libzip b;
+#ifdef Q_OS_WIN
+        // From the program's folder and the system's, never from the
+        // current folder.
+        HMODULE handle = ::LoadLibraryExW(L"" KORVEL_LIBZIP, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+        const auto dlsym = [](HMODULE module, const char *naam) {
+            return reinterpret_cast<void *>(::GetProcAddress(module, naam));
+        };
+#else
         void *handle = dlopen(KORVEL_LIBZIP, RTLD_NOW | RTLD_LOCAL);
+#endif
         if (!handle) {
             fout = QStringLiteral("ze is niet geïnstalleerd of beschadigd");
             return b;
@@ -412,14 +429,18 @@ ZipReader::ZipReader(int fd, const QString &shownAs) : m_path(shownAs)
 {
     // libzip takes the descriptor it is given and closes it with the
     // archive; the caller keeps its own.
+#ifdef Q_OS_WIN
+    const int eigen = ::_dup(fd);
+#else
     const int eigen = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+#endif
     if (eigen < 0)
         throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2.")
                             .arg(shownAs, SysteemOorzaak(errno, Systeemcode::Richting::Lezen)));
     int code = 0;
     zip_t *archive = lz().zip_fdopen(eigen, 0, &code);
     if (!archive) {
-        ::close(eigen);
+        Descriptor(eigen).sluit();
         throw FileError(QStringLiteral("Kan archief \"%1\" niet openen: %2.").arg(shownAs, zipErrorText(code)));
     }
     m_archive = std::make_unique<Archive>(Archive{ArchivePtr(archive)});
@@ -481,7 +502,7 @@ bool zipNameMatches(const QString &name, const QString &patterns)
 bool systemNameStaysInside(const QByteArray &name)
 {
 #ifdef Q_OS_WIN
-    return staysInside(QString::fromUtf8(name));
+    return staysInside(QFile::decodeName(name));
 #else
     QByteArrayView p(name);
     if (p.endsWith('/'))
@@ -541,18 +562,42 @@ struct LidBron
     QString naam;
     std::optional<std::pair<quint64, quint64>> identiteit;
     Schrijfstand *stand = nullptr;
-    int fd = -1;
+    Descriptor fd{};
     int fout[2] = {0, 0};
 
     // Why the file found is not the one to pack (a system code), 0 when it is.
-    int nietDeZelfde(const struct stat &st) const
+    int nietDeZelfde(bool bestand, quint64 schijf, quint64 nummer) const
     {
-        if (!S_ISREG(st.st_mode))
+        if (!bestand)
             return EINVAL;
-        if (identiteit && (quint64(st.st_dev) != identiteit->first || quint64(st.st_ino) != identiteit->second))
-            return ESTALE;
+        if (identiteit && (schijf != identiteit->first || nummer != identiteit->second))
+            return Veranderd().value();
         return 0;
     }
+#ifdef Q_OS_WIN
+    // The file opened for reading, and what its handle says of it: the
+    // identity of a file (volume and file index) comes from its handle
+    // alone there.
+    Descriptor openLezen() const
+    {
+        return Descriptor(::_wopen(pad.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+    }
+    static Kijk kijkNaar(const Descriptor &open)
+    {
+        return open ? open.kijk() : Kijk{Kijk::Soort::Geen, std::error_code(errno, std::generic_category())};
+    }
+    int nietDeZelfde(const Kijk &k) const
+    {
+        if (k.soort == Kijk::Soort::Geen)
+            return k.fout.category() == std::generic_category() ? k.fout.value() : EIO;
+        return nietDeZelfde(k.soort == Kijk::Soort::Bestand, k.schijf, k.nummer);
+    }
+#else
+    int nietDeZelfde(const struct stat &st) const
+    {
+        return nietDeZelfde(S_ISREG(st.st_mode), quint64(st.st_dev), quint64(st.st_ino));
+    }
+#endif
     zip_int64_t mislukt(int zipCode, int code)
     {
         if (stand && stand->lid.isEmpty()) {
@@ -567,50 +612,53 @@ struct LidBron
         auto *b = static_cast<LidBron *>(eigen);
         switch (opdracht) {
         case ZIP_SOURCE_OPEN: {
-            b->fd = ::open(b->pad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            if (b->fd < 0)
+#ifdef Q_OS_WIN
+            b->fd = b->openLezen();
+            const int anders = b->nietDeZelfde(kijkNaar(b->fd));
+#else
+            b->fd = Descriptor(::open(b->pad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (!b->fd)
                 return b->mislukt(ZIP_ER_OPEN, errno);
             struct stat st;
-            const int anders = ::fstat(b->fd, &st) != 0 ? errno : b->nietDeZelfde(st);
+            const int anders = ::fstat(b->fd.fd(), &st) != 0 ? errno : b->nietDeZelfde(st);
+#endif
             if (anders != 0) {
-                ::close(b->fd);
-                b->fd = -1;
+                b->fd.sluit();
                 return b->mislukt(ZIP_ER_OPEN, anders);
             }
             return 0;
         }
         case ZIP_SOURCE_READ: {
-            for (;;) {
-                const ssize_t n = ::read(b->fd, data, size_t(lengte));
-                if (n >= 0)
-                    return zip_int64_t(n);
-                if (errno != EINTR)
-                    return b->mislukt(ZIP_ER_READ, errno);
-            }
+            const qint64 n = b->fd.lees(static_cast<char *>(data), qint64(lengte));
+            return n >= 0 ? zip_int64_t(n) : b->mislukt(ZIP_ER_READ, errno);
         }
         case ZIP_SOURCE_CLOSE:
-            if (b->fd >= 0)
-                ::close(b->fd);
-            b->fd = -1;
+            b->fd.sluit();
             return 0;
         case ZIP_SOURCE_STAT: {
             if (lengte < sizeof(zip_stat_t))
                 return -1;
             auto *st = static_cast<zip_stat_t *>(data);
             lz().zip_stat_init(st);
+#ifdef Q_OS_WIN
+            const Kijk bestand = kijkNaar(b->openLezen());
+            const int anders = b->nietDeZelfde(bestand);
+            if (anders != 0)
+                return b->mislukt(ZIP_ER_OPEN, anders);
+            st->mtime = time_t(bestand.gewijzigd);
+#else
             struct stat bestand;
             const int anders = ::stat(b->pad.c_str(), &bestand) != 0 ? errno : b->nietDeZelfde(bestand);
             if (anders != 0)
                 return b->mislukt(ZIP_ER_OPEN, anders);
             st->mtime = bestand.st_mtime;
+#endif
             st->valid |= ZIP_STAT_MTIME;
             return zip_int64_t(sizeof(zip_stat_t));
         }
         case ZIP_SOURCE_ERROR:
             return geefFout(b->fout, data, lengte);
         case ZIP_SOURCE_FREE:
-            if (b->fd >= 0)
-                ::close(b->fd);
             delete b;
             return 0;
         case ZIP_SOURCE_SUPPORTS:
@@ -621,12 +669,108 @@ struct LidBron
     }
 };
 
+// The calls on the archive's descriptor: the C runtime's on Windows, where
+// a read at a place and a truncation have other names and a write takes at
+// most what an int counts.
+#ifdef Q_OS_WIN
+qint64 leesOp(int fd, void *data, zip_uint64_t lengte, zip_uint64_t plek)
+{
+    if (::_lseeki64(fd, qint64(plek), SEEK_SET) < 0)
+        return -1;
+    return ::_read(fd, data, unsigned(std::min<zip_uint64_t>(lengte, 1 << 30)));
+}
+bool zoekOp(int fd, zip_uint64_t plek)
+{
+    return ::_lseeki64(fd, qint64(plek), SEEK_SET) >= 0;
+}
+qint64 schrijfHier(int fd, const char *bytes, zip_uint64_t lengte)
+{
+    return ::_write(fd, bytes, unsigned(std::min<zip_uint64_t>(lengte, 1 << 30)));
+}
+qint64 schrijfOp(int fd, const char *bytes, zip_uint64_t lengte, zip_uint64_t plek)
+{
+    if (::_lseeki64(fd, qint64(plek), SEEK_SET) < 0)
+        return -1;
+    return schrijfHier(fd, bytes, lengte);
+}
+// A file of its own for what is held, removed once it is closed.
+int tijdelijkBestand()
+{
+    for (int poging = 0; poging < 20; ++poging) {
+        const QString naam = QDir(QDir::tempPath())
+                                 .filePath(QStringLiteral("~korvel-archief.%1")
+                                               .arg(QRandomGenerator::system()->generate64(), 0, 36));
+        int fd = -1;
+        const errno_t code =
+            ::_wsopen_s(&fd, reinterpret_cast<const wchar_t *>(naam.utf16()),
+                        _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY | _O_NOINHERIT, _SH_DENYRW,
+                        _S_IREAD | _S_IWRITE);
+        if (code == 0)
+            return fd;
+        if (code != EEXIST) {
+            errno = code;
+            return -1;
+        }
+    }
+    return -1;
+}
+bool kortIn(int fd, zip_uint64_t lengte)
+{
+    const errno_t code = ::_chsize_s(fd, qint64(lengte));
+    if (code != 0)
+        errno = code;
+    return code == 0;
+}
+bool zetVast(int fd)
+{
+    return ::_commit(fd) == 0;
+}
+#else
+qint64 leesOp(int fd, void *data, zip_uint64_t lengte, zip_uint64_t plek)
+{
+    return ::pread(fd, data, size_t(lengte), off_t(plek));
+}
+bool zoekOp(int fd, zip_uint64_t plek)
+{
+    return ::lseek(fd, off_t(plek), SEEK_SET) >= 0;
+}
+qint64 schrijfHier(int fd, const char *bytes, zip_uint64_t lengte)
+{
+    return ::write(fd, bytes, size_t(lengte));
+}
+qint64 schrijfOp(int fd, const char *bytes, zip_uint64_t lengte, zip_uint64_t plek)
+{
+    return ::pwrite(fd, bytes, size_t(lengte), off_t(plek));
+}
+// A file of its own for what is held that no other program can open: one
+// without a name in the folder for temporary files, else one in memory
+// that the system may swap out.
+int tijdelijkBestand()
+{
+    int fd = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    const int code = errno;
+    if (fd < 0)
+        fd = ::memfd_create("korvel-archief", MFD_CLOEXEC);
+    if (fd < 0)
+        errno = code;
+    return fd;
+}
+bool kortIn(int fd, zip_uint64_t lengte)
+{
+    return ::ftruncate(fd, off_t(lengte)) == 0;
+}
+bool zetVast(int fd)
+{
+    return ::fsync(fd) == 0;
+}
+#endif
+
 // All of the bytes written, at the place given or, without one, where the
 // file's position stands: 0, else the system's code.
 int schrijfAlles(int fd, const char *bytes, zip_uint64_t lengte, std::optional<zip_uint64_t> plek = std::nullopt)
 {
     while (lengte > 0) {
-        const ssize_t n = plek ? ::pwrite(fd, bytes, size_t(lengte), off_t(*plek)) : ::write(fd, bytes, size_t(lengte));
+        const qint64 n = plek ? schrijfOp(fd, bytes, lengte, *plek) : schrijfHier(fd, bytes, lengte);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -668,7 +812,7 @@ struct ArchiefBestand
     ~ArchiefBestand()
     {
         if (opslag >= 0)
-            ::close(opslag);
+            Descriptor(opslag).sluit();
     }
 
     zip_uint64_t grootte()
@@ -705,15 +849,8 @@ struct ArchiefBestand
     // system's code.
     int besteedUit()
     {
-        if (opslag < 0) {
-            opslag = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC,
-                            0600);
-            const int code = errno;
-            if (opslag < 0)
-                opslag = ::memfd_create("korvel-archief", MFD_CLOEXEC);
-            if (opslag < 0)
-                return code;
-        }
+        if (opslag < 0 && (opslag = tijdelijkBestand()) < 0)
+            return errno;
         if (const int code = schrijfAlles(opslag, venster.constData(), zip_uint64_t(venster.size()), 0))
             return code;
         venster.clear();
@@ -751,7 +888,7 @@ struct ArchiefBestand
             QByteArray stuk(qsizetype(std::min<zip_uint64_t>(lengte, 1024 * 1024)), Qt::Uninitialized);
             for (zip_uint64_t plek = 0; plek < lengte;) {
                 const zip_uint64_t deel = std::min(zip_uint64_t(stuk.size()), lengte - plek);
-                const ssize_t n = ::pread(opslag, stuk.data(), size_t(deel), off_t(plek));
+                const qint64 n = leesOp(opslag, stuk.data(), deel, plek);
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n <= 0)
@@ -761,7 +898,7 @@ struct ArchiefBestand
                 plek += zip_uint64_t(n);
             }
             // Its space freed for the next member.
-            if (::ftruncate(opslag, 0) != 0)
+            if (!kortIn(opslag, 0))
                 return opslagMislukt(errno);
             uitbesteed = false;
         } else if (const int code = schrijfAlles(fd, venster.constData(), lengte)) {
@@ -778,7 +915,7 @@ struct ArchiefBestand
         schrijf = geschreven = vast = 0;
         venster.clear();
         uitbesteed = false;
-        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+        if (!kortIn(fd, 0) || !zoekOp(fd, 0))
             return bronFout(fout, ZIP_ER_WRITE, errno);
         return 0;
     }
@@ -792,7 +929,7 @@ struct ArchiefBestand
             return 0;
         case ZIP_SOURCE_READ: {
             for (;;) {
-                const ssize_t n = ::pread(a->fd, data, size_t(lengte), off_t(a->lees));
+                const qint64 n = leesOp(a->fd, data, lengte, a->lees);
                 if (n >= 0) {
                     a->lees += zip_uint64_t(n);
                     return zip_int64_t(n);
@@ -846,7 +983,7 @@ struct ArchiefBestand
             // written on from there.
             if (const zip_int64_t mis = a->geefDoor(); mis != 0)
                 return mis;
-            if (::fsync(a->fd) != 0)
+            if (!zetVast(a->fd))
                 return bronFout(a->fout, ZIP_ER_WRITE, errno);
             return 0;
         case ZIP_SOURCE_ERROR:
@@ -871,7 +1008,8 @@ QString schrijfOorzaak(zip_t *archive, const Schrijfstand &stand)
             .arg(QDir::toNativeSeparators(QDir::tempPath()), SysteemOorzaak(stand.opslag));
     if (!stand.lid.isEmpty())
         return QStringLiteral("\"%1\" kan niet worden gelezen: %2")
-            .arg(stand.lid, stand.code == ESTALE   ? QStringLiteral("het is veranderd sinds het werd bekeken")
+            .arg(stand.lid, stand.code == Veranderd().value()
+                                ? QStringLiteral("het is veranderd sinds het werd bekeken")
                             : stand.code == EINVAL ? QStringLiteral("het is geen gewoon bestand")
                                                    : SysteemOorzaak(stand.code, Systeemcode::Richting::Lezen));
     return zipErrorText(lz().zip_get_error(archive), Systeemcode::Richting::Schrijven);

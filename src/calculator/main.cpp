@@ -82,7 +82,9 @@ private:
 #ifdef _WIN32
         const std::filesystem::path pad = programmamap() / (naam + ".dll");
         HMODULE module = LoadLibraryW(pad.c_str());
-        auto *maak = module ? reinterpret_cast<HerleiDeelMakenFunctie *>(GetProcAddress(module, kHerleiDeelMaken))
+        // Through void *: FARPROC is a function type of its own.
+        auto *maak = module ? reinterpret_cast<HerleiDeelMakenFunctie *>(
+                                  reinterpret_cast<void *>(GetProcAddress(module, kHerleiDeelMaken)))
                             : nullptr;
         const std::string fout = "kan niet worden geladen";
         const std::u8string utf8 = pad.u8string();

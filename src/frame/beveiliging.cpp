@@ -378,7 +378,7 @@ struct Uitpak
 
     QString getoond(const QByteArray &rel) const
     {
-        return Zichtbaar(QDir::toNativeSeparators(Getoond(rel.isEmpty() ? pad : pad / rel.toStdString())));
+        return Zichtbaar(QDir::toNativeSeparators(Getoond(rel.isEmpty() ? pad : pad / systemPathOfName(rel))));
     }
     // The folder at rel, which the restore made; throws FileError.
     const VasteMap &maphouder(const QByteArray &rel)
@@ -484,7 +484,7 @@ void leesDichteMappen(Mapinhoud &inhoud, const Terugzetplan &plan, Geopend &geop
             throw FileError(OnleesbareData(
                 plan.plek, {Weggelaten{QFile::decodeName(rel), QStringLiteral("de map kan niet worden geopend: ") +
                                                                    SysteemOorzaak(fout, Systeemcode::Richting::Lezen)}}));
-        Mapinhoud binnen = LeesGegevensmap(*map, data / rel.toStdString(), Koppelingen::AlsKoppeling);
+        Mapinhoud binnen = LeesGegevensmap(*map, data / systemPathOfName(rel), Koppelingen::AlsKoppeling);
         const QString voor = QFile::decodeName(rel) + QLatin1Char('/');
         for (Ingang &in : binnen.ingangen) {
             in.pad = rel + '/' + in.pad;
@@ -539,6 +539,11 @@ void kopieerBestand(const VasteMap &van, const QByteArray &naam, const Ingang &i
         if (const std::error_code geschreven = kopie.schrijf(stuk.data(), n))
             throw SchrijfFout(getoond, geschreven.value());
     }
+#ifdef Q_OS_WIN
+    // Nothing syncs the whole disk at once there: each file is put on it.
+    if (const std::error_code vast = kopie.maakVast())
+        throw SchrijfFout(getoond, vast.value());
+#endif
     if (const std::error_code dicht = kopie.sluit())
         throw SchrijfFout(getoond, dicht.value());
 }

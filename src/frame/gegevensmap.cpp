@@ -147,7 +147,7 @@ struct Wandeling
         Ingang in;
         in.pad = rel;
         in.naam = QFile::decodeName(rel);
-        in.bron = wortel / rel.toStdString();
+        in.bron = wortel / systemPathOfName(rel);
         in.eigenaar = eigen.eigenaar;
         Kijk wat = eigen;
         if (eigen.soort == Kijk::Soort::Koppeling) {
@@ -552,7 +552,7 @@ Verwijderfout verwijder(const VasteMap &boven, const QByteArray &naam, const fs:
         // What can go goes, also beside an entry that cannot.
         Verwijderfout eerste;
         for (const QByteArray &bij : inhoud)
-            if (Verwijderfout fout = verwijder(map, bij, getoond / bij.toStdString()); fout && !eerste)
+            if (Verwijderfout fout = verwijder(map, bij, getoond / systemPathOfName(bij)); fout && !eerste)
                 eerste = fout;
         if (eerste)
             return eerste;

@@ -118,7 +118,7 @@ bool NegeertHoofdletters(const fs::path &map)
 {
     // The nearest folder that is there and whose name has a letter to turn.
     for (fs::path pad = map; !pad.empty() && pad.has_relative_path(); pad = pad.parent_path()) {
-        std::string naam = pad.filename().string();
+        QByteArray naam = systemNameOf(pad.filename());
         bool letter = false;
         for (char &c : naam) {
             if (c >= 'a' && c <= 'z') {
@@ -134,7 +134,7 @@ bool NegeertHoofdletters(const fs::path &map)
             continue;
         if (!letter)
             continue;
-        const fs::path gedraaid = pad.parent_path() / naam;
+        const fs::path gedraaid = pad.parent_path() / systemPathOfName(naam);
         if (!fs::exists(fs::symlink_status(gedraaid, ec)))
             return false;
         // Found under the turned name: the disk ignores case unless its
@@ -142,7 +142,7 @@ bool NegeertHoofdletters(const fs::path &map)
         // each spelling a number of its own, so the numbers cannot tell;
         // only where the folder cannot be listed do they have to.
         const VasteMap boven = VasteMap::open(pad.parent_path(), ec);
-        if (const std::optional<bool> gelijst = ec ? std::nullopt : StaatInLijst(boven, QByteArray::fromStdString(naam)))
+        if (const std::optional<bool> gelijst = ec ? std::nullopt : StaatInLijst(boven, naam))
             return !*gelijst;
         return fs::equivalent(pad, gedraaid, ec);
     }
@@ -199,7 +199,7 @@ void PlanGegevensmap(Terugzetplan &plan)
     // step of the restore; a link "Data" leads to it.
     std::error_code ec;
     plan.boven = VasteMap::open(map.parent_path(), ec);
-    const QByteArray naam = QByteArray::fromStdString(map.filename().native());
+    const QByteArray naam = systemNameOf(map.filename());
     const Kijk staat = ec ? Kijk{Kijk::Soort::Geen, ec} : plan.boven.kijk(naam);
     if (plek.koppeling && staat.soort == Kijk::Soort::Geen) {
         // Put aside by a restore that was broken off: that restore is

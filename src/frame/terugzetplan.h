@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/paths.h"
 #include "base/ziparchive.h"
 #include "frame/gegevensmap.h"
 
@@ -123,7 +124,7 @@ public:
         QHash<QString, QList<QByteArray>> perGelijk; // lookAlikeKey
     };
     const Lijst &van(const QByteArray &map) const;
-    std::filesystem::path pad(const QByteArray &rel) const { return m_data / rel.toStdString(); }
+    std::filesystem::path pad(const QByteArray &rel) const { return m_data / systemPathOfName(rel); }
 
 private:
     std::filesystem::path m_data;
