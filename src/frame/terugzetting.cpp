@@ -290,8 +290,9 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const QByteArray &naam)
 #endif
     uit.kijk = fd ? fd.kijk() : Kijk{};
     if (!fd || open.soort != Kijk::Soort::Bestand) {
-        uit.wat = fout ? QStringLiteral("niet te lezen: ") + SysteemOorzaak(fout, Systeemcode::Richting::Lezen)
-                       : QStringLiteral("geen gewoon bestand");
+        uit.wat = fout && fout != GeenGewoonBestand()
+                      ? QStringLiteral("niet te lezen: ") + SysteemOorzaak(fout, Systeemcode::Richting::Lezen)
+                      : QStringLiteral("geen gewoon bestand");
         return uit;
     }
     if (!IsEigen(open)) {
@@ -327,7 +328,18 @@ std::error_code hernoem(const VasteMap &boven, const QByteArray &naam, const QBy
 
 // The names in the folder on the disk: after the renames that decide a
 // restore or put it in place, a power cut brings back what they made. A
-// disk that cannot say it did leaves the renames as the system has them.
+// disk that cannot say it did leaves the renames as the system has them;
+// one that fails to stops the restore (FileError).
+void zetNamenVast(const VasteMap &boven, const Gegevensplek &plek)
+{
+    std::error_code fout;
+    if (!boven.maakVast(fout))
+        throw FileError(QStringLiteral("Kan de namen naast de map %1 niet op de schijf vastleggen: %2.")
+                            .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)), SysteemOorzaak(fout)));
+}
+
+// The same while undoing or cleaning up after the work: as far as the disk
+// takes it.
 void zetNamenVast(const VasteMap &boven)
 {
     std::error_code fout;
@@ -425,7 +437,7 @@ void Terugzetting::begin()
     if (m_plan.datamap.isOpen())
         m_notitie.data(m_plan.datamap.zelf());
     m_notitie.nieuwAangekondigd();
-    zetNamenVast(boven);
+    zetNamenVast(boven, plek);
     stap();
     std::error_code fout;
     const QString uitpak = getoond(plek, kUitpak);
@@ -497,7 +509,14 @@ void Terugzetting::besluit()
     if (const std::error_code fout = hernoemMap(boven, naamVan(plek, kUitpak), naamVan(plek, kTerug),
                                                 m_uitpak.zelf().nummer))
         throw FileError(hernoemOorzaak(getoond(plek, kUitpak), fout));
-    zetNamenVast(boven);
+    try {
+        zetNamenVast(boven, plek);
+    } catch (const FileError &) {
+        // Not decided where the decision may not hold: back under the name
+        // of an unfinished restore, which is removed then.
+        hernoemMap(boven, naamVan(plek, kTerug), naamVan(plek, kUitpak), m_uitpak.zelf().nummer);
+        throw;
+    }
 }
 
 namespace {
@@ -527,7 +546,7 @@ void zetOpZijnPlaats(const Gegevensplek &plek, const VasteMap &boven, std::optio
                                             : QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen: %3.")
                                                   .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kTerug))),
                                                        Zichtbaar(QDir::toNativeSeparators(map)), SysteemOorzaak(fout)));
-    zetNamenVast(boven);
+    zetNamenVast(boven, plek);
 }
 
 // After a failure to put the restored folder in place: the data folder of

@@ -907,7 +907,16 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
              fs::remove(programmamap / "Data.~terugzet", ec);
              mkfifo((programmamap / "Data.~terugzet").c_str(), 0666);
          },
-         [] { HerstelOnderbrokenTerugzetting(); }},
+         [] { writeBytesAtomic("melding.txt", HerstelOnderbrokenTerugzetting().toUtf8()); },
+         [&] {
+             EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
+             EXPECT_TRUE(fs::exists(data / "Leden.db"));
+             // Where the start met the pipe, it says what stands there.
+             const QString melding = fs::exists("melding.txt") ? QString::fromUtf8(readBytes("melding.txt")) : QString();
+             if (melding.contains("Data.~terugzet")) {
+                 EXPECT_TRUE(melding.contains("Data.~terugzet is geen gewoon bestand.")) << melding.toStdString();
+             }
+         }},
         {"a restore: another folder put in the place of the data folder, in a program folder others may rename in",
          fs::perms(0777), [] {}, data,
          [&] {
