@@ -82,8 +82,6 @@ QString HoofdBediening::inProgrammamap(const QString &name) const
     return QDir(m_ctx.hoofd.GetProgrammamap()).filePath(name);
 }
 
-// ----- tables --------------------------------------------------------------------
-
 void MeldGegevensBijStart(MessageService &msg, Hoofd &hoofd)
 {
     // A restore broken off at any step leaves folders of its own beside
@@ -104,6 +102,8 @@ void MeldGegevensBijStart(MessageService &msg, Hoofd &hoofd)
                                   "Het programma werkt zonder verenigingsnummer, -naam en -plaats."),
                    QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
 }
+
+// ----- tables --------------------------------------------------------------------
 
 void HoofdBediening::OpenTabellen()
 {

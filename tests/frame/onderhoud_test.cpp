@@ -444,6 +444,19 @@ TEST_F(OnderhoudTest, AFailedBackupLeavesTheOlderOne)
     QDir().mkpath("Data");
     EXPECT_EQ(MaakBeveiliging(archief, voortgang).bestanden, 0);
     EXPECT_EQ(readBytes(archief), oud);
+
+    // The archive in its place, but the disk fails to make the folder's
+    // names durable: said, as a power cut may take it back.
+    schrijf("Data/Brief.txt", "brief");
+    qputenv("KORVEL_WEIGER_VASTLEGGEN", QFile::encodeName(QDir("reserve").absolutePath()));
+    try {
+        MaakBeveiliging(archief, voortgang).bestanden;
+        ADD_FAILURE() << "made durable";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.message(), "Kan archief \"" + QDir::toNativeSeparators(archief) +
+                                   "\" niet op de schijf vastleggen: de schijf gaf een lees- of schrijffout.");
+    }
+    qunsetenv("KORVEL_WEIGER_VASTLEGGEN");
 }
 #endif
 
