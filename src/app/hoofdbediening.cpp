@@ -9,10 +9,12 @@
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/beveiliging.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/instellingen.h"
 #include "frame/sjabloon.h"
+#include "frame/terugzetplan.h"
 #include "frame/upgrades.h"
 #include "masterdata/oudevlu.h"
 #include "masterdata/verenig.h"
@@ -80,10 +82,35 @@ QString HoofdBediening::inProgrammamap(const QString &name) const
     return QDir(m_ctx.hoofd.GetProgrammamap()).filePath(name);
 }
 
+void MeldGegevensBijStart(MessageService &msg, Hoofd &hoofd)
+{
+    // A restore broken off at any step leaves folders of its own beside
+    // the data folder, and perhaps no data folder: before anything reads
+    // the data, the complete one is put in use and the rest removed.
+    const QString hersteld = HerstelOnderbrokenTerugzetting();
+    if (!hersteld.isEmpty())
+        msg.inform(hersteld, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);
+    // A data folder that is a loop of links is named as such, not as a
+    // folder that is missing.
+    if (const Gegevensplek plek = VindGegevensplek(); plek.kring) {
+        msg.inform(KringMelding(plek, QStringLiteral(" en start Korvel opnieuw.")), QStringLiteral("Waarschuwing!"),
+                   MessageService::Kind::Warning);
+        return;
+    }
+    if (!hoofd.LeesInstallatie())
+        msg.inform(QStringLiteral("Het bestand met de verenigingsgegevens (Data/Installatie.cfg) ontbreekt.\n\n"
+                                  "Het programma werkt zonder verenigingsnummer, -naam en -plaats."),
+                   QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
+}
+
 // ----- tables --------------------------------------------------------------------
 
 void HoofdBediening::OpenTabellen()
 {
+    // A data folder that is a loop of links has no tables: the start said
+    // so, and asked for a new start once it is mended.
+    if (VindGegevensplek().kring)
+        return;
     TDM &dm = m_ctx.dm;
     MessageService &msg = m_ctx.msg;
     const bool tramon = VindTramon();
@@ -598,15 +625,19 @@ bool HoofdBediening::ControleerOpUpdates()
 bool HoofdBediening::Opstarten(const std::function<void()> &toonOudeVluchten)
 {
     QFile::remove(inProgrammamap(FileNames::TstUdpBestand));
-    OpenTabellen();
-    m_ledenNetGeopend = true;
-    try {
-        KiesGroep(m_ctx.hoofd.GetGroep());
-    } catch (...) {
+    // Nor are a group's tables opened in a data folder that is a loop of
+    // links (see OpenTabellen).
+    if (!VindGegevensplek().kring) {
+        OpenTabellen();
+        m_ledenNetGeopend = true;
+        try {
+            KiesGroep(m_ctx.hoofd.GetGroep());
+        } catch (...) {
+            m_ledenNetGeopend = false;
+            throw;
+        }
         m_ledenNetGeopend = false;
-        throw;
     }
-    m_ledenNetGeopend = false;
     if (m_eersteActivering)
         ControleerSeizoensstart(toonOudeVluchten);
     bool einde = !ControleerRekenprogramma();

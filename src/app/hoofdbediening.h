@@ -20,6 +20,13 @@ struct MenuStatus
     bool isVisible(const QString &name) const { return visible.value(name, true); }
 };
 
+// What the start says of the data folder before the main window shows,
+// through msg: a restore broken off that it finished, a data folder that is
+// a loop of links, the club's installation file missing (read into hoofd).
+// A loop is all that is said then: it holds nothing to read and takes
+// nothing written, and the settings and the tables leave it alone.
+void MeldGegevensBijStart(MessageService &msg, Hoofd &hoofd);
+
 // What the main window does beyond showing itself: opening and closing the
 // club tables, the mode switch with its folders and menus, the season-start
 // check, the calculator check and the outside programs. The window calls

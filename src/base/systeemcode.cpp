@@ -155,10 +155,41 @@ std::string_view woordenVoor(std::errc code, Richting richting)
     return {};
 }
 
+class Bevindingen : public std::error_category
+{
+public:
+    const char *name() const noexcept override { return "korvel"; }
+    std::string message(int waarde) const override
+    {
+        switch (Bevinding(waarde)) {
+        case Bevinding::Veranderd:
+            return "changed since it was looked at";
+        case Bevinding::GeenBestand:
+            return "not a regular file";
+        }
+        return "unknown finding";
+    }
+};
+
+const Bevindingen &bevindingen()
+{
+    static const Bevindingen categorie;
+    return categorie;
+}
+
 } // namespace
+
+std::error_code MaakCode(Bevinding bevinding)
+{
+    return {int(bevinding), bevindingen()};
+}
 
 std::string_view Woorden(std::error_code code, Richting richting)
 {
+    if (code == MaakCode(Bevinding::Veranderd))
+        return "het is veranderd sinds het werd bekeken";
+    if (code == MaakCode(Bevinding::GeenBestand))
+        return "het is geen gewoon bestand";
     const std::error_condition conditie = code.default_error_condition();
     if (conditie.category() != std::generic_category())
         return {};

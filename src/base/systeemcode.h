@@ -26,4 +26,13 @@ std::string Oorzaak(std::error_code code, Richting richting);
 // The same for an errno value.
 std::string Oorzaak(int code, Richting richting);
 
+// What Korvel itself found where a code of the system would stand: codes
+// of their own, apart from every code of the system, so that the system's
+// own (ESTALE of a network disk) keeps its words.
+enum class Bevinding {
+    Veranderd = 1,   // another entry stands under a name than the one looked at before
+    GeenBestand = 2, // what stands under the name of a file to read is no plain file
+};
+std::error_code MaakCode(Bevinding bevinding);
+
 } // namespace Systeemcode

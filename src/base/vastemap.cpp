@@ -419,12 +419,12 @@ Descriptor VasteMap::openBestand(const QByteArray &naam, std::error_code &fout, 
     Descriptor fd(::openat(m_greep->fd, naam.constData(),
                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (volg ? 0 : O_NOFOLLOW)));
     if (!fd) {
-        fout = systeemfout(errno == ELOOP ? EINVAL : errno);
+        fout = errno == ELOOP ? GeenGewoonBestand() : systeemfout(errno);
         return {};
     }
     struct stat st;
     if (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        fout = systeemfout(EINVAL);
+        fout = GeenGewoonBestand();
         return {};
     }
     return fd;
@@ -543,7 +543,9 @@ bool VasteMap::maakVast(std::error_code &fout) const
     }
     Descriptor fd(m_greep->alleenPad ? ::openat(m_greep->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                                      : ::dup(m_greep->fd));
-    if (!fd || ::fsync(fd.fd()) != 0)
+    // A disk that has no synchronization for a folder answers EINVAL or
+    // EROFS: there the names stay as the system has them.
+    if (!fd || (::fsync(fd.fd()) != 0 && errno != EINVAL && errno != EROFS))
         fout = systeemfout(errno);
     return !fout;
 }
@@ -832,7 +834,7 @@ Descriptor VasteMap::openBestand(const QByteArray &naam, std::error_code &fout, 
     fout.clear();
     const Kijk k = kijk(naam, volg);
     if (k.soort != Kijk::Soort::Bestand) {
-        fout = k.fout ? k.fout : systeemfout(EINVAL);
+        fout = k.fout ? k.fout : GeenGewoonBestand();
         return {};
     }
     const fs::path pad = m_greep->pad / systemPathOfName(naam);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/systeemcode.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -28,14 +30,18 @@
 // index).
 
 // The error of an act that finds another entry under a name than the one
-// looked at before it: the entry was changed meanwhile.
+// looked at before it: the entry was changed meanwhile. A code of its own,
+// never one the system gives.
 inline std::error_code Veranderd()
 {
-#ifdef ESTALE
-    return std::error_code(ESTALE, std::generic_category());
-#else
-    return std::make_error_code(std::errc::state_not_recoverable);
-#endif
+    return Systeemcode::MaakCode(Systeemcode::Bevinding::Veranderd);
+}
+
+// The error of a file to read where something else stands: a folder, a
+// link, a named pipe or a device.
+inline std::error_code GeenGewoonBestand()
+{
+    return Systeemcode::MaakCode(Systeemcode::Bevinding::GeenBestand);
 }
 
 // What the system says of an entry, from one look.
@@ -150,7 +156,7 @@ public:
     Descriptor maakBestand(const QByteArray &naam, std::error_code &fout) const;
     // An existing plain file for reading: never through a link at its end
     // but where volg, never waiting on what stands there (a named pipe is
-    // refused as no file, fout EINVAL).
+    // refused as no file, fout GeenGewoonBestand).
     Descriptor openBestand(const QByteArray &naam, std::error_code &fout, bool volg = false) const;
     bool maakKoppeling(const QByteArray &naam, const QByteArray &doel, std::error_code &fout) const;
     QByteArray leesKoppeling(const QByteArray &naam, std::error_code &fout) const;
@@ -169,7 +175,9 @@ public:
     // The same, replacing what stands under nieuw as an entry (a link is
     // replaced, never followed).
     bool vervang(const QByteArray &naam, const VasteMap &naar, const QByteArray &nieuw, std::error_code &fout) const;
-    // The names of the folder on the disk (after a make or a rename in it).
+    // The names of the folder on the disk (after a make or a rename in it);
+    // true also on a disk that cannot make a folder's names durable, false
+    // where it fails to (EIO).
     bool maakVast(std::error_code &fout) const;
     // Everything written to the disk of the folder, at once.
     bool schijfVast(std::error_code &fout) const;

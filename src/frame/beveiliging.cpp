@@ -1051,7 +1051,9 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
                                                          ? QStringLiteral("het tijdelijke bestand is door iets anders "
                                                                           "vervangen")
                                                          : SysteemOorzaak(fout)));
-        doelmap.maakVast(fout);
+        if (!doelmap.maakVast(fout))
+            throw FileError(QStringLiteral("Kan archief \"%1\" niet op de schijf vastleggen: %2.")
+                                .arg(getoondArchief, SysteemOorzaak(fout)));
     } catch (...) {
         // Removed only while the name holds the file this backup made.
         std::error_code weg;

@@ -34,7 +34,7 @@ QString onleesbaar(const VasteMap &map, const QByteArray &naam, bool volg)
 {
     std::error_code fout;
     const Descriptor fd = map.openBestand(naam, fout, volg);
-    if (!fd && fout != std::errc::invalid_argument)
+    if (!fd && fout != GeenGewoonBestand())
         return QStringLiteral("het kan niet worden gelezen: ") + SysteemOorzaak(fout, Systeemcode::Richting::Lezen);
     return {};
 }

@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/verutil2.h"
+#include "frame/terugzetplan.h"
 
 #include <QDir>
 #include <QFile>
@@ -454,6 +455,10 @@ void Instellingen::VerplaatsOudKorvelCfg()
 
 void Instellingen::LaadEnBewaarBijStart()
 {
+    // A data folder that is a loop of links holds no settings and takes
+    // none: the start named the loop.
+    if (VindGegevensplek().kring)
+        return;
     VerplaatsOudKorvelCfg();
     const QString pad = QDir(FileNames::DataFolder).filePath(FileNames::KorvelCfg);
     m_houdGevuldeTabellen = true;

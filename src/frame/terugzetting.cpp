@@ -396,8 +396,9 @@ GelezenNotitie leesNotitie(const VasteMap &boven, const EigenOpSchijf &eigen, co
 #endif
     uit.kijk = fd ? fd.kijk() : Kijk{};
     if (!fd || open.soort != Kijk::Soort::Bestand) {
-        uit.wat = fout ? QStringLiteral("niet te lezen: ") + SysteemOorzaak(fout, Systeemcode::Richting::Lezen)
-                       : QStringLiteral("geen gewoon bestand");
+        uit.wat = fout && fout != GeenGewoonBestand()
+                      ? QStringLiteral("niet te lezen: ") + SysteemOorzaak(fout, Systeemcode::Richting::Lezen)
+                      : QStringLiteral("geen gewoon bestand");
         return uit;
     }
     if (!eigen.isEigen(open)) {
@@ -440,8 +441,19 @@ std::error_code hernoem(const VasteMap &boven, const QByteArray &naam, const QBy
 
 // Puts the names of the folder on the disk: after the renames that decide a
 // restore or put it in place, a power cut brings back what they made. A
-// disk that cannot say it did leaves the renames as the system has them.
-void legNamenVast(const VasteMap &boven)
+// disk that cannot sync a folder at all leaves the renames as the system
+// has them; one that fails to stops the restore (FileError).
+void legNamenVast(const VasteMap &boven, const Gegevensplek &plek)
+{
+    std::error_code fout;
+    if (!boven.maakVast(fout))
+        throw FileError(QStringLiteral("Kan de namen naast de map %1 niet op de schijf vastleggen: %2.")
+                            .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)), SysteemOorzaak(fout)));
+}
+
+// The same while undoing or cleaning up after the work: as far as the disk
+// takes it.
+void probeerNamenVast(const VasteMap &boven)
 {
     std::error_code fout;
     boven.maakVast(fout);
@@ -606,7 +618,7 @@ void Terugzetting::begin()
     if (m_plan.datamap.isOpen())
         m_notitie.data(m_plan.datamap.zelf());
     m_notitie.nieuwAangekondigd();
-    legNamenVast(boven);
+    legNamenVast(boven, plek);
     stap();
     std::error_code fout;
     const QString uitpak = getoond(plek, kUitpak);
@@ -678,10 +690,17 @@ void Terugzetting::besluit()
     m_notitie.inhoud(m_inhoud);
     stap();
     // Only while the name still holds the folder the restore made.
-    if (const std::error_code fout = hernoemMap(boven, naamVan(plek, kUitpak), naamVan(plek, kTerug),
-                                                nieuwKenmerk(m_uitpak.zelf(), m_notitie.merkNieuw())))
+    const Kenmerk nieuw = nieuwKenmerk(m_uitpak.zelf(), m_notitie.merkNieuw());
+    if (const std::error_code fout = hernoemMap(boven, naamVan(plek, kUitpak), naamVan(plek, kTerug), nieuw))
         throw FileError(hernoemOorzaak(getoond(plek, kUitpak), fout));
-    legNamenVast(boven);
+    try {
+        legNamenVast(boven, plek);
+    } catch (const FileError &) {
+        // Not decided where the decision may not hold: back under the name
+        // of an unfinished restore, which is removed then.
+        hernoemMap(boven, naamVan(plek, kTerug), naamVan(plek, kUitpak), nieuw);
+        throw;
+    }
 }
 
 namespace {
@@ -710,7 +729,7 @@ void zetOpZijnPlaats(const Gegevensplek &plek, const VasteMap &boven, const Kenm
                                             : QStringLiteral("De map %1 kan niet de plaats van de map %2 innemen: %3.")
                                                   .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kTerug))),
                                                        Zichtbaar(QDir::toNativeSeparators(map)), SysteemOorzaak(fout)));
-    legNamenVast(boven);
+    legNamenVast(boven, plek);
 }
 
 // After a failure to put the restored folder in place: the data folder of
@@ -731,7 +750,7 @@ QString zetTerug(const Gegevensplek &plek, const VasteMap &boven, const Kenmerk 
         stap();
         hernoemMap(boven, naamVan(plek, kOud), naamVan(plek), data);
     }
-    legNamenVast(boven);
+    probeerNamenVast(boven);
     const Kijk nu = boven.kijk(naamVan(plek));
     const bool oudTerug = data.nummer || !data.merk.isEmpty() ? herken(boven, naamVan(plek), data)
                                                               : nu.soort == Kijk::Soort::Geen;
@@ -1058,7 +1077,7 @@ QString HerstelOnderbrokenTerugzetting()
                                                "%3. De gegevens van vóór het terugzetten staan in de map %2.")
                                     .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)),
                                          Zichtbaar(QDir::toNativeSeparators(getoond(plek, kOud))), SysteemOorzaak(f)));
-            legNamenVast(boven);
+            probeerNamenVast(boven);
             melding += QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten") +
                        InMap(plek.map) + QLatin1Char('.');
         } else if (oudeGegevens) {
@@ -1115,7 +1134,7 @@ QString HerstelOnderbrokenTerugzetting()
             // Only while its name holds the note that was read.
             if (gelezen.kijk.isZelfde(boven.kijk(naamVan(plek, kNotitie))))
                 boven.verwijder(naamVan(plek, kNotitie), false, fout);
-            legNamenVast(boven);
+            probeerNamenVast(boven);
         }
     }
     if (!bezet.regels.isEmpty())

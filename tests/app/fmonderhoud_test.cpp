@@ -1,22 +1,27 @@
+#include "app/hoofdbediening.h"
 #include "app/ui/fmbackup.h"
 #include "app/ui/fmhoofd.h"
 #include "app/ui/fmreorganiseren.h"
 #include "app/ui/fmseizoensafsluiting.h"
 #include "frame/ui/fminstellingen.h"
 
+#include "base/launcher.h"
 #include "base/textfile.h"
 #include "base/ui/widgetmessages.h"
 #include "base/ziparchive.h"
 #include "frame/beveiliging.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
+#include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
+#include "frame/terugzetplan.h"
 
 #include "guiapp.h"
 #include "modaal.h"
 #include "programmamap_fixture.h"
 #include "rawzip.h"
 #include "schermcontrole.h"
+#include "standin.h"
 #include "toetsenbord.h"
 #include "voorbeeldclub.h"
 #include "weigerkind.h"
@@ -28,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -38,6 +44,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -442,7 +449,7 @@ TEST_F(MaintenanceCommandsTest, BackupAndRestoreUseTheFolderTheyShow)
 
 // A folder whose name holds a line break, BEL or a right-to-left override
 // shows each as its escape, and the letters of an escape with their
-// backslash doubled, as the lists do: on one line under the folder list, in
+// backslash doubled, as the lists do: in the folder list, on one line under it, in
 // the backup's closing message, in the restore's line "Terug te zetten:",
 // in its question (answered "Nee": the dialog stays open) and, the archive
 // gone, in its message that it found none. A name too long for the line or
@@ -484,6 +491,12 @@ TEST_F(MaintenanceCommandsTest, AFoldersNameShowsWhatItHoldsOnOneLine)
                     ASSERT_EQ(gekozenInBeeld(d), boven);
                     eenMapDieper(d.DirectoryListBox1);
                     EXPECT_EQ(d.lbMap->text(), getoond);
+                    // The list shows the name as the line does.
+                    const QModelIndex gekozen = d.DirectoryListBox1->currentIndex();
+                    const auto *tekenaar = qobject_cast<QStyledItemDelegate *>(
+                        d.DirectoryListBox1->itemDelegateForIndex(gekozen));
+                    ASSERT_NE(tekenaar, nullptr);
+                    EXPECT_EQ(tekenaar->displayText(gekozen.data(), QLocale()), g.getoond);
                     if (kijk)
                         kijk(d);
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -1192,6 +1205,53 @@ TEST(ZipBibliotheek, OneThatCannotBeLoadedIsNamedInDutch)
               "De bibliotheek voor zip-archieven (" KORVEL_LIBZIP ") kan niet worden geladen: ze is niet "
               "geïnstalleerd of beschadigd. Zonder deze bibliotheek kan Korvel geen beveiliging of sjabloon lezen of "
               "maken.\n");
+}
+
+// A data folder that is a loop of links: the start says so once, and
+// nothing else of what such a folder lacks; the main window opens without
+// the club's data. The backup, started, names the loop, and that is all it
+// says: nothing is written into the loop, no table opened again after it.
+TEST(KringAlsData, TheStartSaysSoOnceAndTheBackupOnlyWhatItMust)
+{
+    TempProgramFolder folder;
+    ZetInstellingenmap(folder.file("instellingen"));
+    writeLines(QString("Ctrl%1").arg(QDate::currentDate().year()), {"x"});
+    ASSERT_TRUE(QFile::link("kring2", "kring1"));
+    ASSERT_TRUE(QFile::link("kring1", "kring2"));
+    ASSERT_TRUE(QFile::link("kring1", "Data"));
+    const Gegevensplek plek = VindGegevensplek();
+    ASSERT_TRUE(plek.kring);
+    RecordingMessages msg;
+    msg.expect(KringMelding(plek, " en start Korvel opnieuw."));
+    // The start as the program makes it.
+    Hoofd hoofd;
+    MeldGegevensBijStart(msg, hoofd);
+    TDM dm(msg, TDM::Vluchttabellen::Later);
+    HoofdModus modus(hoofd);
+    Instellingen inst(dm, msg, modus);
+    Launcher launcher;
+    AppContext ctx{msg, dm, hoofd, inst, launcher};
+    TfmHoofd venster(ctx);
+    venster.bediening().setProgrammaBestandenMap(folder.file("elders"));
+    maakStandIn(folder.file("elders"), "Herlei", "exit 0");
+    bool gestart = false;
+    venster.setStartwerk([&] {
+        dm.recreateFlightTables();
+        inst.LaadEnBewaarBijStart();
+    });
+    venster.setNaStart([&] { gestart = true; });
+    venster.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gestart; }, 10000));
+    EXPECT_EQ(msg.shown().size(), 1);
+    EXPECT_FALSE(venster.IsEindeGevraagd());
+
+    msg.expect("Beveiliging bestanden is afgebroken! \n" + KringMelding(plek, " en maak de beveiliging opnieuw."));
+    bool gezien = false;
+    inDialoog<TfmBackup>([](TfmBackup &d) { QTest::mouseClick(d.bbStartBeveiligen, Qt::LeftButton); }, &gezien);
+    venster.actie("mnBackup")->trigger();
+    EXPECT_TRUE(gezien);
+    EXPECT_EQ(msg.shown().size(), 2);
+    EXPECT_TRUE(VindGegevensplek().kring);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "base/systeemfout.h"
 #include "base/table.h"
 #include "base/textfile.h"
+#include "base/vastemap.h"
 #include "base/ziparchive.h"
 
 #include "tempfolder.h"
@@ -363,6 +364,29 @@ TEST(Systeemfout, TheSystemsCodesInDutchWords)
         SCOPED_TRACE(u.naam);
         EXPECT_EQ(OnverwachteFout(u.fout).message(), u.gezegd);
     }
+}
+
+// What Korvel itself finds while it holds folders open has words of its
+// own, and no code of the system is taken for it: a network disk's ESTALE
+// or a name a disk calls invalid keeps its own words.
+TEST(Systeemfout, KorvelsOwnFindingsAreNoCodeOfTheSystem)
+{
+    const struct
+    {
+        const char *naam;
+        std::error_code code;
+        const char *woorden;
+    } bevindingen[] = {
+        {"changed", Veranderd(), "het is veranderd sinds het werd bekeken"},
+        {"no plain file", GeenGewoonBestand(), "het is geen gewoon bestand"},
+    };
+    for (const auto &b : bevindingen) {
+        SCOPED_TRACE(b.naam);
+        EXPECT_EQ(SysteemOorzaak(b.code), QString::fromUtf8(b.woorden));
+        for (int code = 1; code < 4096; ++code)
+            ASSERT_NE(b.code, std::error_code(code, std::generic_category())) << code;
+    }
+    EXPECT_NE(Veranderd(), GeenGewoonBestand());
 }
 
 TEST(Paths, FilesFromOutsideAreFoundWithoutRegardToCase)

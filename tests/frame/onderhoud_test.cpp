@@ -496,6 +496,19 @@ TEST_F(OnderhoudTest, AFailedBackupLeavesTheOlderOne)
     QDir().mkpath("Data");
     EXPECT_EQ(MaakBeveiliging(archief, voortgang).bestanden, 0);
     EXPECT_EQ(readBytes(archief), oud);
+
+    // The archive in its place, but the disk fails to make the folder's
+    // names durable: said, as a power cut may take it back.
+    schrijf("Data/Brief.txt", "brief");
+    qputenv("KORVEL_WEIGER_VASTLEGGEN", QFile::encodeName(QDir("reserve").absolutePath()));
+    try {
+        MaakBeveiliging(archief, voortgang).bestanden;
+        ADD_FAILURE() << "made durable";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.message(), "Kan archief \"" + QDir::toNativeSeparators(archief) +
+                                   "\" niet op de schijf vastleggen: de schijf gaf een lees- of schrijffout.");
+    }
+    qunsetenv("KORVEL_WEIGER_VASTLEGGEN");
 }
 
 // Onto a disk that writes a file only from its start to its end (a FAT stick
@@ -584,9 +597,13 @@ TEST_F(OnderhoudTest, ARestoredDataFolderIsNoMoreOpenThanItWas)
                 (int(fs::symlink_status(map).permissions()) & ~0750 & 0777) != 0)
                 bijStappen << map;
     });
-    EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
-    ZetTerugzetStapHaak({});
-    umask(oudMasker);
+    {
+        const auto zonderHaak = qScopeGuard([oudMasker] {
+            ZetTerugzetStapHaak({});
+            umask(oudMasker);
+        });
+        EXPECT_GT(ZetBeveiligingTerug(archief, voortgang).bestanden, 0);
+    }
     EXPECT_EQ(bijStappen, QStringList());
     EXPECT_EQ(rechten("Data"), 0750);
     EXPECT_EQ(rechten("Data/Prive.txt"), 0600);
@@ -1718,7 +1735,8 @@ TEST_F(OnderhoudTest, AnArchiveLargerThanAClubsDataOrTheFreeSpaceIsRefusedBefore
 // where it failed and changes nothing, and what of the unpacked folder
 // cannot be removed afterwards is said too; a disk that keeps no
 // permissions (a FAT disk through a FUSE driver) takes the backup and the
-// restore without them.
+// restore without them; one that fails to make a folder's names durable
+// stops it at whichever step, and changes nothing.
 TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
 {
     if (!IsWeigerkind())
@@ -1761,6 +1779,13 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
                    ongewijzigd) +
                "$";
     };
+    const QString nietVast = "^" +
+                             QRegularExpression::escape(QStringLiteral("Kan de namen naast de map %1/Data niet op de "
+                                                                       "schijf vastleggen: de schijf gaf een lees- of "
+                                                                       "schrijffout.")
+                                                            .arg(programmamap) +
+                                                        ongewijzigd) +
+                             "$";
     const Geval gevallen[] = {
         {"a full disk", {{"KORVEL_WEIGER_SCHRIJVEN", uitpak}}, vol + QRegularExpression::escape(ongewijzigd) + "$"},
         {"a full disk, and the unpacked folder cannot all be removed",
@@ -1803,6 +1828,27 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
              if (QFileInfo::exists("Data.~terugzet") && readBytes("Data.~terugzet").contains("inhoud "))
                  qputenv("KORVEL_HERNOEMD_LEEG", QFile::encodeName(programmamap));
          }},
+        // A disk that fails to make the names beside the data folder durable
+        // (not one that cannot), from the first step, from the deciding
+        // rename, from the rename that puts the restored folder in place.
+        {"a disk that fails to make a folder's names durable",
+         {},
+         nietVast,
+         [programmamap] { qputenv("KORVEL_WEIGER_VASTLEGGEN", QFile::encodeName(programmamap)); }},
+        {"a disk that fails to make a folder's names durable from the decision on",
+         {},
+         nietVast,
+         [programmamap] {
+             if (QFileInfo::exists("Data.~terugzet") && readBytes("Data.~terugzet").contains("inhoud "))
+                 qputenv("KORVEL_WEIGER_VASTLEGGEN", QFile::encodeName(programmamap));
+         }},
+        {"a disk that fails to make a folder's names durable once the restored folder goes in place",
+         {},
+         nietVast,
+         [programmamap] {
+             if (QFileInfo::exists("Data.~terug"))
+                 qputenv("KORVEL_WEIGER_VASTLEGGEN", QFile::encodeName(programmamap));
+         }},
     };
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -1824,6 +1870,7 @@ TEST_F(OnderhoudTest, WhatTheDiskRefusesDuringTheRestoreIsNamedOrDoneWithout)
         for (const auto &[naam, waarde] : g.instellingen)
             qunsetenv(naam);
         qunsetenv("KORVEL_HERNOEMD_LEEG");
+        qunsetenv("KORVEL_WEIGER_VASTLEGGEN");
         if (g.melding.isEmpty())
             EXPECT_EQ(melding, QString());
         else

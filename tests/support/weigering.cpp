@@ -79,6 +79,10 @@
 //                                 disks: renameat2 with RENAME_NOREPLACE
 //                                 whose old or new path lies there answers
 //                                 EINVAL and renames nothing
+//   KORVEL_WEIGER_VASTLEGGEN=pad  no folder made durable at pad (an absolute
+//                                 path; several, one a line) or below it,
+//                                 as on a disk that fails to write: fsync of
+//                                 such a folder answers EIO
 //   KORVEL_SYSTEEMLOG=bestand     one line in the file for each call that
 //                                 makes data durable or changes a folder's
 //                                 names, in the order of the calls (gelogd)
@@ -2146,6 +2150,12 @@ int remove(const char *pad) noexcept
 int fsync(int fd)
 {
     static const auto eigen = echt<decltype(&::fsync)>("fsync");
+    struct stat staat;
+    if (genoemd(fd, "KORVEL_WEIGER_VASTLEGGEN") && syscall(SYS_newfstatat, fd, "", &staat, AT_EMPTY_PATH) == 0 &&
+        S_ISDIR(staat.st_mode)) {
+        errno = EIO;
+        return int(gelogdFd("fsync", -1, fd));
+    }
     return int(gelogdFd("fsync", eigen(fd), fd));
 }
 

@@ -5,6 +5,7 @@
 // be removed refuse the program's ways of changing them, and such a disk
 // hard links; a disk that loses a renamed folder's entries shows it empty;
 // a disk that writes a file only forward refuses a write before its end;
+// a disk that fails to make a folder durable says so;
 // the log of durable calls names them in their order; a kernel
 // before 5.8 gives no mount id; and a second user (andergebruiker.h) acts
 // just before the program's call that a test names.
@@ -513,6 +514,34 @@ TEST(WeigerVerwijderen, RemovingAtOrBelowARefusedPathFails)
     EXPECT_FALSE(fs::exists(boven));
     EXPECT_TRUE(fs::remove(basis / "Verplaatst.txt"));
     qunsetenv("KORVEL_WEIGER_VERWIJDEREN");
+}
+
+// A folder at or below the path named is not made durable; a file there,
+// and a folder beside it under a longer name, are.
+TEST(WeigerVastleggen, AFolderAtOrBelowThePathFailsToBeMadeDurable)
+{
+    if (!IsWeigerkind())
+        return DraaiAlsWeigerkind();
+    const QTemporaryDir tijdelijk;
+    const fs::path basis = systemPath(QFileInfo(tijdelijk.path()).canonicalFilePath());
+    const fs::path map = basis / "map";
+    fs::create_directories(map / "binnen");
+    fs::create_directories(basis / "map2");
+    schrijf(QFile::decodeName((map / "Brief.txt").c_str()), "brief");
+    qputenv("KORVEL_WEIGER_VASTLEGGEN", QByteArray::fromStdString(map.native()));
+    const struct
+    {
+        fs::path pad;
+        int fout;
+    } gevallen[] = {{map, EIO}, {map / "binnen", EIO}, {map / "Brief.txt", 0}, {basis / "map2", 0}};
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.pad);
+        const int fd = ::open(g.pad.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(fout(::fsync(fd)), g.fout);
+        ::close(fd);
+    }
+    qunsetenv("KORVEL_WEIGER_VASTLEGGEN");
 }
 
 // A commit of both kinds of PendingFile, on a disk that ignores case, under

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -104,6 +105,18 @@ QString padInVraag(const QString &pad, const QFontMetrics &maat)
     return uit + naam.join(QString());
 }
 
+// A folder's name in the folder list as Zichtbaar shows it, as the line
+// under the list shows its path: on one line, never turning the names
+// after it around.
+class ZichtbareNaam : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // From the name itself: the delegate's own text has a line break
+    // turned into a line separator already.
+    QString displayText(const QVariant &waarde, const QLocale &) const override { return Zichtbaar(waarde.toString()); }
+};
+
 } // namespace
 
 PadLabel::PadLabel(QWidget *parent) : QLabel(parent)
@@ -171,6 +184,7 @@ TBeveiligingsmap::TBeveiligingsmap(AppContext &context, const QString &naam, con
     DirectoryListBox1 = new QTreeView(GroupBox1);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DirectoryListBox1->setModel(m_mappen);
+    DirectoryListBox1->setItemDelegate(new ZichtbareNaam(DirectoryListBox1));
     for (int c = 1; c < m_mappen->columnCount(); ++c)
         DirectoryListBox1->hideColumn(c);
     DirectoryListBox1->header()->hide();

@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "frame/beveiliging.h"
 #include "frame/hoofd.h"
+#include "frame/terugzetplan.h"
 #include "frame/ui/fminstellingen.h"
 #include "masterdata/ui/fmoudevluchten.h"
 
@@ -61,8 +62,11 @@ void VerbindOnderhoud(TfmHoofd &venster, AppContext &ctx)
 
     venster.setCommando(QStringLiteral("mnBackup"), [&venster, &ctx, sluit, open]() {
         sluit();
+        // A data folder that is a loop of links takes no version file: the
+        // backup names the loop itself.
         try {
-            SchrijfVersiebestand(ctx.hoofd.GetVersie());
+            if (!VindGegevensplek().kring)
+                SchrijfVersiebestand(ctx.hoofd.GetVersie());
         } catch (const KorvelError &e) {
             ToonFout(ctx.msg, e);
         }

@@ -1,3 +1,4 @@
+#include "app/hoofdbediening.h"
 #include "app/lettertypenvooraf.h"
 #include "app/programmaslot.h"
 #include "app/ui/fmhoofd.h"
@@ -12,12 +13,10 @@
 #include "base/ui/widgetmessages.h"
 #include "base/vertaling.h"
 #include "frame/appcontext.h"
-#include "frame/beveiliging.h"
 #include "frame/datmod.h"
 #include "frame/hoofd.h"
 #include "frame/hoofdmodus.h"
 #include "frame/instellingen.h"
-#include "frame/terugzetplan.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,26 +43,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     try {
-        // A restore broken off at any step leaves folders of its own beside
-        // the data folder, and perhaps no data folder: before anything reads
-        // the data, the complete one is put in use and the rest removed.
-        const QString hersteld = HerstelOnderbrokenTerugzetting();
-        if (!hersteld.isEmpty())
-            messages.inform(hersteld, QStringLiteral("Terugzetten beveiliging"), MessageService::Kind::Warning);
-        // A data folder that is a loop of links is named as such, not as a
-        // folder that is missing.
-        if (const Gegevensplek plek = VindGegevensplek(); plek.kring)
-            messages.inform(KringMelding(plek, QStringLiteral(" en start Korvel opnieuw.")),
-                            QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
         // The main window's state first, then the data module and the
         // settings, which make their tables and load their files once the
         // window shows.
         Hoofd hoofd;
-        if (!hoofd.LeesInstallatie())
-            messages.inform(
-                QStringLiteral("Het bestand met de verenigingsgegevens (Data/Installatie.cfg) ontbreekt.\n\n"
-                               "Het programma werkt zonder verenigingsnummer, -naam en -plaats."),
-                QStringLiteral("Waarschuwing!"), MessageService::Kind::Warning);
+        MeldGegevensBijStart(messages, hoofd);
         TDM dm(messages, TDM::Vluchttabellen::Later);
         HoofdModus modus(hoofd);
         Instellingen instellingen(dm, messages, modus);
