@@ -841,6 +841,13 @@ QString Terugzetting::ruimOudOp()
 QString Terugzetting::ruimUitpakOp()
 {
     QStringList over;
+    // The data folder of before as it was: without its mark.
+    if (!m_oudMerk.isEmpty()) {
+        stap();
+        std::error_code fout;
+        m_plan.datamap.verwijder(m_oudMerk, false, fout);
+        m_plan.datamap.maakVast(fout);
+    }
     if (m_uitpak.isOpen()) {
         const Kenmerk nieuw = nieuwKenmerk(m_uitpak.zelf(), m_notitie.merkNieuw());
         if (herken(m_plan.boven, naamVan(m_plan.plek, kUitpak), nieuw)) {
