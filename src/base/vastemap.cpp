@@ -173,7 +173,8 @@ Kijk kijkAt(int map, const char *naam, int vlaggen)
     Kijk k;
     struct statx sx;
     if (::statx(map, naam, vlaggen | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_SIZE | STATX_INO | STATX_MTIME | STATX_MNT_ID, &sx) != 0) {
+                STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_SIZE | STATX_INO | STATX_MTIME | STATX_MNT_ID,
+                &sx) != 0) {
         k.fout = systeemfout(errno);
         return k;
     }

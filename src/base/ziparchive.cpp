@@ -697,14 +697,13 @@ qint64 schrijfOp(int fd, const char *bytes, zip_uint64_t lengte, zip_uint64_t pl
 int tijdelijkBestand()
 {
     for (int poging = 0; poging < 20; ++poging) {
-        const QString naam = QDir(QDir::tempPath())
-                                 .filePath(QStringLiteral("~korvel-archief.%1")
-                                               .arg(QRandomGenerator::system()->generate64(), 0, 36));
+        const QString naam =
+            QDir(QDir::tempPath())
+                .filePath(QStringLiteral("~korvel-archief.%1").arg(QRandomGenerator::system()->generate64(), 0, 36));
         int fd = -1;
-        const errno_t code =
-            ::_wsopen_s(&fd, reinterpret_cast<const wchar_t *>(naam.utf16()),
-                        _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY | _O_NOINHERIT, _SH_DENYRW,
-                        _S_IREAD | _S_IWRITE);
+        const errno_t code = ::_wsopen_s(&fd, reinterpret_cast<const wchar_t *>(naam.utf16()),
+                                         _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY | _O_NOINHERIT,
+                                         _SH_DENYRW, _S_IREAD | _S_IWRITE);
         if (code == 0)
             return fd;
         if (code != EEXIST) {

@@ -566,9 +566,8 @@ void PlanHernoemProef(Terugzetplan &plan)
         return naam;
     };
     std::error_code fout;
-    const QByteArray proef = vrijeNaam([&](const QByteArray &naam, std::error_code &f) {
-        return boven.maakMap(naam, 0700, f);
-    }, fout);
+    const QByteArray proef = vrijeNaam(
+        [&](const QByteArray &naam, std::error_code &f) { return boven.maakMap(naam, 0700, f); }, fout);
     const auto kanNiet = [&](const std::error_code &f) {
         plan.bezwaar = QStringLiteral("Korvel kan naast de map %1 geen map maken om de schijf te beproeven: %2.")
                            .arg(getoond, SysteemOorzaak(f));
@@ -585,9 +584,8 @@ void PlanHernoemProef(Terugzetplan &plan)
             fout = fd.sluit();
     }
     if (!fout)
-        hernoemd = vrijeNaam([&](const QByteArray &naam, std::error_code &f) {
-            return boven.hernoem(proef, boven, naam, f);
-        }, fout);
+        hernoemd = vrijeNaam(
+            [&](const QByteArray &naam, std::error_code &f) { return boven.hernoem(proef, boven, naam, f); }, fout);
     if (!fout) {
         // Judged as the user and the program see the folder: by its
         // listing, and by the bytes of what it holds.
@@ -597,8 +595,7 @@ void PlanHernoemProef(Terugzetplan &plan)
         if (!fout && !f && namen == std::vector<QByteArray>{bestand}) {
             const Descriptor fd = map.openBestand(bestand, f);
             QByteArray gelezen(bytes.size() + 1, Qt::Uninitialized);
-            toont = fd && fd.lees(gelezen.data(), gelezen.size()) == bytes.size() &&
-                    gelezen.left(bytes.size()) == bytes;
+            toont = fd && fd.lees(gelezen.data(), gelezen.size()) == bytes.size() && gelezen.left(bytes.size()) == bytes;
         }
     }
     for (const QByteArray &naam : {proef, hernoemd})

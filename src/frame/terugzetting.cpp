@@ -288,7 +288,7 @@ struct Plaats
 {
     enum class Wie { Leeg, Eigen, Anders };
     Wie wie = Wie::Leeg;
-    QString wat; // what stands there, for the user, where it is not the restore's
+    QString wat;           // what stands there, for the user, where it is not the restore's
     bool vanAnder = false; // another user's, which only that user or an administrator can remove
     bool eigenMap = false; // a folder of the user's own that the note does not know
 };
@@ -488,8 +488,7 @@ QString hernoemOorzaak(const QString &map, const std::error_code &fout)
 // known, listing as many entries as were unpacked into it. A disk that
 // shows a folder empty once it is renamed (a FAT disk through some FUSE
 // drivers) fails here before anything of the old data goes.
-bool houdtUitgepakte(const VasteMap &boven, const QByteArray &naam, const Kenmerk &kenmerk,
-                     std::optional<qint64> inhoud)
+bool houdtUitgepakte(const VasteMap &boven, const QByteArray &naam, const Kenmerk &kenmerk, std::optional<qint64> inhoud)
 {
     if (!herken(boven, naam, kenmerk))
         return false;
@@ -635,16 +634,15 @@ void Terugzetting::begin()
     if (merk && !(fout = merk.maakVast()))
         fout = merk.sluit();
     if (fout)
-        throw SchrijfFout(Zichtbaar(QDir::toNativeSeparators(uitpak + QLatin1Char('/') +
-                                                             QFile::decodeName(m_notitie.merkNieuw()))),
-                          fout.value());
+        throw SchrijfFout(
+            Zichtbaar(QDir::toNativeSeparators(uitpak + QLatin1Char('/') + QFile::decodeName(m_notitie.merkNieuw()))),
+            fout.value());
     m_uitpak.maakVast(fout);
     m_notitie.nieuw(m_uitpak.zelf());
     // A data folder that a group shares: what is unpacked gets its group,
     // as what its members make in it does.
     if (m_plan.datamap.isOpen() && m_plan.datamap.zelf().groep != m_uitpak.zelf().groep &&
-        m_uitpak.zetGroep(m_plan.datamap.zelf().groep, fout) &&
-        (unsigned(m_plan.datamap.zelf().rechten) & 02000))
+        m_uitpak.zetGroep(m_plan.datamap.zelf().groep, fout) && (unsigned(m_plan.datamap.zelf().rechten) & 02000))
         m_uitpak.zetRechten(02700, fout);
 }
 
@@ -892,7 +890,6 @@ void Geopend::sluit()
     sluitGeopendeMappen(m_data, mappen);
 }
 
-
 // ---- What is in the way ------------------------------------------------------------------
 
 Bezetting BezetteNamen(const Gegevensplek &plek, const VasteMap &boven)
@@ -909,8 +906,7 @@ Bezetting BezetteNamen(const Gegevensplek &plek, const VasteMap &boven)
     const GelezenNotitie notitie = leesNotitie(boven, eigen, naamVan(plek, kNotitie));
     if (notitie.staat)
         voegToe(kNotitie,
-                notitie.eigen ? QStringLiteral("een notitie van een terugzetting die nog niet is afgemaakt")
-                              : notitie.wat,
+                notitie.eigen ? QStringLiteral("een notitie van een terugzetting die nog niet is afgemaakt") : notitie.wat,
                 notitie.vanAnder);
     return bezet;
 }
@@ -1036,8 +1032,9 @@ QString HerstelOnderbrokenTerugzetting()
                 uitpakOver = ruimWeg(plek, boven, kUitpak, *nieuw);
             }
         }
-        const QString inGebruikNieuw =
-            QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") + InMap(plek.map);
+        const QString inGebruikNieuw = QStringLiteral(
+                                           "In gebruik zijn nu de teruggezette gegevens uit de beveiliging") +
+                                       InMap(plek.map);
         const bool ruimte = oudP.wie == Plaats::Wie::Leeg;
         if (besloten && (dataIsOud || geenData) && (geenData || ruimte)) {
             // Renamed to "~terug" only once the archive was unpacked whole:
@@ -1128,8 +1125,8 @@ QString HerstelOnderbrokenTerugzetting()
     // know: it may be the only word of where that folder came from.
     if (gelezen.eigen) {
         bool nogIets = false;
-        for (const auto &[achter, kenmerk] : {std::pair{kUitpak, &nieuw}, std::pair{kTerug, &nieuw},
-                                              std::pair{kOud, &oud}}) {
+        for (const auto &[achter, kenmerk] :
+             {std::pair{kUitpak, &nieuw}, std::pair{kTerug, &nieuw}, std::pair{kOud, &oud}}) {
             const Plaats p = bekijk(boven, eigen, naamVan(plek, achter), *kenmerk,
                                     achter == kUitpak && alleenAangekondigd);
             nogIets = nogIets || p.wie == Plaats::Wie::Eigen || p.eigenMap;

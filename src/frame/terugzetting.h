@@ -138,7 +138,7 @@ private:
     Terugzetnotitie m_notitie;
     VasteMap m_uitpak;
     qint64 m_inhoud = 0;
-    QByteArray m_oudMerk;          // the mark in the data folder of before, where it could be written
+    QByteArray m_oudMerk;           // the mark in the data folder of before, where it could be written
     std::vector<QByteArray> m_voor; // what the data folder of before showed, in order
 };
 

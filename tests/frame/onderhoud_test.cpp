@@ -86,8 +86,9 @@ QString getoondeMap(const char *achter = "")
 // that is another user's, who alone (or an administrator) can remove it.
 QString eenNaamBezet(const QString &regel, bool vanAnder = false)
 {
-    return regel + QStringLiteral("\n\nKorvel gebruikt deze naam zelf bij het terugzetten van een beveiliging en "
-                                  "heeft er niets aan veranderd. ") +
+    return regel +
+           QStringLiteral("\n\nKorvel gebruikt deze naam zelf bij het terugzetten van een beveiliging en "
+                          "heeft er niets aan veranderd. ") +
            (vanAnder ? QStringLiteral("Alleen die gebruiker of een beheerder van de computer kan het weghalen; zolang "
                                       "het er staat, kan geen beveiliging worden teruggezet.")
                      : QStringLiteral("Verwijder het zelf (bij een koppeling alleen de koppeling, niet waar die naar "
@@ -134,9 +135,7 @@ const QByteArray kMerk = "0123456789abcdef0123456789abcdef";
 void noteerGemerkt(const QString &map, const QString &oud, const QString &nieuw, const QList<QByteArray> &verder = {})
 {
     QByteArray notitie = "merk " + kMerk + "\n";
-    const auto anders = [](const QString &pad) {
-        return QByteArray::number(nummerVan(pad).toULongLong() + 1000003);
-    };
+    const auto anders = [](const QString &pad) { return QByteArray::number(nummerVan(pad).toULongLong() + 1000003); };
     if (!oud.isEmpty()) {
         notitie += "data " + anders(oud) + "\ndatamerk\n";
         writeBytesAtomic(oud + "/~terugzetmerk.oud." + kMerk, {});
@@ -2222,8 +2221,8 @@ TEST_F(OnderhoudTest, ARestoreWhoseNoteIsTakenAwayStopsAndLeavesItEmpty)
         melding = e.message();
     }
     ZetTerugzetStapHaak({});
-    EXPECT_TRUE(melding.contains(QStringLiteral("De notitie %1 is tijdens het terugzetten weggehaald of vervangen.")
-                                     .arg(getoondeMap(".~terugzet"))))
+    EXPECT_TRUE(melding.contains(
+        QStringLiteral("De notitie %1 is tijdens het terugzetten weggehaald of vervangen.").arg(getoondeMap(".~terugzet"))))
         << melding.toStdString();
     EXPECT_TRUE(melding.endsWith("De gegevens zijn niet gewijzigd.")) << melding.toStdString();
     EXPECT_TRUE(LeesBestandsstaat("Data") == voor);
@@ -2849,8 +2848,8 @@ TEST_F(OnderhoudTest, WhatABrokenOffRestoreLeftIsFinishedOrRemoved)
          halfWeg, Wie::Aangekondigd},
         // Only an empty folder is known by its announcement alone: one that
         // holds anything may be another's work, and the note stays.
-        {"a folder that holds files where the note only announced one", "oud", "nep", nullptr, nullptr,
-         InGebruik::Oud, eenNaamBezet(nietGemaakt), Wie::Aangekondigd, ".~uitpak"},
+        {"a folder that holds files where the note only announced one", "oud", "nep", nullptr, nullptr, InGebruik::Oud,
+         eenNaamBezet(nietGemaakt), Wie::Aangekondigd, ".~uitpak"},
         {"killed once unpacked whole", "oud", nullptr, "nieuw", nullptr, InGebruik::Nieuw, afgemaakt + oudWeg},
         {"killed with the data folder aside", nullptr, nullptr, "nieuw", "oud", InGebruik::Nieuw, afgemaakt + oudWeg},
         {"killed while clearing up", "nieuw", nullptr, nullptr, "oud", InGebruik::Nieuw,
@@ -3331,8 +3330,7 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
         bool voltooid = false;
         bool alNieuw = false;
         for (int stap = 0; stap < 200 && !voltooid; ++stap) {
-            SCOPED_TRACE(std::to_string(stap) + (koppeling ? ", behind a link" : "") +
-                         (hernummerd ? ", renumbered" : ""));
+            SCOPED_TRACE(std::to_string(stap) + (koppeling ? ", behind a link" : "") + (hernummerd ? ", renumbered" : ""));
             QFile::remove("Data");
             for (const QString &weg : {QStringLiteral("Data"), elders})
                 for (const char *achter : {"", ".~uitpak", ".~terug", ".~oud"})
