@@ -671,43 +671,55 @@ TEST_F(GegevensmapTest, ADataFolderAGroupSharesIsRestoredByAnotherMember)
     if (const std::string waarom = GeenAndereGebruiker(); !waarom.empty())
         GTEST_SKIP() << waarom;
     const fs::path programmamap = fs::current_path();
-    schrijf(data / "Brief.txt", "brief");
     fs::create_directories("reserve");
     const QString archief = BeveiligingsArchief("reserve");
-    ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
-    schrijf(data / "Brief.txt", "later");
-    // The second user owns the program folder and its group is the club's;
-    // the plain user, a member, owns only the archive it made.
-    const auto deel = [](const fs::path &pad, uid_t eigenaar, mode_t map, mode_t bestand) {
-        ASSERT_EQ(lchown(pad.c_str(), eigenaar, kAndereGebruiker), 0) << pad;
-        if (!fs::is_symlink(pad)) {
-            ASSERT_EQ(chmod(pad.c_str(), fs::is_directory(pad) ? map : bestand), 0) << pad;
-        }
-    };
-    deel(programmamap, kAndereGebruiker, 02775, 0);
-    for (auto it = fs::recursive_directory_iterator(programmamap); it != fs::recursive_directory_iterator(); ++it)
-        deel(it->path(), kAndereGebruiker, 02775, 0664);
-    deel(fs::path(QFile::encodeName(archief).toStdString()), kGewoneGebruiker, 0, 0600);
-    std::string fout;
-    const KindAfloop afloop = InKindproces(
-        [&] {
-            const gid_t club = kAndereGebruiker;
-            if (setgroups(1, &club) != 0 || setgid(kGewoneGebruiker) != 0 || setuid(kGewoneGebruiker) != 0)
-                throw std::runtime_error(std::string("cannot become a member: ") + std::strerror(errno));
-            NoProgress stilKind;
-            ZetBeveiligingTerug(archief, stilKind);
-        },
-        &fout);
-    ASSERT_EQ(afloop, KindAfloop::Voltooid) << fout;
-    EXPECT_EQ(readBytes("Data/Brief.txt"), "brief");
-    struct stat st;
-    ASSERT_EQ(stat(data.c_str(), &st), 0);
-    EXPECT_EQ(st.st_gid, kAndereGebruiker);
-    EXPECT_EQ(st.st_mode & 07777, 02775u);
-    ASSERT_EQ(stat((data / "Brief.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_gid, kAndereGebruiker);
-    for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest", "Data.~terugzet"})
-        EXPECT_FALSE(fs::exists(fs::symlink_status(rest))) << rest;
+    const fs::path archiefPad(QFile::encodeName(archief).toStdString());
+    // The program folder with the bit too, so that what is made in it is
+    // the group's by itself, and without.
+    for (const mode_t programma : {02775, 0775}) {
+        SCOPED_TRACE(programma);
+        fs::remove(archiefPad);
+        schrijf(data / "Brief.txt", "brief");
+        ASSERT_GT(MaakBeveiliging(archief, stil).bestanden, 0);
+        schrijf(data / "Brief.txt", "later");
+        // The second user owns the program folder and its group is the
+        // club's; the plain user, a member, owns only the archive it made.
+        const auto deel = [](const fs::path &pad, uid_t eigenaar, mode_t map, mode_t bestand) {
+            ASSERT_EQ(lchown(pad.c_str(), eigenaar, kAndereGebruiker), 0) << pad;
+            if (!fs::is_symlink(pad)) {
+                ASSERT_EQ(chmod(pad.c_str(), fs::is_directory(pad) ? map : bestand), 0) << pad;
+            }
+        };
+        for (auto it = fs::recursive_directory_iterator(programmamap); it != fs::recursive_directory_iterator(); ++it)
+            deel(it->path(), kAndereGebruiker, 02775, 0664);
+        deel(programmamap, kAndereGebruiker, programma, 0);
+        deel(programmamap / "reserve", kAndereGebruiker, 0775, 0);
+        deel(archiefPad, kGewoneGebruiker, 0, 0600);
+        std::string fout;
+        const KindAfloop afloop = InKindproces(
+            [&] {
+                const gid_t club = kAndereGebruiker;
+                if (setgroups(1, &club) != 0 || setgid(kGewoneGebruiker) != 0 || setuid(kGewoneGebruiker) != 0)
+                    throw std::runtime_error(std::string("cannot become a member: ") + std::strerror(errno));
+                NoProgress stilKind;
+                ZetBeveiligingTerug(archief, stilKind);
+            },
+            &fout);
+        ASSERT_EQ(afloop, KindAfloop::Voltooid) << fout;
+        EXPECT_EQ(readBytes("Data/Brief.txt"), "brief");
+        struct stat st;
+        ASSERT_EQ(stat(data.c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, kAndereGebruiker);
+        EXPECT_EQ(st.st_mode & 07777, 02775u);
+        ASSERT_EQ(stat((data / "Brief.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, kAndereGebruiker);
+        for (const char *rest : {"Data.~uitpak", "Data.~terug", "Data.~oud", "Data.~rest", "Data.~terugzet"})
+            EXPECT_FALSE(fs::exists(fs::symlink_status(rest))) << rest;
+        // Root's again, for the next round's backup.
+        for (auto it = fs::recursive_directory_iterator(programmamap); it != fs::recursive_directory_iterator(); ++it)
+            ASSERT_EQ(lchown(it->path().c_str(), 0, 0), 0);
+        ASSERT_EQ(chown(programmamap.c_str(), 0, 0), 0);
+    }
 }
 #endif
 
