@@ -553,7 +553,7 @@ void PlanHernoemProef(Terugzetplan &plan)
         return;
     const VasteMap &boven = plan.boven;
     const QByteArray basis = QFile::encodeName(QFileInfo(plan.plek.map).fileName()) + ".~proef.";
-    const QString getoond = Zichtbaar(QDir::toNativeSeparators(plan.plek.data));
+    const QString getoond = Zichtbaar(QDir::toNativeSeparators(plan.plek.map));
     // Names no one can have taken beforehand, made where nothing stands.
     const auto vrijeNaam = [&](const std::function<bool(const QByteArray &, std::error_code &)> &maak,
                                std::error_code &fout) {
