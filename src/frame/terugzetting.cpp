@@ -614,8 +614,23 @@ void Terugzetting::begin()
     const VasteMap &boven = m_plan.boven;
     stap();
     m_notitie = Terugzetnotitie(boven, naamVan(plek, kNotitie), getoond(plek, kNotitie));
-    if (m_plan.datamap.isOpen())
+    // The data folder of before marked, so that a start after a kill knows
+    // it again where the disk numbers it anew (to close what the restore
+    // opened in it, to put it back); one that may not be written in is
+    // known by its number alone. What it shows first, to know that it shows
+    // it again where it is put back.
+    if (m_plan.datamap.isOpen()) {
         m_notitie.data(m_plan.datamap.zelf());
+        m_voor = lijst(m_plan.datamap);
+        m_notitie.dataGemerkt();
+        stap();
+        std::error_code fout;
+        Descriptor merk = m_plan.datamap.maakBestand(m_notitie.merkOud(), fout);
+        if (merk && !merk.maakVast() && !merk.sluit()) {
+            m_oudMerk = m_notitie.merkOud();
+            m_plan.datamap.maakVast(fout);
+        }
+    }
     m_notitie.nieuwAangekondigd();
     legNamenVast(boven, plek);
     stap();
@@ -670,21 +685,6 @@ void Terugzetting::besluit()
 {
     const Gegevensplek &plek = m_plan.plek;
     const VasteMap &boven = m_plan.boven;
-    // The data folder of before marked, so that a start after a kill from
-    // the decision on knows it again where the disk numbers it anew; one
-    // that may not be written in is known by its number alone. What it
-    // shows first, to know that it shows it again where it is put back.
-    if (m_plan.datamap.isOpen()) {
-        m_voor = lijst(m_plan.datamap);
-        m_notitie.dataGemerkt();
-        stap();
-        std::error_code fout;
-        Descriptor merk = m_plan.datamap.maakBestand(m_notitie.merkOud(), fout);
-        if (merk && !merk.maakVast() && !merk.sluit()) {
-            m_oudMerk = m_notitie.merkOud();
-            m_plan.datamap.maakVast(fout);
-        }
-    }
     m_notitie.inhoud(m_inhoud);
     stap();
     // Only while the name still holds the folder the restore made.
