@@ -583,6 +583,11 @@ fs::path VasteMap::pad(const QByteArray &naam) const
     return naam.isEmpty() ? m_greep->letters : m_greep->letters / naam.toStdString();
 }
 
+Kijk KijkOpPad(const fs::path &pad)
+{
+    return kijkAt(AT_FDCWD, pad.c_str(), 0);
+}
+
 quint32 EigenGebruiker()
 {
     return quint32(::geteuid());
@@ -938,6 +943,11 @@ bool VasteMap::schijfVast(std::error_code &fout) const
 fs::path VasteMap::pad(const QByteArray &naam) const
 {
     return naam.isEmpty() ? m_greep->pad : m_greep->pad / systemPathOfName(naam);
+}
+
+Kijk KijkOpPad(const fs::path &pad)
+{
+    return kijkPad(pad, true);
 }
 
 quint32 EigenGebruiker()

@@ -64,9 +64,15 @@ struct Kijk
     bool mountBekend = false;
     bool mountWortel = false;
 
+    // Whether this is the entry with these numbers: the one comparison of
+    // an entry's identity.
+    bool isZelfde(quint64 schijfNummer, quint64 ingangNummer) const
+    {
+        return soort != Soort::Geen && schijf == schijfNummer && nummer == ingangNummer;
+    }
     bool isZelfde(const Kijk &ander) const
     {
-        return soort != Soort::Geen && ander.soort != Soort::Geen && schijf == ander.schijf && nummer == ander.nummer;
+        return ander.soort != Soort::Geen && isZelfde(ander.schijf, ander.nummer);
     }
     // Whether this entry, standing in the folder boven, lies in another
     // mount: another disk, or a folder or file mounted there again.
@@ -198,6 +204,10 @@ private:
     std::unique_ptr<Greep> m_greep;
     Kijk m_zelf;
 };
+
+// What the system says of the entry at pad, a link at its end followed
+// (for a library that takes a path).
+Kijk KijkOpPad(const std::filesystem::path &pad);
 
 // The numbers of the user the program runs as, as entries' owners are
 // numbered (0 on Windows, where entries have no owner by number).

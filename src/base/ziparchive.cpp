@@ -566,38 +566,25 @@ struct LidBron
     int fout[2] = {0, 0};
 
     // Why the file found is not the one to pack (a system code), 0 when it is.
-    int nietDeZelfde(bool bestand, quint64 schijf, quint64 nummer) const
-    {
-        if (!bestand)
-            return EINVAL;
-        if (identiteit && (schijf != identiteit->first || nummer != identiteit->second))
-            return Veranderd().value();
-        return 0;
-    }
-#ifdef Q_OS_WIN
-    // The file opened for reading, and what its handle says of it: the
-    // identity of a file (volume and file index) comes from its handle
-    // alone there.
-    Descriptor openLezen() const
-    {
-        return Descriptor(::_wopen(pad.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
-    }
-    static Kijk kijkNaar(const Descriptor &open)
-    {
-        return open ? open.kijk() : Kijk{Kijk::Soort::Geen, std::error_code(errno, std::generic_category())};
-    }
     int nietDeZelfde(const Kijk &k) const
     {
         if (k.soort == Kijk::Soort::Geen)
             return k.fout.category() == std::generic_category() ? k.fout.value() : EIO;
-        return nietDeZelfde(k.soort == Kijk::Soort::Bestand, k.schijf, k.nummer);
+        if (k.soort != Kijk::Soort::Bestand)
+            return EINVAL;
+        if (identiteit && !k.isZelfde(identiteit->first, identiteit->second))
+            return Veranderd().value();
+        return 0;
     }
-#else
-    int nietDeZelfde(const struct stat &st) const
+    // The file opened for reading, never waiting on what stands there.
+    Descriptor openLezen() const
     {
-        return nietDeZelfde(S_ISREG(st.st_mode), quint64(st.st_dev), quint64(st.st_ino));
-    }
+#ifdef Q_OS_WIN
+        return Descriptor(::_wopen(pad.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+#else
+        return Descriptor(::open(pad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 #endif
+    }
     zip_int64_t mislukt(int zipCode, int code)
     {
         if (stand && stand->lid.isEmpty()) {
@@ -612,16 +599,10 @@ struct LidBron
         auto *b = static_cast<LidBron *>(eigen);
         switch (opdracht) {
         case ZIP_SOURCE_OPEN: {
-#ifdef Q_OS_WIN
             b->fd = b->openLezen();
-            const int anders = b->nietDeZelfde(kijkNaar(b->fd));
-#else
-            b->fd = Descriptor(::open(b->pad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
             if (!b->fd)
                 return b->mislukt(ZIP_ER_OPEN, errno);
-            struct stat st;
-            const int anders = ::fstat(b->fd.fd(), &st) != 0 ? errno : b->nietDeZelfde(st);
-#endif
+            const int anders = b->nietDeZelfde(b->fd.kijk());
             if (anders != 0) {
                 b->fd.sluit();
                 return b->mislukt(ZIP_ER_OPEN, anders);
@@ -640,19 +621,11 @@ struct LidBron
                 return -1;
             auto *st = static_cast<zip_stat_t *>(data);
             lz().zip_stat_init(st);
-#ifdef Q_OS_WIN
-            const Kijk bestand = kijkNaar(b->openLezen());
+            const Kijk bestand = KijkOpPad(b->pad);
             const int anders = b->nietDeZelfde(bestand);
             if (anders != 0)
                 return b->mislukt(ZIP_ER_OPEN, anders);
             st->mtime = time_t(bestand.gewijzigd);
-#else
-            struct stat bestand;
-            const int anders = ::stat(b->pad.c_str(), &bestand) != 0 ? errno : b->nietDeZelfde(bestand);
-            if (anders != 0)
-                return b->mislukt(ZIP_ER_OPEN, anders);
-            st->mtime = bestand.st_mtime;
-#endif
             st->valid |= ZIP_STAT_MTIME;
             return zip_int64_t(sizeof(zip_stat_t));
         }

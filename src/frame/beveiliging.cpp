@@ -513,11 +513,8 @@ void kopieerBestand(const VasteMap &van, const QByteArray &naam, const Ingang &i
 {
     std::error_code fout;
     Descriptor bron = van.openBestand(naam, fout);
-#ifndef Q_OS_WIN
-    struct stat st;
-    if (bron && (::fstat(bron.fd(), &st) != 0 || quint64(st.st_dev) != in.schijf || quint64(st.st_ino) != in.nummer))
+    if (bron && !in.isZelfde(bron.kijk()))
         fout = Veranderd();
-#endif
     if (fout)
         throw FileError(QStringLiteral("Kan \"%1\" niet kopiëren: %2.")
                             .arg(Zichtbaar(InData(in.pad)),

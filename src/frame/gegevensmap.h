@@ -57,10 +57,7 @@ struct Ingang
     quint64 schijf = 0, nummer = 0;
     qint64 gewijzigd = 0; // when a file's contents last changed, seconds since 1970
 
-    bool isZelfde(const Kijk &kijk) const
-    {
-        return kijk.soort != Kijk::Soort::Geen && kijk.schijf == schijf && kijk.nummer == nummer;
-    }
+    bool isZelfde(const Kijk &kijk) const { return kijk.isZelfde(schijf, nummer); }
 };
 
 // An entry that the walk cannot take, and why, for the user.
