@@ -516,9 +516,7 @@ QList<Weggelaten> RondAfgebrokenWijzigingenAf(const Mapinhoud &inhoud, const Vas
     return genoemd;
 }
 
-namespace {
-
-Verwijderfout verwijder(const VasteMap &boven, const QByteArray &naam, const fs::path &getoond)
+Verwijderfout VerwijderBoom(const VasteMap &boven, const QByteArray &naam, const fs::path &getoond)
 {
     // Most of what a tree holds is no folder: removed at once, and looked
     // at only where the system says it is a folder (or cannot remove it).
@@ -537,7 +535,7 @@ Verwijderfout verwijder(const VasteMap &boven, const QByteArray &naam, const fs:
             return Verwijderfout{getoond, {}, true};
         // Changed into something else since the look: removed as that.
         if (ec == std::errc::not_a_directory)
-            return verwijder(boven, naam, getoond);
+            return VerwijderBoom(boven, naam, getoond);
         if (ec)
             return {getoond, ec};
         // A folder its owner made read-only (a copy of a read-only folder
@@ -552,7 +550,7 @@ Verwijderfout verwijder(const VasteMap &boven, const QByteArray &naam, const fs:
         // What can go goes, also beside an entry that cannot.
         Verwijderfout eerste;
         for (const QByteArray &bij : inhoud)
-            if (Verwijderfout fout = verwijder(map, bij, getoond / systemPathOfName(bij)); fout && !eerste)
+            if (Verwijderfout fout = VerwijderBoom(map, bij, getoond / systemPathOfName(bij)); fout && !eerste)
                 eerste = fout;
         if (eerste)
             return eerste;
@@ -561,13 +559,6 @@ Verwijderfout verwijder(const VasteMap &boven, const QByteArray &naam, const fs:
     if (!boven.verwijder(naam, zelf.soort == Kijk::Soort::Map, ec) && ec != std::errc::no_such_file_or_directory)
         return {getoond, ec};
     return {};
-}
-
-} // namespace
-
-Verwijderfout VerwijderBoom(const VasteMap &boven, const QByteArray &naam, const fs::path &getoond)
-{
-    return verwijder(boven, naam, getoond);
 }
 
 QString AndereSchijfHier()
