@@ -890,44 +890,37 @@ QString teGroot(const Mapinhoud &inhoud, const QString &data)
 
 } // namespace
 
-Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
+namespace {
+
+// The data folder as the user reaches it (a link "Data" followed), held
+// from the walk to the last file packed.
+VasteMap houdDatamap(const QString &data)
 {
-    const QString data = QDir(FileNames::DataFolder).absolutePath();
-    const Gegevensplek plek = VindGegevensplek();
-    if (plek.kring)
-        throw FileError(KringMelding(plek, QStringLiteral(" en maak de beveiliging opnieuw.")));
-    // Nothing on the way that another user could swap for a folder of its
-    // own meanwhile.
-    if (const QString onveilig = OnveiligeWegen({plek.data, plek.map, QFileInfo(archief).absolutePath()},
-                                                QStringLiteral("Korvel maakt daarom hier geen beveiliging."));
-        !onveilig.isEmpty())
-        throw FileError(onveilig);
-    // The data folder as the user reaches it (a link "Data" followed), held
-    // from the walk to the last file packed.
     std::error_code fout;
-    const fs::path wortel = systemPath(data);
-    const VasteMap datamap = VasteMap::open(wortel, fout);
+    VasteMap datamap = VasteMap::open(systemPath(data), fout);
     if (fout == std::errc::no_such_file_or_directory || fout == std::errc::not_a_directory)
         throw FileError(QStringLiteral("De map \"%1\" bestaat niet.").arg(Zichtbaar(QDir::toNativeSeparators(data))));
     if (fout)
         throw FileError(
             QStringLiteral("Kan de map \"%1\" niet lezen: %2.")
                 .arg(Zichtbaar(QDir::toNativeSeparators(data)), SysteemOorzaak(fout, Systeemcode::Richting::Lezen)));
-    voortgang.status(QStringLiteral(" Bezig met beveiligen bestanden ... "));
+    return datamap;
+}
 
-    // The folder the archive goes to, held: others may add to it (a shared
-    // folder), so nothing there is made, opened or removed by a name
-    // another could have given it.
+// The folder the archive goes to, held: others may add to it (a shared
+// folder), so nothing there is made, opened or removed by a name another
+// could have given it. What a killed backup left there goes (the user's
+// own files under the names of its temporary files); another user's entry
+// under the archive's name is not the user's to replace.
+VasteMap houdDoelmap(const QString &archief)
+{
     const QFileInfo doel(archief);
-    const QString getoondArchief = Zichtbaar(QDir::toNativeSeparators(archief));
-    const VasteMap doelmap = VasteMap::open(systemPath(doel.absolutePath()), fout);
+    std::error_code fout;
+    VasteMap doelmap = VasteMap::open(systemPath(doel.absolutePath()), fout);
     if (fout)
         throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2.")
-                            .arg(getoondArchief, SchrijfOorzaak(archief, fout.value())));
-    const QByteArray archiefnaam = QFile::encodeName(doel.fileName());
+                            .arg(Zichtbaar(QDir::toNativeSeparators(archief)), SchrijfOorzaak(archief, fout.value())));
     const QString tijdelijkVoor = QLatin1Char('~') + doel.fileName();
-    // What a killed backup left: the user's own files under the names of its
-    // temporary files.
     const EigenOpSchijf eigen(doelmap);
     for (const QByteArray &naam : doelmap.namen(fout))
         if (isZipRest(QFile::decodeName(naam), tijdelijkVoor)) {
@@ -936,24 +929,24 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
             if (rest.soort == Kijk::Soort::Bestand && eigen.isEigen(rest))
                 doelmap.verwijder(naam, false, weg);
         }
-
-    // Another user's entry under the archive's name (a shared folder) is
-    // not the user's to replace.
-    if (const Kijk staat = doelmap.kijk(archiefnaam); staat.soort != Kijk::Soort::Geen && !eigen.isEigen(staat))
+    if (const Kijk staat = doelmap.kijk(QFile::encodeName(doel.fileName()));
+        staat.soort != Kijk::Soort::Geen && !eigen.isEigen(staat))
         throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: wat onder die naam staat, is %2, en "
                                        "Korvel vervangt dat niet. Kies een andere map.")
-                            .arg(getoondArchief, vanAnder(staat.eigenaar)));
+                            .arg(Zichtbaar(QDir::toNativeSeparators(archief)), vanAnder(staat.eigenaar)));
+    return doelmap;
+}
 
-    // Counted no further than a restore takes: a link to a large folder
-    // costs no walk of all of it.
-    Mapinhoud inhoud = LeesGegevensmap(datamap, wortel, Koppelingen::Volgen, kMaxBeveiliging, kMaxIngangen);
-    if (inhoud.teGroot || inhoud.teVeel)
-        throw FileError(teGroot(inhoud, data));
+// The members of the archive from the walk of the data folder, and in
+// beveiligd what is left out and why. A backup made into the data folder
+// itself does not pack the older one standing there (oudArchief), whatever
+// way the walk reached it.
+QList<ZipMember> ledenVan(Mapinhoud &inhoud, const VasteMap &datamap, const Kijk &oudArchief, Beveiligd &beveiligd)
+{
     // What SQLite keeps beside a table belongs to the table as it was
     // written, and is not packed. A table beside which something else
     // stands under such a name is packed as it is, not rolled back; where
     // that is no file or folder (a pipe), the walk names it.
-    Beveiligd beveiligd;
     RondAfgebrokenWijzigingenAf(inhoud, datamap);
     LaatSqliteWeg(inhoud);
     // What another disk mounted in the data folder holds is not the data
@@ -967,10 +960,6 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
                                            w.waarom};
     std::sort(beveiligd.weggelaten.begin(), beveiligd.weggelaten.end(),
               [](const Vermelding &a, const Vermelding &b) { return a.pad < b.pad; });
-    // A backup made into the data folder itself does not pack the older one
-    // standing there, whatever way the walk reached it.
-    const Kijk oudArchief = doelmap.kijk(archiefnaam);
-    const auto isArchief = [&](const Ingang &in) { return in.isZelfde(oudArchief); };
     QList<ZipMember> leden;
     for (const Ingang &in : std::as_const(inhoud.ingangen)) {
         const quint32 rechten = quint32(in.rechten) & 07777;
@@ -978,26 +967,34 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
             leden << ZipMember{in.naam + QLatin1Char('/'), {}, {}, in.pad + '/', 0040000 | rechten};
             continue;
         }
-        if (isArchief(in))
+        if (in.isZelfde(oudArchief))
             continue;
         leden << ZipMember{in.naam, {}, in.bron, in.pad, 0100000 | rechten, std::pair{in.schijf, in.nummer}};
         ++beveiligd.bestanden;
     }
-    if (beveiligd.bestanden == 0)
-        return beveiligd;
+    return leden;
+}
 
-    // The archive holds the members' addresses and bank numbers: it gets the
-    // user's default permissions (those of a newly made file), but never
-    // more readable to others than the data folder. It is made under a name
-    // of its own that nobody can guess, open to the user alone, where
-    // nothing stands under that name, and written through its descriptor.
+// The archive holds the members' addresses and bank numbers: it gets the
+// user's default permissions (those of a newly made file), but never more
+// readable to others than the data folder.
+unsigned archiefRechten(const VasteMap &datamap)
+{
     unsigned rechten = 0666 & ~Aanmaakmasker();
     const unsigned dataRechten = unsigned(datamap.zelf().rechten);
     if (!(dataRechten & 0040))
         rechten &= ~0070u;
     if (!(dataRechten & 0004))
         rechten &= ~0007u;
-    QByteArray tijdelijk;
+    return rechten;
+}
+
+// The archive's temporary file: made under a name of its own that nobody
+// can guess, open to the user alone, where nothing stands under that name.
+Descriptor maakTijdelijk(const VasteMap &doelmap, const QString &archief, QByteArray &tijdelijk)
+{
+    const QString tijdelijkVoor = QLatin1Char('~') + QFileInfo(archief).fileName();
+    std::error_code fout;
     Descriptor fd;
     for (int poging = 0; !fd && poging < 100; ++poging) {
         static const char kTekens[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -1011,46 +1008,92 @@ Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
     }
     if (!fd)
         throw FileError(QStringLiteral("Kan archief \"%1\" niet schrijven: %2.")
-                            .arg(getoondArchief, SchrijfOorzaak(archief, fout.value())));
+                            .arg(Zichtbaar(QDir::toNativeSeparators(archief)), SchrijfOorzaak(archief, fout.value())));
+    return fd;
+}
+
+// The archive written through its temporary file and put in place of an
+// older backup: only the name of the archive is replaced, never what it
+// may point to; and only while the temporary name holds the file this
+// backup wrote (gemaakt; in a folder others may rename in, another's file
+// could stand there now). Throws FileError.
+void schrijfArchief(const VasteMap &doelmap, const QString &archief, Descriptor &fd, const QByteArray &tijdelijk,
+                    unsigned rechten, const QList<ZipMember> &leden)
+{
+    const QString getoondArchief = Zichtbaar(QDir::toNativeSeparators(archief));
     const QString getoondTijdelijk = Zichtbaar(
-        QDir::toNativeSeparators(QDir(doel.absolutePath()).filePath(QFile::decodeName(tijdelijk))));
+        QDir::toNativeSeparators(QDir(QFileInfo(archief).absolutePath()).filePath(QFile::decodeName(tijdelijk))));
+    const QByteArray archiefnaam = QFile::encodeName(QFileInfo(archief).fileName());
+    const Kijk gemaakt = fd.kijk();
+#ifndef Q_OS_WIN
+    // A disk that keeps no permissions (a stick through a FUSE driver)
+    // keeps its own.
+    if (::fchmod(fd.fd(), mode_t(rechten)) != 0 && !GeenRechtenOpSchijf(errno))
+        throw FileError(
+            QStringLiteral("Kan de rechten van \"%1\" niet zetten: %2.").arg(getoondTijdelijk, SysteemOorzaak(errno)));
+#else
+    Q_UNUSED(rechten)
+#endif
+    writeZipTo(fd.fd(), getoondTijdelijk, leden);
+    if (const std::error_code dicht = fd.sluit())
+        throw FileError(
+            QStringLiteral("Kan archief \"%1\" niet schrijven: %2.").arg(getoondTijdelijk, SysteemOorzaak(dicht)));
+    std::error_code fout;
+    if (!gemaakt.isZelfde(doelmap.kijk(tijdelijk))) {
+        fout = Veranderd();
+    } else if (doelmap.vervang(tijdelijk, doelmap, archiefnaam, fout) && !gemaakt.isZelfde(doelmap.kijk(archiefnaam))) {
+        // Swapped between the look and the rename: what was renamed is not
+        // this backup, and goes back under the name it had.
+        std::error_code terug;
+        doelmap.hernoem(archiefnaam, doelmap, tijdelijk, terug);
+        fout = Veranderd();
+    }
+    if (fout)
+        throw FileError(QStringLiteral("Kan \"%1\" niet vervangen: %2.")
+                            .arg(getoondArchief, fout == Veranderd()
+                                                     ? QStringLiteral("het tijdelijke bestand is door iets anders "
+                                                                      "vervangen")
+                                                     : SysteemOorzaak(fout)));
+    if (!doelmap.maakVast(fout))
+        throw FileError(QStringLiteral("Kan archief \"%1\" niet op de schijf vastleggen: %2.")
+                            .arg(getoondArchief, SysteemOorzaak(fout)));
+}
+
+} // namespace
+
+Beveiligd MaakBeveiliging(const QString &archief, ProgressSink &voortgang)
+{
+    const QString data = QDir(FileNames::DataFolder).absolutePath();
+    const Gegevensplek plek = VindGegevensplek();
+    if (plek.kring)
+        throw FileError(KringMelding(plek, QStringLiteral(" en maak de beveiliging opnieuw.")));
+    // Nothing on the way that another user could swap for a folder of its
+    // own meanwhile.
+    if (const QString onveilig = OnveiligeWegen({plek.data, plek.map, QFileInfo(archief).absolutePath()},
+                                                QStringLiteral("Korvel maakt daarom hier geen beveiliging."));
+        !onveilig.isEmpty())
+        throw FileError(onveilig);
+    const VasteMap datamap = houdDatamap(data);
+    voortgang.status(QStringLiteral(" Bezig met beveiligen bestanden ... "));
+    const VasteMap doelmap = houdDoelmap(archief);
+
+    // Counted no further than a restore takes: a link to a large folder
+    // costs no walk of all of it.
+    Mapinhoud inhoud = LeesGegevensmap(datamap, systemPath(data), Koppelingen::Volgen, kMaxBeveiliging, kMaxIngangen);
+    if (inhoud.teGroot || inhoud.teVeel)
+        throw FileError(teGroot(inhoud, data));
+    Beveiligd beveiligd;
+    const QList<ZipMember> leden = ledenVan(inhoud, datamap,
+                                            doelmap.kijk(QFile::encodeName(QFileInfo(archief).fileName())), beveiligd);
+    if (beveiligd.bestanden == 0)
+        return beveiligd;
+
+    QByteArray tijdelijk;
+    Descriptor fd = maakTijdelijk(doelmap, archief, tijdelijk);
     // The file this backup made, known by what it is: its name may change.
     const Kijk gemaakt = fd.kijk();
     try {
-#ifndef Q_OS_WIN
-        // A disk that keeps no permissions (a stick through a FUSE driver)
-        // keeps its own.
-        if (::fchmod(fd.fd(), mode_t(rechten)) != 0 && !GeenRechtenOpSchijf(errno))
-            throw FileError(
-                QStringLiteral("Kan de rechten van \"%1\" niet zetten: %2.").arg(getoondTijdelijk, SysteemOorzaak(errno)));
-#endif
-        writeZipTo(fd.fd(), getoondTijdelijk, leden);
-        if (const std::error_code dicht = fd.sluit())
-            throw FileError(
-                QStringLiteral("Kan archief \"%1\" niet schrijven: %2.").arg(getoondTijdelijk, SysteemOorzaak(dicht)));
-        // In place of an older backup: only the name of the archive is
-        // replaced, never what it may point to; and only while the temporary
-        // name holds the file this backup wrote (in a folder others may
-        // rename in, another's file could stand there now).
-        if (!gemaakt.isZelfde(doelmap.kijk(tijdelijk))) {
-            fout = Veranderd();
-        } else if (doelmap.vervang(tijdelijk, doelmap, archiefnaam, fout) &&
-                   !gemaakt.isZelfde(doelmap.kijk(archiefnaam))) {
-            // Swapped between the look and the rename: what was renamed is
-            // not this backup, and goes back under the name it had.
-            std::error_code terug;
-            doelmap.hernoem(archiefnaam, doelmap, tijdelijk, terug);
-            fout = Veranderd();
-        }
-        if (fout)
-            throw FileError(QStringLiteral("Kan \"%1\" niet vervangen: %2.")
-                                .arg(getoondArchief, fout == Veranderd()
-                                                         ? QStringLiteral("het tijdelijke bestand is door iets anders "
-                                                                          "vervangen")
-                                                         : SysteemOorzaak(fout)));
-        if (!doelmap.maakVast(fout))
-            throw FileError(QStringLiteral("Kan archief \"%1\" niet op de schijf vastleggen: %2.")
-                                .arg(getoondArchief, SysteemOorzaak(fout)));
+        schrijfArchief(doelmap, archief, fd, tijdelijk, archiefRechten(datamap), leden);
     } catch (...) {
         // Removed only while the name holds the file this backup made.
         std::error_code weg;
