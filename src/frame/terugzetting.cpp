@@ -936,6 +936,180 @@ QString BezetMelding(const Bezetting &bezet)
 
 // ---- The start ------------------------------------------------------------------------------
 
+namespace {
+
+// What stands in the data folder's place, as the start sees it.
+enum class OpDePlaats { Oud, Nieuw, Geen, Anders, Om };
+
+// What the start does with what a broken-off restore left.
+enum class Afloop {
+    Niets,          // nothing of the restore's under "~terug" or "~oud": nothing restored
+    Afmaken,        // the decided restore put in place
+    WachtOpOud,     // decided, but something else holds "~oud"
+    TerugLaten,     // decided, but the data folder is not the one of before: both left
+    KlaarOpgeruimd, // put in place; the data of before goes below
+    OudTerug,       // the data of before back in its place
+    OudLaten,       // the data of before aside, and the data folder not the restore's: both left
+};
+
+// By what stands under "~terug" and "~oud" (the restore's own, nothing,
+// something else, or any of these: Om) and in the data folder's place, the
+// first row that fits.
+struct Regel
+{
+    std::optional<Plaats::Wie> terug, oud;
+    OpDePlaats data;
+    Afloop afloop;
+};
+constexpr Plaats::Wie kEigen = Plaats::Wie::Eigen;
+constexpr Plaats::Wie kLeeg = Plaats::Wie::Leeg;
+constexpr std::nullopt_t kOm = std::nullopt;
+const Regel kAflopen[] = {
+    {kEigen, kLeeg, OpDePlaats::Oud, Afloop::Afmaken},        // decided, the data of before in place, room aside
+    {kEigen, kOm, OpDePlaats::Geen, Afloop::Afmaken},         // decided, nothing in the data folder's place
+    {kEigen, kOm, OpDePlaats::Oud, Afloop::WachtOpOud},       // decided, something else aside
+    {kEigen, kOm, OpDePlaats::Om, Afloop::TerugLaten},        // decided, something else in place
+    {kOm, kEigen, OpDePlaats::Nieuw, Afloop::KlaarOpgeruimd}, // in place, the data of before aside
+    {kOm, kEigen, OpDePlaats::Geen, Afloop::OudTerug},        // killed between the two renames
+    {kOm, kEigen, OpDePlaats::Om, Afloop::OudLaten},          // aside, something else in place
+};
+
+Afloop kiesAfloop(Plaats::Wie terug, Plaats::Wie oud, OpDePlaats data)
+{
+    for (const Regel &r : kAflopen)
+        if ((!r.terug || *r.terug == terug) && (!r.oud || *r.oud == oud) && (r.data == OpDePlaats::Om || r.data == data))
+            return r.afloop;
+    return Afloop::Niets;
+}
+
+// A folder the note announced but did not number yet: its mark, then the
+// folder itself, never as a tree. For the user what could not be removed.
+QString ruimAangekondigdeWeg(const Gegevensplek &plek, const VasteMap &boven, const QByteArray &merk)
+{
+    std::error_code fout;
+    if (const VasteMap map = boven.map(naamVan(plek, kUitpak), fout); !fout && !merk.isEmpty())
+        map.verwijder(merk, false, fout);
+    if (boven.verwijder(naamVan(plek, kUitpak), true, fout))
+        return {};
+    return QStringLiteral("%1 kan niet worden verwijderd: %2.")
+        .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kUitpak))), SysteemOorzaak(fout));
+}
+
+// The act of the start, and what it says of the data now in use. Throws
+// FileError (after the opening of melding) where the decided restore cannot
+// be put in place, with where the data are.
+QString voerUit(Afloop afloop, const Gegevensplek &plek, const VasteMap &boven, const Kenmerk &oud,
+                const Kenmerk &nieuw, const Notitie &notitie, const QString &melding)
+{
+    const QString inGebruikNieuw = QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") +
+                                   InMap(plek.map);
+    switch (afloop) {
+    case Afloop::Afmaken:
+        // Renamed to "~terug" only once the archive was unpacked whole:
+        // the restore as it was meant, finished now.
+        try {
+            zetOpZijnPlaats(plek, boven, oud, nieuw);
+            if (!houdtUitgepakte(boven, naamVan(plek), nieuw, notitie.inhoud))
+                throw FileError(QStringLiteral("De map %1 toont na het hernoemen niet wat erin is uitgepakt.")
+                                    .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))));
+        } catch (const FileError &e) {
+            bool ongedaan = false;
+            const QString waar = zetTerug(plek, boven, oud, nieuw, ongedaan);
+            throw FileError(melding + e.message() + QStringLiteral("\n\n") +
+                            (ongedaan ? QStringLiteral("In gebruik zijn nog de gegevens van vóór het terugzetten") +
+                                            InMap(plek.map) + QLatin1Char('.') +
+                                            (waar.isEmpty() ? QString() : QStringLiteral(" ") + waar)
+                                      : waar));
+        }
+        return QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu afgemaakt. ") +
+               inGebruikNieuw + QLatin1Char('.');
+    case Afloop::WachtOpOud:
+        return QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt, maar het terugzetten kan pas "
+                              "worden afgemaakt als %1 weg is. In gebruik zijn nog de gegevens van vóór het "
+                              "terugzetten")
+                   .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kOud)))) +
+               InMap(plek.map) + QStringLiteral("; de teruggezette gegevens staan klaar") +
+               InMap(getoond(plek, kTerug)) + QLatin1Char('.');
+    case Afloop::TerugLaten:
+        return QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt, maar de map %1 is niet die van "
+                              "vóór het terugzetten; Korvel laat beide zoals ze zijn. De teruggezette gegevens "
+                              "staan klaar")
+                   .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))) +
+               InMap(getoond(plek, kTerug)) + QLatin1Char('.');
+    case Afloop::KlaarOpgeruimd:
+        return QStringLiteral("Het terugzetten was op het opruimen na klaar. ") + inGebruikNieuw + QLatin1Char('.');
+    case Afloop::OudTerug:
+        stap();
+        if (const std::error_code f = hernoemMap(boven, naamVan(plek, kOud), naamVan(plek), oud))
+            throw FileError(melding +
+                            QStringLiteral("De map %1 ontbreekt en de map %2 kan niet in haar plaats worden gezet: "
+                                           "%3. De gegevens van vóór het terugzetten staan in de map %2.")
+                                .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)),
+                                     Zichtbaar(QDir::toNativeSeparators(getoond(plek, kOud))), SysteemOorzaak(f)));
+        probeerNamenVast(boven);
+        return QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten") + InMap(plek.map) +
+               QLatin1Char('.');
+    case Afloop::OudLaten:
+        return QStringLiteral("De gegevens van vóór het terugzetten staan nog klaar, maar de map %1 is niet die van "
+                              "het terugzetten; Korvel laat beide zoals ze zijn.")
+                   .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))) +
+               InMap(getoond(plek, kOud));
+    case Afloop::Niets:
+        break;
+    }
+    // Unpacked whole where the note says how much (the kill came at the
+    // rename that decides).
+    const bool geenData = boven.kijk(naamVan(plek)).soort == Kijk::Soort::Geen;
+    return (notitie.inhoud ? QStringLiteral("Het beveiligingsbestand was helemaal uitgepakt, maar het terugzetten "
+                                            "was nog niet besloten; er is niets teruggezet. ")
+                           : QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets "
+                                            "teruggezet. ")) +
+           (!geenData ? QStringLiteral("In gebruik zijn nu de gegevens van vóór het terugzetten") + InMap(plek.map) +
+                            QLatin1Char('.')
+                      : QStringLiteral("Er was geen map %1 en die is er nog steeds niet.")
+                            .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))));
+}
+
+// The folders a restore opened in the data folder of before (under the
+// name oudeMap; none where it stands nowhere), closed as its note says.
+// Whether they were.
+bool sluitGeopende(const VasteMap &boven, const QByteArray &oudeMap, const QList<std::pair<QByteArray, unsigned>> &geopend)
+{
+    if (oudeMap.isEmpty())
+        return false;
+    std::error_code fout;
+    const VasteMap map = boven.map(oudeMap, fout);
+    if (fout)
+        return false;
+    sluitGeopendeMappen(map, geopend);
+    return true;
+}
+
+// The note of the user's own (as read: gelezen) removed once nothing of it
+// is left to do: no folder of the restore's left, and the marks out of the
+// data folder. One beside a folder of the user's own under the restore's
+// names that it does not know stays: it may be the only word of where that
+// folder came from.
+void ruimNotitieOp(const Gegevensplek &plek, const VasteMap &boven, const EigenOpSchijf &eigen, const Kijk &gelezen,
+                   const Kenmerk &oud, const Kenmerk &nieuw, bool alleenAangekondigd)
+{
+    for (const auto &[achter, kenmerk] : {std::pair{kUitpak, &nieuw}, std::pair{kTerug, &nieuw}, std::pair{kOud, &oud}}) {
+        const Plaats p = bekijk(boven, eigen, naamVan(plek, achter), *kenmerk, achter == kUitpak && alleenAangekondigd);
+        if (p.wie == Plaats::Wie::Eigen || p.eigenMap)
+            return;
+    }
+    haalMerkWeg(boven, naamVan(plek), nieuw);
+    haalMerkWeg(boven, naamVan(plek), oud);
+    stap();
+    // Only while its name holds the note that was read.
+    std::error_code fout;
+    if (gelezen.isZelfde(boven.kijk(naamVan(plek, kNotitie))))
+        boven.verwijder(naamVan(plek, kNotitie), false, fout);
+    probeerNamenVast(boven);
+}
+
+} // namespace
+
 QString HerstelOnderbrokenTerugzetting()
 {
     const Gegevensplek plek = VindGegevensplek();
@@ -974,7 +1148,7 @@ QString HerstelOnderbrokenTerugzetting()
         oud = Kenmerk{notitie.data, merk && notitie.datamerk ? kMerkOud + notitie.merk : QByteArray(), std::nullopt};
     }
     // A folder announced but not yet numbered when the restore was killed
-    // is known only while it is empty.
+    // is known only while it holds nothing but its mark.
     const bool alleenAangekondigd = gelezen.eigen && notitie.nieuwAangekondigd && !notitie.nieuw;
     const Plaats uitpak = bekijk(boven, eigen, naamVan(plek, kUitpak), nieuw, alleenAangekondigd);
     const Plaats terug = bekijk(boven, eigen, naamVan(plek, kTerug), nieuw);
@@ -997,112 +1171,30 @@ QString HerstelOnderbrokenTerugzetting()
 
     // The folders the restore opened, closed again where the data folder of
     // before stands: in its place, or aside.
-    bool geslotenOfWeg = notitie.geopend.isEmpty() || dataIsNieuw || !notitie.data;
-    if (gelezen.eigen && !notitie.geopend.isEmpty()) {
-        const QByteArray oudeMap = dataIsOud                        ? naamVan(plek)
-                                   : oudP.wie == Plaats::Wie::Eigen ? naamVan(plek, kOud)
-                                                                    : QByteArray();
-        if (!oudeMap.isEmpty()) {
-            const VasteMap map = boven.map(oudeMap, fout);
-            if (!fout) {
-                sluitGeopendeMappen(map, notitie.geopend);
-                geslotenOfWeg = true;
-            }
-        }
-    }
+    const bool gesloten = !notitie.geopend.isEmpty() &&
+                          sluitGeopende(boven,
+                                        dataIsOud                        ? naamVan(plek)
+                                        : oudP.wie == Plaats::Wie::Eigen ? naamVan(plek, kOud)
+                                                                         : QByteArray(),
+                                        notitie.geopend);
+    const bool geslotenOfWeg = gesloten || notitie.geopend.isEmpty() || dataIsNieuw || !notitie.data;
 
     const bool halfUitgepakt = uitpak.wie == Plaats::Wie::Eigen;
-    const bool besloten = terug.wie == Plaats::Wie::Eigen;
-    const bool oudeGegevens = oudP.wie == Plaats::Wie::Eigen;
+    const Afloop afloop = kiesAfloop(terug.wie, oudP.wie,
+                                     dataIsOud     ? OpDePlaats::Oud
+                                     : dataIsNieuw ? OpDePlaats::Nieuw
+                                     : geenData    ? OpDePlaats::Geen
+                                                   : OpDePlaats::Anders);
     QString melding;
-    if (halfUitgepakt || besloten || oudeGegevens) {
+    if (halfUitgepakt || afloop != Afloop::Niets) {
         melding = QStringLiteral("Het terugzetten van een beveiliging is afgebroken voordat het klaar was.\n\n");
         QString uitpakOver;
         if (halfUitgepakt) {
             stap();
-            if (alleenAangekondigd) {
-                // Its mark, then the folder itself: never as a tree.
-                if (const VasteMap map = boven.map(naamVan(plek, kUitpak), fout); !fout && !nieuw->merk.isEmpty())
-                    map.verwijder(nieuw->merk, false, fout);
-                if (!boven.verwijder(naamVan(plek, kUitpak), true, fout))
-                    uitpakOver = QStringLiteral("%1 kan niet worden verwijderd: %2.")
-                                     .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kUitpak))),
-                                          SysteemOorzaak(fout));
-            } else {
-                uitpakOver = ruimWeg(plek, boven, kUitpak, *nieuw);
-            }
+            uitpakOver = alleenAangekondigd ? ruimAangekondigdeWeg(plek, boven, nieuw->merk)
+                                            : ruimWeg(plek, boven, kUitpak, *nieuw);
         }
-        const QString inGebruikNieuw = QStringLiteral(
-                                           "In gebruik zijn nu de teruggezette gegevens uit de beveiliging") +
-                                       InMap(plek.map);
-        const bool ruimte = oudP.wie == Plaats::Wie::Leeg;
-        if (besloten && (dataIsOud || geenData) && (geenData || ruimte)) {
-            // Renamed to "~terug" only once the archive was unpacked whole:
-            // the restore as it was meant, finished now.
-            try {
-                zetOpZijnPlaats(plek, boven, *oud, *nieuw);
-                if (!houdtUitgepakte(boven, naamVan(plek), *nieuw, notitie.inhoud))
-                    throw FileError(QStringLiteral("De map %1 toont na het hernoemen niet wat erin is uitgepakt.")
-                                        .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))));
-            } catch (const FileError &e) {
-                bool ongedaan = false;
-                const QString waar = zetTerug(plek, boven, *oud, *nieuw, ongedaan);
-                throw FileError(melding + e.message() + QStringLiteral("\n\n") +
-                                (ongedaan ? QStringLiteral("In gebruik zijn nog de gegevens van vóór het terugzetten") +
-                                                InMap(plek.map) + QLatin1Char('.') +
-                                                (waar.isEmpty() ? QString() : QStringLiteral(" ") + waar)
-                                          : waar));
-            }
-            melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt; het terugzetten is nu "
-                                      "afgemaakt. ") +
-                       inGebruikNieuw + QLatin1Char('.');
-        } else if (besloten && dataIsOud) {
-            melding += QStringLiteral("Het beveiligingsbestand was al helemaal uitgepakt, maar het terugzetten kan pas "
-                                      "worden afgemaakt als %1 weg is. In gebruik zijn nog de gegevens van vóór het "
-                                      "terugzetten")
-                           .arg(Zichtbaar(QDir::toNativeSeparators(getoond(plek, kOud)))) +
-                       InMap(plek.map) + QStringLiteral("; de teruggezette gegevens staan klaar") +
-                       InMap(getoond(plek, kTerug)) + QLatin1Char('.');
-        } else if (besloten) {
-            melding += QStringLiteral(
-                           "Het beveiligingsbestand was al helemaal uitgepakt, maar de map %1 is niet die van "
-                           "vóór het terugzetten; Korvel laat beide zoals ze zijn. De teruggezette gegevens "
-                           "staan klaar")
-                           .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))) +
-                       InMap(getoond(plek, kTerug)) + QLatin1Char('.');
-        } else if (oudeGegevens && dataIsNieuw) {
-            melding += QStringLiteral("Het terugzetten was op het opruimen na klaar. ") + inGebruikNieuw +
-                       QLatin1Char('.');
-        } else if (oudeGegevens && geenData) {
-            stap();
-            if (const std::error_code f = hernoemMap(boven, naamVan(plek, kOud), naamVan(plek), *oud))
-                throw FileError(melding +
-                                QStringLiteral("De map %1 ontbreekt en de map %2 kan niet in haar plaats worden gezet: "
-                                               "%3. De gegevens van vóór het terugzetten staan in de map %2.")
-                                    .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)),
-                                         Zichtbaar(QDir::toNativeSeparators(getoond(plek, kOud))), SysteemOorzaak(f)));
-            probeerNamenVast(boven);
-            melding += QStringLiteral("In gebruik zijn nu weer de gegevens van vóór het terugzetten") +
-                       InMap(plek.map) + QLatin1Char('.');
-        } else if (oudeGegevens) {
-            melding += QStringLiteral(
-                           "De gegevens van vóór het terugzetten staan nog klaar, maar de map %1 is niet die "
-                           "van het terugzetten; Korvel laat beide zoals ze zijn.")
-                           .arg(Zichtbaar(QDir::toNativeSeparators(plek.map))) +
-                       InMap(getoond(plek, kOud));
-        } else {
-            // Unpacked whole where the note says how much (the kill came at
-            // the rename that decides).
-            melding += notitie.inhoud
-                           ? QStringLiteral("Het beveiligingsbestand was helemaal uitgepakt, maar het terugzetten "
-                                            "was nog niet besloten; er is niets teruggezet. ")
-                           : QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets "
-                                            "teruggezet. ");
-            melding += !geenData ? QStringLiteral("In gebruik zijn nu de gegevens van vóór het terugzetten") +
-                                       InMap(plek.map) + QLatin1Char('.')
-                                 : QStringLiteral("Er was geen map %1 en die is er nog steeds niet.")
-                                       .arg(Zichtbaar(QDir::toNativeSeparators(plek.map)));
-        }
+        melding += voerUit(afloop, plek, boven, *oud, *nieuw, notitie, melding);
         if (halfUitgepakt)
             melding += QStringLiteral("\nDe half uitgepakte kopie") + InMap(getoond(plek, kUitpak)) +
                        (uitpakOver.isEmpty() ? QStringLiteral(" is verwijderd.")
@@ -1117,30 +1209,10 @@ QString HerstelOnderbrokenTerugzetting()
                                        : QStringLiteral(" zijn niet helemaal verwijderd. ") + over);
         }
     }
-    // The note goes once nothing of it is left to do: no folder of the
-    // restore's left, what it opened closed (or gone with the data of
-    // before), and the marks out of the data folder. One that cannot be
-    // carried out now stays for the next start, and so does one beside a
-    // folder of the user's own under the restore's names that it does not
-    // know: it may be the only word of where that folder came from.
-    if (gelezen.eigen) {
-        bool nogIets = false;
-        for (const auto &[achter, kenmerk] :
-             {std::pair{kUitpak, &nieuw}, std::pair{kTerug, &nieuw}, std::pair{kOud, &oud}}) {
-            const Plaats p = bekijk(boven, eigen, naamVan(plek, achter), *kenmerk,
-                                    achter == kUitpak && alleenAangekondigd);
-            nogIets = nogIets || p.wie == Plaats::Wie::Eigen || p.eigenMap;
-        }
-        if (!nogIets && geslotenOfWeg) {
-            haalMerkWeg(boven, naamVan(plek), *nieuw);
-            haalMerkWeg(boven, naamVan(plek), *oud);
-            stap();
-            // Only while its name holds the note that was read.
-            if (gelezen.kijk.isZelfde(boven.kijk(naamVan(plek, kNotitie))))
-                boven.verwijder(naamVan(plek, kNotitie), false, fout);
-            probeerNamenVast(boven);
-        }
-    }
+    // The note goes once nothing of it is left to do; one that cannot be
+    // carried out now stays for the next start.
+    if (gelezen.eigen && geslotenOfWeg)
+        ruimNotitieOp(plek, boven, eigen, gelezen.kijk, *oud, *nieuw, alleenAangekondigd);
     if (!bezet.regels.isEmpty())
         melding += (melding.isEmpty() ? QString() : QStringLiteral("\n\n")) + BezetMelding(bezet);
     return melding;
