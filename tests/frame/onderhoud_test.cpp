@@ -3298,6 +3298,13 @@ TEST_F(OnderhoudTest, ARestoreKilledAtAnyStepLeavesOneWholeDataFolder)
         const qsizetype bestandenVast = waar("syncfs " + map + "/Data\\.~uitpak", 0);
         EXPECT_GE(bestandenVast, 0) << regels.join('\n').toStdString();
         EXPECT_LT(bestandenVast, besluit);
+        // Each line of the note is on the disk before the step it announces:
+        // one sync of the note a line, all before the decision.
+        qsizetype notitieVast = 0;
+        for (qsizetype i = 0; i < besluit; ++i)
+            notitieVast +=
+                QRegularExpression("^f(data)?sync " + map + "/Data\\.~terugzet = 0$").match(regels[i]).hasMatch();
+        EXPECT_GE(notitieVast, 6) << regels.join('\n').toStdString();
         const qsizetype besluitVast = waar(mapVast, besluit);
         EXPECT_TRUE(besluitVast > besluit && besluitVast < opzij) << regels.join('\n').toStdString();
         EXPECT_GT(waar(mapVast, inGebruik), inGebruik) << regels.join('\n').toStdString();
