@@ -999,7 +999,7 @@ QString ruimAangekondigdeWeg(const Gegevensplek &plek, const VasteMap &boven, co
 // FileError (after the opening of melding) where the decided restore cannot
 // be put in place, with where the data are.
 QString voerUit(Afloop afloop, const Gegevensplek &plek, const VasteMap &boven, const Kenmerk &oud,
-                const Kenmerk &nieuw, const Notitie &notitie, const QString &melding)
+                const Kenmerk &nieuw, const Notitie &notitie, bool geenData, const QString &melding)
 {
     const QString inGebruikNieuw = QStringLiteral("In gebruik zijn nu de teruggezette gegevens uit de beveiliging") +
                                    InMap(plek.map);
@@ -1059,7 +1059,6 @@ QString voerUit(Afloop afloop, const Gegevensplek &plek, const VasteMap &boven, 
     }
     // Unpacked whole where the note says how much (the kill came at the
     // rename that decides).
-    const bool geenData = boven.kijk(naamVan(plek)).soort == Kijk::Soort::Geen;
     return (notitie.inhoud ? QStringLiteral("Het beveiligingsbestand was helemaal uitgepakt, maar het terugzetten "
                                             "was nog niet besloten; er is niets teruggezet. ")
                            : QStringLiteral("Het beveiligingsbestand was nog niet helemaal uitgepakt; er is niets "
@@ -1194,7 +1193,7 @@ QString HerstelOnderbrokenTerugzetting()
             uitpakOver = alleenAangekondigd ? ruimAangekondigdeWeg(plek, boven, nieuw->merk)
                                             : ruimWeg(plek, boven, kUitpak, *nieuw);
         }
-        melding += voerUit(afloop, plek, boven, *oud, *nieuw, notitie, melding);
+        melding += voerUit(afloop, plek, boven, *oud, *nieuw, notitie, geenData, melding);
         if (halfUitgepakt)
             melding += QStringLiteral("\nDe half uitgepakte kopie") + InMap(getoond(plek, kUitpak)) +
                        (uitpakOver.isEmpty() ? QStringLiteral(" is verwijderd.")

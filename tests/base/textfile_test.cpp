@@ -18,6 +18,10 @@
 #include <functional>
 #include <system_error>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 TEST(Cp1252, EveryByteDecodesToOneCharacterAndBack)
 {
     QByteArray all;
@@ -388,6 +392,39 @@ TEST(Systeemfout, KorvelsOwnFindingsAreNoCodeOfTheSystem)
     }
     EXPECT_NE(Veranderd(), GeenGewoonBestand());
 }
+
+#ifndef Q_OS_WIN
+// A held folder opens only a plain file for reading: whatever else stands
+// under the name (a named pipe, a folder, a link) is refused as no plain
+// file, never waited on nor followed.
+TEST(VasteMapTest, OpensAPlainFileAloneAndCallsAnythingElseNoPlainFile)
+{
+    TempProgramFolder folder;
+    writeLines("gewoon", {"x"});
+    ASSERT_EQ(::mkfifo("pijp", 0600), 0);
+    QDir().mkdir("map");
+    ASSERT_TRUE(QFile::link("gewoon", "koppeling"));
+    std::error_code fout;
+    const VasteMap map = VasteMap::open(std::filesystem::current_path(), fout);
+    ASSERT_FALSE(fout);
+    const struct
+    {
+        const char *naam;
+        std::error_code verwacht;
+    } gevallen[] = {
+        {"gewoon", {}},
+        {"pijp", GeenGewoonBestand()},
+        {"map", GeenGewoonBestand()},
+        {"koppeling", GeenGewoonBestand()},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const Descriptor fd = map.openBestand(g.naam, fout);
+        EXPECT_EQ(fout, g.verwacht);
+        EXPECT_EQ(bool(fd), !g.verwacht);
+    }
+}
+#endif
 
 TEST(Paths, FilesFromOutsideAreFoundWithoutRegardToCase)
 {

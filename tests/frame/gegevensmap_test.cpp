@@ -1161,16 +1161,7 @@ TEST_F(GegevensmapTest, AnotherUserChangesNothingOfTheUsersThroughTheBackupTheRe
          [] {}, programmamap / "Data.~uitpak", verwissel(programmamap / "Data.~uitpak", prive), gemeld(zetTerug),
          geweigerdIn(programmamap)},
         {"the start: a named pipe put in the place of the user's note after the look", fs::perms(01777), leesbareDicht,
-         programmamap / "Data.~terugzet", pijpVoorNotitie,
-         [] { writeBytesAtomic("melding.txt", HerstelOnderbrokenTerugzetting().toUtf8()); },
-         [&] {
-             // Where the start met the pipe, it says what stands there.
-             const QString melding = fs::exists("melding.txt") ? QString::fromUtf8(readBytes("melding.txt")) : QString();
-             if (melding.contains("Data.~terugzet")) {
-                 EXPECT_TRUE(melding.contains("Data.~terugzet is geen gewoon bestand.")) << melding.toStdString();
-             }
-             fs::remove("melding.txt");
-         }},
+         programmamap / "Data.~terugzet", pijpVoorNotitie, [] { HerstelOnderbrokenTerugzetting(); }},
         {"the start in a program folder without the sticky bit, which closes nothing whatever the other does",
          fs::perms(0777), leesbareDicht, programmamap / "Data.~terugzet", pijpVoorNotitie,
          [] { writeBytesAtomic("melding.txt", HerstelOnderbrokenTerugzetting().toUtf8()); },
